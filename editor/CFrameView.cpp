@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <set>
@@ -49,7 +50,21 @@ CFrameView::CFrameView(QWidget* pParent) : QFrame(pParent)
     grid->addWidget(m_pView, 1, 1);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
+    // The unit button fills the corner box and comes and goes with it. It names the unit in letters (the
+    // program has no pictures for it).
+    m_pRulerUnit = new QToolButton(m_pCorner);
+    m_pRulerUnit->setObjectName(QStringLiteral("rulerunit_2"));
+    m_pRulerUnit->setAutoRaise(true);
+    m_pRulerUnit->setGeometry(0, 0, kRulerThickness, kRulerThickness);
+    QFont font = m_pRulerUnit->font();
+    font.setPointSize(7);
+    m_pRulerUnit->setFont(font);
+    // White letters as the rulers' numbers on the dark corner; a press greys the box.
+    m_pRulerUnit->setStyleSheet(QStringLiteral("QToolButton { border: none; color: white; }"
+                                               "QToolButton:pressed { background: rgb(127, 127, 127); }"));
+    connect(m_pRulerUnit, &QToolButton::clicked, this, &CFrameView::OnCmd_RulerUnit);
     SetRulerShowInfo(true);
+    SetRulerKind(m_nRulerKind);
 }
 
 CFrameView::~CFrameView()
@@ -117,6 +132,7 @@ void CFrameView::ConnectScrollBars()
     if (!area || area == m_pConnectedArea || !m_pView)
         return;
     m_pConnectedArea = area;
+    // The bars tell the view itself, which passes the position on to the scanned page beside the score.
     connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, m_pView, &CScoreView::OnHorzScrollChanged);
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, m_pView, &CScoreView::OnVertScrollChanged);
 }
@@ -170,6 +186,8 @@ void CFrameView::SetRulerShowInfo(bool shown)
 void CFrameView::SetRulerKind(int kind)
 {
     m_nRulerKind = kind;
+    m_pRulerUnit->setText(kind != 0 ? tr("cm") : tr("in"));
+    m_pRulerUnit->setToolTip(kind != 0 ? tr("Rulers in centimetres") : tr("Rulers in inches"));
     m_pHRuler->update();
     m_pVRuler->update();
 }

@@ -15,6 +15,7 @@ class CScoreView;
 class CVRulerView;
 class QScrollArea;
 class QScrollBar;
+class QToolButton;
 
 // The score that the editor frame's next new document takes instead of a default one; that document owns it
 // from then on and the pointer goes back to null. Until then the score belongs to the pointer.
@@ -42,6 +43,8 @@ public:
     CHRulerView* GetHRulerView() const { return m_pHRuler; }
     CVRulerView* GetVRulerView() const { return m_pVRuler; }
     CCornerView* GetCornerView() const { return m_pCorner; }
+    // The button in the corner box that switches the rulers' unit; it names the unit they show.
+    QToolButton* GetRulerUnitButton() const { return m_pRulerUnit; }
     CLyricsStrip* GetLyricsStrip() const { return m_pLyricsStrip; }
     // The main window's score scroll area, null while the frame is not in one.
     QScrollArea* GetScrollArea() const;
@@ -161,7 +164,9 @@ public slots:
     void OnCmd_ShowHideRuler();
     void OnCmd_RulerUnit();
     // Outside the notation and scan layouts nothing: otherwise the rulers and their unit as the preferences
-    // hold them. The frame is built before a layout is chosen, so the main window calls this once it is.
+    // hold them. The frame is built before a layout is chosen, when this has nothing to do, and the window
+    // does not call it later: the layouts show the rulers themselves (closing the scan view and closing a
+    // project switch them on), and the unit starts in inches until the corner button switches it.
     void ApplyRulerPreferences();
     void OnCmd_PrevMeasBtn();
     void OnCmd_NextMeasBtn();
@@ -378,6 +383,7 @@ private:
     CHRulerView* m_pHRuler = nullptr;
     CVRulerView* m_pVRuler = nullptr;
     CCornerView* m_pCorner = nullptr;
+    QToolButton* m_pRulerUnit = nullptr;
     CLyricsStrip* m_pLyricsStrip = nullptr;
     bool m_bRulersShown = true;
     int m_nRulerKind = 0;

@@ -2,6 +2,7 @@
 
 #include "editor/CScoreView.h"
 #include "editor/services/EditorHost.h"
+#include "foundation/services/ApplicationMode.h"
 
 #include "foundation/draw/CMDC.h"
 #include "score/core/KindCode.h"
@@ -240,6 +241,7 @@ void CScoreDoc::StartPlay(int fromBar)
         other->StopPlay();
     SetPlayingDoc(this);
     m_nPlayBar = fromBar;
+    m_nPlayStartBar = std::max(fromBar, 0);
     ++m_nPlayStarts;
     CScScore* score = GetCurrentScore();
     if (!score || !score->GetPartList())
@@ -265,6 +267,7 @@ void CScoreDoc::StartPlayAtPosition(int position)
         other->StopPlay();
     SetPlayingDoc(this);
     m_nPlayBar = column;
+    m_nPlayStartBar = column;
     ++m_nPlayStarts;
     m_pScoreToMidi->StartPlay(score->GetPartList(), position, RecordedStaff(), m_bRepeating);
 }
@@ -281,6 +284,8 @@ void CScoreDoc::ExportMidiFile(QIODevice* out)
 void CScoreDoc::StopPlay()
 {
     const bool recorded = IsRecording();
+    const bool played = IsPlaying();
+    const int lastBar = m_nPlayBar;
     m_pScoreToMidi->StopPlay();
     if (recorded && m_pView)
         m_pView->TakeRecordedEvents();
@@ -290,6 +295,30 @@ void CScoreDoc::StopPlay()
     m_bRecording = false;
     if (recorded)
         FinishRecording();
+    else if (played)
+        PlaceCaretAfterPlay(lastBar);
+}
+
+void CScoreDoc::PlaceCaretAfterPlay(int lastBar)
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return;
+    // Back to where the play began when the user asked for that, or when the view did not follow the play;
+    // else the caret stays where the play stopped.
+    const bool jumpBack = CDlgPreference_General::GetState_JumpOriginalPosition();
+    if (jumpBack || !EditorHost::Get()->GetState_TracePlayPosition()) {
+        score->MoveCaretToBar(m_nPlayStartBar, 1, false);
+    } else if (lastBar >= 0) {
+        // An ossia system has no bar of its own at that place: the caret goes to the first staff's bar.
+        CScBar* current = score->GetCurrentBar(false);
+        const bool firstStaff = !current || current->GetSuperObjectOfKind(ScKind::kOssiaSystem);
+        score->MoveCaretToBar(lastBar, 1, firstStaff);
+    }
+    if (jumpBack && ApplicationMode::Get() == ApplicationMode::kNotation && m_pView)
+        m_pView->ShowCaretBar();
+    if (m_pView)
+        m_pView->RefreshScoreViews(false);
 }
 
 void CScoreDoc::RepeatPlay()

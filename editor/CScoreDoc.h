@@ -54,6 +54,8 @@ public:
     // Writes the book to path through a "~$" file beside it that replaces the target in one rename. On
     // success the path and title follow the file and the book counts as saved. On failure the old file is
     // left as it was, no "~$" file remains and error (when given) says what went wrong.
+    // No time-stamped copy of the document is written anywhere in the program, so the document keeps no
+    // name of one to remove when it goes.
     bool SaveAs(const QString& path, QString* error = nullptr);
     // SaveAs to the present path; without one the user is asked for a name (false when cancelled).
     bool Save(QString* error = nullptr);
@@ -95,12 +97,15 @@ public:
     QRect GetPlayPosRect() const;
     // Playback control: the document's renderer plays the shown score from a bar on (a new play stops any
     // other document's); the timer follows the player.
+    // The frame's play commands check the synthesizer first; the mixer's channel changes go from the frame
+    // straight to the playing renderer.
     void StartPlay(int fromBar);
     // The staff the renderer leaves silent and counts in for: the recorded one while recording, else -1.
     int RecordedStaff() const;
     // The same from a play position (a place in the play order, where a repeated bar comes twice).
     void StartPlayAtPosition(int position);
-    // Stops playing; a recording ends in its conversion into notation (FinishRecording).
+    // Stops playing; a recording ends in its conversion into notation (FinishRecording), a play leaves the
+    // caret on the bar where it began or where it stopped (PlaceCaretAfterPlay).
     void StopPlay();
     // Real-time recording from a bar into a staff (score-wide number): the recording is made, playback
     // starts where the bar is first heard, and that play position opens the recorded range.
@@ -110,6 +115,8 @@ public:
     // after the first bar) and writes the recording there; the project counts as changed. The recording is
     // released in every case.
     void FinishRecording();
+    // Plays the score again from its start once the play reached its end. The player keeps its tempo
+    // percentage and transposition over a stop, so nothing needs restoring around the new start.
     void RepeatPlay();
     int GetPlayStartCount() const { return m_nPlayStarts; }
     CScScoreToMidi* GetScoreToMidi() const { return m_pScoreToMidi.get(); }
@@ -120,6 +127,10 @@ public:
     CScScoreLock* GetScoreLock() { return &m_scoreLock; }
 
 private:
+    // After a play: the caret goes back to the play's first bar when the preference to go back to the
+    // original position is on or the view does not follow the play, else to the bar last played.
+    void PlaceCaretAfterPlay(int lastBar);
+
     CScScore* m_pScore = nullptr;
     bool m_bOwned = false;
     QPointer<CScScore> m_pCurrentScore;
@@ -127,6 +138,7 @@ private:
     QString m_pathName;
     QString m_title;
     int m_nPlayBar = -1;
+    int m_nPlayStartBar = 0;
     int m_nPlayStarts = 0;
     bool m_bRecording = false;
     bool m_bSavedOnce = true;

@@ -114,6 +114,8 @@ public:
     void ScrollView(int x, int y, bool keep, bool unused = false);
     void FitLayoutToViewMode();
     void FitZoomToView() { FitLayoutToViewMode(); }
+    // The zoom and fit buttons keep no state slots of their own: the main window's score area shows the
+    // view's zoom after every zoom or page change, and its UI-state refresh enables the buttons.
     void OnCmd_ChangeZoom(int percent);
     // The zoom one automatic step in or out from z: +10 below 100, +20 up to 199, +50 from 200; out -10
     // below 120, -20 up to 199, -50 from 200; held within 10..400.

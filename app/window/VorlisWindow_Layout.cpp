@@ -225,7 +225,10 @@ void VorlisWindow::on_actionScore_triggered()
         // stretched and the syllables out of sight.
         pScore->FitLyricVersePositions();
         // The scanned places give way to the notation layout: every bar is laid out and spaced again and the
-        // systems take the bars that fit them.
+        // systems take the bars that fit them. The system staves keep no stored outline that could reach
+        // below their system (the layout measures what they hold each time), so there is none to pull in.
+        // The page margins are left as they are: the recognition's clean-up widened the pages and moved the
+        // systems down once already, and a second shift here would push every system a further 10 mm down.
         pScore->RelayoutAllBars(true);
         pScore->UpdateBarNumberMsgs();
         pScore->DeleteEmptyPages();

@@ -18,6 +18,8 @@
 #include "score/services/ScEditWidgets.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
+#include <QToolButton>
+
 using namespace editortest;
 
 namespace {
@@ -136,6 +138,31 @@ TEST_F(FrameButtonsTest, TheRulerSwitchesToggleAndLeaveThePreferencesAsTheyLeave
         EXPECT_EQ(frame->GetRulerKind(), expected);
         EXPECT_EQ(CDlgPreference_General::GetState_RulerKind(), expected);
     }
+}
+
+TEST_F(FrameButtonsTest, TheCornerButtonSwitchesTheRulerUnitAndNamesIt)
+{
+    auto* button = frame->GetCornerView()->findChild<QToolButton*>(QStringLiteral("rulerunit_2"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(frame->GetRulerKind(), 0);
+    EXPECT_TRUE(button->isVisibleTo(frame));
+    EXPECT_EQ(button->text(), QStringLiteral("in"));
+    const struct
+    {
+        int kind;
+        const char* text;
+    } steps[] = {{1, "cm"}, {0, "in"}, {1, "cm"}};
+    for (const auto& step : steps) {
+        button->click();
+        EXPECT_EQ(frame->GetRulerKind(), step.kind);
+        EXPECT_EQ(CDlgPreference_General::GetState_RulerKind(), step.kind);
+        EXPECT_EQ(button->text(), QString::fromLatin1(step.text));
+    }
+    // It goes with the rulers.
+    frame->OnCmd_ShowHideRuler();
+    EXPECT_FALSE(button->isVisibleTo(frame));
+    frame->OnCmd_ShowHideRuler();
+    EXPECT_TRUE(button->isVisibleTo(frame));
 }
 
 TEST_F(FrameButtonsTest, TheStoredRulerPreferencesApplyOnceALayoutIsChosen)

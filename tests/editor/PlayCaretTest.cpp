@@ -6,6 +6,7 @@
 #include "score/core/KindCode.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "settings/prefs/CDlgPreference_General.h"
 #include "sound/record/CScRealTimeRecord.h"
 
 #include <QApplication>
@@ -34,7 +35,9 @@ class RepeatingHost : public HeadlessEditorHost
 {
 public:
     bool GetState_RepeatPlay() const override { return repeat; }
+    bool GetState_TracePlayPosition() const override { return trace; }
     bool repeat = false;
+    bool trace = true;
 };
 
 class PlayCaretTest : public EditorTest
@@ -109,6 +112,48 @@ TEST_F(PlayCaretTest, TheEndOfPlaybackStopsOrRestartsAtBarZero)
     player.PostStatus(ScorePlayerLink::kStatusEnd, -1, 0);
     View()->TimerTick();
     EXPECT_FALSE(doc->IsPlaying());
+}
+
+TEST_F(PlayCaretTest, AStoppedPlayLeavesTheCaretWhereItStoppedOrWhereItBegan)
+{
+    const bool savedJump = CDlgPreference_General::GetState_JumpOriginalPosition();
+    const struct
+    {
+        bool trace;
+        bool jumpBack;
+        int caretBar;
+    } cases[] = {
+        {true, false, 3},  // the caret follows the play and stays where it stopped
+        {true, true, 1},   // back to where the play began, as asked
+        {false, false, 1}, // the view did not follow the play: the caret stays with its start
+    };
+    CScoreDoc* doc = frame->GetScoreDoc();
+    ASSERT_GT(score->GetStaffAt(0)->GetBarCount(), 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "trace " << c.trace << " back " << c.jumpBack);
+        host.trace = c.trace;
+        CDlgPreference_General::SetState_JumpOriginalPosition(c.jumpBack);
+        ASSERT_TRUE(score->MoveCaretToBar(0, 1, true));
+        doc->StartPlay(1);
+        player.PostStatus(ScorePlayerLink::kStatusPosition, 3, 0);
+        View()->TimerTick();
+        ASSERT_EQ(doc->GetPlayBar(), 3);
+        doc->StopPlay();
+        CScBar* caret = score->GetCurrentBar(false);
+        ASSERT_NE(caret, nullptr);
+        EXPECT_EQ(caret->GetBarNo(), c.caretBar);
+    }
+    // The end of the score stops the play where it ended.
+    host.trace = true;
+    CDlgPreference_General::SetState_JumpOriginalPosition(false);
+    doc->StartPlay(0);
+    player.PostStatus(ScorePlayerLink::kStatusPosition, 2, 0);
+    View()->TimerTick();
+    player.PostStatus(ScorePlayerLink::kStatusEnd, -1, 0);
+    View()->TimerTick();
+    ASSERT_FALSE(doc->IsPlaying());
+    EXPECT_EQ(score->GetCurrentBar(false)->GetBarNo(), 2);
+    CDlgPreference_General::SetState_JumpOriginalPosition(savedJump);
 }
 
 TEST_F(PlayCaretTest, ATickWithoutADocumentDoesNothing)
