@@ -274,27 +274,43 @@ TEST_F(InstrumentNamesTest, StrayStrokesAreNoNamesAndTwoLinesOfOneStaffMakeOneBl
     EXPECT_EQ(blocks[2].first().text, QStringLiteral("Horn"));
 }
 
-TEST_F(InstrumentNamesTest, ALetterAloneOnlyMarksThePartAsReadAndBlocksBeyondTheStaffCountAreIgnored)
+// One system of two staves, each its own part, with the stub catalogue and sounds in place.
+class TwoStaffNamesTest : public BuilderTest
 {
-    StubCatalogue catalogue;
-    InstrumentCatalogue::Register(&catalogue);
-    StubSounds sounds;
-    ScSoundCatalogue::Register(&sounds);
-    semkit::SemTree tree = DefaultTree();
-    OneSystem(tree, {100, 160}, {{}});
-    Build(tree);
-    CScPart* first = score->GetStaffAt(0)->GetPart();
-    CScPart* second = score->GetStaffAt(1)->GetPart();
-    ASSERT_TRUE(first && second && first != second);
-    const QString firstName = first->GetInstrumentName();
-    auto block = [&](const char* text, int staff) {
+protected:
+    void SetUp() override
+    {
+        BuilderTest::SetUp();
+        InstrumentCatalogue::Register(&m_catalogue);
+        ScSoundCatalogue::Register(&m_sounds);
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100, 160}, {{}});
+        Build(tree);
+        first = score->GetStaffAt(0)->GetPart();
+        second = score->GetStaffAt(1)->GetPart();
+    }
+    // A name block read over the first bar of the staff.
+    CLoadSem::GroupBlock Block(const char* text, int staff)
+    {
         CLoadSem::GroupLine line;
         line.text = QString::fromUtf8(text);
         line.object = Bar(staff, 0);
         return CLoadSem::GroupBlock{line};
-    };
+    }
+    CScPart* first = nullptr;
+    CScPart* second = nullptr;
+
+private:
+    StubCatalogue m_catalogue;
+    StubSounds m_sounds;
+};
+
+TEST_F(TwoStaffNamesTest, ALetterAloneOnlyMarksThePartAsReadAndBlocksBeyondTheStaffCountAreIgnored)
+{
+    ASSERT_TRUE(first && second && first != second);
+    const QString firstName = first->GetInstrumentName();
     // A third block on a page of two staves is no staff's name.
-    builder->ProcessInstrumentGroups({block(" V ", 0), block("Viola", 1), block("Cello", 1)});
+    builder->ProcessInstrumentGroups({Block(" V ", 0), Block("Viola", 1), Block("Cello", 1)});
     EXPECT_EQ(first->GetScannedName(), QStringLiteral("V"));
     EXPECT_EQ(first->GetInstrumentName(), firstName);
     CScStaff* firstStaff = score->GetStaffAt(0);
@@ -305,32 +321,17 @@ TEST_F(InstrumentNamesTest, ALetterAloneOnlyMarksThePartAsReadAndBlocksBeyondThe
     EXPECT_TRUE(score->GetStaffAt(1)->GetStaffNameAt(0)->GetAbbrevName().isEmpty());
 
     // The part counts as read: a name read at a later system is no first reading.
-    builder->ProcessInstrumentGroups({block("Violin", 0)});
+    builder->ProcessInstrumentGroups({Block("Violin", 0)});
     EXPECT_EQ(first->GetInstrumentName(), firstName);
     EXPECT_EQ(first->GetScannedName(), QStringLiteral("V"));
 }
 
 // The name beside the first system's last staff names the part after the one named before it, even where
 // the reader placed its line over an earlier staff's bar (a name centred between a piano's two staves).
-TEST_F(InstrumentNamesTest, TheLastStaffsNameGoesToThePartAfterThePreviousOne)
+TEST_F(TwoStaffNamesTest, TheLastStaffsNameGoesToThePartAfterThePreviousOne)
 {
-    StubCatalogue catalogue;
-    InstrumentCatalogue::Register(&catalogue);
-    StubSounds sounds;
-    ScSoundCatalogue::Register(&sounds);
-    semkit::SemTree tree = DefaultTree();
-    OneSystem(tree, {100, 160}, {{}});
-    Build(tree);
-    CScPart* first = score->GetStaffAt(0)->GetPart();
-    CScPart* second = score->GetStaffAt(1)->GetPart();
     ASSERT_TRUE(first && second && first != second);
-    auto block = [&](const char* text) {
-        CLoadSem::GroupLine line;
-        line.text = QString::fromUtf8(text);
-        line.object = Bar(0, 0);
-        return CLoadSem::GroupBlock{line};
-    };
-    builder->ProcessInstrumentGroups({block("Violin"), block("Cello")});
+    builder->ProcessInstrumentGroups({Block("Violin", 0), Block("Cello", 0)});
     EXPECT_EQ(first->GetInstrumentName(), QStringLiteral("Violin"));
     EXPECT_EQ(second->GetInstrumentName(), QStringLiteral("Cello"));
     EXPECT_EQ(second->GetProgramNo(), 542);

@@ -56,6 +56,24 @@ protected:
         record.nSlurCount = 1;
         record.nSlurArraySize = 1;
     }
+    // A fresh score built from one bar of two quarters (stems as given; steps 0 and the second's step, on the
+    // middle line at row 12 and up) under one curve at the row, bending by radius.
+    void LoadTwoQuartersUnderACurve(bool stemUp, int secondStep, int row, int radius)
+    {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100},
+                  {{semkit::Chord(60, stemUp, 3, {0}), semkit::Chord(120, stemUp, 3, {secondStep}),
+                    semkit::Barline(400)}});
+        tree.Finish();
+        SEMSlur slur = Curve({row, 66}, {row, 114}, radius);
+        GiveCurve(tree, &slur);
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+    }
+    CScObject* SlurMade()
+    {
+        return score->GetPartList()->GetPartAt(0)->GetMultiNodeList()->FindSubObject(ScKind::kSlur);
+    }
 };
 
 SEMDynamic Dynamic(int type, int row, int column, int c0 = 0, int c1 = 0)
@@ -223,24 +241,13 @@ TEST_F(StaffSymbolsTest, ACurveTiesItsHeadsOnlyWhereItBendsAwayFromThem)
                           {"under the heads, rising towards them", 19, -5, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        score = std::make_unique<CScScore>();
-        semkit::SemTree tree = DefaultTree();
-        OneSystem(
-            tree, {100},
-            {{semkit::Chord(60, false, 3, {0}), semkit::Chord(120, false, 3, {0}), semkit::Barline(400)}});
-        tree.Finish();
-        SEMSlur slur = Curve({c.row, 66}, {c.row, 114}, c.radius);
-        GiveCurve(tree, &slur);
-        MakeBuilder()->Load(tree.Data(), &widths, &heights);
-
+        LoadTwoQuartersUnderACurve(false, 0, c.row, c.radius);
         const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
         ASSERT_EQ(notes.size(), 2);
         auto* head = qobject_cast<CScNoteHead*>(notes[0]->GetFirstSubObject());
         ASSERT_NE(head, nullptr);
-        CScObject* slurMade =
-            score->GetPartList()->GetPartAt(0)->GetMultiNodeList()->FindSubObject(ScKind::kSlur);
         EXPECT_EQ(head->GetTieStartingHere() != nullptr, c.tie);
-        EXPECT_EQ(slurMade != nullptr, !c.tie);
+        EXPECT_EQ(SlurMade() != nullptr, !c.tie);
     }
 }
 
@@ -262,16 +269,7 @@ TEST_F(StaffSymbolsTest, ATieTakesTheSideItsCurveBendsTo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.stemUp ? "stems up" : "stems down") + ", row " + std::to_string(c.row));
-        score = std::make_unique<CScScore>();
-        semkit::SemTree tree = DefaultTree();
-        OneSystem(tree, {100},
-                  {{semkit::Chord(60, c.stemUp, 3, {0}), semkit::Chord(120, c.stemUp, 3, {0}),
-                    semkit::Barline(400)}});
-        tree.Finish();
-        SEMSlur slur = Curve({c.row, 66}, {c.row, 114}, c.radius);
-        GiveCurve(tree, &slur);
-        MakeBuilder()->Load(tree.Data(), &widths, &heights);
-
+        LoadTwoQuartersUnderACurve(c.stemUp, 0, c.row, c.radius);
         const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
         ASSERT_EQ(notes.size(), 2);
         auto* head = qobject_cast<CScNoteHead*>(notes[0]->GetFirstSubObject());
@@ -296,19 +294,9 @@ TEST_F(StaffSymbolsTest, ASlurTakesTheSideItsCurveBendsTo)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.stemUp ? "stems up" : "stems down") + ", radius " +
                      std::to_string(c.radius));
-        score = std::make_unique<CScScore>();
-        semkit::SemTree tree = DefaultTree();
         // Two heads a third apart: no tie.
-        OneSystem(tree, {100},
-                  {{semkit::Chord(60, c.stemUp, 3, {0}), semkit::Chord(120, c.stemUp, 3, {2}),
-                    semkit::Barline(400)}});
-        tree.Finish();
-        SEMSlur slur = Curve({6, 66}, {6, 114}, c.radius);
-        GiveCurve(tree, &slur);
-        MakeBuilder()->Load(tree.Data(), &widths, &heights);
-
-        auto* made = qobject_cast<CScSlur*>(
-            score->GetPartList()->GetPartAt(0)->GetMultiNodeList()->FindSubObject(ScKind::kSlur));
+        LoadTwoQuartersUnderACurve(c.stemUp, 2, 6, c.radius);
+        auto* made = qobject_cast<CScSlur*>(SlurMade());
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->GetCurveDirection(), c.direction);
     }
