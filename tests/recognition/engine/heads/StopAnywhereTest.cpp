@@ -59,6 +59,16 @@ protected:
         return std::unique_ptr<CxImage>(PageImageOf(canvas.Image()));
     }
 
+    // The drawn page read once to its end with the stop callback in place; the progress numbers it passed.
+    std::vector<int> ReadOnceToTheEnd(const CxImage& page)
+    {
+        gpfnOcrProgress = StopFrom;
+        EXPECT_EQ(RunPage(page), 2);
+        ResetRecognitionEngine();
+        FreePageImages();
+        return gSeen;
+    }
+
     // Runs the page; the number of bars of its staff, -1 when the run did not end.
     static int RunPage(const CxImage& page)
     {
@@ -74,12 +84,8 @@ TEST_F(StopAnywhere, AStopAtAnyNumberEndsThePageCleanlyAndTheNextPageReadsAsBefo
 {
     InstallHeadModel(m_templates);
     std::unique_ptr<CxImage> page = DrawPage();
-    gpfnOcrProgress = StopFrom;
-    ASSERT_EQ(RunPage(*page), 2);
-    ResetRecognitionEngine();
-    FreePageImages();
+    const std::vector<int> numbers = ReadOnceToTheEnd(*page);
     const int nBase = GetEngineBlockCount();
-    const std::vector<int> numbers = gSeen;
     ASSERT_GE(numbers.size(), 90u) << "the page runs through the stages";
     for (int n : numbers) {
         gSeen.clear();
@@ -105,11 +111,7 @@ TEST_F(StopAnywhere, AStopAnsweredOnceEndsThePageAtTheStageThatHeardIt)
 {
     InstallHeadModel(m_templates);
     std::unique_ptr<CxImage> page = DrawPage();
-    gpfnOcrProgress = StopFrom;
-    ASSERT_EQ(RunPage(*page), 2);
-    ResetRecognitionEngine();
-    FreePageImages();
-    const std::vector<int> numbers = gSeen;
+    const std::vector<int> numbers = ReadOnceToTheEnd(*page);
     for (int n : numbers) {
         gnStopOnlyAt = n;
         EXPECT_EQ(RunPage(*page), -1) << n;
