@@ -3,10 +3,10 @@
 // short-stroke mode.
 #include "score/connectors/CScTremolo.h"
 
-#include "foundation/strings/CMStringList.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScStem.h"
