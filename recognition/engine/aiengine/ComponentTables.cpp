@@ -521,10 +521,8 @@ private:
     std::vector<std::vector<int>> m_lists;
 };
 
-} // namespace
-
-int MergeComponents(Component** ppComponents, int nCount, Component** ppMerged, int nSmall, int nGap,
-                    int nVerticalGap, bool bCentreMode)
+int MergeOwnedComponents(Component** ppComponents, int nCount, Component** ppMerged, int nSmall, int nGap,
+                         int nVerticalGap, bool bCentreMode)
 {
     Component* p = *ppComponents;
     const int nSmallPixels = ScaleByStaffSpace(nSmall);
@@ -665,6 +663,21 @@ int MergeComponents(Component** ppComponents, int nCount, Component** ppMerged, 
     }
     FreeComponentArray(ppComponents, &nCount);
     return n;
+}
+
+} // namespace
+
+int MergeComponents(Component** ppComponents, int nCount, Component** ppMerged, int nSmall, int nGap,
+                    int nVerticalGap, bool bCentreMode)
+{
+    // The input is ours from the call on: when the page ends for want of memory, its components (merged,
+    // taken in or untouched) go back here, as the caller holds only the array it handed over.
+    try {
+        return MergeOwnedComponents(ppComponents, nCount, ppMerged, nSmall, nGap, nVerticalGap, bCentreMode);
+    } catch (...) {
+        FreeComponentArray(ppComponents, &nCount);
+        throw;
+    }
 }
 
 void BuildPieceTables()
@@ -1004,7 +1017,12 @@ void BuildSystemStrokes()
         std::stable_sort(pComps, pComps + nComps, [](const Component& a, const Component& b) {
             return a.nTop != b.nTop ? a.nTop < b.nTop : a.nLeft < b.nLeft;
         });
-    FindSystemSpanningStrokes(pComps, nComps, &gPieces.pSystemStrokes, &gPieces.nSystemStrokeNum);
+    try {
+        FindSystemSpanningStrokes(pComps, nComps, &gPieces.pSystemStrokes, &gPieces.nSystemStrokeNum);
+    } catch (...) {
+        FreeComponentArray(&pComps, &nComps);
+        throw;
+    }
     FreeComponentArray(&pComps, &nComps);
 }
 

@@ -130,6 +130,9 @@ int CreatePageSymbolLists()
     gnBuildConnectionCount = 0;
     EngineAllocOrThrow(&gpBuildConnections,
                        EngineByteCount(gnBuildConnectionCapacity, static_cast<int>(sizeof(STAFFCONNECTION))));
+    // A memory error in the edge tests below ends the page; the list goes with it instead of waiting for the
+    // next page. Handed on, it is null and the guard frees nothing.
+    EngineBlockGuard<STAFFCONNECTION> connectionsGuard(&gpBuildConnections);
     int nSystems = n > 0 ? GetSystemCount() : 0;
     for (int s = 0; s < nSystems; ++s) {
         FindBarlineGroups(s);
@@ -138,10 +141,8 @@ int CreatePageSymbolLists()
     gpBuildConnections[gnBuildConnectionCount] = {-1, 0, 0, 0, 0};
 
     SEMPageSymbols* pRecord = nullptr;
-    if (!EngineAlloc(&pRecord, static_cast<int>(sizeof(SEMPageSymbols)))) {
-        EngineFree(&gpBuildConnections);
+    if (!EngineAlloc(&pRecord, static_cast<int>(sizeof(SEMPageSymbols))))
         ThrowEngineMemoryError();
-    }
     pRecord->nConnectionCount = gnBuildConnectionCount;
     pRecord->pConnections = gpBuildConnections;
     gpSemPageSymbols = pRecord;

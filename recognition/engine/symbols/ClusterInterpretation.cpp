@@ -155,6 +155,8 @@ void AddNeighbours(int nRegKind, int nType, const EngineRect& area, const Engine
 {
     tagRECT rect{area.left, area.top, area.right, area.bottom};
     int* pnList = nullptr;
+    // Counting an object on the mask may end the page; the list must not outlive it.
+    EngineBlockGuard<int> listGuard(&pnList);
     int n = FindObjectsInRect(nRegKind, &rect, &pnList);
     for (int k = 0; k < n && *pnCount < kMaxNeighbours; ++k) {
         int64_t nCounts = CountObjectOnMask(nType, pnList[k], gSymbolGrouping.pbOtherSymbolMask, u.left,
@@ -164,7 +166,6 @@ void AddNeighbours(int nRegKind, int nType, const EngineRect& area, const Engine
         if (nOnMask > nTotal / 8)
             pnIds[(*pnCount)++] = MakeObjectId(nType, pnList[k]);
     }
-    EngineFree(&pnList);
 }
 
 void MakeSymbols(const int* pnMembers, int nMask, const SymbolCandidate& candidate)

@@ -157,10 +157,15 @@ void ShapeBounds(int nType, int nIndex, ShapeOp* pOp)
     FreeObjectShape(&shape);
 }
 
-void AddPieceAlone(const ObjectPiece& piece, int nCost)
+// Takes over the piece's bits: the symbol list keeps them, or they are freed when the list cannot grow;
+// either way the piece is left without them.
+void AddPieceAlone(ObjectPiece* pPiece, int nCost)
 {
-    if (piece.pdwBits)
-        AddOtherSymbol(ToImagePiece(piece), nCost, 1);
+    if (!pPiece->pdwBits)
+        return;
+    EngineBlockGuard<uint32_t> bitsGuard(&pPiece->pdwBits);
+    AddOtherSymbol(ToImagePiece(*pPiece), nCost, 1);
+    pPiece->pdwBits = nullptr;
 }
 
 void CutStemHeadPairs()
@@ -173,15 +178,20 @@ void CutStemHeadPairs()
         ShapeBounds(2, H, &bounds);
         if (IsBoxInStaffStart(bounds.nMinColumn, bounds.nMinRow, bounds.nMaxColumn, bounds.nMaxRow))
             continue;
+        // Bits not yet in the symbol list when memory runs out are freed here; those handed on are null.
         ObjectPiece pk = CutObjectPiece(1, K);
+        EngineBlockGuard<uint32_t> stemGuard(&pk.pdwBits);
         ObjectPiece ph = CutObjectPiece(2, H);
+        EngineBlockGuard<uint32_t> headGuard(&ph.pdwBits);
         if (pk.pdwBits && ph.pdwBits) {
             int a = AddOtherSymbol(ToImagePiece(pk), kPairCost, 2);
+            pk.pdwBits = nullptr;
             int b = AddOtherSymbol(ToImagePiece(ph), kPairCost, 2);
+            ph.pdwBits = nullptr;
             AddSymbolPair(a, b, (GetObjectMatchCost(2, H) + GetObjectMatchCost(1, K)) / 2);
         } else {
-            AddPieceAlone(pk, GetObjectMatchCost(1, K));
-            AddPieceAlone(ph, GetObjectMatchCost(2, H));
+            AddPieceAlone(&pk, GetObjectMatchCost(1, K));
+            AddPieceAlone(&ph, GetObjectMatchCost(2, H));
         }
     }
 }
@@ -202,17 +212,23 @@ void ExtractMarkedObject(int nNode, void*)
         if (!p.pdwBits)
             return;
         IMAGEPIECE whole = ToImagePiece(p);
+        EngineBlockGuard<uint32_t> wholeGuard(&whole.pdwBits);
         IMAGEPIECE left{}, right{};
+        EngineBlockGuard<uint32_t> leftGuard(&left.pdwBits);
+        EngineBlockGuard<uint32_t> rightGuard(&right.pdwBits);
         if (SplitPieceAtGap(&whole, &left, &right)) {
             // A head with a white column through it may be two symbols side by side.
             left.nKind = right.nKind = whole.nKind;
             left.nSeq = right.nSeq = whole.nSeq;
             int a = AddOtherSymbol(left, kPairCost, 2);
+            left.pdwBits = nullptr;
             int b = AddOtherSymbol(right, kPairCost, 2);
+            right.pdwBits = nullptr;
             AddSymbolPair(a, b, GetObjectMatchCost(2, nIndex));
             EngineFree(&whole.pdwBits);
         } else {
             AddOtherSymbol(whole, GetObjectMatchCost(2, nIndex), 1);
+            whole.pdwBits = nullptr;
         }
         break;
     }
@@ -222,12 +238,15 @@ void ExtractMarkedObject(int nNode, void*)
         ShapeBounds(6, nIndex, &bounds);
         if (IsSignStrokeCandidate(bounds.nMinColumn, bounds.nMinRow, bounds.nMaxColumn, bounds.nMaxRow))
             break;
-        AddPieceAlone(CutObjectPiece(nType, nIndex), GetObjectMatchCost(nType, nIndex));
+        ObjectPiece piece = CutObjectPiece(nType, nIndex);
+        AddPieceAlone(&piece, GetObjectMatchCost(nType, nIndex));
         break;
     }
-    case 5:
-        AddPieceAlone(CutObjectPiece(nType, nIndex), GetObjectMatchCost(nType, nIndex));
+    case 5: {
+        ObjectPiece piece = CutObjectPiece(nType, nIndex);
+        AddPieceAlone(&piece, GetObjectMatchCost(nType, nIndex));
         break;
+    }
     case 1:
     case 3:
     case 4:
