@@ -226,4 +226,36 @@ TEST_F(SystemStrokesTest, OnlyAStrokeThroughTheWholeSystemIsKept)
     EXPECT_EQ(gPieces.pSystemStrokes, nullptr);
 }
 
+// A refused allocation anywhere in building the piece tables ends the page, and the release leaves no block
+// behind: a speck beside a stem makes the merge paint a joined piece, the bar line gives the system-stroke
+// search its stroke.
+TEST_F(SystemStrokesTest, ARefusedAllocationWhileBuildingThePiecesLeavesNoBlockBehind)
+{
+    AddStaff(100, 20, 100, 1100, 0, 2, true);
+    AddStaff(220, 20, 100, 1100, 0, 2, true);
+    FillRect(100, 200, 302, 203);
+    FillRect(110, 500, 180, 503);
+    FillRect(150, 503, 152, 505); // touches the stem: merged into it
+    const int nBase = GetEngineBlockCount();
+    bool bDone = false;
+    int nFailures = 0;
+    for (int nAllowed = 0; !bDone; ++nAllowed) {
+        ASSERT_LT(nAllowed, 500) << "the tables were never built";
+        SetEngineAllocFailAfter(nAllowed);
+        try {
+            BuildPieceTables();
+            bDone = true;
+        } catch (const OCRException&) {
+            ++nFailures;
+        }
+        SetEngineAllocFailAfter(-1);
+        if (bDone) {
+            EXPECT_EQ(gPieces.nSystemStrokeNum, 1);
+        }
+        FreePieceTables();
+        EXPECT_EQ(GetEngineBlockCount(), nBase) << "allowed " << nAllowed;
+    }
+    EXPECT_GT(nFailures, 0);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "recognition/engine/AnalysisPage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <tuple>
@@ -314,6 +315,37 @@ TEST_F(StaffConnectionsTest, LeftwardSearchesStopAtColourChangesAndTheLimit)
     EXPECT_EQ(FindGapStartLeft(5, 150, 100), 100);
     EXPECT_EQ(FindGapStartLeft(5, 10, -5), 0);
     EXPECT_EQ(FindGapStartLeft(5, 50, 0), 50); // already black
+}
+
+// A refused allocation while the staves' left edges are read ends the page; the connection list being built
+// goes with it instead of staying until the next page.
+TEST_F(StaffConnectionsTest, ARefusedAllocationLeavesNoConnectionListBehind)
+{
+    MakePage(300, 300);
+    for (int k = 0; k < 3; ++k)
+        AddStaff(40 + 70 * k, 10, 60, 270, 0);
+    FillRect(35, 50, 230, 53); // a bracket over all three
+    const int nBase = GetEngineBlockCount();
+    const std::vector<Connection> whole{{0, 2, 0, 0, 2}};
+    bool bDone = false;
+    int nFailures = 0;
+    for (int nAllowed = 0; !bDone; ++nAllowed) {
+        ASSERT_LT(nAllowed, 100) << "the lists were never made";
+        SetEngineAllocFailAfter(nAllowed);
+        try {
+            CreatePageSymbolLists();
+            bDone = true;
+        } catch (const OCRException&) {
+            ++nFailures;
+        }
+        SetEngineAllocFailAfter(-1);
+        if (bDone) {
+            EXPECT_EQ(Connections(), whole);
+        }
+        FreePageSymbolLists();
+        EXPECT_EQ(GetEngineBlockCount(), nBase) << "allowed " << nAllowed;
+    }
+    EXPECT_GT(nFailures, 2) << "the edge tests were reached";
 }
 
 } // namespace

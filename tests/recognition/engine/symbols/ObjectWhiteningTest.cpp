@@ -186,4 +186,37 @@ TEST_F(ObjectWhitening, TwoSmallHeadsInDoubtOnOneStemLeaveItForTheSignSearch)
     }
 }
 
+// A refused allocation anywhere in the pass ends the page, and the release leaves no block behind: no piece
+// cut for the sign search is lost on the way to the symbol list, be it a stem and head cut as a pair or an
+// unconfirmed bar line cut alone.
+TEST_F(ObjectWhitening, ARefusedAllocationLeavesNoCutPieceBehind)
+{
+    ResetAnalysis();
+    const int nBase = GetEngineBlockCount();
+    bool bDone = false;
+    int nFailures = 0;
+    for (int nAllowed = 0; !bDone; ++nAllowed) {
+        ASSERT_LT(nAllowed, 200) << "the pass never ran through";
+        SetUp();
+        int h, k;
+        AddStemmedHead(500, 160, 2048, 1000, &h, &k); // cut as a pair
+        AddBarInfo(0, 700, 703, 858);
+        AddDistinctObject(6, 0); // linked to no bar: cut alone
+        FillRect(100, 700, 181, 704);
+        SetEngineAllocFailAfter(nAllowed);
+        try {
+            bDone = WhitenObjectPoints() == 0;
+        } catch (const OCRException&) {
+            ++nFailures;
+        }
+        SetEngineAllocFailAfter(-1);
+        if (bDone) {
+            EXPECT_EQ(GetOtherSymbolCount(), 3) << "the pair's halves and the bar line";
+        }
+        ResetAnalysis();
+        EXPECT_EQ(GetEngineBlockCount(), nBase) << "allowed " << nAllowed;
+    }
+    EXPECT_GT(nFailures, 0);
+}
+
 } // namespace
