@@ -22,6 +22,17 @@ std::vector<int> gSeen;
 int gnStopFrom = 1000;
 int gnStopOnlyAt = -1;
 
+// From the progress number gnFailFrom on, the allocation after gnFailAllowed more successful ones is refused.
+int gnFailFrom = -1;
+int gnFailAllowed = 0;
+
+int FailFrom(int n)
+{
+    if (n == gnFailFrom)
+        SetEngineAllocFailAfter(gnFailAllowed);
+    return 0;
+}
+
 int StopFrom(int n)
 {
     gSeen.push_back(n);
@@ -36,6 +47,8 @@ protected:
         gpfnOcrProgress = nullptr;
         gnStopFrom = 1000;
         gnStopOnlyAt = -1;
+        gnFailFrom = -1;
+        SetEngineAllocFailAfter(-1);
         EnginePageTest::TearDown();
     }
 
@@ -119,6 +132,34 @@ TEST_F(StopAnywhere, AStopAnsweredOnceEndsThePageAtTheStageThatHeardIt)
         ResetRecognitionEngine();
         FreePageImages();
     }
+}
+
+// An allocation refused at any point from the whitening of the found objects on ends the page as an error,
+// and the release leaves the engine as it was: the pieces cut for the sign search are not lost on the way.
+TEST_F(StopAnywhere, ARefusedAllocationFromTheWhiteningOnEndsThePageCleanly)
+{
+    InstallHeadModel(m_templates);
+    std::unique_ptr<CxImage> page = DrawPage();
+    ReadOnceToTheEnd(*page);
+    const int nBase = GetEngineBlockCount();
+    gpfnOcrProgress = FailFrom;
+    int nFailures = 0;
+    bool bDone = false;
+    for (int nAllowed = 0; !bDone; ++nAllowed) {
+        ASSERT_LT(nAllowed, 5000) << "the page never ran through";
+        gnFailFrom = 84; // the whitening's first check
+        gnFailAllowed = nAllowed;
+        bDone = RunPage(*page) == 2;
+        if (!bDone) {
+            EXPECT_STREQ(GetLastEngineResult(), "error") << "allowed " << nAllowed;
+            ++nFailures;
+        }
+        SetEngineAllocFailAfter(-1);
+        ResetRecognitionEngine();
+        FreePageImages();
+        EXPECT_EQ(GetEngineBlockCount(), nBase) << "allowed " << nAllowed;
+    }
+    EXPECT_GT(nFailures, 0);
 }
 
 } // namespace
