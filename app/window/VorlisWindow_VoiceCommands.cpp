@@ -88,7 +88,7 @@ void VorlisWindow::OnCmd_BeamSub(int inCommandID)
 
 void VorlisWindow::OnCmd_BeamTremolo(int inCommandID)
 {
-    setChanged();
+    // The command's step marks the project changed; a chord with no selected partner makes none.
     if (CFrameView* frame = Frame())
         frame->OnCmd_BeamTremolo(inCommandID);
 }

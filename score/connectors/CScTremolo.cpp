@@ -6,6 +6,8 @@
 #include "score/effects/CScTremoloEffect.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/structure/TaggedValue.h"
 
 #include <QIODevice>
@@ -399,6 +401,24 @@ CMRect CScTremolo::GetBoundRect()
     rect.UnionRect(&first, &second, false);
     rect.NormalizeRect();
     return rect;
+}
+
+void CScTremolo::Invalidate()
+{
+    // The strokes lie in the chords' absolute frame and the tremolo stands in no bar, so the plain refresh
+    // would put them where the pages show nothing of them. The two chords may stand on different pages.
+    CScScore* score = GetScore();
+    if (score && score->IsAbleToRefresh()) {
+        const CMRect rect = GetUpdateRect();
+        for (CScStem* stem : {GetStartStem(), GetLastStem()}) {
+            if (!stem || rect.IsRectEmpty())
+                continue;
+            CMRect onPages = rect;
+            onPages.OffsetRect(GetPositionOnPages(stem) - stem->GetAbsolutePos());
+            score->AddRefreshRect(onPages);
+        }
+    }
+    ResetCachedRect();
 }
 
 CMRect CScTremolo::GetUpdateRect()

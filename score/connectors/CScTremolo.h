@@ -107,6 +107,8 @@ public:
     CMPoint GetAbsolutePos() override { return CMPoint(0, 0); }
     CMRect GetBoundRect() override;
     CMRect GetUpdateRect();
+    // The strokes go to the refresh area on the pages through the two chords.
+    void Invalidate() override;
     void Draw(CMDC* dc, CScScore* score) override;
     short HitPart(CMDC* dc, QPoint* point) override;
     bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;

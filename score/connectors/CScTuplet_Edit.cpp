@@ -3,13 +3,14 @@
 // nudges and the commands the editor sends to selected objects.
 #include "score/connectors/CScTuplet.h"
 
-#include "foundation/strings/CMStringList.h"
 #include "foundation/draw/CMDC.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadVoice.h"
@@ -220,12 +221,27 @@ bool CScTuplet::MouseDoubleClick(CMDC* dc, QPoint* point, int)
 
 void CScTuplet::Invalidate()
 {
-    CScObject::Invalidate();
+    // The bracket and number lie in the notes' absolute frame and the tuplet stands in no bar: the plain
+    // refresh would add them where the pages show nothing of them. They go through each end note, as the
+    // two ends may stand on different pages; where it was drawn counts as well as where it stands now.
+    CScScore* score = GetScore();
+    if (score && score->IsAbleToRefresh()) {
+        CMRect rect = GetCachedRect();
+        const CMRect bound = GetBoundRect();
+        rect.UnionRect(&rect, &bound, false);
+        for (CScBaseNote* note : {GetFirstNote(), GetLastNote()}) {
+            if (!note || rect.IsRectEmpty())
+                continue;
+            CMRect onPages = rect;
+            onPages.OffsetRect(GetPositionOnPages(note) - note->GetAbsolutePos());
+            score->AddRefreshRect(onPages);
+        }
+    }
+    ResetCachedRect();
     if (CScBaseNote* first = GetFirstNote())
         first->Invalidate();
     if (CScBaseNote* last = GetLastNote())
         last->Invalidate();
-    CScObject::Invalidate();
 }
 
 void CScTuplet::OffsetX(int dx)

@@ -21,6 +21,7 @@
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScRepeatMsg.h"
+#include "score/connectors/CScTremolo.h"
 #include "score/core/CScActionManager.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
@@ -190,6 +191,34 @@ TEST_F(EditingCommandsTest, ADynamicChosenWhileOnlyDynamicsAreSelectedReplacesTh
     const short expected[] = {3, 6, 7};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(apDynamics[i]->GetDynamicKind(), expected[i]) << i;
+}
+
+// A tremolo joins a chord to the next selected one. With one chord selected there is nothing to join: the
+// project must not become one to save.
+TEST_F(EditingCommandsTest, ATremoloEntryWithOneChordSelectedLeavesTheProjectUnchanged)
+{
+    CScStem* pFirst = AddChord(Bar(0, 0), 0, {30});
+    CScStem* pSecond = AddChord(Bar(0, 0), 480, {32});
+    const int nBefore = Steps();
+    for (const char* pszAction :
+         {"action8th_Tremolo", "action16th_Tremolo", "action32nd_Tremolo", "action64th_Tremolo"}) {
+        SelectOnly({pFirst});
+        VorlisWindow::SetSaved(true);
+        Window().RefreshUiState();
+        ASSERT_TRUE(Action(pszAction)->isEnabled()) << pszAction;
+        Trigger(pszAction);
+        EXPECT_EQ(pFirst->GetTremolo(), nullptr) << pszAction;
+        EXPECT_EQ(Steps(), nBefore) << pszAction;
+        EXPECT_TRUE(VorlisWindow::IsSaved()) << pszAction;
+    }
+
+    // Two chords are joined in one step, and that is a change to save.
+    SelectOnly({pFirst, pSecond});
+    Trigger("action8th_Tremolo");
+    ASSERT_NE(pFirst->GetTremolo(), nullptr);
+    EXPECT_EQ(pSecond->GetTremolo(), pFirst->GetTremolo());
+    EXPECT_EQ(Steps(), nBefore + 1);
+    EXPECT_FALSE(VorlisWindow::IsSaved());
 }
 
 TEST_F(EditingCommandsTest, ADynamicWithAChordAmongTheSelectionIsNoReplacement)

@@ -8,6 +8,7 @@
 #include "score/effects/CScTremoloEffect.h"
 #include "score/parts/CScPart.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/settings/CScScoreHeadVoice.h"
 
 namespace {
@@ -163,6 +164,33 @@ TEST_F(CScTremoloTest, APressOnTheDrawnStrokesTakesTheirStart)
         EXPECT_EQ(tremolo->HitPart(nullptr, &onBand), 1);
         tremolo->Delete(false);
     }
+}
+
+// A tremolo lives in no bar: its strokes lie in its chords' frame, the refresh area on the pages. A drag of
+// the strokes refreshes where they were and where they go.
+TEST_F(CScTremoloTest, AnInvalidatedTremoloRefreshesItsStrokesWhereThePagesShowThem)
+{
+    CScTremolo* tremolo = Pair(4, 2, 240);
+    CScStem* first = tremolo->GetStartStem();
+    const CMPoint toPages = GetPositionOnPages(first) - first->GetAbsolutePos();
+    ASSERT_NE(toPages, CMPoint()) << "the frames differ";
+    auto onPages = [&] {
+        CMRect rect = tremolo->GetBoundRect();
+        rect.OffsetRect(toPages);
+        return rect;
+    };
+    const CMRect before = onPages();
+    ASSERT_FALSE(before.IsRectEmpty());
+    score.SetAbleToRefresh(true);
+    score.SetRefreshRect(nullptr);
+    tremolo->Invalidate();
+    tremolo->SetStartDeltaPosY(-8 * LineSpace());
+    tremolo->SetLastDeltaPosY(-8 * LineSpace());
+    tremolo->Invalidate();
+    const CMRect after = onPages();
+    ASSERT_FALSE(after.intersects(before)) << "the strokes moved clear of where they were";
+    EXPECT_TRUE(score.GetRefreshRect().contains(before)) << "where they were";
+    EXPECT_TRUE(score.GetRefreshRect().contains(after)) << "where they now stand";
 }
 
 TEST_F(CScTremoloTest, ItHoldsItsChordsByGuardedPointers)

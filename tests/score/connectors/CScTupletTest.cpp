@@ -9,9 +9,10 @@
 #include "score/notes/CScRest.h"
 #include "score/parts/CScPart.h"
 #include "score/selection/CScSelect.h"
-#include "score/staves/CScStaff.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/staves/CScStaff.h"
 #include "settings/prefs/CScTupletDefInfo.h"
 
 namespace {
@@ -441,6 +442,47 @@ TEST_F(CScTupletTest, ShiftLocksANumberDragToOneDirection)
     EXPECT_TRUE(tuplet->MouseMove(nullptr, &moved, 0));
     EXPECT_EQ(tuplet->GetTextPosY(), 20) << "Shift released: free again";
     tuplet->MouseUp(nullptr, &moved, 0);
+}
+
+// A tuplet lives in no bar: its bracket and number lie in its notes' frame, the refresh area on the pages.
+// The place it was drawn at and the place it moved to are refreshed there, and nothing beside it and its
+// notes.
+TEST_F(CScTupletTest, AnInvalidatedTupletRefreshesItsBracketAndNumberWhereThePagesShowThem)
+{
+    QVector<CScBaseNote*> notes = Run(Bar(0), {4, 4, 4});
+    CScTuplet* tuplet = Over(notes);
+    const CMPoint toPages = GetPositionOnPages(notes.first()) - notes.first()->GetAbsolutePos();
+    ASSERT_NE(toPages, CMPoint()) << "the frames differ";
+    auto onPages = [&] {
+        CMRect rect = tuplet->GetBoundRect();
+        rect.OffsetRect(toPages);
+        return rect;
+    };
+    const CMRect before = onPages();
+    ASSERT_FALSE(before.IsRectEmpty());
+    score.SetAbleToRefresh(true);
+    score.SetRefreshRect(nullptr);
+    tuplet->SetCachedRect(tuplet->GetBoundRect()); // as its drawing leaves it
+    tuplet->Invalidate();
+    tuplet->OffsetY(-5 * LineSpace());
+    tuplet->Invalidate();
+    const CMRect after = onPages();
+    ASSERT_FALSE(after.intersects(before)) << "the move takes the bracket clear of where it was";
+    const QRect refresh = score.GetRefreshRect();
+    EXPECT_TRUE(refresh.contains(before)) << "where it was drawn";
+    EXPECT_TRUE(refresh.contains(after)) << "where it now stands";
+
+    // What the notes refresh for themselves, with the tuplet where it stands now, and the bracket's two
+    // places.
+    QRect wanted = before.united(after);
+    for (CScBaseNote* note : {notes.first(), notes.last()}) {
+        CMRect own = note->GetTotalBoundRect();
+        own.OffsetRect(GetPositionOnPages(note));
+        wanted = wanted.united(own);
+    }
+    EXPECT_TRUE(wanted.contains(refresh))
+        << "the refresh area reaches " << refresh.left() << "," << refresh.top()
+        << ", the tuplet and its notes from " << wanted.left() << "," << wanted.top();
 }
 
 // Drawing at one model unit per pixel with the first note at the canvas origin.
