@@ -28,6 +28,9 @@
 
 namespace {
 CScoreDoc* gPlayingDoc = nullptr;
+// One recording at a time in the whole program: what the empty-bar rests were before it hid them.
+bool gRestsHiddenForRecording = false;
+bool gRestsShownBeforeRecording = true;
 
 CScPage* PageOfBar(CScBar* bar)
 {
@@ -259,9 +262,9 @@ void CScoreDoc::PrepareScoreForPlay()
         m_pView->activateWindow();
     }
     // A recorded staff fills its empty bars as the notes arrive; their rests would stand in the way.
-    if (m_bRecording && !m_bRestsHiddenForRecording) {
-        m_bRestsShownBeforeRecording = CDlgPreference_General::GetState_EmptyBarRestVisible();
-        m_bRestsHiddenForRecording = true;
+    if (m_bRecording && !gRestsHiddenForRecording) {
+        gRestsShownBeforeRecording = CDlgPreference_General::GetState_EmptyBarRestVisible();
+        gRestsHiddenForRecording = true;
         CDlgPreference_General::SetState_EmptyBarRestVisible(false);
         if (m_pView)
             m_pView->update();
@@ -270,10 +273,10 @@ void CScoreDoc::PrepareScoreForPlay()
 
 void CScoreDoc::RestoreRestsAfterRecording()
 {
-    if (!m_bRestsHiddenForRecording)
+    if (!gRestsHiddenForRecording)
         return;
-    m_bRestsHiddenForRecording = false;
-    CDlgPreference_General::SetState_EmptyBarRestVisible(m_bRestsShownBeforeRecording);
+    gRestsHiddenForRecording = false;
+    CDlgPreference_General::SetState_EmptyBarRestVisible(gRestsShownBeforeRecording);
 }
 
 void CScoreDoc::StartPlay(int fromBar)

@@ -148,8 +148,6 @@ private:
     bool m_bRecording = false;
     bool m_bSavedOnce = true;
     bool m_bRepeating = false;
-    bool m_bRestsHiddenForRecording = false;
-    bool m_bRestsShownBeforeRecording = true;
     CScScoreLock m_scoreLock;
     std::unique_ptr<CScScoreToMidi> m_pScoreToMidi;
 };
