@@ -9,6 +9,8 @@
 #include "score/parts/CScPartList.h"
 #include "score/playback/CScPlayOrder.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -26,6 +28,9 @@
 
 namespace {
 CScoreDoc* gPlayingDoc = nullptr;
+// One recording at a time in the whole program: what the empty-bar rests were before it hid them.
+bool gRestsHiddenForRecording = false;
+bool gRestsShownBeforeRecording = true;
 
 CScPage* PageOfBar(CScBar* bar)
 {
@@ -235,10 +240,50 @@ int CScoreDoc::RecordedStaff() const
     return recording && recording->GetScore() == GetCurrentScore() ? recording->GetRecordStaff() : -1;
 }
 
+void CScoreDoc::PrepareScoreForPlay()
+{
+    CScScore* score = GetCurrentScore();
+    if (!score)
+        return;
+    // What an open in-place editor holds is committed before the renderer reads the score.
+    CScEdit* edit = score->GetEdit();
+    if (edit && edit->GetActiveEditWidget())
+        edit->CloseEditWidgets();
+    // A bar range stays: it is what the user means to hear. Any other selection goes, without an undo step
+    // and without marking the project changed, since nothing of the score changes.
+    CScSelect* select = score->GetSelect();
+    if (select && select->IsAnySelected() && !select->IsRangeSelectMode()) {
+        select->ClearSelection(false);
+        if (m_pView)
+            m_pView->RefreshScoreViews(false);
+    }
+    if (m_pView) {
+        m_pView->SetSelectStatus();
+        m_pView->activateWindow();
+    }
+    // A recorded staff fills its empty bars as the notes arrive; their rests would stand in the way.
+    if (m_bRecording && !gRestsHiddenForRecording) {
+        gRestsShownBeforeRecording = CDlgPreference_General::GetState_EmptyBarRestVisible();
+        gRestsHiddenForRecording = true;
+        CDlgPreference_General::SetState_EmptyBarRestVisible(false);
+        if (m_pView)
+            m_pView->update();
+    }
+}
+
+void CScoreDoc::RestoreRestsAfterRecording()
+{
+    if (!gRestsHiddenForRecording)
+        return;
+    gRestsHiddenForRecording = false;
+    CDlgPreference_General::SetState_EmptyBarRestVisible(gRestsShownBeforeRecording);
+}
+
 void CScoreDoc::StartPlay(int fromBar)
 {
     if (CScoreDoc* other = GetPlayingDoc(); other && other != this)
         other->StopPlay();
+    PrepareScoreForPlay();
     SetPlayingDoc(this);
     m_nPlayBar = fromBar;
     m_nPlayStartBar = std::max(fromBar, 0);
@@ -265,6 +310,7 @@ void CScoreDoc::StartPlayAtPosition(int position)
         return;
     if (CScoreDoc* other = GetPlayingDoc(); other && other != this)
         other->StopPlay();
+    PrepareScoreForPlay();
     SetPlayingDoc(this);
     m_nPlayBar = column;
     m_nPlayStartBar = column;
@@ -297,6 +343,7 @@ void CScoreDoc::StopPlay()
         FinishRecording();
     else if (played)
         PlaceCaretAfterPlay(lastBar);
+    RestoreRestsAfterRecording();
 }
 
 void CScoreDoc::PlaceCaretAfterPlay(int lastBar)

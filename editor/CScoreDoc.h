@@ -130,6 +130,11 @@ private:
     // After a play: the caret goes back to the play's first bar when the preference to go back to the
     // original position is on or the view does not follow the play, else to the bar last played.
     void PlaceCaretAfterPlay(int lastBar);
+    // Before a play starts: open in-place editors close with what they hold, a selection other than a bar
+    // range goes, the view leaves note input, and a recording hides the empty-bar rests.
+    void PrepareScoreForPlay();
+    // The empty-bar rests come back as the user had them before the recording hid them.
+    void RestoreRestsAfterRecording();
 
     CScScore* m_pScore = nullptr;
     bool m_bOwned = false;

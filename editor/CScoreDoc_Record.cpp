@@ -61,6 +61,7 @@ void CScoreDoc::FinishRecording()
     const int last = recording ? recording->GetLastReachedPosition() : -1;
     if (!staff || first < 0 || last < first) {
         CScRealTimeRecord::Release();
+        RestoreRestsAfterRecording();
         return;
     }
     std::vector<CScBar*> bars;
@@ -105,7 +106,7 @@ void CScoreDoc::FinishRecording()
     if (opened)
         CScActionProcess::EndProcess(true, score, nullptr, false);
     CScRealTimeRecord::Release();
-    CDlgPreference_General::SetState_EmptyBarRestVisible(true);
+    RestoreRestsAfterRecording();
     FrameCommandHost::Get()->SetChanged();
     if (m_pView)
         m_pView->update();

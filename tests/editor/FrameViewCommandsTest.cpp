@@ -8,6 +8,8 @@
 #include "editor/CMidiPlayerLink.h"
 #include "editor/services/EditorHost.h"
 #include "editor/services/FrameCommandHost.h"
+#include "kit/HeadlessHost.h"
+#include "kit/score/PassiveInPlaceEditor.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
@@ -15,18 +17,26 @@
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditWidgets.h"
+#include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/texts/CScTextMsg.h"
 #include "settings/prefs/CDlgPreference_General.h"
-#include "sound/player/CMidiPlayer.h"
 #include "sound/playback/CScScoreToMidi.h"
+#include "sound/player/CMidiPlayer.h"
 #include "sound/record/CMidiRecorder.h"
 #include "sound/record/CScRealTimeRecord.h"
 #include "sound/record/MidiInputs.h"
 
 #include <QApplication>
+
+#include <functional>
 
 using namespace editortest;
 
@@ -283,6 +293,117 @@ TEST_F(FrameRecordTest, RecordingStartsWhereTheCaretBarIsFirstHeardIntoTheCaretS
     EXPECT_FALSE(doc->IsRecording());
     EXPECT_EQ(CScRealTimeRecord::Get(), nullptr);
     EXPECT_EQ(inputs.closed, 1);
+}
+
+// An in-place editor that only reports that it was closed.
+class ReportingEditor : public kit::PassiveInPlaceEditor
+{
+public:
+    explicit ReportingEditor(int* closed) : m_closed(closed) {}
+    void CloseEdit() override { ++*m_closed; }
+
+private:
+    int* m_closed;
+};
+
+class ReportingWidgets : public ScEditWidgets
+{
+public:
+    void HideCaretAndRefreshViews() override {}
+    ScInPlaceEditor* OpenEditor(const ScEditorRequest&) override { return new ReportingEditor(&closed); }
+    int closed = 0;
+};
+
+TEST_F(FrameRecordTest, PlayClosesTheOpenInPlaceEditorAndLeavesNoteInput)
+{
+    ReportingWidgets widgets;
+    ScEditWidgets::Register(&widgets);
+    score->GetEdit()->OpenTextEdit(QRect(0, 0, 100, 40), nullptr, 100);
+    ASSERT_NE(score->GetEdit()->GetActiveEditWidget(), nullptr);
+    View()->on_OnCmd_EditStatus_triggered();
+    ASSERT_TRUE(View()->IsNotSelectStatus());
+    frame->OnCmd_Play();
+    ASSERT_TRUE(frame->GetScoreDoc()->IsPlaying());
+    EXPECT_EQ(widgets.closed, 1);
+    EXPECT_EQ(score->GetEdit()->GetActiveEditWidget(), nullptr);
+    EXPECT_FALSE(View()->IsNotSelectStatus());
+    frame->OnCmd_Stop();
+    ScEditWidgets::Reset();
+}
+
+class ChangeCountingEditorHost : public HeadlessScEditorHost
+{
+public:
+    void SetProjectChanged() override { ++changes; }
+    int changes = 0;
+};
+
+TEST_F(FrameRecordTest, PlayClearsASelectionOtherThanABarRangeWithoutAnUndoStep)
+{
+    ChangeCountingEditorHost changes;
+    ScEditorHost::Register(&changes);
+    CScPage* page = score->GetPage(0);
+    auto* text = new CScTextMsg(page);
+    page->AddSubObject(text);
+    text->SetText(CMString("Allegro"));
+    text->SetPosX(400);
+    text->SetPosY(300);
+    score->GetActionManager()->Reset();
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(1);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> select;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"object", [&] { score->GetSelect()->SelectObject(text, 0, true); }, false},
+        {"bar range", [&] { score->GetSelect()->SelectBar(bar, bar->GetSuperSystemStaff(), 0); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.select();
+        ASSERT_TRUE(score->GetSelect()->IsAnySelected());
+        const int steps = score->GetActionManager()->GetPosition();
+        const bool modified = score->IsModified();
+        changes.changes = 0;
+        frame->OnCmd_Play();
+        ASSERT_TRUE(frame->GetScoreDoc()->IsPlaying());
+        EXPECT_EQ(score->GetSelect()->IsAnySelected(), c.kept);
+        EXPECT_FALSE(text->IsSelected());
+        EXPECT_EQ(score->GetActionManager()->GetPosition(), steps);
+        EXPECT_EQ(score->IsModified(), modified);
+        EXPECT_EQ(changes.changes, 0);
+        frame->OnCmd_Stop();
+        score->GetSelect()->ClearSelection(false);
+    }
+    // The selecting step taken before the play still undoes and redoes cleanly.
+    EXPECT_EQ(score->GetActionManager()->Undo(), CScActionManager::kDone);
+    EXPECT_FALSE(text->IsSelected());
+    EXPECT_EQ(score->GetActionManager()->Redo(), CScActionManager::kDone);
+    kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
+}
+
+TEST_F(FrameRecordTest, EmptyBarRestsAreHiddenWhileRecordingAndComeBackAsTheUserHadThem)
+{
+    const bool saved = CDlgPreference_General::GetState_EmptyBarRestVisible();
+    CScoreDoc* doc = frame->GetScoreDoc();
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        CDlgPreference_General::SetState_EmptyBarRestVisible(shown);
+        frame->OnCmd_Record();
+        ASSERT_TRUE(doc->IsRecording());
+        EXPECT_FALSE(CDlgPreference_General::GetState_EmptyBarRestVisible());
+        frame->OnCmd_Stop();
+        EXPECT_EQ(CDlgPreference_General::GetState_EmptyBarRestVisible(), shown);
+    }
+    // A plain play leaves them as they are.
+    CDlgPreference_General::SetState_EmptyBarRestVisible(true);
+    frame->OnCmd_Play();
+    ASSERT_TRUE(doc->IsPlaying());
+    EXPECT_TRUE(CDlgPreference_General::GetState_EmptyBarRestVisible());
+    frame->OnCmd_Stop();
+    CDlgPreference_General::SetState_EmptyBarRestVisible(saved);
 }
 
 TEST_F(FrameRecordTest, TheTimerMarksStruckKeysAndStopWritesThemAsOneUndoStep)
