@@ -286,17 +286,7 @@ void CScBeam::Invalidate()
 {
     // The beam's rectangles lie in its notes' absolute frame; the pages may lay a page out elsewhere, and the
     // two ends of a beam over a system break may stand on different pages.
-    CScScore* score = GetScore();
-    if (score && score->IsAbleToRefresh()) {
-        const CMRect rect = GetCachedRect();
-        for (CScBaseNote* note : {GetFirstNoteInBeam(), GetLastNoteInBeam()}) {
-            if (!note || rect.IsRectEmpty())
-                continue;
-            CMRect onPages = rect;
-            onPages.OffsetRect(GetPositionOnPages(note) - note->GetAbsolutePos());
-            score->AddRefreshRect(onPages);
-        }
-    }
+    AddRefreshRectThroughNotes(this, GetCachedRect(), {GetFirstNoteInBeam(), GetLastNoteInBeam()});
     CScObject::Invalidate();
 }
 

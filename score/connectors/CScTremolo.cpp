@@ -407,17 +407,8 @@ void CScTremolo::Invalidate()
 {
     // The strokes lie in the chords' absolute frame and the tremolo stands in no bar, so the plain refresh
     // would put them where the pages show nothing of them. The two chords may stand on different pages.
-    CScScore* score = GetScore();
-    if (score && score->IsAbleToRefresh()) {
-        const CMRect rect = GetUpdateRect();
-        for (CScStem* stem : {GetStartStem(), GetLastStem()}) {
-            if (!stem || rect.IsRectEmpty())
-                continue;
-            CMRect onPages = rect;
-            onPages.OffsetRect(GetPositionOnPages(stem) - stem->GetAbsolutePos());
-            score->AddRefreshRect(onPages);
-        }
-    }
+    if (CScScore* score = GetScore(); score && score->IsAbleToRefresh())
+        AddRefreshRectThroughNotes(this, GetUpdateRect(), {GetStartStem(), GetLastStem()});
     ResetCachedRect();
 }
 

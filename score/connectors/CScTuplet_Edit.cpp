@@ -224,18 +224,11 @@ void CScTuplet::Invalidate()
     // The bracket and number lie in the notes' absolute frame and the tuplet stands in no bar: the plain
     // refresh would add them where the pages show nothing of them. They go through each end note, as the
     // two ends may stand on different pages; where it was drawn counts as well as where it stands now.
-    CScScore* score = GetScore();
-    if (score && score->IsAbleToRefresh()) {
+    if (CScScore* score = GetScore(); score && score->IsAbleToRefresh()) {
         CMRect rect = GetCachedRect();
         const CMRect bound = GetBoundRect();
         rect.UnionRect(&rect, &bound, false);
-        for (CScBaseNote* note : {GetFirstNote(), GetLastNote()}) {
-            if (!note || rect.IsRectEmpty())
-                continue;
-            CMRect onPages = rect;
-            onPages.OffsetRect(GetPositionOnPages(note) - note->GetAbsolutePos());
-            score->AddRefreshRect(onPages);
-        }
+        AddRefreshRectThroughNotes(this, rect, {GetFirstNote(), GetLastNote()});
     }
     ResetCachedRect();
     if (CScBaseNote* first = GetFirstNote())

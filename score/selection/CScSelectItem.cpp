@@ -7,6 +7,7 @@
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
 #include "score/structure/CScBar.h"
 
 CMPoint GetPositionOnPages(CScObject* object)
@@ -17,6 +18,21 @@ CMPoint GetPositionOnPages(CScObject* object)
     if (!bar)
         return object->GetAbsolutePos();
     return bar->GetPositionOnPages() + (object->GetAbsolutePos() - bar->GetAbsolutePos());
+}
+
+void AddRefreshRectThroughNotes(CScObject* object, const CMRect& rect,
+                                std::initializer_list<CScObject*> notes)
+{
+    CScScore* score = object ? object->GetScore() : nullptr;
+    if (!score || !score->IsAbleToRefresh() || rect.IsRectEmpty())
+        return;
+    for (CScObject* note : notes) {
+        if (!note)
+            continue;
+        CMRect onPages = rect;
+        onPages.OffsetRect(GetPositionOnPages(note) - note->GetAbsolutePos());
+        score->AddRefreshRect(onPages);
+    }
 }
 
 CMRect GetRectOnPages(CScObject* object)

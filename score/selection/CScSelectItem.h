@@ -2,6 +2,8 @@
 
 #include "score/core/CScObject.h"
 
+#include <initializer_list>
+
 class CMByteArray;
 class CMPtrArray;
 class CScPartList;
@@ -11,6 +13,11 @@ class CScPartList;
 CMPoint GetPositionOnPages(CScObject* object);
 // The object's bounding rectangle at that position.
 CMRect GetRectOnPages(CScObject* object);
+// Refreshes a rectangle that lies in the absolute frame of the notes an object joins (a beam, a tuplet, a
+// tremolo) where the pages show each of those notes: an object that stands in no bar of its own would
+// otherwise be refreshed where the pages show nothing of it, and its ends may stand on different pages.
+void AddRefreshRectThroughNotes(CScObject* object, const CMRect& rect,
+                                std::initializer_list<CScObject*> notes);
 // Where the origin of the points an object hit-tests and drags with stands on the pages. Most objects
 // measure from their own place; a tuplet, a beam and a tremolo in the frame of the notes they join, as
 // their notes hand them the pointer: theirs is the origin of their first note's frame.

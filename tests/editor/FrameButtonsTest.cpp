@@ -31,25 +31,6 @@ public:
     int toolWindows = 0;
 };
 
-// An in-place editor that only reports that it was closed.
-class ReportingEditor : public kit::PassiveInPlaceEditor
-{
-public:
-    explicit ReportingEditor(int* closed) : m_closed(closed) {}
-    void CloseEdit() override { ++*m_closed; }
-
-private:
-    int* m_closed;
-};
-
-class ReportingWidgets : public ScEditWidgets
-{
-public:
-    void HideCaretAndRefreshViews() override {}
-    ScInPlaceEditor* OpenEditor(const ScEditorRequest&) override { return new ReportingEditor(&closed); }
-    int closed = 0;
-};
-
 class FrameButtonsTest : public EditorTest
 {
 protected:
@@ -88,7 +69,7 @@ protected:
     }
 
     CountingHost host;
-    ReportingWidgets widgets;
+    kit::ReportingWidgets widgets;
     std::unique_ptr<CScScore> score;
     bool savedRulerVisible = false;
     int savedRulerKind = 0;

@@ -295,28 +295,9 @@ TEST_F(FrameRecordTest, RecordingStartsWhereTheCaretBarIsFirstHeardIntoTheCaretS
     EXPECT_EQ(inputs.closed, 1);
 }
 
-// An in-place editor that only reports that it was closed.
-class ReportingEditor : public kit::PassiveInPlaceEditor
-{
-public:
-    explicit ReportingEditor(int* closed) : m_closed(closed) {}
-    void CloseEdit() override { ++*m_closed; }
-
-private:
-    int* m_closed;
-};
-
-class ReportingWidgets : public ScEditWidgets
-{
-public:
-    void HideCaretAndRefreshViews() override {}
-    ScInPlaceEditor* OpenEditor(const ScEditorRequest&) override { return new ReportingEditor(&closed); }
-    int closed = 0;
-};
-
 TEST_F(FrameRecordTest, PlayClosesTheOpenInPlaceEditorAndLeavesNoteInput)
 {
-    ReportingWidgets widgets;
+    kit::ReportingWidgets widgets;
     ScEditWidgets::Register(&widgets);
     score->GetEdit()->OpenTextEdit(QRect(0, 0, 100, 40), nullptr, 100);
     ASSERT_NE(score->GetEdit()->GetActiveEditWidget(), nullptr);

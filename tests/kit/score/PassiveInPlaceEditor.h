@@ -18,4 +18,24 @@ public:
     QRect GetTextRect() const override { return QRect(); }
 };
 
+// An in-place editor that only reports that it was closed.
+class ReportingEditor : public PassiveInPlaceEditor
+{
+public:
+    explicit ReportingEditor(int* closed) : m_closed(closed) {}
+    void CloseEdit() override { ++*m_closed; }
+
+private:
+    int* m_closed;
+};
+
+// Opens reporting editors and counts how many of them were closed.
+class ReportingWidgets : public ScEditWidgets
+{
+public:
+    void HideCaretAndRefreshViews() override {}
+    ScInPlaceEditor* OpenEditor(const ScEditorRequest&) override { return new ReportingEditor(&closed); }
+    int closed = 0;
+};
+
 } // namespace kit
