@@ -1,4 +1,4 @@
-// The image-piece stage: pieces cut from the page, thin ones dropped, the page given back whole.
+// The cutting stage: blobs cut from the page, thin ones dropped, the page given back whole.
 
 #include "recognition/engine/segments/LinkRectangleStage.h"
 
@@ -23,7 +23,7 @@ int StopAtOrAfter(int n)
 }
 
 // A staff with a spacing of 20 pixels and no ink of its own: the thin-line limit of 10 % is 2 pixels.
-class ImagePieceStage : public AnalysisTest
+class ImageCutStage : public AnalysisTest
 {
 protected:
     void SetUp() override
@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(ImagePieceStage, APieceIsThinWhenEitherSideIsAtMostTheLimit)
+TEST_F(ImageCutStage, APieceIsThinWhenEitherSideIsAtMostTheLimit)
 {
     const struct
     {
@@ -58,7 +58,7 @@ TEST_F(ImagePieceStage, APieceIsThinWhenEitherSideIsAtMostTheLimit)
     }
 }
 
-TEST_F(ImagePieceStage, ThinPiecesGoAndThePageKeepsEveryPixel)
+TEST_F(ImageCutStage, ThinPiecesGoAndThePageKeepsEveryPixel)
 {
     FillRect(300, 60, 302, 90);   // 2 rows high: thin
     FillRect(330, 60, 350, 62);   // 2 columns wide: thin
@@ -80,7 +80,7 @@ TEST_F(ImagePieceStage, ThinPiecesGoAndThePageKeepsEveryPixel)
 }
 
 // The page copy stays held after a stop; the engine's release frees it with the page.
-TEST_F(ImagePieceStage, AStopAtEitherCheckEndsTheStageWithThePageCopyHeld)
+TEST_F(ImageCutStage, AStopAtEitherCheckEndsTheStageWithThePageCopyHeld)
 {
     for (int nStop : {40, 41}) {
         ResetAnalysis();
