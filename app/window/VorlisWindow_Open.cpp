@@ -329,10 +329,12 @@ bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
     const QFileInfo info(path);
     // A backup, a project of the working folder and the working copy an import writes into the program's
     // temporary folder stay out of the list: none is a file the user saved.
-    const QString temporary = QString(CMFile::GetSystemFolder(CMFile::kFolderTemp)) + QLatin1Char('/');
+    // Without one, no path lies in it: an empty folder name would have made every path start with "/".
+    const QString temporary = CMFile::GetSystemFolder(CMFile::kFolderTemp);
+    const bool bInTemporary =
+        !temporary.isEmpty() && info.absoluteFilePath().startsWith(temporary + QLatin1Char('/'));
     if (!info.completeBaseName().startsWith(QLatin1Char('~')) &&
-        QDir(info.absolutePath()) != QDir(QDir::currentPath()) &&
-        !info.absoluteFilePath().startsWith(temporary))
+        QDir(info.absolutePath()) != QDir(QDir::currentPath()) && !bInTemporary)
         AddRecentScoreProject(path);
     SetSaved(true);
     UpdateInstrumentBox();

@@ -59,6 +59,10 @@ QString PrivateTempRoot()
     QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     if (base.isEmpty())
         base = QDir::tempPath();
+    // Qt answers an empty path for a temporary folder it cannot resolve: the name alone would then be made
+    // in the root of the file system.
+    if (base.isEmpty())
+        return QString();
     QDir().mkpath(base);
     const QString root = QDir::cleanPath(base + QStringLiteral("/cantivo-") + QString::number(::getuid()));
     if (::mkdir(Native(root).constData(), 0700) != 0 && errno != EEXIST)

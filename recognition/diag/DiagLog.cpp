@@ -287,7 +287,11 @@ void DiagLogSetClock(DiagClock clock)
 
 QString DiagLogGetFolder()
 {
-    const QString folder = QString(CMFile::GetSystemFolder(2)) + QStringLiteral("/CantivoDiag");
+    // Without a temporary folder of our own there is no log: "/CantivoDiag" would put it under the root.
+    const QString temporary = CMFile::GetSystemFolder(CMFile::kFolderTemp);
+    if (temporary.isEmpty())
+        return QString();
+    const QString folder = temporary + QStringLiteral("/CantivoDiag");
     QDir().mkpath(folder);
     return folder;
 }
@@ -296,9 +300,14 @@ bool DiagLogOpen(const QString& sourcePath)
 {
     DiagLogClose();
     DiagLogState& state = gDiagLog();
+    const QString folder = DiagLogGetFolder();
+    if (folder.isEmpty()) {
+        qCDebug(lcRecognition) << "VorlisDiag: no temporary folder for the log";
+        return false;
+    }
     const QDateTime now = Now();
     state.path =
-        DiagFormat(QStringLiteral("%1/%2_%3.log"), {DiagLogGetFolder(), SourceBaseName(sourcePath),
+        DiagFormat(QStringLiteral("%1/%2_%3.log"), {folder, SourceBaseName(sourcePath),
                                                     now.toString(QStringLiteral("yyyyMMdd_HHmmss"))});
     auto file = std::make_unique<QFile>(state.path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {

@@ -224,7 +224,13 @@ bool CScScoreToMidi::ExportWave(const CMString& path, CScPartList* partList)
         channels.append(static_cast<unsigned char>(channel));
     // The synthesizer plays a Standard MIDI File; the rendered sequence is one, written to a private file.
     // The private temporary folder's own working folder, gone again once the wave is written.
-    QTemporaryDir work(CMFile::GetSystemFolder(2) + QStringLiteral("/wave-XXXXXX"));
+    // Without it the working folder would land under the root, if anywhere.
+    const QString temporary = CMFile::GetSystemFolder(CMFile::kFolderTemp);
+    if (temporary.isEmpty()) {
+        ReleaseSequence();
+        return false;
+    }
+    QTemporaryDir work(temporary + QStringLiteral("/wave-XXXXXX"));
     const QString midi = work.filePath(QStringLiteral("render.mid"));
     QFile midiFile(midi);
     bool ok = work.isValid() && midiFile.open(QIODevice::WriteOnly) && m_pSequence->WriteSmf(&midiFile, channels);

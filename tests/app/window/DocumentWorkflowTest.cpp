@@ -8,9 +8,11 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/containers/CMPtrArray.h"
+#include "foundation/io/CMFile.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/FileDialogAnswer.h"
 #include "kit/ModalDriver.h"
+#include "kit/NoTemporaryFolder.h"
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
@@ -281,6 +283,16 @@ TEST_F(DocumentWorkflowTest, BackupsAndProjectsOfTheWorkingFolderStayOutOfTheRec
     QDir::setCurrent(here);
     EXPECT_TRUE(bOpened);
     EXPECT_TRUE(Recent("recentScoreProjectList").isEmpty());
+}
+
+// Without a temporary folder of ours no saved project lies in it: it enters the recent list as ever.
+TEST_F(DocumentWorkflowTest, WithoutATemporaryFolderASavedProjectStillEntersTheRecentList)
+{
+    const QString path = WriteProject(QStringLiteral("song.ctnf"), {});
+    kit::NoTemporaryFolder noTemporary;
+    ASSERT_TRUE(QString(CMFile::GetSystemFolder(CMFile::kFolderTemp)).isEmpty());
+    ASSERT_TRUE(Window().OpenNotationProject(path, true));
+    EXPECT_EQ(Recent("recentScoreProjectList"), QStringList{path});
 }
 
 TEST_F(DocumentWorkflowTest, RecentListsKeepFiveNewestFirstWithoutDuplicates)

@@ -3,6 +3,7 @@
 #include "foundation/io/CMTextFile.h"
 
 #include "kit/Bytes.h"
+#include "kit/NoTemporaryFolder.h"
 #include "kit/TempFolder.h"
 
 #include <QDir>
@@ -271,6 +272,18 @@ TEST_F(TempLocationTest, PlantedLinkAtThePrivateNameIsNeverUsed)
     EXPECT_FALSE(QFileInfo::exists(victim.file("X")));
     EXPECT_EQ(ReadAll(victim.file("keep.txt")), QByteArray("precious"));
     EXPECT_TRUE(S_ISLNK(ModeOf(ExpectedRoot()))) << "the planted link is left alone";
+}
+
+// A temporary folder that cannot be made gives none at all: never the private name in the file system's
+// root, which a process run by root could make there.
+TEST(CMFileTest, AnUnusableTemporaryFolderGivesNoneAndNothingInTheRoot)
+{
+    const QString inRoot = QStringLiteral("/cantivo-") + QString::number(::getuid());
+    const bool existedBefore = QFileInfo::exists(inRoot);
+    kit::NoTemporaryFolder noTemporary;
+    EXPECT_TRUE(QString(CMFile::GetSystemFolder(2, false)).isEmpty());
+    EXPECT_TRUE(QString(CMFile::CreateTempFolder("X")).isEmpty());
+    EXPECT_EQ(QFileInfo::exists(inRoot), existedBefore);
 }
 
 TEST_F(TempLocationTest, CreateTempFolderTwiceLeavesAnEmptyFolder)

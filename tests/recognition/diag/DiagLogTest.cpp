@@ -1,6 +1,7 @@
 #include "recognition/diag/DiagLog.h"
 
 #include "foundation/io/CMFile.h"
+#include "kit/NoTemporaryFolder.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/VRObjectClassTable.h"
@@ -122,6 +123,16 @@ TEST_F(DiagLogTest, OpenNamesTheFileAfterTheSourceAndWritesTheHeader)
                                QStringLiteral("created     : 2024-03-09 14:05:07"), c.sourceLine}));
         QFile::remove(DiagLogGetPath());
     }
+}
+
+// With no temporary folder of ours there is no log, never one under the root.
+TEST_F(DiagLogTest, WithoutATemporaryFolderNoLogIsOpened)
+{
+    kit::NoTemporaryFolder noTemporary;
+    EXPECT_TRUE(DiagLogGetFolder().isEmpty());
+    EXPECT_FALSE(DiagLogOpen(QStringLiteral("/scans/page.tif")));
+    EXPECT_FALSE(DiagLogIsOpen());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/CantivoDiag")));
 }
 
 TEST_F(DiagLogTest, ASecondRunInTheSameSecondTruncatesTheFirstRunsFile)

@@ -4,7 +4,9 @@
 #include "ScoreToMidiFixture.h"
 
 #include "../player/SoundTestDoubles.h"
+#include "foundation/io/CMFile.h"
 #include "kit/FrequencyAnalysis.h"
+#include "kit/NoTemporaryFolder.h"
 #include "kit/TempFolder.h"
 #include "platform/sound/SynthEngine.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
@@ -809,6 +811,27 @@ TEST_F(LivePlaybackTest, TheWaveExportWritesTheScoreAsAWavFile)
     CScScoreToMidi empty;
     EXPECT_FALSE(empty.ExportWave(CMString(path), nullptr));
     EXPECT_TRUE(QFile::exists(path));
+}
+
+// Without a temporary folder of our own the render has nowhere to put its working file: the export fails
+// and the existing file stays, rather than working under the root.
+TEST_F(LivePlaybackTest, TheWaveExportFailsWithoutATemporaryFolderAndKeepsTheFile)
+{
+    MakeScore({1}, 1);
+    AddQuarters(staves[0], {60, 64, 67, 72});
+    kit::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("score.wav"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    kit::NoTemporaryFolder noTemporary;
+    ASSERT_TRUE(QString(CMFile::GetSystemFolder(CMFile::kFolderTemp)).isEmpty());
+    EXPECT_FALSE(renderer.ExportWave(CMString(path), score->GetPartList()));
+    EXPECT_EQ(renderer.GetSequence(), nullptr);
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
 }
 
 } // namespace
