@@ -193,6 +193,11 @@ void CScObject::DragMoveTo(CScScore* score, CMPoint target, int modifiers, int m
         return;
     }
     SetOffsetPoint(target - PositionOnPagesOf(owner));
+    // A live drag that went on past every staff left the object linked to the last bar it followed but outside
+    // that bar's chain: released there, it joins the chain, or it would be neither drawn nor saved.
+    if (mode == 1)
+        if (auto* list = qobject_cast<CScObjectList*>(owner); list && list->GetSubObjectIndex(this) < 0)
+            list->AddSubObject(this);
 }
 
 bool CScObject::FindDropTarget(CScPage* page, CMPoint point, CScObject** found, CMPoint* local)

@@ -12,6 +12,7 @@
 #include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
@@ -223,12 +224,32 @@ void CScScore::ToggleFermata(unsigned char placement)
     }
     if (!reference)
         reference = select->GetFirstSelectedObject(ScKind::kRest, 0);
+    // A dynamic at the first chord's time would stand where the fermata goes on the other side's placement:
+    // it goes and is placed again after the fermata. A rest cannot place one again, so its dynamic stays.
+    auto* chord = qobject_cast<CScStem*>(reference);
+    short removedDynamic = -1;
+    if (CScBar* bar = chord ? chord->GetSuperBar() : nullptr) {
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* dynamic = qobject_cast<CScDynamicMsg*>(sub);
+            if (!dynamic || dynamic->IsDeleted() || dynamic->GetTimePosition() != chord->GetTimePosition())
+                continue;
+            removedDynamic = dynamic->GetDynamicKind();
+            select->RemoveSelectObject(dynamic, false);
+            dynamic->Delete(true);
+            break;
+        }
+    }
     if (reference)
         reference->Invalidate();
     const int groups = select->GetTargetCount();
     for (int group = 0; group < groups; ++group) {
         if (!SetFermatasOfGroup(group, placement, false))
             SetFermatasOfGroup(group, placement, true);
+    }
+    if (removedDynamic >= 0) {
+        chord->SetCommandApplied(false);
+        chord->ToggleDynamic(removedDynamic);
+        chord->SetCommandApplied(false);
     }
     if (reference)
         reference->Invalidate();

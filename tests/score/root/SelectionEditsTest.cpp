@@ -9,6 +9,7 @@
 #include "score/connectors/CScTuplet.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/parts/CScPart.h"
@@ -152,6 +153,44 @@ TEST_F(SelectionEditsTest, FermatasCoverEachRunOfSelectedChordsAndTheSameCommand
             left += FermataMarks(chord);
         EXPECT_EQ(left, 0) << test.name << ": a second toggle takes every fermata off";
     }
+}
+
+// A dynamic the user set above the first chord, where a fermata above goes, is placed again at the chord
+// after the fermata comes: the same kind, under the chord; a rest's dynamic has no such place and stays.
+TEST_F(SelectionEditsTest, AFermataPlacesTheDynamicAtTheFirstChordAgainOutOfItsWay)
+{
+    CScStem* chord = AddChord(Bar(0), 480, {4});
+    auto* dynamic = new CScDynamicMsg(Bar(0));
+    dynamic->SetDynamicKind(7);
+    dynamic->SetTimePosition(480);
+    dynamic->SetPosY(-2 * chord->GetStaffSize());
+    Bar(0)->AddSubObject(dynamic);
+    Select({chord});
+    score.ToggleFermata(1);
+
+    EXPECT_EQ(FermataMarks(chord), 1);
+    QVector<CScDynamicMsg*> placed;
+    for (CScDynamicMsg* d : ChildrenOf<CScDynamicMsg>(Bar(0))) {
+        if (!d->IsDeleted())
+            placed.append(d);
+    }
+    ASSERT_EQ(placed.size(), 1);
+    EXPECT_NE(placed[0], dynamic);
+    EXPECT_EQ(placed[0]->GetDynamicKind(), 7);
+    EXPECT_EQ(placed[0]->GetTimePosition(), 480);
+    EXPECT_GT(placed[0]->GetPosY(), 0) << "under the chord, away from the fermata above it";
+    EXPECT_FALSE(chord->GetFlag(CScStem::kFlagCommandApplied));
+
+    CScRest* rest = AddRest(Bar(1), 0);
+    auto* kept = new CScDynamicMsg(Bar(1));
+    kept->SetDynamicKind(7);
+    kept->SetTimePosition(0);
+    Bar(1)->AddSubObject(kept);
+    score.GetSelect()->ClearSelection(false);
+    Select({rest});
+    score.ToggleFermata(1);
+    EXPECT_EQ(FermataMarks(rest), 1);
+    EXPECT_FALSE(kept->IsDeleted());
 }
 
 TEST_F(SelectionEditsTest, AHairpinToANoteTwoBarsOnCrossesTwoBarsAndTheSameStartTakesItOff)

@@ -197,6 +197,38 @@ TEST_F(ObjectInteractionTest, APressSelectsTheSymbolAndADragReanchorsItInOneUndo
     EXPECT_EQ(GetPositionOnPages(ring), start);
 }
 
+// Dragged over another bar and on, far below every staff of the page, and released there: the symbol stays
+// in the last bar it followed, in its chain, where the pointer let it go.
+TEST_F(ObjectInteractionTest, ASymbolReleasedFarFromEveryStaffJoinsTheLastBarItFollowed)
+{
+    RingSymbol* ring = AddRing(Bar(0, 1), 0);
+    const CMPoint start = GetPositionOnPages(ring);
+    kit::Canvas canvas;
+    QPoint press(start.x() + 2, start.y() + 40);
+    ASSERT_TRUE(score.MouseDown(canvas.DC(), &press, 0));
+    CScBar* over = Bar(0, 3);
+    QPoint onBar(over->GetPositionOnPages().x() + over->GetBarRealWidth() / 2 + 2, press.y());
+    EXPECT_TRUE(score.MouseMove(canvas.DC(), &onBar, 0));
+    ASSERT_EQ(ring->GetSuperObject(), over);
+    const CMPoint first = pages[0]->GetAbsolutePos();
+    QPoint away(onBar.x(), first.y() + pages[0]->GetHeight() - 100);
+    CMPoint awayInPage(away.x() - first.x(), away.y() - first.y()), inBar;
+    ASSERT_EQ(pages[0]->FindStaffAtPoint(&awayInPage, &inBar), nullptr) << "no staff near the release";
+    EXPECT_TRUE(score.MouseMove(canvas.DC(), &away, 0));
+    EXPECT_TRUE(score.MouseUp(canvas.DC(), &away, 0));
+
+    auto* owner = qobject_cast<CScObjectList*>(ring->GetSuperObject());
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner, over);
+    EXPECT_GE(owner->GetSubObjectIndex(ring), 0) << "drawn and saved with its bar";
+    EXPECT_LT(Bar(0, 1)->GetSubObjectIndex(ring), 0);
+    EXPECT_EQ(GetPositionOnPages(ring), CMPoint(away.x() - 2, away.y() - 40));
+    Undo();
+    EXPECT_EQ(ring->GetSuperObject(), Bar(0, 1));
+    EXPECT_GE(Bar(0, 1)->GetSubObjectIndex(ring), 0);
+    EXPECT_LT(over->GetSubObjectIndex(ring), 0);
+}
+
 TEST_F(ObjectInteractionTest, ADynamicDraggedFromBarTwoIntoBarFiveTakesTheTimeUnderThePointer)
 {
     AddChord(Bar(0, 4), 0, {30});
