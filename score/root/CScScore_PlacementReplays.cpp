@@ -15,6 +15,7 @@
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
+#include "score/core/LongRestQueue.h"
 #include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/graphics/CScCustomSymbolMsg.h"
@@ -33,6 +34,7 @@
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsg.h"
+#include "score/spanners/CScOtherLineMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystem.h"
@@ -60,6 +62,25 @@ short Rescaled(int value, int copySpace, int templateSpace)
     return templateSpace > 0 ? static_cast<short>(value * copySpace / templateSpace) : static_cast<short>(value);
 }
 
+// A bar that a multi-bar rest covers in this score shows what was placed in it only once the rest gives way:
+// the column is queued for the long-rest re-fit at the transaction's end.
+void QueueContainerBar(CScObject* container)
+{
+    if (auto* bar = qobject_cast<CScBar*>(container))
+        MarkGuideBarForRespace(bar);
+}
+
+// A spanner in a bar: every bar it crosses in the bar's staff.
+void QueueCrossedBars(CScObject* container, CScMultiBarMsg* spanner)
+{
+    auto* bar = qobject_cast<CScBar*>(container);
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    if (!staff || !spanner)
+        return;
+    for (int i = 0; i <= spanner->GetInterBarNum(); ++i)
+        MarkGuideBarForRespace(staff->GetBarAt(bar->GetBarNo() + i));
+}
+
 // A copy of the template made inside the container and added to it; attach also makes the container its
 // super object. Null when the class cannot be created there.
 CScObject* CopyInto(CScObjectList* container, CScObject* pattern, bool attach)
@@ -82,8 +103,11 @@ void RescaleLineSizes(CScObject* copy, CScObject* pattern)
         octave->SetStickHeight(Rescaled(octave->GetStickHeight(), copySpace, patternSpace));
         // The sign's lift is measured in the same line spaces as the hook.
         octave->SetLabelHeight(Rescaled(octave->GetLabelHeight(), copySpace, patternSpace));
-    } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(copy))
+    } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(copy)) {
         hairpin->SetGapWidth(Rescaled(hairpin->GetGapWidth(), copySpace, patternSpace));
+    } else if (auto* line = qobject_cast<CScOtherLineMsg*>(copy)) {
+        line->SetStickHeight(Rescaled(line->GetStickHeight(), copySpace, patternSpace));
+    }
 }
 
 void RescaleEndingSizes(CScEndingMsg* copy, CScObject* pattern)
@@ -124,11 +148,18 @@ CScMultiBarMsg* CopySpanner(CScObjectList* container, CScMultiBarMsg* pattern, b
     auto* copy = qobject_cast<CScMultiBarMsg*>(CopyInto(container, pattern, false));
     if (!copy)
         return nullptr;
+    auto* ending = endingSizes ? qobject_cast<CScEndingMsg*>(copy) : nullptr;
+    // A pasted ending next to endings of the same passes becomes one bracket with them, as a new one does.
+    if (ending)
+        ending->MergeWithNeighbours(nullptr, nullptr);
     copy->CreateAliases(false);
     RescaleLineSizes(copy, pattern);
-    if (auto* ending = qobject_cast<CScEndingMsg*>(copy); ending && endingSizes)
+    if (ending) {
+        ending->AlignWithAdjacentEndings();
         RescaleEndingSizes(ending, pattern);
+    }
     copy->Invalidate();
+    QueueCrossedBars(container, copy);
     return copy;
 }
 
@@ -140,6 +171,7 @@ void CopyPlainly(CScObjectList* container, CScObject* pattern)
     if (auto* mark = qobject_cast<CScNoteMarkMsg*>(copy))
         FitNoteMark(mark, container);
     copy->Invalidate();
+    QueueContainerBar(container);
 }
 
 // The objects of the score's selection, in selection order.
@@ -183,6 +215,7 @@ void CompleteColumnMarkIn(CScScore* score, int code, ScColumnMarkRecord* record)
         // The template is the edited score's mark: each linked score makes its own copy in its column.
         tempo->AddToColumn(bar, column, score);
     }
+    QueueContainerBar(FirstStaffBarOf(score, column));
 }
 
 } // namespace
@@ -290,11 +323,14 @@ void CompleteAddEnding(CScScore* score, int, void* data)
     auto* ending = qobject_cast<CScEndingMsg*>(CopyInto(bar, pattern, false));
     if (!ending)
         return;
+    ending->MergeWithNeighbours(nullptr, nullptr);
     ending->CreateAliases(false);
     ending->ApplyVersesToColumns();
     score->UpdateEndingVerses();
+    ending->AlignWithAdjacentEndings();
     RescaleEndingSizes(ending, pattern);
     ending->Invalidate();
+    QueueCrossedBars(ending->GetStartBar() ? ending->GetStartBar() : bar, ending);
 }
 
 // "MgCr" always copies plainly; "OPst" copies a line spanner as a spanner and anything else plainly; "AdMl"
@@ -354,12 +390,16 @@ void CompleteDragMove(CScScore* score, int, void* data)
     CScObject* oldNote = nullptr;
     CMPoint markOffset;
     bool haveMark = false;
+    bool markAtHeads = false;
+    bool markFlipped = false;
     QByteArray lyricBlock;
     for (CScObject* object : SelectedObjects(score)) {
         CScObject* super = object->GetSuperObject();
         oldNote = qobject_cast<CScBaseNote*>(super) ? super : nullptr;
-        if (qobject_cast<CScNoteMarkMsg*>(object)) {
+        if (auto* mark = qobject_cast<CScNoteMarkMsg*>(object)) {
             markOffset = object->GetOffsetPoint();
+            markAtHeads = mark->IsNoteHeadDir();
+            markFlipped = mark->GetFlag(CScNoteMarkMsg::kFlagFlipped);
             haveMark = true;
         }
         if (auto* lyric = qobject_cast<CScLyricMsg*>(object))
@@ -382,9 +422,13 @@ void CompleteDragMove(CScScore* score, int, void* data)
     container->AddSubObject(copy);
     TakeIdOfTemplate(copy, pattern, container);
     if (auto* mark = qobject_cast<CScNoteMarkMsg*>(copy)) {
-        if (container == oldNote && haveMark)
+        // Back on its own note the mark keeps its side and its anchor at the heads; its height follows that
+        // anchor.
+        if (container == oldNote && haveMark) {
+            mark->SetNoteHeadDir(markAtHeads);
+            mark->SetFlipped(markFlipped);
             mark->SetOffsetPoint(markOffset.x(), markOffset.y());
-        else
+        } else
             FitNoteMark(mark, container);
         if (qobject_cast<CScBaseNote*>(container))
             container->Invalidate();
@@ -403,6 +447,7 @@ void CompleteDragMove(CScScore* score, int, void* data)
     copy->Invalidate();
     if (CScSelect* select = score->GetSelect())
         select->SelectObject(copy, 0, false);
+    QueueContainerBar(container);
 }
 
 // A dragged line spanner keeps the sizes this score gave it; a spanner new to the score scales them.
@@ -419,6 +464,9 @@ void CompleteSpannerDrag(CScScore* score, int, void* data)
             saved = true;
         } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(object)) {
             gap = hairpin->GetGapWidth();
+            saved = true;
+        } else if (auto* line = qobject_cast<CScOtherLineMsg*>(object)) {
+            stick = line->GetStickHeight();
             saved = true;
         }
         object->Delete(true);
@@ -441,10 +489,13 @@ void CompleteSpannerDrag(CScScore* score, int, void* data)
         octave->SetLabelHeight(label);
     } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(copy)) {
         hairpin->SetGapWidth(gap);
+    } else if (auto* line = qobject_cast<CScOtherLineMsg*>(copy)) {
+        line->SetStickHeight(stick);
     }
     copy->Invalidate();
     if (CScSelect* select = score->GetSelect())
         select->SelectObject(copy, 0, false);
+    QueueCrossedBars(container, copy);
 }
 
 // The symbol's aliases in the bars of its column, staff by staff.
@@ -626,11 +677,16 @@ void CompleteKeyMove(CScScore* score, int code, void* data)
             const QByteArray block = lyricBlocks.takeFirst();
             lyric->SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
         }
-        if (auto* spanner = qobject_cast<CScMultiBarMsg*>(copy))
+        auto* spanner = qobject_cast<CScMultiBarMsg*>(copy);
+        if (spanner)
             spanner->CreateAliases(false);
         copy->Invalidate();
         if (select)
             select->AddSelectObject(copy, false);
+        if (spanner)
+            QueueCrossedBars(container, spanner);
+        else
+            QueueContainerBar(container);
     }
 }
 

@@ -1161,7 +1161,7 @@ CScMultiBarMsgAlias* CScEndingMsg::FindEndingAliasInBar(CScBar* bar)
     return nullptr;
 }
 
-void CScEndingMsg::SyncStaves(int* pFirst, int* pLast)
+void CScEndingMsg::MergeWithNeighbours(int* pFirst, int* pLast)
 {
     CScBar* own = GetStartBar();
     CScStaff* ownStaff = own ? own->GetStaff() : nullptr;
@@ -1275,7 +1275,7 @@ void CScEndingMsg::SyncStaves(int* pFirst, int* pLast)
         *pLast = last;
 }
 
-void CScEndingMsg::AdjustToNeighbours()
+void CScEndingMsg::AlignWithAdjacentEndings()
 {
     CScBar* start = GetStartBar();
     CScBar* end = GetEndBar();
@@ -1520,7 +1520,7 @@ CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEnd
     // Every staff agrees with it; it then covers the whole run of bars that play in its passes.
     int first = bar->GetBarNo();
     int last = first + made->GetInterBarNum();
-    made->SyncStaves(&first, &last);
+    made->MergeWithNeighbours(&first, &last);
     CScStaff* staff = bar->GetStaff();
     CScBar* runStart = staff ? staff->GetBarAt(first) : nullptr;
     if (runStart && runStart != bar)
@@ -1537,7 +1537,7 @@ CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEnd
     made->ApplyVersesToColumns();
     score->UpdateEndingVerses();
     made->SetDefaultBreak();
-    made->AdjustToNeighbours();
+    made->AlignWithAdjacentEndings();
     made->Invalidate();
     // Every part shows the volta over its first staff, as an imported score has it and as the export writes
     // a part's endings from its own bracket; the further staves of a part (a piano's left hand) show none,
@@ -1567,7 +1567,7 @@ CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEnd
             alias->SetPosY(made->GetStartAlias()->GetPosY());
         LevelPieces(copy);
         copy->SetDefaultBreak();
-        copy->AdjustToNeighbours();
+        copy->AlignWithAdjacentEndings();
         copy->Invalidate();
     }
     static CScContainerActionData record;

@@ -14,6 +14,7 @@
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/graphics/CScCustomSymbolMsg.h"
+#include "score/parts/CScPartList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/root/ActionData.h"
 #include "score/root/PlacementRecords.h"
@@ -24,6 +25,7 @@
 #include "score/spacing/CScGuideStaff.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScOtherLineMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -507,6 +509,28 @@ TEST_F(PlacementReplaysTest, ADraggedObjectLeavesItsOldPlaceInEveryScoreAndTheCo
     }
 }
 
+// Bars 3 to 5 of the Flute part are one multi-bar rest. What the main score places in bar 4 of the flute
+// shows in the part: the rest gives way around that bar, in the same undo step.
+TEST_F(PlacementReplaysTest, WhatIsPlacedInABarAPartCoversWithAMultiBarRestShowsInThatPart)
+{
+    CScPartList* flute = m_flute->GetPartList();
+    flute->MakeLongRest(flute->GetGuideBarAt(2), 3, false, false);
+    ASSERT_TRUE(Column(m_flute, 3)->IsLongRestBar());
+    const bool oboeRest = Column(m_oboe, 3)->IsLongRestBar();
+    auto* text = new CScTextMsg;
+    text->SetKind(1);
+    text->SetText(CMString(QStringLiteral("dolce")));
+    CScContainerActionData record{m_main->GetStaffAt(0)->GetBarAt(3), text, 0};
+    Edit(m_main.get(), "MgCr", &record);
+    EXPECT_EQ(CountInBars(m_flute, 3, ScKind::kText), 1);
+    EXPECT_FALSE(Column(m_flute, 3)->IsLongRestBar()) << "the bar shows its text";
+    EXPECT_EQ(Column(m_oboe, 3)->IsLongRestBar(), oboeRest) << "the oboe's bar holds nothing new";
+    m_main->Undo();
+    EXPECT_TRUE(Column(m_flute, 3)->IsLongRestBar());
+    EXPECT_EQ(CountInBars(m_flute, 3, ScKind::kText), 0);
+    delete text;
+}
+
 TEST_F(PlacementReplaysTest, ADraggedLineSpannerKeepsTheSizesEachScoreGaveItAndANewOneIsScaled)
 {
     // 84 % of a line space of 24 is 20.
@@ -537,6 +561,21 @@ TEST_F(PlacementReplaysTest, ADraggedLineSpannerKeepsTheSizesEachScoreGaveItAndA
     EXPECT_EQ(stick(m_flute->GetStaffAt(0)->GetBarAt(2)), 52);
     EXPECT_EQ(stick(m_oboe->GetStaffAt(0)->GetBarAt(2)), 33);
     EXPECT_EQ(stick(m_flute->GetStaffAt(0)->GetBarAt(1)), -1);
+}
+
+// A free line's stick grows with the staff like an octave line's: 40 on a line space of 24 is 33 on one of 20.
+TEST_F(PlacementReplaysTest, AnAddedFreeLineHasItsStickScaledToThePartsStaff)
+{
+    m_oboe->GetStaffAt(0)->SetStaffValue61(84);
+    auto* line = new CScOtherLineMsg;
+    line->SetStickHeight(40);
+    CScContainerActionData record{m_main->GetStaffAt(1)->GetBarAt(2), line, 0};
+    Edit(m_main.get(), "AdMl", &record);
+    auto* copy = qobject_cast<CScOtherLineMsg*>(
+        m_oboe->GetStaffAt(0)->GetBarAt(2)->FindSubObject(MakeKindCode("OTLI")));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetStickHeight(), 33);
+    delete line;
 }
 
 TEST_F(PlacementReplaysTest, ANoteMarkCopiedOntoAChordOrRestTakesTheSizeOfThatScoresNote)
@@ -641,11 +680,15 @@ TEST_F(PlacementReplaysTest, ANoteMarkDraggedBackOntoItsNoteKeepsItsPlaceAndOnto
     first->SetKind(2);
     own->AddSubObject(first);
     first->SetOffsetPoint(5, -30);
+    first->SetNoteHeadDir(true);
+    first->SetFlipped(true);
     const CMPoint placed = first->GetOffsetPoint();
 
     dragOnto(own, own);
     ASSERT_NE(markOf(own), nullptr);
     EXPECT_EQ(markOf(own)->GetOffsetPoint(), placed);
+    EXPECT_TRUE(markOf(own)->IsNoteHeadDir()) << "it stays anchored at the heads";
+    EXPECT_TRUE(markOf(own)->IsFlipped()) << "it stays on the other side";
     dragOnto(own, other);
     EXPECT_EQ(markOf(own), nullptr);
     ASSERT_NE(markOf(other), nullptr);

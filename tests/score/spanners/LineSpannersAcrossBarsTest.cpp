@@ -1465,7 +1465,7 @@ TEST(VoltaStaffSyncTest, OtherStavesBracketsAreCutSplitOrExtendedToTheRun)
         CScEndingMsg* placed = fixture.Volta(0, 5, 6, 2);
         int first = -1;
         int last = -1;
-        placed->SyncStaves(&first, &last);
+        placed->MergeWithNeighbours(&first, &last);
         EXPECT_EQ(first, c.first) << c.name;
         EXPECT_EQ(last, c.last) << c.name;
         EXPECT_EQ(fixture.Brackets(1), c.after) << c.name;
@@ -1480,7 +1480,7 @@ TEST(VoltaStaffSyncTest, TheOwnStaffKeepsOnlyTheNewBracketInItsRun)
     fixture.Volta(0, 3, 4, 2);
     fixture.Volta(0, 6, 6, 1);
     CScEndingMsg* placed = fixture.Volta(0, 5, 6, 2);
-    placed->SyncStaves(nullptr, nullptr);
+    placed->MergeWithNeighbours(nullptr, nullptr);
     EXPECT_EQ(fixture.Brackets(0), (QVector<QVector<int>>{{5, 6, 2}}));
     // The saved score reads back: every bracket has one alias per bar.
     bool ok = false;
@@ -1497,17 +1497,17 @@ TEST(VoltaStaffSyncTest, BracketsInNeighbouringBarsLeaveAGap)
     first->SetEndPoint(bar, CMPoint(bar->GetBarRealWidth(), 0));
     ASSERT_EQ(first->GetEndX(), bar->GetBarRealWidth());
     CScEndingMsg* second = fixture.Volta(0, 2, 2, 2);
-    second->AdjustToNeighbours();
+    second->AlignWithAdjacentEndings();
     EXPECT_EQ(second->GetPosX(), 8);
     EXPECT_EQ(first->GetEndX(), bar->GetBarRealWidth() - 12);
     // Placed again: the gaps are there already and stay as they are.
-    second->AdjustToNeighbours();
-    first->AdjustToNeighbours();
+    second->AlignWithAdjacentEndings();
+    first->AlignWithAdjacentEndings();
     EXPECT_EQ(second->GetPosX(), 8);
     EXPECT_EQ(first->GetEndX(), bar->GetBarRealWidth() - 12);
     // At a system's start a bracket starts where the notes start, with no neighbour before it.
     CScEndingMsg* opening = fixture.Volta(0, 4, 4, 1);
-    opening->AdjustToNeighbours();
+    opening->AlignWithAdjacentEndings();
     EXPECT_EQ(opening->GetPosX(), fixture.Bar(0, 4)->GetSuperGuideBar()->GetNoteStart());
 }
 
