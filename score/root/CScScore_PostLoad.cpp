@@ -31,7 +31,6 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
-#include "score/texts/CMTextEditor.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 #include "settings/fretboard/CFretBoardData.h"
@@ -399,24 +398,23 @@ void CScScore::RepairTextFonts()
         font.nStyle = static_cast<unsigned char>(global->GetFontStyle() & 0xFF);
         font.color = global->GetColor();
         text->SetFontInfo(font);
-        // A text in the current layout is drawn with the fonts of its block's runs, not with its font record:
-        // the runs take the repaired font too, or the text kept the family the system cannot draw.
-        if (!text->IsOlded() && !text->GetBuffer().isEmpty()) {
-            CMTE_Property repaired;
-            repaired.SetFontName(font.faceName);
-            repaired.SetFontSize(font.nSize);
-            repaired.SetFontStyle(font.nStyle);
-            repaired.SetColor(font.color);
-            QByteArray block = text->GetBuffer();
-            if (CMTextEditor::SetDataProperty(&block, repaired,
-                                              CMTE_Property::kFontName | CMTE_Property::kFontSize |
-                                                  CMTE_Property::kFontStyle | CMTE_Property::kColor)) {
-                const bool quiet = text->IsNoUndoable();
-                text->SetNoUndoable(true);
-                text->SetBuffer(block);
-                text->SetNoUndoable(quiet);
-            }
-        }
+        // A text in the current layout is drawn with its block's runs: they take the repaired font and, from
+        // the kind's font, the spacing and alignment too, as the font command sets them.
+        if (text->IsOlded() || text->GetBuffer().isEmpty())
+            continue;
+        CMTE_Property repaired = text->GetTextProperty();
+        repaired.SetFontName(font.faceName);
+        repaired.SetFontSize(font.nSize);
+        repaired.SetFontStyle(font.nStyle);
+        repaired.SetColor(font.color);
+        repaired.SetHSpace(global->GetHSpace());
+        repaired.SetVSpaceValue(global->GetVSpaceValue());
+        repaired.SetLineAdjust(global->GetLineAdjust());
+        repaired.SetVSpaceMode(global->GetVSpaceMode());
+        const bool quiet = text->IsNoUndoable();
+        text->SetNoUndoable(true);
+        text->SetAttribute(MakeActionCode("FtUp"), 0, &repaired);
+        text->SetNoUndoable(quiet);
     }
 }
 

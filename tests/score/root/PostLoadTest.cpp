@@ -585,17 +585,24 @@ TEST_F(PostLoadTest, ACurrentLayoutTextsRunsTakeTheGlobalFontWhenTheirFamilyIsNo
     common.SetFontName(QStringLiteral("DejaVu Serif"));
     common.SetFontSize(17);
     common.SetFontStyle(2);
+    common.SetHSpace(30);
+    common.SetVSpaceValue(140);
+    common.SetVSpaceMode(false);
+    common.SetLineAdjust(2);
     score.GetHeadFont()->SetGlobalFontProperties(CScScoreHeadFont::kGlobalCommon, common);
     CScBar* bar = score.GetStaffAt(0)->GetBarAt(0);
+    // A repaired text takes the kind's spacing and alignment with its font; a text left alone keeps its own.
     const struct
     {
         QString family;
         QString drawn;
         int style;
+        bool repaired;
     } rows[] = {
-        {QStringLiteral("No Such Family 9x"), QStringLiteral("DejaVu Serif"), 2},
-        {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans"), 1},
+        {QStringLiteral("No Such Family 9x"), QStringLiteral("DejaVu Serif"), 2, true},
+        {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans"), 1, false},
     };
+    QVector<CMTE_Property> before;
     for (const auto& row : rows) {
         auto* text = new CScTextMsg(bar);
         CMTE_FontInfo font;
@@ -606,6 +613,7 @@ TEST_F(PostLoadTest, ACurrentLayoutTextsRunsTakeTheGlobalFontWhenTheirFamilyIsNo
         text->SetBuffer(CScTextMsg::MakeBlock({QStringLiteral("dolce")}, font));
         text->SetOlded(false);
         ASSERT_EQ(QString(text->GetTextProperty().GetFontName()), row.family);
+        before.append(text->GetTextProperty());
         bar->AddSubObject(text);
     }
 
@@ -624,6 +632,11 @@ TEST_F(PostLoadTest, ACurrentLayoutTextsRunsTakeTheGlobalFontWhenTheirFamilyIsNo
         EXPECT_EQ(QString(drawn.GetFontName()), rows[i].drawn);
         EXPECT_EQ(drawn.GetFontSize(), 12);
         EXPECT_EQ(drawn.GetFontStyle(), rows[i].style);
+        const CMTE_Property expected = rows[i].repaired ? CMTE_Property() : before[i];
+        EXPECT_EQ(drawn.GetHSpace(), rows[i].repaired ? 30 : expected.GetHSpace());
+        EXPECT_EQ(drawn.GetVSpaceValue(), rows[i].repaired ? 140 : expected.GetVSpaceValue());
+        EXPECT_EQ(drawn.GetVSpaceMode(), rows[i].repaired ? false : expected.GetVSpaceMode());
+        EXPECT_EQ(drawn.GetLineAdjust(), rows[i].repaired ? 2 : expected.GetLineAdjust());
         EXPECT_EQ(QString(texts[i]->GetText()), QStringLiteral("dolce"));
     }
 }
