@@ -6,8 +6,11 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/fonts/CScScoreFontCode.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadFont.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/texts/CMTE_Property.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/TaggedValue.h"
@@ -100,6 +103,26 @@ int CScLongRest::SetAttribute(int code, int value, void* data)
         ResetCachedRect();
         Invalidate();
         return 0;
+    case MakeActionCode("SymZ"):
+        // The property window's size: a plain store, as the size of other symbols is.
+        if (!data)
+            return 0;
+        SetSymbolZoom(*static_cast<const short*>(data));
+        ResetCachedRect();
+        Invalidate();
+        return 0;
+    case MakeActionCode("FtUp"):
+        if (!data)
+            return 0;
+        {
+            const auto* property = static_cast<const CMTE_Property*>(data);
+            SetFontName(property->GetFontName());
+            SetFontSize(property->GetFontSize());
+            SetFontStyle(static_cast<unsigned char>(property->GetFontStyle()));
+        }
+        ResetCachedRect();
+        Invalidate();
+        return 0;
     default:
         return CScGuideMsg::SetAttribute(code, value, data);
     }
@@ -155,6 +178,17 @@ bool CScLongRest::ReadObject(QIODevice* device, int length, void* context)
     const auto* stream = static_cast<const CScStreamContext*>(context);
     if (stream && stream->nVersion < CScGuideMsgAlias::kFirstVersionWithLinks)
         SetFlag(kFlagNumberVisible, true, false);
+    // Documents of that version numbered their rests in the music font at the staff's height: the number takes
+    // the music font's family in the usual size and the score's rest font that family at the staff's height.
+    CScScore* score = GetScore();
+    if (stream && stream->nVersion == kVersionWithMusicFontNumbers && score && score->GetDrawingFontCode() &&
+        score->GetHeadFont() && score->GetHeadSize()) {
+        const CMString face = score->GetDrawingFontCode()->GetMusicFontName();
+        SetFontName(face);
+        SetFontStyle(1);
+        m_nFontSize = kDefaultFontSize;
+        score->GetHeadFont()->SetFontLongRest(CMFont(face, score->GetHeadSize()->GetStaffHeightPt(), 0));
+    }
     return true;
 }
 

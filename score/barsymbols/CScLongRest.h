@@ -27,6 +27,8 @@ public:
     // Object flag 16: the number is shown.
     static constexpr unsigned int kFlagNumberVisible = 1u << 16;
     static constexpr int kDefaultFontSize = 12;
+    // The document version whose rests took their number's font from the music font.
+    static constexpr int kVersionWithMusicFontNumbers = 1024;
 
     Q_INVOKABLE explicit CScLongRest(CScObject* superObject = nullptr);
 
@@ -49,7 +51,8 @@ public:
     void SetFontStyle(unsigned char style);
     bool IsNumberVisible() const { return GetFlag(kFlagNumberVisible); }
     // The property page's codes: "LRPc" the drawn bar's width percent (int32), "LRVw" the number shown (one
-    // byte); recorded, the rest redrawn.
+    // byte), "FtUp" the number's font (a text property record), each recorded; "SymZ" the number's size
+    // percent (int16), stored plainly. The rest is redrawn.
     int SetAttribute(int code, int value, void* data) override;
     // The number drawn: the merged count from 2 on, else the bar count; 0 when no number is drawn.
     int GetShownNumber() const;
@@ -57,7 +60,8 @@ public:
     // The counts travel with a copy: a rest copied into another column or score covers as many bars.
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
-    // A rest of the previous form knew no number flag: it shows its number.
+    // A rest of the previous form knew no number flag: it shows its number. A rest of the version that numbered
+    // in the music font takes that font's family (see the reading in the source).
     bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;

@@ -10,6 +10,7 @@
 #include "score/rhythm/CScRhythmMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScBarNumberMsg.h"
+#include "score/barsymbols/CScGraphicLongRest.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/barsymbols/CScMultiNodeList.h"
@@ -120,7 +121,7 @@ template <class T, int KIND> void RegisterClass()
 }
 
 // A kind whose class this build does not have yet keeps its index; creating it answers null.
-void ReserveKind(int kind)
+[[maybe_unused]] void ReserveKind(int kind)
 {
     VRObjectClassTable::Register(kind, nullptr);
 }

@@ -2,11 +2,16 @@
 
 #include "score/barsymbols/CScBarNumberMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScGraphicLongRest.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/barsymbols/CScRepeatMsg.h"
 #include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/fonts/CScScoreFontCode.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/texts/CMTE_Property.h"
 
 namespace {
 
@@ -121,6 +126,84 @@ TEST_F(GuideSymbolStreamTest, AMultiBarRestKeepsItsCountsWidthAndFont)
     // Every staff shows the rest, so every staff's bar links its alias again.
     for (int s = 0; s < 3; ++s)
         EXPECT_NE(read->FindAliasIn(back.GetStaffAt(s)->GetBarAt(3)), nullptr) << "staff " << s;
+}
+
+// A drawn multi-bar rest of an earlier editor's document lives in one bar: it reads, keeps its values and is
+// written again, so a second save still holds it.
+TEST_F(GuideSymbolStreamTest, ADrawnMultiBarRestInABarComesBackAndIsWrittenAgain)
+{
+    CScBar* bar = score.GetStaffAt(1)->GetBarAt(2);
+    auto* drawn = qobject_cast<CScGraphicLongRest*>(VRObjectClassTable::CreateObject(MakeKindCode("GPLR"), bar));
+    ASSERT_NE(drawn, nullptr);
+    drawn->SetBarCount(7);
+    drawn->SetBarWidthPercent(60);
+    bar->AddSubObject(drawn);
+    CScScore back;
+    RoundTrip(&back);
+    CScGraphicLongRest* read = nullptr;
+    for (CScObject* sub = back.GetStaffAt(1)->GetBarAt(2)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        read = read ? read : qobject_cast<CScGraphicLongRest*>(sub);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetObjectKind(), MakeKindCode("GPLR"));
+    EXPECT_EQ(read->GetBarCount(), 7);
+    EXPECT_EQ(read->GetBarWidthPercent(), 60);
+    EXPECT_EQ(read->Clone(nullptr), nullptr) << "never pasted";
+}
+
+// The property window's size reaches the rest through its alias; the font record too.
+TEST_F(GuideSymbolStreamTest, AMultiBarRestTakesTheSizeAndFontItsAliasIsGiven)
+{
+    Column(3)->MakeLongRest(4, true);
+    CScLongRest* rest = Column(3)->GetLongRest();
+    ASSERT_NE(rest, nullptr);
+    CScObject* alias = rest->FindAliasIn(score.GetStaffAt(0)->GetBarAt(3));
+    ASSERT_NE(alias, nullptr);
+    short size = 140;
+    alias->SetAttribute(MakeActionCode("SymZ"), 0, &size);
+    EXPECT_EQ(rest->GetSizePercent(), 140);
+    CMTE_Property font;
+    font.SetFontName(CMString("DejaVu Serif"));
+    font.SetFontSize(18);
+    font.SetFontStyle(2);
+    rest->SetAttribute(MakeActionCode("FtUp"), 0, &font);
+    EXPECT_EQ(rest->GetFontName(), CMString("DejaVu Serif"));
+    EXPECT_EQ(rest->GetFontSize(), 18);
+    EXPECT_EQ(rest->GetFontStyle(), 2);
+}
+
+// Rests of the version that numbered in the music font take that font's family at the usual size, and the
+// score's rest font becomes that family at the staff's height; other versions keep the font they stored.
+TEST_F(GuideSymbolStreamTest, AMultiBarRestOfTheMusicFontVersionTakesTheMusicFontsFamily)
+{
+    CScLongRest stored;
+    stored.SetFontName(CMString("Liberation Serif"));
+    stored.SetFontSize(20);
+    stored.SetFontStyle(0);
+    bool ok = false;
+    const QByteArray body = kit::Written([&](QIODevice* device) { return stored.WriteProperties(device, nullptr); }, &ok);
+    ASSERT_TRUE(ok);
+    for (const int version : {CScLongRest::kVersionWithMusicFontNumbers, int(CScStreamContext::kWriteVersion)}) {
+        SCOPED_TRACE(version);
+        CScScore back;
+        kit::BuildParts(&back, {1}, 4);
+        CScLongRest read(back.GetPartList()->GetGuideBarAt(1));
+        CScStreamContext context;
+        context.nVersion = static_cast<unsigned short>(version);
+        kit::ReadDevice device(body);
+        ASSERT_TRUE(read.ReadObject(device.get(), body.size(), &context));
+        if (version == CScLongRest::kVersionWithMusicFontNumbers) {
+            const CMString music = back.GetDrawingFontCode()->GetMusicFontName();
+            EXPECT_EQ(read.GetFontName(), music);
+            EXPECT_EQ(read.GetFontSize(), 12);
+            EXPECT_EQ(read.GetFontStyle(), 1);
+            EXPECT_EQ(back.GetHeadFont()->GetFontLongRest()->GetFaceName(), music);
+            EXPECT_EQ(back.GetHeadFont()->GetFontLongRest()->GetSize(), back.GetHeadSize()->GetStaffHeightPt());
+        } else {
+            EXPECT_EQ(read.GetFontName(), CMString("Liberation Serif"));
+            EXPECT_EQ(read.GetFontSize(), 20);
+            EXPECT_EQ(read.GetFontStyle(), 0);
+        }
+    }
 }
 
 // A stored value replaced in the written bytes of a symbol's own properties: the tag, then its old value.

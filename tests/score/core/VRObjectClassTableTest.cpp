@@ -122,8 +122,6 @@ TEST_F(VRObjectClassTableTest, KindsWithoutClassOrEntryCreateNothing)
 {
     EXPECT_EQ(VRObjectClassTable::CreateObject(0, nullptr), nullptr);
     EXPECT_EQ(VRObjectClassTable::CreateObject(MakeKindCode("ZZZZ"), nullptr), nullptr);
-    // Registered for its index, but its class is not part of this build yet.
-    EXPECT_EQ(VRObjectClassTable::CreateObject(MakeKindCode("GPLR"), nullptr), nullptr);
 }
 
 TEST_F(VRObjectClassTableTest, CreateScObjectUsesTheInvocableConstructor)
