@@ -96,7 +96,7 @@ void CLoadSem::CreateTempoMarks(const GroupBlocks& blocks)
                     bShowValue = false;
                 } else if (IsTempoHeadingPhrase(line.text)) {
                     label = line.text.simplified();
-                    value = CScTempoMsg::kDefaultPlayValue;
+                    value = TempoPhraseWordValue(label, CScTempoMsg::kDefaultPlayValue);
                     bShowValue = false;
                     bPhrase = true;
                 } else {
@@ -257,7 +257,8 @@ void CLoadSem::TakeTempoHeadingsFromSyllables(LyricLines* pLines)
         CScTempoMsg* mark =
             IsTempoHeadingPhrase(phrase)
                 ? CreateTempoMsg(first->GetSuperGuideBar(), phrase,
-                                 value > 0 ? value : CScTempoMsg::kDefaultPlayValue, bBrackets, value > 0)
+                                 value > 0 ? value : TempoPhraseWordValue(phrase, CScTempoMsg::kDefaultPlayValue),
+                                 bBrackets, value > 0)
                 : nullptr;
         if (!mark)
             continue;

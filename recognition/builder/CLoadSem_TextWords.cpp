@@ -13,6 +13,7 @@
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
@@ -248,6 +249,58 @@ MarkOpening ReadMarkOpening(const QImage& picture, const QRect& box)
     if (bReachesHead)
         return leftRow >= bandBottom && first > left + height / 5 ? MarkOpening::Tail : MarkOpening::Unclear;
     return first <= left + height / 5 ? MarkOpening::Swash : MarkOpening::Unclear;
+}
+
+} // namespace
+
+namespace {
+
+// A marcato's wedge printed over or under a note, read as a capital ("A") or as the sign itself: alone over
+// the chord nearest it, clear of the rows where syllables stand, it is the chord's mark, tried before the
+// word becomes a text or a syllable. It is a space high, a boxed rehearsal letter taller; over the staff it
+// stands within three spaces of the staff or the chord's top head, under it within two of the lowest head
+// or the bottom line, where no lyric row starts. Model
+// units, the bar's frame (its y origin on the bottom line). True when the mark was made.
+bool TakeMarcatoRead(const CLoadSem::StaveTextItem& item)
+{
+    static const QStringList kWedges{QStringLiteral("A"), QStringLiteral("^"), QString(QChar(0x039B)),
+                                     QString(QChar(0x2227))};
+    CScSystemStaff* staff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
+    const int space = staff ? staff->GetStaffHeightPt() : 0;
+    if (space <= 0 || !kWedges.contains(item.text.trimmed()) || 2 * item.modelHeight > 3 * space ||
+        item.modelWidth > 2 * space)
+        return false;
+    const int centre = item.relX + item.modelWidth / 2;
+    const int middle = item.relY + item.modelHeight / 2;
+    CScStem* nearest = nullptr;
+    int nearestDistance = space + 1;
+    bool above = false;
+    for (CScObject* sub = item.bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* chord = qobject_cast<CScStem*>(sub);
+        if (!chord || chord->IsGrace() || chord->GetNoteHeadCount() == 0)
+            continue;
+        int top = -4 * space;
+        int bottom = 0;
+        int x = 0;
+        for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
+            CScNoteHead* head = chord->GetNoteHead(h);
+            top = std::min(top, head->GetPosY());
+            bottom = std::max(bottom, head->GetPosY());
+            x = chord->GetPosX() + head->GetPosX() + head->CalcHeadSize() / 2;
+        }
+        const bool over = middle < top && middle > top - 3 * space;
+        const bool under = middle > bottom && middle < bottom + 2 * space;
+        const int distance = std::abs(centre - x);
+        if ((over || under) && distance < nearestDistance) {
+            nearest = chord;
+            nearestDistance = distance;
+            above = over;
+        }
+    }
+    if (!nearest)
+        return false;
+    CLoadSem::AddNoteMark(nearest, CScNoteMarkMsg::kMarcato, above ? 0 : 1);
+    return true;
 }
 
 } // namespace
@@ -736,6 +789,8 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
         if (space > 0 && 2 * middle > -7 * space && 2 * middle < -space)
             return;
     }
+    if (TakeMarcatoRead(item))
+        return;
     CScScoreHeadFont* headFont = m_pScore->GetHeadFont();
     bool bDigits = !item.text.isEmpty();
     bool bAnyDigit = false;

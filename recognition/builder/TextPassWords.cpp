@@ -1,5 +1,8 @@
 #include "recognition/builder/TextPassWords.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 const TempoWordMap& GetTempoWords()
 {
     static const TempoWordMap kWords = {{QStringLiteral("Larghissimo"), 10},
@@ -94,4 +97,26 @@ const TempoWordMap& GetTempoExpressionWords()
         return words;
     }();
     return kWords;
+}
+
+int TempoPhraseWordValue(const QString& text, int nDefault)
+{
+    static const QRegularExpression kWordBreaks(QStringLiteral("[\\s,.;:!()]+"));
+    const QStringList words = text.split(kWordBreaks, Qt::SkipEmptyParts);
+    auto valueOf = [](const QString& candidate) {
+        for (const auto& entry : GetTempoWords()) {
+            if (entry.second > 0 && candidate.compare(entry.first, Qt::CaseInsensitive) == 0)
+                return entry.second;
+        }
+        return 0;
+    };
+    for (int i = 0; i + 1 < words.size(); ++i) {
+        if (const int value = valueOf(words[i] + QLatin1Char(' ') + words[i + 1]))
+            return value;
+    }
+    for (const QString& word : words) {
+        if (const int value = valueOf(word))
+            return value;
+    }
+    return nDefault;
 }

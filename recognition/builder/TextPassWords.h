@@ -14,3 +14,6 @@ using TempoWordMap = std::map<QString, int, TempoWordLess>;
 const TempoWordMap& GetTempoWords();
 // Tempo expressions without a value (each maps to -1).
 const TempoWordMap& GetTempoExpressionWords();
+// The value of the listed tempo word a heading phrase holds ("Allegro molto" plays as "Allegro", "Molto
+// allegro" as listed), two words in a row before one, case aside; nDefault where it holds none with a value.
+int TempoPhraseWordValue(const QString& text, int nDefault);

@@ -261,6 +261,11 @@ unsigned char CScBar::VoiceInfoFromNotes(unsigned char voice)
         if (rest && VoiceOfNote(note) == voice && !rest->IsVisible() && rest->HoldsSilence())
             return 5;
     }
+    // A voice that holds more than its bar's meter (a note's value misread, a bar line missed) plays past the
+    // bar line: it is as wrong a count as a short one. A bar that ends with its voices has no such limit.
+    if (!endsWithItsVoices && length > 0 && ColumnVoiceTicks(this, voice) > length + 0.5 &&
+        !IsWholeBarRestVoice(this, voice))
+        return 3;
     return 0;
 }
 

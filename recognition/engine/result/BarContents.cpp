@@ -166,6 +166,37 @@ SEMRect ToSemRect(const EngineRect& r)
     return SEMRect{r.left, r.top, r.right, r.bottom};
 }
 
+// A dash beside a head outside the staff, between the head and the staff, on a row where a ledger line
+// stands (a whole number of spaces beyond the staff's outer line): a ledger line the ledger search left, not
+// a tenuto. Its one space from the head is just where a tenuto stands, so the link alone cannot tell them
+// apart; an engraver never puts a tenuto among a note's ledger lines.
+bool IsLedgerRowDash(int nMark, int nHead)
+{
+    NoteHeadInfo info;
+    GetNoteInfo(&info, nHead);
+    const int nStaff = info.nStaff;
+    if (nStaff < 0 || nStaff >= GetStaffCount())
+        return false;
+    const FoundSymbolRect r = GetFoundSymbolRect(nMark);
+    const int nColumn = (r.nLeft + r.nRight) / 2;
+    const int nRow = (r.nTop + r.nBottom) / 2;
+    const int nSpace = ScaleByStaffSpaceOf(nStaff, 100);
+    if (nSpace <= 0)
+        return false;
+    const int nTop = GetStaffLineY(nStaff, 0, nColumn);
+    const int nBottom = GetStaffLineY(nStaff, 4, nColumn);
+    const int nHeadRow = GetNoteRow(nHead);
+    int nBeyond = 0; // how far the dash lies beyond the staff's outer line on the head's side
+    if (nHeadRow < nTop - nSpace / 2 && nRow < nTop && nRow > nHeadRow)
+        nBeyond = nTop - nRow;
+    else if (nHeadRow > nBottom + nSpace / 2 && nRow > nBottom && nRow < nHeadRow)
+        nBeyond = nRow - nBottom;
+    else
+        return false;
+    const int nOff = nBeyond % nSpace;
+    return nBeyond >= nSpace / 2 && (nOff <= nSpace / 4 || nOff >= nSpace - nSpace / 4);
+}
+
 } // namespace
 
 void AttachAccidentals()
@@ -198,7 +229,7 @@ void AttachNoteMarks()
             if (nStem >= 0)
                 h = FindBestLinked(1, nStem, 2, kAnyRole);
         }
-        if (h >= 0)
+        if (h >= 0 && !(nKind == 50 && IsLedgerRowDash(m, h)))
             SetNoteArticulation(h, nKind);
     }
     EngineFree(&pnList);

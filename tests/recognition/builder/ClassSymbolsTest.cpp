@@ -403,6 +403,58 @@ TEST_F(ClassSymbolsTest, ASyllableUnderANoteTakesThatNotesPlaceInEveryBar)
     }
 }
 
+TEST_F(ClassSymbolsTest, AMarcatoReadAsACapitalOverOrUnderANoteIsTheNotesMark)
+{
+    // Model units: the bar's origin is on the bottom line, the top line four spaces higher; the chord's head
+    // stands on the middle line.
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        double middle; // the word's middle, spaces under the bottom line (negative: over it)
+        bool mark;
+    };
+    const Case cases[] = {
+        {"an A a space over the staff", "A", -5.0, true},
+        {"the sign itself over the staff", "^", -5.5, true},
+        {"an A a space under the staff", "A", 1.0, true},
+        {"an A in the lyric row", "A", 3.5, false},
+        {"an A well over the staff (a rehearsal letter)", "A", -8.0, false},
+        {"another capital over the staff", "B", -5.0, false},
+    };
+    for (const Case& c : cases) {
+        BuildPage();
+        CScBar* bar = Bar(0, 1);
+        ASSERT_NE(bar, nullptr);
+        auto* chord = qobject_cast<CScStem*>(Notes(bar).value(0));
+        ASSERT_NE(chord, nullptr);
+        CScNoteHead* head = chord->GetFirstNoteHead();
+        const int space = bar->GetSuperSystemStaff()->GetStaffHeightPt();
+        const CMPoint origin = CLoadSem::GetBarOrigin(bar);
+        CLoadSem::StaveTextItem item;
+        item.bar = bar;
+        item.modelWidth = space;
+        item.modelHeight = space;
+        item.relX = chord->GetPosX() + head->GetPosX() + head->CalcHeadSize() / 2 - space / 2;
+        item.relY = static_cast<int>(c.middle * space) - space / 2;
+        item.x = origin.x() + item.relX;
+        item.y = origin.y() + item.relY;
+        item.text = QString::fromLatin1(c.text);
+        CLoadSem::LyricLines lines;
+        builder->MakeStaveTextObject(item, &lines);
+        const QList<short> kinds = MarkKinds(chord);
+        EXPECT_EQ(kinds.contains(CScNoteMarkMsg::kMarcato), c.mark) << c.what;
+        const int words = Objects<CScLyricMsg>(bar).size() + Objects<CScTextMsg>(bar).size() +
+                          Objects<CScTextMsg>(builder->GetPage()).size();
+        if (c.mark) {
+            EXPECT_EQ(words, 0) << c.what;
+        }
+        if (c.middle > 3.0) {
+            EXPECT_EQ(Objects<CScLyricMsg>(bar).size(), 1) << c.what;
+        }
+    }
+}
+
 TEST_F(ClassSymbolsTest, ATempoHeadingAboveTheStaffIsTheBarsTempoMarkNotASyllable)
 {
     // Model units: the bar's origin is on the bottom line, the top line four spaces higher.

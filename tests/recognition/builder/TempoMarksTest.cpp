@@ -1,6 +1,7 @@
 #include "BuilderFixture.h"
 #include "TextPassKit.h"
 
+#include "recognition/builder/TextPassWords.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/texts/CScTextMsg.h"
 
@@ -260,6 +261,46 @@ TEST_F(TempoMarksTest, AHeadingPhraseMarksOnlyTheFirstBarJustAboveItsStaff)
             EXPECT_EQ(mark->GetPlayValue(), CScTempoMsg::kDefaultPlayValue);
         }
     }
+}
+
+TEST(TempoTexts, AHeadingPhrasePlaysAtTheValueOfTheTempoWordItHolds)
+{
+    const struct
+    {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"Allegro molto", 110},
+        {"Molto allegro", 124},          // listed as two words
+        {"Allegro moderato assai", 96}, // two words before one
+        {"Andante con moto", 56},
+        {"Sehr schnell", CScTempoMsg::kDefaultPlayValue}, // a heading term without a value of its own
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TempoPhraseWordValue(QString::fromUtf8(c.text), CScTempoMsg::kDefaultPlayValue), c.value)
+            << c.text;
+}
+
+TEST_F(TempoMarksTest, AHeadingPhraseOverTheFirstBarTakesItsTempoWordsValue)
+{
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100}, {{semkit::Barline(150)}, {semkit::Barline(400)}});
+    Build(tree);
+    CScBar* bar = Bar(0, 0);
+    ASSERT_TRUE(bar);
+    const int space = bar->GetSuperSystemStaff()->GetStaffHeightPt();
+    const CMPoint origin = CLoadSem::GetBarOrigin(bar);
+    CLoadSem::GroupLine line;
+    line.text = QStringLiteral("Allegro molto");
+    line.left = origin.x() + space;
+    line.right = origin.x() + 9 * space;
+    line.top = origin.y() - 7 * space;
+    line.bottom = origin.y() - 11 * space / 2;
+    builder->CreateTempoMarks({{line}});
+    CScTempoMsg* mark = TempoOf(bar);
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->GetLabel(), QStringLiteral("Allegro molto"));
+    EXPECT_EQ(mark->GetPlayValue(), 110);
 }
 
 } // namespace
