@@ -706,24 +706,6 @@ bool ShapedAsDot(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff)
     return nInk * 100 >= w * h * 60;
 }
 
-namespace {
-
-// The ink with one pixel peeled off every edge: a pixel stays where it and its four neighbours are ink.
-std::vector<uint8_t> PeeledInk(const uint8_t* pImage, int w, int h)
-{
-    std::vector<uint8_t> peeled(static_cast<size_t>(w) * h, 0);
-    auto ink = [&](int y, int x) {
-        return y >= 0 && y < h && x >= 0 && x < w && pImage[static_cast<size_t>(y) * w + x] != 0;
-    };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            peeled[static_cast<size_t>(y) * w + x] =
-                ink(y, x) && ink(y - 1, x) && ink(y + 1, x) && ink(y, x - 1) && ink(y, x + 1) ? 1 : 0;
-    return peeled;
-}
-
-} // namespace
-
 void FindSymbolCandidates(SymbolCandidates* pOut, const uint8_t* pImage, const SymbolImageRect& rect,
                           int* pnAnchorRow)
 {
@@ -732,17 +714,8 @@ void FindSymbolCandidates(SymbolCandidates* pOut, const uint8_t* pImage, const S
     const bool bOpeningClef = nStaff >= 0 && StandsAsOpeningClef(rect, nStaff);
     const bool bClefChange = !bOpeningClef && nStaff >= 0 && StandsAsClefChange(rect, nStaff);
     // The clef's place leaves no room for a time signature before it.
-    if (nStaff >= 0 && !bOpeningClef && LooksLikeTimeSig(rect, nStaff)) {
+    if (nStaff >= 0 && !bOpeningClef && LooksLikeTimeSig(rect, nStaff))
         *pOut = TimeSigCandidates(pImage, rect, nStaff);
-        // Another engraver's digits may print heavier than any the templates were drawn from: a signature
-        // that reads as none is read again with its strokes thinned, a pixel off each edge and then two.
-        std::vector<uint8_t> peeled;
-        for (int nPeel = 0; nPeel < 2 && pOut->nCount == 0; ++nPeel) {
-            peeled = PeeledInk(nPeel == 0 ? pImage : peeled.data(), rect.nRight - rect.nLeft,
-                               rect.nBottom - rect.nTop);
-            *pOut = TimeSigCandidates(peeled.data(), rect, nStaff);
-        }
-    }
     // A common or cut C on a coarse scan (200 dpi) lies a few hundred beyond a lone symbol's limit; standing
     // as a signature's C does, centred on the middle line at its height, it takes the signature's wider one.
     // A staff opens with its clef, so a clef there may be printed in a face of its own further from the
