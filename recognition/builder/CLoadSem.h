@@ -877,7 +877,8 @@ public:
     void MendLookalikeMetersByFill();
     // A staff's clef that one system of the page alone opens with, where at least two systems and most of the
     // staff's systems so far open with another, takes that other clef (its heads keep their places), unless
-    // its melody joins the systems around it smoothly under the clef read and leaps under the other.
+    // its melody joins the systems around it smoothly under the clef read and leaps under the other. A staff
+    // that changes clef inside its systems is left as read.
     void ConfirmSystemClefs();
     // A column of the page whose staves read different meters takes the one the bars of most staves fill, in
     // the staves whose own bars fill it more often than the meter they read (up to their next change).

@@ -119,16 +119,27 @@ void CLoadSem::ConfirmSystemClefs()
         CScStaff* staff = m_pScore->GetStaffAt(s);
         if (!staff)
             continue;
-        // The clef each system opens the staff with, where it shows the staff.
+        // The clef each system opens the staff with, where it shows the staff. A staff that changes its clef
+        // inside a system opens the next one in the clef it changed to: its systems need not agree.
         QVector<int> opening(systems.size(), -1);
         std::map<int, int> held;
-        for (int i = 0; i < systems.size(); ++i) {
-            CScBar* bar = staff->GetBarAt(systems[i]->GetFirstBarNo());
+        bool changes = false;
+        for (int i = 0; i < systems.size() && !changes; ++i) {
+            const int start = systems[i]->GetFirstBarNo();
+            CScBar* bar = staff->GetBarAt(start);
             if (!Shown(bar))
                 continue;
             opening[i] = bar->GetClefType();
             ++held[opening[i]];
+            for (int n = start; n < start + systems[i]->GetBarCount() && !changes; ++n) {
+                CScBar* inside = staff->GetBarAt(n);
+                if (!inside)
+                    break;
+                changes = inside->GetClefType() != opening[i] || inside->FindSubObject(ScKind::kClef);
+            }
         }
+        if (changes)
+            continue;
         // The confirmed clef: the one at least two systems and more than half of them open the staff with.
         int confirmed = -1;
         int shown = 0;
