@@ -70,6 +70,35 @@ TEST_F(ConfirmedSignsTest, AClefOneSystemAloneReadsTakesTheStaffsConfirmedClefUn
     }
 }
 
+// A staff that changes clef inside a system opens the next one in the clef it changed to: here the second
+// system goes from the alto clef to the treble clef after its second note, and the third opens in the treble
+// clef, its notes on the middle line. The staff's systems need not agree, and the third keeps its clef.
+TEST_F(ConfirmedSignsTest, AStaffThatChangesClefInsideASystemKeepsTheClefsItsSystemsOpenWith)
+{
+    const SEMMsg alto = semkit::Clef(2, 2, 0);
+    semkit::SemTree tree = DefaultTree();
+    for (int s = 0; s < 4; ++s) {
+        const int top = 100 + 200 * s;
+        const int system = tree.AddSystem(top, 40, 400, 64);
+        const int staff = tree.AddStaff(system, top, kStaffSize);
+        std::vector<SEMMsg> bar;
+        if (s == 1) {
+            bar = {alto, semkit::Chord(80, true, 3, {0}), semkit::Chord(150, true, 3, {0}), semkit::Clef(185, 0),
+                   semkit::Chord(220, true, 3, {0}), semkit::Chord(290, true, 3, {0}), semkit::Barline(400)};
+        } else {
+            std::vector<SEMMsg> opening{s == 2 ? semkit::Clef(2, 0) : alto};
+            if (s == 0)
+                opening.push_back(semkit::Time(4, 4, false));
+            bar = QuarterBar(opening, s == 2 ? std::vector<int>{0, 0, 0, 0} : std::vector<int>{0, 1, -1, 0});
+        }
+        tree.AddBar(system, staff, bar);
+    }
+    Build(tree);
+    EXPECT_EQ(Keys(Notes(Bar(0, 1))), QVector<int>({60, 60, 71, 71}));
+    EXPECT_EQ(Bar(0, 2)->GetClefType(), 1);
+    EXPECT_EQ(Keys(Notes(Bar(0, 2))), QVector<int>({71, 71, 71, 71}));
+}
+
 // A quartet system of two bars: the upper three staves read 3/4, the cello's sign reads 2/4. Where the
 // cello's bars hold three quarters, as the others' do, its sign was misread and takes the column's meter;
 // where they hold two, the cello prints a meter of its own and keeps it.
