@@ -124,6 +124,8 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     LoadSystems();
     FixPageBars();
     LoadStaves();
+    ConfirmSystemClefs();
+    ConfirmColumnMeters();
     MendLookalikeMetersByFill();
     LoadArpeggios();
     FixShortBars();

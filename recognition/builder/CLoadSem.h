@@ -875,6 +875,14 @@ public:
     // A page's meter whose top digit reads as a look-alike's (5 for 4, 8 for 3) while its bars fill the
     // look-alike's meter, and none the one read, takes the look-alike's in every bar of it.
     void MendLookalikeMetersByFill();
+    // A staff's clef that one system of the page alone opens with, where at least two systems and most of the
+    // staff's systems so far open with another, takes that other clef (its heads keep their places), unless
+    // its melody joins the systems around it smoothly under the clef read and leaps under the other. A staff
+    // that changes clef inside its systems is left as read.
+    void ConfirmSystemClefs();
+    // A column of the page whose staves read different meters takes the one the bars of most staves fill, in
+    // the staves whose own bars fill it more often than the meter they read (up to their next change).
+    void ConfirmColumnMeters();
     // The time a short bar gets from the ticks its notes fill: the fraction of a whole note in lowest terms,
     // false when its terms do not fit the time signature's 8-bit fields (the bar then keeps its time).
     static bool ShortBarTime(int filledTicks, int wholeNoteTicks, CMFraction* pTime);

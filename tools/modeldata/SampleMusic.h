@@ -57,6 +57,12 @@ struct SampleMusicExtras
     // A staff in the G or the F clef changes to the other before a note within a bar, a small clef
     // printed there; the staff keeps the new clef until it changes back.
     bool bClefChanges = false;
+    // Systems as other engravers set them: a quartet's staves stand in a bracket with hooks at its ends, the
+    // clefs close after it (a piano's keep their brace).
+    bool bBrackets = false;
+    // Heavier print than the model data is drawn in: clefs and time digits of a stronger weight, the digits
+    // broader, as another engraver's face prints them.
+    bool bHeavy = false;
 };
 
 struct SampleMusicNote

@@ -325,8 +325,13 @@ public:
     bool m_bMusicLines = false;
     bool m_bSong = false; // the first staff a voice's, the piano's two below it
     bool m_bQuartet = false;
+    bool m_bBrackets = false; // see SampleMusicExtras
+    bool m_bHeavy = false;
 
 private:
+    // A quartet's bracket: a thick stroke left of the system line at xLine from yTop to yBottom, its ends
+    // hooked to the right over the staves.
+    void SystemBracket(double xLine, double yTop, double yBottom);
     // The stream the marks of a quartet's notes come from (with lines only), else none: a stream of its own,
     // so that the music stays that of the seed.
     SampleRandom* m_pNoteMarks = nullptr;
@@ -2178,6 +2183,37 @@ void Composer::Brace(double xRight, double yTop, double yBottom)
     m_page.elements.append(brace);
 }
 
+void Composer::SystemBracket(double xLine, double yTop, double yBottom)
+{
+    const double dThick = std::max(3.0, std::round(0.5 * m_dSpace));
+    const double xRight = xLine - std::round(0.35 * m_dSpace);
+    const double xLeft = xRight - dThick;
+    const double yStart = yTop - 0.6 * m_dSpace;
+    const double yEnd = yBottom + 0.6 * m_dSpace;
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addRect(QRectF(QPointF(xLeft, yStart), QPointF(xRight, yEnd)));
+    // Each hook leaves the stroke's outer corner and sweeps right to a point past the system line, thinning.
+    const double xTip = xLine + 1.1 * m_dSpace;
+    for (int nEnd = 0; nEnd < 2; ++nEnd) {
+        const double dSign = nEnd == 0 ? -1.0 : 1.0;
+        const double yOuter = nEnd == 0 ? yStart : yEnd;
+        QPainterPath hook;
+        hook.moveTo(xLeft, yOuter);
+        hook.cubicTo(QPointF(xRight, yOuter), QPointF(xTip - 0.4 * m_dSpace, yOuter + dSign * 0.3 * m_dSpace),
+                     QPointF(xTip, yOuter + dSign * 0.9 * m_dSpace));
+        hook.cubicTo(QPointF(xTip - 0.5 * m_dSpace, yOuter - dSign * 0.2 * m_dSpace),
+                     QPointF(xRight, yOuter - dSign * 0.45 * m_dSpace), QPointF(xLeft, yOuter - dSign * 0.45 * m_dSpace));
+        hook.closeSubpath();
+        path.addPath(hook);
+    }
+    // Unlabelled ink, as the brace is.
+    SampleElement bracket;
+    bracket.path = path;
+    bracket.dThinnest = 0.1 * m_dSpace;
+    m_page.elements.append(bracket);
+}
+
 void Composer::QuartetHairpins(const QVector<StaffFrame>& staves, double xStart, SampleRandom& random)
 {
     const double dThick = std::max(2.0, 0.12 * m_dSpace);
@@ -2240,6 +2276,17 @@ void Composer::PianoLines(const QVector<StaffFrame>& staves, double xStart, Samp
 ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace, SampleMusicScore* pScore)
 {
     SetUpPage(nDpi, nWidth, nHeight, dSpace);
+    // Another engraver's hand, drawn from a stream of its own so that the music and layout stay the seed's.
+    SampleRandom engraver(SampleRandom::Derive(m_nSeed, 0x656E67726176ULL));
+    if (m_bHeavy) {
+        SampleStyle& style = m_page.style;
+        style.dDigitStroke = engraver.Uniform(0.07, 0.13);
+        style.dDigitScaleX = engraver.Uniform(1.12, 1.32);
+        style.dClefStroke = engraver.Uniform(0.04, 0.09);
+        style.dClefScaleX = engraver.Uniform(1.0, 1.18);
+    }
+    // The clefs after a bracket stand close to the system line, as printed quartets set them.
+    const double dClefGap = m_bBrackets && m_bQuartet ? engraver.Uniform(0.25, 0.5) : 0.6;
     SampleMusicScore& score = *pScore;
     const int nStaves = score.clefs.size();
     const SampleMetre& metre = kMusicMetres[score.nMetre];
@@ -2276,7 +2323,7 @@ ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace
         double xStart = 0;
         for (int k = 0; k < nStaves; ++k) {
             const int nClef = kMusicClefForms[barClefs[k][nBar]];
-            double x = Clef(staves[k], staves[k].dLeft + 0.6 * dSpace, nClef) + 0.8 * dSpace;
+            double x = Clef(staves[k], staves[k].dLeft + dClefGap * dSpace, nClef) + 0.8 * dSpace;
             if (score.nKey != 0)
                 x = KeySignature(staves[k], x, std::abs(score.nKey), score.nKey > 0,
                                  kClefs[nClef].nKeyShift) +
@@ -2368,6 +2415,8 @@ ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace
             // the piano's brace.
             if (nStaves == 2)
                 Brace(xs - 0.3 * dSpace, yTop, yBottom);
+            else if (m_bBrackets && m_bQuartet)
+                SystemBracket(xs, yTop, yBottom);
             else if (m_bSong)
                 Brace(xs - 0.3 * dSpace, Y(staves[1], 8) - m_dLineWidth / 2.0, yBottom);
         }
@@ -2477,6 +2526,8 @@ ComposedMusic SamplePageComposer::ComposeMusic(const SampleGlyphs& glyphs, uint6
     composer.m_bMusicLines = bLines;
     composer.m_bSong = layout == SampleMusicLayout::Song;
     composer.m_bQuartet = layout == SampleMusicLayout::Quartet;
+    composer.m_bBrackets = extras.bBrackets;
+    composer.m_bHeavy = extras.bHeavy;
     music.page = composer.RunMusic(nDpi, nWidth, nHeight, dSpace, &music.score);
     return music;
 }

@@ -16,7 +16,7 @@ namespace {
 
 const char kUsage[] =
     "usage: cantivo-make-samples OUTPUT [--seed N] [--pages N] [--copies LIST] [--labels PREFIXES] [--jobs "
-    "N] [--engraved | --music [--lines] [--quartets | --songs | --tuplets] [--clef-changes]] [--music-font "
+    "N] [--engraved | --music [--lines] [--quartets | --songs | --tuplets] [--clef-changes] [--brackets] [--heavy]] [--music-font "
     "FILE]\n"
     "       cantivo-make-samples --list-labels\n"
     "  OUTPUT          folder for pages/ and truth/ (created; must be named, the working folder is refused)\n"
@@ -40,6 +40,9 @@ const char kUsage[] =
     "                  (the metres count quarters)\n"
     "  --clef-changes  with --music: staves change between the G and the F clef before a note within a\n"
     "                  system, a small clef printed there\n"
+    "  --brackets      with --music: a quartet's staves stand in a bracket, the clefs close after it\n"
+    "  --heavy         with --music: clefs and time digits heavier and the digits broader than the\n"
+    "                  model data's, as another engraver's face prints them\n"
     "  --music-font FILE  music in this font file of NeumalisSc's code points and layout (default the\n"
     "                  embedded NeumalisSc), e.g. the build's share/cantivo/fonts/NeumalisAlt.ttf\n";
 
@@ -126,6 +129,14 @@ int main(int argc, char** argv)
         }
         if (option == QLatin1String("--clef-changes")) {
             options.extras.bClefChanges = true;
+            continue;
+        }
+        if (option == QLatin1String("--brackets")) {
+            options.extras.bBrackets = true;
+            continue;
+        }
+        if (option == QLatin1String("--heavy")) {
+            options.extras.bHeavy = true;
             continue;
         }
         if (args.isEmpty()) {

@@ -495,9 +495,11 @@ int NearestStaffOfRect(const SymbolImageRect& rect)
 
 bool StandsAsOpeningClef(const SymbolImageRect& rect, int nStaff)
 {
+    // Engravers set the clef as close as a tenth of a space after the system line, more often so in a
+    // bracketed system: only a piece that starts at the line itself (the line's own ink) is too far left.
     const int nFromLeft = rect.nLeft - GetStaffLeft(nStaff);
     const int w = rect.nRight - rect.nLeft;
-    return nFromLeft >= ScaleByStaffSpaceOf(nStaff, 30) && nFromLeft <= ScaleByStaffSpaceOf(nStaff, 250) &&
+    return nFromLeft >= ScaleByStaffSpaceOf(nStaff, 5) && nFromLeft <= ScaleByStaffSpaceOf(nStaff, 250) &&
            w >= ScaleByStaffSpaceOf(nStaff, 220) && w <= ScaleByStaffSpaceOf(nStaff, 380) &&
            rect.nBottom - rect.nTop >= ScaleByStaffSpaceOf(nStaff, 230);
 }

@@ -146,6 +146,31 @@ TEST_F(OpeningClefs, AClefOpeningTheStaffIsReadByItsShape)
     }
 }
 
+// A quartet's alto and tenor clefs stand close after the system line, a bracket left of it: their ink starts
+// a tenth to a quarter of a space after the staff's start, and they still open the staff.
+TEST_F(OpeningClefs, AClefCloseAfterTheSystemLineOpensTheStaff)
+{
+    for (int nGap : {2, 5}) {
+        QImage probe = BlankCanvas();
+        const int origin = kTopLine + 4 * kSpace;
+        const int nBearing = Draw(&probe, kCClef, kStaffLeft, origin).nLeft - kStaffLeft;
+        QImage canvas = BlankCanvas();
+        const InkBox box = Draw(&canvas, kCClef, kStaffLeft + nGap - nBearing, origin);
+        ASSERT_EQ(box.nLeft, kStaffLeft + nGap);
+        const SymbolImageRect rect{box.nLeft, box.nTop, box.nRight, box.nBottom};
+        const std::vector<uint8_t> piece = PieceOf(canvas, box);
+        EXPECT_TRUE(StandsAsOpeningClef(rect, 0)) << nGap;
+        SymbolCandidates read{};
+        int anchor = 0;
+        FindSymbolCandidates(&read, piece.data(), rect, &anchor);
+        int clef = 0;
+        for (int k = 0; k < read.nCount; ++k)
+            if (IsClef(read.anKind[k]) && clef == 0)
+                clef = read.anKind[k];
+        EXPECT_EQ(clef, 59) << nGap;
+    }
+}
+
 // A clef changing the clef inside the staff is printed at some four fifths of the opening clef's size, below
 // the sizes the templates of the opening clef take: standing on the staff as a clef does it is read with
 // them, the same glyph off the staff is not. An F clef's tail thins to a tip where it crosses a staff line,
