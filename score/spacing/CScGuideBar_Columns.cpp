@@ -8,6 +8,7 @@
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPartList.h"
+#include "score/playback/BarPlayTimes.h"
 #include "score/root/CScScore.h"
 #include "foundation/services/ApplicationMode.h"
 #include "score/services/ScPreferenceStates.h"
@@ -164,7 +165,8 @@ int CScGuideBar::GetMaxDuration()
         CScBar* bar = staff ? staff->GetBarAt(index) : nullptr;
         if (!bar)
             return nominal;
-        longest = std::max(longest, bar->GetFilledDuration());
+        // In the scan layout the notes' places are not their times: their values say how long the bar is.
+        longest = std::max(longest, BarPlayTimes(bar).GetLength());
     }
     return ApplyLongRestMultiplier(longest == 0 ? nominal : longest);
 }

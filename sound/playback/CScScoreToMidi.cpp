@@ -3,6 +3,7 @@
 #include "sound/midi/VelocityVariation.h"
 
 #include "foundation/io/CMFile.h"
+#include "foundation/services/ApplicationMode.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/barsymbols/CScSerialTempoMsg.h"
@@ -496,7 +497,7 @@ void CScScoreToMidi::RenderTempoMarks(CScGuideBar* column)
             if (tempo <= 0)
                 continue;
             if (m_nState.load() != kPreRoll)
-                m_pSequence->AddTempo(GetAbsoluteTick(mark->GetTimePosition()), tempo);
+                m_pSequence->AddTempo(GetAbsoluteTick(PlayTimeOf(mark)), tempo);
             m_nTempo = tempo;
             m_nPrevMarkTempo = tempo;
         } else if (auto* ramp = qobject_cast<CScSerialTempoMsg*>(object)) {
@@ -561,7 +562,7 @@ void CScScoreToMidi::RenderLeadingGraces(int column)
             if (!chord)
                 continue;
             if (chord->IsGrace()) {
-                if (chord->GetTimePosition() != 0)
+                if (PlayTimeOf(chord) != 0)
                     break;
                 sum += chord->GetDuration(true) / GetGraceDivisor(chord);
                 continue;
@@ -582,7 +583,7 @@ void CScScoreToMidi::RenderLeadingGraces(int column)
             auto* chord = qobject_cast<CScStem*>(bar->GetSubObjectAt(k));
             if (!chord)
                 continue;
-            if (!chord->IsGrace() || chord->GetTimePosition() != 0)
+            if (!chord->IsGrace() || PlayTimeOf(chord) != 0)
                 break;
             const int length = chord->GetDuration(true) / GetGraceDivisor(chord);
             RenderGrace(static_cast<int>(i), m_staves[i], chord, static_cast<int>(GetAbsoluteTick(sum)),
@@ -600,7 +601,7 @@ void CScScoreToMidi::FlushPendingGraces(int staffNo, CScStaff* staff, int column
     const int end = guide ? guide->GetMaxDuration() : 0;
     int leading = 0;
     for (CScStem* chord : list) {
-        const int time = chord->GetTimePosition();
+        const int time = PlayTimeOf(chord);
         // The grace's own bar: a replayed bar's graces look for their next note where they stand.
         auto* bar = qobject_cast<CScBar*>(chord->GetSuperObjectOfKind(ScKind::kBar));
         if (!bar)
@@ -622,11 +623,11 @@ void CScScoreToMidi::FlushPendingGraces(int staffNo, CScStaff* staff, int column
             if (note == chord)
                 after = true;
             else if (after && note && note->GetVoice() == chord->GetVoice() &&
-                     note->GetTimePosition() >= time)
+                     PlayTimeOf(note) >= time)
                 next = note;
         }
         if (next) {
-            length = next->GetTimePosition() - time;
+            length = PlayTimeOf(next) - time;
             if (length == 0)
                 continue;
         } else {
@@ -711,8 +712,32 @@ void CScScoreToMidi::FlushPlayEvents(int staffNo, CScStaff* staff)
     m_events.DeleteAll();
 }
 
+int CScScoreToMidi::PlayTimeOf(CScObject* object) const
+{
+    if (!object)
+        return 0;
+    if (!m_bPrintedPlaces)
+        return object->GetTimePosition();
+    auto* bar = qobject_cast<CScBar*>(object->GetSuperObjectOfKind(ScKind::kBar));
+    if (!bar && !m_staves.empty())
+        if (auto* column = qobject_cast<CScGuideBar*>(object->GetSuperObjectOfKind(ScKind::kGuideBar)))
+            bar = m_staves.front()->GetBarAt(column->GetBarIndex());
+    return bar ? TimesOf(bar).TimeOf(object) : object->GetTimePosition();
+}
+
+const BarPlayTimes& CScScoreToMidi::TimesOf(CScBar* bar) const
+{
+    std::unique_ptr<BarPlayTimes>& times = m_barTimes[bar];
+    if (!times)
+        times = std::make_unique<BarPlayTimes>(bar, m_bPrintedPlaces);
+    return *times;
+}
+
 void CScScoreToMidi::MeasureColumns()
 {
+    // An edit may have changed any bar: its times are read again.
+    m_barTimes.clear();
+    m_bPrintedPlaces = ApplicationMode::Get() == ApplicationMode::kScan;
     CScGuideStaff* guide = m_pPartList->GetGuideStaff();
     m_pColumns = guide;
     m_nColumnCount = guide ? guide->GetGuideBarCount() : 0;
@@ -817,7 +842,7 @@ void CScScoreToMidi::Render()
     if (CScGuideBar* first = guide->GetGuideBarAt(std::max(order->GetColumnAt(m_nStartBarNo), 0))) {
         for (int i = 0; i < first->GetSubObjectCount(); ++i) {
             if (auto* mark = qobject_cast<CScTempoMsg*>(first->GetSubObjectAt(i))) {
-                if (mark->GetTimePosition() <= 0 && mark->GetPlayTempo() > 0)
+                if (PlayTimeOf(mark) <= 0 && mark->GetPlayTempo() > 0)
                     m_nTempo = mark->GetPlayTempo();
             } else if (auto* ramp = qobject_cast<CScSerialTempoMsg*>(first->GetSubObjectAt(i))) {
                 if (ramp->GetStartTempo() > 0)
@@ -886,5 +911,6 @@ void CScScoreToMidi::Render()
         m_nPlayPos = -1;
         AddPositionMark(0);
     }
+    m_barTimes.clear();
     m_nState.store(kFinished);
 }
