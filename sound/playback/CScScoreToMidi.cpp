@@ -855,9 +855,11 @@ void CScScoreToMidi::Render()
     if (m_nMode == kModeFile && !m_staves.empty()) {
         CScBar* bar = m_staves.front()->GetBarAt(std::max(order->GetColumnAt(m_nStartBarNo), 0));
         auto* key = bar ? qobject_cast<CScKeySignMsg*>(bar->GetKeySign()) : nullptr;
-        if (key && key->GetAcciKind() != 0) {
-            const int count = key->GetAcciKind() == 2 ? -key->GetAcciCount() : key->GetAcciCount();
-            const unsigned char data[2] = {static_cast<unsigned char>(static_cast<signed char>(count)), 0};
+        // C major is the file format's default; A minor, without signs, still says its mode.
+        if (key && (key->GetAcciKind() != 0 || !key->IsMajor())) {
+            const int count = key->GetAcciKind() == 2 ? -key->GetAcciCount() : key->GetAcciKind() == 1 ? key->GetAcciCount() : 0;
+            const unsigned char mode = key->IsMajor() ? 0 : 1;
+            const unsigned char data[2] = {static_cast<unsigned char>(static_cast<signed char>(count)), mode};
             m_pSequence->GetTempoTrack()->AddMetaEvent(static_cast<unsigned>(m_nBarTick), 0x59, 2, data);
         }
     }

@@ -71,6 +71,7 @@ struct SignatureCase
     int acciKind, acciCount; // 1 sharps, 2 flats
     Bytes time;              // tick, then the data of the time-signature event; empty: none
     Bytes key;
+    bool minor = false;
 };
 
 class SignatureExportTest : public ScoreToMidiTest, public ::testing::WithParamInterface<SignatureCase>
@@ -85,6 +86,7 @@ TEST_P(SignatureExportTest, WritesOnlySignaturesThatDifferFromTheDefault)
     auto* key = qobject_cast<CScKeySignMsg*>(staves[0]->GetBarAt(0)->GetKeySign());
     ASSERT_NE(key, nullptr);
     key->SetKey(static_cast<unsigned char>(c.acciKind), static_cast<unsigned char>(c.acciCount));
+    key->SetMajor(!c.minor);
     AddNote(staves[0]->GetBarAt(0), 0, 3, 63);
     const kit::SmfFile file = Export();
     ASSERT_FALSE(file.tracks.empty());
@@ -105,7 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SignatureCase{"CommonTimeCMajor", 4, 4, 0, 0, {}, {}},
                       SignatureCase{"ThreeFour", 3, 4, 0, 0, {0, 3, 2, 24, 8}, {}},
                       SignatureCase{"EFlatMajor", 4, 4, 2, 3, {}, {0, 0xFD, 0}},
-                      SignatureCase{"DMajorSixEight", 6, 8, 1, 2, {0, 6, 3, 24, 8}, {0, 2, 0}}),
+                      SignatureCase{"DMajorSixEight", 6, 8, 1, 2, {0, 6, 3, 24, 8}, {0, 2, 0}},
+                      // A minor key says its mode, even without signs.
+                      SignatureCase{"CMinor", 4, 4, 2, 3, {}, {0, 0xFD, 1}, true},
+                      SignatureCase{"FSharpMinor", 4, 4, 1, 3, {}, {0, 3, 1}, true},
+                      SignatureCase{"AMinor", 4, 4, 0, 0, {}, {0, 0, 1}, true}),
     [](const ::testing::TestParamInfo<SignatureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScoreToMidiTest, AChangeOfMetreIsWrittenAtItsBar)
