@@ -78,6 +78,21 @@ bool IsClickAccented(int n, int k)
     }
 }
 
+// The part's name (else its instrument's, else the staff's own), a staff after the part's first numbered.
+QString TrackNameOf(CScStaff* staff)
+{
+    CScPart* part = staff->GetPart();
+    QString name = part ? QString(part->GetPartName()).trimmed() : QString();
+    if (name.isEmpty() && part)
+        name = QString(part->GetInstrumentName()).trimmed();
+    if (name.isEmpty())
+        name = QString(staff->GetDisplayName()).simplified();
+    const int index = staff->GetStaffIndexInPart();
+    if (!name.isEmpty() && part && part->GetStaffCount() > 1 && index > 0)
+        name += QStringLiteral(" %1").arg(index + 1);
+    return name;
+}
+
 } // namespace
 
 CScScoreToMidi::CScScoreToMidi() : m_pPlayer(CMidiPlayer::GetMusicPlayer()) {}
@@ -282,6 +297,12 @@ bool CScScoreToMidi::CreateTracks()
         m_staffChannels.push_back(channel);
         m_nativePercussion[i] = IsNativePercussion(part ? part->GetProgramNo() : -1) ? 1 : 0;
         const auto c = static_cast<short>(channel);
+        // A file names each track after its part, so that another program shows whose notes it holds.
+        if (m_nMode == kModeFile) {
+            const QByteArray name = TrackNameOf(staff).toUtf8();
+            if (!name.isEmpty())
+                track->AddMetaEvent(0, 0x03, static_cast<unsigned>(name.size()), name.constData());
+        }
         track->AddChannelMsg(0, c, 0xB0, 121, 0);
         track->AddChannelMsg(0, c, 0xC0, part ? part->GetProgramNo() : 0, 0);
         track->AddChannelMsg(0, c, 0xB0, 7, static_cast<unsigned char>(staff->GetVolume()));

@@ -50,8 +50,11 @@ TEST_F(ScoreToMidiTest, EveryStaffTrackStartsWithItsChannelSettings)
     AddNote(staves[0]->GetBarAt(0), 0, 3, 60);
     const kit::SmfFile file = Export();
     ASSERT_EQ(file.tracks.size(), 2u);
-    const std::vector<kit::SmfEvent>& events = file.tracks[1].events;
-    ASSERT_GE(events.size(), 6u);
+    std::vector<kit::SmfEvent> events = file.tracks[1].events;
+    // The track's name comes first (the next test's), then the channel's settings.
+    ASSERT_GE(events.size(), 7u);
+    ASSERT_EQ(events[0].bytes.size() >= 2 ? events[0].bytes[1] : 0, 0x03);
+    events.erase(events.begin());
     const int c = 9;
     const auto cc = static_cast<unsigned char>(0xB0 | c);
     EXPECT_EQ(events[0].bytes, (Bytes{cc, 121, 0}));
@@ -62,6 +65,27 @@ TEST_F(ScoreToMidiTest, EveryStaffTrackStartsWithItsChannelSettings)
     EXPECT_EQ(events[5].bytes, (Bytes{cc, 68, 0}));
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(events[i].nTick, 0u);
+}
+
+TEST_F(ScoreToMidiTest, EveryStaffTrackIsNamedAfterItsPart)
+{
+    // A voice, a piano of two staves, and a part known only by its instrument.
+    MakeScore({1, 2, 1}, 1);
+    staves[0]->GetPart()->SetPartName(CMString(QStringLiteral("Sopran\u00f6")));
+    staves[1]->GetPart()->SetPartName(CMString(QStringLiteral("Piano")));
+    staves[3]->GetPart()->SetPartName(CMString());
+    staves[3]->GetPart()->SetInstrumentName(CMString(QStringLiteral("Cello")));
+    for (CScStaff* staff : staves)
+        AddNote(staff->GetBarAt(0), 0, 3, 60);
+    const kit::SmfFile file = Export();
+    ASSERT_EQ(file.tracks.size(), 5u);
+    QStringList names;
+    for (size_t t = 1; t < file.tracks.size(); ++t)
+        for (const std::vector<unsigned char>& name : MetaAt(file.tracks[t], 0x03))
+            names << QString::fromUtf8(reinterpret_cast<const char*>(name.data()) + 1, static_cast<int>(name.size()) - 1);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Sopran\u00f6"), "Piano", "Piano 2", "Cello"}));
+    // The tempo track holds no staff's name.
+    EXPECT_TRUE(MetaAt(file.tracks[0], 0x03).empty());
 }
 
 struct SignatureCase
