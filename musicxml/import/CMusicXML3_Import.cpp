@@ -460,8 +460,9 @@ bool Importer::Prepare(const MxElement& root, QString* error)
                     if (clef->GetKind() != MxKind::kClef)
                         continue;
                     const int s = BoundedInt(clef->GetAttributeLong("number", 1) - 1, 0, kMaxStaves - 1);
-                    const int type = ClefTypeOf(TextOf(clef->GetChild(MxKind::kSign)), clef->FindInt(MxKind::kLine, 0),
-                                                clef->FindInt(MxKind::kClefOctaveChange, 0));
+                    const int type =
+                        ClefTypeOf(TextOf(clef->GetChild(MxKind::kSign)), clef->FindInt(MxKind::kLine, 0),
+                                   clef->FindInt(MxKind::kClefOctaveChange, 0));
                     if (first && shape.firstClef[s] < 0)
                         shape.firstClef[s] = type;
                     // A percussion clef is the file's own word that the part is a kit.
@@ -1076,8 +1077,8 @@ void Importer::Build()
             if (scorePart->program > 0)
                 instrument = catalogue->GetPresetInstrument(scorePart->program - 1);
             if (!instrument) {
-                const int index = FindInstrumentOfNames(scorePart->name, scorePart->instrumentName,
-                                                        scorePart->percussion);
+                const int index =
+                    FindInstrumentOfNames(scorePart->name, scorePart->instrumentName, scorePart->percussion);
                 if (index >= 0)
                     instrument = catalogue->GetInstrument(index);
             }

@@ -64,7 +64,8 @@ BarPlayTimes::BarPlayTimes(CScBar* bar, bool printedPlaces) : m_bPrintedPlaces(p
                 continue;
             if (first)
                 m_firstVoice.emplace_back(note->GetTimePosition(), time);
-            position += column && IsWholeBarRest(note, voice) ? column->GetBarDuration() : note->GetDurationExact(true);
+            position += column && IsWholeBarRest(note, voice) ? column->GetBarDuration()
+                                                              : note->GetDurationExact(true);
         }
         m_nLength = std::max(m_nLength, TickOf(position));
         if (first)

@@ -1,6 +1,7 @@
 // The column as a data object: time, passes, widths, stream form, copies, and its column-level symbols.
 #include "score/spacing/CScGuideBar.h"
 
+#include "foundation/services/ApplicationMode.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScTempoMsg.h"
@@ -10,7 +11,6 @@
 #include "score/parts/CScPartList.h"
 #include "score/playback/BarPlayTimes.h"
 #include "score/root/CScScore.h"
-#include "foundation/services/ApplicationMode.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/settings/CScScoreHeadSpacing.h"

@@ -19,8 +19,8 @@
 #include "score/playback/CScScoreLock.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
-#include "score/settings/CScScoreHeadPlay.h"
 #include "score/selection/CScSelectRangeItem.h"
+#include "score/settings/CScScoreHeadPlay.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
@@ -643,8 +643,7 @@ void CScScoreToMidi::FlushPendingGraces(int staffNo, CScStaff* staff, int column
             auto* note = qobject_cast<CScBaseNote*>(bar->GetSubObjectAt(k));
             if (note == chord)
                 after = true;
-            else if (after && note && note->GetVoice() == chord->GetVoice() &&
-                     PlayTimeOf(note) >= time)
+            else if (after && note && note->GetVoice() == chord->GetVoice() && PlayTimeOf(note) >= time)
                 next = note;
         }
         if (next) {
@@ -878,7 +877,9 @@ void CScScoreToMidi::Render()
         auto* key = bar ? qobject_cast<CScKeySignMsg*>(bar->GetKeySign()) : nullptr;
         // C major is the file format's default; A minor, without signs, still says its mode.
         if (key && (key->GetAcciKind() != 0 || !key->IsMajor())) {
-            const int count = key->GetAcciKind() == 2 ? -key->GetAcciCount() : key->GetAcciKind() == 1 ? key->GetAcciCount() : 0;
+            const int count = key->GetAcciKind() == 2   ? -key->GetAcciCount()
+                              : key->GetAcciKind() == 1 ? key->GetAcciCount()
+                                                        : 0;
             const unsigned char mode = key->IsMajor() ? 0 : 1;
             const unsigned char data[2] = {static_cast<unsigned char>(static_cast<signed char>(count)), mode};
             m_pSequence->GetTempoTrack()->AddMetaEvent(static_cast<unsigned>(m_nBarTick), 0x59, 2, data);

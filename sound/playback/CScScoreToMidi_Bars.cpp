@@ -342,7 +342,9 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
         if (!m_glissandos.empty() && RenderNoteGlissando(staffNo, column, head, delay))
             continue;
         // A rolled chord's heads start one after another; their ends stay where the chord ends.
-        const int roll = m_arpeggios.IsEmpty() ? 0 : m_arpeggios.GetNoteStart(head, quarterTicks) - chord->GetTimePosition();
+        const int roll = m_arpeggios.IsEmpty()
+                             ? 0
+                             : m_arpeggios.GetNoteStart(head, quarterTicks) - chord->GetTimePosition();
         const int offset = length * head->GetOffsetTimeRatio() / 100;
         const int start = tick + delay + offset + roll;
         int duration = tick + GetPlayDuration(head) + offset - start;

@@ -124,7 +124,8 @@ int CScScoreToMidi::GetSpannerLength(int column, CScMultiBarMsg* spanner) const
     const int along = m_columnStart[static_cast<size_t>(last)] - m_columnStart[static_cast<size_t>(std::min(column, m_nColumnCount))];
     int end = spanner->GetEndTimeSlice();
     // In the scan layout the end is a place on the page too: it plays where the end bar's notes there do.
-    auto* bar = m_bPrintedPlaces ? qobject_cast<CScBar*>(spanner->GetSuperObjectOfKind(ScKind::kBar)) : nullptr;
+    auto* bar =
+        m_bPrintedPlaces ? qobject_cast<CScBar*>(spanner->GetSuperObjectOfKind(ScKind::kBar)) : nullptr;
     if (CScBar* endBar = bar && bar->GetStaff() ? bar->GetStaff()->GetBarAt(last) : nullptr)
         end = TimesOf(endBar).TimeAtPosition(end);
     return std::max(along - PlayTimeOf(spanner) + end, 0);
@@ -242,7 +243,8 @@ void CScScoreToMidi::BeginSpannerEffect(int staffNo, int column, CScMultiBarMsg*
     inForce.erase(std::remove_if(inForce.begin(), inForce.end(), [kind](const SpannerEffect& e) { return e.pEffect->GetKind() == kind; }),
                   inForce.end());
     SpannerEffect entry;
-    entry.nEndTick = GetAbsoluteTick(PlayTimeOf(spanner)) + static_cast<unsigned>(GetSpannerLength(column, spanner));
+    entry.nEndTick =
+        GetAbsoluteTick(PlayTimeOf(spanner)) + static_cast<unsigned>(GetSpannerLength(column, spanner));
     entry.pEffect = std::move(copy);
     inForce.push_back(std::move(entry));
 }

@@ -48,18 +48,20 @@ QByteArray Document(const char* partName, Written written)
     if (written == Written::DrumChannel)
         midi = "<midi-instrument id=\"P1-I1\"><midi-channel>10</midi-channel></midi-instrument>";
     const bool percussionClef = written == Written::Unpitched || written == Written::PercussionClef;
-    const QByteArray clef = percussionClef ? "<clef><sign>percussion</sign></clef>"
-                                           : "<clef><sign>G</sign><line>2</line></clef>";
-    const QByteArray note = written == Written::Unpitched
-                                ? "<unpitched><display-step>C</display-step><display-octave>5</display-octave></unpitched>"
-                                : "<pitch><step>C</step><octave>5</octave></pitch>";
+    const QByteArray clef =
+        percussionClef ? "<clef><sign>percussion</sign></clef>" : "<clef><sign>G</sign><line>2</line></clef>";
+    const QByteArray note =
+        written == Written::Unpitched
+            ? "<unpitched><display-step>C</display-step><display-octave>5</display-octave></unpitched>"
+            : "<pitch><step>C</step><octave>5</octave></pitch>";
     QByteArray notes;
     for (int i = 0; i < 4; ++i)
         notes += "<note>" + note + "<duration>1</duration><type>quarter</type></note>";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"4.0\"><part-list>"
            "<score-part id=\"P1\"><part-name>" +
            QByteArray(partName) + "</part-name>" + midi +
-           "</score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions>"
+           "</score-part></part-list><part id=\"P1\"><measure "
+           "number=\"1\"><attributes><divisions>1</divisions>"
            "<time><beats>4</beats><beat-type>4</beat-type></time>" +
            clef + "</attributes>" + notes + "</measure></part></score-partwise>";
 }

@@ -166,7 +166,8 @@ QSet<int> KeysOf(const QStringList& notes)
 // The file has no repeats, which a MIDI file plays unrolled.
 QStringList NoteOnsByDurations(const QString& path)
 {
-    static const std::map<QChar, int> kStep = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
+    static const std::map<QChar, int> kStep = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
+                                               {'G', 7}, {'A', 9}, {'B', 11}};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {QStringLiteral("unreadable")};
@@ -181,8 +182,8 @@ QStringList NoteOnsByDurations(const QString& path)
     std::map<int, long long> lengths; // measure -> the ticks its longest part reaches
     long long divisions = 1;
     int measure = -1;
-    long long cursor = 0;     // in divisions
-    long long lastStart = 0;  // of the note a chord note joins
+    long long cursor = 0;    // in divisions
+    long long lastStart = 0; // of the note a chord note joins
     auto ticks = [&divisions](long long value) { return value * 480 / divisions; };
     while (!xml.atEnd()) {
         xml.readNext();
@@ -200,7 +201,8 @@ QStringList NoteOnsByDurations(const QString& path)
             lengths.emplace(measure, 0);
         } else if (name == QLatin1String("backup") || name == QLatin1String("forward")) {
             const bool back = name == QLatin1String("backup");
-            while (!(xml.isEndElement() && xml.name() == (back ? QLatin1String("backup") : QLatin1String("forward"))) &&
+            while (!(xml.isEndElement() &&
+                     xml.name() == (back ? QLatin1String("backup") : QLatin1String("forward"))) &&
                    !xml.atEnd()) {
                 xml.readNext();
                 if (xml.isStartElement() && xml.name() == QLatin1String("duration"))
@@ -273,7 +275,9 @@ QStringList NoteOnsOfMidi(const QString& path)
     for (const kit::SmfTrack& track : smf.tracks)
         for (const kit::SmfEvent& event : track.events)
             if (event.bytes.size() == 3 && (event.bytes[0] & 0xF0) == 0x90 && event.bytes[2] > 0)
-                noteOns << QStringLiteral("%1 %2").arg(event.nTick * 480 / static_cast<unsigned>(smf.nDivision), 7).arg(event.bytes[1]);
+                noteOns << QStringLiteral("%1 %2")
+                               .arg(event.nTick * 480 / static_cast<unsigned>(smf.nDivision), 7)
+                               .arg(event.bytes[1]);
     std::sort(noteOns.begin(), noteOns.end());
     return noteOns;
 }
@@ -516,7 +520,8 @@ TEST_F(UserExportTest, ARecognisedPageLeavesAsMusicXmlAndMidiAndItsProjectOpensA
 // durations of its own MusicXML file give, as a score written in the editor does.
 TEST_F(UserExportTest, ARecognisedPagesMidiPlaysItsNotesAtTheTicksTheirDurationsGive)
 {
-    for (const char* page : {"Abbott__Jane_Bingham_Just_for_Today-1", "Schumann__Robert_2_Freisinn-1", "Fugue_1-1", "Warlock__Peter_2_Spring-1"}) {
+    for (const char* page : {"Abbott__Jane_Bingham_Just_for_Today-1", "Schumann__Robert_2_Freisinn-1",
+                             "Fugue_1-1", "Warlock__Peter_2_Spring-1"}) {
         SCOPED_TRACE(page);
         Destroy();
         Build();
@@ -531,9 +536,10 @@ TEST_F(UserExportTest, ARecognisedPagesMidiPlaysItsNotesAtTheTicksTheirDurations
         int first = 0;
         while (first < expected.size() && first < played.size() && expected.at(first) == played.at(first))
             ++first;
-        EXPECT_TRUE(played == expected) << "first apart at note-on " << first << " of " << expected.size()
-                                        << "\nby the durations: " << expected.mid(first, 4).join(QLatin1String(", ")).toStdString()
-                                        << "\nin the MIDI file: " << played.mid(first, 4).join(QLatin1String(", ")).toStdString();
+        EXPECT_TRUE(played == expected)
+            << "first apart at note-on " << first << " of " << expected.size()
+            << "\nby the durations: " << expected.mid(first, 4).join(QLatin1String(", ")).toStdString()
+            << "\nin the MIDI file: " << played.mid(first, 4).join(QLatin1String(", ")).toStdString();
     }
 }
 

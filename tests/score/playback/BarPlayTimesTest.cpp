@@ -1,3 +1,4 @@
+#include "score/playback/BarPlayTimes.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/barattributes/CScTimeSignMsg.h"
@@ -5,7 +6,6 @@
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPartList.h"
-#include "score/playback/BarPlayTimes.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
@@ -42,8 +42,7 @@ protected:
     }
     CScGuideBar* Column() { return score->GetPartList()->GetGuideStaff()->GetGuideBarAt(0); }
     // Type 2 a half, 3 a quarter; placed at a printed place.
-    template <class Note>
-    Note* Add(int place, unsigned char type, unsigned char voice, bool grace = false)
+    template <class Note> Note* Add(int place, unsigned char type, unsigned char voice, bool grace = false)
     {
         auto* note = new Note(bar);
         note->SetTimePosition(place);

@@ -82,7 +82,8 @@ TEST_F(ScoreToMidiTest, EveryStaffTrackIsNamedAfterItsPart)
     QStringList names;
     for (size_t t = 1; t < file.tracks.size(); ++t)
         for (const std::vector<unsigned char>& name : MetaAt(file.tracks[t], 0x03))
-            names << QString::fromUtf8(reinterpret_cast<const char*>(name.data()) + 1, static_cast<int>(name.size()) - 1);
+            names << QString::fromUtf8(reinterpret_cast<const char*>(name.data()) + 1,
+                                       static_cast<int>(name.size()) - 1);
     EXPECT_EQ(names, (QStringList{QStringLiteral("Sopran\u00f6"), "Piano", "Piano 2", "Cello"}));
     // The tempo track holds no staff's name.
     EXPECT_TRUE(MetaAt(file.tracks[0], 0x03).empty());
