@@ -99,15 +99,20 @@ QString WithoutPlayerNumber(const QString& name)
 
 // The dictionary's instrument a part's names name: its part name, its instrument's name, then each of them
 // without a player's number; -1 when none does.
-int FindInstrumentOfNames(const QString& partName, const QString& instrumentName)
+int FindInstrumentOfNames(const QString& partName, const QString& instrumentName, bool percussion)
 {
+    const ScSoundCatalogue* catalogue = ScSoundCatalogue::Get();
     for (const QString& name : {partName.trimmed(), instrumentName.trimmed(), WithoutPlayerNumber(partName),
                                 WithoutPlayerNumber(instrumentName)}) {
         if (name.isEmpty())
             continue;
-        const int index = ScSoundCatalogue::FindInstrumentByLongName(name);
-        if (index >= 0)
-            return index;
+        // Names are shared: "Bass" and "Tenor" are drums of a kit as well as voices. A name alone never makes
+        // a part percussion, so a pitched part looks only among the pitched rows (a kit has no patch).
+        for (int i = 0; catalogue && i < catalogue->GetInstrumentCount(); ++i) {
+            const ScInstrumentDef* row = catalogue->GetInstrument(i);
+            if (row && row->strLongName == name && (percussion || row->nPatchId >= 0))
+                return i;
+        }
     }
     return -1;
 }
@@ -455,10 +460,14 @@ bool Importer::Prepare(const MxElement& root, QString* error)
                     if (clef->GetKind() != MxKind::kClef)
                         continue;
                     const int s = BoundedInt(clef->GetAttributeLong("number", 1) - 1, 0, kMaxStaves - 1);
+                    const int type =
+                        ClefTypeOf(TextOf(clef->GetChild(MxKind::kSign)), clef->FindInt(MxKind::kLine, 0),
+                                   clef->FindInt(MxKind::kClefOctaveChange, 0));
                     if (first && shape.firstClef[s] < 0)
-                        shape.firstClef[s] = ClefTypeOf(TextOf(clef->GetChild(MxKind::kSign)),
-                                                        clef->FindInt(MxKind::kLine, 0),
-                                                        clef->FindInt(MxKind::kClefOctaveChange, 0));
+                        shape.firstClef[s] = type;
+                    // A percussion clef is the file's own word that the part is a kit.
+                    if (type == kPercussionClef && shape.scorePart >= 0)
+                        m_scoreParts[static_cast<size_t>(shape.scorePart)].percussion = true;
                 }
             }
         }
@@ -544,6 +553,9 @@ void Importer::ReadPartList(const MxElement& partList)
             part.channel = BoundedInt(channel->GetTextLong(), 0, 16);
             part.percussion = part.channel == 10;
         }
+        // A drum the file's MIDI instrument names by its key is the file's own word that the part is a kit.
+        if (child->Find(MxKind::kMidiUnpitched))
+            part.percussion = true;
         // The file's volume is a percentage of full, its pan an angle from -90 (left) to 90 (right); beyond
         // the sides (up to 180, from behind) it sounds as far to the side as the score can play.
         if (const MxElement* volume = child->Find(MxKind::kVolume))
@@ -1065,7 +1077,8 @@ void Importer::Build()
             if (scorePart->program > 0)
                 instrument = catalogue->GetPresetInstrument(scorePart->program - 1);
             if (!instrument) {
-                const int index = FindInstrumentOfNames(scorePart->name, scorePart->instrumentName);
+                const int index =
+                    FindInstrumentOfNames(scorePart->name, scorePart->instrumentName, scorePart->percussion);
                 if (index >= 0)
                     instrument = catalogue->GetInstrument(index);
             }

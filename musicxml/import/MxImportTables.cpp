@@ -31,7 +31,7 @@ int ClefTypeOf(const QString& sign, int line, int octaveChange)
         return 2 + std::min(std::max(line, 1), 4);
     }
     if (s == QLatin1String("PERCUSSION"))
-        return 13;
+        return kPercussionClef;
     if (s == QLatin1String("TAB"))
         return 15;
     return 0;

@@ -15,6 +15,8 @@ constexpr int kMaxMultiRest = 1000;
 constexpr int kMaxMeasureWidth = 100000; // tenths
 constexpr int kVoiceCount = 8;
 
+// The score's clef type of the percussion sign.
+constexpr int kPercussionClef = 13;
 // The score's clef type of a clef sign, line and octave change; 0 for an unknown sign.
 int ClefTypeOf(const QString& sign, int line, int octaveChange);
 // The connection kind of a group symbol: "bracket" 1, "brace" 2, "line" 3, "dotline" 4, "bracket3" 5, else 0.

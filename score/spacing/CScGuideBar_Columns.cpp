@@ -1,6 +1,7 @@
 // The column as a data object: time, passes, widths, stream form, copies, and its column-level symbols.
 #include "score/spacing/CScGuideBar.h"
 
+#include "foundation/services/ApplicationMode.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScTempoMsg.h"
@@ -8,8 +9,8 @@
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPartList.h"
+#include "score/playback/BarPlayTimes.h"
 #include "score/root/CScScore.h"
-#include "foundation/services/ApplicationMode.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/settings/CScScoreHeadSpacing.h"
@@ -164,7 +165,8 @@ int CScGuideBar::GetMaxDuration()
         CScBar* bar = staff ? staff->GetBarAt(index) : nullptr;
         if (!bar)
             return nominal;
-        longest = std::max(longest, bar->GetFilledDuration());
+        // In the scan layout the notes' places are not their times: their values say how long the bar is.
+        longest = std::max(longest, BarPlayTimes(bar).GetLength());
     }
     return ApplyLongRestMultiplier(longest == 0 ? nominal : longest);
 }

@@ -3,6 +3,7 @@
 #include "sound/midi/VelocityVariation.h"
 
 #include "foundation/io/CMFile.h"
+#include "foundation/services/ApplicationMode.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/barsymbols/CScSerialTempoMsg.h"
@@ -18,8 +19,8 @@
 #include "score/playback/CScScoreLock.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
-#include "score/settings/CScScoreHeadPlay.h"
 #include "score/selection/CScSelectRangeItem.h"
+#include "score/settings/CScScoreHeadPlay.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
@@ -75,6 +76,21 @@ bool IsClickAccented(int n, int k)
         n -= 4;
         k -= 4;
     }
+}
+
+// The part's name (else its instrument's, else the staff's own), a staff after the part's first numbered.
+QString TrackNameOf(CScStaff* staff)
+{
+    CScPart* part = staff->GetPart();
+    QString name = part ? QString(part->GetPartName()).trimmed() : QString();
+    if (name.isEmpty() && part)
+        name = QString(part->GetInstrumentName()).trimmed();
+    if (name.isEmpty())
+        name = QString(staff->GetDisplayName()).simplified();
+    const int index = staff->GetStaffIndexInPart();
+    if (!name.isEmpty() && part && part->GetStaffCount() > 1 && index > 0)
+        name += QStringLiteral(" %1").arg(index + 1);
+    return name;
 }
 
 } // namespace
@@ -287,6 +303,12 @@ bool CScScoreToMidi::CreateTracks()
         m_staffChannels.push_back(channel);
         m_nativePercussion[i] = IsNativePercussion(part ? part->GetProgramNo() : -1) ? 1 : 0;
         const auto c = static_cast<short>(channel);
+        // A file names each track after its part, so that another program shows whose notes it holds.
+        if (m_nMode == kModeFile) {
+            const QByteArray name = TrackNameOf(staff).toUtf8();
+            if (!name.isEmpty())
+                track->AddMetaEvent(0, 0x03, static_cast<unsigned>(name.size()), name.constData());
+        }
         track->AddChannelMsg(0, c, 0xB0, 121, 0);
         track->AddChannelMsg(0, c, 0xC0, part ? part->GetProgramNo() : 0, 0);
         track->AddChannelMsg(0, c, 0xB0, 7, static_cast<unsigned char>(staff->GetVolume()));
@@ -502,7 +524,7 @@ void CScScoreToMidi::RenderTempoMarks(CScGuideBar* column)
             if (tempo <= 0)
                 continue;
             if (m_nState.load() != kPreRoll)
-                m_pSequence->AddTempo(GetAbsoluteTick(mark->GetTimePosition()), tempo);
+                m_pSequence->AddTempo(GetAbsoluteTick(PlayTimeOf(mark)), tempo);
             m_nTempo = tempo;
             m_nPrevMarkTempo = tempo;
         } else if (auto* ramp = qobject_cast<CScSerialTempoMsg*>(object)) {
@@ -567,7 +589,7 @@ void CScScoreToMidi::RenderLeadingGraces(int column)
             if (!chord)
                 continue;
             if (chord->IsGrace()) {
-                if (chord->GetTimePosition() != 0)
+                if (PlayTimeOf(chord) != 0)
                     break;
                 sum += chord->GetDuration(true) / GetGraceDivisor(chord);
                 continue;
@@ -588,7 +610,7 @@ void CScScoreToMidi::RenderLeadingGraces(int column)
             auto* chord = qobject_cast<CScStem*>(bar->GetSubObjectAt(k));
             if (!chord)
                 continue;
-            if (!chord->IsGrace() || chord->GetTimePosition() != 0)
+            if (!chord->IsGrace() || PlayTimeOf(chord) != 0)
                 break;
             const int length = chord->GetDuration(true) / GetGraceDivisor(chord);
             RenderGrace(static_cast<int>(i), m_staves[i], chord, static_cast<int>(GetAbsoluteTick(sum)),
@@ -606,7 +628,7 @@ void CScScoreToMidi::FlushPendingGraces(int staffNo, CScStaff* staff, int column
     const int end = guide ? guide->GetMaxDuration() : 0;
     int leading = 0;
     for (CScStem* chord : list) {
-        const int time = chord->GetTimePosition();
+        const int time = PlayTimeOf(chord);
         // The grace's own bar: a replayed bar's graces look for their next note where they stand.
         auto* bar = qobject_cast<CScBar*>(chord->GetSuperObjectOfKind(ScKind::kBar));
         if (!bar)
@@ -627,12 +649,11 @@ void CScScoreToMidi::FlushPendingGraces(int staffNo, CScStaff* staff, int column
             auto* note = qobject_cast<CScBaseNote*>(bar->GetSubObjectAt(k));
             if (note == chord)
                 after = true;
-            else if (after && note && note->GetVoice() == chord->GetVoice() &&
-                     note->GetTimePosition() >= time)
+            else if (after && note && note->GetVoice() == chord->GetVoice() && PlayTimeOf(note) >= time)
                 next = note;
         }
         if (next) {
-            length = next->GetTimePosition() - time;
+            length = PlayTimeOf(next) - time;
             if (length == 0)
                 continue;
         } else {
@@ -717,8 +738,32 @@ void CScScoreToMidi::FlushPlayEvents(int staffNo, CScStaff* staff)
     m_events.DeleteAll();
 }
 
+int CScScoreToMidi::PlayTimeOf(CScObject* object) const
+{
+    if (!object)
+        return 0;
+    if (!m_bPrintedPlaces)
+        return object->GetTimePosition();
+    auto* bar = qobject_cast<CScBar*>(object->GetSuperObjectOfKind(ScKind::kBar));
+    if (!bar && !m_staves.empty())
+        if (auto* column = qobject_cast<CScGuideBar*>(object->GetSuperObjectOfKind(ScKind::kGuideBar)))
+            bar = m_staves.front()->GetBarAt(column->GetBarIndex());
+    return bar ? TimesOf(bar).TimeOf(object) : object->GetTimePosition();
+}
+
+const BarPlayTimes& CScScoreToMidi::TimesOf(CScBar* bar) const
+{
+    std::unique_ptr<BarPlayTimes>& times = m_barTimes[bar];
+    if (!times)
+        times = std::make_unique<BarPlayTimes>(bar, m_bPrintedPlaces);
+    return *times;
+}
+
 void CScScoreToMidi::MeasureColumns()
 {
+    // An edit may have changed any bar: its times are read again.
+    m_barTimes.clear();
+    m_bPrintedPlaces = ApplicationMode::Get() == ApplicationMode::kScan;
     CScGuideStaff* guide = m_pPartList->GetGuideStaff();
     m_pColumns = guide;
     m_nColumnCount = guide ? guide->GetGuideBarCount() : 0;
@@ -823,7 +868,7 @@ void CScScoreToMidi::Render()
     if (CScGuideBar* first = guide->GetGuideBarAt(std::max(order->GetColumnAt(m_nStartBarNo), 0))) {
         for (int i = 0; i < first->GetSubObjectCount(); ++i) {
             if (auto* mark = qobject_cast<CScTempoMsg*>(first->GetSubObjectAt(i))) {
-                if (mark->GetTimePosition() <= 0 && mark->GetPlayTempo() > 0)
+                if (PlayTimeOf(mark) <= 0 && mark->GetPlayTempo() > 0)
                     m_nTempo = mark->GetPlayTempo();
             } else if (auto* ramp = qobject_cast<CScSerialTempoMsg*>(first->GetSubObjectAt(i))) {
                 if (ramp->GetStartTempo() > 0)
@@ -836,9 +881,13 @@ void CScScoreToMidi::Render()
     if (m_nMode == kModeFile && !m_staves.empty()) {
         CScBar* bar = m_staves.front()->GetBarAt(std::max(order->GetColumnAt(m_nStartBarNo), 0));
         auto* key = bar ? qobject_cast<CScKeySignMsg*>(bar->GetKeySign()) : nullptr;
-        if (key && key->GetAcciKind() != 0) {
-            const int count = key->GetAcciKind() == 2 ? -key->GetAcciCount() : key->GetAcciCount();
-            const unsigned char data[2] = {static_cast<unsigned char>(static_cast<signed char>(count)), 0};
+        // C major is the file format's default; A minor, without signs, still says its mode.
+        if (key && (key->GetAcciKind() != 0 || !key->IsMajor())) {
+            const int count = key->GetAcciKind() == 2   ? -key->GetAcciCount()
+                              : key->GetAcciKind() == 1 ? key->GetAcciCount()
+                                                        : 0;
+            const unsigned char mode = key->IsMajor() ? 0 : 1;
+            const unsigned char data[2] = {static_cast<unsigned char>(static_cast<signed char>(count)), mode};
             m_pSequence->GetTempoTrack()->AddMetaEvent(static_cast<unsigned>(m_nBarTick), 0x59, 2, data);
         }
     }
@@ -892,5 +941,6 @@ void CScScoreToMidi::Render()
         m_nPlayPos = -1;
         AddPositionMark(0);
     }
+    m_barTimes.clear();
     m_nState.store(kFinished);
 }

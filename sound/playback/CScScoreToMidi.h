@@ -3,12 +3,14 @@
 #include "foundation/core/CMString.h"
 #include "foundation/thread/CMThread.h"
 #include "score/effects/CScPlayEvent.h"
+#include "score/playback/BarPlayTimes.h"
 #include "sound/playback/CScArpeggioPlayList.h"
 
 #include <QVector>
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 class CMidiPlayer;
@@ -212,6 +214,10 @@ private:
     // A text with a feel becomes the feel of every staff from here on; one with a technique switches the
     // staff's sound.
     void RenderText(int staffNo, CScTextMsg* text);
+    // The time in its bar an object plays at (a tempo mark of a column: in the column's first bar). In the
+    // scan layout time positions are places on the page, and the notes' values give the times (BarPlayTimes).
+    int PlayTimeOf(CScObject* object) const;
+    const BarPlayTimes& TimesOf(CScBar* bar) const;
     // Ticks from the spanner's start to its end along the columns it crosses.
     int GetSpannerLength(int column, CScMultiBarMsg* spanner) const;
     // The channel's expression just before the tick (a dynamic at the tick itself counts); 90 when none.
@@ -275,6 +281,9 @@ private:
         false}; // read by the window's metronome toggles while the worker renders
     std::vector<char> m_staffInRange;
     std::vector<int> m_columnStart; // the start tick of every column in the score as written
+    bool m_bPrintedPlaces = false;  // the score is in the scan layout
+    // The play times of the bars read since the columns were last measured.
+    mutable std::unordered_map<const CScBar*, std::unique_ptr<BarPlayTimes>> m_barTimes;
     bool m_bGraceShift = false;
     std::vector<std::vector<CScStem*>> m_graceLists; // per staff: grace chords waiting for the end of the bar
     CScPlayEvents m_events;

@@ -60,7 +60,7 @@ void CScScoreToMidi::RenderChordSymbol(CScBar* bar, CScChordSymbolMsg* symbol)
 void CScScoreToMidi::RenderRhythmMsg(CScBar* bar, CScRhythmMsg* symbol)
 {
     SetRhythmMsg(symbol);
-    InitRhythmChannels(symbol->GetTimePosition());
+    InitRhythmChannels(PlayTimeOf(symbol));
     RenderRhythmPattern(bar, symbol);
 }
 
@@ -108,11 +108,11 @@ void CScScoreToMidi::RenderRhythmPattern(CScBar* bar, CScObject* start)
                                       static_cast<unsigned>(time.GetDenominator()));
     }
     // The stretch runs from the symbol that opens it to the next chord or rhythm symbol of the bar.
-    const int begin = start ? start->GetTimePosition() : 0;
+    const int begin = start ? PlayTimeOf(start) : 0;
     int end = length;
     for (CScObject* sub = start ? start->GetNextObject() : bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
         if (!sub->IsDeleted() && (sub->IsKindOf(ScKind::kChordSymbol) || sub->IsKindOf(ScKind::kRhythm))) {
-            end = sub->GetTimePosition();
+            end = PlayTimeOf(sub);
             break;
         }
     CScScore* score = GetScore();

@@ -211,13 +211,13 @@ int CScScoreToMidi::RenderGraceNotes(int staffNo, int column, CScStem* chord)
     std::vector<CScStem*>& pending = m_graceLists[static_cast<size_t>(staffNo)];
     CScStaff* staff = m_staves[static_cast<size_t>(staffNo)];
     CScBar* bar = staff->GetBarAt(column);
-    const int time = chord->GetTimePosition();
+    const int time = PlayTimeOf(chord);
     // The graces that lead to this chord: from earlier bars, or of this bar up to its time.
     std::vector<CScStem*> group;
     while (!pending.empty()) {
         CScStem* grace = pending.front();
         auto* at = qobject_cast<CScBar*>(grace->GetSuperObjectOfKind(ScKind::kBar));
-        const bool leads = at && (at == bar ? grace->GetTimePosition() <= time : at->GetColumnBarNo() < column);
+        const bool leads = at && (at == bar ? PlayTimeOf(grace) <= time : at->GetColumnBarNo() < column);
         if (!leads)
             break;
         group.push_back(grace);
@@ -294,7 +294,7 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
     CScBar* bar = staff ? staff->GetBarAt(column) : nullptr;
     if (!m_pPartList || !bar || !IsPlayedVoice(chord))
         return;
-    const int time = chord->GetTimePosition();
+    const int time = PlayTimeOf(chord);
     if (chord->IsGrace()) {
         // Graces ahead of the beat were played before the bar; the others wait for their main chord.
         if (time > 0 || !m_bGraceShift)
@@ -342,7 +342,9 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
         if (!m_glissandos.empty() && RenderNoteGlissando(staffNo, column, head, delay))
             continue;
         // A rolled chord's heads start one after another; their ends stay where the chord ends.
-        const int roll = m_arpeggios.IsEmpty() ? 0 : m_arpeggios.GetNoteStart(head, quarterTicks) - time;
+        const int roll = m_arpeggios.IsEmpty()
+                             ? 0
+                             : m_arpeggios.GetNoteStart(head, quarterTicks) - chord->GetTimePosition();
         const int offset = length * head->GetOffsetTimeRatio() / 100;
         const int start = tick + delay + offset + roll;
         int duration = tick + GetPlayDuration(head) + offset - start;

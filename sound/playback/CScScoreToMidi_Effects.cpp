@@ -122,7 +122,13 @@ int CScScoreToMidi::GetSpannerLength(int column, CScMultiBarMsg* spanner) const
 {
     const int last = std::clamp(column + spanner->GetInterBarNum(), column, m_nColumnCount);
     const int along = m_columnStart[static_cast<size_t>(last)] - m_columnStart[static_cast<size_t>(std::min(column, m_nColumnCount))];
-    return std::max(along - spanner->GetTimePosition() + spanner->GetEndTimeSlice(), 0);
+    int end = spanner->GetEndTimeSlice();
+    // In the scan layout the end is a place on the page too: it plays where the end bar's notes there do.
+    auto* bar =
+        m_bPrintedPlaces ? qobject_cast<CScBar*>(spanner->GetSuperObjectOfKind(ScKind::kBar)) : nullptr;
+    if (CScBar* endBar = bar && bar->GetStaff() ? bar->GetStaff()->GetBarAt(last) : nullptr)
+        end = TimesOf(endBar).TimeAtPosition(end);
+    return std::max(along - PlayTimeOf(spanner) + end, 0);
 }
 
 void CScScoreToMidi::ApplyFeel(CScPlayEvent* event, int timeInBar, int chordTimeInBar) const
@@ -158,7 +164,7 @@ void CScScoreToMidi::RenderDynamic(int staffNo, CScDynamicMsg* mark)
     if (velocity <= 0 || velocity >= 128)
         return;
     auto* event = new CScPlayEvent;
-    event->m_nTime = static_cast<int32_t>(GetAbsoluteTick(mark->GetTimePosition()));
+    event->m_nTime = static_cast<int32_t>(GetAbsoluteTick(PlayTimeOf(mark)));
     event->m_nChannel = static_cast<int16_t>(m_staffChannels[static_cast<size_t>(staffNo)]);
     event->m_nStatus = 0xB0;
     event->m_nData1 = 11;
@@ -178,9 +184,9 @@ void CScScoreToMidi::RenderHairpin(int staffNo, int column, CScCrescendoMsg* hai
     // The silent start keeps only where the ramp arrives: a later dynamic or hairpin of the pre-roll takes
     // over from it, and the first heard bar starts from what was reached.
     if (m_nState.load() == kPreRoll) {
-        const int from = GetExpressionAt(staffNo, GetAbsoluteTick(hairpin->GetTimePosition()));
+        const int from = GetExpressionAt(staffNo, GetAbsoluteTick(PlayTimeOf(hairpin)));
         auto* event = new CScPlayEvent;
-        event->m_nTime = static_cast<int32_t>(GetAbsoluteTick(hairpin->GetTimePosition()));
+        event->m_nTime = static_cast<int32_t>(GetAbsoluteTick(PlayTimeOf(hairpin)));
         event->m_nChannel = static_cast<int16_t>(m_staffChannels[static_cast<size_t>(staffNo)]);
         event->m_nStatus = 0xB0;
         event->m_nData1 = 11;
@@ -191,7 +197,7 @@ void CScScoreToMidi::RenderHairpin(int staffNo, int column, CScCrescendoMsg* hai
         return;
     }
     CScCrescendoRun run;
-    run.nStartTime = static_cast<int>(GetAbsoluteTick(hairpin->GetTimePosition()));
+    run.nStartTime = static_cast<int>(GetAbsoluteTick(PlayTimeOf(hairpin)));
     run.nEndTime = run.nStartTime + GetSpannerLength(column, hairpin);
     run.nChannelNo = static_cast<unsigned char>(m_staffChannels[static_cast<size_t>(staffNo)]);
     run.nInitVelocity = GetExpressionAt(staffNo, static_cast<unsigned>(run.nStartTime));
@@ -222,7 +228,7 @@ void CScScoreToMidi::BeginSpannerEffect(int staffNo, int column, CScMultiBarMsg*
         if (copy->GetKind() != CScRongumEffect::kKind || !spanner->GetLastCoveredStem())
             return;
         // The line's own curve takes the place of the sound's built-in vibrato.
-        const unsigned start = GetAbsoluteTick(spanner->GetTimePosition());
+        const unsigned start = GetAbsoluteTick(PlayTimeOf(spanner));
         ApplyTechnique(start, staffNo, QStringLiteral("-vibrato"));
         PrepareModulation(staffNo, start, copy.get());
     } else if (!qobject_cast<CScTrillMsg*>(spanner)) {
@@ -233,11 +239,12 @@ void CScScoreToMidi::BeginSpannerEffect(int staffNo, int column, CScMultiBarMsg*
     const unsigned char kind = copy->GetKind();
     for (SpannerEffect& earlier : inForce)
         if (earlier.pEffect->GetKind() == kind && kind == CScRongumEffect::kKind)
-            EndModulation(staffNo, GetAbsoluteTick(spanner->GetTimePosition()));
+            EndModulation(staffNo, GetAbsoluteTick(PlayTimeOf(spanner)));
     inForce.erase(std::remove_if(inForce.begin(), inForce.end(), [kind](const SpannerEffect& e) { return e.pEffect->GetKind() == kind; }),
                   inForce.end());
     SpannerEffect entry;
-    entry.nEndTick = GetAbsoluteTick(spanner->GetTimePosition()) + static_cast<unsigned>(GetSpannerLength(column, spanner));
+    entry.nEndTick =
+        GetAbsoluteTick(PlayTimeOf(spanner)) + static_cast<unsigned>(GetSpannerLength(column, spanner));
     entry.pEffect = std::move(copy);
     inForce.push_back(std::move(entry));
 }
@@ -250,7 +257,7 @@ void CScScoreToMidi::RenderSingleMark(int staffNo, CScSingleMarkMsg* mark)
     // In the pre-roll the marks land at tick 1 in their order, so a pedal held down before the start bar is
     // still down when the play begins.
     CMidiTrack* track = m_pSequence->GetTrack(staffNo);
-    const unsigned tick = GetAbsoluteTick(mark->GetTimePosition());
+    const unsigned tick = GetAbsoluteTick(PlayTimeOf(mark));
     if (mark->GetKind() == CScSingleMarkMsg::kPedalStart) {
         track->AddChannelMsg(tick, static_cast<short>(channel), 0xB0, 64, 0);
         track->AddChannelMsg(tick, static_cast<short>(channel), 0xB0, 64, 127);
@@ -266,7 +273,7 @@ void CScScoreToMidi::RenderText(int staffNo, CScTextMsg* text)
     if (auto feel = CopyAs<CScFeelEffect>(text->GetEffect()))
         m_pFeel = std::move(feel);
     else if (auto sound = CopyAs<CScSoundEffect>(text->GetEffect()))
-        ApplyTechnique(GetAbsoluteTick(text->GetTimePosition()), staffNo, sound->GetSoundName());
+        ApplyTechnique(GetAbsoluteTick(PlayTimeOf(text)), staffNo, sound->GetSoundName());
 }
 
 void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
@@ -276,7 +283,7 @@ void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
     CScScoreHeadPlay* play = score ? score->GetHeadPlay() : nullptr;
     CScStaff* staff = m_staves[static_cast<size_t>(staffNo)];
     CScBar* bar = staff->GetBarAt(column);
-    const unsigned tick = GetAbsoluteTick(chord->GetTimePosition());
+    const unsigned tick = GetAbsoluteTick(PlayTimeOf(chord));
     const auto channel = static_cast<short>(m_staffChannels[static_cast<size_t>(staffNo)]);
 
     // Lines that end before this chord are over; those in force shape it.
@@ -313,7 +320,7 @@ void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
             break;
         }
     if (fermataScale > 0 && play && play->IsPlayFermataMsg() && m_nState.load() != kPreRoll) {
-        const unsigned end = GetAbsoluteTick(chord->GetTimePosition() + chord->GetDuration(true));
+        const unsigned end = GetAbsoluteTick(PlayTimeOf(chord) + chord->GetDuration(true));
         const int tempo = GetTempoAtTick(tick);
         const int after = GetTempoAtTick(end);
         m_pSequence->AddTempo(tick, tempo * 100 / fermataScale);
@@ -400,7 +407,7 @@ void CScScoreToMidi::RenderMIDIEvent(int staffNo, CScMIDIEventMsg* symbol)
         return;
     // The effect fills the event from its message; the event keeps the symbol's tick and the staff's channel.
     auto* event = new CScPlayEvent;
-    event->m_nTime = static_cast<int32_t>(GetAbsoluteTick(symbol->GetTimePosition()));
+    event->m_nTime = static_cast<int32_t>(GetAbsoluteTick(PlayTimeOf(symbol)));
     event->m_nChannel = static_cast<int16_t>(m_staffChannels[static_cast<size_t>(staffNo)]);
     m_events.DeleteAll();
     m_events.Add(event);
@@ -411,7 +418,7 @@ void CScScoreToMidi::RenderMIDIEvent(int staffNo, CScMIDIEventMsg* symbol)
 void CScScoreToMidi::EndChordEffects(int staffNo, CScStem* chord, const std::vector<std::unique_ptr<CScBaseEffect>>& chordEffects)
 {
     if (HasKind(chordEffects, CScNoteRongumEffect::kKind) || HasKind(chordEffects, CScRongumEffect::kKind))
-        EndModulation(staffNo, GetAbsoluteTick(chord->GetTimePosition() + chord->GetDuration(true)));
+        EndModulation(staffNo, GetAbsoluteTick(PlayTimeOf(chord) + chord->GetDuration(true)));
     int& open = m_legatoCounts[static_cast<size_t>(staffNo)];
     if (open <= 0)
         return;
@@ -419,7 +426,7 @@ void CScScoreToMidi::EndChordEffects(int staffNo, CScStem* chord, const std::vec
         if (CScSlur* slur = chord->GetSlur(static_cast<short>(i)); slur && slur->GetEndStem() == chord && slur->GetStartStem() != chord)
             --open;
     if (open == 0 && m_nState.load() != kPreRoll) {
-        const unsigned end = GetAbsoluteTick(chord->GetTimePosition() + chord->GetDuration(true));
+        const unsigned end = GetAbsoluteTick(PlayTimeOf(chord) + chord->GetDuration(true));
         m_pSequence->GetTrack(staffNo)->AddChannelMsg(end, static_cast<short>(m_staffChannels[static_cast<size_t>(staffNo)]), 0xB0, 68, 0);
     }
 }
@@ -566,14 +573,14 @@ bool CScScoreToMidi::RenderNoteGlissando(int staffNo, int column, CScNoteHead* h
         if (endColumn < column || endColumn > m_nColumnCount)
             return false;
         span = m_columnStart[static_cast<size_t>(endColumn)] - m_columnStart[static_cast<size_t>(column)] +
-               join->pEnd->GetSuperStem()->GetTimePosition() - chord->GetTimePosition();
+               PlayTimeOf(join->pEnd->GetSuperStem()) - PlayTimeOf(chord);
         endKey = join->pEnd->GetMIDIKey();
     } else {
-        span = GetSpannerLength(column, glissando) + std::max(glissando->GetTimePosition(), 0) - chord->GetTimePosition();
+        span = GetSpannerLength(column, glissando) + std::max(PlayTimeOf(glissando), 0) - PlayTimeOf(chord);
         endKey = std::min<int>(glissando->GetEndPitch(), 127);
     }
     const int offset = delay + chord->GetDuration(true) * head->GetOffsetTimeRatio() / 100;
-    return PlayGlissandoRun(staffNo, head->GetMIDIKey(), endKey, chord->GetTimePosition(), span - delay, offset,
+    return PlayGlissandoRun(staffNo, head->GetMIDIKey(), endKey, PlayTimeOf(chord), span - delay, offset,
                             head->GetVelocity(), glissando, !join->pEnd);
 }
 
@@ -584,10 +591,10 @@ void CScScoreToMidi::RenderGlissandoMsg(int staffNo, int column, CScGlissandoMsg
     if (join == m_glissandos.end() || join->pStart || m_nState.load() == kPreRoll)
         return;
     const int length = GetSpannerLength(column, glissando);
-    const int start = std::max(glissando->GetTimePosition(), 0);
+    const int start = std::max(PlayTimeOf(glissando), 0);
     if (join->pEnd) {
         PlayGlissandoRun(staffNo, glissando->GetStartPitch(), join->pEnd->GetMIDIKey(), start,
-                         length + join->pEnd->GetSuperStem()->GetTimePosition() - glissando->GetEndTimeSlice(), 0,
+                         length + PlayTimeOf(join->pEnd->GetSuperStem()) - glissando->GetEndTimeSlice(), 0,
                          join->pEnd->GetVelocity(), glissando, false);
         return;
     }

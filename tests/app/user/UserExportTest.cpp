@@ -159,6 +159,129 @@ QSet<int> KeysOf(const QStringList& notes)
     return keys;
 }
 
+// The note-ons a MusicXML file's durations give, as "tick key" in a file of 480 ticks a quarter: each part's
+// measures one after the other, each measure as long as its longest part's notes and rests reach (so a bar
+// filled short is short in every part, as a column of the score is). Chords start with the note before them,
+// backup and forward move the time, grace notes take none and are left out, and a tied-to note sounds on.
+// The file has no repeats, which a MIDI file plays unrolled.
+QStringList NoteOnsByDurations(const QString& path)
+{
+    static const std::map<QChar, int> kStep = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
+                                               {'G', 7}, {'A', 9}, {'B', 11}};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("unreadable")};
+    QXmlStreamReader xml(&file);
+    struct Start
+    {
+        int nMeasure;
+        long long nTick; // in the measure, 480 a quarter
+        int nKey;
+    };
+    std::vector<Start> starts;
+    std::map<int, long long> lengths; // measure -> the ticks its longest part reaches
+    long long divisions = 1;
+    int measure = -1;
+    long long cursor = 0;    // in divisions
+    long long lastStart = 0; // of the note a chord note joins
+    auto ticks = [&divisions](long long value) { return value * 480 / divisions; };
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const auto name = xml.name();
+        if (name == QLatin1String("divisions")) {
+            divisions = std::max(1LL, xml.readElementText().toLongLong());
+        } else if (name == QLatin1String("part")) {
+            measure = -1;
+        } else if (name == QLatin1String("measure")) {
+            ++measure;
+            cursor = 0;
+            lastStart = 0;
+            lengths.emplace(measure, 0);
+        } else if (name == QLatin1String("backup") || name == QLatin1String("forward")) {
+            const bool back = name == QLatin1String("backup");
+            while (!(xml.isEndElement() &&
+                     xml.name() == (back ? QLatin1String("backup") : QLatin1String("forward"))) &&
+                   !xml.atEnd()) {
+                xml.readNext();
+                if (xml.isStartElement() && xml.name() == QLatin1String("duration"))
+                    cursor += (back ? -1 : 1) * xml.readElementText().toLongLong();
+            }
+        } else if (name == QLatin1String("note")) {
+            QString step;
+            int alter = 0, octave = 0;
+            long long duration = 0;
+            bool rest = false, chord = false, grace = false, tiedTo = false;
+            while (!(xml.isEndElement() && xml.name() == QLatin1String("note")) && !xml.atEnd()) {
+                xml.readNext();
+                if (!xml.isStartElement())
+                    continue;
+                const auto child = xml.name();
+                if (child == QLatin1String("rest"))
+                    rest = true;
+                else if (child == QLatin1String("chord"))
+                    chord = true;
+                else if (child == QLatin1String("grace"))
+                    grace = true;
+                else if (child == QLatin1String("step"))
+                    step = xml.readElementText();
+                else if (child == QLatin1String("alter"))
+                    alter = xml.readElementText().toInt();
+                else if (child == QLatin1String("octave"))
+                    octave = xml.readElementText().toInt();
+                else if (child == QLatin1String("duration"))
+                    duration = xml.readElementText().toLongLong();
+                else if (child == QLatin1String("tie") &&
+                         xml.attributes().value(QLatin1String("type")) == QLatin1String("stop"))
+                    tiedTo = true;
+            }
+            if (grace)
+                continue;
+            const long long start = chord ? lastStart : cursor;
+            if (!chord) {
+                lastStart = cursor;
+                cursor += duration;
+            }
+            lengths[measure] = std::max(lengths[measure], ticks(start + duration));
+            if (!rest && !tiedTo && !step.isEmpty())
+                starts.push_back({measure, ticks(start), (octave + 1) * 12 + kStep.at(step.at(0)) + alter});
+        }
+    }
+    if (xml.hasError())
+        return {QStringLiteral("unreadable: ") + xml.errorString()};
+    std::map<int, long long> measureStart;
+    long long at = 0;
+    for (const auto& [index, length] : lengths) {
+        measureStart[index] = at;
+        at += length;
+    }
+    QStringList noteOns;
+    for (const Start& start : starts)
+        noteOns << QStringLiteral("%1 %2").arg(measureStart[start.nMeasure] + start.nTick, 7).arg(start.nKey);
+    std::sort(noteOns.begin(), noteOns.end());
+    return noteOns;
+}
+
+// The note-ons of a MIDI file's every track, as "tick key", in tick order.
+QStringList NoteOnsOfMidi(const QString& path)
+{
+    QFile file(path);
+    kit::SmfFile smf;
+    QString error;
+    if (!file.open(QIODevice::ReadOnly) || !kit::ReadSmf(file.readAll(), &smf, &error))
+        return {QStringLiteral("unreadable: ") + error};
+    QStringList noteOns;
+    for (const kit::SmfTrack& track : smf.tracks)
+        for (const kit::SmfEvent& event : track.events)
+            if (event.bytes.size() == 3 && (event.bytes[0] & 0xF0) == 0x90 && event.bytes[2] > 0)
+                noteOns << QStringLiteral("%1 %2")
+                               .arg(event.nTick * 480 / static_cast<unsigned>(smf.nDivision), 7)
+                               .arg(event.bytes[1]);
+    std::sort(noteOns.begin(), noteOns.end());
+    return noteOns;
+}
+
 class UserExportTest : public windowtest::WindowTest
 {
 protected:
@@ -391,6 +514,33 @@ TEST_F(UserExportTest, ARecognisedPageLeavesAsMusicXmlAndMidiAndItsProjectOpensA
     Trigger("actionExport_as_MusicXML", again);
     EXPECT_EQ(NotesOf(again), notes);
     EXPECT_EQ(UnregisteredServiceReportCount(), 0);
+}
+
+// A recognised page plays in its written rhythm: every note-on of its MIDI file stands at the tick the
+// durations of its own MusicXML file give, as a score written in the editor does.
+TEST_F(UserExportTest, ARecognisedPagesMidiPlaysItsNotesAtTheTicksTheirDurationsGive)
+{
+    for (const char* page : {"Abbott__Jane_Bingham_Just_for_Today-1", "Schumann__Robert_2_Freisinn-1",
+                             "Fugue_1-1", "Warlock__Peter_2_Spring-1"}) {
+        SCOPED_TRACE(page);
+        Destroy();
+        Build();
+        m_page = QDir(CorpusFolder()).filePath(QStringLiteral("pages/%1.png").arg(QLatin1String(page)));
+        ASSERT_TRUE(Recognise());
+        const QString stem = m_folder.file(QString::fromLatin1(page));
+        Trigger("actionExport_as_MusicXML", stem + QStringLiteral(".xml"));
+        Trigger("actionExport_as_MIDI", stem + QStringLiteral(".mid"));
+        const QStringList expected = NoteOnsByDurations(stem + QStringLiteral(".xml"));
+        const QStringList played = NoteOnsOfMidi(stem + QStringLiteral(".mid"));
+        ASSERT_GT(expected.size(), 50);
+        int first = 0;
+        while (first < expected.size() && first < played.size() && expected.at(first) == played.at(first))
+            ++first;
+        EXPECT_TRUE(played == expected)
+            << "first apart at note-on " << first << " of " << expected.size()
+            << "\nby the durations: " << expected.mid(first, 4).join(QLatin1String(", ")).toStdString()
+            << "\nin the MIDI file: " << played.mid(first, 4).join(QLatin1String(", ")).toStdString();
+    }
 }
 
 // Saving and opening again changes nothing that leaves the program: a recognised page saved as a scan

@@ -50,8 +50,11 @@ TEST_F(ScoreToMidiTest, EveryStaffTrackStartsWithItsChannelSettings)
     AddNote(staves[0]->GetBarAt(0), 0, 3, 60);
     const kit::SmfFile file = Export();
     ASSERT_EQ(file.tracks.size(), 2u);
-    const std::vector<kit::SmfEvent>& events = file.tracks[1].events;
-    ASSERT_GE(events.size(), 6u);
+    std::vector<kit::SmfEvent> events = file.tracks[1].events;
+    // The track's name comes first (the next test's), then the channel's settings.
+    ASSERT_GE(events.size(), 7u);
+    ASSERT_EQ(events[0].bytes.size() >= 2 ? events[0].bytes[1] : 0, 0x03);
+    events.erase(events.begin());
     const int c = 9;
     const auto cc = static_cast<unsigned char>(0xB0 | c);
     EXPECT_EQ(events[0].bytes, (Bytes{cc, 121, 0}));
@@ -64,6 +67,28 @@ TEST_F(ScoreToMidiTest, EveryStaffTrackStartsWithItsChannelSettings)
         EXPECT_EQ(events[i].nTick, 0u);
 }
 
+TEST_F(ScoreToMidiTest, EveryStaffTrackIsNamedAfterItsPart)
+{
+    // A voice, a piano of two staves, and a part known only by its instrument.
+    MakeScore({1, 2, 1}, 1);
+    staves[0]->GetPart()->SetPartName(CMString(QStringLiteral("Sopran\u00f6")));
+    staves[1]->GetPart()->SetPartName(CMString(QStringLiteral("Piano")));
+    staves[3]->GetPart()->SetPartName(CMString());
+    staves[3]->GetPart()->SetInstrumentName(CMString(QStringLiteral("Cello")));
+    for (CScStaff* staff : staves)
+        AddNote(staff->GetBarAt(0), 0, 3, 60);
+    const kit::SmfFile file = Export();
+    ASSERT_EQ(file.tracks.size(), 5u);
+    QStringList names;
+    for (size_t t = 1; t < file.tracks.size(); ++t)
+        for (const std::vector<unsigned char>& name : MetaAt(file.tracks[t], 0x03))
+            names << QString::fromUtf8(reinterpret_cast<const char*>(name.data()) + 1,
+                                       static_cast<int>(name.size()) - 1);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Sopran\u00f6"), "Piano", "Piano 2", "Cello"}));
+    // The tempo track holds no staff's name.
+    EXPECT_TRUE(MetaAt(file.tracks[0], 0x03).empty());
+}
+
 struct SignatureCase
 {
     const char* name;
@@ -71,6 +96,7 @@ struct SignatureCase
     int acciKind, acciCount; // 1 sharps, 2 flats
     Bytes time;              // tick, then the data of the time-signature event; empty: none
     Bytes key;
+    bool minor = false;
 };
 
 class SignatureExportTest : public ScoreToMidiTest, public ::testing::WithParamInterface<SignatureCase>
@@ -85,6 +111,7 @@ TEST_P(SignatureExportTest, WritesOnlySignaturesThatDifferFromTheDefault)
     auto* key = qobject_cast<CScKeySignMsg*>(staves[0]->GetBarAt(0)->GetKeySign());
     ASSERT_NE(key, nullptr);
     key->SetKey(static_cast<unsigned char>(c.acciKind), static_cast<unsigned char>(c.acciCount));
+    key->SetMajor(!c.minor);
     AddNote(staves[0]->GetBarAt(0), 0, 3, 63);
     const kit::SmfFile file = Export();
     ASSERT_FALSE(file.tracks.empty());
@@ -105,7 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SignatureCase{"CommonTimeCMajor", 4, 4, 0, 0, {}, {}},
                       SignatureCase{"ThreeFour", 3, 4, 0, 0, {0, 3, 2, 24, 8}, {}},
                       SignatureCase{"EFlatMajor", 4, 4, 2, 3, {}, {0, 0xFD, 0}},
-                      SignatureCase{"DMajorSixEight", 6, 8, 1, 2, {0, 6, 3, 24, 8}, {0, 2, 0}}),
+                      SignatureCase{"DMajorSixEight", 6, 8, 1, 2, {0, 6, 3, 24, 8}, {0, 2, 0}},
+                      // A minor key says its mode, even without signs.
+                      SignatureCase{"CMinor", 4, 4, 2, 3, {}, {0, 0xFD, 1}, true},
+                      SignatureCase{"FSharpMinor", 4, 4, 1, 3, {}, {0, 3, 1}, true},
+                      SignatureCase{"AMinor", 4, 4, 0, 0, {}, {0, 0, 1}, true}),
     [](const ::testing::TestParamInfo<SignatureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScoreToMidiTest, AChangeOfMetreIsWrittenAtItsBar)
