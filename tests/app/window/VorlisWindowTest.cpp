@@ -390,7 +390,7 @@ TEST_F(WindowTest, TheNotationLayoutScreenshot)
     Window().GetFrameView()->DeleteDocument();
 }
 
-TEST_F(WindowTest, ClosingTheScanViewAsksFirstAndOnYesShowsTheNotationLayout)
+TEST_F(WindowTest, ClosingTheScanViewAsksFirstAndOnYesShowsTheNotationLayoutLeavingTheProjectSaved)
 {
     Build();
     // Answers the question box that the command opens, as a user would.
@@ -411,5 +411,6 @@ TEST_F(WindowTest, ClosingTheScanViewAsksFirstAndOnYesShowsTheNotationLayout)
     EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
     EXPECT_FALSE(Ui().widget_source->isVisible());
     EXPECT_FALSE(Action("actionScore")->isEnabled());
-    EXPECT_FALSE(VorlisWindow::IsSaved());
+    // Only the way of looking at it changed: the project stays as saved.
+    EXPECT_TRUE(VorlisWindow::IsSaved());
 }
