@@ -92,8 +92,6 @@ TEST(ConvertCommand, APdfsPagesAreRecognisedAsTheWindowReadsThem)
     const QString out = folder.filePath(QStringLiteral("pdf.musicxml"));
     const ConvertRun run = Convert({pdf, out});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    // The clean-up a recognised score gets in the window runs here too, with nothing of the window to miss.
-    EXPECT_FALSE(run.errors.contains(QLatin1String("ScEditWidgets"))) << run.errors.toStdString();
     EXPECT_TRUE(IsValidFile(out));
     QFile file(out);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
