@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "app/widgets/CFilesList.h"
+#include "dialogs/export/CExportXMLDialog.h"
 #include "dialogs/newscore/CDlgNewScore.h"
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
@@ -41,7 +42,8 @@ void WriteText(const QString& path, const QByteArray& text)
 }
 
 // Answers every modal window: message boxes with the next button of the list (Escape when it runs out), file
-// dialogs with the next name (an empty name cancels). What each box showed is kept.
+// dialogs with the next name (an empty name cancels), the export's options with OK. What each box showed is
+// kept.
 class Answers
 {
 public:
@@ -60,6 +62,8 @@ public:
                   }
                   uitest::TypeFileName(pDialog, name);
                   QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+              } else if (auto* pOptions = qobject_cast<CExportXMLDialog*>(pModal)) {
+                  pOptions->accept();
               } else {
                   pModal->close();
               }
