@@ -160,7 +160,8 @@ void CFrameView::ExportMusicXml(QString&)
         host->ShowExportInformation(title, tr("There is no recognized score to export yet."));
         return;
     }
-    if (score->GetPageCount() > 1 && !host->AskCombineDocuments())
+    // The pages of one file are one document; only pages from several files are combined by the export.
+    if (host->GetFileListCount() > 1 && !host->AskCombineDocuments())
         return;
     if (CheckIncompleteMeasures(this, score))
         return;

@@ -487,10 +487,11 @@ bool WindowEditorHost::AskMidiExportWarning()
 
 int WindowEditorHost::AskMusicXmlExportOptions(int current)
 {
-    // The dialog's choice is read back whether it was accepted or not: Cancel keeps the stored target.
+    // Cancel or Escape backs out of the export: nothing is written and the stored target stays.
     CExportXMLDialog::SetCurrentTarget(current);
     CExportXMLDialog dialog(VorlisWindow::GetMainWindow());
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
     return CExportXMLDialog::GetCurrentTarget();
 }
 

@@ -184,13 +184,9 @@ bool VorlisWindow::ConfirmExit()
 {
     const QByteArray dialogs = SaveDialogsState();
     closeAllDialogs(-1);
-    if (HasDocument()) {
-        if (QMessageBox::question(this, tr("Close"), tr("Are you sure you want to exit?"),
-                                  QMessageBox::Ok | QMessageBox::Cancel,
-                                  QMessageBox::Cancel) == QMessageBox::Cancel) {
-            RestoreDialogsState(dialogs);
-            return false;
-        }
+    // Saved work leaves unasked; unsaved work gets the one question that matters, whether to save it, whose
+    // Cancel keeps the program open.
+    if (HasDocument() && !IsSaved()) {
         const int nAnswer = AskSaveProject(true);
         // The user asked for the work to be kept: a save that did not happen must not end the program.
         if (nAnswer == QMessageBox::Cancel || (nAnswer == QMessageBox::Yes && !IsSaved())) {

@@ -23,6 +23,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace {
 
 QSettings ImportSettings()
@@ -49,10 +51,7 @@ void VorlisWindow::SetSavedMusicXMLPath(const QString& path)
 
 void VorlisWindow::cmd_actionImportMusicXML()
 {
-    cmd_CloseProject();
-    // Work the user kept in the close question is never replaced by the import.
-    if (HasDocument() && !IsSaved())
-        return;
+    // The file is chosen first: a cancelled choice leaves the open document as it was.
     const QString saved = GetSavedMusicXMLPath();
     QString filter = tr("Music XML file (*.xml *.musicxml *.mxl)");
     const QString path = QFileDialog::getOpenFileName(this, tr("Open"),
@@ -72,46 +71,48 @@ bool VorlisWindow::ImportMusicXMLFile(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    bool bImported = false;
     const QString emptyProject = GetEmptyTemplatePath();
     if (!QFileInfo(emptyProject).isFile()) {
         QMessageBox::warning(this, tr("Warning"), tr("Template file not found!"));
-    } else {
-        SetSavedMusicXMLPath(path);
-        const QString folder = CMFile::CreateTempFolder(CMString(QStringLiteral("ImportMusicXML")));
-        const QString copy = folder + QStringLiteral("/New Project.ctnf");
-        // The copy of a read-only installed file is read-only too; the project must take the user's saves.
-        if (!folder.isEmpty() && QFile::copy(emptyProject, copy) &&
-            QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner)) {
-            ImportSettings().setValue(QStringLiteral("savedVRCPath"), QFileInfo(copy).absolutePath());
-            // The score of the previous import lives in the same working copy: it goes, or the project
-            // would take the new copy for the file it already holds.
-            if (QString(m_ocrMusic.GetFilePath()) == copy)
-                ClearDocument();
-            CFrameView* pFrame = GetFrameView();
-            if (OpenNotationProject(copy, false) && pFrame && pFrame->GetCurrentScore()) {
-                // The reader builds a score from nothing: read into the project's own score, the empty
-                // project's bar would stay in front of the file's bars.
-                auto* pRead = new CScScore;
-                pFrame->ImportMusicXml(path, pRead, &bImported);
-                if (!bImported) {
-                    delete pRead;
-                } else {
-                    pFrame->AttachDocument(pRead, false);
-                    m_ocrMusic.SetScore(pRead, true);
-                    UpdateInstrumentBox();
-                    if (CScoreView* pView = pFrame->GetScoreView())
-                        pView->ArrangePages();
-                    pFrame->update();
-                }
-            }
-        }
+        return false;
     }
-    if (!bImported) {
-        cmd_CloseProject();
+    CFrameView* pFrame = GetFrameView();
+    if (!pFrame)
+        return false;
+    SetSavedMusicXMLPath(path);
+    // The reader builds a score from nothing, read before the open document goes: a file that fails leaves
+    // the document as it was, and the reader's own warning has said which file and why. Read into the
+    // project's own score, the empty project's bar would stay in front of the file's bars.
+    auto pRead = std::make_unique<CScScore>();
+    bool bRead = false;
+    pFrame->ImportMusicXml(path, pRead.get(), &bRead);
+    if (!bRead || !MayReplaceDocument())
+        return false;
+    const QString folder = CMFile::CreateTempFolder(CMString(QStringLiteral("ImportMusicXML")));
+    const QString copy = folder + QStringLiteral("/New Project.ctnf");
+    // The copy of a read-only installed file is read-only too; the project must take the user's saves.
+    if (folder.isEmpty() || !QFile::copy(emptyProject, copy) ||
+        !QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner)) {
         QMessageBox::warning(this, tr("Warning"), tr("File error during conversion!"));
+        return false;
     }
-    return bImported;
+    ImportSettings().setValue(QStringLiteral("savedVRCPath"), QFileInfo(copy).absolutePath());
+    // The score of the previous import lives in the same working copy: it goes, or the project would take
+    // the new copy for the file it already holds.
+    if (QString(m_ocrMusic.GetFilePath()) == copy)
+        ClearDocument();
+    if (!OpenNotationProject(copy, false) || !pFrame->GetCurrentScore()) {
+        QMessageBox::warning(this, tr("Warning"), tr("File error during conversion!"));
+        return false;
+    }
+    CScScore* pScore = pRead.release();
+    pFrame->AttachDocument(pScore, false);
+    m_ocrMusic.SetScore(pScore, true);
+    UpdateInstrumentBox();
+    if (CScoreView* pView = pFrame->GetScoreView())
+        pView->ArrangePages();
+    pFrame->update();
+    return true;
 }
 
 QString VorlisWindow::FindPdfConverter()

@@ -249,5 +249,5 @@ void VorlisWindow::on_actionScore_triggered()
         if (CScActionManager* pManager = pScore->GetActionManager())
             pManager->Reset();
     }
-    setChanged();
+    // Another way of looking at the same music: the project is as saved or changed as it was before.
 }

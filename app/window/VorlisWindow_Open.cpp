@@ -52,6 +52,21 @@ QString StartFolder(const QString& key)
     return folder.isEmpty() ? QDir::currentPath() : folder;
 }
 
+// The file read whole on its own before anything of the open document goes, so that one that fails to open
+// (with the reader's message, which names it and says why) leaves the document, its title and its commands
+// as they were.
+bool IsOpenableProject(const QString& path)
+{
+    QString normalised = path;
+    normalised.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (normalised.isEmpty())
+        return false;
+    COCRMusic probe;
+    const bool bRead = probe.ReadProjectArchive(CMString(normalised));
+    probe.DeleteScore();
+    return bRead;
+}
+
 } // namespace
 
 void VorlisWindow::cmd_OpenProject()
@@ -203,7 +218,7 @@ void VorlisWindow::ShowNotationProject()
 
 bool VorlisWindow::OpenScanProject(const QString& path)
 {
-    if (path.isEmpty())
+    if (!IsOpenableProject(path))
         return false;
     ShowScanPane(false);
     if (HasDocument()) {
@@ -306,7 +321,7 @@ const QObject* FirstTempoMark(CScScore* pScore)
 
 bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
 {
-    if (path.isEmpty())
+    if (!IsOpenableProject(path))
         return false;
     closeAllDialogs(-1);
     ShowCloseButton(false);

@@ -3,6 +3,8 @@
 
 #include "app/window/VorlisWindow.h"
 
+#include "app/window/RecognitionOptionsQuestion.h"
+
 #include "app/widgets/CFilesList.h"
 #include "dialogs/scan/AppServer.h"
 #include "dialogs/scan/ImageCaptureWatcher.h"
@@ -106,7 +108,7 @@ void VorlisWindow::AddImageFiles(const QStringList& files)
         return;
     const QString resultFolder = GetImageEditorResultFolder();
     const QMap<QString, QStringList> edited = RunImageEditor(files, resultFolder);
-    if (edited.isEmpty())
+    if (edited.isEmpty() || !AskRecognitionOptions(this))
         return;
     SetBusyCursor(3);
 
@@ -332,6 +334,9 @@ void VorlisWindow::scanComplete(const QUrl& url)
     const QString path = url.path(QUrl::FullyDecoded);
     SetCurrentFile(path);
     UpdateRecentFileActions();
+    if (!AskRecognitionOptions(this))
+        return;
+    m_nGroupsBeforeRun = m_ui.listWidget->count();
     if (AddScannedFile(path))
         StartRecognition(1);
 }
@@ -364,7 +369,7 @@ void VorlisWindow::OpenCommandLine(const QStringList& arguments)
         if (PageSourceSuffixes().contains(suffix))
             byName[QFileInfo(argument).fileName()] = argument;
     }
-    if (byName.empty())
+    if (byName.empty() || !AskRecognitionOptions(this))
         return;
     bool bAll = true;
     m_nGroupsBeforeRun = m_ui.listWidget->count();

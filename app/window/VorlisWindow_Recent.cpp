@@ -3,6 +3,8 @@
 
 #include "app/window/VorlisWindow.h"
 
+#include "app/window/RecognitionOptionsQuestion.h"
+
 #include "app/widgets/CFilesList.h"
 #include "foundation/ui/InteractionHelpers.h"
 
@@ -103,9 +105,10 @@ void VorlisWindow::OpenRecentEntry(RecentList list, const QString& path)
     if (!CheckRecentFileExists(path, list))
         return;
     if (list == kRecentFiles) {
-        if (AskAddToExistingDocument())
+        if (AskAddToExistingDocument() || !AskRecognitionOptions(this))
             return;
         SetBusyCursor(Qt::WaitCursor);
+        m_nGroupsBeforeRun = m_ui.listWidget->count();
         const bool bAdded = m_ui.listWidget->AddFile(m_ui.listWidget->count(), new QListWidgetItem, path);
         RestoreCursor();
         if (bAdded) {

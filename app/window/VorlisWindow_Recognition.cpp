@@ -15,6 +15,7 @@
 #include "app/window/CImgToScore.h"
 #include "app/window/CScoreViewGUI.h"
 #include "app/window/ImagePaneNotify.h"
+#include "app/window/RecognitionOptionsQuestion.h"
 #include "dialogs/mixer/CDlgOcrChangeInstrument.h"
 #include "dialogs/recognition/CDlgOCRProgress.h"
 #include "dialogs/recognition/CDlgOcrTextLanguage.h"
@@ -99,14 +100,10 @@ void VorlisWindow::StartRecognition(int nFiles)
     m_bInstrumentQuestion = false;
     if (m_nGroupsBeforeRun > 0)
         m_ocrMusic.SetScoreStarted(true);
-    m_strProjectPath.clear();
-    // What the run is to produce: OK stores the choices and sets the recognition flags; a dialog closed
-    // any other way still lets the run start, with the flags as they were.
-    {
-        CDlgScanPreferences preferences(this);
-        preferences.exec();
-    }
-    cmd_OcrLyricLanguage();
+    // Pages added to the listed pages of a project go into that project's file; only a run that starts a
+    // document of its own leaves it without a name.
+    if (m_nGroupsBeforeRun == 0)
+        m_strProjectPath.clear();
 
     CFrameView* pFrame = GetFrameView();
     if (CScScore* pShown = pFrame->GetCurrentScore()) {
@@ -352,9 +349,23 @@ void VorlisWindow::EnsureFirstTempoMark()
 
 void VorlisWindow::cmd_OcrLyricLanguage()
 {
+    AskRecognitionLanguages(this);
+}
+
+bool AskRecognitionLanguages(QWidget* pParent)
+{
     QSettings settings(gSettingsOrganization, gSettingsApplication);
     if (!ReadSettingsBool(settings, QStringLiteral("ShowRecognitionLanguageDialog"), false))
-        return;
-    CDlgOcrTextLanguage dialog(this);
-    dialog.exec();
+        return true;
+    CDlgOcrTextLanguage dialog(pParent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool AskRecognitionOptions(QWidget* pParent)
+{
+    // Cancel or Escape on either dialog backs out, leaving the files, the pages and the project as they were.
+    CDlgScanPreferences preferences(pParent);
+    if (preferences.exec() != QDialog::Accepted)
+        return false;
+    return AskRecognitionLanguages(pParent);
 }

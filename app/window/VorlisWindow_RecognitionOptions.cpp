@@ -3,6 +3,8 @@
 
 #include "app/window/VorlisWindow.h"
 
+#include "app/window/RecognitionOptionsQuestion.h"
+
 #include "app/widgets/CFilesList.h"
 #include "app/window/CScoreViewGUI.h"
 #include "editor/CFrameView.h"
@@ -57,7 +59,7 @@ void VorlisWindow::cmd_DisplayUnknownMusicSymbols()
 void VorlisWindow::cmd_rescanAllPages()
 {
     CFilesList* pFiles = m_ui.listWidget;
-    if (pFiles->count() == 0)
+    if (pFiles->count() == 0 || !AskRecognitionOptions(this))
         return;
     // The pages are taken out of the score below: a run still appending to it must be over first.
     if (m_pOcrWorker)

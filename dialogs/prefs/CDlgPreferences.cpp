@@ -7,6 +7,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTabWidget>
@@ -91,16 +92,31 @@ void CDlgPreferences::InitTabs()
     m_pCommonPage->HideButtons();
     m_pCommonPage->SetEmbedded();
     m_pTabWidget->addTab(m_pCommonPage, tr("Common"));
+    m_pCommonPage->installEventFilter(this);
 
     m_pTextPage = new CDlgTextPreferences(this);
     m_pTextPage->setWindowFlags(Qt::Widget);
     m_pTabWidget->addTab(m_pTextPage, tr("Text"));
+    m_pTextPage->installEventFilter(this);
 
     if (!CMidiPlayer::GetMusicPlayer())
         return;
     m_pMidiPage = new CDlgMidiDeviceSetup(this);
     m_pMidiPage->setWindowFlags(Qt::Widget);
     m_pTabWidget->addTab(m_pMidiPage, tr("Audio / MIDI"));
+    m_pMidiPage->installEventFilter(this);
+}
+
+bool CDlgPreferences::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::KeyPress && pWatched != this) {
+        auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (pKey->matches(QKeySequence::Cancel)) {
+            reject();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(pWatched, pEvent);
 }
 
 void CDlgPreferences::SetNotationEditors(QVector<QString>* pEditorPaths, int* pFavoriteEditor)

@@ -60,6 +60,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape on a page closes the window: each page is a dialog of its own, which would hide itself and
+    // leave its tab blank.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void InitTabs();

@@ -91,6 +91,7 @@ struct ReadProject
     CMString externalSource;
     std::vector<ReadPage> pages;
     std::unique_ptr<CScScore> pScore;
+    QString scoreError; // why the score chunk was refused
 };
 
 bool ParseProjectEntry(const QByteArray& bytes, const QSet<QString>& entries, ReadProject* pProject)
@@ -153,8 +154,9 @@ bool ParseProjectEntry(const QByteArray& bytes, const QSet<QString>& entries, Re
     pProject->pScore = std::make_unique<CScScore>(nullptr);
     CMReadResult result = ReadScoreChunk(pProject->pScore.get(), &buffer, nLength, nullptr);
     if (result.IsFailed())
-        qCWarning(lcOcrRun).noquote()
-            << "the score chunk is refused:" << result.GetMessage() << "at" << result.GetOffset();
+        pProject->scoreError = QStringLiteral("damaged score (%1 at byte %2)")
+                                   .arg(result.GetMessage())
+                                   .arg(result.GetOffset());
     return !result.IsFailed();
 }
 
@@ -294,19 +296,21 @@ bool COCRMusic::WriteProjectArchive(const CMString& path, bool bBackupCopy)
 
 bool COCRMusic::ReadProjectArchive(const CMString& path)
 {
-    auto refuse = [this](const QString& why) {
+    // The user learns which file and why; nothing else is said about it, on the terminal or elsewhere.
+    auto refuse = [this, &path](const QString& why) {
         m_strArchiveError = why;
-        qCWarning(lcOcrRun).noquote() << why;
-        OcrRunHost::Get()->ShowWarning(QCoreApplication::translate("VorlisScanClass", "Error opening file."));
+        OcrRunHost::Get()->ShowWarning(
+            QCoreApplication::translate("VorlisScanClass", "Error opening file \"%1\": %2.")
+                .arg(QFileInfo(path).fileName(), why));
         return false;
     };
     m_strArchiveError.clear();
 
     QuaZip zip(path);
     if (!zip.open(QuaZip::mdUnzip))
-        return refuse(QStringLiteral("not a zip archive: ") + path);
+        return refuse(QStringLiteral("not a zip archive"));
     if (zip.getEntriesCount() < 1 || zip.getEntriesCount() > kMaxEntries)
-        return refuse(QStringLiteral("unexpected number of entries in ") + path);
+        return refuse(QStringLiteral("unexpected number of entries"));
     QSet<QString> entries;
     for (bool bMore = zip.goToFirstFile(); bMore; bMore = zip.goToNextFile()) {
         QString name = zip.getCurrentFileName();
@@ -315,15 +319,15 @@ bool COCRMusic::ReadProjectArchive(const CMString& path)
         entries.insert(name);
     }
     if (zip.getZipError() != UNZ_OK || !entries.contains(QString::fromLatin1(kProjectEntry)))
-        return refuse(QStringLiteral("no project entry in ") + path);
+        return refuse(QStringLiteral("no project entry"));
 
     QByteArray projectBytes;
     if (!zip.setCurrentFile(QString::fromLatin1(kProjectEntry)) ||
         !ReadCurrentEntry(&zip, kMaxProjectEntryBytes, &projectBytes))
-        return refuse(QStringLiteral("damaged project entry in ") + path);
+        return refuse(QStringLiteral("damaged project entry"));
     ReadProject project;
     if (!ParseProjectEntry(projectBytes, entries, &project))
-        return refuse(QStringLiteral("damaged project entry in ") + path);
+        return refuse(project.scoreError.isEmpty() ? QStringLiteral("damaged project entry") : project.scoreError);
     if (project.bExternalSource && !QFileInfo::exists(project.externalSource))
         return refuse(QStringLiteral("the external source is missing: ") + project.externalSource);
 

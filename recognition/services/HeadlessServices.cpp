@@ -6,6 +6,8 @@ HeadlessServices::HeadlessServices()
     CEnvServices::Register(&m_env);
     ScClefQuestion::Register(&m_clefQuestion);
     ScEditorHost::Register(&m_editorHost);
+    // A recognised score is cleaned up as in the window, where the clean-up closes any in-place editor.
+    ScEditWidgets::Register(&m_editWidgets);
     ScHeaderFooterHost::Register(&m_headerFooterHost);
     ScLoadingProgress::Register(&m_loadingProgress);
     ScNotePreview::Register(&m_notePreview);
@@ -23,6 +25,7 @@ HeadlessServices::~HeadlessServices()
     CEnvServices::Unregister(&m_env);
     ScClefQuestion::Unregister(&m_clefQuestion);
     ScEditorHost::Unregister(&m_editorHost);
+    ScEditWidgets::Unregister(&m_editWidgets);
     ScHeaderFooterHost::Unregister(&m_headerFooterHost);
     ScLoadingProgress::Unregister(&m_loadingProgress);
     ScNotePreview::Unregister(&m_notePreview);

@@ -4,6 +4,7 @@
 #include "recognition/services/OcrRunHost.h"
 #include "score/services/InstrumentCatalogue.h"
 #include "score/services/ScClefQuestion.h"
+#include "score/services/ScEditWidgets.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScHeaderFooterHost.h"
 #include "score/services/ScLoadingProgress.h"
@@ -30,6 +31,7 @@ private:
     HeadlessEnvServices m_env;
     HeadlessScClefQuestion m_clefQuestion;
     HeadlessScEditorHost m_editorHost;
+    HeadlessScEditWidgets m_editWidgets;
     HeadlessScHeaderFooterHost m_headerFooterHost;
     HeadlessScLoadingProgress m_loadingProgress;
     HeadlessScNotePreview m_notePreview;

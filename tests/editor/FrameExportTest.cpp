@@ -799,17 +799,29 @@ TEST_F(FrameExportTest, TheMusicXmlExportExplainsWhatIsMissingAndStopsWhenCancel
     EXPECT_FALSE(QFileInfo::exists(host.answer));
 }
 
-TEST_F(FrameExportTest, TheMusicXmlExportOfTwoPagesAsksToCombineEvenWithOneFile)
+// The pages of one file (a PDF, a notation project's pages) are one document: only pages from several
+// files are asked about, and a cancel there writes nothing.
+TEST_F(FrameExportTest, TheMusicXmlExportAsksToCombineOnlyThePagesOfSeveralFiles)
 {
     auto score = MakePagedScore(2);
     Attach(score.get());
-    host.fileCount = 1;
-    host.combine = false;
-    host.answer = folder.file(QStringLiteral("two.xml"));
-    QString name;
-    frame->ExportMusicXml(name);
-    EXPECT_EQ(host.combineQuestions, 1);
-    EXPECT_FALSE(QFileInfo::exists(host.answer));
+    struct Case
+    {
+        int nFiles;
+        int nQuestions;
+        bool bWritten; // the question, where asked, is cancelled
+    } cases[] = {{0, 0, true}, {1, 0, true}, {2, 1, false}, {3, 1, false}};
+    int k = 0;
+    for (const Case& c : cases) {
+        host.fileCount = c.nFiles;
+        host.combine = false;
+        host.combineQuestions = 0;
+        host.answer = folder.file(QStringLiteral("two%1.xml").arg(k++));
+        QString name;
+        frame->ExportMusicXml(name);
+        EXPECT_EQ(host.combineQuestions, c.nQuestions) << c.nFiles;
+        EXPECT_EQ(QFileInfo::exists(host.answer), c.bWritten) << c.nFiles;
+    }
 }
 
 TEST_F(FrameExportTest, TheMidiExportWritesAfterItsWarningAndRemembersOnlyASuccess)

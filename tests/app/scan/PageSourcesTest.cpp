@@ -1,11 +1,49 @@
 #include "ScanFixture.h"
 
 #include "editor/CFrameView.h"
+#include "recognition/run/COCRMusic.h"
+
+#include <QFileInfo>
 
 #include <QDir>
 #include <QUuid>
 
 using scantest::ScanTest;
+
+// Pages added to a saved project belong to it: its name stays in the title, marked changed, and the next
+// save writes the same file without asking for a name.
+TEST_F(ScanTest, PagesAddedToASavedProjectKeepItsName)
+{
+    UseStubs();
+    chosenFiles = QStringList{scantest::DrawPage(m_folder.file(QStringLiteral("a.png")))};
+    Window().cmd_AddGraphics();
+    ASSERT_TRUE(WaitForRunEnd());
+    const QString project = m_folder.file(QStringLiteral("book.ctvo"));
+    Window().SetProjectPath(project);
+    Window().SaveProject(false, true);
+    ASSERT_TRUE(VorlisWindow::IsSaved());
+    ASSERT_TRUE(QFileInfo::exists(project));
+
+    chosenFiles = QStringList{scantest::DrawPage(m_folder.file(QStringLiteral("b.png")))};
+    Window().cmd_AddGraphics();
+    ASSERT_TRUE(WaitForRunEnd());
+    QApplication::processEvents();
+    ASSERT_EQ(EntryNames(), (QStringList{"a.png", "b.png"}));
+    EXPECT_EQ(Window().GetProjectPath(), project);
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+    Window().ChangeTitleIfWereChanges();
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral("*book - Cantivo"));
+
+    chosenFiles.clear();
+    const int nModals = m_pDriver->Seen();
+    Window().SaveProject(false, true);
+    EXPECT_EQ(m_pDriver->Seen(), nModals) << "the save asked for a name";
+    EXPECT_TRUE(VorlisWindow::IsSaved());
+    COCRMusic reopened;
+    ASSERT_TRUE(reopened.ReadProjectArchive(CMString(project)));
+    EXPECT_EQ(reopened.GetPageCount(), 2);
+    reopened.DeleteScore();
+}
 
 TEST_F(ScanTest, CommandLineFilesAreAddedInFileNameOrderAndALaterNameWins)
 {

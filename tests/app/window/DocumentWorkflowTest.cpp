@@ -196,21 +196,69 @@ TEST_F(DocumentWorkflowTest, AnOpenedScanProjectShowsItsFirstPageBesideTheScore)
     EXPECT_EQ(Files()->FindSelectedPageItem(), pFirstPages->item(0));
 }
 
-TEST_F(DocumentWorkflowTest, AnUnreadableProjectLeavesAnEmptyWindowAndNoRecentEntry)
+// A file that fails to open, as a scan project or as a notation project, over a scan or a notation project:
+// the open project stays as it was, with its title, its file list and its saved state, and one message names
+// the file and what is wrong with it.
+TEST_F(DocumentWorkflowTest, AFileThatFailsToOpenLeavesTheOpenProjectAndSaysWhichFileAndWhy)
 {
-    const QString good = WriteProject(QStringLiteral("good.ctvo"), {QStringLiteral("a.png")});
-    ASSERT_TRUE(Window().OpenScanProject(good));
-    const QString broken = m_folder.file(QStringLiteral("broken.ctvo"));
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not an archive");
-    file.close();
+    const QString scan = WriteProject(QStringLiteral("good.ctvo"), {QStringLiteral("a.png")});
+    const QString notation = WriteProject(QStringLiteral("song.ctnf"), {QStringLiteral("b.png")});
+    auto write = [this](const QString& name, const QByteArray& bytes) {
+        QFile file(m_folder.file(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString brokenScan = write(QStringLiteral("broken.ctvo"), "not an archive");
+    const QString brokenNotation = write(QStringLiteral("broken.ctnf"), "PK\x03\x04 cut short");
+    const QString badXml = write(QStringLiteral("song.musicxml"), "<score-partwise><part id=\"P1\">");
+    struct Case
+    {
+        QString open;   // the project open before
+        QString broken; // the file that fails
+        bool bAsNotation;
+    } cases[] = {
+        {scan, brokenScan, false},
+        {scan, brokenNotation, true},
+        {notation, brokenNotation, true},
+        {notation, brokenScan, false},
+        {notation, badXml, false}, // a MusicXML file typed into the project chooser
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.broken.toStdString() + " over " + c.open.toStdString());
+        VorlisWindow::SetSaved(true);
+        Window().cmd_CloseProject();
+        const bool bOpened = c.open == notation ? Window().OpenNotationProject(c.open, false)
+                                                : Window().OpenScanProject(c.open);
+        ASSERT_TRUE(bOpened);
+        VorlisWindow::SetSaved(true);
+        QApplication::processEvents();
+        CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+        ASSERT_NE(pScore, nullptr);
+        const QByteArray score = ChunkBytes(pScore);
+        const QString title = Window().windowTitle();
+        const QString path = Window().GetProjectPath();
+        const int mode = ApplicationMode::Get();
+        const QStringList recent = Recent("recentProjectList") + Recent("recentScoreProjectList");
 
-    BoxScript boxes({QMessageBox::Ok});
-    EXPECT_FALSE(Window().OpenScanProject(broken));
-    EXPECT_FALSE(Window().OpenNotationProject(QString(), true));
-    EXPECT_EQ(Files()->count(), 0);
-    EXPECT_EQ(Recent("recentProjectList"), QStringList{QDir::toNativeSeparators(good)});
+        BoxScript boxes({QMessageBox::Ok});
+        EXPECT_FALSE(c.bAsNotation ? Window().OpenNotationProject(c.broken, true)
+                                   : Window().OpenScanProject(c.broken));
+        QApplication::processEvents();
+
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Error opening file \"%1\": not a zip archive.")
+                                          .arg(QFileInfo(c.broken).fileName()));
+        EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), pScore);
+        EXPECT_EQ(ChunkBytes(pScore), score);
+        EXPECT_EQ(Files()->count(), 1);
+        EXPECT_EQ(Window().windowTitle(), title);
+        EXPECT_EQ(Window().GetProjectPath(), path);
+        EXPECT_EQ(ApplicationMode::Get(), mode);
+        EXPECT_TRUE(VorlisWindow::IsSaved());
+        EXPECT_TRUE(Window().HasDocument());
+        EXPECT_EQ(Recent("recentProjectList") + Recent("recentScoreProjectList"), recent);
+    }
 }
 
 // Open, save and open again: the score, its part transpositions among it, comes back the same each time.
@@ -400,26 +448,32 @@ TEST_F(DocumentWorkflowTest, AFailedSaveInTheExitQuestionKeepsTheProgramOpen)
     Window().GetScanProject().AddPage(CMString(m_folder.file(QStringLiteral("gone.png"))),
                                       CMString(QStringLiteral("gone.png")));
     {
-        BoxScript boxes({QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Ok},
-                        QStringLiteral("exit_question_"));
+        BoxScript boxes({QMessageBox::Yes, QMessageBox::Ok}, QStringLiteral("exit_question_"));
         EXPECT_FALSE(Window().close());
-        ASSERT_EQ(boxes.seen.size(), 3u);
-        EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Are you sure you want to exit?"));
-        EXPECT_EQ(boxes.seen[1].text, QStringLiteral("Do you want to save your project?"));
-        EXPECT_EQ(boxes.seen[2].title, QStringLiteral("Error"));
+        ASSERT_EQ(boxes.seen.size(), 2u);
+        EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Do you want to save your project?"));
+        EXPECT_EQ(boxes.seen[1].title, QStringLiteral("Error"));
     }
     EXPECT_TRUE(Window().isVisible());
     EXPECT_EQ(Files()->count(), 1);
     EXPECT_FALSE(VorlisWindow::IsSaved());
 
-    // Cancel in the first question keeps it open too; with nothing open the window closes unasked.
+    // Cancel in the save question keeps it open too.
     {
         BoxScript boxes({QMessageBox::Cancel});
         EXPECT_FALSE(Window().close());
         EXPECT_EQ(boxes.seen.size(), 1u);
     }
+    EXPECT_TRUE(Window().isVisible());
+    // Saved work, or nothing open, lets the window close unasked.
     Window().GetScanProject().RemovePage(Window().GetScanProject().GetPageCount() - 1);
     VorlisWindow::SetSaved(true);
+    {
+        BoxScript none({});
+        EXPECT_TRUE(Window().ConfirmExit());
+        EXPECT_TRUE(none.seen.empty());
+        EXPECT_EQ(Files()->count(), 1);
+    }
     Window().cmd_CloseProject();
     BoxScript none({});
     EXPECT_TRUE(Window().close());
@@ -955,12 +1009,11 @@ TEST_F(DocumentLifeTest, AnImportedOrNewScoreAsksBeforeItsWorkIsLost)
         ASSERT_NE(Shown(), nullptr);
         EXPECT_EQ(ChordsOfFirstBar(Shown()).size(), 2);
         {
-            // Leaving asks too: the exit question, then the save question, cancelled.
-            BoxScript script({QMessageBox::Ok, QMessageBox::Cancel});
+            // Leaving asks too: the save question, cancelled.
+            BoxScript script({QMessageBox::Cancel});
             EXPECT_FALSE(Window().ConfirmExit());
-            ASSERT_EQ(script.seen.size(), 2u);
-            EXPECT_EQ(script.seen[0].text, QStringLiteral("Are you sure you want to exit?"));
-            EXPECT_EQ(script.seen[1].text, QStringLiteral("Do you want to save your project?"));
+            ASSERT_EQ(script.seen.size(), 1u);
+            EXPECT_EQ(script.seen[0].text, QStringLiteral("Do you want to save your project?"));
         }
         ASSERT_NE(Shown(), nullptr);
         {
@@ -1549,7 +1602,7 @@ TEST_F(DocumentLifeTest, YesToTheSaveQuestionOfADocumentWithoutAFileAsksForItsNa
     };
     const Case cases[] = {
         {"new score, Close File", [&] { return MakeNewScore(); }, false, {QMessageBox::Yes}},
-        {"new score, exit", [&] { return MakeNewScore(); }, true, {QMessageBox::Ok, QMessageBox::Yes}},
+        {"new score, exit", [&] { return MakeNewScore(); }, true, {QMessageBox::Yes}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhat);

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "app/widgets/CFilesList.h"
+#include "dialogs/export/CExportXMLDialog.h"
 #include "dialogs/newscore/CDlgNewScore.h"
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
@@ -41,7 +42,8 @@ void WriteText(const QString& path, const QByteArray& text)
 }
 
 // Answers every modal window: message boxes with the next button of the list (Escape when it runs out), file
-// dialogs with the next name (an empty name cancels). What each box showed is kept.
+// dialogs with the next name (an empty name cancels), the export's options with OK. What each box showed is
+// kept.
 class Answers
 {
 public:
@@ -60,6 +62,8 @@ public:
                   }
                   uitest::TypeFileName(pDialog, name);
                   QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+              } else if (auto* pOptions = qobject_cast<CExportXMLDialog*>(pModal)) {
+                  pOptions->accept();
               } else {
                   pModal->close();
               }
@@ -169,7 +173,9 @@ TEST_F(ImportAndHandOverTest, AScoreWithoutPartsOpensAsAnEmptyProject)
     EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
 }
 
-TEST_F(ImportAndHandOverTest, AFailedImportClosesTheDocumentWithAWarning)
+// A file that cannot be imported leaves the open project as it was; the reader's one warning names the file
+// and says why.
+TEST_F(ImportAndHandOverTest, AFailedImportKeepsTheOpenProjectAndSaysOnceWhy)
 {
     struct Case
     {
@@ -180,8 +186,12 @@ TEST_F(ImportAndHandOverTest, AFailedImportClosesTheDocumentWithAWarning)
     };
     const Case cases[] = {
         {"missing.xml", QByteArray(), 0, ""},
-        {"broken.xml", QByteArray("<score-partwise><part"), 2, "line 1"},
-        {"not-music.xml", QByteArray("<?xml version=\"1.0\"?><recipe/>"), 2, "no score-partwise"}};
+        {"broken.xml", QByteArray("<score-partwise><part"), 1, "line 1"},
+        {"not-music.xml", QByteArray("<?xml version=\"1.0\"?><recipe/>"), 1, "no score-partwise"}};
+    OpenSomeProject();
+    const QString opened = Window().GetProjectPath();
+    CScScore* pShown = ShownScore();
+    const QString title = Window().windowTitle();
     for (const Case& c : cases) {
         const QString path = m_folder.file(QLatin1String(c.pszName));
         if (!c.content.isEmpty())
@@ -190,53 +200,52 @@ TEST_F(ImportAndHandOverTest, AFailedImportClosesTheDocumentWithAWarning)
         EXPECT_FALSE(Window().ImportMusicXMLFile(path)) << c.pszName;
         ASSERT_EQ(answers.boxes.size(), c.nBoxes) << c.pszName;
         if (c.nBoxes) {
-            // First why the file could not be read, then that the import failed.
             EXPECT_EQ(answers.boxes[0].title, QStringLiteral("Warning"));
             EXPECT_TRUE(answers.boxes[0].text.startsWith(QStringLiteral("Could not open file: ") + path))
                 << answers.boxes[0].text.toStdString();
             EXPECT_TRUE(answers.boxes[0].text.contains(QLatin1String(c.pszReason)))
                 << answers.boxes[0].text.toStdString();
-            EXPECT_EQ(answers.boxes[1].title, QStringLiteral("Warning"));
-            EXPECT_EQ(answers.boxes[1].text, QStringLiteral("File error during conversion!"));
-            EXPECT_EQ(Window().GetFilesList()->count(), 0) << c.pszName;
-            EXPECT_TRUE(Window().GetProjectPath().isEmpty()) << c.pszName;
-            EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kScan) << c.pszName;
         }
+        EXPECT_EQ(Window().GetFilesList()->count(), 1) << c.pszName;
+        EXPECT_EQ(Window().GetProjectPath(), opened) << c.pszName;
+        EXPECT_EQ(ShownScore(), pShown) << c.pszName;
+        EXPECT_EQ(Window().windowTitle(), title) << c.pszName;
+        EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation) << c.pszName;
     }
 }
 
-TEST_F(ImportAndHandOverTest, TheImportCommandClosesFirstAndNeverReplacesKeptWork)
+// The file is asked for first: a cancelled choice, or Cancel in the save question that follows a choice,
+// leaves the open project and its unsaved work as they were.
+TEST_F(ImportAndHandOverTest, TheImportCommandAsksForTheFileFirstAndNeverReplacesKeptWork)
 {
     OpenSomeProject();
     const QString opened = Window().GetProjectPath();
-    // Unsaved work, and the close question cancelled: no file dialog, the work stays.
+    const QString xml = WriteMusicXml(QStringLiteral("chosen.xml"), 4);
     VorlisWindow::setChanged();
-    {
-        Answers answers({QMessageBox::Cancel});
-        Window().cmd_actionImportMusicXML();
-        EXPECT_EQ(answers.nFileDialogs, 0);
-        ASSERT_EQ(answers.boxes.size(), 1u);
-        EXPECT_EQ(answers.boxes[0].title, QStringLiteral("Close"));
-    }
-    EXPECT_EQ(Window().GetProjectPath(), opened);
-    EXPECT_FALSE(VorlisWindow::IsSaved());
-
-    // Saved work: closed at once, and cancelling the file dialog leaves the window closed.
-    VorlisWindow::SetSaved(true);
     {
         Answers answers({}, {QString()});
         Window().cmd_actionImportMusicXML();
         EXPECT_EQ(answers.nFileDialogs, 1);
         EXPECT_TRUE(answers.boxes.empty());
     }
-    EXPECT_TRUE(Window().GetProjectPath().isEmpty());
-    EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), nullptr);
+    EXPECT_EQ(Window().GetProjectPath(), opened);
+    EXPECT_NE(ShownScore(), nullptr);
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+    {
+        Answers answers({QMessageBox::Cancel}, {xml});
+        Window().cmd_actionImportMusicXML();
+        EXPECT_EQ(answers.nFileDialogs, 1);
+        EXPECT_EQ(answers.boxes.size(), 1u);
+    }
+    EXPECT_EQ(Window().GetProjectPath(), opened);
+    EXPECT_FALSE(VorlisWindow::IsSaved());
 
-    // A chosen file is imported.
-    const QString xml = WriteMusicXml(QStringLiteral("chosen.xml"), 4);
+    // Saved work goes without a question, and the chosen file is imported.
+    VorlisWindow::SetSaved(true);
     {
         Answers answers({}, {xml});
         Window().cmd_actionImportMusicXML();
+        EXPECT_TRUE(answers.boxes.empty());
     }
     ASSERT_NE(ShownScore(), nullptr);
     EXPECT_EQ(ShownScore()->GetBarCount(), 4);

@@ -1,12 +1,14 @@
 // Every dialog the menus open, answered twice on the same notation project, each time after the user changed
-// something in it: Cancel leaves the score, its undo history and its unsaved mark exactly as they were; OK
-// changes the score by one undo step at most, and by exactly one whenever the score changed.
+// something in it: Cancel leaves the score, its undo history, its unsaved mark and the files exactly as they
+// were; OK changes the score by one undo step at most, and by exactly one whenever the score changed. An entry
+// that asks for a file name before its dialog (an export) is given a new name in the test's folder.
 #include "WindowFixture.h"
 
 #include "dialogs/prefs/CDlgPreferences.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/FileDialogAnswer.h"
 #include "kit/ModalDriver.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
@@ -30,8 +32,10 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -65,6 +69,7 @@ struct State
     int nPosition = 0;
     bool bSaved = false;
     bool bModified = false;
+    QStringList files; // the test folder's files, with their sizes
 };
 
 // A dialog of the menus, as the user meets it: a window with settings of its own, not a question, a file
@@ -215,6 +220,9 @@ protected:
         state.nPosition = pScore->GetActionManager()->GetPosition();
         state.bSaved = VorlisWindow::IsSaved();
         state.bModified = pScore->GetActionManager()->IsModified();
+        const QFileInfoList files = QDir(m_folder.path()).entryInfoList(QDir::Files, QDir::Name);
+        for (const QFileInfo& file : files)
+            state.files << file.fileName() + QLatin1Char(' ') + QString::number(file.size());
         return state;
     }
 
@@ -240,7 +248,7 @@ protected:
 
     // Runs one menu entry on fresh ground and answers its dialog with OK (or Cancel) after a change; the
     // dialog's class name, empty when the entry opened none.
-    QString Answer(QAction* pAction, bool bOk, State* pBefore, State* pAfter)
+    QString Answer(QAction* pAction, bool bOk, State* pBefore, State* pAfter, const char* pszSaveAs = nullptr)
     {
         QString dialogName;
         QPointer<QWidget> pAnswered;
@@ -249,6 +257,15 @@ protected:
                 // The dialog active again after a question it asked: its answer is still under way.
                 if (pModal == pAnswered)
                     return;
+                // The file an export asks for before its dialog: a name no file has yet.
+                if (auto* pFiles = qobject_cast<QFileDialog*>(pModal);
+                    pFiles && pszSaveAs && dialogName.isEmpty() && pFiles->acceptMode() == QFileDialog::AcceptSave) {
+                    uitest::TypeFileName(pFiles, m_folder.file(QStringLiteral("export%1.%2")
+                                                                   .arg(++m_nExports)
+                                                                   .arg(QLatin1String(pszSaveAs))));
+                    QMetaObject::invokeMethod(pFiles, "accept", Qt::QueuedConnection);
+                    return;
+                }
                 if (!dialogName.isEmpty() || !IsSettingsDialog(pModal)) {
                     // A question the dialog asks, or one without a dialog: the user backs out of it.
                     if (auto* pDialog = qobject_cast<QDialog*>(pModal))
@@ -298,6 +315,7 @@ protected:
     QString m_project;
     State m_ground;
     IgnoredUrls m_urls;
+    int m_nExports = 0;
 };
 
 // What OK does to the score after the change the test makes in the dialog.
@@ -306,6 +324,7 @@ enum class OnOk
     kOneStep,     // changes it, as one undo step
     kAtMostOne,   // may change it (the dialog's first box is no setting of the score), never by two steps
     kNewDocument, // starts another document: only Cancel is asked
+    kWritesFile,  // writes the file named before it, leaving the score as it was
 };
 
 struct MenuDialog
@@ -313,6 +332,8 @@ struct MenuDialog
     const char* pszEntry;
     const char* pszDialog;
     OnOk onOk;
+    const char* pszSaveAs = nullptr; // the suffix of the file the entry asks for before its dialog
+    const char* pszAskKey = nullptr; // the setting that has the entry ask at all, set for the row
 };
 
 // Every menu entry that opens a dialog on this project (a notation project of two parts, its first note
@@ -328,11 +349,13 @@ const MenuDialog kMenuDialogs[] = {
     {"actionDelte_Bars", "CDlgDeleteBars", OnOk::kOneStep},
     {"actionEdit_Header_and_Footer", "CDlgEditHeaderFooter", OnOk::kAtMostOne},
     {"actionEdit_Shortcuts", "CDlgEditShortcuts", OnOk::kAtMostOne},
+    {"actionExport_as_MusicXML", "CExportXMLDialog", OnOk::kWritesFile, "xml"},
     {"actionFind_in_Lyrics", "QInputDialog", OnOk::kAtMostOne},
     {"actionGo_to_Bar", "CDlgInput", OnOk::kAtMostOne},
     {"actionInsert_Bars", "CDlgInsertBars", OnOk::kOneStep},
     {"actionInsert_Page", "CDlgInsertPage", OnOk::kAtMostOne},
     {"actionNew", "CDlgNewScore", OnOk::kNewDocument},
+    {"actionOcr_Lyric_Language", "CDlgOcrTextLanguage", OnOk::kAtMostOne, nullptr, "ShowRecognitionLanguageDialog"},
     {"actionOrganize_Staves", "CDlgStaffConnect", OnOk::kAtMostOne},
     {"actionPrint_2", "QPrintDialog", OnOk::kAtMostOne},
     {"actionQuickStart", "CDlgFileQuickStart", OnOk::kNewDocument},
@@ -350,10 +373,13 @@ TEST_F(MenuDialogsKeepTheirWordTest, CancelLeavesTheScoreAndOkIsOneUndoStep)
         SCOPED_TRACE(row.pszEntry);
         QAction* pAction = Action(row.pszEntry);
         ASSERT_NE(pAction, nullptr);
+        if (row.pszAskKey)
+            Store(QLatin1String(row.pszAskKey), true);
         State before;
         State after;
-        EXPECT_EQ(Answer(pAction, false, &before, &after), QLatin1String(row.pszDialog));
+        EXPECT_EQ(Answer(pAction, false, &before, &after, row.pszSaveAs), QLatin1String(row.pszDialog));
         EXPECT_TRUE(after.score == before.score) << "Cancel changed the score";
+        EXPECT_EQ(after.files, before.files) << "Cancel wrote a file";
         EXPECT_EQ(after.nActions, before.nActions) << "Cancel left undo steps";
         EXPECT_EQ(after.nPosition, before.nPosition);
         EXPECT_EQ(after.bSaved, before.bSaved) << "Cancel marked the document changed";
@@ -361,7 +387,16 @@ TEST_F(MenuDialogsKeepTheirWordTest, CancelLeavesTheScoreAndOkIsOneUndoStep)
         if (row.onOk == OnOk::kNewDocument)
             continue;
 
-        EXPECT_EQ(Answer(pAction, true, &before, &after), QLatin1String(row.pszDialog));
+        EXPECT_EQ(Answer(pAction, true, &before, &after, row.pszSaveAs), QLatin1String(row.pszDialog));
+        if (row.pszAskKey)
+            Store(QLatin1String(row.pszAskKey), false);
+        if (row.onOk == OnOk::kWritesFile) {
+            EXPECT_EQ(after.files.size(), before.files.size() + 1) << "OK wrote no file";
+            EXPECT_TRUE(after.score == before.score) << "the export changed the score";
+            EXPECT_EQ(after.nActions, before.nActions);
+            EXPECT_EQ(after.bSaved, before.bSaved);
+            continue;
+        }
         const bool bChanged = after.score != before.score;
         if (row.onOk == OnOk::kOneStep) {
             EXPECT_TRUE(bChanged) << "OK kept nothing";

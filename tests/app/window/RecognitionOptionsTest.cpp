@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -333,38 +334,59 @@ TEST_F(RescanTest, ListedPagesWithoutAScoreGetANewOne)
     EXPECT_TRUE(ListMatchesRecords());
 }
 
-TEST_F(RescanTest, EveryRunAsksForTheScanPreferencesFirstAndStartsWhateverTheAnswer)
+// Every run asks for its options before it lists its pages: OK on each starts it, Escape on either leaves
+// the file list, the project and its changed mark as they were, and nothing is recognised.
+TEST_F(RescanTest, EveryRunAsksForItsOptionsFirstAndEscapeOnEitherStartsNothing)
 {
     UseStubs();
+    enum class Escape
+    {
+        kNone,
+        kPreferences,
+        kLanguages
+    };
     struct Case
     {
         bool bLanguageDialog;
-        bool bOk; // OK with the lyrics box unticked, else the dialog is closed
+        Escape escape;
         QStringList dialogs;
-        bool bLyricsAfter;
+        bool bLyricsAfter; // the preferences' OK stores its unticked lyrics box
     } cases[] = {
-        {false, false, {QStringLiteral("CDlgScanPreferences")}, true},
-        {true, true, {QStringLiteral("CDlgScanPreferences"), QStringLiteral("CDlgOcrTextLanguage")}, false},
+        {false, Escape::kPreferences, {QStringLiteral("CDlgScanPreferences")}, true},
+        {true, Escape::kPreferences, {QStringLiteral("CDlgScanPreferences")}, true},
+        {true,
+         Escape::kLanguages,
+         {QStringLiteral("CDlgScanPreferences"), QStringLiteral("CDlgOcrTextLanguage")},
+         false},
+        {false, Escape::kNone, {QStringLiteral("CDlgScanPreferences")}, false},
+        {true, Escape::kNone, {QStringLiteral("CDlgScanPreferences"), QStringLiteral("CDlgOcrTextLanguage")}, false},
     };
     int k = 0;
     for (const Case& c : cases) {
         Window().ClearDocument();
+        Settings().remove(QStringLiteral("RecognizeLyrics"));
         CDlgOcrPreference::SetState_UnrecogWithImage(true);
         Store(QStringLiteral("ShowRecognitionLanguageDialog"), c.bLanguageDialog);
+        VorlisWindow::SetSaved(true);
         QStringList dialogs;
         m_pDriver = std::make_unique<uitest::ModalDriver>(
             [&](QWidget* pModal) {
                 if (auto* pPreferences = qobject_cast<CDlgScanPreferences*>(pModal)) {
                     dialogs << QStringLiteral("CDlgScanPreferences");
                     pPreferences->findChild<QCheckBox*>(QStringLiteral("checkBox_UnrecogWithImage"))->setChecked(false);
-                    if (c.bOk)
-                        pPreferences->findChild<QPushButton*>(QStringLiteral("pushButton_Ok"))->click();
+                    if (c.escape == Escape::kPreferences)
+                        QTest::keyClick(pPreferences, Qt::Key_Escape);
                     else
-                        pPreferences->reject();
+                        pPreferences->findChild<QPushButton*>(QStringLiteral("pushButton_Ok"))->click();
                     return;
                 }
-                if (qobject_cast<CDlgOcrTextLanguage*>(pModal))
+                if (auto* pLanguages = qobject_cast<CDlgOcrTextLanguage*>(pModal)) {
                     dialogs << QStringLiteral("CDlgOcrTextLanguage");
+                    if (c.escape == Escape::kLanguages) {
+                        QTest::keyClick(pLanguages, Qt::Key_Escape);
+                        return;
+                    }
+                }
                 Answer(pModal);
             },
             180000);
@@ -373,10 +395,13 @@ TEST_F(RescanTest, EveryRunAsksForTheScanPreferencesFirstAndStartsWhateverTheAns
         ASSERT_TRUE(WaitForRunEnd());
         QApplication::processEvents();
 
+        const bool bRun = c.escape == Escape::kNone;
         EXPECT_EQ(dialogs, c.dialogs) << k;
-        EXPECT_EQ(nBuilt.load(), nBuiltBefore + 1) << k;
+        EXPECT_EQ(nBuilt.load(), nBuiltBefore + (bRun ? 1 : 0)) << k;
+        EXPECT_EQ(Window().GetFilesList()->GetPieceCount(), bRun ? 1 : 0) << k;
+        EXPECT_EQ(VorlisWindow::IsSaved(), !bRun) << k;
         EXPECT_EQ(CDlgOcrPreference::GetState_UnrecogWithImage(), c.bLyricsAfter) << k;
-        EXPECT_EQ(Settings().contains(QStringLiteral("RecognizeLyrics")), c.bOk) << k;
+        EXPECT_EQ(Settings().contains(QStringLiteral("RecognizeLyrics")), c.escape != Escape::kPreferences) << k;
     }
     CDlgOcrPreference::SetState_UnrecogWithImage(true);
 }

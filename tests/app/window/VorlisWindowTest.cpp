@@ -362,11 +362,11 @@ TEST_F(WindowTest, OpeningTheScanProjectThatIsOpenReadsNothing)
     Build();
     // No project is open: its path is empty, and an empty path (backslashes or not) is the open one.
     EXPECT_FALSE(Window().OpenScanProject(QString()));
-    // A file that is not there is refused, and the window says so.
+    // A file that is not there is refused, and the window says which and why.
     uitest::BoxAnswerer answerer;
     EXPECT_FALSE(Window().OpenScanProject(QStringLiteral("/nonexistent/project.ctvo")));
     EXPECT_EQ(answerer.Count(), 1);
-    EXPECT_EQ(answerer.Seen().text, QStringLiteral("Error opening file."));
+    EXPECT_EQ(answerer.Seen().text, QStringLiteral("Error opening file \"project.ctvo\": not a zip archive."));
     EXPECT_EQ(answerer.Seen().pParent, &Window());
 }
 
@@ -390,7 +390,7 @@ TEST_F(WindowTest, TheNotationLayoutScreenshot)
     Window().GetFrameView()->DeleteDocument();
 }
 
-TEST_F(WindowTest, ClosingTheScanViewAsksFirstAndOnYesShowsTheNotationLayout)
+TEST_F(WindowTest, ClosingTheScanViewAsksFirstAndOnYesShowsTheNotationLayoutLeavingTheProjectSaved)
 {
     Build();
     // Answers the question box that the command opens, as a user would.
@@ -411,5 +411,6 @@ TEST_F(WindowTest, ClosingTheScanViewAsksFirstAndOnYesShowsTheNotationLayout)
     EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
     EXPECT_FALSE(Ui().widget_source->isVisible());
     EXPECT_FALSE(Action("actionScore")->isEnabled());
-    EXPECT_FALSE(VorlisWindow::IsSaved());
+    // Only the way of looking at it changed: the project stays as saved.
+    EXPECT_TRUE(VorlisWindow::IsSaved());
 }

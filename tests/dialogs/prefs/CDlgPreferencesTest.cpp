@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -140,6 +141,25 @@ TEST_F(CDlgPreferencesTest, ALanguageSwitchKeepsTheTabOnTop)
         EXPECT_EQ(dialog.Tabs()->currentIndex(), tab);
         EXPECT_EQ(TabTitles(dialog), (QStringList{QStringLiteral("Common"), QStringLiteral("Text"),
                                                   QStringLiteral("Audio / MIDI")}));
+    }
+}
+
+// Escape in any box of any page closes the window, and the page is still in its tab when it opens again.
+TEST_F(CDlgPreferencesTest, EscapeOnAPageClosesTheWindowAndLeavesThePageInItsTab)
+{
+    CMidiPlayer::CreateMusicPlayer();
+    CDlgPreferences dialog;
+    for (int tab = 0; tab < dialog.Tabs()->count(); ++tab) {
+        dialog.show();
+        dialog.Tabs()->setCurrentIndex(tab);
+        QWidget* pPage = dialog.Tabs()->widget(tab);
+        QWidget* pBox = pPage->findChild<QSpinBox*>();
+        if (!pBox)
+            pBox = pPage;
+        QTest::keyClick(pBox, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible()) << tab;
+        EXPECT_TRUE(pPage->isVisibleTo(&dialog)) << tab;
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
 }
 

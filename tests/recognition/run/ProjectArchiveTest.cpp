@@ -309,7 +309,10 @@ TEST_F(ProjectArchiveTest, DamagedOrForeignFilesAreRefusedAndTheOpenProjectStays
         WriteZip(path, c.entries);
         m_host.warnings.clear();
         EXPECT_FALSE(m_opened.ReadProjectArchive(CMString(path)));
-        EXPECT_EQ(m_host.warnings, QStringList{QStringLiteral("Error opening file.")});
+        // One warning, which names the file and says what is wrong with it.
+        ASSERT_FALSE(m_opened.GetLastArchiveError().isEmpty());
+        EXPECT_EQ(m_host.warnings, QStringList{QStringLiteral("Error opening file \"bad.ctvo\": %1.")
+                                                   .arg(m_opened.GetLastArchiveError())});
         EXPECT_EQ(m_opened.GetPageCount(), 2);
         EXPECT_EQ(m_opened.GetPagePath(1), openPath);
         EXPECT_TRUE(QFileInfo::exists(openPath));
@@ -320,6 +323,8 @@ TEST_F(ProjectArchiveTest, DamagedOrForeignFilesAreRefusedAndTheOpenProjectStays
 
     // Not a zip at all.
     WriteFile(path, "OMCD but no archive");
+    m_host.warnings.clear();
     EXPECT_FALSE(m_opened.ReadProjectArchive(CMString(path)));
     EXPECT_EQ(m_opened.GetScore(), pOpenScore);
+    EXPECT_EQ(m_host.warnings, QStringList{QStringLiteral("Error opening file \"bad.ctvo\": not a zip archive.")});
 }
