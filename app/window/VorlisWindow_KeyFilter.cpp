@@ -10,6 +10,7 @@
 #include "dialogs/prefs/ShortcutText.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "editor/PitchNameKeys.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/ui/InteractionHelpers.h"
 #include "score/root/CScScore.h"
@@ -114,6 +115,13 @@ bool IsScoreViewShiftArrow(const QKeyEvent* pKey)
         nKey == Qt::Key_Left || nKey == Qt::Key_Right || nKey == Qt::Key_Up || nKey == Qt::Key_Down;
     const Qt::KeyboardModifiers modifiers = pKey->modifiers() & ~Qt::KeypadModifier;
     return bArrow && modifiers == Qt::ShiftModifier && qobject_cast<CScoreView*>(QApplication::focusWidget());
+}
+
+// A letter typed as a pitch name while the view enters notes at its caret: C is then a C, not the chord tool.
+bool IsScoreViewPitchKey(const QKeyEvent* pKey)
+{
+    auto* pView = qobject_cast<CScoreView*>(QApplication::focusWidget());
+    return pView && PitchNameCommandOf(pView, pKey) != 0;
 }
 
 // A key pressed with Ctrl that reached the filter as a plain key press: a command's shortcut would have run
@@ -329,7 +337,8 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
         return QMainWindow::eventFilter(pWatched, pEvent);
     }
     if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) &&
-        IsScoreViewShiftArrow(static_cast<QKeyEvent*>(pEvent))) {
+        (IsScoreViewShiftArrow(static_cast<QKeyEvent*>(pEvent)) ||
+         IsScoreViewPitchKey(static_cast<QKeyEvent*>(pEvent)))) {
         // Claimed for the view before any shortcut runs, and then delivered to it.
         pEvent->accept();
         return QMainWindow::eventFilter(pWatched, pEvent);
