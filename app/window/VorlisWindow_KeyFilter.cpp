@@ -117,11 +117,18 @@ bool IsScoreViewShiftArrow(const QKeyEvent* pKey)
     return bArrow && modifiers == Qt::ShiftModifier && qobject_cast<CScoreView*>(QApplication::focusWidget());
 }
 
-// A letter typed as a pitch name while the view enters notes at its caret: C is then a C, not the chord tool.
-bool IsScoreViewPitchKey(const QKeyEvent* pKey)
+// The view a letter typed as a pitch name goes to while it enters notes at its caret (C is then a C, not the
+// chord tool): the view with the focus, or the working view when the focus rests on a tool bar or palette of
+// the window, which takes no letters itself. Null for any other key, and while the focus is in a text entry
+// or another window.
+CScoreView* PitchKeyView(const QKeyEvent* pKey, QWidget* pMainWindow)
 {
-    auto* pView = qobject_cast<CScoreView*>(QApplication::focusWidget());
-    return pView && PitchNameCommandOf(pView, pKey) != 0;
+    QWidget* pFocus = QApplication::focusWidget();
+    auto* pView = qobject_cast<CScoreView*>(pFocus);
+    if (!pView && (!pFocus || (pFocus->window() == pMainWindow && !IsTextEntry(pFocus))) &&
+        !QApplication::activeModalWidget())
+        pView = CScoreView::GetWorkingScoreView();
+    return pView && PitchNameCommandOf(pView, pKey) != 0 ? pView : nullptr;
 }
 
 // A key pressed with Ctrl that reached the filter as a plain key press: a command's shortcut would have run
@@ -336,9 +343,20 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
         pEvent->accept();
         return QMainWindow::eventFilter(pWatched, pEvent);
     }
+    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
+        auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (CScoreView* pView = PitchKeyView(pKey, this)) {
+            // Claimed before any shortcut runs; the view enters the note, also when the focus is elsewhere.
+            pEvent->accept();
+            if (type == QEvent::KeyPress && QApplication::focusWidget() != pView) {
+                pView->OnCmd_NoteInput(PitchNameCommandOf(pView, pKey));
+                return true;
+            }
+            return QMainWindow::eventFilter(pWatched, pEvent);
+        }
+    }
     if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) &&
-        (IsScoreViewShiftArrow(static_cast<QKeyEvent*>(pEvent)) ||
-         IsScoreViewPitchKey(static_cast<QKeyEvent*>(pEvent)))) {
+        IsScoreViewShiftArrow(static_cast<QKeyEvent*>(pEvent))) {
         // Claimed for the view before any shortcut runs, and then delivered to it.
         pEvent->accept();
         return QMainWindow::eventFilter(pWatched, pEvent);

@@ -798,6 +798,14 @@ TEST_F(WrittenSongWindowTest, FourBarsTypedByNameAndFourClickedPlayAsWritten)
     ASSERT_TRUE(Score()->IsEditStatus());
     Key(Qt::Key_Home, Qt::ControlModifier);
     ASSERT_EQ(Score()->GetSettedCaretBar(), Bar(0, 0));
+    // The focus on a button of the tool bars, where a click leaves it: the letters still enter the notes.
+    for (QToolButton* button : Window().findChildren<QToolButton*>()) {
+        if (button->isVisible()) {
+            button->setFocus();
+            break;
+        }
+    }
+    ASSERT_FALSE(qobject_cast<CScoreView*>(QApplication::focusWidget()));
 
     // Bar 1: C4 a quarter, E4 a half. Bar 2: G4, then the right arrow's half rest. Bar 3: A4, G4, F4.
     // Bar 4: E4 a dotted half. A full bar leaves the caret at the start of the next.
