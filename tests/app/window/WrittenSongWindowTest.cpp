@@ -38,6 +38,10 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/staves/CScStaffNameAliasMsg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -902,8 +906,22 @@ TEST_F(WrittenSongWindowTest, ChangeInstrumentThenCancelLeavesTheVoiceAVoice)
     const QByteArray before = look();
     const int actions = Score()->GetActionManager()->GetActionCount();
     const bool saved = VorlisWindow::IsSaved();
+    // What the view shows left of the first system, where the staff's name stands, as it paints itself.
+    auto nameArea = [&] {
+        CScBar* first = Bar(0, 0);
+        const int space = first->GetLineSpace();
+        const QPoint bottomLeft = View()->GetMDC()->LPtoDP(first->GetPositionOnPages() + CMPoint(0, 2 * space));
+        const QPoint topLeft = View()->GetMDC()->LPtoDP(first->GetPositionOnPages() + CMPoint(0, -6 * space));
+        const QRect page(View()->GetPageDeviceRect(Score()->GetPage(0)));
+        QApplication::processEvents();
+        return View()->grab(QRect(QPoint(page.left() + 2, topLeft.y()), QPoint(bottomLeft.x() - 2, bottomLeft.y())))
+            .toImage();
+    };
+    const QImage nameBefore = nameArea();
+    ASSERT_FALSE(nameBefore.isNull());
 
     QString shownInDialog;
+    bool shownBehind = false;
     uitest::ModalDriver driver([&](QWidget* modal) {
         if (modal->objectName() != QLatin1String("CDlgChangeInstrument")) {
             ADD_FAILURE() << "unexpected window " << modal->objectName().toStdString();
@@ -930,6 +948,8 @@ TEST_F(WrittenSongWindowTest, ChangeInstrumentThenCancelLeavesTheVoiceAVoice)
         }
         QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("changeInstrument_2")), Qt::LeftButton);
         shownInDialog = staves->item(0, 0)->text();
+        // The window behind the dialog paints the change, as it does on the screen.
+        shownBehind = nameArea() != nameBefore;
         QTest::mouseClick(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     });
     Action("actionChange_Instrument")->trigger();
@@ -944,7 +964,18 @@ TEST_F(WrittenSongWindowTest, ChangeInstrumentThenCancelLeavesTheVoiceAVoice)
     EXPECT_TRUE(look() == before) << "Cancel changed the score";
     EXPECT_EQ(Score()->GetActionManager()->GetActionCount(), actions);
     EXPECT_EQ(VorlisWindow::IsSaved(), saved);
-    Shot("change-instrument-cancelled.png");
+    ASSERT_TRUE(shownBehind) << "the view did not show the soprano while the dialog was open";
+    CScSystemStaff* shown = Score()->GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(0);
+    ASSERT_NE(shown->GetStaffNameAlias(), nullptr);
+    EXPECT_EQ(QString(shown->GetStaffNameAlias()->GetDisplayText()), QStringLiteral("Voice"));
+    EXPECT_EQ(shown->GetStaffNameAlias()->GetStaffNameMsg(), Score()->GetStaffAt(0)->GetStaffNameAt(0));
+    const QImage nameAfter = nameArea();
+    if (nameAfter != nameBefore) {
+        nameBefore.save(kit::OutputImagePath(QStringLiteral("change-instrument-name-before.png")));
+        nameAfter.save(kit::OutputImagePath(QStringLiteral("change-instrument-name-after-cancel.png")));
+    }
+    EXPECT_TRUE(nameAfter == nameBefore) << "the staff still shows the instrument that Cancel took back";
+    View()->grab().save(kit::OutputImagePath(QStringLiteral("change-instrument-cancelled.png")));
 }
 
 // Change Key from its menu entry without transposing, on a tune in D major: G major from the first bar keeps
