@@ -104,8 +104,8 @@ void EnterPitchAtCaret(CScScore* score, int letter)
         return;
     QVector<char> keys(128, 0);
     keys[sounding] = 1;
-    // Spelled with the letter typed (a B sharp stays a B); a transposing part sounds another letter, which the
-    // bar spells.
+    // Spelled with the letter typed (a B sharp stays a B); a transposing part sounds another letter, which
+    // the bar spells.
     const int mode = transpose == 0 ? 1 : 0;
     const int spelling = alteration == 0 ? 0 : kind;
     score->InsertNoteAtCaret(mode, keys.data(), keys.size(), spelling, true);

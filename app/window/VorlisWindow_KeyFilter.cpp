@@ -4,9 +4,9 @@
 
 #include "app/window/VorlisWindow.h"
 
-#include "app/window/ActionWiring.h"
 #include "app/widgets/CFilesList.h"
 #include "app/widgets/CImageSourceView.h"
+#include "app/window/ActionWiring.h"
 #include "dialogs/prefs/ShortcutText.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"

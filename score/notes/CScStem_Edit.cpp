@@ -21,8 +21,8 @@
 #include "score/services/ScNotePreview.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/services/ScSoundCatalogue.h"
-#include "score/spacing/CScGuideBar.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -335,8 +335,8 @@ bool CScStem::DrawInputPreview(CMDC* dc, QPoint* point)
         // before a dotted note's end is seen to cut the dot before it is made.
         CScGuideBar* column = bar->GetSuperGuideBar();
         const int ticks = score->GetNoteTicks(GetNoteType(), static_cast<char>(GetDotCount()));
-        const int time = bar->PlacementTimeForClick(local.x(), ticks, score->GetNoteTicks(GetNoteType(), 0),
-                                                    GetVoice());
+        const int time =
+            bar->PlacementTimeForClick(local.x(), ticks, score->GetNoteTicks(GetNoteType(), 0), GetVoice());
         if (column) {
             SetPosX(column->GetPosXAtTime(time, 0));
             SetTimeSliceOffsetX(0);

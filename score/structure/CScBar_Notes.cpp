@@ -1,7 +1,7 @@
 // The bar's share of note pitch: key and clef in force, the x-ordered heads, and the two accidental walks.
 #include "score/structure/CScBar.h"
-#include "score/structure/StoredKeyAccidentals.h"
 #include "score/structure/DeferredRelayout.h"
+#include "score/structure/StoredKeyAccidentals.h"
 
 #include "score/spacing/BarArrangement.h"
 #include "score/spacing/CScAutoLayout.h"

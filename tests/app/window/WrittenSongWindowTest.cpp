@@ -23,41 +23,41 @@
 #include "musicxml/CMusicXML3.h"
 #include "musicxml/tree/MxElementKinds.h"
 #include "musicxml/tree/MxReader.h"
-#include "score/core/KindCode.h"
-#include "score/root/ScoreChunk.h"
-#include "score/parts/CScPart.h"
-#include "score/parts/CScPartList.h"
-#include "score/structure/CScIdManager.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/root/ScoreChunk.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameAliasMsg.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScIdManager.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
-#include "score/staves/CScStaffNameAliasMsg.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QTableWidget>
-#include <QListWidget>
-#include <QDialogButtonBox>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -747,13 +747,17 @@ TEST_F(WrittenSongWindowTest, AWrittenScoreSavedAndReopenedExportsTheSameFilesOn
     EXPECT_TRUE(reopened.xml == written.xml) << "the MusicXML file changed";
 }
 
-// One note of a voice as it sounds: where it starts and how long it lasts, in quarters of the file's division.
+// One note of a voice as it sounds: where it starts and how long it lasts, in quarters of the file's
+// division.
 struct Heard
 {
     int nStart;
     int nKey;
     int nLength;
-    bool operator==(const Heard& o) const { return nStart == o.nStart && nKey == o.nKey && nLength == o.nLength; }
+    bool operator==(const Heard& o) const
+    {
+        return nStart == o.nStart && nKey == o.nKey && nLength == o.nLength;
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const Heard& h)
@@ -861,10 +865,10 @@ TEST_F(WrittenSongWindowTest, FourBarsTypedByNameAndFourClickedPlayAsWritten)
     ASSERT_GT(q, 0);
     // In quarters from the first bar's start: 3/4, three quarters a bar.
     const std::vector<Heard> meant = {
-        {0, 60, 1},  {1, 64, 2},                                   // typed
-        {3, 67, 1},                                                // the arrow's rest after it
-        {6, 69, 1},  {7, 67, 1},  {8, 65, 1},  {9, 64, 3},         //
-        {12, 67, 1}, {13, 66, 1}, {14, 67, 1},                     // clicked: G, F sharp, G
+        {0, 60, 1},  {1, 64, 2},                                         // typed
+        {3, 67, 1},                                                      // the arrow's rest after it
+        {6, 69, 1},  {7, 67, 1},  {8, 65, 1},  {9, 64, 3},               //
+        {12, 67, 1}, {13, 66, 1}, {14, 67, 1},                           // clicked: G, F sharp, G
         {15, 70, 1}, {16, 69, 1}, {17, 67, 1}, {18, 69, 2}, {21, 67, 3}, // B flat, A, G; A; G
     };
     std::vector<Heard> made = NotesOnChannel(smf, 0);
@@ -879,9 +883,9 @@ TEST_F(WrittenSongWindowTest, FourBarsTypedByNameAndFourClickedPlayAsWritten)
     EXPECT_TRUE(NotesOnChannel(smf, 1).empty());
 }
 
-// Change Instrument as the window opens it, on the wizard's song: the voice made a soprano in the dialog shows
-// "Soprano" in the dialog's table at once; Cancel leaves the part, its staff's name on the page and the score
-// as they were, with nothing to undo.
+// Change Instrument as the window opens it, on the wizard's song: the voice made a soprano in the dialog
+// shows "Soprano" in the dialog's table at once; Cancel leaves the part, its staff's name on the page and the
+// score as they were, with nothing to undo.
 TEST_F(WrittenSongWindowTest, ChangeInstrumentThenCancelLeavesTheVoiceAVoice)
 {
     CreateFromWizard();
@@ -910,11 +914,13 @@ TEST_F(WrittenSongWindowTest, ChangeInstrumentThenCancelLeavesTheVoiceAVoice)
     auto nameArea = [&] {
         CScBar* first = Bar(0, 0);
         const int space = first->GetLineSpace();
-        const QPoint bottomLeft = View()->GetMDC()->LPtoDP(first->GetPositionOnPages() + CMPoint(0, 2 * space));
+        const QPoint bottomLeft =
+            View()->GetMDC()->LPtoDP(first->GetPositionOnPages() + CMPoint(0, 2 * space));
         const QPoint topLeft = View()->GetMDC()->LPtoDP(first->GetPositionOnPages() + CMPoint(0, -6 * space));
         const QRect page(View()->GetPageDeviceRect(Score()->GetPage(0)));
         QApplication::processEvents();
-        return View()->grab(QRect(QPoint(page.left() + 2, topLeft.y()), QPoint(bottomLeft.x() - 2, bottomLeft.y())))
+        return View()
+            ->grab(QRect(QPoint(page.left() + 2, topLeft.y()), QPoint(bottomLeft.x() - 2, bottomLeft.y())))
             .toImage();
     };
     const QImage nameBefore = nameArea();
@@ -937,7 +943,8 @@ TEST_F(WrittenSongWindowTest, ChangeInstrumentThenCancelLeavesTheVoiceAVoice)
             qobject_cast<QDialog*>(modal)->reject();
             return;
         }
-        QTest::mouseClick(staves->viewport(), Qt::LeftButton, {}, staves->visualItemRect(staves->item(0, 0)).center());
+        QTest::mouseClick(staves->viewport(), Qt::LeftButton, {},
+                          staves->visualItemRect(staves->item(0, 0)).center());
         QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, groups->visualItemRect(singers).center());
         for (int r = 0; r < table->rowCount(); ++r) {
             if (table->item(r, 0)->text() == QLatin1String("Soprano")) {
@@ -946,11 +953,13 @@ TEST_F(WrittenSongWindowTest, ChangeInstrumentThenCancelLeavesTheVoiceAVoice)
                                   table->visualItemRect(table->item(r, 0)).center());
             }
         }
-        QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("changeInstrument_2")), Qt::LeftButton);
+        QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("changeInstrument_2")),
+                          Qt::LeftButton);
         shownInDialog = staves->item(0, 0)->text();
         // The window behind the dialog paints the change, as it does on the screen.
         shownBehind = nameArea() != nameBefore;
-        QTest::mouseClick(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        QTest::mouseClick(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
     });
     Action("actionChange_Instrument")->trigger();
     QApplication::processEvents();

@@ -101,8 +101,8 @@ TEST_P(BarAttributeChangesTest, CMajorToDMajorMovesNotesAndChordSymbolsInOneUndo
 }
 
 // D major to G major without moving the notes: every note sounds as before, and the accidentals are what G
-// major now asks for (the C sharp shows its sharp, the C natural loses its natural, a C sharp later in the bar
-// needs none after the first). A sharp the user forced on stays.
+// major now asks for (the C sharp shows its sharp, the C natural loses its natural, a C sharp later in the
+// bar needs none after the first). A sharp the user forced on stays.
 TEST_P(BarAttributeChangesTest, AKeyChangeWithoutTransposingKeepsPitchesAndShowsTheAccidentalsItNeeds)
 {
     Bar(0)->SetKeySign(1, 2);
