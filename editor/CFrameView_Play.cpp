@@ -39,32 +39,6 @@ bool PrepareSynthesizer(CScScore* score)
     return true;
 }
 
-// The bar a play from the caret starts at: the selection's or the caret's bar when an ordinary system shows
-// it, else the first bar of the first system from the current page on; null when there is none.
-CScBar* StartBarOf(CScScore* score)
-{
-    CScBar* bar = score->GetCurrentBar(false);
-    if (bar && bar->GetSuperObjectOfKind(ScKind::kSystem) && !bar->GetSuperObjectOfKind(ScKind::kOssiaSystem))
-        return bar;
-    CScPage* current = score->GetCurrentPage(false);
-    if (!current)
-        return nullptr;
-    bool from = false;
-    for (int p = 0; p < score->GetPageCount(); ++p) {
-        CScPage* page = score->GetPage(p);
-        from = from || page == current;
-        if (!from || !page)
-            continue;
-        for (int s = 0; s < page->GetSystemCount(); ++s) {
-            auto* system = qobject_cast<CScSystem*>(page->GetSystemAt(s));
-            CScSystemStaff* first = system ? system->GetSystemStaffAt(0) : nullptr;
-            if (first && first->GetFirstBar())
-                return first->GetFirstBar();
-        }
-    }
-    return nullptr;
-}
-
 CScScore* WorkingScore()
 {
     CScoreView* view = CScoreView::GetWorkingScoreView();
@@ -80,7 +54,7 @@ void CFrameView::OnCmd_Play()
     // A second start of the document that plays would restart it; the command leaves it playing.
     if (!doc || !score || doc->IsPlaying() || !PrepareSynthesizer(score))
         return;
-    CScBar* start = StartBarOf(score);
+    CScBar* start = score->GetPlayStartBar();
     // The document starts where the bar is first heard in the play order; a bar it never plays starts the
     // play at its beginning.
     doc->StartPlay(start ? std::max(start->GetBarNo(), 0) : 0);

@@ -5,6 +5,7 @@
 
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
+#include "editor/PitchNameKeys.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
@@ -12,6 +13,7 @@
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
 #include "score/root/PlacementRecords.h"
@@ -23,8 +25,12 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/NoteInsertion.h"
+#include "score/structure/StoredKeyAccidentals.h"
 
+#include <QKeyEvent>
 #include <QToolButton>
+#include <QVector>
 
 namespace {
 
@@ -43,6 +49,9 @@ constexpr int kCmdShiftDown = 57113;
 constexpr int kCmdSmallLeft = 57130;
 constexpr int kCmdSmallDown = 57133;
 constexpr int kCmdRest = 57097;
+// The pitch names C, D, E, F, G, A, B, in this order.
+constexpr int kCmdPitchC = 57083;
+constexpr int kCmdPitchB = 57089;
 constexpr int kCmdOneBarRepeat = 57116;
 // Tuplet ids are the count plus 48, the digit's character code.
 constexpr int kCmdTupletBase = 48;
@@ -68,7 +77,59 @@ int CaretCodeOf(int id)
     return ((id & 0xFF) + 34) & 0xFF;
 }
 
+// A note of the letter (0 C to 6 B) at the caret, as typed during note input: the letter sounds as the key
+// signature has it, or with the accidental chosen on the palette for the note being entered, in the octave
+// nearest the chord before it.
+void EnterPitchAtCaret(CScScore* score, int letter)
+{
+    auto* cursor = qobject_cast<CScStem*>(score->GetEditStatusObject());
+    CScBar* bar = cursor ? score->GetSettedCaretBar() : nullptr;
+    if (!bar)
+        return;
+    static constexpr int kNaturalClass[7] = {0, 2, 4, 5, 7, 9, 11};
+    short kind = ChosenAccidentalOf(cursor->GetFirstNoteHead());
+    if (kind == 0)
+        kind = KeyAccidentalOf(bar, letter);
+    // By accidental kind: none, sharp, flat, natural, double sharp, double flat.
+    static constexpr int kAlteration[6] = {0, 1, -1, 0, 2, -2};
+    const int alteration = kind >= 0 && kind <= 5 ? kAlteration[kind] : 0;
+    const int pitchClass = (kNaturalClass[letter] + alteration + 12) % 12;
+    const int written = score->GetInputPitch(pitchClass);
+    if (written < 0)
+        return;
+    CScPart* part = bar->GetStaff() ? bar->GetStaff()->GetPart() : nullptr;
+    const int transpose = part ? part->GetCurrentTranspose() : 0;
+    const int sounding = written + transpose;
+    if (sounding < 0 || sounding > 127)
+        return;
+    QVector<char> keys(128, 0);
+    keys[sounding] = 1;
+    // Spelled with the letter typed (a B sharp stays a B); a transposing part sounds another letter, which
+    // the bar spells.
+    const int mode = transpose == 0 ? 1 : 0;
+    const int spelling = alteration == 0 ? 0 : kind;
+    score->InsertNoteAtCaret(mode, keys.data(), keys.size(), spelling, true);
+}
+
 } // namespace
+
+int PitchNameCommandOf(const CScoreView* view, const QKeyEvent* event)
+{
+    const int key = event->key();
+    if (!view || key < Qt::Key_A || key > Qt::Key_G ||
+        (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return 0;
+    CScScore* score = view->GetScore();
+    if (!score || view->IsEditBlocked() || !score->IsEditStatus() ||
+        !qobject_cast<CScStem*>(score->GetEditStatusObject()))
+        return 0;
+    CScEdit* edit = score->GetEdit();
+    if (edit && edit->GetActiveEditWidget())
+        return 0;
+    // A to G as letters; the commands run from C.
+    static constexpr int kLetterOfKey[7] = {5, 6, 0, 1, 2, 3, 4};
+    return kCmdPitchC + kLetterOfKey[key - Qt::Key_A];
+}
 
 void CScoreView::OnCmd_ESC()
 {
@@ -360,7 +421,19 @@ void CScoreView::OnCmd_ChangeOctave(int)
 void CScoreView::OnCmd_NoteInput(int id)
 {
     CScScore* score = GetScore();
-    if (!score || IsEditBlocked() || id != kCmdRest)
+    if (!score || IsEditBlocked())
+        return;
+    if (id >= kCmdPitchC && id <= kCmdPitchB) {
+        CScoreDoc* doc = GetScoreDoc();
+        if (doc && doc->IsPlaying())
+            return;
+        CaretHideScope guard(this);
+        EnterPitchAtCaret(score, id - kCmdPitchC);
+        RefreshScoreViews(false);
+        ShowCaretPage();
+        return;
+    }
+    if (id != kCmdRest)
         return;
     if (!score->IsEditStatus()) {
         CMString name = ActionName(kNameNotesToRests);

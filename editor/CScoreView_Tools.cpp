@@ -6,6 +6,7 @@
 #include "editor/CHRulerView.h"
 #include "editor/CScoreDoc.h"
 #include "editor/CVRulerView.h"
+#include "editor/PitchNameKeys.h"
 #include "editor/commands/CommandTable.h"
 #include "foundation/services/CMAppServices.h"
 #include "score/root/CScScore.h"
@@ -185,6 +186,11 @@ void CScoreView::on_OnCmd_Zoom_triggered(bool zoomIn)
 void CScoreView::keyPressEvent(QKeyEvent* event)
 {
     CFrameView* frame = GetFrameView();
+    // During note input the letters name pitches: C is then a C, not the copy.
+    if (const int pitch = PitchNameCommandOf(this, event)) {
+        OnCmd_NoteInput(pitch);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Escape:
         OnCmd_ESC();

@@ -1,6 +1,7 @@
 #include "app/window/DialogEditScope.h"
 
 #include "app/window/VorlisWindow.h"
+#include "editor/CScoreView.h"
 #include "score/root/CScScore.h"
 
 DialogEditScope::DialogEditScope(CScScore* pScore) : m_pScore(pScore), m_bSavedBefore(VorlisWindow::IsSaved())
@@ -17,6 +18,16 @@ bool DialogEditScope::Close(bool bAccepted)
     if (!bAccepted) {
         pActions->RollBack(m_checkpoint);
         VorlisWindow::SetSaved(m_bSavedBefore);
+        // The view painted what the dialog changed while it was open; taking it back refreshes only what the
+        // undone records mark, which misses a staff's name: the whole picture is drawn again.
+        if (CScoreView* pView = CScoreView::GetWorkingScoreView()) {
+            pView->InvalidateScoreImage();
+            pView->update();
+            if (CScoreView* pFriend = pView->GetFriendScoreView()) {
+                pFriend->InvalidateScoreImage();
+                pFriend->update();
+            }
+        }
         return false;
     }
     pActions->JoinSince(m_checkpoint);

@@ -4,12 +4,13 @@
 
 #include "app/window/VorlisWindow.h"
 
-#include "app/window/ActionWiring.h"
 #include "app/widgets/CFilesList.h"
 #include "app/widgets/CImageSourceView.h"
+#include "app/window/ActionWiring.h"
 #include "dialogs/prefs/ShortcutText.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "editor/PitchNameKeys.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/ui/InteractionHelpers.h"
 #include "score/root/CScScore.h"
@@ -114,6 +115,20 @@ bool IsScoreViewShiftArrow(const QKeyEvent* pKey)
         nKey == Qt::Key_Left || nKey == Qt::Key_Right || nKey == Qt::Key_Up || nKey == Qt::Key_Down;
     const Qt::KeyboardModifiers modifiers = pKey->modifiers() & ~Qt::KeypadModifier;
     return bArrow && modifiers == Qt::ShiftModifier && qobject_cast<CScoreView*>(QApplication::focusWidget());
+}
+
+// The view a letter typed as a pitch name goes to while it enters notes at its caret (C is then a C, not the
+// chord tool): the view with the focus, or the working view when the focus rests on a tool bar or palette of
+// the window, which takes no letters itself. Null for any other key, and while the focus is in a text entry
+// or another window.
+CScoreView* PitchKeyView(const QKeyEvent* pKey, QWidget* pMainWindow)
+{
+    QWidget* pFocus = QApplication::focusWidget();
+    auto* pView = qobject_cast<CScoreView*>(pFocus);
+    if (!pView && (!pFocus || (pFocus->window() == pMainWindow && !IsTextEntry(pFocus))) &&
+        !QApplication::activeModalWidget())
+        pView = CScoreView::GetWorkingScoreView();
+    return pView && PitchNameCommandOf(pView, pKey) != 0 ? pView : nullptr;
 }
 
 // A key pressed with Ctrl that reached the filter as a plain key press: a command's shortcut would have run
@@ -327,6 +342,18 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
         // Accepted and passed on: the open list itself takes Return at this stage.
         pEvent->accept();
         return QMainWindow::eventFilter(pWatched, pEvent);
+    }
+    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
+        auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (CScoreView* pView = PitchKeyView(pKey, this)) {
+            // Claimed before any shortcut runs; the view enters the note, also when the focus is elsewhere.
+            pEvent->accept();
+            if (type == QEvent::KeyPress && QApplication::focusWidget() != pView) {
+                pView->OnCmd_NoteInput(PitchNameCommandOf(pView, pKey));
+                return true;
+            }
+            return QMainWindow::eventFilter(pWatched, pEvent);
+        }
     }
     if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) &&
         IsScoreViewShiftArrow(static_cast<QKeyEvent*>(pEvent))) {

@@ -68,7 +68,13 @@ void VorlisWindow::StepSelectionToNote(bool bRight)
     CFrameView* pFrame = GetFrameView();
     CScoreView* pView = pFrame ? pFrame->GetScoreView() : nullptr;
     CScScore* pScore = pView ? pView->GetScore() : nullptr;
-    if (!pScore || pScore->IsEditStatus() || !pScore->GetEdit() || !pScore->GetSelect())
+    if (pScore && pScore->IsEditStatus()) {
+        // While notes are entered the arrows walk the caret; right after an entered note, the right arrow
+        // fills the rest of its bar with a rest.
+        pView->OnCmd_ArrowKey(bRight ? Qt::Key_Right : Qt::Key_Left);
+        return;
+    }
+    if (!pScore || !pScore->GetEdit() || !pScore->GetSelect())
         return;
     CScSelect* pSelect = pScore->GetSelect();
     CScStem* pStart = nullptr;

@@ -15,6 +15,7 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/StoredKeyAccidentals.h"
 
 #include <QList>
 
@@ -192,8 +193,9 @@ void ChangeKeySign(CScBar* bar, CScKeySignMsg* keyTemplate, bool transposeNotes,
         if (transposeChords && semitones != 0)
             TransposeBarChordSymbols(bar, dir == 1, semitones);
     } else if (oldKind != key->GetAcciKind() || oldCount != key->GetAcciCount()) {
-        bar->RefreshInVrcMode();
-        bar->UpdateAccidentalVisibility();
+        // The notes keep the pitches they sound; only the accidentals they need under the new key change (a
+        // C sharp of D major shows its sharp in G major).
+        ShowAccidentalsOfStoredKeys(bar);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "score/services/ScPreferenceStates.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -329,6 +330,17 @@ bool CScStem::DrawInputPreview(CMDC* dc, QPoint* point)
     if (under) {
         SetTimePosition(under->GetTimePosition());
         SetTimeSliceOffsetX(static_cast<short>(under->GetTimeSliceOffsetX()));
+    } else if (score && !numberStaff && !IsGrace() && !IsTupletInput()) {
+        // The chord stands where the click would put it: on the beat its value snaps to, so that a click just
+        // before a dotted note's end is seen to cut the dot before it is made.
+        CScGuideBar* column = bar->GetSuperGuideBar();
+        const int ticks = score->GetNoteTicks(GetNoteType(), static_cast<char>(GetDotCount()));
+        const int time =
+            bar->PlacementTimeForClick(local.x(), ticks, score->GetNoteTicks(GetNoteType(), 0), GetVoice());
+        if (column) {
+            SetPosX(column->GetPosXAtTime(time, 0));
+            SetTimeSliceOffsetX(0);
+        }
     }
     const int headY = head ? head->GetPosY() : 0;
     const int length = GetStemLength(false);

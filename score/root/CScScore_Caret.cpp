@@ -228,8 +228,13 @@ bool CScScore::MoveCaret(int command)
     unsigned char voice = GetHeadVoice() ? GetHeadVoice()->GetCurrentVoice() : 1;
     if (voice == 0)
         voice = 1;
-    if (IsInputCursorActive())
+    if (IsInputCursorActive()) {
+        // "Next" right after a note was entered fills the rest of its bar with a rest, so that the notes
+        // typed after it start where the rest ends.
+        if (command == 2 && InsertRestAfterEditTarget())
+            return true;
         SetEditTarget(nullptr, true);
+    }
     CScBar* bar = GetCurrentBar(false);
     const int barNo = bar ? bar->GetBarNo() : -1;
     switch (command) {
@@ -300,7 +305,8 @@ CMRect CScScore::GetCaretRect()
 CScBar* CScScore::GetPlayStartBar()
 {
     CScBar* bar = GetCurrentBar(false);
-    if (bar && bar->GetSuperObjectOfKind(ScKind::kSystem))
+    // An ossia's bars are not played: its music sounds through the staff it stands over.
+    if (bar && bar->GetSuperObjectOfKind(ScKind::kSystem) && !bar->GetSuperObjectOfKind(ScKind::kOssiaSystem))
         return bar;
     for (CScPage* page = GetCurrentPage(false); page; page = page->GetNextPage()) {
         CScSystem* system = page->GetSystemAt(0);

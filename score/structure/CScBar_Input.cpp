@@ -1,5 +1,6 @@
 // What note input and the voice upkeep ask of a bar.
 #include "score/structure/CScBar.h"
+#include "score/structure/StoredKeyAccidentals.h"
 
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTuplet.h"
@@ -396,7 +397,10 @@ void CScBar::SetChordPitches(CScObject* chordObject, char* keys, int count, shor
     }
     chord->ArrangeNoteHeads(true);
     chord->ArrangeVarieties();
-    UpdateAccidentalVisibility();
+    // The keys were given, not read from a staff step: the heads show the accidentals they need against the
+    // bar's key and the notes before them, in the notation layout too (an E flat typed in D major shows its
+    // flat).
+    ShowAccidentalsOfStoredKeys(this);
     if (layout)
         UpdateLayout(chord->GetVoice(), false);
     chord->UpdateStemLayout();

@@ -1,6 +1,7 @@
 // The bar's share of note pitch: key and clef in force, the x-ordered heads, and the two accidental walks.
 #include "score/structure/CScBar.h"
 #include "score/structure/DeferredRelayout.h"
+#include "score/structure/StoredKeyAccidentals.h"
 
 #include "score/spacing/BarArrangement.h"
 #include "score/spacing/CScAutoLayout.h"
@@ -53,6 +54,11 @@ int ClampStep(int step)
 }
 
 } // namespace
+
+short KeyAccidentalOf(CScBar* bar, int stepClass)
+{
+    return bar ? KeyTable(bar)[static_cast<std::size_t>(((stepClass % 7) + 7) % 7)] : 0;
+}
 
 unsigned char CScBar::GetKeyAcciKind() const
 {
@@ -171,11 +177,19 @@ void CScBar::UpdateAccidentalVisibility()
 {
     if (ApplicationMode::Get() != ApplicationMode::kScan)
         return;
+    ShowAccidentalsOfStoredKeys(this);
+}
+
+void ShowAccidentalsOfStoredKeys(CScBar* bar)
+{
+    // The notation layout draws its keys from the accidentals shown: one the user forced is part of what he
+    // wrote. A recognised page shows what its keys call for and nothing else.
+    const bool keepForced = ApplicationMode::Get() != ApplicationMode::kScan;
     const ScLayoutScope scope;
-    const std::array<short, 7> keyTable = KeyTable(this);
+    const std::array<short, 7> keyTable = KeyTable(bar);
     std::array<short, kStepTableSize> stepTable{};
     QList<CScObject*> heads;
-    CollectHeadsAndClefsByX(&heads);
+    bar->CollectHeadsAndClefsByX(&heads);
     QList<CScStem*> changedChords;
     for (CScObject* object : heads) {
         auto* head = qobject_cast<CScNoteHead*>(object);
@@ -193,6 +207,8 @@ void CScBar::UpdateAccidentalVisibility()
             show = implied != inForce && !head->IsTieEnd();
             if (show)
                 stepTable[step] = implied;
+            if (keepForced && head->IsForcedShowVariety())
+                show = head->IsShowVariety();
         }
         if (head->IsShowVariety() != show) {
             head->SetVarietyShow(show);

@@ -172,6 +172,27 @@ TEST_F(PointerPreviewTest, TheInputChordShowsTheStaffStepUnderThePointer)
     score->GetEdit()->EndEdit(false);
 }
 
+// The input chord shows the beat a click would put it on, not the pointer's own x: a pointer a little before
+// or after the second beat draws the chord at the same place, and that is where the click puts it.
+TEST_F(PointerPreviewTest, TheInputChordStandsOnTheBeatTheClickWouldTake)
+{
+    Begin(nullptr);
+    const QImage before = Shot();
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(1);
+    const int s = bar->GetLineSpace();
+    const int beatX = bar->GetSuperGuideBar()->GetPosXAtTime(score->GetNoteTicks(3, 0), 0);
+    QVector<int> lefts;
+    for (int dx : {-s / 2, s / 2}) {
+        const QPoint at = View()->GetMDC()->LPtoDP(bar->GetPositionOnPages() + CMPoint(beatX + dx, -2 * s));
+        EXPECT_TRUE(View()->OnMouseMoveBody(at, 0));
+        const QRect box = ChangedNear(before, Shot(), at);
+        ASSERT_FALSE(box.isEmpty());
+        lefts << box.left();
+    }
+    EXPECT_EQ(lefts[0], lefts[1]) << "the preview followed the pointer between the beats";
+    score->GetEdit()->EndEdit(false);
+}
+
 TEST_F(PointerPreviewTest, OverAChordOfTheVoiceTheInputChordShowsOnlyTheHeadItWouldAdd)
 {
     // Middle C, a quarter at the start of the second bar.

@@ -23,32 +23,46 @@
 #include "musicxml/CMusicXML3.h"
 #include "musicxml/tree/MxElementKinds.h"
 #include "musicxml/tree/MxReader.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/root/ScoreChunk.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameAliasMsg.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScIdManager.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -390,10 +404,11 @@ protected:
                 Key(Qt::Key_3);
                 triplet = e.triplet;
             }
+            // The flat from its palette button: during note input the letter B is the note B.
             if (e.accidental == '#')
                 Key(Qt::Key_NumberSign);
             else if (e.accidental == 'b')
-                Key(Qt::Key_B);
+                ClickTool("pushButton_NoteTool_Acci_Flat");
             for (int step : e.steps) {
                 Click(NotePoint(e.staff, e.bar, e.ticks, step));
             }
@@ -401,7 +416,7 @@ protected:
             if (e.accidental == '#')
                 Key(Qt::Key_NumberSign);
             else if (e.accidental == 'b')
-                Key(Qt::Key_B);
+                ClickTool("pushButton_NoteTool_Acci_Flat");
         }
     }
 
@@ -730,6 +745,297 @@ TEST_F(WrittenSongWindowTest, AWrittenScoreSavedAndReopenedExportsTheSameFilesOn
     EXPECT_EQ(reopened.mixer, written.mixer);
     EXPECT_TRUE(reopened.midi == written.midi) << "the MIDI file changed";
     EXPECT_TRUE(reopened.xml == written.xml) << "the MusicXML file changed";
+}
+
+// One note of a voice as it sounds: where it starts and how long it lasts, in quarters of the file's
+// division.
+struct Heard
+{
+    int nStart;
+    int nKey;
+    int nLength;
+    bool operator==(const Heard& o) const
+    {
+        return nStart == o.nStart && nKey == o.nKey && nLength == o.nLength;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Heard& h)
+{
+    return out << "(at " << h.nStart << ", key " << h.nKey << ", length " << h.nLength << ")";
+}
+
+// The notes a MIDI file sounds on a channel, in order, with their times in ticks.
+std::vector<Heard> NotesOnChannel(const kit::SmfFile& smf, int channel)
+{
+    std::vector<Heard> heard;
+    std::map<int, std::pair<int, size_t>> open; // key -> start tick, index
+    std::vector<std::pair<unsigned, std::vector<unsigned char>>> events;
+    for (const kit::SmfTrack& track : smf.tracks)
+        for (const kit::SmfEvent& event : track.events)
+            if (event.bytes.size() == 3 && (event.bytes[0] & 0x0F) == channel &&
+                ((event.bytes[0] & 0xF0) == 0x90 || (event.bytes[0] & 0xF0) == 0x80))
+                events.push_back({event.nTick, event.bytes});
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [tick, bytes] : events) {
+        const bool on = (bytes[0] & 0xF0) == 0x90 && bytes[2] > 0;
+        const int key = bytes[1];
+        if (on) {
+            heard.push_back({static_cast<int>(tick), key, 0});
+            open[key] = {static_cast<int>(tick), heard.size() - 1};
+        } else if (auto it = open.find(key); it != open.end()) {
+            heard[it->second.second].nLength = static_cast<int>(tick) - it->second.first;
+            open.erase(it);
+        }
+    }
+    return heard;
+}
+
+// The target of the note input at the caret: four bars of the voice typed by the names of their notes (values
+// from the palette's keys, the right arrow for the rest of a bar and on to the next), four bars clicked,
+// and the MIDI file of the whole plays every note at its time with its length and pitch.
+TEST_F(WrittenSongWindowTest, FourBarsTypedByNameAndFourClickedPlayAsWritten)
+{
+    CreateFromWizard();
+    if (HasFatalFailure())
+        return;
+    ClickTool("actionNote_Window");
+    // A quarter from the palette's key starts the note input; the caret stands at the voice's first bar.
+    Key(Qt::Key_4);
+    ASSERT_TRUE(Score()->IsEditStatus());
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(Score()->GetSettedCaretBar(), Bar(0, 0));
+    // The focus on a button of the tool bars, where a click leaves it: the letters still enter the notes.
+    for (QToolButton* button : Window().findChildren<QToolButton*>()) {
+        if (button->isVisible()) {
+            button->setFocus();
+            break;
+        }
+    }
+    ASSERT_FALSE(qobject_cast<CScoreView*>(QApplication::focusWidget()));
+
+    // Bar 1: C4 a quarter, E4 a half. Bar 2: G4, then the right arrow's half rest. Bar 3: A4, G4, F4.
+    // Bar 4: E4 a dotted half. A full bar leaves the caret at the start of the next.
+    Key(Qt::Key_C);
+    Key(Qt::Key_2);
+    Key(Qt::Key_E);
+    EXPECT_EQ(Score()->GetSettedCaretBar(), Bar(0, 1));
+    Key(Qt::Key_4);
+    Key(Qt::Key_G);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Score()->GetSettedCaretBar(), Bar(0, 2));
+    for (int key : {Qt::Key_A, Qt::Key_G, Qt::Key_F})
+        Key(key);
+    Key(Qt::Key_2);
+    Key(Qt::Key_5);
+    Key(Qt::Key_E);
+    Key(Qt::Key_5);
+    ASSERT_EQ(Score()->GetSettedCaretBar(), Bar(0, 4)) << "the caret goes on to bar 5";
+    Shot("typed-bars.png");
+
+    // Bars 5 to 8 clicked, with a sharp and a flat from the palette and a rest.
+    std::vector<Entered> clicked;
+    for (const Entered& e : Piece()) {
+        if (e.staff == 0 && e.bar >= 4)
+            clicked.push_back(e);
+    }
+    EnterNotes(clicked);
+    Key(Qt::Key_Escape);
+    Shot("typed-and-clicked-bars.png");
+
+    const QString midi = m_folder.file(QStringLiteral("typed.mid"));
+    {
+        uitest::ModalDriver driver([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->button(QMessageBox::Ok))
+                box->button(QMessageBox::Ok)->click();
+            else
+                AnswerFileDialog(modal, midi);
+        });
+        Action("actionExport_as_MIDI")->trigger();
+        QApplication::processEvents();
+        EXPECT_GE(driver.Seen(), 1);
+    }
+    QFile file(midi);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the export writes the file";
+    kit::SmfFile smf;
+    QString error;
+    ASSERT_TRUE(kit::ReadSmf(file.readAll(), &smf, &error)) << error.toStdString();
+    const int q = smf.nDivision;
+    ASSERT_GT(q, 0);
+    // In quarters from the first bar's start: 3/4, three quarters a bar.
+    const std::vector<Heard> meant = {
+        {0, 60, 1},  {1, 64, 2},                                         // typed
+        {3, 67, 1},                                                      // the arrow's rest after it
+        {6, 69, 1},  {7, 67, 1},  {8, 65, 1},  {9, 64, 3},               //
+        {12, 67, 1}, {13, 66, 1}, {14, 67, 1},                           // clicked: G, F sharp, G
+        {15, 70, 1}, {16, 69, 1}, {17, 67, 1}, {18, 69, 2}, {21, 67, 3}, // B flat, A, G; A; G
+    };
+    std::vector<Heard> made = NotesOnChannel(smf, 0);
+    // The voice plays each note for its whole value: the ticks divide by the quarter.
+    for (Heard& h : made) {
+        EXPECT_EQ(h.nStart % q, 0) << h;
+        h.nStart /= q;
+        h.nLength = (h.nLength + q / 2) / q;
+    }
+    EXPECT_EQ(made, meant);
+    // The piano's staves, left empty, are silent.
+    EXPECT_TRUE(NotesOnChannel(smf, 1).empty());
+}
+
+// Change Instrument as the window opens it, on the wizard's song: the voice made a soprano in the dialog
+// shows "Soprano" in the dialog's table at once; Cancel leaves the part, its staff's name on the page and the
+// score as they were, with nothing to undo.
+TEST_F(WrittenSongWindowTest, ChangeInstrumentThenCancelLeavesTheVoiceAVoice)
+{
+    CreateFromWizard();
+    if (HasFatalFailure())
+        return;
+    CScPart* voice = Score()->GetStaffAt(0)->GetPart();
+    ASSERT_NE(voice, nullptr);
+    const QString partName = voice->GetPartName();
+    const QString instrument = voice->GetInstrumentName();
+    const QString staffName = Score()->GetStaffAt(0)->GetStaffName();
+    ASSERT_EQ(staffName.trimmed(), QStringLiteral("Voice"));
+    auto look = [&] {
+        // The id register counts on through an undo: what a cancelled dialog took from it is no change.
+        if (CScPartList* parts = Score()->GetPartList())
+            parts->GetIdManager()->Register(parts);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        WriteScoreChunk(Score(), &buffer, nullptr);
+        return bytes;
+    };
+    const QByteArray before = look();
+    const int actions = Score()->GetActionManager()->GetActionCount();
+    const bool saved = VorlisWindow::IsSaved();
+    // What the view shows left of the first system, where the staff's name stands, as it paints itself.
+    auto nameArea = [&] {
+        CScBar* first = Bar(0, 0);
+        const int space = first->GetLineSpace();
+        const QPoint bottomLeft =
+            View()->GetMDC()->LPtoDP(first->GetPositionOnPages() + CMPoint(0, 2 * space));
+        const QPoint topLeft = View()->GetMDC()->LPtoDP(first->GetPositionOnPages() + CMPoint(0, -6 * space));
+        const QRect page(View()->GetPageDeviceRect(Score()->GetPage(0)));
+        QApplication::processEvents();
+        return View()
+            ->grab(QRect(QPoint(page.left() + 2, topLeft.y()), QPoint(bottomLeft.x() - 2, bottomLeft.y())))
+            .toImage();
+    };
+    const QImage nameBefore = nameArea();
+    ASSERT_FALSE(nameBefore.isNull());
+
+    QString shownInDialog;
+    bool shownBehind = false;
+    uitest::ModalDriver driver([&](QWidget* modal) {
+        if (modal->objectName() != QLatin1String("CDlgChangeInstrument")) {
+            ADD_FAILURE() << "unexpected window " << modal->objectName().toStdString();
+            modal->close();
+            return;
+        }
+        auto* groups = modal->findChild<QListWidget*>(QStringLiteral("listWidget_group"));
+        auto* table = modal->findChild<QTableWidget*>(QStringLiteral("tableWidget_instruments"));
+        auto* staves = modal->findChild<QTableWidget*>(QStringLiteral("tableWidget_staves"));
+        QListWidgetItem* singers = groups->findItems(QStringLiteral("Singers"), Qt::MatchExactly).value(0);
+        if (!singers) {
+            ADD_FAILURE() << "no Singers group";
+            qobject_cast<QDialog*>(modal)->reject();
+            return;
+        }
+        QTest::mouseClick(staves->viewport(), Qt::LeftButton, {},
+                          staves->visualItemRect(staves->item(0, 0)).center());
+        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, groups->visualItemRect(singers).center());
+        for (int r = 0; r < table->rowCount(); ++r) {
+            if (table->item(r, 0)->text() == QLatin1String("Soprano")) {
+                table->scrollToItem(table->item(r, 0));
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                                  table->visualItemRect(table->item(r, 0)).center());
+            }
+        }
+        QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("changeInstrument_2")),
+                          Qt::LeftButton);
+        shownInDialog = staves->item(0, 0)->text();
+        // The window behind the dialog paints the change, as it does on the screen.
+        shownBehind = nameArea() != nameBefore;
+        QTest::mouseClick(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
+    });
+    Action("actionChange_Instrument")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(driver.Seen(), 1);
+    EXPECT_EQ(shownInDialog, QStringLiteral("Soprano")) << "the dialog changed the part while open";
+
+    voice = Score()->GetStaffAt(0)->GetPart();
+    EXPECT_EQ(QString(voice->GetPartName()), partName);
+    EXPECT_EQ(QString(voice->GetInstrumentName()), instrument);
+    EXPECT_EQ(QString(Score()->GetStaffAt(0)->GetStaffName()), staffName);
+    EXPECT_TRUE(look() == before) << "Cancel changed the score";
+    EXPECT_EQ(Score()->GetActionManager()->GetActionCount(), actions);
+    EXPECT_EQ(VorlisWindow::IsSaved(), saved);
+    ASSERT_TRUE(shownBehind) << "the view did not show the soprano while the dialog was open";
+    CScSystemStaff* shown = Score()->GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(0);
+    ASSERT_NE(shown->GetStaffNameAlias(), nullptr);
+    EXPECT_EQ(QString(shown->GetStaffNameAlias()->GetDisplayText()), QStringLiteral("Voice"));
+    EXPECT_EQ(shown->GetStaffNameAlias()->GetStaffNameMsg(), Score()->GetStaffAt(0)->GetStaffNameAt(0));
+    const QImage nameAfter = nameArea();
+    if (nameAfter != nameBefore) {
+        nameBefore.save(kit::OutputImagePath(QStringLiteral("change-instrument-name-before.png")));
+        nameAfter.save(kit::OutputImagePath(QStringLiteral("change-instrument-name-after-cancel.png")));
+    }
+    EXPECT_TRUE(nameAfter == nameBefore) << "the staff still shows the instrument that Cancel took back";
+    View()->grab().save(kit::OutputImagePath(QStringLiteral("change-instrument-cancelled.png")));
+}
+
+// Change Key from its menu entry without transposing, on a tune in D major: G major from the first bar keeps
+// every note's pitch; the C sharps now show their sharps, and the file plays the same keys as before.
+TEST_F(WrittenSongWindowTest, ChangeKeyWithoutTransposingKeepsEveryPitch)
+{
+    CreateFromWizard();
+    if (HasFatalFailure())
+        return;
+    // D major over the whole score, then C sharp, D, F sharp typed into the voice's first bar.
+    for (int s = 0; s < Score()->GetStaffCount(); ++s)
+        for (CScBar* bar = Score()->GetStaffAt(s)->GetBarAt(0); bar; bar = bar->GetNextBar())
+            bar->SetKeySign(1, 2);
+    ClickTool("actionNote_Window");
+    Key(Qt::Key_4);
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    for (int key : {Qt::Key_C, Qt::Key_D, Qt::Key_F})
+        Key(key);
+    Key(Qt::Key_Escape);
+    auto keys = [&] {
+        std::vector<int> found;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            if (auto* chord = qobject_cast<CScStem*>(sub))
+                found.push_back(chord->GetFirstNoteHead()->GetMIDIKey());
+        return found;
+    };
+    ASSERT_EQ(keys(), (std::vector<int>{61, 62, 66}));
+    Score()->SetCaretBarAndTime(Bar(0, 0), 0);
+
+    Action("actionChange_Key")->trigger();
+    QApplication::processEvents();
+    auto* dialog = Window().findChild<QDialog*>(QStringLiteral("CDlgChangeKey"));
+    ASSERT_NE(dialog, nullptr);
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listWidget"));
+    auto* transposing = dialog->findChild<QCheckBox*>(QStringLiteral("checkBox_NoteTransposing"));
+    auto* allStaves = dialog->findChild<QCheckBox*>(QStringLiteral("checkBox_ChangeAllStaves"));
+    ASSERT_FALSE(transposing->isChecked());
+    if (!allStaves->isChecked())
+        QTest::mouseClick(allStaves, Qt::LeftButton);
+    QListWidgetItem* gMajor = list->item(6);
+    ASSERT_TRUE(gMajor->text().startsWith(QLatin1Char('G')));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(gMajor).center());
+    QTest::mouseClick(OkButtonOf(dialog), Qt::LeftButton);
+    QApplication::processEvents();
+
+    EXPECT_EQ(Bar(0, 0)->GetKeyAcciCount(), 1);
+    EXPECT_EQ(keys(), (std::vector<int>{61, 62, 66})) << "the notes kept their pitches";
+    auto* cSharp = qobject_cast<CScStem*>(Bar(0, 0)->GetFirstNote());
+    ASSERT_NE(cSharp, nullptr);
+    EXPECT_TRUE(cSharp->GetFirstNoteHead()->IsShowVariety()) << "the C sharp shows its sharp in G major";
+    Shot("change-key-without-transposing.png");
 }
 
 } // namespace

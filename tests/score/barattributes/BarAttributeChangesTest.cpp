@@ -100,6 +100,51 @@ TEST_P(BarAttributeChangesTest, CMajorToDMajorMovesNotesAndChordSymbolsInOneUndo
     EXPECT_EQ(symbol->GetBaseKeyChar(), 'G');
 }
 
+// D major to G major without moving the notes: every note sounds as before, and the accidentals are what G
+// major now asks for (the C sharp shows its sharp, the C natural loses its natural, a C sharp later in the
+// bar needs none after the first). A sharp the user forced on stays.
+TEST_P(BarAttributeChangesTest, AKeyChangeWithoutTransposingKeepsPitchesAndShowsTheAccidentalsItNeeds)
+{
+    Bar(0)->SetKeySign(1, 2);
+    CScStem* cSharp = AddChord(Bar(0), 0, 3, {35});
+    cSharp->GetNoteHead(0)->SetMIDIKey(61);
+    CScStem* cNatural = AddChord(Bar(0), 480, 3, {42}); // C5, its natural shown under D major
+    cNatural->GetNoteHead(0)->SetVarietyShow(true);
+    CScStem* fSharp = AddChord(Bar(0), 960, 3, {38});
+    fSharp->GetNoteHead(0)->SetMIDIKey(66);
+    CScStem* againSharp = AddChord(Bar(0), 1440, 3, {35});
+    againSharp->GetNoteHead(0)->SetMIDIKey(61);
+    CScStem* forced = AddChord(Bar(1), 0, 3, {38}); // F sharp 4 with a courtesy sharp
+    forced->GetNoteHead(0)->SetMIDIKey(66);
+    forced->GetNoteHead(0)->SetVarietyShow(true);
+    forced->GetNoteHead(0)->SetVarietyForcedShow(true);
+    Bar(1)->SetKeySign(1, 2);
+    const QVector<Pitch> before = Pitches(Bar(0)) + Pitches(Bar(1));
+
+    CScKeySignMsg gMajor(nullptr);
+    gMajor.SetKey(1, 1);
+    InTransaction([&] {
+        ChangeKeySign(Bar(0), &gMajor, false, 0, false, false);
+        ChangeKeySign(Bar(1), &gMajor, false, 0, false, false);
+    });
+    EXPECT_EQ(Pitches(Bar(0)) + Pitches(Bar(1)), before);
+    EXPECT_TRUE(cSharp->GetNoteHead(0)->IsShowVariety()) << "C sharp in G major";
+    EXPECT_FALSE(cNatural->GetNoteHead(0)->IsShowVariety()) << "C natural in G major";
+    EXPECT_FALSE(fSharp->GetNoteHead(0)->IsShowVariety()) << "F sharp in G major";
+    EXPECT_FALSE(againSharp->GetNoteHead(0)->IsShowVariety()) << "a C sharp after the first in the bar";
+    EXPECT_TRUE(forced->GetNoteHead(0)->IsShowVariety() || forced->GetNoteHead(0)->IsForcedShowVariety());
+
+    // The notes stay what they are through the bar's next pass over its written notes too.
+    Bar(0)->RefreshInVrcMode();
+    EXPECT_EQ(Pitches(Bar(0)) + Pitches(Bar(1)), before);
+
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(Bar(0)->GetKeyAcciCount(), 2);
+    EXPECT_EQ(Pitches(Bar(0)) + Pitches(Bar(1)), before);
+    EXPECT_FALSE(cSharp->GetNoteHead(0)->IsShowVariety());
+    EXPECT_TRUE(cNatural->GetNoteHead(0)->IsShowVariety());
+}
+
 TEST_P(BarAttributeChangesTest, IntervalDirectionAndSameAccidentals)
 {
     struct Case

@@ -1,0 +1,153 @@
+// Notes typed at the caret by their names: during note input the letters A to G put a note of that name at
+// the caret, in the octave nearest the chord before it, each one undo step; the right arrow just after a note
+// fills the rest of its bar with rests, and a full bar leaves the caret at the next one.
+
+#include "ViewCommandFixture.h"
+
+#include "editor/PitchNameKeys.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
+#include "score/structure/NoteInsertion.h"
+
+#include <QClipboard>
+#include <QMimeData>
+
+using namespace editortest;
+
+namespace {
+
+class PitchNameKeysTest : public ViewCommandTest
+{
+protected:
+    // Note input from the start of the flute's second bar; the first bar ends on E4.
+    void StartInput(int bar = 1)
+    {
+        score->GetEdit()->ResumeEdit();
+        score->SetCaretBarAndTime(Bar(0, bar), 0);
+        score->GetActionManager()->Reset();
+    }
+    void Type(const char* letters)
+    {
+        for (const char* c = letters; *c; ++c)
+            Key(Qt::Key_A + (*c - 'a'));
+    }
+    // The key and the step of every first head of the bar's notes in time order; a rest is (-1, its length).
+    QVector<QPair<int, int>> Notes(int bar)
+    {
+        QVector<QPair<int, int>> notes;
+        for (CScObject* sub = Bar(0, bar)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* chord = qobject_cast<CScStem*>(sub))
+                notes.append({chord->GetFirstNoteHead()->GetMIDIKey(), chord->GetFirstNoteHead()->GetDiat()});
+            else if (auto* rest = qobject_cast<CScRest*>(sub))
+                notes.append({-1, rest->GetDuration(true)});
+        }
+        return notes;
+    }
+    CScNoteHead* CursorHead()
+    {
+        return qobject_cast<CScStem*>(score->GetEditStatusObject())->GetFirstNoteHead();
+    }
+};
+
+TEST_F(PitchNameKeysTest, EachLetterPutsItsNoteNearTheOneBeforeInOneUndoStep)
+{
+    struct Case
+    {
+        const char* letters;
+        QVector<QPair<int, int>> notes; // key, step (C4 = 60, 35)
+    };
+    const Case cases[] = {
+        // After the first bar's E4: C4 a third down, B3 a step down, G3 below it.
+        {"cbg", {{60, 35}, {59, 34}, {55, 32}}},
+        // A4 is a fourth up, not a fifth down; the F after it the third below; the D a third below that.
+        {"afd", {{69, 40}, {65, 38}, {62, 36}}},
+        {"eeee", {{64, 37}, {64, 37}, {64, 37}, {64, 37}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letters);
+        StartInput();
+        Type(c.letters);
+        EXPECT_EQ(Notes(1), c.notes);
+        EXPECT_EQ(UndoSteps(), static_cast<int>(qstrlen(c.letters)));
+        while (UndoSteps() > 0)
+            frame->Undo();
+        EXPECT_TRUE(Notes(1).isEmpty());
+        score->GetEdit()->EndEdit(false);
+    }
+}
+
+TEST_F(PitchNameKeysTest, TheKeySignatureAndAChosenAccidentalGiveTheLetterItsPitch)
+{
+    // D major from the second bar: F and C are sharp there.
+    for (int b = 1; b < 4; ++b)
+        Bar(0, b)->SetKeySign(1, 2);
+    StartInput();
+    Type("fc");
+    EXPECT_EQ(Notes(1), (QVector<QPair<int, int>>{{66, 38}, {61, 35}}));
+    // A flat chosen on the palette for the note being entered makes the E an E flat (the chosen kind is kept
+    // against the step the pointer last showed the note on).
+    CursorHead()->SetDiat(37);
+    ChooseAccidental(CursorHead(), 2);
+    Type("e");
+    EXPECT_EQ(Notes(1).value(2), qMakePair(63, 37));
+    // A typed note's accidental shows where the key does not give it.
+    auto* eFlat = qobject_cast<CScStem*>(Bar(0, 1)->GetLastSubObject());
+    ASSERT_NE(eFlat, nullptr);
+    EXPECT_TRUE(eFlat->GetFirstNoteHead()->IsShowVariety());
+    auto* cSharp = qobject_cast<CScStem*>(eFlat->GetPrevObject());
+    ASSERT_NE(cSharp, nullptr);
+    EXPECT_FALSE(cSharp->GetFirstNoteHead()->IsShowVariety());
+    // The flat put out again, the next E is the key's E natural, which shows its natural after the E flat
+    // and keeps its pitch when the bar reads its notes again.
+    ChooseAccidental(CursorHead(), 0);
+    Type("e");
+    auto* eNatural = qobject_cast<CScStem*>(Bar(0, 1)->GetLastSubObject());
+    ASSERT_NE(eNatural, nullptr);
+    EXPECT_EQ(eNatural->GetFirstNoteHead()->GetMIDIKey(), 64);
+    EXPECT_TRUE(eNatural->GetFirstNoteHead()->IsShowVariety());
+    Bar(0, 1)->RefreshInVrcMode();
+    EXPECT_EQ(eNatural->GetFirstNoteHead()->GetMIDIKey(), 64);
+}
+
+TEST_F(PitchNameKeysTest, LettersAreNotesOnlyWhileTheCaretEntersNotes)
+{
+    QKeyEvent plainC(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier);
+    QKeyEvent controlC(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QKeyEvent plainH(QEvent::KeyPress, Qt::Key_H, Qt::NoModifier);
+    QKeyEvent plainB(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier);
+    EXPECT_EQ(PitchNameCommandOf(View(), &plainC), 0) << "outside note input C is the copy";
+    StartInput();
+    EXPECT_EQ(PitchNameCommandOf(View(), &plainC), 57083);
+    EXPECT_EQ(PitchNameCommandOf(View(), &plainB), 57089);
+    EXPECT_EQ(PitchNameCommandOf(View(), &controlC), 0);
+    EXPECT_EQ(PitchNameCommandOf(View(), &plainH), 0);
+    score->GetEdit()->EndEdit(false);
+
+    // Outside note input a selected bar is copied by C, and nothing is entered.
+    QApplication::clipboard()->clear();
+    score->GetSelect()->SelectBar(Bar(0, 0), Bar(0, 0)->GetSuperSystemStaff(), 0);
+    Key(Qt::Key_C);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    EXPECT_TRUE(data && data->hasFormat(QStringLiteral("Score Doc Ver 3")));
+    EXPECT_TRUE(Notes(1).isEmpty());
+}
+
+TEST_F(PitchNameKeysTest, TheRightArrowAfterATypedNoteFillsItsBarWithRestsThenGoesOn)
+{
+    StartInput();
+    Type("g");
+    const int quarter = score->GetNoteTicks(3, 0);
+    Key(Qt::Key_Right);
+    // A quarter note of a 4/4 bar: a half rest after it, then a quarter rest.
+    EXPECT_EQ(Notes(1), (QVector<QPair<int, int>>{{67, 39}, {-1, 2 * quarter}}));
+    EXPECT_EQ(UndoSteps(), 2);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Notes(1), (QVector<QPair<int, int>>{{67, 39}, {-1, 2 * quarter}, {-1, quarter}}));
+    // The bar is full: the caret stands at the next bar, where the next letter enters its note.
+    EXPECT_EQ(score->GetSettedCaretBar(), Bar(0, 2));
+    Type("a");
+    EXPECT_EQ(Notes(2), (QVector<QPair<int, int>>{{69, 40}}));
+    EXPECT_EQ(UndoSteps(), 4);
+}
+
+} // namespace
