@@ -254,6 +254,8 @@ TEST_F(LineSpannerWindowTest, UndoingADragIntoTheNextSystemShowsWhatAFreshDrawin
 // where the view shows it.
 TEST_F(LineSpannerWindowTest, ImportedLinesShowTheirPiecesOnBothSidesOfABreak)
 {
+    // The project the fixture opened holds the tempo its open added; the import would first offer to save it.
+    VorlisWindow::SetSaved(true);
     ASSERT_TRUE(Window().ImportMusicXMLFile(kit::SourcePath(QStringLiteral("tests/data/musicxml/spanners-across-breaks.musicxml"))));
     CScScore* pScore = Score();
     ASSERT_NE(pScore, nullptr);
@@ -294,6 +296,8 @@ TEST_F(LineSpannerWindowTest, ImportedLinesShowTheirPiecesOnBothSidesOfABreak)
 // brings it back with its aliases.
 TEST_F(LineSpannerWindowTest, AClickedImportedHairpinIsDeletedAndUndoBringsItBack)
 {
+    // The project the fixture opened holds the tempo its open added; the import would first offer to save it.
+    VorlisWindow::SetSaved(true);
     ASSERT_TRUE(Window().ImportMusicXMLFile(kit::SourcePath(QStringLiteral("tests/data/musicxml/spanners-across-breaks.musicxml"))));
     View()->SetZoomPercent(100);
     View()->RefreshScoreViews(true);
