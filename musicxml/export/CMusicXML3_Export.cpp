@@ -850,7 +850,7 @@ void Exporter::AddCredits(MxElement& root)
                 // its credit stands.
                 const bool inColumn = qobject_cast<CScGuideBar*>(text->GetSuperObject()) != nullptr;
                 const int baseX = offset.x() + (inColumn ? text->GetPosX() : text->GetBasePosX());
-                const int baseY = offset.y() + text->GetBasePosY();
+                const int baseY = offset.y() + (inColumn ? text->GetPosY() : text->GetBasePosY());
                 QString words = text->GetText();
                 words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
                 words = CMusicXML3::SanitizeXmlText(words);

@@ -118,13 +118,16 @@ TEST_F(MusicXmlExportHeader, ANewScoresComposerAndLyricistAreCreditedWhereThePag
     CMTE_FontInfo font;
     font.faceName = QStringLiteral("Liberation Serif");
     font.nSize = 24;
+    CScTextMsg* title = CScTextMsg::MakeTextMsg(column, "Evening Song", font, CScTextMsg::kKindTitle);
     CScTextMsg* composer = CScTextMsg::MakeTextMsg(column, "J. Doe", font, CScTextMsg::kKindComposer);
     CScTextMsg* lyricist = CScTextMsg::MakeTextMsg(column, "R. Poet", font, CScTextMsg::kKindCommon);
-    ASSERT_TRUE(composer && lyricist);
+    ASSERT_TRUE(title && composer && lyricist);
     const int origin = CScPage::GetBarOriginOnPage(bar).x();
     lyricist->SetPosX(page->GetLeftMargin() - origin);
-    CScPage::PlaceHeaderTextsAbove(bar, {{composer, page->GetTopMargin()}, {lyricist, page->GetTopMargin()}},
-                                   page->GetTopMargin() + 2 * composer->GetFrameRect().Height());
+    // The title on the top line, the composer and the lyricist on the line under it.
+    const int line = page->GetTopMargin() + 2 * title->GetFrameRect().Height();
+    CScPage::PlaceHeaderTextsAbove(bar, {{title, page->GetTopMargin()}, {composer, line}, {lyricist, line}},
+                                   line + 2 * composer->GetFrameRect().Height());
 
     auto root = Exported(score.get());
     EXPECT_TRUE(CreatorsOf(*root).contains(QStringLiteral("composer=J. Doe")));
@@ -144,7 +147,12 @@ TEST_F(MusicXmlExportHeader, ANewScoresComposerAndLyricistAreCreditedWhereThePag
     EXPECT_EQ(byComposer->GetText(), QStringLiteral("J. Doe"));
     EXPECT_EQ(byComposer->GetAttribute("justify"), QStringLiteral("right"));
     EXPECT_NEAR(byComposer->GetAttribute("default-x").toDouble(), width - right, 1.0);
+    // Each credit's top stands where the page shows it: the title's above the line of the names.
+    ASSERT_TRUE(credits.contains(QStringLiteral("title")));
+    const double titleTop = credits[QStringLiteral("title")]->GetAttribute("default-y").toDouble();
+    EXPECT_GT(titleTop, byComposer->GetAttribute("default-y").toDouble() + 10.0);
     const MxElement* byLyricist = credits[QStringLiteral("lyricist")];
+    EXPECT_EQ(byLyricist->GetAttribute("default-y"), byComposer->GetAttribute("default-y"));
     EXPECT_EQ(byLyricist->GetText(), QStringLiteral("R. Poet"));
     // Its letters start at the left margin, where the page shows them.
     const double middle = byLyricist->GetAttribute("default-x").toDouble();
