@@ -876,8 +876,8 @@ void Exporter::AddCredits(MxElement& root)
                 int linesWidth = 0;
                 if (!text->MeasureLines(&baseline, &linesHeight, &linesWidth))
                     linesWidth = text->GetWidth();
-                if (kind == 0) {
-                    // The header text's middle, where it stands.
+                if (kind == 0 || kind == 9) {
+                    // The header text's (or the lyricist's) middle, where it stands.
                     x = tenthsOfUnits(baseX + linesWidth / 2);
                 }
                 if (kind == 7) {

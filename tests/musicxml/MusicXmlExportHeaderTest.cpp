@@ -168,6 +168,16 @@ TEST_F(MusicXmlExportHeader, ANewScoresComposerAndLyricistAreCreditedWhereThePag
         lyricists += text && text->GetKind() == CScTextMsg::kKindLyricText && QString(text->GetText()) == QLatin1String("R. Poet");
     }
     EXPECT_EQ(lyricists, 1);
+    // Written again, the lyricist's credit keeps its side of the page.
+    auto twice = Exported(again.get());
+    bool found = false;
+    for (const auto& child : twice->GetChildren()) {
+        if (child->GetKind() != MxKind::kCredit || child->FindText(MxKind::kCreditType) != QLatin1String("lyricist"))
+            continue;
+        found = true;
+        EXPECT_NEAR(child->GetChild(MxKind::kCreditWords)->GetAttribute("default-x").toDouble(), middle, 2.0);
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(MusicXmlExportHeader, WithoutPageTitlesThereIsNoWorkButTheMovementIsStillWritten)
