@@ -113,6 +113,9 @@ public:
     // first page label without its extension, or the folder alone without a label.
     static QString DefaultExportName(const QString& rememberedFolder, const QString& firstLabel,
                                      const QString& extension);
+    // What names an export of the score: the first page label, else (a score written from nothing has no
+    // pages read) the score's title with the characters no file name takes left out; empty without either.
+    static QString ExportLabelOf(const QString& firstLabel, CScScore* score);
     // Stores the folder of the chosen path under the setting, unless it has none.
     static void RememberExportFolder(const QString& settingsKey, const QString& chosenPath);
     // Writes the shown score as a Standard MIDI File; the old file stays when the write fails.

@@ -11,12 +11,14 @@
 #include "musicxml/export/MusicXmlExportTarget.h"
 #include "score/services/ScLoadingProgress.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadInfo.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -33,6 +35,7 @@ QString RememberedFolder(const QString& key)
 }
 
 const char kUnableToSave[] = "Unable to save file";
+const char kMusicXmlFilter[] = "Music XML file (*.musicxml *.xml)";
 
 // What every MusicXML file the window writes is prepared with, as the converter prepares its own: the lyrics
 // pass. A chord symbol keeps the time the score gives it: one on a beat where a longer note still sounds, or
@@ -114,6 +117,19 @@ QString CFrameView::DefaultExportName(const QString& rememberedFolder, const QSt
     return folder + QLatin1Char('/') + base + extension;
 }
 
+QString CFrameView::ExportLabelOf(const QString& firstLabel, CScScore* score)
+{
+    if (!firstLabel.isEmpty() || !score || !score->GetHeadInfo())
+        return firstLabel;
+    QString title = QString(score->GetHeadInfo()->GetTitle()).simplified();
+    title.remove(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")));
+    // A title that is all dots would name the folder itself.
+    if (title.count(QLatin1Char('.')) == title.size())
+        return QString();
+    // The name's extension is what follows its last point: one at the end keeps a title's own points.
+    return title + QLatin1Char('.');
+}
+
 void CFrameView::RememberExportFolder(const QString& settingsKey, const QString& chosenPath)
 {
     const int slash = chosenPath.lastIndexOf(QLatin1Char('/'));
@@ -166,8 +182,9 @@ void CFrameView::ExportMusicXml(QString&)
     if (CheckIncompleteMeasures(this, score))
         return;
     const QString proposed = DefaultExportName(RememberedFolder(QStringLiteral("savedXmlPath")),
-                                               host->GetFirstFileLabel(), QStringLiteral(".xml"));
-    const QString path = host->AskExportSaveName(proposed, tr("Music XML file (*.xml)"), QString());
+                                               ExportLabelOf(host->GetFirstFileLabel(), score),
+                                               QStringLiteral(".musicxml"));
+    const QString path = host->AskExportSaveName(proposed, tr(kMusicXmlFilter), QString());
     if (path.isEmpty())
         return;
     const int options = host->AskMusicXmlExportOptions(MusicXmlExportTarget::GetPreference());
@@ -193,7 +210,8 @@ void CFrameView::ExportMidi(QString&)
     if (!host->AskMidiExportWarning())
         return;
     const QString proposed = DefaultExportName(RememberedFolder(QStringLiteral("savedMidiPath")),
-                                               host->GetFirstFileLabel(), QStringLiteral(".mid"));
+                                               ExportLabelOf(host->GetFirstFileLabel(), score),
+                                               QStringLiteral(".mid"));
     const QString path = host->AskExportSaveName(proposed, tr("MIDI file (*.mid)"), QString());
     if (path.isEmpty())
         return;
@@ -215,9 +233,10 @@ void CFrameView::ExportFile(bool, QString&)
         return;
     if (CheckIncompleteMeasures(this, score))
         return;
-    const QString xmlFilter = tr("Music XML file (*.xml)");
+    const QString xmlFilter = tr(kMusicXmlFilter);
     const QString path = host->AskExportSaveName(
-        QDir::currentPath(), xmlFilter + QStringLiteral(";;") + tr("MIDI file (*.mid)"), xmlFilter);
+        DefaultExportName(QString(), ExportLabelOf(host->GetFirstFileLabel(), score), QStringLiteral(".musicxml")),
+        xmlFilter + QStringLiteral(";;") + tr("MIDI file (*.mid)"), xmlFilter);
     if (path.isEmpty())
         return;
     const QString kind = path.right(3).toUpper();

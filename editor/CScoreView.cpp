@@ -351,7 +351,10 @@ void CScoreView::DrawBarNumbers(QPainter* painter)
                     if (rect.Width() <= 19 || !QRect(rect).intersects(shownPage))
                         continue;
                     const int left = rect.left() - (bar->GetClefType() == 6 ? 7 : 5);
-                    const QRect label(left, rect.top() - 13, 20, 10);
+                    // The clef a system opens with reaches above the staff (a treble clef's curl two line
+                    // spaces): the number of its bar stands over the clef, not on it.
+                    const int overClef = b == 0 && bar->GetClefType() != 0 ? m_dc.LPtoDP(2 * bar->GetLineSpace()) : 0;
+                    const QRect label(left, rect.top() - 13 - overClef, 20, 10);
                     if (shownPage.contains(label)) {
                         painter->drawText(label.bottomLeft(), text);
                         m_drawnBarNumbers.insert(bar, label);

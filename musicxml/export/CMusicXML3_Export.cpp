@@ -495,6 +495,8 @@ private:
     // lyricists standing in the column of its first system's first bar, each with the offset that puts it
     // on the page.
     static std::vector<std::pair<CScTextMsg*, CMPoint>> CreditTextsOf(CScPage* page);
+    // The lyricist the score's information names, empty when it names none.
+    static QString LyricistOf(CScScore* score);
     std::unique_ptr<MxElement> BarTextWords(CScTextMsg* text, CScBar* bar);
     void AddPartList(MxElement& root);
     void AddPart(MxElement& root, CScPart* part, int number);
@@ -517,8 +519,8 @@ private:
     // A rest through the bar on every staff of the part, in the staff's first voice.
     void AddWholeBarRests(MxElement& measure, CScPart* part, int barIndex,
                           const std::vector<std::vector<int>>& voices);
-    // Whether a staff of the part holds a note or rest in the bar.
-    static bool HasNotes(CScPart* part, int barIndex);
+    // The number of a staff's first voice in the part's numbering, 0 when it has none.
+    static int FirstVoiceNumber(const std::vector<int>& staffVoices);
     void AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
                  int voiceNumber, int staffNumber, int staves, long long duration, bool measureRest);
     void AddLeftBarline(MxElement& measure, CScBar* bar);
@@ -674,6 +676,10 @@ void Exporter::AddHeader(MxElement& root)
     for (const QString& composer : composers)
         identification->AddChild(kCreator, composer)
             ->AddAttribute(QStringLiteral("type"), QStringLiteral("composer"));
+    // The score information keeps the lyricist the user typed in its part-score name field.
+    if (const QString lyricist = info ? CMusicXML3::SanitizeXmlText(info->GetPartScoreName()).trimmed() : QString();
+        !lyricist.isEmpty())
+        identification->AddChild(kCreator, lyricist)->AddAttribute(QStringLiteral("type"), QStringLiteral("lyricist"));
     if (info) {
         const std::pair<const char*, QString> creators[] = {{"writer", info->GetWriter()},
                                                             {"arranger", info->GetArranger()},
@@ -811,6 +817,7 @@ void Exporter::AddCredits(MxElement& root)
     const QString rightsText = info ? infoText(info->GetCopyright()) : QString();
     const QString composerText = info ? infoText(info->GetComposer()) : QString();
     const QString writerText = info ? infoText(info->GetWriter()) : QString();
+    const QString lyricistText = LyricistOf(m_pScore);
     for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
         CScPage* page = m_pScore->GetPage(p);
         CScBar* holder = page ? page->GetAuxiSystemFirstBar() : nullptr;
@@ -839,8 +846,11 @@ void Exporter::AddCredits(MxElement& root)
             for (const auto& [text, offset] : CreditTextsOf(page)) {
                 if (text->GetKind() != kind)
                     continue;
-                const int baseX = offset.x() + text->GetBasePosX();
-                const int baseY = offset.y() + text->GetBasePosY();
+                // A title or composer in a column places itself across the page: where it is drawn is where
+                // its credit stands.
+                const bool inColumn = qobject_cast<CScGuideBar*>(text->GetSuperObject()) != nullptr;
+                const int baseX = offset.x() + (inColumn ? text->GetPosX() : text->GetBasePosX());
+                const int baseY = offset.y() + (inColumn ? text->GetPosY() : text->GetBasePosY());
                 QString words = text->GetText();
                 words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
                 words = CMusicXML3::SanitizeXmlText(words);
@@ -849,7 +859,10 @@ void Exporter::AddCredits(MxElement& root)
                 // A common text that says what the score's information says (its copyright, composer or
                 // lyricist) is the page's credit wherever it stands, a footer's copyright line too.
                 const bool rights = kind == 0 && words == rightsText;
-                const bool named = rights || (kind == 0 && (words == composerText || words == writerText));
+                // The lyricist's line of a new score is a common text that names the information's lyricist.
+                const bool lyricist = kind == 9 || (kind == 0 && !lyricistText.isEmpty() && words.trimmed() == lyricistText);
+                const bool named =
+                    rights || lyricist || (kind == 0 && (words == composerText || words == writerText));
                 const bool footer = kind == 0 && baseY > footerTop;
                 if (kind == 0 && !named && !footer && baseY + text->GetHeight() / 2 > headerBottom)
                     continue;
@@ -863,13 +876,15 @@ void Exporter::AddCredits(MxElement& root)
                 int linesWidth = 0;
                 if (!text->MeasureLines(&baseline, &linesHeight, &linesWidth))
                     linesWidth = text->GetWidth();
-                if (kind == 0) {
-                    // The header text's middle, where it stands.
+                if (kind == 0 || kind == 9) {
+                    // The header text's (or the lyricist's) middle, where it stands.
                     x = tenthsOfUnits(baseX + linesWidth / 2);
                 }
                 if (kind == 7) {
-                    // A composer's name keeps to its side of the page, within the margins.
-                    if (tenthsOfUnits(baseX + linesWidth) >= width - right) {
+                    // A composer's name keeps to its side of the page, within the margins: one whose frame ends
+                    // at the right margin stands against it, its letters as far right as the frame lets them.
+                    const int reach = std::max(linesWidth, inColumn ? text->GetFrameRect().Width() : 0);
+                    if (tenthsOfUnits(baseX + reach) >= width - right - 0.5) {
                         x = width - right;
                     } else {
                         x = std::max(left, tenthsOfUnits(baseX));
@@ -880,11 +895,11 @@ void Exporter::AddCredits(MxElement& root)
                 const double y = height - tenthsOfUnits(baseY);
                 MxElement* credit = root.AddChild(kCredit);
                 credit->AddAttribute(QStringLiteral("page"), QString::number(p + 1));
-                if (kind != 0 || rights)
+                if (kind != 0 || rights || lyricist)
                     credit->AddChild(kCreditType, kind == 3   ? QStringLiteral("title")
                                                   : kind == 4 ? QStringLiteral("subtitle")
                                                   : kind == 7 ? QStringLiteral("composer")
-                                                  : kind == 9 ? QStringLiteral("lyricist")
+                                                  : lyricist  ? QStringLiteral("lyricist")
                                                               : QStringLiteral("rights"));
                 MxElement* element = credit->AddChild(kCreditWords, words);
                 element->AddAttribute(QStringLiteral("default-x"), QString::number(x, 'f', 2));
@@ -1000,9 +1015,17 @@ std::unique_ptr<MxElement> Exporter::ImageDirection(CScImageMsg& image)
     return direction;
 }
 
+QString Exporter::LyricistOf(CScScore* score)
+{
+    CScScoreHeadInfo* info = score ? score->GetHeadInfo() : nullptr;
+    return info ? CMusicXML3::SanitizeXmlText(info->GetPartScoreName()).trimmed() : QString();
+}
+
 std::vector<std::pair<CScTextMsg*, CMPoint>> Exporter::CreditTextsOf(CScPage* page)
 {
     std::vector<std::pair<CScTextMsg*, CMPoint>> texts;
+    CScScore* score = page->GetScore();
+    const QString lyricistText = LyricistOf(score);
     for (CScTextMsg* text : PageTextsOf(page))
         texts.emplace_back(text, CMPoint(0, 0));
     // The names a new score is given stand in its first bar's column, placed relative to that bar.
@@ -1014,8 +1037,10 @@ std::vector<std::pair<CScTextMsg*, CMPoint>> Exporter::CreditTextsOf(CScPage* pa
     for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
         auto* text = qobject_cast<CScTextMsg*>(sub);
         const int kind = text && !text->IsDeleted() ? text->GetKind() : -1;
+        const bool lyricist = kind == CScTextMsg::kKindCommon && !lyricistText.isEmpty() &&
+                              QString(text->GetText()).trimmed() == lyricistText;
         if (kind == CScTextMsg::kKindTitle || kind == CScTextMsg::kKindSubTitle ||
-            kind == CScTextMsg::kKindComposer || kind == CScTextMsg::kKindLyricText)
+            kind == CScTextMsg::kKindComposer || kind == CScTextMsg::kKindLyricText || lyricist)
             texts.emplace_back(text, origin);
     }
     return texts;
@@ -1372,6 +1397,9 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
             if (used[v])
                 voices[s][v] = next++;
         }
+        // A staff without any note still rests in its bars, in a voice of its own.
+        if (FirstVoiceNumber(voices[s]) == 0)
+            voices[s][1] = next++;
     }
 
     CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
@@ -1418,7 +1446,6 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
         if (fillers > 0) {
             // A bar a multiple rest stands for: nothing of its own is shown. Lines ending in it end at the
             // start of the bar after the rest.
-            measure->AddChild(kAttributes);
             AddWholeBarRests(*measure, part, b, voices);
             for (int s = 0; s < staves; ++s) {
                 for (auto* pending : {&m_pendingStops, &m_pendingTrillEnds}) {
@@ -1445,11 +1472,9 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
         }
         AddMeasureRepeat(*measure, part->GetStaffAt(0), b);
         AddNotes(*measure, part, b, voices);
-        // The first bar of a multiple rest holds no rest of its own when the rest was placed over empty bars;
-        // a reader that sums durations still needs the bar filled.
-        if (restBars > 1 && !HasNotes(part, b))
-            AddWholeBarRests(*measure, part, b, voices);
         AddRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
+        // A bar that changes neither key, time nor clef has no attributes to say.
+        measure->RemoveEmptyChildren(kAttributes);
     }
 }
 
@@ -1477,11 +1502,7 @@ void Exporter::AddWholeBarRests(MxElement& measure, CScPart* part, int barIndex,
         const long long length = Divisions(MeasureRestLength(bar, barIndex));
         if (s > 0)
             measure.AddChild(kBackup)->AddChild(kDuration, QString::number(length));
-        int voice = 1;
-        for (int v = 1; v <= 8 && voice == 1; ++v) {
-            if (voices[s][v] > 0)
-                voice = voices[s][v];
-        }
+        const int voice = FirstVoiceNumber(voices[s]);
         MxElement* rest = measure.AddChild(kNote);
         rest->AddChild(kRest)->AddAttribute(QStringLiteral("measure"), QStringLiteral("yes"));
         rest->AddChild(kDuration, QString::number(std::max<long long>(1, length)));
@@ -1491,16 +1512,13 @@ void Exporter::AddWholeBarRests(MxElement& measure, CScPart* part, int barIndex,
     }
 }
 
-bool Exporter::HasNotes(CScPart* part, int barIndex)
+int Exporter::FirstVoiceNumber(const std::vector<int>& staffVoices)
 {
-    for (int s = 0; s < part->GetStaffCount(); ++s) {
-        CScBar* bar = part->GetStaffAt(s)->GetBarAt(barIndex);
-        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-            if (qobject_cast<CScBaseNote*>(sub) && !sub->IsDeleted())
-                return true;
-        }
+    for (int v = 1; v < static_cast<int>(staffVoices.size()); ++v) {
+        if (staffVoices[v] > 0)
+            return staffVoices[v];
     }
-    return false;
+    return 0;
 }
 
 void Exporter::AddMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex)
@@ -2235,7 +2253,26 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
         // Asked of the notes, not of the bar's voice table: the table is not stored with the score, and a
         // project opened again writes what it wrote before.
         const bool filledWithHiddenRests = bar->HasVoiceFilledWithHiddenRests();
-        for (auto& voice : VoicesOf(bar)) {
+        const auto barVoices = VoicesOf(bar);
+        if (barVoices.empty()) {
+            // A staff that holds nothing in the bar rests through it, as it shows: a reader that sums
+            // durations needs the bar filled, and one that draws the file shows the rest.
+            if (position > 0) {
+                measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position));
+                position = 0;
+            }
+            writeClefsUpTo(0);
+            writeMarksBefore(1);
+            const long long length = std::max<long long>(1, Divisions(MeasureRestLength(bar, barIndex)));
+            MxElement* rest = measure.AddChild(kNote);
+            rest->AddChild(kRest)->AddAttribute(QStringLiteral("measure"), QStringLiteral("yes"));
+            rest->AddChild(kDuration, QString::number(length));
+            rest->AddChild(kVoice, QString::number(FirstVoiceNumber(voices[s])));
+            if (staves > 1)
+                rest->AddChild(kStaff, QString::number(s + 1));
+            position = length;
+        }
+        for (auto& voice : barVoices) {
             const int v = voice.first;
             const std::vector<CScBaseNote*>& notes = voice.second;
             const std::vector<Timed> timed = TimeVoice(notes, bar, barIndex, printedPlaces);
@@ -2587,6 +2624,8 @@ void Exporter::AddLeftBarline(MxElement& measure, CScBar* bar)
         MxElement* element = barline->AddChild(kEnding);
         element->AddAttribute(QStringLiteral("number"), EndingNumberOf(ending));
         element->AddAttribute(QStringLiteral("type"), QStringLiteral("start"));
+        // The label is what the bracket prints ("1."): a reader shows the text, not the numbers.
+        element->SetText(CMusicXML3::SanitizeXmlText(ending->GetLabel()).trimmed());
         m_pOpenEnding = ending;
         m_pEndingEndBar = ending->GetEndBar();
         if (!m_pEndingEndBar)

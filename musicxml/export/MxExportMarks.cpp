@@ -274,6 +274,9 @@ std::unique_ptr<MxElement> MetronomeDirection(CScTempoMsg& mark)
     if (unit.dotted)
         metronome->AddChild(kBeatUnitDot);
     metronome->AddChild(kPerMinute, perMinute);
+    // The mark's tempo as it plays, in quarter notes a minute whatever note the metronome counts.
+    if (mark.GetPlayValue() > 0)
+        direction->AddChild(kSound)->AddAttribute(QStringLiteral("tempo"), QString::number(mark.GetPlayValue()));
     return direction;
 }
 

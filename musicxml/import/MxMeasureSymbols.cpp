@@ -452,7 +452,17 @@ void MxMeasureSymbols::ImportOctaveShift(const MxElement& shift)
     auto it = m_openShifts.find(number);
     if (it == m_openShifts.end())
         return;
-    m_octaveLines.push_back(OctaveLine{it.value(), m_nBar, time});
+    // A stop pointed back at the start of a note read before it (an offset back to the line's last note)
+    // ends the line with that note: the line covers what starts before its end, so it ends where the note does.
+    int end = time;
+    CScStaff* lineStaff = m_pScore->GetStaffAt(it.value().staff);
+    CScBar* endBar = lineStaff ? lineStaff->GetBarAt(m_nBar) : nullptr;
+    for (CScObject* sub = endBar && time < m_nTime ? endBar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        auto* chord = qobject_cast<CScStem*>(sub);
+        if (chord && !chord->IsGrace() && chord->GetTimePosition() == time)
+            end = std::max(end, time + chord->GetDurationWithTuplets());
+    }
+    m_octaveLines.push_back(OctaveLine{it.value(), m_nBar, end});
     m_openShifts.erase(it);
     m_nOctaveShiftKind = 0;
 }

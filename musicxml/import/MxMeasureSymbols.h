@@ -210,9 +210,11 @@ private:
         int firstMeasure;
         int lastMeasure;
         QString number;
+        QString printed; // the label the file prints over the bracket, empty when it gives none
         bool discontinue;
     };
     int m_nEndingFirstBar = -1;
+    QString m_endingPrinted;
     std::vector<Ending> m_endings;
 
     struct JumpMark

@@ -110,15 +110,18 @@ void MxMeasureSymbols::ImportEnding(const MxElement& ending)
     const QString type = ending.GetAttribute("type");
     if (type == QLatin1String("start")) {
         m_nEndingFirstBar = m_nBar;
+        m_endingPrinted = ending.GetText().trimmed();
         return;
     }
     if (type != QLatin1String("stop") && type != QLatin1String("discontinue"))
         return;
     // A stop whose start was never read spans its own bar.
     const int first = m_nEndingFirstBar >= 0 && m_nEndingFirstBar <= m_nBar ? m_nEndingFirstBar : m_nBar;
-    m_endings.push_back(Ending{m_nFirstStaff, first, m_nBar, ending.GetAttribute("number"),
+    const QString printed = m_nEndingFirstBar >= 0 && m_nEndingFirstBar <= m_nBar ? m_endingPrinted : QString();
+    m_endings.push_back(Ending{m_nFirstStaff, first, m_nBar, ending.GetAttribute("number"), printed,
                                type == QLatin1String("discontinue")});
     m_nEndingFirstBar = -1;
+    m_endingPrinted.clear();
 }
 
 void MxMeasureSymbols::MakeEndings()
@@ -134,7 +137,8 @@ void MxMeasureSymbols::MakeEndings()
         auto* bracket = new CScEndingMsg(bar);
         bar->AddSubObject(bracket);
         bracket->SetInterBarNum(ending.lastMeasure - ending.firstMeasure);
-        bracket->SetLabel(ending.number);
+        // The label as the file prints it ("1."), else the numbers the bracket is played in.
+        bracket->SetLabel(ending.printed.isEmpty() ? ending.number : ending.printed);
         const int passes = EndingPassMask(ending.number);
         if (passes != 0)
             bracket->SetVerses(passes);

@@ -143,6 +143,16 @@ MxElement* MxElement::AddChild(int kind, QString text)
     return AddChild(std::move(child));
 }
 
+void MxElement::RemoveEmptyChildren(int kind)
+{
+    m_children.erase(std::remove_if(m_children.begin(), m_children.end(),
+                                    [kind](const std::unique_ptr<MxElement>& child) {
+                                        return child->m_nKind == kind && child->m_text.isEmpty() &&
+                                               child->m_attributes.empty() && child->m_children.empty();
+                                    }),
+                     m_children.end());
+}
+
 void MxElement::StableSortChildren(int (*rankOf)(int parentKind, int childKind))
 {
     auto before = [&](const std::unique_ptr<MxElement>& a, const std::unique_ptr<MxElement>& b) {

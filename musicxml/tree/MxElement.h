@@ -45,6 +45,8 @@ public:
     MxElement* AddChild(std::unique_ptr<MxElement> child);
     // A new child of a kind, with a text when one is given.
     MxElement* AddChild(int kind, QString text = QString());
+    // Takes away the children of a kind that hold nothing: no text, no attributes and no children.
+    void RemoveEmptyChildren(int kind);
     // Moves the children into the order of their ranks; children of equal rank keep their order.
     void StableSortChildren(int (*rankOf)(int parentKind, int childKind));
 

@@ -336,10 +336,14 @@ CMRect CScRehearsalMark::GetAliasRect(CScObject* alias)
 
 int CScRehearsalMark::GetIndexInColumn() const
 {
+    // Only marks that stand at the same place stack: those of the bar's start, or of one beat. A mark at a
+    // beat of its own (a file's marks over the notes of one bar) stands at that beat, level with the others.
+    auto place = [](CScObject* mark) { return std::max(0, mark->GetTimePosition()); };
+    const int here = place(const_cast<CScRehearsalMark*>(this));
     int index = 0;
     for (CScObject* sub = GetColumn() ? GetColumn()->GetFirstSubObject() : nullptr; sub && sub != this;
          sub = sub->GetNextObject()) {
-        if (sub->IsKindOf(ScKind::kRehearsalMark) && !sub->IsDeleted())
+        if (sub->IsKindOf(ScKind::kRehearsalMark) && !sub->IsDeleted() && place(sub) == here)
             ++index;
     }
     return index;

@@ -90,7 +90,8 @@ public:
     void PlaceAlias(CScObject* alias) override;
     // Placed centred whatever the preference says: a part score lays its marks out so.
     void PlaceAliasCentered(CScObject* alias);
-    // How many rehearsal marks precede this one in its column; 0 outside a column.
+    // How many rehearsal marks at its own time (the bar's start, or one beat) precede this one in its column;
+    // 0 outside a column.
     int GetIndexInColumn() const;
     // Half the outer width of the frame, from an estimate of the text's width (the font size per character,
     // two thirds of it each for longer texts); 0 without a score.

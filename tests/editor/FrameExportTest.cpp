@@ -10,6 +10,7 @@
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/selection/CScEdit.h"
+#include "score/settings/CScScoreHeadInfo.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
@@ -436,8 +437,8 @@ TEST_F(FrameExportTest, TheCombinedSaveWritesByTheChosenExtension)
         QString name;
         frame->ExportFile(false, name);
         EXPECT_FALSE(edit->IsEditStatus()) << c.name;
-        EXPECT_EQ(host.selected, QStringLiteral("Music XML file (*.xml)"));
-        EXPECT_EQ(host.filter, QStringLiteral("Music XML file (*.xml);;MIDI file (*.mid)"));
+        EXPECT_EQ(host.selected, QStringLiteral("Music XML file (*.musicxml *.xml)"));
+        EXPECT_EQ(host.filter, QStringLiteral("Music XML file (*.musicxml *.xml);;MIDI file (*.mid)"));
         if (c.start.isEmpty())
             EXPECT_FALSE(QFileInfo::exists(host.answer)) << c.name;
         else
@@ -770,10 +771,45 @@ TEST_F(FrameExportTest, TheMusicXmlExportProposesTheLabelAndRemembersTheFolder)
     host.answer = folder.file(QStringLiteral("out/song.xml"));
     QString name;
     frame->ExportMusicXml(name);
-    EXPECT_EQ(host.proposed, folder.path() + QStringLiteral("/scan.xml"));
+    EXPECT_EQ(host.proposed, folder.path() + QStringLiteral("/scan.musicxml"));
+    EXPECT_EQ(host.filter, QStringLiteral("Music XML file (*.musicxml *.xml)"));
     EXPECT_TRUE(ReadAll(host.answer).startsWith("<?xml"));
     QSettings settings(gSettingsOrganization, gSettingsApplication);
     EXPECT_EQ(settings.value(QStringLiteral("savedXmlPath")).toString(), folder.file(QStringLiteral("out")));
+}
+
+// A score written from nothing has no page read from a file: its exports are proposed under its title, whole
+// and without the characters a file name cannot hold, and a score without a title names only the folder.
+TEST_F(FrameExportTest, TheExportsOfAScoreWithoutPagesProposeItsTitle)
+{
+    auto score = MakeScore(1, 2);
+    Attach(score.get());
+    {
+        QSettings settings(gSettingsOrganization, gSettingsApplication);
+        settings.setValue(QStringLiteral("savedXmlPath"), folder.path());
+        settings.setValue(QStringLiteral("savedMidiPath"), folder.path());
+    }
+    host.firstLabel.clear();
+    host.answer.clear();
+    ASSERT_NE(score->GetHeadInfo(), nullptr);
+    const struct
+    {
+        const char* title;
+        const char* name; // empty: the folder alone
+    } cases[] = {
+        {"Spring Song", "/Spring Song"},
+        {"Op. 3: Lied/Song?", "/Op. 3 LiedSong"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        score->GetHeadInfo()->SetTitle(QString::fromLatin1(c.title));
+        QString name;
+        frame->ExportMusicXml(name);
+        const QString stem = folder.path() + QLatin1String(c.name);
+        EXPECT_EQ(host.proposed, *c.name ? stem + QStringLiteral(".musicxml") : folder.path()) << c.title;
+        frame->ExportMidi(name);
+        EXPECT_EQ(host.proposed, *c.name ? stem + QStringLiteral(".mid") : folder.path()) << c.title;
+    }
 }
 
 TEST_F(FrameExportTest, TheMusicXmlExportExplainsWhatIsMissingAndStopsWhenCancelled)

@@ -2,6 +2,7 @@
 // view draws it, and then the inked boxes of its texts, dynamics, tempo and rehearsal marks, volta labels,
 // chord symbols and syllables are taken from the drawing itself and compared pairwise, and with the note
 // heads. Two boxes that share area are marks drawn over each other.
+#include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
 
 #include "foundation/draw/CMDC.h"
@@ -537,3 +538,44 @@ TEST_F(EngravedMarks, AMarkTheUserPlacedStaysAndTheOthersGiveWay)
 }
 
 } // namespace
+
+// The suite's rehearsal marks over the four notes of one bar: each stands over its own beat, level with the
+// others under the page's header, where the file's other marks of its bar let it; none climbs over the one
+// before it into the title.
+TEST_F(EngravedMarks, RehearsalMarksAtTheBeatsOfOneBarStandLevelUnderTheTitle)
+{
+    CScScore score;
+    CMusicXML3 reader(&score);
+    const QString file = QDir(ScoresFolder()).filePath(QStringLiteral("../musicxml-suite/31a-Directions.xml"));
+    ASSERT_TRUE(reader.ReadFile(file)) << reader.GetErrorText().toStdString();
+    DrawPages(&score);
+    CScPage* page = score.GetPage(0);
+    std::vector<InkBox> marks;
+    for (const InkBox& box : CollectPage(page)) {
+        if (box.ink == Ink::kRehearsal)
+            marks.push_back(box);
+    }
+    // The first staff's top line on the page, and its height.
+    CScBar* first = page->GetSystemAt(0)->GetSystemStaffAt(0)->GetBarAt(0);
+    const int staffHeight = 4 * first->GetLineSpace();
+    const int staffTop = CScPage::GetBarOriginOnPage(first).y() - staffHeight;
+    {
+        QImage image(page->GetWidth() / 4 + 1, page->GetHeight() / 4 + 1, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CMDC dc;
+        dc.BeginPaint(&image, CMRect(0, 0, image.width(), image.height()));
+        dc.SetZoom(100);
+        dc.SetPrintingState(true);
+        page->Draw(&dc, &score);
+        dc.EndPaint();
+        kit::SaveTestImage(image);
+    }
+    ASSERT_EQ(marks.size(), 4u);
+    std::sort(marks.begin(), marks.end(), [](const InkBox& a, const InkBox& b) { return a.rect.left() < b.rect.left(); });
+    for (size_t i = 0; i < marks.size(); ++i) {
+        EXPECT_LT(marks[i].rect.bottom(), staffTop) << "mark " << i + 1 << " stands in the staff";
+        EXPECT_GT(marks[i].rect.top(), staffTop - 3 * staffHeight) << "mark " << i + 1 << " reaches into the header";
+        EXPECT_LT(std::abs(marks[i].rect.bottom() - marks[0].rect.bottom()), marks[0].rect.Height() / 2)
+            << "mark " << i + 1 << " is stacked over the others";
+    }
+}

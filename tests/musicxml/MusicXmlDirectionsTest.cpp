@@ -789,6 +789,25 @@ TEST_F(MusicXmlDirections, SuiteFilesKeepTheirEndingsRepeatsOctaveLinesBreaksAnd
             kinds.push_back(line->GetKind());
         std::sort(kinds.begin(), kinds.end());
         EXPECT_EQ(kinds, (std::vector<int>{0, 1, 4, 5}));
+        // Each stop points back at the start of its line's last note, which the line still covers: that
+        // note is printed an octave (two) from the pitch the file gives, as the others under its line.
+        const int quarter = score->GetQuarterTicks();
+        const struct
+        {
+            int time;    // in the file's divisions, 8 to a quarter
+            int printed; // the MIDI key the head stands at
+        } ends[] = {{8, 69}, {16, 71}, {24, 69}, {30, 72}};
+        CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
+        for (const auto& end : ends) {
+            int key = -1;
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* chord = qobject_cast<CScStem*>(sub);
+                const int onset = end.time * quarter / 8;
+                if (chord && chord->GetTimePosition() == onset && chord->GetNoteHeadCount() > 0)
+                    key = chord->GetNoteHead(0)->GetMIDIKey();
+            }
+            EXPECT_EQ(key, end.printed) << "the note at division " << end.time;
+        }
     }
     {
         std::unique_ptr<CScScore> score = ImportPath(SuiteFile("52b-Breaks.xml"));

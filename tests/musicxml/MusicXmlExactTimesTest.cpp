@@ -10,6 +10,7 @@
 #include "score/root/CScScore.h"
 
 #include <QDir>
+#include <QSet>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -279,6 +280,17 @@ TEST_F(MusicXmlExactTimes, CorpusScoresKeepEveryEventAndNoMeasureOutgrowsItsMete
             };
             keep(staff.second, expected);
             keep(found->second, actual);
+            // A measure the file leaves empty on the staff is written resting through its bar, one rest from
+            // its start: that rest is the only event the written file may add.
+            QSet<QString> filled;
+            for (const QString& event : expected)
+                filled.insert(event.section(' ', 0, 0));
+            actual.erase(std::remove_if(actual.begin(), actual.end(),
+                                        [&](const QString& event) {
+                                            return !filled.contains(event.section(' ', 0, 0)) &&
+                                                   event.section(' ', 1, 2) == QLatin1String("0/1 rest");
+                                        }),
+                         actual.end());
             ASSERT_EQ(actual.size(), expected.size()) << file.toStdString() << " part " << staff.first.first << " staff "
                                                      << staff.first.second;
             for (int i = 0; i < expected.size(); ++i)

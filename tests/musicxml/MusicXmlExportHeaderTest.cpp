@@ -10,6 +10,8 @@
 #include "musicxml/tree/MxWriter.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadFont.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/structure/CScBar.h"
@@ -17,6 +19,8 @@
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScTextMsg.h"
+
+#include <QMap>
 
 #include <memory>
 
@@ -98,6 +102,82 @@ TEST_F(MusicXmlExportHeader, TheWorkAndComposersAreThoseTheFirstPageNamesAndTheM
     auto again = ImportedXml(MxWriter::ToBytes(*root));
     EXPECT_EQ(QString(again->GetHeadInfo()->GetWriter()), QStringLiteral("C. Poet"));
     EXPECT_EQ(QString(again->GetHeadInfo()->GetTitle()), QStringLiteral("Serenade"));
+}
+
+// A new score's head as the wizard sets it: the composer in the first column, placing itself against the
+// right margin, and the lyricist a common text of the same line at the left margin, named in the information.
+// Both are credits where the page shows them and creators of the work, and a file read back names both again.
+TEST_F(MusicXmlExportHeader, ANewScoresComposerAndLyricistAreCreditedWhereThePageShowsThem)
+{
+    auto score = kit::MakeNewScore({QStringLiteral("Voice")}, 2);
+    CScPage* page = score->GetPage(0);
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    ASSERT_TRUE(page && column);
+    score->GetHeadInfo()->SetPartScoreName(CMString(QStringLiteral("R. Poet")));
+    CMTE_FontInfo font;
+    font.faceName = QStringLiteral("Liberation Serif");
+    font.nSize = 24;
+    CScTextMsg* title = CScTextMsg::MakeTextMsg(column, "Evening Song", font, CScTextMsg::kKindTitle);
+    CScTextMsg* composer = CScTextMsg::MakeTextMsg(column, "J. Doe", font, CScTextMsg::kKindComposer);
+    CScTextMsg* lyricist = CScTextMsg::MakeTextMsg(column, "R. Poet", font, CScTextMsg::kKindCommon);
+    ASSERT_TRUE(title && composer && lyricist);
+    const int origin = CScPage::GetBarOriginOnPage(bar).x();
+    lyricist->SetPosX(page->GetLeftMargin() - origin);
+    // The title on the top line, the composer and the lyricist on the line under it.
+    const int line = page->GetTopMargin() + 2 * title->GetFrameRect().Height();
+    CScPage::PlaceHeaderTextsAbove(bar, {{title, page->GetTopMargin()}, {composer, line}, {lyricist, line}},
+                                   line + 2 * composer->GetFrameRect().Height());
+
+    auto root = Exported(score.get());
+    EXPECT_TRUE(CreatorsOf(*root).contains(QStringLiteral("composer=J. Doe")));
+    EXPECT_TRUE(CreatorsOf(*root).contains(QStringLiteral("lyricist=R. Poet")));
+    const MxElement* defaults = root->GetChild(MxKind::kDefaults);
+    const double width = defaults->FindText(MxKind::kPageWidth).toDouble();
+    const double right = defaults->FindText(MxKind::kRightMargin).toDouble();
+    const double left = defaults->FindText(MxKind::kLeftMargin).toDouble();
+    QMap<QString, const MxElement*> credits;
+    for (const auto& child : root->GetChildren()) {
+        if (child->GetKind() == MxKind::kCredit && child->GetChild(MxKind::kCreditWords))
+            credits[child->FindText(MxKind::kCreditType)] = child->GetChild(MxKind::kCreditWords);
+    }
+    ASSERT_TRUE(credits.contains(QStringLiteral("composer")));
+    ASSERT_TRUE(credits.contains(QStringLiteral("lyricist")));
+    const MxElement* byComposer = credits[QStringLiteral("composer")];
+    EXPECT_EQ(byComposer->GetText(), QStringLiteral("J. Doe"));
+    EXPECT_EQ(byComposer->GetAttribute("justify"), QStringLiteral("right"));
+    EXPECT_NEAR(byComposer->GetAttribute("default-x").toDouble(), width - right, 1.0);
+    // Each credit's top stands where the page shows it: the title's above the line of the names.
+    ASSERT_TRUE(credits.contains(QStringLiteral("title")));
+    const double titleTop = credits[QStringLiteral("title")]->GetAttribute("default-y").toDouble();
+    EXPECT_GT(titleTop, byComposer->GetAttribute("default-y").toDouble() + 10.0);
+    const MxElement* byLyricist = credits[QStringLiteral("lyricist")];
+    EXPECT_EQ(byLyricist->GetAttribute("default-y"), byComposer->GetAttribute("default-y"));
+    EXPECT_EQ(byLyricist->GetText(), QStringLiteral("R. Poet"));
+    // Its letters start at the left margin, where the page shows them.
+    const double middle = byLyricist->GetAttribute("default-x").toDouble();
+    EXPECT_GT(middle, left);
+    EXPECT_LT(middle, width / 2);
+
+    // Read back, the composer is the composer again and the lyricist's line a lyricist's text of the page.
+    auto again = ImportedXml(MxWriter::ToBytes(*root));
+    EXPECT_EQ(QString(again->GetHeadInfo()->GetComposer()), QStringLiteral("J. Doe"));
+    int lyricists = 0;
+    for (CScObject* sub = again->GetPage(0)->GetAuxiSystemFirstBar()->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        lyricists += text && text->GetKind() == CScTextMsg::kKindLyricText && QString(text->GetText()) == QLatin1String("R. Poet");
+    }
+    EXPECT_EQ(lyricists, 1);
+    // Written again, the lyricist's credit keeps its side of the page.
+    auto twice = Exported(again.get());
+    bool found = false;
+    for (const auto& child : twice->GetChildren()) {
+        if (child->GetKind() != MxKind::kCredit || child->FindText(MxKind::kCreditType) != QLatin1String("lyricist"))
+            continue;
+        found = true;
+        EXPECT_NEAR(child->GetChild(MxKind::kCreditWords)->GetAttribute("default-x").toDouble(), middle, 2.0);
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(MusicXmlExportHeader, WithoutPageTitlesThereIsNoWorkButTheMovementIsStillWritten)

@@ -463,7 +463,7 @@ TEST_F(MusicXmlExportMarks, MarksKeepTheirSideAndATempoKeepsItsWord)
     EXPECT_TRUE(text.contains(QStringLiteral("1 below wedge type=crescendo"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1 above dynamics"))) << text.toStdString();
     EXPECT_TRUE(
-        text.contains(QRegularExpression(QStringLiteral("1 above words [^\\n]*'Andante' \\+ metronome"))))
+        text.contains(QRegularExpression(QStringLiteral("1 above words [^\\n]*'Andante' \\+ metronome[^\\n]* sound 80(\\n|$)"))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("2 above words [^\\n]*'Allegro' sound 132"))))
         << text.toStdString();

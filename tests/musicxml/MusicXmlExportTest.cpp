@@ -152,8 +152,50 @@ TEST_F(MusicXmlExport, AnEmptyScoreHasItsHeaderPartListAndFirstAttributes)
     const MxElement* second = MeasureOf(*root, 0, 1);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetAttribute("number"), QStringLiteral("2"));
-    ASSERT_NE(second->GetChild(MxKind::kAttributes), nullptr);
-    EXPECT_TRUE(second->GetChild(MxKind::kAttributes)->GetChildren().empty());
+    // A bar that changes nothing of the first's has no attributes to write.
+    EXPECT_EQ(second->GetChild(MxKind::kAttributes), nullptr);
+}
+
+// A bar with nothing in it, on a staff of its own or beside a staff with notes, rests through its bar in the
+// file: a reader that sums durations finds it full, one that draws it shows the rest the view shows.
+TEST_F(MusicXmlExport, AnEmptyBarRestsThroughItsLengthOnEveryStaff)
+{
+    auto score = ImportedXml(Score(
+        "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>2</divisions><time><beats>4</beats>"
+        "<beat-type>4</beat-type></time><staves>2</staves><clef number=\"1\"><sign>G</sign><line>2</line></clef>"
+        "<clef number=\"2\"><sign>F</sign><line>4</line></clef></attributes><note><pitch><step>C</step>"
+        "<octave>5</octave></pitch><duration>8</duration><type>whole</type><staff>1</staff></note></measure>"
+        "<measure number=\"2\"></measure></part>"));
+    auto root = Exported(score.get());
+    const struct
+    {
+        int measure;
+        const char* items; // notes (pitch or measure rest, duration, staff) and backups, in file order
+    } cases[] = {
+        {0, "C 4 1, backup 4, rest 4 2"},
+        {1, "rest 4 1, backup 4, rest 4 2"},
+    };
+    for (const auto& c : cases) {
+        QStringList found;
+        for (const auto& child : MeasureOf(*root, 0, c.measure)->GetChildren()) {
+            if (child->GetKind() == MxKind::kBackup)
+                found << QStringLiteral("backup ") + Path(child.get(), {MxKind::kDuration});
+            if (child->GetKind() != MxKind::kNote)
+                continue;
+            const MxElement* rest = child->GetChild(MxKind::kRest);
+            if (rest) {
+                EXPECT_EQ(rest->GetAttribute("measure"), QStringLiteral("yes"));
+            }
+            found << QStringLiteral("%1 %2 %3")
+                         .arg(rest ? QStringLiteral("rest") : Path(child.get(), {MxKind::kPitch, MxKind::kStep}),
+                              Path(child.get(), {MxKind::kDuration}), Path(child.get(), {MxKind::kStaff}));
+        }
+        EXPECT_EQ(found.join(QStringLiteral(", ")).toStdString(), c.items) << c.measure;
+    }
+    // The two staves rest in voices of their own.
+    const auto second = ChildrenOf(MeasureOf(*root, 0, 1), MxKind::kNote);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_NE(Path(second[0], {MxKind::kVoice}), Path(second[1], {MxKind::kVoice}));
 }
 
 TEST_F(MusicXmlExport, BeamedEighthsKeepPitchesDurationsAndBeams)
@@ -588,7 +630,7 @@ TEST_F(MusicXmlExport, AMultipleRestStandsForItsBarsAndTheNumbersCountOn)
         ASSERT_NE(filler, nullptr);
         EXPECT_EQ(filler->GetAttribute("number"), QString::number(m + 1));
         // Nothing of its own is shown, but it rests through its bar for a reader that sums durations.
-        EXPECT_EQ(KindsOf(filler), QStringList({"attributes", "note"}));
+        EXPECT_EQ(KindsOf(filler), QStringList({"note"}));
         EXPECT_EQ(filler->GetChild(MxKind::kNote)->GetChild(MxKind::kRest)->GetAttribute("measure"), QStringLiteral("yes"));
         EXPECT_EQ(Path(filler, {MxKind::kNote, MxKind::kDuration}), QStringLiteral("4"));
     }
@@ -635,6 +677,15 @@ TEST_F(MusicXmlExport, BarLinesRepeatsAndEndingsAreWrittenWhereTheBarsAskForThem
         }
         EXPECT_EQ(found.join(" | ").toStdString(), c.barlines.join(" | ").toStdString()) << c.measure;
     }
+    // The bracket's start prints its label; read back, the bracket shows it again.
+    const MxElement* start = MeasureOf(*root, 0, 2)->GetChild(MxKind::kBarline)->GetChild(MxKind::kEnding);
+    EXPECT_EQ(start->GetText(), QStringLiteral("1. 2."));
+    auto again = ImportedXml(MxWriter::ToBytes(*root));
+    CScEndingMsg* read = nullptr;
+    for (CScObject* sub = again->GetStaffAt(0)->GetBarAt(2)->GetFirstSubObject(); sub && !read; sub = sub->GetNextObject())
+        read = qobject_cast<CScEndingMsg*>(sub);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(QString(read->GetLabel()), QStringLiteral("1. 2."));
 }
 
 TEST_F(MusicXmlExport, PartGroupsJoinPartsAndEveryGroupIsClosed)

@@ -862,7 +862,8 @@ TEST_F(ScoreExportTest, TheScoreGoesOutAsMusicXmlAndMidiAndACancelWritesNothing)
         const char* pszWritten;
         QByteArray start;
     };
-    const Case cases[] = {{VorlisWindow::kMusicXmlExport, "song", "song.xml", QByteArray("<?xml")},
+    // A name typed without a suffix takes the filter's first one: ".musicxml" for MusicXML.
+    const Case cases[] = {{VorlisWindow::kMusicXmlExport, "song", "song.musicxml", QByteArray("<?xml")},
                           {VorlisWindow::kMidiExport, "song", "song.mid", QByteArray("MThd")},
                           {VorlisWindow::kPdfExport, "SONG.PDF", "SONG.PDF", QByteArray("%PDF")}};
     for (const Case& c : cases) {

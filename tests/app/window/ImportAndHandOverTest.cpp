@@ -341,7 +341,8 @@ TEST_F(HandOverTest, WithoutAFavouriteTheScoreGoesOutAsMusicXml)
     Answers answers({}, {m_folder.file(QStringLiteral("out"))});
     Window().cmd_ExportToNotationEditor();
     EXPECT_EQ(answers.nFileDialogs, 1);
-    EXPECT_TRUE(ReadBytes(m_folder.file(QStringLiteral("out.xml"))).startsWith("<?xml"));
+    // The name typed without a suffix takes the MusicXML filter's first one.
+    EXPECT_TRUE(ReadBytes(m_folder.file(QStringLiteral("out.musicxml"))).startsWith("<?xml"));
     EXPECT_FALSE(QDir(ExportFolder()).exists() && !QDir(ExportFolder()).isEmpty());
 }
 
