@@ -2,6 +2,7 @@
 // kinds, bit 1 an old format version, bit 2 object ids); the rest is read as the sub-objects of a fresh list.
 // A read must either fail cleanly or give a tree that writes back and reads again to the very same bytes.
 
+#include "fuzz/FuzzProgram.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
@@ -18,7 +19,7 @@ struct FuzzSetUp
 {
     FuzzSetUp()
     {
-        VRObjectClassTable::InitTable();
+        SetUpFuzzProgram();
         for (int i = 0; i < VRObjectClassTable::GetCount(); ++i)
             table.append(VRObjectClassTable::GetKindAt(i));
     }
