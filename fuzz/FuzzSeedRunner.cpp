@@ -2,7 +2,8 @@
 // and every input the fuzzer found so far. The test build runs it for each target, so that a reader that
 // breaks again on a known input fails the tests, not only a later fuzz run. A target aborts on what it finds;
 // the file it was reading is named first. It also fails when no input was read, or when an input made the
-// readers ask a service that the target's set-up did not register (the target would test its own set-up).
+// readers ask a service that the target's set-up did not register (the target would test its own set-up), or
+// when one asks for more memory at once than the fuzzer allows.
 //
 //   fuzz_seed_runner TARGET FOLDER...
 
@@ -40,6 +41,20 @@ const Entry kEntries[] = {
 // The line written when a signal ends the run, made before each input: a signal handler may only write.
 char gFailureLine[4096];
 
+// libFuzzer fails an input whose reader asks for more than 2 GiB at once (its allocation limit follows its
+// memory limit); this run does too, so that an input it found that way fails here as well.
+constexpr size_t kAllocationLimit = size_t{2} << 30;
+
+void CheckAllocation(size_t size)
+{
+    if (size <= kAllocationLimit)
+        return;
+    static const char kLine[] = "fuzz_seed_runner: an allocation of more than 2 GiB\n";
+    const ssize_t written = write(STDERR_FILENO, kLine, sizeof(kLine) - 1);
+    static_cast<void>(written);
+    std::abort();
+}
+
 void ReportFailure(int signal)
 {
     const ssize_t written = write(STDERR_FILENO, gFailureLine, std::strlen(gFailureLine));
@@ -49,6 +64,33 @@ void ReportFailure(int signal)
 }
 
 } // namespace
+
+// The C library's own allocator behind every allocation of this program, with the limit above.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* memory, size_t size);
+
+void* malloc(size_t size) noexcept
+{
+    CheckAllocation(size);
+    return __libc_malloc(size);
+}
+
+void* calloc(size_t count, size_t size) noexcept
+{
+    if (size != 0 && count > SIZE_MAX / size)
+        return nullptr;
+    CheckAllocation(count * size);
+    return __libc_calloc(count, size);
+}
+
+void* realloc(void* memory, size_t size) noexcept
+{
+    CheckAllocation(size);
+    return __libc_realloc(memory, size);
+}
+}
 
 int main(int argc, char** argv)
 {
