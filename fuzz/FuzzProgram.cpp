@@ -23,3 +23,11 @@ void SetUpFuzzProgram()
     VRObjectClassTable::InitTable();
     CreateStringTableRegistry();
 }
+
+// Fontconfig keeps the patterns of its matches where LeakSanitizer cannot follow them: a family that an
+// input names for the first time shows up as a leak that is not the reader's. Read by LeakSanitizer at
+// start-up, in a sanitized build only.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
