@@ -24,10 +24,11 @@ void SetUpFuzzProgram()
     CreateStringTableRegistry();
 }
 
-// Fontconfig keeps the patterns of its matches where LeakSanitizer cannot follow them: a family that an
-// input names for the first time shows up as a leak that is not the reader's. Read by LeakSanitizer at
-// start-up, in a sanitized build only.
+// Allocations that are not the readers': fontconfig keeps the patterns of its matches where LeakSanitizer
+// cannot follow them (a family an input names for the first time), and the offscreen platform never frees
+// its screen, which LeakSanitizer reports at exit. Read by LeakSanitizer at start-up, in a sanitized build
+// only.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libqoffscreen.so\nleak:QScreen::QScreen\n";
 }
