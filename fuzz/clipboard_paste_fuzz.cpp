@@ -5,16 +5,15 @@
 // refuses must leave the score without a new undo step, and one it takes must leave a score whose chunk
 // still writes.
 
+#include "fuzz/FuzzProgram.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScObjectIDManager.h"
-#include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScClipboard.h"
 #include "score/selection/CScSelect.h"
 #include "score/staves/CScStaff.h"
-#include "settings/strings/StringTables.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -23,15 +22,6 @@
 #include <memory>
 
 namespace {
-
-struct FuzzSetUp
-{
-    FuzzSetUp()
-    {
-        VRObjectClassTable::InitTable();
-        CreateStringTableRegistry();
-    }
-};
 
 std::unique_ptr<CScScore> MakeScore()
 {
@@ -66,7 +56,7 @@ void PasteOnce(const QByteArray& payload)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static FuzzSetUp setUp;
+    SetUpFuzzProgram();
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
     PasteOnce(bytes);
     if (size < 2)

@@ -2,15 +2,13 @@
 // .mxl archive (container and score entry) first, otherwise the rest is the document itself. An import must
 // either fail cleanly, the score untouched, or give a score whose every bar lies in a staff of a part.
 
+#include "fuzz/FuzzProgram.h"
 #include "musicxml/CMusicXML3.h"
-#include "score/ProcessState.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
-#include "settings/strings/StringTables.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QCoreApplication>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -20,15 +18,6 @@
 #include <cstdlib>
 
 namespace {
-
-struct FuzzSetUp
-{
-    FuzzSetUp()
-    {
-        ResetScoreProcessState();
-        CreateStringTableRegistry();
-    }
-};
 
 QByteArray Archive(const QByteArray& score)
 {
@@ -57,7 +46,7 @@ QByteArray Archive(const QByteArray& score)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static FuzzSetUp setUp;
+    SetUpFuzzProgram();
     if (size < 1)
         return 0;
     QByteArray bytes(reinterpret_cast<const char*>(data) + 1, static_cast<int>(size - 1));

@@ -4,12 +4,10 @@
 // either be refused (leaving the open project as it was) or give pages whose images lie inside the
 // project's own folder, and such a project must save and read back with the same pages.
 
+#include "fuzz/FuzzProgram.h"
 #include "recognition/run/COCRMusic.h"
-#include "score/core/VRObjectClassTable.h"
 #include "score/root/CScScore.h"
-#include "settings/strings/StringTables.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,8 +28,7 @@ struct FuzzSetUp
     FuzzSetUp()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false"));
-        VRObjectClassTable::InitTable();
-        CreateStringTableRegistry();
+        SetUpFuzzProgram();
     }
     QTemporaryDir folder;
 };

@@ -3,32 +3,16 @@
 // and loaded again, saves to the very same bytes. The earlier recognition form is converted as the text
 // symbol reader converts it, and what it gives must read as a stored block.
 
+#include "fuzz/FuzzProgram.h"
 #include "score/texts/CTextEditView.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-struct FuzzSetUp
-{
-    FuzzSetUp()
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "rich_text_block_fuzz";
-        static char* argv[] = {name, nullptr};
-        static QGuiApplication app(argc, argv);
-    }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static FuzzSetUp setUp;
+    SetUpFuzzProgram();
     const QByteArray block(reinterpret_cast<const char*>(data), static_cast<int>(size));
     if (CTextEditView::IsLegacyBlock(block)) {
         QByteArray converted;

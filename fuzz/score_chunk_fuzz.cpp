@@ -6,13 +6,12 @@
 // chunk test writes it again when CANTIVO_FUZZ_SEED_DIR names a folder), e.g.
 //   build-fuzz/fuzz/score_chunk_fuzz -max_total_time=300 fuzz/seeds/score_chunk
 
+#include "fuzz/FuzzProgram.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/ObjectStream.h"
-#include "score/core/VRObjectClassTable.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScoreChunk.h"
-#include "settings/strings/StringTables.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -21,15 +20,6 @@
 #include <memory>
 
 namespace {
-
-struct FuzzSetUp
-{
-    FuzzSetUp()
-    {
-        VRObjectClassTable::InitTable();
-        CreateStringTableRegistry();
-    }
-};
 
 bool ReadBody(const QByteArray& body, CScScore* score)
 {
@@ -63,7 +53,7 @@ bool Preview(const QByteArray& body, short* pages)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static FuzzSetUp setUp;
+    SetUpFuzzProgram();
     CScActionProcess::Reset();
     CScObjectIDManager::Reset();
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<int>(size));

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the tagged object stream reader. The first byte picks the form (bit 0 compact
 // kinds, bit 1 an old format version, bit 2 object ids); the rest is read as the sub-objects of a fresh list.
-// A read must either fail cleanly or give a tree that writes back and reads again to the very same bytes.
+// A read must either fail cleanly or give a tree that writes back (in the current form) and reads again to
+// the very same bytes.
 
+#include "fuzz/FuzzProgram.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
@@ -18,7 +20,7 @@ struct FuzzSetUp
 {
     FuzzSetUp()
     {
-        VRObjectClassTable::InitTable();
+        SetUpFuzzProgram();
         for (int i = 0; i < VRObjectClassTable::GetCount(); ++i)
             table.append(VRObjectClassTable::GetKindAt(i));
     }
@@ -65,11 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         return 0;
     }
-    const QByteArray written = WriteSubObjects(first, &context);
+    // The writer always writes the current form, whatever version the input was read as: what it wrote is
+    // read back as that.
+    CScStreamContext current = context;
+    current.nVersion = CScStreamContext::kWriteVersion;
+    const QByteArray written = WriteSubObjects(first, &current);
     CScObjectList second;
-    if (!ReadInto(second, written, &context))
+    if (!ReadInto(second, written, &current))
         std::abort();
-    if (WriteSubObjects(second, &context) != written)
+    if (WriteSubObjects(second, &current) != written)
         std::abort();
     return 0;
 }

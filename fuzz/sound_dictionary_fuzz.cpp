@@ -2,6 +2,7 @@
 // eight dictionary kinds, then the three device slots); the rest is the file. A read must either fail, leaving
 // its slot empty, or give a dictionary whose lookups stay inside what was read.
 
+#include "fuzz/FuzzProgram.h"
 #include "sound/devices/CSDSynthDev.h"
 #include "sound/dictionary/CSDIds.h"
 #include "sound/dictionary/CSDInstrumentList.h"
@@ -69,6 +70,7 @@ void Exercise(const CSDSynthesizer& db, int kind)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    SetUpFuzzProgram();
     if (size < 1)
         return 0;
     const int kind = data[0] % (CSDSynthesizer::kDictionaryCount + CSDSynthesizer::kDeviceCount);

@@ -1,5 +1,6 @@
 #include "platform/imaging/CxImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
@@ -1225,6 +1226,13 @@ bool CxImage::DecodeTiff(const std::vector<uint8_t>& data)
     // Uncompressed pixels must all be in the file before memory is reserved for them.
     const uint64_t nStoredBytes = (static_cast<uint64_t>(nWidth) * nBits * nSamples + 7) / 8 * nHeight;
     bool bPlausible = nCompression != COMPRESSION_NONE || nStoredBytes <= data.size();
+    // What the library reserves to decode one strip or tile must be in proportion to the image (at most 16
+    // bytes a pixel: four samples of 32 bits): a damaged header (65535 samples a pixel, a tile far larger
+    // than the page) would have it ask for gigabytes for a page of a few pixels.
+    const uint64_t nPieceBytes = TIFFIsTiled(pTiff) ? static_cast<uint64_t>(TIFFTileSize64(pTiff))
+                                                    : static_cast<uint64_t>(TIFFStripSize64(pTiff));
+    const uint64_t nPieceLimit = std::max<uint64_t>(uint64_t{16} * nWidth * nHeight, uint64_t{1} << 20);
+    bPlausible = bPlausible && nPieceBytes <= nPieceLimit;
     bool bOk = false;
     if (bPlausible && nWidth > 0 && nHeight > 0 && nWidth <= static_cast<uint32_t>(kMaxSide) &&
         nHeight <= static_cast<uint32_t>(kMaxSide)) {

@@ -19,6 +19,7 @@
 #include "score/structure/TaggedValue.h"
 
 #include <QIODevice>
+#include <QVector>
 
 namespace {
 
@@ -155,6 +156,30 @@ bool CScMultiBarMsgAlias::ReadProperty(QIODevice* device, char tag, void* contex
     CScObject* original = spanner;
     SetProperty(kPropOriginalObject, &original);
     return true;
+}
+
+bool CScMultiBarMsgAlias::ReadObject(QIODevice* device, int length, void* context)
+{
+    if (!GetSuperBar())
+        return false;
+    return CScObjectAlias::ReadObject(device, length, context);
+}
+
+void CScMultiBarMsgAlias::DropUnlinkedAliases(CScBar* bar, CScObject* lastBefore)
+{
+    QVector<CScObject*> unlinked;
+    for (CScObject* sub = lastBefore ? lastBefore->GetNextObject() : bar->GetFirstSubObject(); sub;
+         sub = sub->GetNextObject()) {
+        auto* alias = qobject_cast<CScMultiBarMsgAlias*>(sub);
+        // What the writer needs to write it.
+        if (alias && (!alias->GetOriginalMsg() || !alias->GetOriginalMsg()->GetStartBar()))
+            unlinked.append(alias);
+    }
+    // Nothing read here belongs to an undo record yet.
+    for (CScObject* alias : unlinked) {
+        bar->RemoveSubObject(alias, false);
+        delete alias;
+    }
 }
 
 bool CScMultiBarMsgAlias::WriteProperties(QIODevice* device, void* context)

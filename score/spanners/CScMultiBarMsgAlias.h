@@ -41,12 +41,19 @@ public:
     int GetParkedBarNo() const { return m_nParkedBarNo; }
     void LinkParkedSpanner(CScMultiBarMsg* spanner);
 
+    // The aliases of a bar read after lastBefore that found no spanner once the bar is read whole (the
+    // spanner's bar is missing, or the spanner never came): they stand for nothing and could never be
+    // written, so they go.
+    static void DropUnlinkedAliases(CScBar* bar, CScObject* lastBefore);
+
     // Draws the alias's segment through its spanner, the origin at the alias.
     void DrawAlias(CMDC* dc, CScScore* score);
 
     int GetPosX() override;
     CMString GetKindName() override;
     void CopyData(CScObject* other) override;
+    // Refused outside a bar: only a bar holds aliases, and only there can one find its spanner.
+    bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
     void Draw(CMDC* dc, CScScore* score) override;

@@ -7,6 +7,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
@@ -584,7 +585,11 @@ bool CScBar::ReadSubObjects(QIODevice* device, int length, void* context)
 {
     const bool keep = m_bKeepOrder;
     m_bKeepOrder = true;
+    CScObject* lastBefore = GetLastSubObject();
     const bool ok = CScObjectList::ReadSubObjects(device, length, context);
     m_bKeepOrder = keep;
+    // Every spanner an alias of this bar can stand for lies in this bar or an earlier one: read by now.
+    if (ok)
+        CScMultiBarMsgAlias::DropUnlinkedAliases(this, lastBefore);
     return ok;
 }

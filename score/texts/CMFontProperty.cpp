@@ -17,13 +17,16 @@ bool CMFontProperty::Write(QIODevice* device) const
 {
     if (!device)
         return false;
+    // A stored empty family reads as the default one: a property without a family is written with that, so
+    // that it writes the same bytes again once read.
+    const CMString family = m_strFontName.isEmpty() ? CMString(QStringLiteral("Verdana")) : m_strFontName;
     return ScStreamWriteValue<qint32>(device, m_nFontStyle) &&
            ScStreamWriteValue<qint32>(device, m_nFontSize) && ScStreamWriteValue<qint32>(device, m_nHSpace) &&
            ScStreamWriteValue<quint8>(device, m_bVSpaceMode ? 1 : 0) &&
            ScStreamWriteValue<qint32>(device, m_nVSpaceValue) &&
            ScStreamWriteValue<qint32>(device, m_nLineAdjust) &&
            ScStreamWriteValue<qint32>(device, m_nZoomRate) && m_color.Write(device) &&
-           m_strFontName.Write(device);
+           family.Write(device);
 }
 
 bool CMFontProperty::Read(QIODevice* device, int kind)

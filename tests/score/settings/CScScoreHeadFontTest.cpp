@@ -56,8 +56,8 @@ TEST_F(CScScoreHeadFontTest, NewSettingsWriteFiftyThreeRecordsInTheirOrder)
     EXPECT_EQ(tags, expected);
     ASSERT_EQ(tags.size(), 53u);
 
-    // The title font record: size 27, plain, "Times New Roman"; an unset global property goes out with an
-    // empty family and size 0.
+    // The title font record: size 27, plain, "Times New Roman"; an unset global property goes out with size
+    // 0 and the family an empty one reads as.
     CMFont title(CMString("Times New Roman"), 27, 0);
     EXPECT_EQ(title, *fonts.GetFontTitle());
     EXPECT_TRUE(CScScoreHeadFont::IsUnsetGlobalFontProperty(*fonts.GetGlobalTitleFontProperties()));
@@ -65,6 +65,18 @@ TEST_F(CScScoreHeadFontTest, NewSettingsWriteFiftyThreeRecordsInTheirOrder)
     EXPECT_EQ(rehearsal->GetFontName(), CMString("Times New Roman"));
     EXPECT_EQ(rehearsal->GetFontSize(), 15);
     EXPECT_EQ(rehearsal->GetFontStyle(), 1);
+}
+
+// New settings write the same bytes once read: an unset global property (no family) reads as the default
+// family, so it is written with that, and stays unset (size 0).
+TEST_F(CScScoreHeadFontTest, NewSettingsWriteTheSameBytesOnceRead)
+{
+    CScScoreHeadFont fonts(nullptr);
+    const QByteArray body = Written(&fonts);
+    CScScoreHeadFont read(nullptr);
+    ASSERT_TRUE(Read(&read, body));
+    EXPECT_EQ(Written(&read), body);
+    EXPECT_TRUE(CScScoreHeadFont::IsUnsetGlobalFontProperty(*read.GetGlobalTitleFontProperties()));
 }
 
 // Every text kind's font and colour and every global font property, changed, written and read back.
