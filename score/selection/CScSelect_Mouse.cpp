@@ -11,7 +11,10 @@
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScBaseGraphicMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/connectors/CScTie.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
 #include "score/placement/MarkPlacement.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
@@ -1035,6 +1038,17 @@ void CScSelect::AddObjectsInRect(const CMRect& band)
                 const CMRect rect = GetRectOnPages(sub);
                 if (!rect.IsRectEmpty() && band.PtInRect(rect.topLeft()) && band.PtInRect(rect.bottomRight()))
                     AddSelectObject(sub, false);
+                // A tie hangs in no bar but in the head it starts from, its box in its notes' frame.
+                auto* chord = qobject_cast<CScStem*>(sub);
+                for (int h = 0; chord && !chord->IsDeleted() && h < chord->GetNoteHeadCount(); ++h) {
+                    CScTie* tie = chord->GetNoteHead(h) ? chord->GetNoteHead(h)->GetTieStartingHere() : nullptr;
+                    if (!tie || tie->IsDeleted() || IsObjectSelected(tie))
+                        continue;
+                    CMRect box = tie->GetBoundRect();
+                    box.OffsetRect(GetMouseFrameOnPages(tie));
+                    if (!box.IsRectEmpty() && band.PtInRect(box.topLeft()) && band.PtInRect(box.bottomRight()))
+                        AddSelectObject(tie, false);
+                }
             }
         };
         for (int s = 0; s < page->GetSystemCount(); ++s) {
