@@ -338,15 +338,27 @@ TEST_F(CorrectionWindowTest, AShortDragOnAChordLeavesItInItsBar)
     EXPECT_NE(ChordAt(0, 480), nullptr) << "the chord left its time";
 }
 
+// The sharp armed for note input with its key goes out with the input; afterwards one press of the button
+// sharpens the selected D and a second one takes the sharp off again.
 TEST_F(CorrectionWindowTest, TheSharpButtonSharpensASelectedNoteAtTheFirstPress)
 {
+    QAction* sharp = Action("pushButton_NoteTool_Acci_Sharp");
+    Key(Qt::Key_4);
+    Key(Qt::Key_NumberSign);
+    EXPECT_TRUE(sharp->isChecked()) << "the sharp is not armed for the note at hand";
+    Key(Qt::Key_Escape);
+    QTest::qWait(700);
+    EXPECT_FALSE(sharp->isChecked()) << "the sharp stays lit after note input";
     CScNoteHead* head = HeadAt(0, 480);
     Click(HeadPoint(ChordAt(0, 480)));
     ASSERT_TRUE(Select()->IsAnySelected());
-    QAction* sharp = Action("pushButton_NoteTool_Acci_Sharp");
     sharp->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(head->GetMIDIKey(), 75) << "D5 stays unsharpened";
+    EXPECT_EQ(head->GetMIDIKey(), 75) << "the first press leaves D5 as it was";
+    EXPECT_FALSE(sharp->isChecked());
+    sharp->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(head->GetMIDIKey(), 74) << "the second press leaves the sharp on";
 }
 
 // Shift+click adds the second C to the first; Up raises both, a click elsewhere and Escape change only the
