@@ -13,6 +13,7 @@
 #include "score/core/KindCode.h"
 #include "score/spanners/CScMultiBarMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/connectors/CScTie.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
@@ -126,6 +127,38 @@ CScNoteHead* FindHeadAt(CScPage* page, CMPoint point)
                         accidental.OffsetRect(HeadOrigin(head));
                         if (rect.PtInRect(point) || (!accidental.IsRectEmpty() && accidental.PtInRect(point)))
                             return head;
+                    }
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The tie of a note of the current voice drawn under a point of the score on a page, null when there is none.
+// A tie's points lie in the absolute frame of its notes: the point is taken there from its chord's place.
+CScTie* FindTieAt(CMDC* dc, CScPage* page, CMPoint point)
+{
+    for (int s = 0; s < page->GetSystemCount(); ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        for (int t = 0; system && t < system->GetSystemStaffCount(); ++t) {
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(t);
+            for (int b = 0; systemStaff && b < systemStaff->GetBarCount(); ++b) {
+                CScBar* bar = systemStaff->GetBarAt(b);
+                for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                    auto* chord = qobject_cast<CScStem*>(sub);
+                    if (!chord || chord->IsDeleted() || !chord->IsInCurrentVoice())
+                        continue;
+                    const CMPoint absolute =
+                        point - bar->GetPositionOnPages() + bar->GetAbsolutePos();
+                    for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
+                        CScNoteHead* head = chord->GetNoteHead(h);
+                        for (int i = 0; head && i < head->GetTieCount(); ++i) {
+                            CScTie* tie = head->GetTie(static_cast<short>(i));
+                            QPoint inTie(absolute.x(), absolute.y());
+                            if (tie && !tie->IsDeleted() && tie->HitPart(dc, &inTie) >= 0)
+                                return tie;
+                        }
                     }
                 }
             }
@@ -437,10 +470,13 @@ void CScoreView::ClickActionAt(QPoint point, int modifiers)
     CScPage* page = score->GetPageAtPoint(&logical, &onPage);
     CMDC* dc = GetOverlayDC();
     CScObject* object = score->HitTest(dc, &logical);
-    if ((!object || object->IsKindOf(ScKind::kSystemStaff)) && page) {
-        // The page's own hit test stops at its system staves; the notes lie in the staves' bars.
+    if ((!object || object->IsKindOf(ScKind::kSystemStaff) || object->IsKindOf(ScKind::kBar)) && page) {
+        // The page's own hit test stops at its system staves and bars; the notes lie in the staves' bars, and
+        // a tie hangs in the head it starts from.
         if (CScNoteHead* head = FindHeadAt(page, CMPoint(logical)))
             object = head;
+        else if (CScTie* tie = FindTieAt(dc, page, CMPoint(logical)))
+            object = tie;
     }
     short part = -1;
     if (object && (object->IsKindOf(ScKind::kNoteHead) || object->IsKindOf(ScKind::kBar))) {

@@ -278,6 +278,20 @@ void VorlisWindow::OnCmd_Accid_Kind(int inCommandID)
                        : inCommandID == 1025 ? "pushButton_NoteTool_Acci_Flat2"
                                              : nullptr;
     QAction* button = name ? FormAction(name) : nullptr;
+    CScScore* score = WorkingScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!EditedObject(score) && select && select->IsAnySelected()) {
+        // On the selection the button is a command, not an armed tool: each press gives the selected heads
+        // the accidental (taking it off those that have it already), and the button does not stay lit.
+        if (button)
+            button->setChecked(false);
+        SetCheckedAccidentalAction(nullptr);
+        ApplyAccidental(AccidentalKindOf(inCommandID));
+        return;
+    }
+    // The button lit is the accidental armed for the note being placed, until the note is placed or the
+    // button is pressed again; the one lit before goes out.
+    SetCheckedAccidentalAction(button);
     const bool pressed = !button || !button->isCheckable() || button->isChecked();
     ApplyAccidental(pressed ? AccidentalKindOf(inCommandID) : 0);
 }

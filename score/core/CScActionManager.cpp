@@ -254,6 +254,34 @@ CScActionManager::UndoResult CScActionManager::Redo()
     return allApplied ? kDone : kRecordsFailed;
 }
 
+CScActionManager::UndoResult CScActionManager::UndoEdit()
+{
+    UndoResult result = kNothingToDo;
+    while (CanUndo()) {
+        const bool edit = m_actionInfos.GetAt(m_nPosition - 1)->bModifying;
+        const UndoResult step = Undo();
+        if (result != kRecordsFailed)
+            result = step;
+        if (edit)
+            break;
+    }
+    return result;
+}
+
+CScActionManager::UndoResult CScActionManager::RedoEdit()
+{
+    UndoResult result = kNothingToDo;
+    while (CanRedo()) {
+        const bool edit = m_actionInfos.GetAt(m_nPosition)->bModifying;
+        const UndoResult step = Redo();
+        if (result != kRecordsFailed)
+            result = step;
+        if (edit)
+            break;
+    }
+    return result;
+}
+
 void CScActionManager::RestoreView(ACTION_INFO* info, bool before)
 {
     if (!m_pScore || !info)

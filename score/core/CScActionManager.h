@@ -65,6 +65,10 @@ public:
     bool CanRedo() const;
     UndoResult Undo();
     UndoResult Redo();
+    // The user's Undo and Redo: a step that only changed the selection is no correction of its own, so the
+    // selection steps above the last edit are undone with it, and those before the next edit redone with it.
+    UndoResult UndoEdit();
+    UndoResult RedoEdit();
     // Discards the whole history; the score counts as modified afterwards.
     void Reset();
 

@@ -65,9 +65,11 @@ unsigned char SliceMode(int modifiers)
     return 0;
 }
 
-QPoint Moved(const QPoint& point, const CMPoint& by)
+// A tie's points lie in the absolute frame of the notes it joins (as a chord's slurs do): a point in the head's
+// own frame reaches it shifted by the head's absolute place.
+QPoint InTieFrame(const QPoint& point, const CMPoint& headPlace)
 {
-    return QPoint(point.x() - by.x(), point.y() - by.y());
+    return QPoint(point.x() + headPlace.x(), point.y() + headPlace.y());
 }
 
 } // namespace
@@ -121,7 +123,7 @@ bool CScNoteHead::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
         return false;
     const CMPoint origin = GetAbsolutePos();
     for (int i = 0; i < GetTieCount(); ++i) {
-        QPoint moved = Moved(*point, origin);
+        QPoint moved = InTieFrame(*point, origin);
         CScTie* tie = GetTie(static_cast<short>(i));
         if (tie && tie->SetMouseCursor(dc, &moved, modifiers))
             return true;
@@ -161,7 +163,7 @@ bool CScNoteHead::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     }
     const CMPoint origin = GetAbsolutePos();
     for (int i = 0; i < GetTieCount(); ++i) {
-        QPoint moved = Moved(*point, origin);
+        QPoint moved = InTieFrame(*point, origin);
         CScTie* tie = GetTie(static_cast<short>(i));
         if (tie && tie->MouseDown(dc, &moved, modifiers))
             return true;
@@ -320,7 +322,7 @@ bool CScNoteHead::MouseUp(CMDC* dc, QPoint* point, int modifiers)
             return false;
         const CMPoint origin = GetAbsolutePos();
         for (int i = 0; i < GetTieCount(); ++i) {
-            QPoint moved = Moved(*point, origin);
+            QPoint moved = InTieFrame(*point, origin);
             CScTie* tie = GetTie(static_cast<short>(i));
             if (tie && tie->MouseUp(dc, &moved, modifiers))
                 return true;
@@ -357,7 +359,7 @@ CScObject* CScNoteHead::HitTest(CMDC* dc, QPoint* point)
     if (point) {
         const CMPoint origin = GetAbsolutePos();
         for (int i = 0; i < GetTieCount(); ++i) {
-            QPoint moved = Moved(*point, origin);
+            QPoint moved = InTieFrame(*point, origin);
             CScTie* tie = GetTie(static_cast<short>(i));
             if (CScObject* hit = tie ? tie->HitTest(dc, &moved) : nullptr)
                 return hit;

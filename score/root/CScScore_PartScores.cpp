@@ -223,7 +223,7 @@ void AnnounceStepOf(CScScore* score, CScActionManager::UndoResult result)
 // (where a column's notes start): a bar back at a system's start needs room for its clef again.
 void CScScore::Undo()
 {
-    const CScActionManager::UndoResult result = GetActionManager()->Undo();
+    const CScActionManager::UndoResult result = GetActionManager()->UndoEdit();
     RebuildBarArraysOfRelatedScores(this);
     JustifySystemsWithChangedBarHeads();
     for (CScScore* related : RelatedScoresOf(this))
@@ -233,7 +233,7 @@ void CScScore::Undo()
 
 void CScScore::Redo()
 {
-    const CScActionManager::UndoResult result = GetActionManager()->Redo();
+    const CScActionManager::UndoResult result = GetActionManager()->RedoEdit();
     RebuildBarArraysOfRelatedScores(this);
     JustifySystemsWithChangedBarHeads();
     for (CScScore* related : RelatedScoresOf(this))

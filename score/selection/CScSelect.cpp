@@ -376,13 +376,14 @@ void CScSelect::SelectObject(CScObject* object, int modifiers, bool transaction)
         if (!IsObjectSelectMode() || !shiftOrCtrl)
             ClearSelection(false);
         if (shiftOrCtrl && (modifiers & CShortKeyPress::kShift) != 0) {
+            // Shift from one text, syllable or chord name to another of its kind takes the run between them
+            // too; any other object is added as Ctrl adds it.
             CScSelectItem* first = qobject_cast<CScSelectItem*>(GetFirstSubObject());
             CScObject* subject = first ? first->GetFirstSelectedSubject() : nullptr;
-            if (subject && SelectTextRange(subject, object, true))
-                AddSelectObject(object, false);
-        } else {
-            AddSelectObject(object, false);
+            if (subject)
+                SelectTextRange(subject, object, true);
         }
+        AddSelectObject(object, false);
     } else {
         AddSelectObject(object, false);
     }

@@ -11,7 +11,10 @@
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScBaseGraphicMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/connectors/CScTie.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
 #include "score/placement/MarkPlacement.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
@@ -712,9 +715,47 @@ bool CScSelect::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
     CScScore* score = OwnScore();
     if (!point || !score)
         return false;
+    // The double click's own first press took the mark under the pointer, wherever it hangs (a dynamic under
+    // a staff may stand nearer the staff below, in whose bars the search further down would look): that mark
+    // opens its entry.
+    CScObject* pressed = CScObject::GetCurrentEditObject();
     CScObject::SetCurrentEditObject(nullptr);
     m_ptDragStart = CMPoint(point->x(), point->y());
     m_ptCurMouse = m_ptDragStart;
+    const auto openEntry = [&](CScObject* mark) {
+        if (!mark || mark->IsDeleted() || !mark->IsVisible() ||
+            !(mark->IsKindOf(ScKind::kDynamic) || mark->IsKindOf(ScKind::kExpression) ||
+              mark->IsKindOf(ScKind::kLyric)))
+            return false;
+        const CMPoint origin = GetPositionOnPages(mark);
+        QPoint inMark(point->x() - origin.x(), point->y() - origin.y());
+        return mark->GetBoundRect().PtInRect(CMPoint(inMark.x(), inMark.y())) &&
+               mark->MouseDoubleClick(dc, &inMark, modifiers);
+    };
+    if (openEntry(pressed))
+        return true;
+    {
+        // Else any such mark drawn under the pointer, in whichever bar of the page it hangs.
+        QPoint at = *point;
+        QPoint inPage;
+        if (CScPage* page = score->GetPageAtPoint(&at, &inPage)) {
+            QVector<CScBar*> bars{page->GetAuxiSystemFirstBar()};
+            for (int s = 0; s < page->GetSystemCount(); ++s) {
+                CScSystem* system = page->GetSystemAt(s);
+                for (int i = 0; system && i < system->GetSystemStaffCount(); ++i) {
+                    CScSystemStaff* staff = system->GetSystemStaffAt(i);
+                    for (int b = 0; staff && staff->IsVisible() && b < staff->GetBarCount(); ++b)
+                        bars.append(staff->GetBarAt(b));
+                }
+            }
+            for (CScBar* bar : bars) {
+                for (CScObject* sub = bar ? bar->GetLastSubObject() : nullptr; sub; sub = sub->GetPrevObject()) {
+                    if (openEntry(sub))
+                        return true;
+                }
+            }
+        }
+    }
     for (CScSelectItem* item : GetItems()) {
         QPoint at = *point;
         if (item->MouseDoubleClick(dc, &at, modifiers))
@@ -1035,6 +1076,17 @@ void CScSelect::AddObjectsInRect(const CMRect& band)
                 const CMRect rect = GetRectOnPages(sub);
                 if (!rect.IsRectEmpty() && band.PtInRect(rect.topLeft()) && band.PtInRect(rect.bottomRight()))
                     AddSelectObject(sub, false);
+                // A tie hangs in no bar but in the head it starts from, its box in its notes' frame.
+                auto* chord = qobject_cast<CScStem*>(sub);
+                for (int h = 0; chord && !chord->IsDeleted() && h < chord->GetNoteHeadCount(); ++h) {
+                    CScTie* tie = chord->GetNoteHead(h) ? chord->GetNoteHead(h)->GetTieStartingHere() : nullptr;
+                    if (!tie || tie->IsDeleted() || IsObjectSelected(tie))
+                        continue;
+                    CMRect box = tie->GetBoundRect();
+                    box.OffsetRect(GetMouseFrameOnPages(tie));
+                    if (!box.IsRectEmpty() && band.PtInRect(box.topLeft()) && band.PtInRect(box.bottomRight()))
+                        AddSelectObject(tie, false);
+                }
             }
         };
         for (int s = 0; s < page->GetSystemCount(); ++s) {

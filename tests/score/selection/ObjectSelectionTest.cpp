@@ -69,10 +69,10 @@ TEST_F(ObjectSelectionTest, AChordsHeadsPickedOneByOneBecomeTheChordDrawnSelecte
     EXPECT_TRUE(chord->IsSelected());
     for (CScNoteHead* head : heads)
         EXPECT_TRUE(head->IsSelected());
-    // Shift adds only texts, lyrics and chord symbols from the first selected one.
+    // Shift adds a chord as Ctrl does (between texts it takes the run as well).
     CScStem* other = AddChord(Bar(0, 3), 0, {30});
     Select()->SelectObject(other, kShift, true);
-    EXPECT_EQ(Objects(Select()), (QVector<CScObject*>{chord}));
+    EXPECT_EQ(Objects(Select()), (QVector<CScObject*>{chord, other}));
 }
 
 TEST_F(ObjectSelectionTest, ModifierClicksOnASelectedObject)

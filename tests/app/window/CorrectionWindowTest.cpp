@@ -1,0 +1,404 @@
+// Corrections as a musician makes them in the window, with the mouse and the keys only: every press, move and
+// key goes through the score view as Qt delivers it, with Qt's own modifier flags.
+#include "WindowFixture.h"
+
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/services/ApplicationMode.h"
+#include "dialogs/export/CExportXMLDialog.h"
+#include "kit/ModalDriver.h"
+#include "kit/TempFolder.h"
+#include "score/connectors/CScTie.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/texts/CScLyricMsg.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include <string>
+
+namespace {
+
+// Four bars of 4/4 for one voice: a staccato C with "p" and the word "la" under it, a D, and an E tied over
+// the bar line; the tied E, a triplet of eighths and a G; four Cs; four Ds.
+const char kTune[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<score-partwise version="3.1">
+  <part-list><score-part id="P1"><part-name>Flute</part-name></score-part></part-list>
+  <part id="P1">
+    <measure number="1">
+      <attributes><divisions>480</divisions><key><fifths>0</fifths></key>
+        <time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>
+      <direction placement="below"><direction-type><dynamics><p/></dynamics></direction-type></direction>
+      <note><pitch><step>C</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type>
+        <notations><articulations><staccato/></articulations></notations>
+        <lyric number="1"><syllabic>single</syllabic><text>la</text></lyric></note>
+      <note><pitch><step>D</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
+      <note><pitch><step>E</step><octave>5</octave></pitch><duration>960</duration><type>half</type>
+        <tie type="start"/><notations><tied type="start"/></notations></note>
+    </measure>
+    <measure number="2">
+      <note><pitch><step>E</step><octave>5</octave></pitch><duration>960</duration><type>half</type>
+        <tie type="stop"/><notations><tied type="stop"/></notations></note>
+      <note><pitch><step>F</step><octave>5</octave></pitch><duration>160</duration><type>eighth</type>
+        <time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification>
+        <notations><tuplet type="start"/></notations></note>
+      <note><pitch><step>G</step><octave>5</octave></pitch><duration>160</duration><type>eighth</type>
+        <time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>
+      <note><pitch><step>A</step><octave>5</octave></pitch><duration>160</duration><type>eighth</type>
+        <time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification>
+        <notations><tuplet type="stop"/></notations></note>
+      <note><pitch><step>G</step><octave>4</octave></pitch><duration>480</duration><type>quarter</type></note>
+    </measure>
+    <measure number="3">
+      <note><pitch><step>C</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
+      <note><pitch><step>C</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
+      <note><pitch><step>C</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
+      <note><pitch><step>C</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
+    </measure>
+    <measure number="4">
+      <note><pitch><step>D</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
+      <note><pitch><step>D</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
+      <note><pitch><step>D</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
+      <note><pitch><step>D</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
+      <barline location="right"><bar-style>light-heavy</bar-style></barline>
+    </measure>
+  </part>
+</score-partwise>
+)";
+
+class CorrectionWindowTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        m_oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        Build();
+        while (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+        Window().SetAppMode(ApplicationMode::kNotation);
+        Window().showNormal();
+        Window().resize(1400, 900);
+        QApplication::setActiveWindow(&Window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+        const QString path = m_folder.file(QStringLiteral("tune.musicxml"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kTune);
+        file.close();
+        ASSERT_TRUE(Window().ImportMusicXMLFile(path));
+        ASSERT_NE(Score(), nullptr);
+        View()->setFocus();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        VorlisWindow::SetSaved(true);
+        WindowTest::TearDown();
+        qputenv("HOME", m_oldHome);
+    }
+
+    CScScore* Score() { return Window().GetFrameView()->GetCurrentScore(); }
+    CScoreView* View() { return Window().GetFrameView()->GetScoreView(); }
+    CScBar* Bar(int bar) { return Score()->GetStaffAt(0)->GetBarAt(bar); }
+    CScSelect* Select() { return Score()->GetSelect(); }
+
+    CScStem* ChordAt(int bar, int ticks)
+    {
+        for (CScObject* sub = Bar(bar)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* chord = qobject_cast<CScStem*>(sub);
+            if (chord && !sub->IsDeleted() && chord->GetTimePosition() == ticks)
+                return chord;
+        }
+        return nullptr;
+    }
+    CScNoteHead* HeadAt(int bar, int ticks)
+    {
+        CScStem* chord = ChordAt(bar, ticks);
+        return chord ? chord->GetFirstNoteHead() : nullptr;
+    }
+
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        // A closed dialog hands the keys back to the main window, as the desktop does.
+        if (!QApplication::activeModalWidget() && QApplication::activeWindow() != &Window())
+            QApplication::setActiveWindow(&Window());
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : View();
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+        QApplication::processEvents();
+    }
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(type, at, button, buttons, modifiers);
+        QApplication::sendEvent(View(), &event);
+        QApplication::processEvents();
+    }
+    void Click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, modifiers);
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+        Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+    }
+    // What Qt delivers for a double click: press, release, double click, release.
+    void DoubleClick(QPoint at)
+    {
+        Click(at);
+        Mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Mouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton, modifiers);
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
+        Mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton, modifiers);
+        Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, modifiers);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
+    }
+    QPoint OnScreen(CMPoint onPages) { return View()->GetMDC()->LPtoDP(onPages); }
+    // The middle of a chord's first head.
+    QPoint HeadPoint(CScStem* chord)
+    {
+        CScNoteHead* head = chord->GetFirstNoteHead();
+        CMRect box = head->GetBoundRect();
+        box.OffsetRect(GetPositionOnPages(chord) + head->GetOffsetPoint());
+        return OnScreen(CMPoint((box.left() + box.right()) / 2, (box.top() + box.bottom()) / 2));
+    }
+    // The centre of an object's drawn box, for the marks that hang in a bar or on a note.
+    QPoint CentreOf(CScObject* object)
+    {
+        CMRect box = object->GetBoundRect();
+        box.OffsetRect(GetPositionOnPages(object));
+        return OnScreen(CMPoint((box.left() + box.right()) / 2, (box.top() + box.bottom()) / 2));
+    }
+    // A point on the drawn curve of a tie: down the middle between its ends, the first point its own hit
+    // test counts as its body.
+    QPoint PointOnTie(CScTie* tie)
+    {
+        CScStem* chord = tie->GetStartNoteHead()->GetSuperStem();
+        const CMPoint origin = GetPositionOnPages(chord) - chord->GetAbsolutePos();
+        const CMPoint middle = (tie->GetStartPoint() + tie->GetEndPoint()) / 2;
+        CMDC* dc = View()->GetOverlayDC();
+        QPoint found;
+        for (int dy = -Bar(0)->GetLineSpace() * 2; dy <= Bar(0)->GetLineSpace() * 2 && found.isNull(); ++dy) {
+            QPoint inTie(middle.x(), middle.y() + dy);
+            if (tie->HitPart(dc, &inTie) != 0)
+                continue;
+            // The middle of the curve's stroke where it crosses the line down from its middle.
+            int last = dy;
+            for (QPoint below(middle.x(), middle.y() + last + 1); tie->HitPart(dc, &below) == 0;
+                 below.setY(below.y() + 1))
+                last = below.y() - middle.y();
+            found = OnScreen(origin + CMPoint(middle.x(), middle.y() + (dy + last) / 2));
+        }
+        View()->ReleaseOverlayDC(dc);
+        EXPECT_FALSE(found.isNull()) << "no point of the tie is drawn";
+        return found;
+    }
+    // Ctrl+E as a user answers it: no program in particular, then the file's name typed and Return.
+    void ExportMusicXml(const QString& path)
+    {
+        uitest::ModalDriver driver([&](QWidget* modal) {
+            if (qobject_cast<CExportXMLDialog*>(modal)) {
+                for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+                    if (button->text().remove(QLatin1Char('&')) == QLatin1String("OK"))
+                        button->click();
+                }
+                return;
+            }
+            auto* field = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!qobject_cast<QFileDialog*>(modal) || !field) {
+                ADD_FAILURE() << "unexpected window " << modal->metaObject()->className();
+                modal->close();
+                return;
+            }
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, path);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        Key(Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(driver.Seen(), 2);
+        EXPECT_TRUE(QFile::exists(path));
+    }
+    int UndoSteps() { return Score()->GetActionManager()->GetPosition(); }
+
+    kit::TempFolder m_home;
+    kit::TempFolder m_folder;
+    QByteArray m_oldHome;
+};
+
+CScNoteMarkMsg* StaccatoOf(CScStem* chord)
+{
+    for (CScNoteMarkMsg* mark : chord->GetNoteMarks()) {
+        if (mark && !mark->IsDeleted())
+            return mark;
+    }
+    return nullptr;
+}
+
+template <typename T> T* FirstIn(CScBar* bar)
+{
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* found = qobject_cast<T*>(sub); found && !sub->IsDeleted())
+            return found;
+    }
+    return nullptr;
+}
+
+// The tie between bar 1 and bar 2 is taken by a click, by the eraser and by a rubber band round it alone; each
+// way, the notes stay and only the tie goes.
+TEST_F(CorrectionWindowTest, ATieIsTakenByAClickTheEraserAndARubberBand)
+{
+    CScNoteHead* head = HeadAt(0, 960);
+    ASSERT_NE(head, nullptr);
+    for (const char* way : {"click", "eraser", "band"}) {
+        SCOPED_TRACE(way);
+        CScTie* tie = head->GetTieStartingHere();
+        ASSERT_NE(tie, nullptr);
+        const QPoint on = PointOnTie(tie);
+        if (way == std::string("click")) {
+            Click(on);
+            EXPECT_TRUE(Select()->IsObjectSelected(tie)) << "the click misses the tie";
+            Key(Qt::Key_Delete);
+        } else if (way == std::string("eraser")) {
+            Action("actionEraser")->trigger();
+            QApplication::processEvents();
+            Click(on);
+            Action("actionSelectOrEdit")->trigger();
+            QApplication::processEvents();
+        } else {
+            const int space = Bar(0)->GetLineSpace();
+            CMRect box = tie->GetBoundRect();
+            box.OffsetRect(GetPositionOnPages(head->GetSuperStem()) - head->GetSuperStem()->GetAbsolutePos());
+            Drag(OnScreen(CMPoint(box.left() - space / 2, box.top() - space)),
+                 OnScreen(CMPoint(box.right() + space / 2, box.bottom() + space)));
+            EXPECT_TRUE(Select()->IsObjectSelected(tie)) << "the band misses the tie";
+            Key(Qt::Key_Delete);
+        }
+        EXPECT_EQ(head->GetTieStartingHere(), nullptr) << "the tie stays";
+        EXPECT_FALSE(head->IsDeleted());
+        EXPECT_NE(HeadAt(1, 0), nullptr);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_NE(head->GetTieStartingHere(), nullptr) << "one undo does not give the tie back";
+        Key(Qt::Key_Escape);
+    }
+}
+
+TEST_F(CorrectionWindowTest, AStaccatoIsSelectedByAClickAndRemovedWithDelete)
+{
+    CScStem* chord = ChordAt(0, 0);
+    CScNoteMarkMsg* staccato = StaccatoOf(chord);
+    ASSERT_NE(staccato, nullptr);
+    Click(CentreOf(staccato));
+    EXPECT_TRUE(Select()->IsObjectSelected(staccato)) << "the click misses the staccato";
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(StaccatoOf(chord), nullptr) << "Delete leaves the staccato";
+}
+
+TEST_F(CorrectionWindowTest, ADoubleClickOpensTheEditorOfADynamicAndOfALyric)
+{
+    auto* dynamic = FirstIn<CScDynamicMsg>(Bar(0));
+    ASSERT_NE(dynamic, nullptr);
+    DoubleClick(CentreOf(dynamic));
+    EXPECT_NE(Score()->GetEdit()->GetActiveEditWidget(), nullptr) << "no editor on the dynamic";
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+    auto* lyric = FirstIn<CScLyricMsg>(Bar(0));
+    ASSERT_NE(lyric, nullptr);
+    DoubleClick(CentreOf(lyric));
+    EXPECT_NE(Score()->GetEdit()->GetActiveEditWidget(), nullptr) << "no editor on the lyric";
+}
+
+TEST_F(CorrectionWindowTest, AShortDragOnAChordLeavesItInItsBar)
+{
+    CScStem* chord = ChordAt(0, 480);
+    ASSERT_NE(chord, nullptr);
+    const QPoint at = HeadPoint(chord);
+    Drag(at, at + QPoint(4, 0));
+    EXPECT_EQ(chord->GetSuperObject(), Bar(0));
+    EXPECT_FALSE(chord->IsDeleted());
+    EXPECT_NE(ChordAt(0, 480), nullptr) << "the chord left its time";
+}
+
+// The sharp armed for note input with its key goes out with the input; afterwards one press of the button
+// sharpens the selected D and a second one takes the sharp off again.
+TEST_F(CorrectionWindowTest, TheSharpButtonSharpensASelectedNoteAtTheFirstPress)
+{
+    QAction* sharp = Action("pushButton_NoteTool_Acci_Sharp");
+    Key(Qt::Key_4);
+    Key(Qt::Key_NumberSign);
+    EXPECT_TRUE(sharp->isChecked()) << "the sharp is not armed for the note at hand";
+    Key(Qt::Key_Escape);
+    QTest::qWait(700);
+    EXPECT_FALSE(sharp->isChecked()) << "the sharp stays lit after note input";
+    CScNoteHead* head = HeadAt(0, 480);
+    Click(HeadPoint(ChordAt(0, 480)));
+    ASSERT_TRUE(Select()->IsAnySelected());
+    sharp->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(head->GetMIDIKey(), 75) << "the first press leaves D5 as it was";
+    EXPECT_FALSE(sharp->isChecked());
+    sharp->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(head->GetMIDIKey(), 74) << "the second press leaves the sharp on";
+}
+
+// Shift+click adds the second C to the first; Up raises both, a click elsewhere and Escape change only the
+// selection: one Ctrl+Z gives both Cs back and one Ctrl+Y raises them again.
+TEST_F(CorrectionWindowTest, OneUndoTakesBackACorrectionWithTheSelectionsAfterIt)
+{
+    Click(HeadPoint(ChordAt(2, 0)));
+    Click(HeadPoint(ChordAt(2, 480)), Qt::ShiftModifier);
+    EXPECT_TRUE(Select()->IsObjectSelected(HeadAt(2, 0)) || Select()->IsObjectSelected(ChordAt(2, 0)));
+    EXPECT_TRUE(Select()->IsObjectSelected(HeadAt(2, 480)) || Select()->IsObjectSelected(ChordAt(2, 480)))
+        << "Shift+click does not add to the selection";
+    Key(Qt::Key_Up);
+    EXPECT_EQ(HeadAt(2, 0)->GetDiat(), 43);
+    EXPECT_EQ(HeadAt(2, 480)->GetDiat(), 43);
+    Click(HeadPoint(ChordAt(3, 0)));
+    Key(Qt::Key_Escape);
+    // The window's commands follow the score on their timer, as they do between a user's keys.
+    QTest::qWait(700);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(HeadAt(2, 0)->GetDiat(), 42) << "the first Ctrl+Z only took back a selection";
+    EXPECT_EQ(HeadAt(2, 480)->GetDiat(), 42);
+    QTest::qWait(700);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(HeadAt(2, 0)->GetDiat(), 43) << "Ctrl+Y does not raise the Cs again";
+    EXPECT_EQ(HeadAt(2, 480)->GetDiat(), 43);
+}
+
+// A MusicXML export writes a file and changes nothing of the score: what was undone before it can be redone.
+TEST_F(CorrectionWindowTest, AMusicXmlExportKeepsWhatRedoCanBringBack)
+{
+    Click(HeadPoint(ChordAt(2, 0)));
+    Key(Qt::Key_Up);
+    QTest::qWait(700);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(HeadAt(2, 0)->GetDiat(), 42);
+    ExportMusicXml(m_folder.file(QStringLiteral("corrected.musicxml")));
+    EXPECT_TRUE(Score()->GetActionManager()->CanRedo()) << "the export emptied Redo";
+    QTest::qWait(700);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(HeadAt(2, 0)->GetDiat(), 43);
+}
+
+} // namespace
