@@ -47,9 +47,21 @@ void CScEllipseMsg::DrawShape(CMDC* dc, CScScore* score)
 
 short CScEllipseMsg::HitHandle(CMPoint point, int tolerance)
 {
-    const short corner = CScRectMsg::HitHandle(point, tolerance);
-    if (corner > 0)
-        return corner;
+    // The corners only where they are shown, the start corner first; the edge middles always.
+    if (AreHandlesShown()) {
+        const int w = m_nWidth;
+        const int h = m_nHeight;
+        const struct
+        {
+            short part;
+            int x;
+            int y;
+        } corners[] = {{1, 0, 0}, {2, w, h}, {4, w, 0}, {3, 0, h}};
+        for (const auto& corner : corners) {
+            if (std::abs(point.x() - corner.x) <= tolerance && std::abs(point.y() - corner.y) <= tolerance)
+                return corner.part;
+        }
+    }
     const int w = m_nWidth;
     const int h = m_nHeight;
     const struct
@@ -98,4 +110,22 @@ void CScEllipseMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint absolut
     default:
         break;
     }
+}
+
+void CScEllipseMsg::CopyData(CScObject* other)
+{
+    auto* source = qobject_cast<CScEllipseMsg*>(other);
+    if (!source) {
+        CScRectMsg::CopyData(other);
+        return;
+    }
+    CScObject::CopyData(other);
+    // Through the setters, so that a copy made inside an open step is undone with it.
+    m_nLineStyle = source->m_nLineStyle;
+    SetLineStyle(source->m_nLineStyle);
+    SetLineWidth(source->m_nLineWidth);
+    SetFillColor(source->m_fillColor);
+    SetPatternIndex(source->m_nPatternIndex);
+    SetWidth(source->m_nWidth);
+    SetHeight(source->m_nHeight);
 }

@@ -16,6 +16,8 @@ public:
     short HitHandle(CMPoint point, int tolerance) override;
     int CursorForPart(short part) override;
     void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute) override;
+    // Copies through the recorded setters (extent, line and fill).
+    void CopyData(CScObject* other) override;
     int InsertionActionName() const override { return 163; }
     int DragActionName(bool resize) const override { return resize ? 306 : 305; }
 };

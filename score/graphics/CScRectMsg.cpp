@@ -7,6 +7,9 @@
 #include "foundation/draw/CMPen.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/structure/TaggedValue.h"
 
 #include <algorithm>
@@ -160,4 +163,12 @@ bool CScRectMsg::WriteProperties(QIODevice* device, void* context)
     if (m_nPatternIndex != kNoPattern && !Write<qint16>(device, FieldId(kFieldPatternIndex), m_nPatternIndex))
         return false;
     return CScObject::WriteProperties(device, context);
+}
+
+bool CScRectMsg::AreHandlesShown()
+{
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    return IsSelected() && select && !select->IsMultiSelected() &&
+           ScPreferenceStates::Get()->GetState_CtrlPointVisible();
 }

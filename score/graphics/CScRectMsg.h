@@ -66,6 +66,9 @@ protected:
     CMColorRef FillInk() const;
     // The outline with the symbol's pen.
     void SelectOutlinePen(CMDC* dc, CScScore* score);
+    // True while the symbol is selected alone and control points are shown: only then can its corner handles
+    // be grabbed.
+    bool AreHandlesShown();
 
     short m_nWidth = 0;
     short m_nHeight = 0;

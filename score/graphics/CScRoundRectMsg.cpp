@@ -62,13 +62,23 @@ void CScRoundRectMsg::DrawShape(CMDC* dc, CScScore* score)
 
 short CScRoundRectMsg::HitHandle(CMPoint point, int tolerance)
 {
+    // Handles are grabbed only where they are shown; elsewhere the shape is a body to move.
+    if (!AreHandlesShown())
+        return -1;
     const short corner = CScRectMsg::HitHandle(point, tolerance);
     // The corners before the radius, except the start corner, which a small radius would hide.
     if (corner > 0 && corner != 1)
         return corner;
-    if (IsSelected() && std::abs(point.x() - m_nOvalX) <= tolerance && std::abs(point.y() - m_nOvalX) <= tolerance)
+    if (std::abs(point.x() - m_nOvalX) <= tolerance && std::abs(point.y() - m_nOvalX) <= tolerance)
         return 5;
     return corner;
+}
+
+void CScRoundRectMsg::OnHandleDragEnd()
+{
+    // A corner dragged inwards leaves no radius wider than the shape it rounds.
+    if (m_nOvalX > MaximumRadius())
+        SetOvalX(static_cast<short>(MaximumRadius()));
 }
 
 int CScRoundRectMsg::CursorForPart(short part)

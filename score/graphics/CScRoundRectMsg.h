@@ -35,6 +35,7 @@ public:
     void OnInsertionStep() override;
     void ResetPrototype() override;
     void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute) override;
+    void OnHandleDragEnd() override;
     int InsertionActionName() const override { return 153; }
     int DragActionName(bool resize) const override { return resize ? 288 : 287; }
 

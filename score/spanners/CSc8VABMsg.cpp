@@ -13,8 +13,10 @@
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/NoteGlyphBoxes.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScEditorHost.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
 
 #include <algorithm>
@@ -306,9 +308,12 @@ void CSc8VABMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* ali
     };
     const bool inversed = IsInversed();
     const bool continuationSign = IsOwnerLabel() && IsAliasLabel();
+    // The far end of the hook from the line, at the start or the end; the line's own height where none.
     int hookBottom = e.y();
+    int hookTop = s.y();
     if (inversed && (kind == SegmentWhole || kind == SegmentFirst)) {
         const CMPoint hook(s.x(), s.y() + stick);
+        hookTop = hook.y();
         polyline({hook, s, e});
         if (handles)
             DrawCtrlPoint(dc, hook, gColorControlPoint);
@@ -351,7 +356,9 @@ void CSc8VABMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* ali
     dc->SetAntialiasing(antialiasing);
     dc->SetTextColor(oldText);
     dc->SelectPen(oldPen);
-    CMRect rect(s.x(), s.y(), e.x(), hookBottom);
+    // The rectangle holds both ends of the line and the hook's end, whichever way the hook points.
+    CMRect rect(s.x(), std::min({s.y(), hookTop, e.y(), hookBottom}), e.x(),
+                std::max({s.y(), hookTop, e.y(), hookBottom}));
     rect.NormalizeRect();
     rect.InflateRect(4, 4);
     const int margin = std::max(static_cast<int>(width / 2.0 + 0.5), GetHandleMargin());
@@ -416,6 +423,24 @@ CMRect CSc8VABMsg::GetOwnerLabelRect(CScMultiBarMsgAlias* alias)
 bool CSc8VABMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = qobject_cast<CScScore*>(GetScore());
+    if (point && score && score->IsEditStatus() && IsEditStarted()) {
+        // While the line is drawn out its hook turns to the side the pointer went: dragged up from where the
+        // line starts it points up, otherwise down.
+        QPoint at = *point;
+        QPoint inPage;
+        CScPage* page = score->GetPageAtPoint(&at, &inPage);
+        if (!page)
+            return false;
+        CMPoint onPage(inPage.x(), inPage.y());
+        CMPoint local;
+        if (!FindBarAtPoint(page, &onPage, &local))
+            return false;
+        const short length = static_cast<short>(std::abs(m_nStickHeight));
+        const short wanted = local.y() < GetPosY() ? static_cast<short>(-length) : length;
+        if (wanted != m_nStickHeight)
+            SetStickHeight(wanted);
+        return CScMultiBarMsg::MouseMove(dc, point, modifiers);
+    }
     const short part = GetHitPartID();
     if (!point || !score || score->IsEditStatus() || (part != kPartLabel && part != kPartHook))
         return CScMultiBarMsg::MouseMove(dc, point, modifiers);
@@ -441,5 +466,17 @@ bool CSc8VABMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     if (!point || !score || score->IsEditStatus() || (part != kPartLabel && part != kPartHook))
         return CScMultiBarMsg::MouseUp(dc, point, modifiers);
     EndOwnHandleDrag(score);
+    return true;
+}
+
+bool CSc8VABMsg::SetHandleCursor()
+{
+    const short part = GetHitPartID();
+    if (part == kPartHook)
+        ScEditorHost::Get()->SetBusyCursor(Qt::SizeVerCursor);
+    else if (part == kPartLabel)
+        ScEditorHost::Get()->SetBusyCursor(Qt::SizeAllCursor);
+    else
+        return false;
     return true;
 }

@@ -74,6 +74,8 @@ public:
     // dragging the hook's end (part 3) sets the hook's length; each drag is one "ChMP" step.
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    // The hook's end moves up and down, the sign every way.
+    bool SetHandleCursor() override;
 
 private:
     unsigned char m_nKind = 0;

@@ -9,11 +9,13 @@
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMPen.h"
+#include "foundation/services/ApplicationMode.h"
 #include "score/core/KindCode.h"
 #include "score/core/SelectionFeedback.h"
 #include "score/effects/CScMarkEffects.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/spacing/CScGuideBar.h"
@@ -280,7 +282,20 @@ void CScTextMsg::Draw(CMDC* dc, CScScore* score)
     }
     CMRect frame(0, 0, m_nWidth, m_nHeight);
     const bool marked = score && IsSelected() && !dc->IsPrinting();
-    if (marked && m_nKind != kKindExpression && m_nKind != kKindLyricText && m_nKind != kKindHilite) {
+    // The kinds that stand on the page as titles and plain words get a white ground and a dashed frame when
+    // selected; expressions, comments and lyrics keep their surroundings visible under a thin solid frame.
+    const bool pageText = m_nKind != kKindExpression && m_nKind != kKindLyricText && m_nKind != kKindHilite;
+    if (m_nKind == kKindHilite) {
+        // A comment is a note to the editor: never on paper, nor in a locked score, nor where the page is
+        // only copied (an export); its green ground is what marks it on screen.
+        const int mode = ApplicationMode::Get();
+        if ((score && score->IsScoreLocked()) || dc->IsPrinting() || !dc->GetHighSpeedDrawMode() || mode < 1 ||
+            mode > 3)
+            return;
+        CMRect ground = GetFrameRect();
+        ground.NormalizeRect();
+        dc->FillSolidRect(ground, IsSelected() ? CMColorRef(220, 240, 220) : CMColorRef(200, 240, 200));
+    } else if (marked && pageText) {
         CMRect ground = GetFrameRect();
         ground.InflateRect(8, 8);
         dc->FillSolidRect(ground, CMColorRef(255, 255, 255));
@@ -297,22 +312,53 @@ void CScTextMsg::Draw(CMDC* dc, CScScore* score)
         const TextScaleScope scaled(dc, GetSizePercent());
         CMTextEditor::DrawData(dc, block, nullptr, nullptr, frame, dc->GetZoom(), override);
     }
-    if (marked && ScPreferenceStates::Get()->GetState_CtrlPointVisible()) {
-        CMPen pen(1, 1, gColorSelection);
-        const QPen old = *dc->SelectPen(&pen);
-        const CMRect frame = GetFrameRect();
-        dc->FrameRect(frame);
-        dc->RestorePen(old);
+    CMRect arrow;
+    if (marked) {
+        CScSelect* select = score->GetSelect();
+        const bool several = !select || select->IsMultiSelected();
+        // Among several selected objects only the page texts show where they stand; the rest would hide the
+        // music under frames.
+        const bool framed = several ? pageText && m_nKind != kKindCommon : true;
+        const CMRect outline(0, 0, m_nWidth * GetSizePercent() / 100, m_nHeight * GetSizePercent() / 100);
+        if (framed && ScPreferenceStates::Get()->GetState_CtrlPointVisible()) {
+            const bool oldAntialiasing = dc->SetAntialiasing(false);
+            CMPen pen;
+            if (pageText || several)
+                pen.SetPen(1, 1, gColorSelection);
+            else
+                pen.SetPen(0, 0, gColorSelection);
+            const QPen old = *dc->SelectPen(&pen);
+            dc->FrameRect(outline);
+            dc->RestorePen(old);
+            dc->SetAntialiasing(oldAntialiasing);
+        }
+        if (!several && !IsEditStarted()) {
+            // The arrow is drawn in the pages' frame; the context stands at the text, so step back to the
+            // pages' origin for it. Its rectangle comes back in the text's own frame. A column text points at
+            // its time in the column's first shown bar, any other text at its own place in its bar.
+            auto* column = qobject_cast<CScGuideBar*>(GetSuperObject());
+            if (auto* bar = qobject_cast<CScBar*>(GetSuperObjectOfKind(ScKind::kBar))) {
+                const CMPoint at = bar->GetPositionOnPages() + CMPoint(GetPosX(), GetPosY());
+                const CMPoint origin = dc->GetWindowOrg();
+                dc->OffsetWindowOrg(CMPoint(-at.x(), -at.y()));
+                arrow = DrawAnchorArrow(dc, bar, at, column ? GetTimePosition() : -2);
+                dc->SetWindowOrg(origin);
+            }
+        }
         // The corners a drag resizes; an old-layout text is resized only once it is converted, so it has none.
-        if (!IsOlded()) {
-            DrawCtrlPoint(dc, frame.left(), frame.top(), gColorControlPoint);
-            DrawCtrlPoint(dc, frame.right(), frame.top(), gColorControlPoint);
-            DrawCtrlPoint(dc, frame.left(), frame.bottom(), gColorControlPoint);
-            DrawCtrlPoint(dc, frame.right(), frame.bottom(), gColorControlPoint);
+        if (!several && (GetHitPartID() != 0 || !IsEditStarted()) && !IsOlded() &&
+            ScPreferenceStates::Get()->GetState_CtrlPointVisible()) {
+            DrawCtrlPoint(dc, outline.left(), outline.top(), gColorControlPoint);
+            DrawCtrlPoint(dc, outline.right(), outline.top(), gColorControlPoint);
+            DrawCtrlPoint(dc, outline.left(), outline.bottom(), gColorControlPoint);
+            DrawCtrlPoint(dc, outline.right(), outline.bottom(), gColorControlPoint);
         }
     }
     CMRect cached = GetFrameRect();
     cached.InflateRect(8, 8);
+    // Repainting the text must also wipe its arrow.
+    if (!arrow.IsRectEmpty())
+        cached.UnionRect(&cached, &arrow, false);
     SetCachedRect(cached);
 }
 

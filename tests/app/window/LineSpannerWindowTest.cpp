@@ -7,6 +7,7 @@
 #include "editor/CScoreView.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/InkCanvas.h"
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
@@ -506,6 +507,80 @@ TEST_F(LineSpannerWindowTest, TheStaffLineAndVibratoToolsDrawTheirLinesByDraggin
         QApplication::processEvents();
         EXPECT_TRUE(Window().grab().toImage().save(
             kit::OutputImagePath(QStringLiteral("%1.png").arg(QString::fromLatin1(c.action)))));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An octave line drawn out with the tool turns its hook to where the pointer went, whatever its kind: dragged
+// up from below the staff an 8vb line's hook points up at the staff. Turned round, the hook at the start lies
+// inside what the first piece repaints.
+TEST_F(LineSpannerWindowTest, AnOctaveLinesHookFollowsTheDragAndItsRepaintHoldsTheTurnedHook)
+{
+    View()->SetZoomPercent(100);
+    const int nSpace = Bar(1)->GetSuperSystemStaff()->GetStaffHeightPt();
+    struct Case
+    {
+        const char* tool;
+        int fromY;
+        int toY;
+        bool up;
+    };
+    const Case cases[] = {{"pushButton_MeasTool_Clef_Oct8rb", 5 * nSpace, 4 * nSpace, true},
+                          {"pushButton_MeasTool_Clef_Oct8rb", 5 * nSpace, 6 * nSpace, false},
+                          {"pushButton_MeasTool_Clef_Oct8ra", -6 * nSpace, -5 * nSpace, false},
+                          {"pushButton_MeasTool_Clef_Oct15ma", -5 * nSpace, -6 * nSpace, true}};
+    QVector<CSc8VABMsg*> earlier;
+    for (const Case& c : cases) {
+        QAction* pTool = Window().findChild<QAction*>(QString::fromLatin1(c.tool));
+        ASSERT_NE(pTool, nullptr) << c.tool;
+        pTool->trigger();
+        QApplication::processEvents();
+        const QPoint from = DevicePoint(Bar(1), CMPoint(60, c.fromY));
+        const QPoint to = DevicePoint(Bar(2), CMPoint(Bar(2)->GetBoundRect().width() / 2, c.toY));
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        View()->OnCmd_ESC();
+        QApplication::processEvents();
+        CSc8VABMsg* pLine = nullptr;
+        for (CScObject* pSub = Bar(1)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+            if (auto* pFound = qobject_cast<CSc8VABMsg*>(pSub);
+                pFound && !pFound->IsDeleted() && !earlier.contains(pFound))
+                pLine = pFound;
+        }
+        ASSERT_NE(pLine, nullptr) << c.tool << " " << c.toY;
+        EXPECT_EQ(pLine->GetStickHeight() < 0, c.up) << c.tool << " " << c.toY;
+        EXPECT_EQ(std::abs(pLine->GetStickHeight()), static_cast<int>(1.5 * pLine->GetLineSpace())) << c.tool;
+
+        // A long hook, well past what the line's own margins cover, turned to the start.
+        pLine->SetStickHeight(static_cast<short>(c.up ? -150 : 150));
+        pLine->SetInversed(true);
+        View()->RefreshScoreViews(true);
+        QApplication::processEvents();
+        EXPECT_TRUE(Window().grab().toImage().save(kit::OutputImagePath(
+            QStringLiteral("octave_%1_%2.png").arg(QString::fromLatin1(c.tool)).arg(c.up ? "up" : "down"))));
+        CScMultiBarMsgAlias* pFirst = pLine->GetAliasAt(0);
+        ASSERT_NE(pFirst, nullptr);
+        CMPoint start;
+        CMPoint end;
+        const int kind = pLine->GetSegmentKind(pFirst);
+        pLine->GetSegmentPoints(pFirst, &start, &end, kind);
+        {
+            kit::Canvas canvas(200, 200);
+            pLine->DrawSegment(canvas.DC(), Score(), pFirst, kind);
+            canvas.Finish();
+        }
+        // The turned hook hangs from the start; what the piece repaints reaches past its end.
+        const CMPoint hookEnd(start.x(), start.y() + pLine->GetStickHeight());
+        const CMRect repaint = pFirst->GetCachedRect();
+        EXPECT_TRUE(repaint.PtInRect(hookEnd + CMPoint(0, pLine->GetStickHeight() < 0 ? -4 : 4)))
+            << c.tool << " " << repaint.top() << ".." << repaint.bottom() << " hook " << hookEnd.y();
+        pLine->SetInversed(false);
+        earlier << pLine;
     }
 }
 

@@ -1905,3 +1905,75 @@ TEST_F(GraphicSymbolsTest, AnAltPressCopiesASelectedBraceToThePointInOneStep)
 }
 
 } // namespace
+
+namespace {
+
+// A rounded rectangle's handles are grabbed only while it is selected alone; one shrunk by its corner keeps
+// no radius wider than half its shorter side.
+TEST_F(GraphicSymbolsTest, AShrunkRoundedRectangleKeepsItsRadiusInsideAndItsHandlesOnlyWhenSelected)
+{
+    DrawWithTool(&CScRoundRectMsg::staticMetaObject, InBar(0), QPoint(100, 100));
+    Edit()->EndEdit(true);
+    auto* round = qobject_cast<CScRoundRectMsg*>(OfKind(Bar(0, 1), ScKind::kRoundRect).value(0));
+    ASSERT_NE(round, nullptr);
+    ASSERT_EQ(round->GetOvalX(), 50) << "half the side of a square";
+    const CMPoint origin = GetPositionOnPages(round);
+    QPoint corner(100, 100);
+    EXPECT_EQ(round->HitPart(nullptr, &corner), 0) << "unselected: the corner is body";
+    QPoint radius(50, 50);
+    EXPECT_NE(round->HitPart(nullptr, &radius), 5) << "unselected: no radius handle";
+
+    Select()->SelectObject(round, 0, true);
+    EXPECT_EQ(round->HitPart(nullptr, &corner), 2);
+    EXPECT_EQ(round->HitPart(nullptr, &radius), 5);
+    QPoint press(origin.x() + 100, origin.y() + 100);
+    ASSERT_TRUE(Select()->MouseDown(nullptr, &press, 0));
+    ASSERT_EQ(round->GetHitPartID(), 2);
+    QPoint to(origin.x() + 90, origin.y() + 30);
+    Select()->MouseMove(nullptr, &to, 0);
+    Select()->MouseUp(nullptr, &to, 0);
+    EXPECT_EQ(round->GetWidth(), 90);
+    EXPECT_EQ(round->GetHeight(), 30);
+    EXPECT_EQ(round->GetOvalX(), 15);
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(round->GetHeight(), 100);
+    EXPECT_EQ(round->GetOvalX(), 50) << "the resize and its radius are one step";
+}
+
+// An ellipse's corners are grabbed only while it is selected alone, its edge middles always; its copy goes
+// through the recorded setters, so a copy made inside a step is undone with it.
+TEST_F(GraphicSymbolsTest, AnEllipsesCornersNeedTheSelectionAndItsCopyIsUndoneWithItsStep)
+{
+    DrawWithTool(&CScEllipseMsg::staticMetaObject, InBar(0), QPoint(200, 100));
+    Edit()->EndEdit(true);
+    auto* ellipse = qobject_cast<CScEllipseMsg*>(OfKind(Bar(0, 1), ScKind::kEllipse).value(0));
+    ASSERT_NE(ellipse, nullptr);
+    QPoint start(0, 0);
+    QPoint right(200, 50);
+    EXPECT_NE(ellipse->HitPart(nullptr, &start), 1);
+    EXPECT_EQ(ellipse->HitPart(nullptr, &right), 8);
+    Select()->SelectObject(ellipse, 0, true);
+    EXPECT_EQ(ellipse->HitPart(nullptr, &start), 1);
+    Select()->ClearSelection(false);
+
+    CScEllipseMsg source(nullptr);
+    source.SetWidth(120);
+    source.SetHeight(60);
+    source.SetLineWidth(6);
+    source.SetPatternIndex(0);
+    source.SetFillColor(CMColorRef(200, 0, 0));
+    CMString name(QStringLiteral("copy"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgMv"), &score, &name, true));
+    ellipse->CopyData(&source);
+    CScActionProcess::EndProcess(true, &score, nullptr, true);
+    EXPECT_EQ(ellipse->GetWidth(), 120);
+    EXPECT_EQ(ellipse->GetPatternIndex(), 0);
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(ellipse->GetWidth(), 200);
+    EXPECT_EQ(ellipse->GetHeight(), 100);
+    EXPECT_EQ(ellipse->GetLineWidth(), 2);
+    EXPECT_EQ(ellipse->GetPatternIndex(), -1);
+    EXPECT_EQ(ellipse->GetFillColor(), CMColorRef(0, 0, 0));
+}
+
+} // namespace

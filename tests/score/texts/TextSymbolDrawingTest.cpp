@@ -1,4 +1,5 @@
 #include "foundation/core/Colors.h"
+#include "foundation/services/ApplicationMode.h"
 #include "kit/HeadlessHost.h"
 #include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
@@ -6,6 +7,7 @@
 #include "score/effects/CScMarkEffects.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
@@ -354,7 +356,8 @@ TEST_F(TextSymbolTest, CentredOldLayoutAndSelectedTextsAreDrawnAtBothZooms)
     m_column->AddSubObject(title);
     title->SetSuperObject(m_column);
     title->SetKind(CScTextMsg::kKindTitle);
-    title->SetSelected(true);
+    m_score->GetSelect()->AddSelectObject(title, true);
+    ASSERT_TRUE(title->IsSelected());
     ShownControlPoints shown;
     ScPreferenceStates::Register(&shown);
     for (const int zoom : {100, 400}) {
@@ -436,4 +439,129 @@ TEST_F(TextSymbolTest, ATextAtHalfSizeIsDrawnHalfAsLargeFromItsOwnOrigin)
         EXPECT_NEAR(half.left() - 10, (full.left() - 10) / 2, 2);
         EXPECT_NEAR(half.top() - 10, (full.top() - 10) / 2, 2);
     }
+}
+
+// A comment is the editor's note: on screen in the notation and scan layouts it stands on its green ground
+// (paler when selected); on paper, in a locked score or before a layout is chosen nothing of it is drawn.
+TEST_F(TextSymbolTest, ACommentIsShownOnItsGroundOnScreenOnlyAndNeverPrinted)
+{
+    CScTextMsg* comment = CScTextMsg::MakeTextMsg(m_column, {QStringLiteral("check the slur")}, Font(14), 2);
+    ASSERT_TRUE(comment);
+    ASSERT_EQ(comment->GetKind(), CScTextMsg::kKindHilite);
+    const QRgb ground = qRgb(200, 240, 200);
+    const QRgb selectedGround = qRgb(220, 240, 220);
+    auto draw = [&](bool printing) {
+        kit::Canvas canvas(400, 400);
+        canvas.DC()->SetPrintingState(printing);
+        canvas.DC()->SetZoom(100);
+        canvas.DC()->OffsetWindowOrg(CMPoint(200, 200));
+        comment->Draw(canvas.DC(), m_score.get());
+        return canvas.Finish();
+    };
+    struct Case
+    {
+        int mode;
+        bool printing;
+        bool locked;
+        bool shown;
+    };
+    const Case cases[] = {
+        {ApplicationMode::kNotation, false, false, true}, {ApplicationMode::kScan, false, false, true},
+        {ApplicationMode::kNotationAlternate, false, false, true}, {ApplicationMode::kNone, false, false, false},
+        {ApplicationMode::kNotation, true, false, false},  {ApplicationMode::kNotation, false, true, false},
+    };
+    for (const Case& c : cases) {
+        ApplicationMode::Set(c.mode);
+        m_score->SetScoreLocked(c.locked);
+        const QImage image = draw(c.printing);
+        const int label = c.mode * 100 + c.printing * 10 + c.locked;
+        if (c.shown) {
+            kit::SaveTestImage(image, QStringLiteral("comment-%1").arg(label));
+            // The ground reaches 16 units (4 pixels) past the frame on every side.
+            EXPECT_GE(kit::ColourCount(image, ground), (comment->GetWidth() / 4 + 8) * (comment->GetHeight() / 4 + 8) / 2)
+                << label;
+            EXPECT_GT(kit::InkCount(image), kit::ColourCount(image, ground)) << label;
+        } else {
+            EXPECT_EQ(kit::InkCount(image), 0) << label;
+        }
+    }
+    m_score->SetScoreLocked(false);
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    m_score->GetSelect()->AddSelectObject(comment, true);
+    const QImage selected = draw(false);
+    kit::SaveTestImage(selected, QStringLiteral("comment-selected"));
+    EXPECT_EQ(kit::ColourCount(selected, ground), 0);
+    EXPECT_GT(kit::ColourCount(selected, selectedGround), 100);
+    m_score->GetSelect()->ClearSelection(false);
+    ApplicationMode::Reset();
+}
+
+// A text selected alone gets its frame in its kind's pen (dashed for page texts, solid for expressions,
+// comments and lyrics) and an arrow to where it is anchored, which its repaint rectangle covers. Among
+// several selected objects only the titles and their kind keep a frame, and none gets an arrow.
+TEST_F(TextSymbolTest, ASelectedTextShowsItsKindsFrameAndItsArrowOnlyWhenSelectedAlone)
+{
+    ShownControlPoints shown;
+    ScPreferenceStates::Register(&shown);
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    struct Case
+    {
+        unsigned char kind;
+        bool dashed;
+        bool framedAmongSeveral;
+    };
+    const Case cases[] = {{CScTextMsg::kKindCommon, true, false},
+                          {CScTextMsg::kKindExpression, false, false},
+                          {CScTextMsg::kKindHilite, false, false},
+                          {CScTextMsg::kKindTitle, true, true},
+                          {CScTextMsg::kKindComposer, true, true}};
+    CScTextMsg* other = CScTextMsg::MakeTextMsg(m_column, {QStringLiteral("other")}, Font(12), 0);
+    ASSERT_TRUE(other);
+    for (const Case& c : cases) {
+        CScTextMsg* text = CScTextMsg::MakeTextMsg(m_column, {QStringLiteral("WWWWWWWW")}, Font(12), 0);
+        ASSERT_TRUE(text);
+        text->SetKind(c.kind);
+        CScSelect* select = m_score->GetSelect();
+        select->AddSelectObject(text, true);
+        ASSERT_FALSE(select->IsMultiSelected());
+        const QImage alone = DrawAt(text, 100, m_score.get());
+        kit::SaveTestImage(alone, QStringLiteral("selected-kind-%1").arg(int(c.kind)));
+        // The frame's bottom edge, below the letters and clear of the arrow at the top: the pixel row near the
+        // bottom with most of the selection colour.
+        const int width = text->GetWidth() * text->GetSizePercent() / 100 / 4;
+        const int bottom = 10 + text->GetHeight() * text->GetSizePercent() / 100 / 4;
+        auto edgeMarks = [&](const QImage& image) {
+            int most = 0;
+            for (int y = bottom - 2; y <= bottom + 1; ++y) {
+                int count = 0;
+                for (int x = 10; x < 10 + width; ++x)
+                    count += (image.pixel(x, y) & 0xFFFFFF) == (gColorSelection.rgb() & 0xFFFFFF);
+                most = std::max(most, count);
+            }
+            return most;
+        };
+        const int marks = edgeMarks(alone);
+        if (c.dashed) {
+            EXPECT_GT(marks, width / 2) << int(c.kind);
+            EXPECT_LT(marks, width * 9 / 10) << int(c.kind);
+        } else {
+            EXPECT_GT(marks, width * 9 / 10) << int(c.kind);
+        }
+        CMRect frame = text->GetFrameRect();
+        frame.InflateRect(8, 8);
+        const CMRect cached = text->GetCachedRect();
+        EXPECT_FALSE(cached == frame) << "the arrow widens the repaint rectangle " << int(c.kind);
+        EXPECT_TRUE(cached.PtInRect(frame.TopLeft())) << int(c.kind);
+
+        select->AddSelectObject(other, true);
+        ASSERT_TRUE(select->IsMultiSelected());
+        const QImage several = DrawAt(text, 100, m_score.get());
+        const int framed = edgeMarks(several);
+        EXPECT_EQ(framed > width / 2, c.framedAmongSeveral) << int(c.kind);
+        EXPECT_EQ(kit::ColourCount(several, gColorControlPoint.GetRGB()), 0) << int(c.kind);
+        EXPECT_TRUE(text->GetCachedRect() == frame) << "no arrow among several " << int(c.kind);
+        select->ClearSelection(false);
+    }
+    ApplicationMode::Reset();
+    kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
 }
