@@ -2,7 +2,6 @@
 
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
-#include "foundation/draw/CMDCState.h"
 #include "score/barsymbols/BarSymbolDrawing.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/core/CScTypedChangeAction.h"
@@ -17,9 +16,7 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
 
-#include <QBrush>
 #include <QIODevice>
-#include <QPen>
 
 namespace {
 
@@ -124,48 +121,17 @@ void CScGraphicLongRest::Draw(CMDC* dc, CScScore* score)
     CScLongRest::BarExtent(column->GetPosNoteStart(), column->GetPakWidth(), m_nBarWidthPercent, &x1, &x2);
     x1 += shift;
     x2 += shift;
-    const int yc = -2 * h;
-    const int t = h / 2;
-    const int y0 = yc + h;
     const CMColorRef color = IsSelected() && !dc->IsPrinting() ? gColorSelection : GetColor();
-
-    CMDCState state(dc);
-    const QBrush brush(color);
-    const QPen noPen(Qt::NoPen);
-    dc->SelectPen(&noPen);
-    dc->SelectBrush(&brush);
-    const CMPoint body[4] = {CMPoint(x1, yc - t), CMPoint(x2, yc - t), CMPoint(x2, yc + t), CMPoint(x1, yc + t)};
-    dc->FillPolygon(body, 4, 1);
-    QPen stroke(color);
-    stroke.setWidthF(dc->GetPenWidthF(2));
-    dc->SelectPen(&stroke);
-    dc->MoveTo(x1, y0);
-    dc->LineTo(x1, y0 - 2 * h);
-    dc->MoveTo(x2, y0);
-    dc->LineTo(x2, y0 - 2 * h);
-    CMRect rect;
-    rect.SetRect(x1, y0 - 2 * h, x2, y0);
-    rect.NormalizeRect();
-
+    const CMRect rect = CScLongRest::DrawRestBar(dc, x1, x2, h, h / 2, color);
     const CMFont* font = score->GetHeadFont() ? score->GetHeadFont()->GetFontLongRest() : nullptr;
-    const CMString family = font && !font->GetFaceName().IsEmpty() ? font->GetFaceName() : CMString(QStringLiteral("Verdana"));
+    const CMString family =
+        font && !font->GetFaceName().IsEmpty() ? font->GetFaceName() : CMString(QStringLiteral("Verdana"));
     const int points = font && font->GetSize() > 0 ? font->GetSize() : CScLongRest::kDefaultFontSize;
     const int style = font ? font->GetStyle() : 1;
-    const QFont old = BarSymbolDrawing::SelectTextFont(dc, family, points, style, percent);
-    const int oldAlign = dc->SetTextAlign(68);
-    const CMColorRef oldColor = dc->SetTextColor(color);
-    const CMString text = CMString::number(m_nBarCount);
-    const int cx = (x1 + x2) / 2;
-    const int yn = y0 - 3 * h;
-    const CMFontSize extent = dc->GetTextExtent(text);
-    dc->TextOut(cx, yn, text);
-    CMRect textRect;
-    textRect.SetRect(cx - extent.GetWidth() / 2, yn - extent.GetAscent(), cx + extent.GetWidth() / 2, yn);
+    const CMRect textRect = CScLongRest::DrawRestNumber(dc, CMString::number(m_nBarCount), family, points, style,
+                                                        percent, (x1 + x2) / 2, -h - 3 * h, color);
     CMRect united;
     united.UnionRect(&rect, &textRect, false);
-    dc->SetTextColor(oldColor);
-    dc->SetTextAlign(oldAlign);
-    dc->SelectFont(&old);
     united.InflateRect(4, 4);
     SetCachedRect(united);
 }

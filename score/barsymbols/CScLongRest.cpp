@@ -284,17 +284,34 @@ void CScLongRest::DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias)
     int x1 = 0;
     int x2 = 0;
     BarExtent(noteStart, packed, m_nBarWidthPercent, &x1, &x2);
-    const int yc = -2 * h;
-    const int t = 2 * h / 5;
-    const int y0 = yc + h;
+    const int y0 = -h;
     const CMColorRef color = GetColor();
+    CMRect rect = DrawRestBar(dc, x1, x2, h, 2 * h / 5, color);
+    rect.InflateRect(2, 0);
+    if (const int number = GetShownNumber()) {
+        const int points = static_cast<int>(static_cast<float>(m_nFontSize) * m_nSizePercent / 100.0f);
+        const CMString family = m_fontName.IsEmpty() ? CMString(QStringLiteral("Verdana")) : m_fontName;
+        const CMRect textRect = DrawRestNumber(dc, CMString::number(number), family, points, m_nFontStyle,
+                                               staffPercent, (x1 + x2) / 2, y0 - (3 * h + h / 4), color);
+        CMRect united;
+        united.UnionRect(&rect, &textRect, false);
+        rect = united;
+    }
+    rect.InflateRect(4, 4);
+    SetCachedRect(rect);
+}
 
+CMRect CScLongRest::DrawRestBar(CMDC* dc, int x1, int x2, int h, int halfThickness, const CMColorRef& color)
+{
+    const int yc = -2 * h;
+    const int y0 = yc + h;
     CMDCState state(dc);
     const QBrush brush(color);
     const QPen noPen(Qt::NoPen);
     dc->SelectPen(&noPen);
     dc->SelectBrush(&brush);
-    const CMPoint bar[4] = {CMPoint(x1, yc - t), CMPoint(x2, yc - t), CMPoint(x2, yc + t), CMPoint(x1, yc + t)};
+    const CMPoint bar[4] = {CMPoint(x1, yc - halfThickness), CMPoint(x2, yc - halfThickness),
+                            CMPoint(x2, yc + halfThickness), CMPoint(x1, yc + halfThickness)};
     dc->FillPolygon(bar, 4, 1);
     QPen stroke(color);
     stroke.setWidthF(dc->GetPenWidthF(2));
@@ -304,31 +321,25 @@ void CScLongRest::DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias)
     dc->MoveTo(x2, y0);
     dc->LineTo(x2, y0 - 2 * h);
     CMRect rect;
-    rect.SetRect(x1 - 2, y0 - 2 * h, x2 + 2, y0);
+    rect.SetRect(x1, y0 - 2 * h, x2, y0);
     rect.NormalizeRect();
+    return rect;
+}
 
-    if (const int number = GetShownNumber()) {
-        const int points = static_cast<int>(static_cast<float>(m_nFontSize) * m_nSizePercent / 100.0f);
-        const CMString family = m_fontName.IsEmpty() ? CMString(QStringLiteral("Verdana")) : m_fontName;
-        const QFont old = BarSymbolDrawing::SelectTextFont(dc, family, points, m_nFontStyle, staffPercent);
-        const int oldAlign = dc->SetTextAlign(68);
-        const CMColorRef oldColor = dc->SetTextColor(color);
-        const CMString text = CMString::number(number);
-        const int cx = (x1 + x2) / 2;
-        const int yn = y0 - (3 * h + h / 4);
-        const CMFontSize extent = dc->GetTextExtent(text);
-        dc->TextOut(cx, yn, text);
-        CMRect textRect;
-        textRect.SetRect(cx - extent.GetWidth() / 2, yn - extent.GetAscent(), cx + extent.GetWidth() / 2, yn);
-        CMRect united;
-        united.UnionRect(&rect, &textRect, false);
-        rect = united;
-        dc->SetTextColor(oldColor);
-        dc->SetTextAlign(oldAlign);
-        dc->SelectFont(&old);
-    }
-    rect.InflateRect(4, 4);
-    SetCachedRect(rect);
+CMRect CScLongRest::DrawRestNumber(CMDC* dc, const CMString& text, const CMString& family, int points, int style,
+                                   int staffPercent, int cx, int baseline, const CMColorRef& color)
+{
+    const QFont old = BarSymbolDrawing::SelectTextFont(dc, family, points, style, staffPercent);
+    const int oldAlign = dc->SetTextAlign(68);
+    const CMColorRef oldColor = dc->SetTextColor(color);
+    const CMFontSize extent = dc->GetTextExtent(text);
+    dc->TextOut(cx, baseline, text);
+    CMRect rect;
+    rect.SetRect(cx - extent.GetWidth() / 2, baseline - extent.GetAscent(), cx + extent.GetWidth() / 2, baseline);
+    dc->SetTextColor(oldColor);
+    dc->SetTextAlign(oldAlign);
+    dc->SelectFont(&old);
+    return rect;
 }
 
 bool CScLongRest::MouseDown(CMDC*, QPoint* point, int)

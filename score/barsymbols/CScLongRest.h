@@ -82,6 +82,12 @@ public:
 
     // The drawn bar's horizontal extent in a column of that note start and packed width.
     static void BarExtent(int noteStart, int packedWidth, int widthPercent, int* left, int* right);
+    // The drawing shared with the drawn multi-bar rest of a bar, about the staff's bottom line (h the line
+    // distance): the filled bar in the middle of the staff with its end strokes, and the number centred on its
+    // baseline. Each answers the rectangle it covered.
+    static CMRect DrawRestBar(CMDC* dc, int x1, int x2, int h, int halfThickness, const CMColorRef& color);
+    static CMRect DrawRestNumber(CMDC* dc, const CMString& text, const CMString& family, int points, int style,
+                                 int staffPercent, int cx, int baseline, const CMColorRef& color);
 
 private:
     short m_nBarCount = 2;
