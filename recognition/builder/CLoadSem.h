@@ -208,6 +208,8 @@ public:
     // its visible staves print, of equal counts the first; where none prints one, the one most of them carry
     // on. Null where no visible staff's bar holds one.
     static CScTimeSignMsg* MostHeldTimeSign(CScBar* first);
+    // Every column of the bars first to last takes the meter its staves hold (MostHeldTimeSign).
+    void SetColumnMetersFromStaves(int first, int last);
     // A brush C or cut C the engine left unread at the start of the staff's bar, read by its shape and set as
     // the bar's time (CLoadSem_BrushTimes.cpp); false when none stands there.
     bool ReadBrushTimeSign(const SEMStaff& printed, const SEMBar& engineBar, CScBar* bar);

@@ -95,13 +95,5 @@ void CLoadSem::MendLookalikeMetersByFill()
     if (!mended)
         return;
     // The columns count in the meter their staves now hold.
-    CScStaff* firstStaff = m_pScore->GetStaffAt(0);
-    for (int n = first; firstStaff && n <= last && n < firstStaff->GetBarCount(); ++n) {
-        CScBar* bar = firstStaff->GetBarAt(n);
-        CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
-        if (!column)
-            continue;
-        CScTimeSignMsg* held = MostHeldTimeSign(bar);
-        column->SetBarTime(held ? held->GetFraction() : bar->GetTimeSignFraction(), true);
-    }
+    SetColumnMetersFromStaves(first, last);
 }

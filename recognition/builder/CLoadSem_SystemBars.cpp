@@ -1,6 +1,7 @@
 #include "recognition/builder/CLoadSem.h"
 
 #include "score/barattributes/CScTimeSignMsg.h"
+#include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -58,6 +59,19 @@ CScTimeSignMsg* CLoadSem::MostHeldTimeSign(CScBar* first)
             return most;
     }
     return nullptr;
+}
+
+void CLoadSem::SetColumnMetersFromStaves(int first, int last)
+{
+    CScStaff* firstStaff = m_pScore->GetStaffAt(0);
+    for (int n = first; firstStaff && n <= last && n < firstStaff->GetBarCount(); ++n) {
+        CScBar* bar = firstStaff->GetBarAt(n);
+        CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+        if (!column)
+            continue;
+        CScTimeSignMsg* held = MostHeldTimeSign(bar);
+        column->SetBarTime(held ? held->GetFraction() : bar->GetTimeSignFraction(), true);
+    }
 }
 
 namespace {
