@@ -181,7 +181,7 @@ public:
     // its own file name and saved state.
     bool SaveBackupArchive(const CMString& path);
     // Replaces the project by the one in path. The whole file is checked first: a damaged or foreign file
-    // is refused with "Error opening file." and leaves the open project as it was.
+    // is refused with a warning that names the file and the reason, and leaves the open project as it was.
     bool ReadProjectArchive(const CMString& path);
     // Why the last save or read failed; empty after a success.
     QString GetLastArchiveError() const { return m_strArchiveError; }
