@@ -103,8 +103,8 @@ CMPoint HeadOrigin(CScNoteHead* head)
     return bar->GetPositionOnPages() + chord->GetOffsetPoint() + head->GetOffsetPoint();
 }
 
-// The note head of the current voice under a point of the score on a page, null when there is none.
-CScNoteHead* FindHeadAt(CScPage* page, CMPoint point)
+// Hands every chord of the current voice on a page, with its bar, to the visitor until it answers true.
+template <typename Visit> void VisitChordsOfCurrentVoice(CScPage* page, Visit visit)
 {
     for (int s = 0; s < page->GetSystemCount(); ++s) {
         CScSystem* system = page->GetSystemAt(s);
@@ -114,57 +114,55 @@ CScNoteHead* FindHeadAt(CScPage* page, CMPoint point)
                 CScBar* bar = systemStaff->GetBarAt(b);
                 for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
                     auto* chord = qobject_cast<CScStem*>(sub);
-                    if (!chord || !chord->IsInCurrentVoice())
-                        continue;
-                    for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
-                        CScNoteHead* head = chord->GetNoteHead(h);
-                        if (!head)
-                            continue;
-                        CMRect rect = head->GetBoundRect();
-                        rect.OffsetRect(HeadOrigin(head));
-                        // The accidental in front of the head belongs to it too.
-                        CMRect accidental = head->GetVarietyRect();
-                        accidental.OffsetRect(HeadOrigin(head));
-                        if (rect.PtInRect(point) || (!accidental.IsRectEmpty() && accidental.PtInRect(point)))
-                            return head;
-                    }
+                    if (chord && !chord->IsDeleted() && chord->IsInCurrentVoice() && visit(bar, chord))
+                        return;
                 }
             }
         }
     }
-    return nullptr;
+}
+
+// The note head of the current voice under a point of the score on a page, null when there is none.
+CScNoteHead* FindHeadAt(CScPage* page, CMPoint point)
+{
+    CScNoteHead* found = nullptr;
+    VisitChordsOfCurrentVoice(page, [&](CScBar*, CScStem* chord) {
+        for (int h = 0; h < chord->GetNoteHeadCount() && !found; ++h) {
+            CScNoteHead* head = chord->GetNoteHead(h);
+            if (!head)
+                continue;
+            CMRect rect = head->GetBoundRect();
+            rect.OffsetRect(HeadOrigin(head));
+            // The accidental in front of the head belongs to it too.
+            CMRect accidental = head->GetVarietyRect();
+            accidental.OffsetRect(HeadOrigin(head));
+            if (rect.PtInRect(point) || (!accidental.IsRectEmpty() && accidental.PtInRect(point)))
+                found = head;
+        }
+        return found != nullptr;
+    });
+    return found;
 }
 
 // The tie of a note of the current voice drawn under a point of the score on a page, null when there is none.
 // A tie's points lie in the absolute frame of its notes: the point is taken there from its chord's place.
 CScTie* FindTieAt(CMDC* dc, CScPage* page, CMPoint point)
 {
-    for (int s = 0; s < page->GetSystemCount(); ++s) {
-        CScSystem* system = page->GetSystemAt(s);
-        for (int t = 0; system && t < system->GetSystemStaffCount(); ++t) {
-            CScSystemStaff* systemStaff = system->GetSystemStaffAt(t);
-            for (int b = 0; systemStaff && b < systemStaff->GetBarCount(); ++b) {
-                CScBar* bar = systemStaff->GetBarAt(b);
-                for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-                    auto* chord = qobject_cast<CScStem*>(sub);
-                    if (!chord || chord->IsDeleted() || !chord->IsInCurrentVoice())
-                        continue;
-                    const CMPoint absolute =
-                        point - bar->GetPositionOnPages() + bar->GetAbsolutePos();
-                    for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
-                        CScNoteHead* head = chord->GetNoteHead(h);
-                        for (int i = 0; head && i < head->GetTieCount(); ++i) {
-                            CScTie* tie = head->GetTie(static_cast<short>(i));
-                            QPoint inTie(absolute.x(), absolute.y());
-                            if (tie && !tie->IsDeleted() && tie->HitPart(dc, &inTie) >= 0)
-                                return tie;
-                        }
-                    }
-                }
+    CScTie* found = nullptr;
+    VisitChordsOfCurrentVoice(page, [&](CScBar* bar, CScStem* chord) {
+        const CMPoint absolute = point - bar->GetPositionOnPages() + bar->GetAbsolutePos();
+        for (int h = 0; h < chord->GetNoteHeadCount() && !found; ++h) {
+            CScNoteHead* head = chord->GetNoteHead(h);
+            for (int i = 0; head && i < head->GetTieCount() && !found; ++i) {
+                CScTie* tie = head->GetTie(static_cast<short>(i));
+                QPoint inTie(absolute.x(), absolute.y());
+                if (tie && !tie->IsDeleted() && tie->HitPart(dc, &inTie) >= 0)
+                    found = tie;
             }
         }
-    }
-    return nullptr;
+        return found != nullptr;
+    });
+    return found;
 }
 
 } // namespace

@@ -426,14 +426,8 @@ bool CSc8VABMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     if (point && score && score->IsEditStatus() && IsEditStarted()) {
         // While the line is drawn out its hook turns to the side the pointer went: dragged up from where the
         // line starts it points up, otherwise down.
-        QPoint at = *point;
-        QPoint inPage;
-        CScPage* page = score->GetPageAtPoint(&at, &inPage);
-        if (!page)
-            return false;
-        CMPoint onPage(inPage.x(), inPage.y());
         CMPoint local;
-        if (!FindBarAtPoint(page, &onPage, &local))
+        if (!FindBarUnderPointer(score, *point, &local))
             return false;
         const short length = static_cast<short>(std::abs(m_nStickHeight));
         const short wanted = local.y() < GetPosY() ? static_cast<short>(-length) : length;

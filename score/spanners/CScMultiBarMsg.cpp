@@ -1073,14 +1073,8 @@ bool CScMultiBarMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     if (score->IsEditStatus()) {
         if (!IsEditStarted())
             return CScObject::MouseMove(dc, point, modifiers);
-        QPoint at = *point;
-        QPoint inPage;
-        CScPage* page = score->GetPageAtPoint(&at, &inPage);
-        if (!page)
-            return false;
-        CMPoint onPage(inPage.x(), inPage.y());
         CMPoint local;
-        CScBar* bar = FindBarAtPoint(page, &onPage, &local);
+        CScBar* bar = FindBarUnderPointer(score, *point, &local);
         if (!bar)
             return false;
         return ExtendCreationTo(bar, local, modifiers);
@@ -2052,4 +2046,15 @@ int CScMultiBarMsg::SetAttribute(int code, int value, void* data)
     default:
         return CScObject::SetAttribute(code, value, data);
     }
+}
+
+CScBar* CScMultiBarMsg::FindBarUnderPointer(CScScore* score, const QPoint& point, CMPoint* local)
+{
+    QPoint at = point;
+    QPoint inPage;
+    CScPage* page = score ? score->GetPageAtPoint(&at, &inPage) : nullptr;
+    if (!page)
+        return nullptr;
+    CMPoint onPage(inPage.x(), inPage.y());
+    return FindBarAtPoint(page, &onPage, local);
 }

@@ -306,6 +306,9 @@ public:
     CMPoint GetStartOnPages();
 
     CScBar* FindBarAtPoint(CScPage* page, CMPoint* point, CMPoint* local);
+    // The bar under a pointer point of the score's view, with the point in that bar's frame; null off every
+    // page and bar.
+    CScBar* FindBarUnderPointer(CScScore* score, const QPoint& point, CMPoint* local);
     CMPoint ClampXToBarRow(CMPoint point, CScBar* bar);
 
     void SetClickedAlias(CScMultiBarMsgAlias* alias);
