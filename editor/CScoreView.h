@@ -196,6 +196,8 @@ public:
     static bool IsMouseDown();
     static void SetMouseDown(bool down);
     bool OnLeftButtonDownBody(QPoint point, int modifiers);
+    // The middle button pastes a copy of the selection (or of the clipboard) where it is pressed.
+    bool OnMiddleButtonDownBody(QPoint point, int modifiers);
     // Whether a press nothing took starts a rubber band: on a page, outside the tools' edit status.
     static bool IsRubberBandStart(CScScore* score, QPoint logical);
     bool OnLeftButtonUpBody(QPoint point, int modifiers);

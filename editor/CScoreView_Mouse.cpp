@@ -259,6 +259,27 @@ bool CScoreView::OnLeftButtonDownBody(QPoint point, int modifiers)
     return true;
 }
 
+bool CScoreView::OnMiddleButtonDownBody(QPoint point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score || GetWorkingScoreView() != this || IsShowOnlyMode() || IsEditBlocked())
+        return false;
+    CScoreDoc* doc = GetScoreDoc();
+    if (doc && doc->IsPlaying())
+        return false;
+    setFocus();
+    QPoint logical = m_dc.DPtoLP(CMPoint(point));
+    CMDC* dc = BeginOverlayGesture();
+    const bool changed = score->PasteAtMousePoint(dc, &logical, modifiers);
+    EndOverlayGesture(dc);
+    if (changed) {
+        RefreshScoreViews(true);
+        UpdateRulers();
+    }
+    update();
+    return changed;
+}
+
 bool CScoreView::IsRubberBandStart(CScScore* score, QPoint logical)
 {
     if (score->IsEditStatus() || !score->GetSelect() || score->GetSelect()->GetMouseState() != 1)

@@ -13,6 +13,8 @@ void CScoreView::mousePressEvent(QMouseEvent* event)
         OnLeftButtonDownBody(event->pos(), modifiers);
     else if (event->button() == Qt::RightButton)
         ShowContextMenu(event->pos(), modifiers);
+    else if (event->button() == Qt::MiddleButton)
+        OnMiddleButtonDownBody(event->pos(), modifiers);
     QWidget::mousePressEvent(event);
 }
 

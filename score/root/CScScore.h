@@ -280,6 +280,11 @@ public:
     // staff highlights and staff numbers, the selection, the page frames, then the preview of the note being
     // entered. Printing leaves out what only the screen shows (backgrounds, frames, the preview).
     void DrawScore(CMDC* dc);
+    // The three page passes of DrawScore: backgrounds (not when printing), the pages' contents with the staff
+    // highlights and numbers, and the page frames (not when printing).
+    void DrawPageBackgrounds(CMDC* dc);
+    void DrawPages(CMDC* dc);
+    void DrawPageOverlays(CMDC* dc);
     // The shadows below and right of the shown pages (not when printing). In page arrangement mode 3 an even
     // page followed by another has no right shadow: the next page stands against it.
     void DrawPageShadows(CMDC* dc, int mode);

@@ -261,9 +261,26 @@ void CScScore::DrawScore(CMDC* dc)
     const bool printing = dc->IsPrinting();
     const CMFont font = ScoreFont(this, dc);
     const QFont oldFont = *dc->SelectFont(&font);
-    if (!printing)
-        DrawPagePass(this, dc, [&](CScPage* page) { page->DrawBackground(dc, this); });
+    DrawPageBackgrounds(dc);
     GetSelect()->DrawBackground(dc, this);
+    DrawPages(dc);
+    GetSelect()->Draw(dc, this);
+    DrawPageOverlays(dc);
+    dc->SelectFont(&oldFont);
+    if (!printing)
+        DrawInputPreview(this, dc);
+}
+
+void CScScore::DrawPageBackgrounds(CMDC* dc)
+{
+    if (dc->IsPrinting())
+        return;
+    DrawPagePass(this, dc, [&](CScPage* page) { page->DrawBackground(dc, this); });
+}
+
+void CScScore::DrawPages(CMDC* dc)
+{
+    const bool printing = dc->IsPrinting();
     const bool highlights =
         ScPreferenceStates::Get()->GetState_SystemStaffHighlightVisible() || m_bStaffHighlightVisible;
     ForEachShownPage(this, [&](CScPage* page) {
@@ -290,12 +307,13 @@ void CScScore::DrawScore(CMDC* dc)
         if (CScBar* holder = page ? page->GetAuxiSystemFirstBar() : nullptr)
             holder->SetFlagBit9(false);
     }
-    GetSelect()->Draw(dc, this);
-    if (!printing)
-        DrawPagePass(this, dc, [&](CScPage* page) { page->DrawFrame(dc, this); });
-    dc->SelectFont(&oldFont);
-    if (!printing)
-        DrawInputPreview(this, dc);
+}
+
+void CScScore::DrawPageOverlays(CMDC* dc)
+{
+    if (dc->IsPrinting())
+        return;
+    DrawPagePass(this, dc, [&](CScPage* page) { page->DrawFrame(dc, this); });
 }
 
 void CScScore::DrawPageShadows(CMDC* dc, int mode)

@@ -315,17 +315,8 @@ void CScScore::CalcViewBarCounts(CScSystem* system)
         if (CScPage* page = GetFirstPageWithSystem())
             system = page->GetSystemAt(0);
     }
-    for (; system; system = system->GetNextSystem()) {
-        // A long rest shows its bars as one.
-        int shown = 0;
-        for (int i = 0; i < system->GetBarCount(); ++i) {
-            ++shown;
-            CScGuideBar* column = system->GetBarColumn(i);
-            if (column && column->IsLongRestBar())
-                i += qMax(0, column->GetLongRestBarCount() - 1);
-        }
-        system->SetViewBarCount(static_cast<unsigned short>(shown));
-    }
+    for (; system; system = system->GetNextSystem())
+        system->CalcViewBarCount();
 }
 
 void CScScore::UpdateLeftLayoutMarks(CScObject* start)

@@ -196,7 +196,7 @@ public:
     void CollectBars(CMPtrArray* bars);
     int SetAttribute(int code, int value, void* data) override;
     int SetAttributeToItems(int code, int value, void* data);
-    void DoCommandAndClear(int code, int value);
+    void ApplyFilterCommand(int code, int value);
     void RelayoutNoteMarks(unsigned char voice);
 
     // The items, in order.

@@ -173,6 +173,19 @@ int CScSystem::CountBarsForViewBarCount()
     return count;
 }
 
+void CScSystem::CalcViewBarCount()
+{
+    // A long rest shows its bars as one.
+    int shown = 0;
+    for (int i = 0; i < GetBarCount(); ++i) {
+        ++shown;
+        CScGuideBar* column = GetBarColumn(i);
+        if (column && column->IsLongRestBar())
+            i += std::max(0, column->GetLongRestBarCount() - 1);
+    }
+    SetViewBarCount(static_cast<unsigned short>(shown));
+}
+
 CScGuideBar* CScSystem::GetBarColumn(int index)
 {
     CScObjectList* guide = GetGuideStaff();

@@ -59,6 +59,8 @@ public:
     // count of bars whose columns are shown (hidden ones are counted but do not count towards it); the count
     // ends at the staff's end or at a bar without a column. 0 without a view bar count or a staff.
     int CountBarsForViewBarCount();
+    // The bars the reader sees in this system: a multi-bar rest counts once.
+    void CalcViewBarCount();
     // The column of the system's i-th bar; null out of range.
     CScGuideBar* GetBarColumn(int index);
     // Every bar's x in every system staff = the sum of the view widths of the columns before it.

@@ -401,4 +401,38 @@ TEST_F(CorrectionWindowTest, AMusicXmlExportKeepsWhatRedoCanBringBack)
     EXPECT_EQ(HeadAt(2, 0)->GetDiat(), 43);
 }
 
+// The middle button drops a copy of the selected note where it is pressed, at the pitch under the pointer, as
+// undo steps of their own; the note itself stays where it was.
+TEST_F(CorrectionWindowTest, TheMiddleButtonPastesTheSelectedNoteWhereItIsPressed)
+{
+    Click(HeadPoint(ChordAt(2, 0)));
+    ASSERT_TRUE(Select()->IsObjectSelected(ChordAt(2, 0)) || Select()->IsObjectSelected(HeadAt(2, 0)));
+    const int before = UndoSteps();
+    const short d = HeadAt(3, 960)->GetDiat();
+    // One line space above the third D: the pointer stands on the F above it.
+    const int lineSpace = OnScreen(CMPoint(0, Bar(3)->GetLineSpace())).y() - OnScreen(CMPoint(0, 0)).y();
+    const QPoint at = HeadPoint(ChordAt(3, 960)) - QPoint(0, lineSpace);
+    Mouse(QEvent::MouseButtonPress, at, Qt::MiddleButton, Qt::MiddleButton);
+    Mouse(QEvent::MouseButtonRelease, at, Qt::MiddleButton, Qt::NoButton);
+    QVector<short> steps;
+    for (CScObject* sub = Bar(3)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* chord = qobject_cast<CScStem*>(sub);
+        if (chord && !sub->IsDeleted())
+            steps.append(chord->GetFirstNoteHead()->GetDiat());
+    }
+    EXPECT_TRUE(steps.contains(static_cast<short>(d + 2)))
+        << "no copy at the F under the pointer in the bar of Ds; steps there: "
+        << ::testing::PrintToString(steps);
+    EXPECT_EQ(HeadAt(2, 0)->GetDiat(), 42) << "the original left its place";
+    EXPECT_GT(UndoSteps(), before);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    for (CScObject* sub = Bar(3)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* chord = qobject_cast<CScStem*>(sub);
+        if (chord && !sub->IsDeleted()) {
+            EXPECT_EQ(chord->GetFirstNoteHead()->GetDiat(), d) << "undo leaves a copy in the bar of Ds";
+        }
+    }
+}
+
 } // namespace
