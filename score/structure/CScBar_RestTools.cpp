@@ -185,7 +185,7 @@ void CScBar::CombineTiedNotes()
     }
 }
 
-void CScBar::NudgeSelectedNotes(int delta, QVector<LyricNudge>* reports)
+void CScBar::NudgeSelectedNotes(int delta, QVector<CScBaseNote::LyricMove>* reports)
 {
     QVector<CScBaseNote*> notes;
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
@@ -206,13 +206,6 @@ void CScBar::NudgeSelectedNotes(int delta, QVector<LyricNudge>* reports)
         note->Invalidate();
         note->SetTimeSliceOffsetX(static_cast<short>(note->GetTimeSliceOffsetX() + delta));
         note->Invalidate();
-        const int dx = note->GetPosX() - oldX;
-        if (!reports)
-            continue;
-        for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-            if (sub->IsKindOf(ScKind::kLyric) && !sub->IsDeleted() &&
-                sub->GetTimePosition() == note->GetTimePosition())
-                reports->append({sub, sub->GetPosX(), note->GetTimePosition(), dx});
-        }
+        note->CollectLyricsAtTime(note->GetPosX() - oldX, reports);
     }
 }
