@@ -278,6 +278,14 @@ public:
     // stands at a moved note's time is reported (by the note), so that the caller can put it back beside its
     // note once the column's slices are derived again.
     void NudgeSelectedNotes(int delta, QVector<CScBaseNote::LyricMove>* reports);
+    // Ticks from the end of the note to the next beat of the bar's time signature: a beat is a whole note
+    // divided by the denominator, or, for a mixed time whose parts add up to the bar's time, by each part's
+    // own denominator within that part. 0 when the end lies within 13 ticks of a beat or past the last one.
+    int GetTimeToNextBeat(CScBaseNote* note);
+    // After a paste: each rest carrying the copied-whole-bar-rest mark loses it (recorded) and, when it is
+    // its voice's only note in the bar, becomes a whole rest without dots. The scan layout keeps the notes
+    // as written.
+    void ResetCopiedRests();
     // "DelO" from a range of bars empties the bar of its chords, rests and lyrics of the voice (0 every
     // voice) instead of deleting the bar from its staff; every other command goes on to the object.
     int SetAttribute(int code, int value, void* data) override;
