@@ -299,22 +299,6 @@ int CScBaseNote::GetFillRestValues(QByteArray* out)
     return count;
 }
 
-namespace {
-
-// A copy of the note (with its heads and links through the map) of the note's voice at the time in the bar.
-void CloneIntoBar(CScBaseNote* note, CScBar* bar, int time, void* copyMap)
-{
-    auto* copy = qobject_cast<CScBaseNote*>(note->Clone(bar, copyMap));
-    if (!copy)
-        return;
-    copy->SetSelected(false);
-    copy->SetTimePosition(time);
-    copy->SetVoice(note->GetVoice());
-    bar->AddSubObject(copy);
-}
-
-} // namespace
-
 void CScBaseNote::CloneSplitIntoBar(int time, int ticks, CScBar* target, void* copyMap)
 {
     CScScore* score = GetScore();
@@ -334,7 +318,7 @@ void CScBaseNote::CloneSplitIntoBar(int time, int ticks, CScBar* target, void* c
             const int length = GetDuration(true);
             if (length <= 0)
                 break;
-            CloneIntoBar(this, target, time, copyMap);
+            target->CloneNote(this, time, GetVoice(), copyMap);
             *remaining -= length;
             time += length;
         }

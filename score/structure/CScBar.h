@@ -286,6 +286,9 @@ public:
     // its voice's only note in the bar, becomes a whole rest without dots. The scan layout keeps the notes
     // as written.
     void ResetCopiedRests();
+    // A copy of the note (its heads, and its links through the copy map) in this bar at the time, in the
+    // voice, unselected; null when the note cannot be copied.
+    CScBaseNote* CloneNote(CScBaseNote* note, int time, unsigned char voice, void* copyMap);
     // "DelO" from a range of bars empties the bar of its chords, rests and lyrics of the voice (0 every
     // voice) instead of deleting the bar from its staff; every other command goes on to the object.
     int SetAttribute(int code, int value, void* data) override;

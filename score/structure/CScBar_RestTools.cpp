@@ -268,3 +268,15 @@ void CScBar::ResetCopiedRests()
             rest->SetNoteDuration(1, 0);
     }
 }
+
+CScBaseNote* CScBar::CloneNote(CScBaseNote* note, int time, unsigned char voice, void* copyMap)
+{
+    auto* copy = note ? qobject_cast<CScBaseNote*>(note->Clone(this, copyMap)) : nullptr;
+    if (!copy)
+        return nullptr;
+    copy->SetSelected(false);
+    copy->SetTimePosition(time);
+    copy->SetVoice(voice);
+    AddSubObject(copy);
+    return copy;
+}
