@@ -87,6 +87,11 @@ bool GeneralPreferenceStates::GetState_MIDIMessageVisible() const
     return CDlgPreference_General::GetState_MIDIMessageVisible();
 }
 
+bool GeneralPreferenceStates::GetState_ErrorVisible() const
+{
+    return CDlgPreference_General::GetState_ErrorVisible();
+}
+
 int GeneralPreferenceStates::GetState_RehearsalMarkPos() const
 {
     return CDlgPreference_General::GetState_RehearsalMarkPos();

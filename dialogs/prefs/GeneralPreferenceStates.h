@@ -24,5 +24,6 @@ public:
     CScTupletDefInfo* GetTupletDefInfo() const override;
     int GetState_Edit_MIDIInputKind() const override;
     bool GetState_MIDIMessageVisible() const override;
+    bool GetState_ErrorVisible() const override;
     int GetState_RehearsalMarkPos() const override;
 };

@@ -79,27 +79,6 @@ bool HasRoomForDuration(CScBar* bar, int extra, unsigned char voice)
     return VoiceTicks(bar, voice) + extra <= column->GetBarDuration();
 }
 
-// Ticks from the note's end to the next beat of its bar's time; 0 within 13 ticks of a beat or past the
-// bar's last beat.
-int TimeToNextBeat(CScBar* bar, CScBaseNote* note, int wholeTicks)
-{
-    const CMFraction time = BarTimeOf(bar);
-    if (time.GetDenominator() <= 0)
-        return 0;
-    const int beat = wholeTicks / time.GetDenominator();
-    if (beat <= 0)
-        return 0;
-    const int end = note->GetTimePosition() + note->GetDuration(true);
-    const int into = end % beat;
-    if (into <= 13 || beat - into <= 13)
-        return 0;
-    const int next = end - into + beat;
-    CScGuideBar* column = bar->GetSuperGuideBar();
-    if (column && next > column->GetBarDuration())
-        return 0;
-    return next - end;
-}
-
 // A new note of the note's kind in its bar, with its fields and sub-objects (copied without records), the
 // value and the time, inserted in time order.
 CScBaseNote* MakePiece(CScBaseNote* note, CScBar* bar, unsigned char type, unsigned char dots, int time)
@@ -303,7 +282,7 @@ int CScBaseNote::GetFillRestValues(QByteArray* out)
     const int length = column->IsRegularBar()
                            ? std::max(column->GetBarDuration(), column->GetMaxVisibleBarDuration())
                            : column->GetMaxVisibleBarDuration();
-    int rest = std::min(TimeToNextBeat(bar, this, score->GetWholeNoteTicks()), length - end);
+    int rest = std::min(bar->GetTimeToNextBeat(this), length - end);
     int count = 0;
     while (rest > 7) {
         unsigned char type = 0;
@@ -319,22 +298,6 @@ int CScBaseNote::GetFillRestValues(QByteArray* out)
     }
     return count;
 }
-
-namespace {
-
-// A copy of the note (with its heads and links through the map) of the note's voice at the time in the bar.
-void CloneIntoBar(CScBaseNote* note, CScBar* bar, int time, void* copyMap)
-{
-    auto* copy = qobject_cast<CScBaseNote*>(note->Clone(bar, copyMap));
-    if (!copy)
-        return;
-    copy->SetSelected(false);
-    copy->SetTimePosition(time);
-    copy->SetVoice(note->GetVoice());
-    bar->AddSubObject(copy);
-}
-
-} // namespace
 
 void CScBaseNote::CloneSplitIntoBar(int time, int ticks, CScBar* target, void* copyMap)
 {
@@ -355,7 +318,7 @@ void CScBaseNote::CloneSplitIntoBar(int time, int ticks, CScBar* target, void* c
             const int length = GetDuration(true);
             if (length <= 0)
                 break;
-            CloneIntoBar(this, target, time, copyMap);
+            target->CloneNote(this, time, GetVoice(), copyMap);
             *remaining -= length;
             time += length;
         }

@@ -57,11 +57,19 @@ void CScNoteHead::Draw(CMDC* dc, CScScore* score)
     const unsigned char current = voices ? voices->GetCurrentVoice() : 0;
     const unsigned char voice = chord ? chord->GetVoice() : 1;
     const bool printing = dc->IsPrinting();
+    ScPreferenceStates* prefs = ScPreferenceStates::Get();
+    const bool editing = score && score->IsEditStatus();
     CMColorRef color = GetColor();
+    if (prefs->GetState_ErrorVisible() && !printing && !CheckInstrumentRange())
+        color = gColorError;
     if (IsSelected() && !printing) {
         if (current == 0 || current == voice)
             color = gColorSelection;
-    } else if (!IsVisible() && ScPreferenceStates::Get()->GetState_HidenObjectVisible() &&
+    } else if (editing && !printing) {
+        // The head the note input stands on shows as selected while the input runs.
+        if (score->GetEditTarget() == this)
+            color = gColorSelection;
+    } else if (!IsVisible() && !IsSelected() && !editing && prefs->GetState_HidenObjectVisible() &&
                (current == 0 || current == voice)) {
         color = gColorHiddenNote;
     }

@@ -197,8 +197,13 @@ void CScRest::Draw(CMDC* dc, CScScore* score)
         return;
     const bool voiceShown = current == 0 || current == voice;
     CMColorRef color = GetColor();
+    const bool placing = score && score->IsEditStatus();
     if (IsSelected() && !printing) {
         if (voiceShown)
+            color = gColorSelection;
+    } else if (placing && !printing) {
+        // The rest the note input stands on shows as selected while the input runs.
+        if (score->GetEditTarget() == this)
             color = gColorSelection;
     } else if (!IsVisible() && hiddenShown && voiceShown) {
         color = gColorHiddenNote;

@@ -313,6 +313,7 @@ public:
     CScTupletDefInfo* GetTupletDefInfo() const override { return m_pBase->GetTupletDefInfo(); }
     int GetState_Edit_MIDIInputKind() const override { return m_pBase->GetState_Edit_MIDIInputKind(); }
     bool GetState_MIDIMessageVisible() const override { return m_pBase->GetState_MIDIMessageVisible(); }
+    bool GetState_ErrorVisible() const override { return m_pBase->GetState_ErrorVisible(); }
     int GetState_RehearsalMarkPos() const override { return m_pBase->GetState_RehearsalMarkPos(); }
 
 private:

@@ -157,7 +157,7 @@ void CScScore::NudgeSelectedBars(int direction)
         auto* bar = qobject_cast<CScBar*>(static_cast<CScObject*>(bars.GetAt(i)));
         if (!bar)
             continue;
-        QVector<CScBar::LyricNudge> reports;
+        QVector<CScBaseNote::LyricMove> reports;
         bar->NudgeSelectedNotes(delta, &reports);
         CScGuideBar* column = bar->GetSuperGuideBar();
         if (!column)
@@ -170,7 +170,7 @@ void CScScore::NudgeSelectedBars(int direction)
                 continue;
             report->lyric->SetTimePosition(report->time);
             const int sliceX = column->GetPosXAtTime(report->time, 0);
-            report->lyric->SetTimeSliceOffsetX(static_cast<short>(report->oldX + report->noteDx - sliceX));
+            report->lyric->SetTimeSliceOffsetX(static_cast<short>(report->x + report->dx - sliceX));
             report->lyric->Invalidate();
         }
     }

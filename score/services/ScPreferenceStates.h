@@ -51,6 +51,8 @@ public:
     virtual int GetState_Edit_MIDIInputKind() const = 0;
     // MIDI-event symbols show their message as text on the screen.
     virtual bool GetState_MIDIMessageVisible() const = 0;
+    // Notes outside their part's instrument range are drawn in the error colour on the screen.
+    virtual bool GetState_ErrorVisible() const = 0;
     // Where a rehearsal mark stands by its anchor: 0 its frame to the right of it, any other value centred on it.
     virtual int GetState_RehearsalMarkPos() const = 0;
 };
@@ -80,6 +82,7 @@ public:
     CScTupletDefInfo* GetTupletDefInfo() const override { return m_pTupletDefInfo.get(); }
     int GetState_Edit_MIDIInputKind() const override { return 0; }
     bool GetState_MIDIMessageVisible() const override { return false; }
+    bool GetState_ErrorVisible() const override { return false; }
     int GetState_RehearsalMarkPos() const override { return 0; }
 
 private:

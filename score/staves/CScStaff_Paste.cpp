@@ -81,23 +81,6 @@ void FinishPastedObject(CScObject* copy, CScStaff* source, CScStaff* destination
         Respell(copy, source, destination);
 }
 
-// A whole-bar rest travels as a rest of its source bar's length (so that it takes the room it took there);
-// in a bar where it is again its voice's only note it becomes a whole rest, which the bar draws centred
-// whatever its length. The scan layout keeps the notes as written.
-void ResetCopiedRests(CScBar* bar)
-{
-    if (bar->IsScanMode())
-        return;
-    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        auto* rest = qobject_cast<CScRest*>(sub);
-        if (!rest || rest->IsDeleted() || !rest->IsMeasRestInCopy())
-            continue;
-        rest->SetMeasRestInCopy(false);
-        if (!rest->GetPrevNote(false, true, false) && !rest->GetNextNote(false, true, false))
-            rest->SetNoteDuration(1, 0);
-    }
-}
-
 int NoteDuration(CScObject* object)
 {
     auto* note = qobject_cast<CScBaseNote*>(object);
@@ -230,7 +213,7 @@ CScBar* CScStaff::PasteNotesAt(CScStaff* source, CPtrConvertor* map, int barInde
     links->DeleteUnlinkedObjects();
     for (CScBar* bar : changed) {
         bar->SortNotesByTime();
-        ResetCopiedRests(bar);
+        bar->ResetCopiedRests();
         // The column is spaced for its new notes and the system shares its width anew: a bar appended for
         // the paste would otherwise keep the narrow width it was made with and stand past the system's end.
         bar->UpdateLayoutAndSpacing(0);

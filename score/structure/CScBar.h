@@ -2,6 +2,7 @@
 
 #include "foundation/core/CMFraction.h"
 #include "score/core/CScObjectList.h"
+#include "score/notes/CScBaseNote.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScSystemStaff.h"
 
@@ -274,16 +275,20 @@ public:
     void CombineTiedNotes();
     // A small horizontal move of the selected chords (a chord counts when one of its heads is selected) and
     // rests of the current voice by delta model units, from the last note when delta < 1. Every lyric that
-    // stands at a moved note's time is reported, so that the caller can put it back beside its note once
-    // the column's slices are derived again.
-    struct LyricNudge
-    {
-        CScObject* lyric = nullptr;
-        int oldX = 0;   // the lyric's x in the bar before the move
-        int time = 0;   // its time position, the note's
-        int noteDx = 0; // how far the note moved
-    };
-    void NudgeSelectedNotes(int delta, QVector<LyricNudge>* reports);
+    // stands at a moved note's time is reported (by the note), so that the caller can put it back beside its
+    // note once the column's slices are derived again.
+    void NudgeSelectedNotes(int delta, QVector<CScBaseNote::LyricMove>* reports);
+    // Ticks from the end of the note to the next beat of the bar's time signature: a beat is a whole note
+    // divided by the denominator, or, for a mixed time whose parts add up to the bar's time, by each part's
+    // own denominator within that part. 0 when the end lies within 13 ticks of a beat or past the last one.
+    int GetTimeToNextBeat(CScBaseNote* note);
+    // After a paste: each rest carrying the copied-whole-bar-rest mark loses it (recorded) and, when it is
+    // its voice's only note in the bar, becomes a whole rest without dots. The scan layout keeps the notes
+    // as written.
+    void ResetCopiedRests();
+    // A copy of the note (its heads, and its links through the copy map) in this bar at the time, in the
+    // voice, unselected; null when the note cannot be copied.
+    CScBaseNote* CloneNote(CScBaseNote* note, int time, unsigned char voice, void* copyMap);
     // "DelO" from a range of bars empties the bar of its chords, rests and lyrics of the voice (0 every
     // voice) instead of deleting the bar from its staff; every other command goes on to the object.
     int SetAttribute(int code, int value, void* data) override;

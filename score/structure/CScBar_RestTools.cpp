@@ -8,6 +8,7 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
+#include "score/barattributes/CScTimeSignMsg.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadVoice.h"
 
@@ -185,7 +186,7 @@ void CScBar::CombineTiedNotes()
     }
 }
 
-void CScBar::NudgeSelectedNotes(int delta, QVector<LyricNudge>* reports)
+void CScBar::NudgeSelectedNotes(int delta, QVector<CScBaseNote::LyricMove>* reports)
 {
     QVector<CScBaseNote*> notes;
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
@@ -206,13 +207,76 @@ void CScBar::NudgeSelectedNotes(int delta, QVector<LyricNudge>* reports)
         note->Invalidate();
         note->SetTimeSliceOffsetX(static_cast<short>(note->GetTimeSliceOffsetX() + delta));
         note->Invalidate();
-        const int dx = note->GetPosX() - oldX;
-        if (!reports)
-            continue;
-        for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-            if (sub->IsKindOf(ScKind::kLyric) && !sub->IsDeleted() &&
-                sub->GetTimePosition() == note->GetTimePosition())
-                reports->append({sub, sub->GetPosX(), note->GetTimePosition(), dx});
+        note->CollectLyricsAtTime(note->GetPosX() - oldX, reports);
+    }
+}
+
+int CScBar::GetTimeToNextBeat(CScBaseNote* note)
+{
+    if (!note)
+        return 0;
+    CScScore* score = GetScore();
+    const int whole = score ? score->GetWholeNoteTicks() : 1920;
+    auto* time = qobject_cast<CScTimeSignMsg*>(GetTimeSign());
+    const int up = time ? time->GetTimeUp() : 4;
+    const int down = time ? time->GetTimeDn() : 4;
+    if (down <= 0 || whole <= 0)
+        return 0;
+    // The beat boundaries after the bar's start, in ticks.
+    QVector<int> beats;
+    if (time && time->HasMixedPart(0)) {
+        CMFraction sum(0, 1);
+        for (int part = 0; part < 4 && time->HasMixedPart(part); ++part)
+            sum = sum + CMFraction(time->GetMixedTimeUpAt(part), time->GetMixedTimeDnAt(part));
+        if (sum == CMFraction(up, down)) {
+            int start = 0;
+            for (int part = 0; part < 4 && time->HasMixedPart(part); ++part) {
+                const int beat = whole / time->GetMixedTimeDnAt(part);
+                for (int k = 1; k <= time->GetMixedTimeUpAt(part); ++k)
+                    beats.append(start + k * beat);
+                start += time->GetMixedTimeUpAt(part) * beat;
+            }
         }
     }
+    if (beats.isEmpty()) {
+        const int beat = whole / down;
+        for (int k = 1; k <= up && beat > 0; ++k)
+            beats.append(k * beat);
+    }
+    const int end = note->GetTimePosition() + note->GetDuration(true);
+    if (end <= 13)
+        return 0;
+    for (int b : beats) {
+        if (std::abs(end - b) <= 13)
+            return 0;
+        if (b > end)
+            return b - end;
+    }
+    return 0;
+}
+
+void CScBar::ResetCopiedRests()
+{
+    if (IsScanMode())
+        return;
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* rest = qobject_cast<CScRest*>(sub);
+        if (!rest || rest->IsDeleted() || !rest->IsMeasRestInCopy())
+            continue;
+        rest->SetMeasRestInCopy(false);
+        if (!rest->GetPrevNote(false, true, false) && !rest->GetNextNote(false, true, false))
+            rest->SetNoteDuration(1, 0);
+    }
+}
+
+CScBaseNote* CScBar::CloneNote(CScBaseNote* note, int time, unsigned char voice, void* copyMap)
+{
+    auto* copy = note ? qobject_cast<CScBaseNote*>(note->Clone(this, copyMap)) : nullptr;
+    if (!copy)
+        return nullptr;
+    copy->SetSelected(false);
+    copy->SetTimePosition(time);
+    copy->SetVoice(voice);
+    AddSubObject(copy);
+    return copy;
 }

@@ -204,7 +204,14 @@ void DrawBarHead(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar*
     if (bar->ShowsTimeSignAtHead(timeShown)) {
         if (auto* time = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign())) {
             dc->SetWindowOrg(origin + CMPoint(x, 0));
+            // A pick-up bar opening the staff holds the short time it fills; the staff opens with the time
+            // of the first full bar after it.
+            CScBar* regular = !bar->GetPrevBar() && bar->GetImplicitBarType() == 1 ? bar->GetNextRegularBar()
+                                                                                    : nullptr;
+            auto* shown = regular ? qobject_cast<CScTimeSignMsg*>(regular->GetTimeSign()) : nullptr;
+            time->SetDummyTimeSignMsg(shown);
             time->DrawTimeSign(dc, score, systemStaff, true);
+            time->SetDummyTimeSignMsg(nullptr);
         }
     }
     dc->SetWindowOrg(origin);

@@ -123,6 +123,41 @@ TEST_F(NoteDurationTest, SoundingLengthAndFillRests)
     EXPECT_EQ(late->GetSoundingDuration(), 1);
 }
 
+// The beats a note is filled up to: a whole note over the denominator, or, in a mixed time whose parts add up
+// to the bar's time, each part's own beats. 2/4 + 3/8 in 7/8: quarters up to 960, then eighths.
+TEST_F(NoteDurationTest, TheNextBeatOfAMixedTimeFollowsEachPartsOwnDenominator)
+{
+    CScBar* bar = Bar(0);
+    auto* time = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
+    ASSERT_NE(time, nullptr);
+    time->SetTimeUp(7);
+    time->SetTimeDn(8);
+    bar->GetSuperGuideBar()->SetBarTime(CMFraction(7, 8), false);
+    const struct
+    {
+        int start;
+        unsigned char type;
+        int secondPartUp; // 3: the parts add up to 7/8; 2: they do not, and the plain eighths count
+        int toBeat;
+    } rows[] = {
+        {0, 4, 3, 240},    // an eighth ends inside the first quarter
+        {0, 4, 2, 0},      // on the plain 7/8's second eighth
+        {960, 5, 3, 120},  // a sixteenth in the eighths of the second part
+        {1080, 5, 3, 0},   // ends on an eighth of the second part
+        {1560, 5, 3, 0},   // ends on the last beat
+        {1680, 5, 3, 0},   // ends past the last beat
+    };
+    for (const auto& row : rows) {
+        time->SetMixedTimeUpAt(0, 2);
+        time->SetMixedTimeDnAt(0, 4);
+        time->SetMixedTimeUpAt(1, row.secondPartUp);
+        time->SetMixedTimeDnAt(1, 8);
+        CScStem* chord = AddChord(bar, row.start, row.type, {35});
+        EXPECT_EQ(bar->GetTimeToNextBeat(chord), row.toBeat) << row.start << " " << row.secondPartUp;
+        chord->Delete(false);
+    }
+}
+
 class NoteDurationModesTest : public NoteDurationTest, public ::testing::WithParamInterface<int>
 {
 protected:

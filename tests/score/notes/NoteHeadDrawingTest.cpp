@@ -2,6 +2,10 @@
 
 #include "../barattributes/SignatureDrawing.h"
 #include "foundation/core/Colors.h"
+#include "kit/HeadlessHost.h"
+#include "score/parts/CScPart.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/staves/CScStaff.h"
 
 namespace {
 
@@ -25,6 +29,29 @@ protected:
         const QImage& image = canvas.Finish();
         *count = kit::InkCount(image);
         return kit::InkBounds(image);
+    }
+    // The pixels of the head, drawn as the chord draws it, that are near the colour (and the ink there is).
+    int InkOfColour(CScNoteHead* head, const CMColorRef& colour, bool printing = false)
+    {
+        SignatureCanvas canvas(LineSpace());
+        canvas.DC()->SetPrintingState(printing);
+        head->Draw(canvas.DC(), &score);
+        const QImage& image = canvas.Finish();
+        int near = 0;
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (!kit::IsInk(pixel))
+                    continue;
+                ++ink;
+                if (std::abs(qRed(pixel) - colour.GetRed()) < 40 && std::abs(qGreen(pixel) - colour.GetGreen()) < 40 &&
+                    std::abs(qBlue(pixel) - colour.GetBlue()) < 40)
+                    ++near;
+            }
+        }
+        EXPECT_GT(ink, 0);
+        return near;
     }
 };
 
@@ -102,6 +129,64 @@ TEST_F(NoteHeadDrawingTest, HeadsAndAccidentalsScaleWithTheZoom)
             EXPECT_NEAR(scaled.height(), full.height() * zoom / 400, 2) << accidental << " at " << zoom;
         }
     }
+}
+
+// With the error display on, a head whose key lies outside its part's range is drawn in the error colour on
+// the screen, and only there: not when printed, not in a locked score, not for a head inside the range.
+TEST_F(NoteHeadDrawingTest, AHeadOutsideItsInstrumentsRangeShowsInTheErrorColourWhileErrorsAreShown)
+{
+    struct States : HeadlessScPreferenceStates
+    {
+        bool errors = true;
+        bool GetState_ErrorVisible() const override { return errors; }
+    } states;
+    ScPreferenceStates::Register(&states);
+    upper->GetPart()->SetMidiKeyRange(55, 84);
+    CScNoteHead* low = AddChord(Bar(0), 0, 3, {30})->GetFirstNoteHead();
+    CScNoteHead* inside = AddChord(Bar(1), 0, 3, {37})->GetFirstNoteHead();
+    ASSERT_LT(low->GetMIDIKey(), 55);
+    ASSERT_GE(inside->GetMIDIKey(), 55);
+    const struct
+    {
+        CScNoteHead* head;
+        bool errors, printing, locked, red;
+    } rows[] = {
+        {low, true, false, false, true},   {low, false, false, false, false}, {low, true, true, false, false},
+        {low, true, false, true, false},   {inside, true, false, false, false},
+    };
+    for (const auto& row : rows) {
+        states.errors = row.errors;
+        score.SetScoreLocked(row.locked);
+        EXPECT_EQ(InkOfColour(row.head, gColorError, row.printing) > 0, row.red) << (row.head == low) << row.errors << row.printing << row.locked;
+    }
+    score.SetScoreLocked(false);
+    kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
+}
+
+// While a symbol is being placed the head the input stands on shows in the selection colour, and a hidden head
+// is not shown in the hidden colour.
+TEST_F(NoteHeadDrawingTest, DuringPlacementTheTargetHeadShowsSelectedAndHiddenHeadsKeepTheirColour)
+{
+    struct States : HeadlessScPreferenceStates
+    {
+        bool GetState_HidenObjectVisible() const override { return true; }
+    } states;
+    ScPreferenceStates::Register(&states);
+    CScNoteHead* target = AddChord(Bar(0), 0, 3, {37})->GetFirstNoteHead();
+    CScNoteHead* other = AddChord(Bar(1), 0, 3, {37})->GetFirstNoteHead();
+    CScStem* placed = AddChord(Bar(2), 0, 3, {37});
+    other->SetVisible(false);
+    EXPECT_GT(InkOfColour(other, gColorHiddenNote), 0) << "hidden heads show while nothing is placed";
+    score.SetEditStatusObject(placed);
+    score.SetEditTarget(target, false);
+    ASSERT_TRUE(score.IsEditStatus());
+    EXPECT_GT(InkOfColour(target, gColorSelection), 0);
+    EXPECT_EQ(InkOfColour(target, gColorSelection, true), 0) << "never when printing";
+    EXPECT_EQ(InkOfColour(other, gColorSelection), 0);
+    EXPECT_EQ(InkOfColour(other, gColorHiddenNote), 0);
+    score.SetEditTarget(nullptr, false);
+    score.SetEditStatusObject(nullptr);
+    kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
 }
 
 } // namespace

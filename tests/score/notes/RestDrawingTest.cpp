@@ -92,6 +92,41 @@ TEST_F(RestDrawingTest, AHiddenRestIsShownOnTheScreenButNeverPrinted)
     kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
 }
 
+// While a symbol is being placed, the rest the input stands on shows in the selection colour, and only on the
+// screen.
+TEST_F(RestDrawingTest, DuringPlacementTheTargetRestShowsSelected)
+{
+    CScRest* target = AddRest(Bar(1), 0, 3);
+    CScRest* other = AddRest(Bar(2), 0, 3);
+    auto selectionInk = [&](CScRest* rest, bool printing) {
+        SignatureCanvas canvas(LineSpace());
+        canvas.DC()->SetPrintingState(printing);
+        rest->Draw(canvas.DC(), &score);
+        const QImage& image = canvas.Finish();
+        int near = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (kit::IsInk(pixel) && std::abs(qRed(pixel) - gColorSelection.GetRed()) < 40 &&
+                    std::abs(qGreen(pixel) - gColorSelection.GetGreen()) < 40 &&
+                    std::abs(qBlue(pixel) - gColorSelection.GetBlue()) < 40)
+                    ++near;
+            }
+        }
+        EXPECT_GT(kit::InkCount(image), 0);
+        return near;
+    };
+    EXPECT_EQ(selectionInk(target, false), 0);
+    score.SetEditStatusObject(other);
+    score.SetEditTarget(target, false);
+    ASSERT_TRUE(score.IsEditStatus());
+    EXPECT_GT(selectionInk(target, false), 0);
+    EXPECT_EQ(selectionInk(target, true), 0);
+    score.SetEditTarget(nullptr, false);
+    EXPECT_EQ(selectionInk(target, false), 0);
+    score.SetEditStatusObject(nullptr);
+}
+
 // On a number staff a whole rest of four quarters is "0" and a dash for each further quarter.
 TEST_F(RestDrawingTest, ANumberStaffWholeRestDrawsZeroAndThreeDashes)
 {

@@ -150,4 +150,31 @@ TEST_F(CourtesyTimeDrawingTest, SixEightAfterThreeFourIsPrintedAsAChange)
     EXPECT_GT(InkBesideFirstSystemsEnd(3, -3 * s, -s / 4) - InkBesideFirstSystemsEnd(1, -3 * s, -s / 4), s * s);
 }
 
+// A pick-up bar opening the staff holds the short time it fills ("1" over 4 for one quarter), marked as
+// implicit; the staff opens with the time of the first full bar after it, as if the bar were a full one.
+TEST_F(CourtesyTimeDrawingTest, APickUpBarOpensTheStaffWithTheTimeOfTheFullBarsAfterIt)
+{
+    auto openingTime = [&]() {
+        CScBar* opening = first->GetSystemStaffAt(0)->GetBarAt(0);
+        const int s = first->GetSystemStaffAt(0)->GetStaffHeightPt();
+        const CMPoint origin = CScPage::GetBarOriginOnPage(opening);
+        kit::Canvas canvas(page->GetWidth(), second->GetOffsetPoint().y() + second->GetHeight() + 200);
+        canvas.DC()->SetZoom(400);
+        page->Draw(canvas.DC(), score.get());
+        return canvas.Finish().copy(QRect(origin.x() + 2 * s, origin.y() - 5 * s, 4 * s, 6 * s));
+    };
+    Build(3, 4);
+    const QImage full = openingTime();
+    ASSERT_GT(kit::InkCount(full), 0);
+    CScBar* pickUp = AllStaves(score.get()).first()->GetBarAt(0);
+    auto* time = qobject_cast<CScTimeSignMsg*>(pickUp->GetTimeSign());
+    time->SetTimeText(CMString(QStringLiteral("1")));
+    time->SetTimeUp(1);
+    const QImage shortTime = openingTime();
+    EXPECT_NE(shortTime, full) << "a regular bar shows its own time";
+    pickUp->SetImplicitBarType(1);
+    EXPECT_EQ(openingTime(), full);
+    EXPECT_EQ(time->GetDummyTimeSignMsg(), nullptr) << "the link lasts one drawing";
+}
+
 } // namespace
