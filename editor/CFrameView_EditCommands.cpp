@@ -11,6 +11,7 @@
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScClipboard.h"
+#include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -35,6 +36,14 @@ void UndoOrRedo(CFrameView* frame, bool redo)
         return;
     CScoreView* view = frame->GetScoreView();
     CScoreView* friendView = view ? view->GetFriendScoreView() : nullptr;
+    // A text open in its editor is written into its score first, as one step of its own: the step taken back
+    // is then what the user just did there (a style chosen in the property window, words typed), not the one
+    // before, which the editor would write over again when it closes.
+    for (CScoreView* v : {view, friendView}) {
+        CScScore* edited = v ? v->GetScore() : nullptr;
+        if (CScEdit* edit = edited ? edited->GetEdit() : nullptr; edit && edit->GetActiveEditWidget())
+            edit->CloseEditWidgets();
+    }
     for (CScoreView* v : {view, friendView}) {
         if (v)
             v->SaveViewState();

@@ -675,6 +675,8 @@ private:
     QAction* m_pSeparatorBeforeAddGraphic = nullptr;
     QAction* m_pSeparatorBeforeSave = nullptr;
     QAction* m_pRecentSeparator = nullptr;
+    // Between the scans and the scores where "Recent Projects" lists both (the start screen).
+    QAction* m_pRecentKindsSeparator = nullptr;
     QTimer* m_pAutoSaveTimer = nullptr;
     QAction* m_apRecentFileActions[kRecentCount] = {};
     QAction* m_apRecentProjectActions[kRecentCount] = {};

@@ -45,6 +45,21 @@ namespace {
 // The support site's manual pages.
 const char* const kManualHost = "https://www.morvanehaus.com";
 
+// Hands a page of the support site to the desktop's browser. Where none takes it (no browser set up, no desktop
+// to ask), the user learns so and gets the address to open by hand, rather than a menu entry that does nothing.
+void OpenSupportPage(QWidget* pParent, const char* pszPage)
+{
+    const QUrl url(QLatin1String(kManualHost) + QLatin1String(pszPage));
+    if (QDesktopServices::openUrl(url))
+        return;
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Cantivo"),
+                    VorlisWindow::tr("No web browser could be started to show the help pages."), QMessageBox::Ok,
+                    pParent);
+    box.setInformativeText(VorlisWindow::tr("You find them at %1").arg(url.toString()));
+    box.setTextInteractionFlags(Qt::TextBrowserInteraction);
+    box.exec();
+}
+
 // The commands that full screen reaches by key, first match wins.
 const char* const kFullScreenKeyTable[] = {
     "actionUndo", "actionRedo", "actionNew", "actionAddGraphic", "actionZoomOut", "actionZoomIn",
@@ -251,15 +266,14 @@ bool VorlisWindow::RunKeyTableEntry(const char* pszAction)
 void VorlisWindow::cmd_Online_Help()
 {
     // The Help menu leads to the support page; F1 opens the manual itself.
-    const char* pszPage = GetInterfaceLanguage() == 1 ? "/support/" : "/en/support/";
-    QDesktopServices::openUrl(QUrl(QLatin1String(kManualHost) + QLatin1String(pszPage)));
+    OpenSupportPage(this, GetInterfaceLanguage() == 1 ? "/support/" : "/en/support/");
 }
 
 void VorlisWindow::OpenManual()
 {
     const char* pszPage = GetInterfaceLanguage() == 1 ? "/files/support/handbuch/WillkommenbeiCantivo.html"
                                                        : "/files/support/manual/WelcometoCantivo.html";
-    QDesktopServices::openUrl(QUrl(QLatin1String(kManualHost) + QLatin1String(pszPage)));
+    OpenSupportPage(this, pszPage);
 }
 
 bool VorlisWindow::OpenHandedOverFile(const QString& path)

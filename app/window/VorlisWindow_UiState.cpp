@@ -104,12 +104,30 @@ void VorlisWindow::ShowLayoutFileEntries(bool bNotation)
 {
     // Both project lists carry the title "Recent Projects": each layout shows the one of its own kind. With
     // nothing open the scan layout is the start screen, where a saved score is as likely to be wanted as a
-    // scan: the score list stands beside the scan list there, under a title of its own.
+    // scan: there "Recent Projects" lists the saved scores after the scans, so that a project saved in either
+    // layout is found under the one name.
+    const bool bStartScreen = !bNotation && !HasDocument();
     for (QMenu* pMenu : {m_ui.menuRecent_projects, m_ui.menuRecent})
         pMenu->menuAction()->setVisible(!bNotation);
-    m_ui.menuScoreRecent_projects->menuAction()->setVisible(bNotation || !HasDocument());
-    m_ui.menuScoreRecent_projects->setTitle(bNotation ? m_ui.menuRecent_projects->title()
-                                                      : tr("Recent Scores"));
+    m_ui.menuScoreRecent_projects->menuAction()->setVisible(bNotation);
+    m_ui.menuScoreRecent_projects->setTitle(m_ui.menuRecent_projects->title());
+    if (!m_pRecentKindsSeparator) {
+        m_pRecentKindsSeparator = new QAction(this);
+        m_pRecentKindsSeparator->setSeparator(true);
+    }
+    QMenu* pProjects = m_ui.menuRecent_projects;
+    const bool bListsScores = pProjects->actions().contains(m_pRecentKindsSeparator);
+    // Before the recent menus are filled there is nothing to put after the scans.
+    const bool bFilled = pProjects->actions().contains(m_apRecentProjectActions[0]);
+    if (bStartScreen && bFilled && !bListsScores) {
+        pProjects->addAction(m_pRecentKindsSeparator);
+        for (QAction* pAction : m_apRecentScoreProjectActions)
+            pProjects->addAction(pAction);
+    } else if (!bStartScreen && bListsScores) {
+        pProjects->removeAction(m_pRecentKindsSeparator);
+        for (QAction* pAction : m_apRecentScoreProjectActions)
+            pProjects->removeAction(pAction);
+    }
     // Pages come in and are saved as a scan project only in the scan layout; a new score starts from a
     // template, which the notation layout offers, and so does every layout while nothing is open: a fresh
     // start must offer every way to begin.

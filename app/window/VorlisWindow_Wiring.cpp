@@ -5,6 +5,7 @@
 #include "app/widgets/CScrollAreaWithToolbar.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "foundation/services/ApplicationMode.h"
 #include "score/root/CScScore.h"
 
 #include <QAbstractButton>
@@ -175,6 +176,7 @@ void VorlisWindow::InitRecentMenus()
     UpdateRecentFileActions();
     UpdateRecentProjectActions();
     UpdateRecentScoreProjectActions();
+    ShowLayoutFileEntries(ApplicationMode::IsNotationLayout());
 }
 
 // Fills the five actions of a recent menu from its list; a project list first loses every entry that is not of

@@ -6,6 +6,7 @@
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/structure/CScBar.h"
 
 #include <QButtonGroup>
@@ -123,9 +124,23 @@ CDlgChangeTempo::CDlgChangeTempo(QWidget* parent, CScScore* score) : QDialog(par
                                 radioButton_FromToLast, radioButton_AllBars})
         connect(radio, &QRadioButton::toggled, this, &CDlgChangeTempo::UpdateEnabled);
 
-    // The dialog starts from the tempo and the bar where the user stands.
+    // The dialog starts from the tempo and the bar where the user stands: selected bars are the range, and
+    // otherwise the change holds from the bar of the selection or of the caret to the end, as a tempo marked
+    // in a piece does, rather than for one bar after which the old tempo comes back.
     CScBar* bar = m_pScore ? m_pScore->GetCurrentBar(false) : nullptr;
-    const int barIndex = bar ? bar->GetBarNo() : 0;
+    int barIndex = bar ? bar->GetBarNo() : 0;
+    int lastIndex = barIndex;
+    bool selectedBars = false;
+    if (CScSelect* select = m_pScore ? m_pScore->GetSelect() : nullptr; select && select->IsAnySelected()) {
+        int first = -1;
+        int last = -1;
+        select->GetSelectRange(&first, &last, nullptr, nullptr, nullptr);
+        if (first >= 0 && last >= first) {
+            barIndex = first;
+            lastIndex = last;
+            selectedBars = select->IsRangeSelectMode();
+        }
+    }
     const int found = m_pScore ? m_pScore->GetTempoAt(barIndex, 0) : 0;
     const int tempo = found > 0 ? found : kDefaultTempo;
     if (auto* mark = m_pScore ? qobject_cast<CScTempoMsg*>(m_pScore->GetTempoMarkAt(barIndex, 0)) : nullptr) {
@@ -141,6 +156,8 @@ CDlgChangeTempo::CDlgChangeTempo(QWidget* parent, CScScore* score) : QDialog(par
         spin->setValue(tempo);
     for (QSpinBox* spin : {spinBox_BarFrom, spinBox_BarTo, spinBox_FromBar})
         spin->setValue(barIndex + 1);
+    spinBox_BarTo->setValue(lastIndex + 1);
+    (selectedBars ? radioButton_BarsFromTo : radioButton_FromToLast)->setChecked(true);
     UpdateEnabled();
 }
 

@@ -324,6 +324,22 @@ void CPropertyFloatWindow::UpdatePages()
     m_nShownPages = m_nWantedPages;
     adjustSize();
     setFixedSize(size());
+    RefillShownPages();
+}
+
+void CPropertyFloatWindow::RefillShownPages()
+{
+    for (PropertyPage::CRefillLink* pLink : qAsConst(m_refillLinks)) {
+        auto* pPage = qobject_cast<QWidget*>(pLink->parent());
+        if (pPage && !pPage->isHidden())
+            pLink->Refill();
+    }
+}
+
+void CPropertyFloatWindow::showEvent(QShowEvent* pEvent)
+{
+    QDialog::showEvent(pEvent);
+    RefillShownPages();
 }
 
 QVector<int> CPropertyFloatWindow::GetShownPageIds() const

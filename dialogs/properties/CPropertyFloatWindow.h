@@ -83,6 +83,7 @@ public:
 
 protected:
     void timerEvent(QTimerEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
 
 private:
     void BuildForm();
@@ -90,6 +91,9 @@ private:
     void MarkPagesOfSelection(CScSelect* pSelect);
     void MarkPagesOfKinds(CScSelect* pSelect);
     void SetEnabledAndRepaint(bool bEnable);
+    // Each shown page reads the selection again: a page that comes into view, or a window that opens over a
+    // selection made before, must not show what its controls held from the last time.
+    void RefillShownPages();
 
     int m_nShownPages = 0;
     int m_nWantedPages = 0;

@@ -190,6 +190,18 @@ void CProperty_NoteView::Retranslate()
     ui->comboBox_StemPos->setCurrentIndex(m_nStemPos);
     ui->comboBox_GraceSlash->setCurrentIndex(m_nGraceSlash);
     ui->comboBox_TailVisible->setCurrentIndex(m_nTail);
+    ShowHeading();
+}
+
+void CProperty_NoteView::ShowHeading()
+{
+    // The page serves notes and rests alike; its heading says which of them the values are of.
+    if (m_bNoteShown && !m_bRestShown)
+        ui->label->setText(tr("Note"));
+    else if (m_bRestShown && !m_bNoteShown)
+        ui->label->setText(tr("Rest"));
+    else
+        ui->label->setText(tr("Note, Rest"));
 }
 
 bool CProperty_NoteView::eventFilter(QObject* pWatched, QEvent* pEvent)
@@ -227,6 +239,9 @@ void CProperty_NoteView::OnCmd_Update(CScoreView*)
         pHead = pChord->GetFirstNoteHead();
     CScStem* pUnbeamed = pSelect ? AsChord(pSelect->GetFirstUnbeamedChord(voice)) : nullptr;
     auto* pRest = pSelect ? qobject_cast<CScRest*>(pSelect->GetFirstSelectedObject(ScKind::kRest, voice)) : nullptr;
+    m_bNoteShown = pHead != nullptr || pChord != nullptr;
+    m_bRestShown = pRest != nullptr;
+    ShowHeading();
 
     // 1, 2: velocity and note-value scale of the first head.
     EnableControl(ui->spinBox_Velocity, pHead != nullptr);

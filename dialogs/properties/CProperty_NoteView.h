@@ -68,6 +68,7 @@ private:
     // Shows v in a control of steps 4 to 10 by the shared rule: unchanged when v was shown last; otherwise
     // written when it differs from the member.
     void ShowValue(QWidget* pControl, int nValue, int& nMember, int& nLastShown);
+    void ShowHeading();
     int ReadClamped(class QSpinBox* pBox, int nMin, int nMax);
 
     int m_nVelocity = 64;
@@ -89,6 +90,9 @@ private:
     int m_nLastGraceSlash = -1;
     int m_nLastDeltaX = -1;
     bool m_bDrumStaff = false;
+    // What the heading names: the kinds the last refill found selected (neither: the form's "Note, Rest").
+    bool m_bNoteShown = false;
+    bool m_bRestShown = false;
     bool m_bUpdating = false;
     std::unique_ptr<Ui::CProperty_NoteView> ui;
     PropertyPage::CRefillLink* m_pLink = nullptr;

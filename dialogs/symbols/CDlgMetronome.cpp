@@ -62,6 +62,8 @@ CDlgMetronome::CDlgMetronome(QWidget* parent) : QDialog(parent)
     connect(spinBox_PlayValue, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &CDlgMetronome::on_spinBox_valueChanged);
     connect(lineEdit_KihoText, &QLineEdit::textChanged, this, &CDlgMetronome::on_lineEdit_KihoText_textChanged);
+    connect(lineEdit_KihoText, &QLineEdit::textEdited, this, [this] { m_bValueTextTyped = true; });
+    connect(lineEdit_KihoText, &QLineEdit::editingFinished, this, &CDlgMetronome::TakeTypedTempo);
     connect(checkBox_Brace_Visible, &QCheckBox::clicked, this, &CDlgMetronome::on_checkBox_Brace_Visible_clicked);
     connect(checkBox_TempoExpressionVisible, &QCheckBox::clicked, this,
             &CDlgMetronome::on_checkBox_TempoExpressionVisible_clicked);
@@ -113,7 +115,6 @@ void CDlgMetronome::BuildForm()
     comboBox_Kiho_HeadType = Place<QComboBox>(groupBox_3, "comboBox_Kiho_HeadType", 128, 38, 60, 30);
     radioButton_Kiho_DispMode1 = Place<QRadioButton>(groupBox_3, "radioButton_Kiho_DispMode1", 101, 73, 21, 25);
     lineEdit_KihoText = Place<QLineEdit>(groupBox_3, "lineEdit_KihoText", 128, 71, 191, 30);
-    lineEdit_KihoText->setReadOnly(true);
     label_TempoValueStyle = Place<QLabel>(groupBox_3, "label_TempoValueStyle", 27, 138, 301, 17);
     pushButton_KihoTextStyle_Edit = Place<QPushButton>(groupBox_3, "pushButton_KihoTextStyle_Edit", 170, 160, 150, 24);
 
@@ -197,7 +198,7 @@ void CDlgMetronome::InitDialog()
     lineEdit_KihoText->setText(m_valueText);
     TakeShowBoxes();
     OnCmd_ChangeKihoDispMode(m_nDisplayMode == 1 ? radioButton_Kiho_DispMode1 : radioButton_Kiho_DispMode0);
-    lineEdit_KihoText->setEnabled(false);
+    EnableValueText();
     spinBox_PlayValue->setFocus();
     m_bReady = true;
     UpdatePreview();
@@ -384,6 +385,7 @@ void CDlgMetronome::on_checkBox_Kiho_Visible_clicked()
     label_TempoValueStyle->setEnabled(shown);
     pushButton_KihoTextStyle_Edit->setEnabled(shown);
     checkBox_Brace_Visible->setEnabled(shown);
+    EnableValueText();
     UpdatePreview();
 }
 
@@ -400,7 +402,27 @@ void CDlgMetronome::on_radioButton_Kiho_DispMode1_clicked()
 void CDlgMetronome::OnCmd_ChangeKihoDispMode(QWidget* inCommandID)
 {
     comboBox_Kiho_HeadType->setEnabled(inCommandID == radioButton_Kiho_DispMode0);
+    EnableValueText();
     UpdatePreview();
+}
+
+void CDlgMetronome::EnableValueText()
+{
+    lineEdit_KihoText->setEnabled(checkBox_Kiho_Visible->isChecked() && radioButton_Kiho_DispMode1->isChecked());
+}
+
+void CDlgMetronome::TakeTypedTempo()
+{
+    if (!m_bReady || !m_bValueTextTyped || !lineEdit_KihoText->isEnabled())
+        return;
+    m_bValueTextTyped = false;
+    // A plain number typed after "=" is the tempo itself, in the note value it is counted in, taken when the
+    // typing is done (not 4 and 40 on the way to 400); any other text ("ca. 80") stays as typed and leaves the
+    // playback tempo as it is.
+    bool bNumber = false;
+    const int nTyped = lineEdit_KihoText->text().trimmed().toInt(&bNumber);
+    if (bNumber && nTyped > 0 && nTyped != spinBox_PlayValue->value())
+        spinBox_PlayValue->setValue(std::min(nTyped, spinBox_PlayValue->maximum()));
 }
 
 void CDlgMetronome::on_pushButton_TempoExpressionStyle_Edit_clicked()
@@ -443,6 +465,7 @@ bool CDlgMetronome::ValidateTempo()
 
 void CDlgMetronome::Accept()
 {
+    TakeTypedTempo();
     UpdateData(true);
     if (!ValidateTempo())
         return;

@@ -94,6 +94,9 @@ private:
     // Takes both show boxes; OK only while at least one of them is ticked.
     void TakeShowBoxes();
     bool ValidateTempo();
+    // The number after "=" is typed where it is shown, while the symbol shows a number there.
+    void EnableValueText();
+    void TakeTypedTempo();
 
     std::unique_ptr<CScTempoMsg> m_pWorking;
     int m_nEntryUnit = 2;
@@ -116,6 +119,8 @@ private:
     CMColorRef m_symbolColor = CMColorRef(0, 0, 0);
     bool m_bReady = false;
     bool m_bShowingMembers = false;
+    // The user typed into the field after "=" since its number was last taken as the tempo.
+    bool m_bValueTextTyped = false;
 
     QGroupBox* groupBox;
     QCheckBox* checkBox_TempoExpressionVisible;

@@ -753,6 +753,15 @@ bool CScTempoMsg::PlaceInColumnOf(CScBar* bar, const CMPoint* at)
     working.SetFlags(static_cast<int>((existing ? existing : this)->GetFlag()), false);
     working.CopyData(existing ? existing : this);
     working.ResetLeftTop();
+    if (!existing) {
+        // A new mark starts from the speed the music has at its bar, not from the template's default: placed
+        // as it comes, it changes nothing the player hears.
+        const int tempo = score->GetTempoAt(bar->GetBarNo(), 0);
+        if (tempo > 0) {
+            working.SetPlayValue(static_cast<short>(tempo));
+            working.SetTempoValueString(CMString(QString::number(tempo)));
+        }
+    }
     if (!ScSymbolDialogs::Get()->EditTempoMsg(&working))
         return true;
     CopyData(&working);

@@ -80,10 +80,12 @@ void CScScore::SetTempoOverBars(int first, int last, int startTempo, int endTemp
             }
         }
         // A score without any tempo plays at the default up to the range, wherever the range starts.
-        if (tempo >= 0)
-            after->AddTempoMsg(model, tempo, true);
-        else
-            after->AddTempoMsg(nullptr, kDefaultTempo, true);
+        CScTempoMsg* restored = tempo >= 0 ? after->AddTempoMsg(model, tempo, true)
+                                           : after->AddTempoMsg(nullptr, kDefaultTempo, true);
+        // The speed changes back here: the page says so, even where the mark it copies (a first bar's tempo
+        // nobody wrote) is not drawn.
+        if (restored && !restored->IsVisible())
+            restored->SetVisible(true);
     }
 
     if (mode == 0 || mode == 1) {
@@ -109,8 +111,13 @@ void CScScore::SetTempoOverBars(int first, int last, int startTempo, int endTemp
                 column->SetTempo(ramp->GetStartTempo());
             }
         }
-        if (mode == 0 || d == 0)
-            firstColumn->AddTempoMsg(before, startTempo, true);
+        if (mode == 0 || d == 0) {
+            CScTempoMsg* mark = firstColumn->AddTempoMsg(before, startTempo, true);
+            // A mark in a bar of its own is a change of speed the page shows; one that replaces its model in
+            // the model's bar keeps the model's look.
+            if (mark && !mark->IsVisible() && (!before || before->GetSuperObject() != firstColumn))
+                mark->SetVisible(true);
+        }
         if (before && before->GetSuperObject() == firstColumn)
             before->Delete(true);
     }

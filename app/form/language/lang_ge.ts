@@ -2062,6 +2062,14 @@
 <context>
     <name>VorlisWindow</name>
     <message>
+        <source>No web browser could be started to show the help pages.</source>
+        <translation>Es konnte kein Webbrowser gestartet werden, um die Hilfeseiten zu zeigen.</translation>
+    </message>
+    <message>
+        <source>You find them at %1</source>
+        <translation>Sie finden sie unter %1</translation>
+    </message>
+    <message>
         <source>msg_download_file_err</source>
         <translation>Fehler beim Laden der Datei</translation>
     </message>
@@ -2409,6 +2417,10 @@ Möchten Sie es speichern?</translation>
     <message>
         <source>Note, Rest</source>
         <translation>Note, Pause</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
     </message>
     <message>
         <source>Velocity:</source>

@@ -17,7 +17,9 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadView.h"
+#include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -349,6 +351,7 @@ TEST_F(LayoutDialogsTable, EachDialogChangesTheScoreInOneUndoStepAndCancelChange
              Child<QRadioButton>(pDialog, "radioButton_AllValuesFromTo")->setChecked(true);
              Child<QSpinBox>(pDialog, "spinBox_TempoFrom")->setValue(60);
              Child<QSpinBox>(pDialog, "spinBox_TempoTo")->setValue(90);
+             Child<QRadioButton>(pDialog, "radioButton_BarsFromTo")->setChecked(true);
              Child<QSpinBox>(pDialog, "spinBox_BarFrom")->setValue(3);
              Child<QSpinBox>(pDialog, "spinBox_BarTo")->setValue(6);
          },
@@ -425,6 +428,7 @@ TEST_F(LayoutDialogsTable, ARampOfTempoRisesOverItsBarsAndTheTempoAfterItStays)
             Child<QRadioButton>(pDialog, "radioButton_AllValuesFromTo")->setChecked(true);
             Child<QSpinBox>(pDialog, "spinBox_TempoFrom")->setValue(60);
             Child<QSpinBox>(pDialog, "spinBox_TempoTo")->setValue(90);
+            Child<QRadioButton>(pDialog, "radioButton_BarsFromTo")->setChecked(true);
             Child<QSpinBox>(pDialog, "spinBox_BarFrom")->setValue(3);
             Child<QSpinBox>(pDialog, "spinBox_BarTo")->setValue(6);
         },
@@ -446,6 +450,63 @@ TEST_F(LayoutDialogsTable, ARampOfTempoRisesOverItsBarsAndTheTempoAfterItStays)
         true, false);
     for (int b : {0, 4, 60, m_pScore->GetBarCount() - 1})
         EXPECT_EQ(m_pScore->GetTempoAt(b, 0), 144) << b;
+}
+
+TEST_F(LayoutDialogsTable, AChangedTempoHoldsFromItsBarOnOrOverTheSelectedBarsAndEveryMarkItMakesIsSeen)
+{
+    auto marksFrom = [this](int nFirst) {
+        QStringList marks;
+        CScGuideStaff* pGuide = m_pScore->GetPartList()->GetGuideStaff();
+        for (int b = nFirst; b < pGuide->GetGuideBarCount(); ++b)
+            for (CScObject* pSub = pGuide->GetGuideBarAt(b)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject())
+                if (pSub->IsKindOf(ScKind::kTempo) && !pSub->IsDeleted())
+                    marks << QStringLiteral("%1%2").arg(b + 1).arg(pSub->IsVisible() ? "" : " hidden");
+        return marks.join(QLatin1Char(' '));
+    };
+    const int nLast = m_pScore->GetBarCount() - 1;
+    // The first bar's tempo as a new score has it: played, not drawn.
+    m_pScore->GetPartList()->GetGuideStaff()->GetGuideBarAt(0)->AddTempoMsg(nullptr, 120, false);
+    m_pScore->GetActionManager()->Reset();
+    const int nOld = m_pScore->GetTempoAt(0, 0);
+    ASSERT_NE(nOld, 90);
+
+    // Nothing selected, the caret in bar 3: the dialog offers bar 3 to the end.
+    m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(2));
+    bool bToTheEnd = false;
+    int nFromBar = 0;
+    Run(
+        "actionChange_Tempo",
+        [&](QDialog* pDialog) {
+            bToTheEnd = Child<QRadioButton>(pDialog, "radioButton_FromToLast")->isChecked();
+            nFromBar = Child<QSpinBox>(pDialog, "spinBox_FromBar")->value();
+            Child<QSpinBox>(pDialog, "spinBox_Tempo")->setValue(90);
+        },
+        true, false);
+    EXPECT_TRUE(bToTheEnd);
+    EXPECT_EQ(nFromBar, 3);
+    for (int b : {2, 3, 60, nLast})
+        EXPECT_EQ(m_pScore->GetTempoAt(b, 0), 90) << b;
+    EXPECT_EQ(m_pScore->GetTempoAt(1, 0), nOld);
+    EXPECT_EQ(marksFrom(0), QStringLiteral("1 hidden 3")) << "one mark, where the tempo changes";
+
+    // Bars 6 to 8 selected: those bars, and the tempo before them comes back at bar 9 with a mark to say so.
+    m_pScore->GetSelect()->AddRangeForAllStaves(5, 7);
+    QString range;
+    Run(
+        "actionChange_Tempo",
+        [&](QDialog* pDialog) {
+            range = QStringLiteral("%1 %2-%3")
+                        .arg(Child<QRadioButton>(pDialog, "radioButton_BarsFromTo")->isChecked())
+                        .arg(Child<QSpinBox>(pDialog, "spinBox_BarFrom")->value())
+                        .arg(Child<QSpinBox>(pDialog, "spinBox_BarTo")->value());
+            Child<QSpinBox>(pDialog, "spinBox_Tempo")->setValue(60);
+        },
+        true, false);
+    EXPECT_EQ(range, QStringLiteral("1 6-8"));
+    for (int b = 5; b <= 7; ++b)
+        EXPECT_EQ(m_pScore->GetTempoAt(b, 0), 60) << b;
+    EXPECT_EQ(m_pScore->GetTempoAt(8, 0), 90);
+    EXPECT_EQ(marksFrom(0), QStringLiteral("1 hidden 3 6 9"));
 }
 
 TEST_F(LayoutDialogsTable, CountsAndBarsOutOfRangeAreRefusedAndTheDialogStaysOpen)
@@ -621,6 +682,7 @@ TEST_F(LayoutDialogsTable, AnotherNoteValueConvertsTheTempoAndGoesToTheMarkAtThe
         [](QDialog* pDialog) {
             Child<QComboBox>(pDialog, "comboBox")->setCurrentIndex(6);
             Child<QSpinBox>(pDialog, "spinBox_Tempo")->setValue(72);
+            Child<QRadioButton>(pDialog, "radioButton_BarsFromTo")->setChecked(true);
             Child<QSpinBox>(pDialog, "spinBox_BarFrom")->setValue(1);
             Child<QSpinBox>(pDialog, "spinBox_BarTo")->setValue(4);
         },
@@ -756,6 +818,7 @@ TEST_F(LayoutDialogsTable, ARampIsMadeOfEvenPiecesAndAConstantTempoGivesTheOldOn
             Child<QRadioButton>(pDialog, "radioButton_AllValuesFromTo")->setChecked(true);
             Child<QSpinBox>(pDialog, "spinBox_TempoFrom")->setValue(60);
             Child<QSpinBox>(pDialog, "spinBox_TempoTo")->setValue(100);
+            Child<QRadioButton>(pDialog, "radioButton_BarsFromTo")->setChecked(true);
             Child<QSpinBox>(pDialog, "spinBox_BarFrom")->setValue(1);
             Child<QSpinBox>(pDialog, "spinBox_BarTo")->setValue(4);
         },
@@ -776,6 +839,7 @@ TEST_F(LayoutDialogsTable, ARampIsMadeOfEvenPiecesAndAConstantTempoGivesTheOldOn
         "actionChange_Tempo",
         [](QDialog* pDialog) {
             Child<QSpinBox>(pDialog, "spinBox_Tempo")->setValue(90);
+            Child<QRadioButton>(pDialog, "radioButton_BarsFromTo")->setChecked(true);
             Child<QSpinBox>(pDialog, "spinBox_BarFrom")->setValue(5);
             Child<QSpinBox>(pDialog, "spinBox_BarTo")->setValue(8);
         },
@@ -811,6 +875,7 @@ TEST_F(LayoutDialogsTable, UndoAndRedoOfATempoFromBarOneBringTheTempoFieldAlong)
              Child<QRadioButton>(pDialog, "radioButton_AllValuesFromTo")->setChecked(true);
              Child<QSpinBox>(pDialog, "spinBox_TempoFrom")->setValue(60);
              Child<QSpinBox>(pDialog, "spinBox_TempoTo")->setValue(100);
+             Child<QRadioButton>(pDialog, "radioButton_BarsFromTo")->setChecked(true);
              Child<QSpinBox>(pDialog, "spinBox_BarFrom")->setValue(1);
              Child<QSpinBox>(pDialog, "spinBox_BarTo")->setValue(4);
          },
@@ -818,6 +883,7 @@ TEST_F(LayoutDialogsTable, UndoAndRedoOfATempoFromBarOneBringTheTempoFieldAlong)
         {"90 over bars 1 to 2",
          [](QDialog* pDialog) {
              Child<QSpinBox>(pDialog, "spinBox_Tempo")->setValue(90);
+             Child<QRadioButton>(pDialog, "radioButton_BarsFromTo")->setChecked(true);
              Child<QSpinBox>(pDialog, "spinBox_BarFrom")->setValue(1);
              Child<QSpinBox>(pDialog, "spinBox_BarTo")->setValue(2);
          },

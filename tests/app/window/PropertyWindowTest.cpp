@@ -27,6 +27,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSpinBox>
@@ -477,6 +478,43 @@ TEST_F(PropertyWindowTest, TheUndoAndRedoKeysInTheVelocityBoxUndoAndRedoTheScore
     EXPECT_TRUE(Score()->GetSelect()->IsObjectSelected(pEighth->GetFirstNoteHead()) ||
                 Score()->GetSelect()->IsObjectSelected(pEighth))
         << "only the velocity step went back and forth, not the selecting click";
+}
+
+TEST_F(PropertyWindowTest, OpenedOverASelectedNoteTheNotePageShowsThatNotesOwnValues)
+{
+    // A note with its stem drawn down, a velocity and a note value of its own; it is selected before the
+    // window opens, and nothing redraws the view after that.
+    CScStem* pHigh = First<CScStem>(Bar(2));
+    pHigh->UpdateStemDirection(2, true);
+    ASSERT_EQ(pHigh->GetAutoStemType(), 2) << "the fixture's stem points down";
+    pHigh->GetFirstNoteHead()->SetVelocity(90);
+    pHigh->GetFirstNoteHead()->SetRealDurRatio(80);
+    CScStem* pOther = First<CScStem>(Bar(3));
+    pOther->GetFirstNoteHead()->SetVelocity(45);
+    Score()->GetActionManager()->Reset();
+    Select({pHigh});
+
+    CPropertyFloatWindow* pWindow = OpenProperties();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->PollSelection();
+    auto* pVelocity = pWindow->findChild<QSpinBox*>(QStringLiteral("spinBox_Velocity"));
+    auto* pScale = pWindow->findChild<QSpinBox*>(QStringLiteral("spinBox_DurationScale"));
+    auto* pDirection = pWindow->findChild<QComboBox*>(QStringLiteral("comboBox_StemDirection"));
+    auto* pHeading = pWindow->GetPage(CPropertyFloatWindow::kNotePage)->findChild<QLabel*>(QStringLiteral("label"));
+    ASSERT_TRUE(pVelocity && pScale && pDirection && pHeading);
+    EXPECT_EQ(pVelocity->value(), 90);
+    EXPECT_EQ(pScale->value(), 80);
+    EXPECT_EQ(pDirection->currentText(), QStringLiteral("Down"));
+    EXPECT_EQ(pHeading->text(), QStringLiteral("Note"));
+
+    // Closed, another note selected, opened again: the same pages, the other note's values.
+    pWindow->reject();
+    Select({pOther});
+    EXPECT_EQ(OpenProperties(), pWindow);
+    pWindow->PollSelection();
+    EXPECT_EQ(pVelocity->value(), 45);
+    EXPECT_EQ(pScale->value(), 100);
+    EXPECT_EQ(PageSteps(), 0) << "showing the values writes none of them";
 }
 
 TEST_F(PropertyWindowTest, EscapeInTheWindowOnlyHidesItAndPropertiesShowsTheSameWindowAgain)

@@ -50,16 +50,49 @@ TEST_F(StartScreenFilesTest, ASavedScoreIsAmongTheRecentProjectsOfTheStartScreen
 {
     const QString path = WriteScore();
     Store(QStringLiteral("recentScoreProjectList"), QStringList{path});
+    Store(QStringLiteral("recentProjectList"), QStringList{QStringLiteral("/p/page.ctvo")});
     Build();
     ASSERT_EQ(ApplicationMode::Get(), ApplicationMode::kScan);
-    QMenu* pScores = Ui().menuScoreRecent_projects;
-    EXPECT_TRUE(pScores->menuAction()->isVisible());
-    EXPECT_TRUE(Ui().menuFile->actions().contains(pScores->menuAction()));
+    // One menu of that name, with the scans and the scores saved.
+    QStringList titles;
+    QMenu* pProjects = nullptr;
+    for (QAction* pEntry : Ui().menuFile->actions()) {
+        if (pEntry->menu() && pEntry->isVisible() && pEntry->text() == QStringLiteral("Recent Projects")) {
+            titles << pEntry->text();
+            pProjects = pEntry->menu();
+        }
+    }
+    ASSERT_EQ(titles.size(), 1);
     QStringList shown;
-    for (QAction* pAction : pScores->actions())
+    for (QAction* pAction : pProjects->actions())
+        if (pAction->isVisible() && !pAction->isSeparator())
+            shown << pAction->data().toString();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("/p/page.ctvo"), path}));
+
+    // The score's entry opens it; the notation layout then lists the scores alone under that name.
+    VorlisWindow::SetSaved(true);
+    QStringList asked;
+    {
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            asked << pModal->windowTitle();
+            pModal->close();
+        });
+        for (QAction* pAction : pProjects->actions())
+            if (pAction->isVisible() && pAction->data().toString() == path)
+                pAction->trigger();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QStringLiteral(", ")).toStdString();
+    ASSERT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+    EXPECT_TRUE(Ui().menuScoreRecent_projects->menuAction()->isVisible());
+    EXPECT_FALSE(Ui().menuRecent_projects->menuAction()->isVisible());
+    shown.clear();
+    for (QAction* pAction : Ui().menuScoreRecent_projects->actions())
         if (pAction->isVisible())
             shown << pAction->data().toString();
     EXPECT_EQ(shown, QStringList{path});
+    EXPECT_FALSE(Ui().menuRecent_projects->actions().contains(Ui().menuScoreRecent_projects->actions().first()))
+        << "the scan layout's list holds scans only while a document is open";
 }
 
 TEST_F(StartScreenFilesTest, OpenProjectOnTheStartScreenOffersScoresAndOpensOne)

@@ -2,6 +2,7 @@
 // presses and closed by a click elsewhere: one undo step, and undo gives the old words back.
 #include "WindowFixture.h"
 
+#include "dialogs/properties/CPropertyFloatWindow.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "editor/texts/CTextEdit.h"
@@ -21,7 +22,10 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/texts/CScTextMsg.h"
+#include "score/texts/CTextEditView.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QTest>
 
 #include <memory>
@@ -430,6 +434,39 @@ TEST_F(TextEditWindowTest, DraggingACornerOfASelectedTextResizesItsFrameInOneSte
     EXPECT_EQ(m_pText->GetWidth(), width);
     EXPECT_EQ(m_pText->GetHeight(), height);
     CDlgPreference_General::SetState_CtrlPointVisible(shown);
+}
+
+TEST_F(TextEditWindowTest, ItalicChosenInThePropertyWindowForAnOpenTextIsOneStepThatCtrlZThereTakesBack)
+{
+    CTextEdit* edit = DoubleClickText();
+    ASSERT_NE(edit, nullptr);
+    Window().findChild<QAction*>(QStringLiteral("actionProperties_menu"))->setChecked(false);
+    Window().findChild<QAction*>(QStringLiteral("actionProperties_menu"))->trigger();
+    CPropertyFloatWindow* pWindow = VorlisWindow::GetPropertyWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->PollSelection();
+    auto* pItalic = pWindow->findChild<QCheckBox*>(QStringLiteral("checkBox_Italic"));
+    ASSERT_NE(pItalic, nullptr);
+    ASSERT_TRUE(pItalic->isVisible() && pItalic->isEnabled());
+    const int nStepsBefore = m_pScore->GetActionManager()->GetPosition();
+
+    QApplication::setActiveWindow(pWindow);
+    QTest::mouseClick(pItalic, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(edit->GetTextEditView()->GetFontStyle() & 2) << "the open text takes the style";
+    // Ctrl+Z as the user presses it with the check box still in focus.
+    pItalic->setFocus();
+    QTest::keyClick(pItalic, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(m_pScore->GetEdit()->GetTextEdit(), nullptr) << "the editor closed with what it held";
+    EXPECT_EQ(m_pText->GetTextProperty().GetFontStyle() & 2, 0) << "one Ctrl+Z takes the italic back";
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nStepsBefore);
+    // Redo brings the italic text again, as one step.
+    Window().findChild<QAction*>(QStringLiteral("actionRedo"))->trigger();
+    QApplication::processEvents();
+    EXPECT_NE(m_pText->GetTextProperty().GetFontStyle() & 2, 0);
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nStepsBefore + 1);
+    pWindow->reject();
 }
 
 } // namespace

@@ -41,6 +41,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <functional>
+
 namespace {
 
 // Stands in for the desktop's browser: every address it is asked to open.
@@ -435,6 +437,40 @@ TEST_F(WindowEditingKeysTest, F1OpensTheManualAndTheHelpMenuTheSupportPage)
     ASSERT_EQ(recorder.urls.size(), 2);
     EXPECT_EQ(recorder.urls[0].path(), QStringLiteral("/files/support/manual/WelcometoCantivo.html"));
     EXPECT_EQ(recorder.urls[1].path(), QStringLiteral("/en/support/"));
+}
+
+TEST_F(WindowEditingKeysTest, WithoutABrowserTheHelpCommandsSayWhereTheHelpPagesAre)
+{
+    // No browser to hand the page to: nothing on the path, none named by the environment.
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    kit::TempFolder empty;
+    qputenv("PATH", empty.path().toLocal8Bit());
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    Activate();
+    const struct
+    {
+        const char* pszCase;
+        std::function<void()> run;
+        QString page;
+    } cases[] = {
+        {"the Help menu's Online Help", [&] { Ui().actionOnline_Help->trigger(); }, QStringLiteral("/en/support/")},
+        {"F1 in the view", [&] { QTest::keyClick(View(), Qt::Key_F1); },
+         QStringLiteral("/files/support/manual/WelcometoCantivo.html")},
+    };
+    for (const auto& c : cases) {
+        uitest::BoxAnswerer answer;
+        c.run();
+        QApplication::processEvents();
+        EXPECT_EQ(answer.Count(), 1) << c.pszCase << ": the user hears why nothing opened";
+        EXPECT_FALSE(answer.Seen().text.isEmpty()) << c.pszCase;
+        EXPECT_TRUE(answer.Seen().informativeText.contains(QStringLiteral("https://www.morvanehaus.com") + c.page))
+            << c.pszCase << ": " << answer.Seen().informativeText.toStdString();
+    }
+    qputenv("PATH", path);
+    if (!browser.isEmpty())
+        qputenv("BROWSER", browser);
 }
 
 TEST_F(WindowEditingKeysTest, APlainCRunsTheHiddenChordEditAndCopiesNothing)

@@ -264,10 +264,9 @@ TEST_F(WindowLayoutTest, EachLayoutsFileMenuListsItsRecentProjectsOnce)
         QStringList expected;
     };
     const Case cases[] = {
-        // With nothing open the scan layout is the start screen: the saved scores stand beside the scans.
-        {ApplicationMode::kScan,
-         {QStringLiteral("Recent Projects"), QStringLiteral("Recent Scores"),
-          QStringLiteral("Recent Pictures/PDFs")}},
+        // With nothing open the scan layout is the start screen: its one "Recent Projects" lists the saved
+        // scores after the scans.
+        {ApplicationMode::kScan, {QStringLiteral("Recent Projects"), QStringLiteral("Recent Pictures/PDFs")}},
         {ApplicationMode::kNotation, {QStringLiteral("Recent Projects")}},
     };
     for (const Case& c : cases) {

@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -100,6 +102,51 @@ TEST_F(CDlgMetronomeTest, ATempoAbove350IsHeldAt350AtOnce)
     EXPECT_EQ(dialog.GetValueTextEdit()->text(), QStringLiteral("350"));
     dialog.Accept();
     EXPECT_EQ(dialog.GetResultTempoMsg()->GetPlayValue(), 350);
+}
+
+TEST_F(CDlgMetronomeTest, TheNumberAfterTheEqualsSignIsTypedThereAndATempoNumberIsTheTempo)
+{
+    const struct
+    {
+        const char* pszTyped;
+        int nTempo;      // the tempo the dialog then shows and OK stores (quarters)
+        const char* pszText; // the mark's text after "="
+    } cases[] = {
+        {"96", 96, "96"},
+        {"ca. 90", 120, "ca. 90"},
+        {"400", 350, "350"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszTyped);
+        CDlgMetronome dialog;
+        dialog.SetTempoMsg(mark.get());
+        dialog.show();
+        QLineEdit* pField = dialog.GetValueTextEdit();
+        ASSERT_TRUE(pField->isEnabled()) << "the symbol shows a number after \"=\": the field takes a click";
+        EXPECT_FALSE(pField->isReadOnly());
+        pField->setFocus();
+        pField->selectAll();
+        QTest::keyClicks(pField, QString::fromLatin1(c.pszTyped));
+        dialog.Accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.GetResultTempoMsg()->GetPlayValue(), c.nTempo);
+        EXPECT_EQ(dialog.GetResultTempoMsg()->GetTempoValueString(), CMString(c.pszText));
+    }
+}
+
+TEST_F(CDlgMetronomeTest, TheNumberFieldIsClosedWhileTheSymbolShowsASecondNoteOrNothing)
+{
+    CDlgMetronome dialog;
+    dialog.SetTempoMsg(mark.get());
+    auto* pSecondNote = dialog.findChild<QRadioButton*>(QStringLiteral("radioButton_Kiho_DispMode0"));
+    auto* pNumber = dialog.findChild<QRadioButton*>(QStringLiteral("radioButton_Kiho_DispMode1"));
+    ASSERT_TRUE(pSecondNote && pNumber);
+    pSecondNote->click();
+    EXPECT_FALSE(dialog.GetValueTextEdit()->isEnabled());
+    pNumber->click();
+    EXPECT_TRUE(dialog.GetValueTextEdit()->isEnabled());
+    dialog.GetSymbolShownBox()->click();
+    EXPECT_FALSE(dialog.GetValueTextEdit()->isEnabled());
 }
 
 TEST_F(CDlgMetronomeTest, ATempoOutOfRangeAtOkIsSaidAndTheDialogStaysOpen)

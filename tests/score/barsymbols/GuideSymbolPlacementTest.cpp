@@ -142,6 +142,44 @@ TEST_F(GuideSymbolPlacementTest, AClickIntoAColumnAddsAMarkAndASecondClickThereE
     ScSymbolDialogs::Reset();
 }
 
+// What the tempo dialog is offered when the user clicks a new mark into a bar.
+class RecordingDialogs : public HeadlessSymbolDialogs
+{
+public:
+    bool EditTempoMsg(CScTempoMsg* working) override
+    {
+        offered = working->GetPlayValue();
+        offeredText = QString(working->GetTempoValueString());
+        return false;
+    }
+    int offered = 0;
+    QString offeredText;
+};
+
+TEST_F(GuideSymbolPlacementTest, ANewTempoMarkOffersTheTempoInForceAtItsBar)
+{
+    // A mark of 80 at bar 3 holds on; bars before it play at the default.
+    CScTempoMsg slow(Column(3));
+    slow.SetPlayValue(80);
+    ASSERT_NE(slow.AddToColumn(Bar(0, 3), nullptr, &score), nullptr);
+    RecordingDialogs dialogs;
+    ScSymbolDialogs::Register(&dialogs);
+    const struct
+    {
+        int bar;
+        int tempo;
+    } cases[] = {{6, 80}, {1, 120}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bar);
+        CScTempoMsg pattern(Column(0));
+        EXPECT_TRUE(pattern.PlaceInColumnOf(Bar(0, c.bar)));
+        EXPECT_EQ(dialogs.offered, c.tempo);
+        EXPECT_EQ(dialogs.offeredText, QString::number(c.tempo)) << "the mark's number is the tempo it plays";
+        EXPECT_EQ(Column(c.bar)->FindSubObject(ScKind::kTempo), nullptr) << "Cancel adds nothing";
+    }
+    ScSymbolDialogs::Reset();
+}
+
 // A click of the tempo tool puts a new mark where the click was; in a bar that shows its time signature, over
 // the signature, eight spaces above the staff.
 TEST_F(GuideSymbolPlacementTest, AClickedTempoMarkStandsWhereTheClickWasOrOverTheTimeSignature)
