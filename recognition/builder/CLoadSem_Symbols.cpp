@@ -16,6 +16,7 @@
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScRest.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSpacing.h"
@@ -32,6 +33,60 @@
 #include <cstdlib>
 
 namespace {
+
+// The mark kinds a classified piece can give that a slur's or tie's stretch is taken for.
+constexpr short kFermataKind = 18;
+constexpr short kInvertedFermataKind = 19;
+constexpr short kTurnKind = 38;
+constexpr short kInvertedTurnKind = 39;
+
+// The separate stretches of ink a column of the piece crosses.
+int InkRunsInColumn(const CxImage& image, int x)
+{
+    int runs = 0;
+    bool inInk = false;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        const bool ink = image.GetPixelIndex(x, y) == 0;
+        runs += ink && !inInk ? 1 : 0;
+        inInk = ink;
+    }
+    return runs;
+}
+
+// A turn curls at both ends: the columns a quarter of its width in from either side cross its ink twice.
+// The stretch of a slur or tie that stems, heads and lines cut out is one stroke, which the tree takes for a
+// turn all the same, and crosses them once.
+bool ShowsTheCurlsOfATurn(const CxImage& image)
+{
+    const int width = image.GetWidth();
+    return width >= 4 && InkRunsInColumn(image, width / 4) >= 2 &&
+           InkRunsInColumn(image, width - 1 - width / 4) >= 2;
+}
+
+// Whether the piece can be the mark of its class: a fermata's arc spans some two and a half staff spaces,
+// while a slur's arc the tree takes for one spans a bar or more; a turn shows its curls.
+bool FitsItsMark(const SemSymbolClass& row, const SemBitmapPiece& piece, int nWidth, int nSpace)
+{
+    if (row.nKindCount <= 0)
+        return true;
+    const short kind = row.kinds[0];
+    if (kind == kFermataKind || kind == kInvertedFermataKind)
+        return nWidth <= 4 * nSpace;
+    if (kind == kTurnKind || kind == kInvertedTurnKind)
+        return ShowsTheCurlsOfATurn(piece.image);
+    return true;
+}
+
+// Whether the note holds a mark of the kind already: the engine and the piece classifier read the same
+// fermata over a chord, and the page has one.
+bool HoldsMarkOfKind(CScBaseNote* note, short kind)
+{
+    for (CScNoteMarkMsg* mark : note->GetNoteMarks()) {
+        if (mark->GetKind() == kind)
+            return true;
+    }
+    return false;
+}
 
 // The last bar of the system staff, from the start bar on, whose page x does not lie right of the limit.
 CScBar* EndBarWithin(CScBar* start, int limit)
@@ -260,6 +315,8 @@ bool CLoadSem::LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, 
     }
     case SemSymbolAction::NoteMarks:
     case SemSymbolAction::Bowing: {
+        if (!FitsItsMark(*row, piece, width, bar->GetLineSpace()))
+            return false;
         CScBar* work = bar;
         if (row->bStaffBelow && relative.y() >= 0 && !MoveToStaffBelow(&work, &relative, width))
             return false;
@@ -269,8 +326,11 @@ bool CLoadSem::LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, 
             return false;
         // An accent read over a half note stays an accent: a staccato put in its place would be a mark the
         // page does not print, and accented half notes are common.
-        for (int k = 0; k < row->nKindCount; ++k)
-            AddNoteMark(note, row->kinds[k], placement);
+        // A bowing's kinds alternate and repeat ("up, down, up"); any other mark is on the note once.
+        for (int k = 0; k < row->nKindCount; ++k) {
+            if (row->action == SemSymbolAction::Bowing || !HoldsMarkOfKind(note, row->kinds[k]))
+                AddNoteMark(note, row->kinds[k], placement);
+        }
         return true;
     }
     case SemSymbolAction::Hairpin: {

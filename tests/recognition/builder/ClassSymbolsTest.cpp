@@ -19,6 +19,36 @@ SemBitmapPiece Piece(int w = 12, int h = 10)
     return InkPiece(0, 0, w, h);
 }
 
+// A turn as the page prints it, two spaces wide: a stroke that curls at both ends.
+SemBitmapPiece TurnPiece()
+{
+    const char* const rows[] = {
+        "..##........", //
+        ".#..#.......", //
+        ".#.#.#......", //
+        "..#...#..#..", //
+        "......#.#.#.", //
+        ".......#..#.", //
+        "........##..", //
+    };
+    return DrawnPiece(rows);
+}
+
+// The stretch of a slur between two stems, as large as a turn: one stroke.
+SemBitmapPiece SlurStretchPiece()
+{
+    const char* const rows[] = {
+        "..........##", //
+        "........###.", //
+        "......###...", //
+        "....###.....", //
+        "..###.......", //
+        "###.........", //
+        "#...........", //
+    };
+    return DrawnPiece(rows);
+}
+
 // A page of one staff (row 100) whose first bar holds a half note at column 80 and whose second bar a
 // quarter at 250; pieces are offered to the builder at engine points.
 class ClassSymbolsTest : public BuilderTest
@@ -216,7 +246,9 @@ TEST_F(ClassSymbolsTest, NoteMarksGoToTheNoteUnderThePiece)
                           {456, {}}};
     for (const Case& c : cases) {
         BuildPage();
-        EXPECT_TRUE(builder->LoadClassifiedSymbol(AtHalfNote(80), Piece(), Class(c.id))) << c.id;
+        const bool bTurn = c.kinds.value(0) == 38;
+        EXPECT_TRUE(builder->LoadClassifiedSymbol(AtHalfNote(80), bTurn ? TurnPiece() : Piece(), Class(c.id)))
+            << c.id;
         const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
         ASSERT_EQ(notes.size(), 1);
         EXPECT_EQ(notes[0]->GetNoteType(), 2);
@@ -225,6 +257,44 @@ TEST_F(ClassSymbolsTest, NoteMarksGoToTheNoteUnderThePiece)
     // Nothing near the piece: nothing made.
     BuildPage();
     EXPECT_FALSE(builder->LoadClassifiedSymbol(CMPoint(150, 80), Piece(), Class(260)));
+}
+
+TEST_F(ClassSymbolsTest, SlurStretchesReadAsTurnsOrFermatasMakeNoMark)
+{
+    // A space is about 6 columns. A fermata's arc spans some two and a half spaces and a slur's a bar; a
+    // turn curls at both ends, the stretch of a slur the stems cut out is one stroke.
+    struct Case
+    {
+        int id;
+        SemBitmapPiece piece;
+        QList<short> kinds;
+    };
+    const Case cases[] = {{417, TurnPiece(), {38}},
+                          {418, TurnPiece(), {39}},
+                          {420, TurnPiece(), {38, 41}},
+                          {417, SlurStretchPiece(), {}},
+                          {418, SlurStretchPiece(), {}},
+                          {421, SlurStretchPiece(), {}},
+                          {417, Piece(), {}},
+                          {415, Piece(16, 8), {18}},
+                          {416, Piece(24, 8), {19}},
+                          {415, Piece(60, 8), {}},
+                          {416, Piece(180, 10), {}}};
+    for (const Case& c : cases) {
+        BuildPage();
+        EXPECT_EQ(builder->LoadClassifiedSymbol(AtHalfNote(80), c.piece, Class(c.id)), !c.kinds.isEmpty())
+            << c.id << " " << c.piece.image.GetWidth();
+        EXPECT_EQ(MarkKinds(Notes(Bar(0, 0)).value(0)), c.kinds) << c.id << " " << c.piece.image.GetWidth();
+    }
+}
+
+TEST_F(ClassSymbolsTest, AFermataReadTwiceOverANoteIsOneFermata)
+{
+    // The engine reads the chord's fermata, and the classifier the same ink again; bowings repeat by design.
+    ASSERT_TRUE(builder->LoadClassifiedSymbol(AtHalfNote(80), Piece(16, 8), Class(415)));
+    ASSERT_TRUE(builder->LoadClassifiedSymbol(AtHalfNote(80), Piece(16, 8), Class(415)));
+    ASSERT_TRUE(builder->LoadClassifiedSymbol(AtHalfNote(80), Piece(), Class(453)));
+    EXPECT_EQ(MarkKinds(Notes(Bar(0, 0)).value(0)), QList<short>({18, 28, 30, 28}));
 }
 
 TEST_F(ClassSymbolsTest, MarksUnderTheLastStaffOfThePageFindNoStaffBelow)
