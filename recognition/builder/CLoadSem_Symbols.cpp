@@ -34,11 +34,13 @@
 
 namespace {
 
-// The mark kinds a classified piece can give that a slur's or tie's stretch is taken for.
+// The mark kinds a classified piece can give that another shape is taken for.
 constexpr short kFermataKind = 18;
 constexpr short kInvertedFermataKind = 19;
 constexpr short kTurnKind = 38;
 constexpr short kInvertedTurnKind = 39;
+constexpr short kMordentKind = 45;
+constexpr short kLongInvertedMordentKind = 46;
 
 // The separate stretches of ink a column of the piece crosses.
 int InkRunsInColumn(const CxImage& image, int x)
@@ -46,6 +48,19 @@ int InkRunsInColumn(const CxImage& image, int x)
     int runs = 0;
     bool inInk = false;
     for (int y = 0; y < image.GetHeight(); ++y) {
+        const bool ink = image.GetPixelIndex(x, y) == 0;
+        runs += ink && !inInk ? 1 : 0;
+        inInk = ink;
+    }
+    return runs;
+}
+
+// The separate stretches of ink a row of the piece crosses.
+int InkRunsInRow(const CxImage& image, int y)
+{
+    int runs = 0;
+    bool inInk = false;
+    for (int x = 0; x < image.GetWidth(); ++x) {
         const bool ink = image.GetPixelIndex(x, y) == 0;
         runs += ink && !inInk ? 1 : 0;
         inInk = ink;
@@ -63,18 +78,30 @@ bool ShowsTheCurlsOfATurn(const CxImage& image)
            InkRunsInColumn(image, width - 1 - width / 4) >= 2;
 }
 
-// Whether the piece can be the mark of its class: a fermata's arc spans some two and a half staff spaces,
-// while a slur's arc the tree takes for one spans a bar or more; a turn shows its curls.
-bool FitsItsMark(const SemSymbolClass& row, const SemBitmapPiece& piece, int nWidth, int nSpace)
+// A mordent is a zigzag: its middle row crosses the strokes three times or more (four for the plain one,
+// three with the lower one's stroke through it, six or seven for the long one).
+bool ShowsTheZigzagOfAMordent(const CxImage& image)
 {
-    if (row.nKindCount <= 0)
-        return true;
-    const short kind = row.kinds[0];
-    if (kind == kFermataKind || kind == kInvertedFermataKind)
-        return nWidth <= 4 * nSpace;
-    if (kind == kTurnKind || kind == kInvertedTurnKind)
-        return ShowsTheCurlsOfATurn(piece.image);
-    return true;
+    return image.GetHeight() >= 4 && InkRunsInRow(image, image.GetHeight() / 2) >= 3;
+}
+
+// The marks the piece shows, the ones its class names where its ink fits them: a fermata's arc spans some
+// two and a half staff spaces, while a slur's arc the tree takes for one spans a bar or more; a turn shows
+// its curls; a mordent shows its zigzag, where the tree also takes a circumflex of the words or a bold
+// letter for one. None for a piece that is none of them.
+QList<short> ReadMarkKinds(const SemSymbolClass& row, const SemBitmapPiece& piece, int nWidth, int nSpace)
+{
+    QList<short> kinds;
+    for (int k = 0; k < row.nKindCount; ++k)
+        kinds.append(row.kinds[k]);
+    const short kind = kinds.value(0);
+    if ((kind == kFermataKind || kind == kInvertedFermataKind) && nWidth > 4 * nSpace)
+        return {};
+    if ((kind == kTurnKind || kind == kInvertedTurnKind) && !ShowsTheCurlsOfATurn(piece.image))
+        return {};
+    if ((kind == kMordentKind || kind == kLongInvertedMordentKind) && !ShowsTheZigzagOfAMordent(piece.image))
+        return {};
+    return kinds;
 }
 
 // Whether the note holds a mark of the kind already: the engine and the piece classifier read the same
@@ -315,7 +342,8 @@ bool CLoadSem::LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, 
     }
     case SemSymbolAction::NoteMarks:
     case SemSymbolAction::Bowing: {
-        if (!FitsItsMark(*row, piece, width, bar->GetLineSpace()))
+        const QList<short> kinds = ReadMarkKinds(*row, piece, width, bar->GetLineSpace());
+        if (row->nKindCount > 0 && kinds.isEmpty())
             return false;
         CScBar* work = bar;
         if (row->bStaffBelow && relative.y() >= 0 && !MoveToStaffBelow(&work, &relative, width))
@@ -327,9 +355,9 @@ bool CLoadSem::LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, 
         // An accent read over a half note stays an accent: a staccato put in its place would be a mark the
         // page does not print, and accented half notes are common.
         // A bowing's kinds alternate and repeat ("up, down, up"); any other mark is on the note once.
-        for (int k = 0; k < row->nKindCount; ++k) {
-            if (row->action == SemSymbolAction::Bowing || !HoldsMarkOfKind(note, row->kinds[k]))
-                AddNoteMark(note, row->kinds[k], placement);
+        for (const short kind : kinds) {
+            if (row->action == SemSymbolAction::Bowing || !HoldsMarkOfKind(note, kind))
+                AddNoteMark(note, kind, placement);
         }
         return true;
     }

@@ -34,6 +34,33 @@ SemBitmapPiece TurnPiece()
     return DrawnPiece(rows);
 }
 
+// A mordent's zigzag, two spaces wide.
+SemBitmapPiece MordentPiece()
+{
+    const char* const rows[] = {
+        "...#.....#..", //
+        "..#.#...#.#.", //
+        ".#...#.#...#", //
+        "#.....#.....", //
+    };
+    return DrawnPiece(rows);
+}
+
+// A wedge, point up: a circumflex of the words or a marcato, no mordent.
+SemBitmapPiece WedgePiece()
+{
+    const char* const rows[] = {
+        "....#....", //
+        "...###...", //
+        "...#.#...", //
+        "..#...#..", //
+        "..#...#..", //
+        ".#.....#.", //
+        "#.......#", //
+    };
+    return DrawnPiece(rows);
+}
+
 // The stretch of a slur between two stems, as large as a turn: one stroke.
 SemBitmapPiece SlurStretchPiece()
 {
@@ -246,9 +273,9 @@ TEST_F(ClassSymbolsTest, NoteMarksGoToTheNoteUnderThePiece)
                           {456, {}}};
     for (const Case& c : cases) {
         BuildPage();
-        const bool bTurn = c.kinds.value(0) == 38;
-        EXPECT_TRUE(builder->LoadClassifiedSymbol(AtHalfNote(80), bTurn ? TurnPiece() : Piece(), Class(c.id)))
-            << c.id;
+        const short kind = c.kinds.value(0);
+        const SemBitmapPiece piece = kind == 38 ? TurnPiece() : kind == 45 ? MordentPiece() : Piece();
+        EXPECT_TRUE(builder->LoadClassifiedSymbol(AtHalfNote(80), piece, Class(c.id))) << c.id;
         const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
         ASSERT_EQ(notes.size(), 1);
         EXPECT_EQ(notes[0]->GetNoteType(), 2);
@@ -259,10 +286,11 @@ TEST_F(ClassSymbolsTest, NoteMarksGoToTheNoteUnderThePiece)
     EXPECT_FALSE(builder->LoadClassifiedSymbol(CMPoint(150, 80), Piece(), Class(260)));
 }
 
-TEST_F(ClassSymbolsTest, SlurStretchesReadAsTurnsOrFermatasMakeNoMark)
+TEST_F(ClassSymbolsTest, PiecesTheTreeTakesForOrnamentsMakeTheMarkTheirInkShows)
 {
     // A space is about 6 columns. A fermata's arc spans some two and a half spaces and a slur's a bar; a
-    // turn curls at both ends, the stretch of a slur the stems cut out is one stroke.
+    // turn curls at both ends, the stretch of a slur the stems cut out is one stroke; a mordent is a zigzag,
+    // while a wedge the tree takes for one is a circumflex of the words.
     struct Case
     {
         int id;
@@ -276,6 +304,12 @@ TEST_F(ClassSymbolsTest, SlurStretchesReadAsTurnsOrFermatasMakeNoMark)
                           {418, SlurStretchPiece(), {}},
                           {421, SlurStretchPiece(), {}},
                           {417, Piece(), {}},
+                          {423, MordentPiece(), {45}},
+                          {422, MordentPiece(), {46}},
+                          {423, WedgePiece(), {}},
+                          {424, WedgePiece(), {}},
+                          {423, Piece(), {}},
+                          {422, SlurStretchPiece(), {}},
                           {415, Piece(16, 8), {18}},
                           {416, Piece(24, 8), {19}},
                           {415, Piece(60, 8), {}},
