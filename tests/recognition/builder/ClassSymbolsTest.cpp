@@ -507,7 +507,7 @@ TEST_F(ClassSymbolsTest, ASyllableUnderANoteTakesThatNotesPlaceInEveryBar)
     }
 }
 
-TEST_F(ClassSymbolsTest, AMarcatoReadAsACapitalOverOrUnderANoteIsTheNotesMark)
+TEST_F(ClassSymbolsTest, AMarcatoOrATrillReadAsLettersOverANoteIsTheNotesMark)
 {
     // Model units: the bar's origin is on the bottom line, the top line four spaces higher; the chord's head
     // stands on the middle line.
@@ -517,6 +517,7 @@ TEST_F(ClassSymbolsTest, AMarcatoReadAsACapitalOverOrUnderANoteIsTheNotesMark)
         const char* text;
         double middle; // the word's middle, spaces under the bottom line (negative: over it)
         bool mark;
+        short kind = CScNoteMarkMsg::kMarcato;
     };
     const Case cases[] = {
         {"an A a space over the staff", "A", -5.0, true},
@@ -525,6 +526,13 @@ TEST_F(ClassSymbolsTest, AMarcatoReadAsACapitalOverOrUnderANoteIsTheNotesMark)
         {"an A in the lyric row", "A", 3.5, false},
         {"an A well over the staff (a rehearsal letter)", "A", -8.0, false},
         {"another capital over the staff", "B", -5.0, false},
+        // A trill's "tr" over the note, and what the reader makes of its italic letters and wavy line.
+        {"a tr over the staff", "tr", -5.0, true, CScNoteMarkMsg::kTrill},
+        {"its r alone", "r", -5.5, true, CScNoteMarkMsg::kTrill},
+        {"tr and the wavy line's start read as ro", "ro", -5.0, true, CScNoteMarkMsg::kTrill},
+        {"tr and the wavy line's start read as rm", "rm", -5.0, true, CScNoteMarkMsg::kTrill},
+        {"an r under the staff", "r", 1.0, false, CScNoteMarkMsg::kTrill},
+        {"a ro in the lyric row", "ro", 3.5, false, CScNoteMarkMsg::kTrill},
     };
     for (const Case& c : cases) {
         BuildPage();
@@ -547,7 +555,8 @@ TEST_F(ClassSymbolsTest, AMarcatoReadAsACapitalOverOrUnderANoteIsTheNotesMark)
         CLoadSem::LyricLines lines;
         builder->MakeStaveTextObject(item, &lines);
         const QList<short> kinds = MarkKinds(chord);
-        EXPECT_EQ(kinds.contains(CScNoteMarkMsg::kMarcato), c.mark) << c.what;
+        EXPECT_EQ(kinds.contains(c.kind), c.mark) << c.what;
+        EXPECT_LE(kinds.size(), 1) << c.what;
         const int words = Objects<CScLyricMsg>(bar).size() + Objects<CScTextMsg>(bar).size() +
                           Objects<CScTextMsg>(builder->GetPage()).size();
         if (c.mark) {
