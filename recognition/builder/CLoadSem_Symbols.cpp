@@ -16,6 +16,7 @@
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScRest.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSpacing.h"
@@ -32,6 +33,87 @@
 #include <cstdlib>
 
 namespace {
+
+// The mark kinds a classified piece can give that another shape is taken for.
+constexpr short kFermataKind = 18;
+constexpr short kInvertedFermataKind = 19;
+constexpr short kTurnKind = 38;
+constexpr short kInvertedTurnKind = 39;
+constexpr short kMordentKind = 45;
+constexpr short kLongInvertedMordentKind = 46;
+
+// The separate stretches of ink a column of the piece crosses.
+int InkRunsInColumn(const CxImage& image, int x)
+{
+    int runs = 0;
+    bool inInk = false;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        const bool ink = image.GetPixelIndex(x, y) == 0;
+        runs += ink && !inInk ? 1 : 0;
+        inInk = ink;
+    }
+    return runs;
+}
+
+// The separate stretches of ink a row of the piece crosses.
+int InkRunsInRow(const CxImage& image, int y)
+{
+    int runs = 0;
+    bool inInk = false;
+    for (int x = 0; x < image.GetWidth(); ++x) {
+        const bool ink = image.GetPixelIndex(x, y) == 0;
+        runs += ink && !inInk ? 1 : 0;
+        inInk = ink;
+    }
+    return runs;
+}
+
+// A turn curls at both ends: the columns a quarter of its width in from either side cross its ink twice.
+// The stretch of a slur or tie that stems, heads and lines cut out is one stroke, which the tree takes for a
+// turn all the same, and crosses them once.
+bool ShowsTheCurlsOfATurn(const CxImage& image)
+{
+    const int width = image.GetWidth();
+    return width >= 4 && InkRunsInColumn(image, width / 4) >= 2 &&
+           InkRunsInColumn(image, width - 1 - width / 4) >= 2;
+}
+
+// A mordent is a zigzag: its middle row crosses the strokes three times or more (four for the plain one,
+// three with the lower one's stroke through it, six or seven for the long one).
+bool ShowsTheZigzagOfAMordent(const CxImage& image)
+{
+    return image.GetHeight() >= 4 && InkRunsInRow(image, image.GetHeight() / 2) >= 3;
+}
+
+// The marks the piece shows, the ones its class names where its ink fits them: a fermata's arc spans some
+// two and a half staff spaces, while a slur's arc the tree takes for one spans a bar or more; a turn shows
+// its curls; a mordent shows its zigzag, where the tree also takes a circumflex of the words or a bold
+// letter for one. None for a piece that is none of them.
+QList<short> ReadMarkKinds(const SemSymbolClass& row, const SemBitmapPiece& piece, int nWidth, int nSpace)
+{
+    QList<short> kinds;
+    for (int k = 0; k < row.nKindCount; ++k)
+        kinds.append(row.kinds[k]);
+    const short kind = kinds.value(0);
+    if ((kind == kFermataKind || kind == kInvertedFermataKind) && nWidth > 4 * nSpace)
+        return {};
+    if ((kind == kTurnKind || kind == kInvertedTurnKind) && !ShowsTheCurlsOfATurn(piece.image))
+        return {};
+    if ((kind == kMordentKind || kind == kLongInvertedMordentKind) && !ShowsTheZigzagOfAMordent(piece.image))
+        return {};
+    return kinds;
+}
+
+// Whether the note holds a mark of the kind already: the engine and the piece classifier read the same
+// fermata over a chord, and the page has one.
+bool HoldsMarkOfKind(CScBaseNote* note, short kind)
+{
+    for (CScNoteMarkMsg* mark : note->GetNoteMarks()) {
+        if (mark->GetKind() == kind)
+            return true;
+    }
+    return false;
+}
 
 // The last bar of the system staff, from the start bar on, whose page x does not lie right of the limit.
 CScBar* EndBarWithin(CScBar* start, int limit)
@@ -260,6 +342,9 @@ bool CLoadSem::LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, 
     }
     case SemSymbolAction::NoteMarks:
     case SemSymbolAction::Bowing: {
+        const QList<short> kinds = ReadMarkKinds(*row, piece, width, bar->GetLineSpace());
+        if (row->nKindCount > 0 && kinds.isEmpty())
+            return false;
         CScBar* work = bar;
         if (row->bStaffBelow && relative.y() >= 0 && !MoveToStaffBelow(&work, &relative, width))
             return false;
@@ -269,8 +354,11 @@ bool CLoadSem::LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, 
             return false;
         // An accent read over a half note stays an accent: a staccato put in its place would be a mark the
         // page does not print, and accented half notes are common.
-        for (int k = 0; k < row->nKindCount; ++k)
-            AddNoteMark(note, row->kinds[k], placement);
+        // A bowing's kinds alternate and repeat ("up, down, up"); any other mark is on the note once.
+        for (const short kind : kinds) {
+            if (row->action == SemSymbolAction::Bowing || !HoldsMarkOfKind(note, kind))
+                AddNoteMark(note, kind, placement);
+        }
         return true;
     }
     case SemSymbolAction::Hairpin: {

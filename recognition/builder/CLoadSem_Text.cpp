@@ -417,17 +417,18 @@ QRect CLoadSem::SystemBarNumberArea(CScSystem* system, const TextPassPage& page,
 
 int CLoadSem::RecognizeSystemBarNumbers(OcrTextReader* engine, const TextPassPage& page)
 {
-    if (IsStopRequested() || !engine || !m_pPage || !m_pScore)
+    if (IsStopRequested() || !m_pPage || !m_pScore)
         return 0;
-    const QImage picture = PreparedPageImage();
+    const QImage picture = engine ? PreparedPageImage() : QImage();
     const int space = page.nSpacing / 1024;
-    if (picture.isNull() || space <= 0)
-        return 0;
     int read = 0;
     bool firstSystemRead = false;
     QVector<PrintedBarNumber> numbers;
-    engine->SetPageSegMode(OcrTextReader::kSegSingleWord);
-    for (int i = 0; i < m_pPage->GetSystemCount() && !IsStopRequested(); ++i) {
+    if (engine)
+        engine->SetPageSegMode(OcrTextReader::kSegSingleWord);
+    for (int i = 0;
+         engine && !picture.isNull() && space > 0 && i < m_pPage->GetSystemCount() && !IsStopRequested();
+         ++i) {
         CScSystem* system = m_pPage->GetSystemAt(i);
         const QRect area = SystemBarNumberArea(system, page, space) & picture.rect();
         if (area.isEmpty() || !HoldsLetterSizedInk(picture.copy(area), space))
@@ -453,16 +454,23 @@ int CLoadSem::RecognizeSystemBarNumbers(OcrTextReader* engine, const TextPassPag
         }
         numbers.append({system->GetFirstBarNo(), text.toInt(), confidence});
     }
-    engine->SetPageSegMode(OcrTextReader::kSegAuto);
+    if (engine)
+        engine->SetPageSegMode(OcrTextReader::kSegAuto);
     CScScoreHeadView* view = m_pScore->GetHeadView();
-    if (read == 0 || !view)
+    if (!view)
         return read;
-    // The score draws the numbers where the page prints them; the first bar of a score goes without one
-    // when its page prints none there.
-    view->SetViewFlag0(true);
-    view->SetViewFlag4(true);
-    if (m_pScore->GetPage(0) == m_pPage)
-        view->SetViewFlag2(!firstSystemRead);
+    if (read > 0) {
+        // The score draws the numbers where the page prints them; the first bar of a score goes without one
+        // when its page prints none there.
+        view->SetViewFlag0(true);
+        view->SetViewFlag4(true);
+        if (m_pScore->GetPage(0) == m_pPage)
+            view->SetViewFlag2(!firstSystemRead);
+    }
+    // A page whose own numbers were not read, after one whose were, is numbered by the score all the same:
+    // its digits are cleared too, or a number's end ("00" of a "100") stands over the score's number.
+    if (!view->IsViewFlag0())
+        return read;
     // The digits the stave words read there are those numbers' ends, and the other digit texts between
     // the staves tuplet or finger numbers: no bar numbers, which the score now draws itself.
     QList<CScTextMsg*> digitTexts;

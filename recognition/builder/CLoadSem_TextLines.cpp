@@ -18,6 +18,7 @@
 #include <QVector>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -129,6 +130,18 @@ QVector<int> ScaledThereAndBack(int length, int scaled, bool bColumns)
 bool IsPageKind(int kind)
 {
     return kind == 0 || (kind >= 3 && kind <= 8) || kind == 10;
+}
+
+// Whether a line holds a letter or a digit: a page's title, credits and headings always do, while a dash or a
+// dot alone is a mark over the first staff (a tenuto, a staccato) or the stroke between a line's words that
+// the reader gave a line of its own ("(1391 - 1466)").
+bool HoldsLetterOrDigit(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -685,6 +698,8 @@ void CLoadSem::CreateTextObjects(const GroupBlocks& blocks, QList<CScTextMsg*>* 
         if (paragraphs.isEmpty())
             continue;
         const auto kind = static_cast<unsigned char>(f.kind);
+        if (IsPageKind(kind) && std::none_of(paragraphs.cbegin(), paragraphs.cend(), HoldsLetterOrDigit))
+            continue;
         CScTextMsg* text = CScTextMsg::MakeTextMsg(f.object, paragraphs, font, kind);
         if (!text)
             continue;

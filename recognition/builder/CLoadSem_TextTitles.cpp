@@ -245,8 +245,10 @@ void CLoadSem::JoinTitlePassNeighbours(GroupBlocks* pBlocks, const QList<QPair<G
                 joined.relX = first.relX;
                 joined.relY = first.relY;
                 joined.object = first.object;
-                // A cut inside a word leaves less than a word space.
-                const QString between = 5 * gap < small ? QString() : QStringLiteral(" ");
+                // A cut inside a word leaves less than a word space, which in a title's face is some two
+                // fifths of the line's height; the cut may fall beside a letter's side bearing, as
+                // "Maeterlin" + "ck" a fifth of it apart.
+                const QString between = 10 * gap < 3 * small ? QString() : QStringLiteral(" ");
                 joined.text = first.text + between + second.text;
                 entry.second->Delete(false);
                 entry.second = nullptr;

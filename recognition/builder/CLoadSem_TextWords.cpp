@@ -255,26 +255,21 @@ MarkOpening ReadMarkOpening(const QImage& picture, const QRect& box)
 
 namespace {
 
-// A marcato's wedge printed over or under a note, read as a capital ("A") or as the sign itself: alone over
-// the chord nearest it, clear of the rows where syllables stand, it is the chord's mark, tried before the
-// word becomes a text or a syllable. It is a space high, a boxed rehearsal letter taller; over the staff it
-// stands within three spaces of the staff or the chord's top head, under it within two of the lowest head
-// or the bottom line, where no lyric row starts. Model
-// units, the bar's frame (its y origin on the bottom line). True when the mark was made.
-bool TakeMarcatoRead(const CLoadSem::StaveTextItem& item)
+// The chord a mark read as a word belongs to: the one nearest it that it stands over, within three spaces of
+// the staff or the chord's top head, or, where bUnder allows, under, within two of the lowest head or the
+// bottom line, where no lyric row starts; within a space of the chord's heads across. A mark is a space
+// high, a boxed rehearsal letter taller, and no wider than two. Model units, the bar's frame (its y origin on
+// the bottom line).
+CScStem* ChordOfMarkWord(const CLoadSem::StaveTextItem& item, bool bUnder, bool* pAbove)
 {
-    static const QStringList kWedges{QStringLiteral("A"), QStringLiteral("^"), QString(QChar(0x039B)),
-                                     QString(QChar(0x2227))};
     CScSystemStaff* staff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
     const int space = staff ? staff->GetStaffHeightPt() : 0;
-    if (space <= 0 || !kWedges.contains(item.text.trimmed()) || 2 * item.modelHeight > 3 * space ||
-        item.modelWidth > 2 * space)
-        return false;
+    if (space <= 0 || 2 * item.modelHeight > 3 * space || item.modelWidth > 2 * space)
+        return nullptr;
     const int centre = item.relX + item.modelWidth / 2;
     const int middle = item.relY + item.modelHeight / 2;
     CScStem* nearest = nullptr;
     int nearestDistance = space + 1;
-    bool above = false;
     for (CScObject* sub = item.bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* chord = qobject_cast<CScStem*>(sub);
         if (!chord || chord->IsGrace() || chord->GetNoteHeadCount() == 0)
@@ -289,17 +284,51 @@ bool TakeMarcatoRead(const CLoadSem::StaveTextItem& item)
             x = chord->GetPosX() + head->GetPosX() + head->CalcHeadSize() / 2;
         }
         const bool over = middle < top && middle > top - 3 * space;
-        const bool under = middle > bottom && middle < bottom + 2 * space;
+        const bool under = bUnder && middle > bottom && middle < bottom + 2 * space;
         const int distance = std::abs(centre - x);
         if ((over || under) && distance < nearestDistance) {
             nearest = chord;
             nearestDistance = distance;
-            above = over;
+            if (pAbove)
+                *pAbove = over;
         }
     }
-    if (!nearest)
+    return nearest;
+}
+
+// A marcato's wedge printed over or under a note, read as a capital ("A") or as the sign itself: alone over
+// the chord nearest it, clear of the rows where syllables stand, it is the chord's mark, tried before the
+// word becomes a text or a syllable. True when the mark was made.
+bool TakeMarcatoRead(const CLoadSem::StaveTextItem& item)
+{
+    static const QStringList kWedges{QStringLiteral("A"), QStringLiteral("^"), QString(QChar(0x039B)),
+                                     QString(QChar(0x2227))};
+    if (!kWedges.contains(item.text.trimmed()))
         return false;
-    CLoadSem::AddNoteMark(nearest, CScNoteMarkMsg::kMarcato, above ? 0 : 1);
+    bool above = false;
+    CScStem* chord = ChordOfMarkWord(item, true, &above);
+    if (!chord)
+        return false;
+    CLoadSem::AddNoteMark(chord, CScNoteMarkMsg::kMarcato, above ? 0 : 1);
+    return true;
+}
+
+// A trill's sign over a note, read as its letters ("tr") or as what the reader makes of its italic letters
+// and the wavy line after them ("r", "ro", "rm", "tr~"): over the chord nearest it, it is the chord's trill,
+// tried before the word becomes the label of a trill line, a text or a syllable. True when the mark was made.
+bool TakeTrillRead(const CLoadSem::StaveTextItem& item)
+{
+    static const QRegularExpression kTrill(QStringLiteral("^(?:tr[~.]?|r|ro|rm)$"));
+    if (!kTrill.match(item.text.trimmed()).hasMatch())
+        return false;
+    CScStem* chord = ChordOfMarkWord(item, false, nullptr);
+    if (!chord)
+        return false;
+    bool held = false;
+    for (CScNoteMarkMsg* mark : chord->GetNoteMarks())
+        held = held || mark->GetKind() == CScNoteMarkMsg::kTrill;
+    if (!held)
+        CLoadSem::AddNoteMark(chord, CScNoteMarkMsg::kTrill, 0);
     return true;
 }
 
@@ -789,7 +818,7 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
         if (space > 0 && 2 * middle > -7 * space && 2 * middle < -space)
             return;
     }
-    if (TakeMarcatoRead(item))
+    if (TakeMarcatoRead(item) || TakeTrillRead(item))
         return;
     CScScoreHeadFont* headFont = m_pScore->GetHeadFont();
     bool bDigits = !item.text.isEmpty();

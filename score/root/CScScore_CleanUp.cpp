@@ -336,6 +336,14 @@ void CScScore::ConvertLyricsAboveStaves()
         for (CScObject* sub = bar->GetFirstSubObject(); sub;) {
             CScObject* next = sub->GetNextObject();
             if (sub->IsKindOf(ScKind::kLyric) && sub->GetAbsolutePos().y() < top) {
+                // A syllable of no letter or digit over the staff is a tenuto or a slur's end the syllable
+                // reader took for a hyphen: no text either.
+                const QString text = static_cast<CScLyricMsg*>(sub)->GetText();
+                if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); })) {
+                    sub->Delete(false);
+                    sub = next;
+                    continue;
+                }
                 select->SelectObject(sub, 0, true);
                 ScTextsCorrector::Get()->ConvertSelection(select, ScKind::kText, 0, false);
                 select->ClearSelection(true);

@@ -631,8 +631,8 @@ TEST_F(UserExportTest, TheWindowsExportOfAReopenedPageIsTheConvertersFile)
         {"Satie__Erik_5_Chanson_du_chat-3", QRect(), "<lyric"},
         // The window draws the page before the clean-up, and the drawing moves marks clear of the notes: a
         // syllable read above the staff is made a text where it is placed, not where it was read, and a lone
-        // hyphen stays words of its bar rather than a credit of the page.
-        {"Lehmann__Liza_3_The_Yellowhammer-2", QRect(), "<words"},
+        // hyphen read there (a slur's end or a tenuto) is neither words of its bar nor a credit of the page.
+        {"Lehmann__Liza_3_The_Yellowhammer-2", QRect(), "<lyric"},
         {"Brassed_Up-2", QRect(), "<words"},
         // Words over the notes leave the file where the page shows them, drawn or not.
         {"Abbott__Jane_Bingham_Just_for_Today-2", QRect(), "rit."},

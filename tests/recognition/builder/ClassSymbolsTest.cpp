@@ -19,6 +19,63 @@ SemBitmapPiece Piece(int w = 12, int h = 10)
     return InkPiece(0, 0, w, h);
 }
 
+// A turn as the page prints it, two spaces wide: a stroke that curls at both ends.
+SemBitmapPiece TurnPiece()
+{
+    const char* const rows[] = {
+        "..##........", //
+        ".#..#.......", //
+        ".#.#.#......", //
+        "..#...#..#..", //
+        "......#.#.#.", //
+        ".......#..#.", //
+        "........##..", //
+    };
+    return DrawnPiece(rows);
+}
+
+// A mordent's zigzag, two spaces wide.
+SemBitmapPiece MordentPiece()
+{
+    const char* const rows[] = {
+        "...#.....#..", //
+        "..#.#...#.#.", //
+        ".#...#.#...#", //
+        "#.....#.....", //
+    };
+    return DrawnPiece(rows);
+}
+
+// A wedge, point up: a circumflex of the words or a marcato, no mordent.
+SemBitmapPiece WedgePiece()
+{
+    const char* const rows[] = {
+        "....#....", //
+        "...###...", //
+        "...#.#...", //
+        "..#...#..", //
+        "..#...#..", //
+        ".#.....#.", //
+        "#.......#", //
+    };
+    return DrawnPiece(rows);
+}
+
+// The stretch of a slur between two stems, as large as a turn: one stroke.
+SemBitmapPiece SlurStretchPiece()
+{
+    const char* const rows[] = {
+        "..........##", //
+        "........###.", //
+        "......###...", //
+        "....###.....", //
+        "..###.......", //
+        "###.........", //
+        "#...........", //
+    };
+    return DrawnPiece(rows);
+}
+
 // A page of one staff (row 100) whose first bar holds a half note at column 80 and whose second bar a
 // quarter at 250; pieces are offered to the builder at engine points.
 class ClassSymbolsTest : public BuilderTest
@@ -216,7 +273,9 @@ TEST_F(ClassSymbolsTest, NoteMarksGoToTheNoteUnderThePiece)
                           {456, {}}};
     for (const Case& c : cases) {
         BuildPage();
-        EXPECT_TRUE(builder->LoadClassifiedSymbol(AtHalfNote(80), Piece(), Class(c.id))) << c.id;
+        const short kind = c.kinds.value(0);
+        const SemBitmapPiece piece = kind == 38 ? TurnPiece() : kind == 45 ? MordentPiece() : Piece();
+        EXPECT_TRUE(builder->LoadClassifiedSymbol(AtHalfNote(80), piece, Class(c.id))) << c.id;
         const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
         ASSERT_EQ(notes.size(), 1);
         EXPECT_EQ(notes[0]->GetNoteType(), 2);
@@ -225,6 +284,51 @@ TEST_F(ClassSymbolsTest, NoteMarksGoToTheNoteUnderThePiece)
     // Nothing near the piece: nothing made.
     BuildPage();
     EXPECT_FALSE(builder->LoadClassifiedSymbol(CMPoint(150, 80), Piece(), Class(260)));
+}
+
+TEST_F(ClassSymbolsTest, PiecesTheTreeTakesForOrnamentsMakeTheMarkTheirInkShows)
+{
+    // A space is about 6 columns. A fermata's arc spans some two and a half spaces and a slur's a bar; a
+    // turn curls at both ends, the stretch of a slur the stems cut out is one stroke; a mordent is a zigzag,
+    // while a wedge the tree takes for one is a circumflex of the words.
+    struct Case
+    {
+        int id;
+        SemBitmapPiece piece;
+        QList<short> kinds;
+    };
+    const Case cases[] = {{417, TurnPiece(), {38}},
+                          {418, TurnPiece(), {39}},
+                          {420, TurnPiece(), {38, 41}},
+                          {417, SlurStretchPiece(), {}},
+                          {418, SlurStretchPiece(), {}},
+                          {421, SlurStretchPiece(), {}},
+                          {417, Piece(), {}},
+                          {423, MordentPiece(), {45}},
+                          {422, MordentPiece(), {46}},
+                          {423, WedgePiece(), {}},
+                          {424, WedgePiece(), {}},
+                          {423, Piece(), {}},
+                          {422, SlurStretchPiece(), {}},
+                          {415, Piece(16, 8), {18}},
+                          {416, Piece(24, 8), {19}},
+                          {415, Piece(60, 8), {}},
+                          {416, Piece(180, 10), {}}};
+    for (const Case& c : cases) {
+        BuildPage();
+        EXPECT_EQ(builder->LoadClassifiedSymbol(AtHalfNote(80), c.piece, Class(c.id)), !c.kinds.isEmpty())
+            << c.id << " " << c.piece.image.GetWidth();
+        EXPECT_EQ(MarkKinds(Notes(Bar(0, 0)).value(0)), c.kinds) << c.id << " " << c.piece.image.GetWidth();
+    }
+}
+
+TEST_F(ClassSymbolsTest, AFermataReadTwiceOverANoteIsOneFermata)
+{
+    // The engine reads the chord's fermata, and the classifier the same ink again; bowings repeat by design.
+    ASSERT_TRUE(builder->LoadClassifiedSymbol(AtHalfNote(80), Piece(16, 8), Class(415)));
+    ASSERT_TRUE(builder->LoadClassifiedSymbol(AtHalfNote(80), Piece(16, 8), Class(415)));
+    ASSERT_TRUE(builder->LoadClassifiedSymbol(AtHalfNote(80), Piece(), Class(453)));
+    EXPECT_EQ(MarkKinds(Notes(Bar(0, 0)).value(0)), QList<short>({18, 28, 30, 28}));
 }
 
 TEST_F(ClassSymbolsTest, MarksUnderTheLastStaffOfThePageFindNoStaffBelow)
@@ -403,7 +507,7 @@ TEST_F(ClassSymbolsTest, ASyllableUnderANoteTakesThatNotesPlaceInEveryBar)
     }
 }
 
-TEST_F(ClassSymbolsTest, AMarcatoReadAsACapitalOverOrUnderANoteIsTheNotesMark)
+TEST_F(ClassSymbolsTest, AMarcatoOrATrillReadAsLettersOverANoteIsTheNotesMark)
 {
     // Model units: the bar's origin is on the bottom line, the top line four spaces higher; the chord's head
     // stands on the middle line.
@@ -413,6 +517,7 @@ TEST_F(ClassSymbolsTest, AMarcatoReadAsACapitalOverOrUnderANoteIsTheNotesMark)
         const char* text;
         double middle; // the word's middle, spaces under the bottom line (negative: over it)
         bool mark;
+        short kind = CScNoteMarkMsg::kMarcato;
     };
     const Case cases[] = {
         {"an A a space over the staff", "A", -5.0, true},
@@ -421,6 +526,13 @@ TEST_F(ClassSymbolsTest, AMarcatoReadAsACapitalOverOrUnderANoteIsTheNotesMark)
         {"an A in the lyric row", "A", 3.5, false},
         {"an A well over the staff (a rehearsal letter)", "A", -8.0, false},
         {"another capital over the staff", "B", -5.0, false},
+        // A trill's "tr" over the note, and what the reader makes of its italic letters and wavy line.
+        {"a tr over the staff", "tr", -5.0, true, CScNoteMarkMsg::kTrill},
+        {"its r alone", "r", -5.5, true, CScNoteMarkMsg::kTrill},
+        {"tr and the wavy line's start read as ro", "ro", -5.0, true, CScNoteMarkMsg::kTrill},
+        {"tr and the wavy line's start read as rm", "rm", -5.0, true, CScNoteMarkMsg::kTrill},
+        {"an r under the staff", "r", 1.0, false, CScNoteMarkMsg::kTrill},
+        {"a ro in the lyric row", "ro", 3.5, false, CScNoteMarkMsg::kTrill},
     };
     for (const Case& c : cases) {
         BuildPage();
@@ -443,7 +555,8 @@ TEST_F(ClassSymbolsTest, AMarcatoReadAsACapitalOverOrUnderANoteIsTheNotesMark)
         CLoadSem::LyricLines lines;
         builder->MakeStaveTextObject(item, &lines);
         const QList<short> kinds = MarkKinds(chord);
-        EXPECT_EQ(kinds.contains(CScNoteMarkMsg::kMarcato), c.mark) << c.what;
+        EXPECT_EQ(kinds.contains(c.kind), c.mark) << c.what;
+        EXPECT_LE(kinds.size(), 1) << c.what;
         const int words = Objects<CScLyricMsg>(bar).size() + Objects<CScTextMsg>(bar).size() +
                           Objects<CScTextMsg>(builder->GetPage()).size();
         if (c.mark) {

@@ -350,7 +350,7 @@ TEST_F(StaveDirectionsTest, AMeasureWordAndTheChangeAfterItOnItsRowAreOneDirecti
     }
 }
 
-TEST_F(StaveDirectionsTest, ALineOfBlanksMakesNoTextAndABlockKeepsItsOtherLines)
+TEST_F(StaveDirectionsTest, ALineOfBlanksOrMarksAloneMakesNoTextAndABlockKeepsItsOtherLines)
 {
     semkit::SemTree tree = OneStaffOneBar();
     MakeBuilder();
@@ -367,7 +367,11 @@ TEST_F(StaveDirectionsTest, ALineOfBlanksMakesNoTextAndABlockKeepsItsOtherLines)
         g.object = Bar(0, 0);
         return g;
     };
-    const CLoadSem::GroupBlocks blocks = {{line("   ", 100)}, {line("Verse one", 300), line(" ", 340)}};
+    // A dash, a stroke or an equals sign the reader made a line of its own is a mark over the staff or the
+    // stroke between a line's words; "(1)" holds a digit.
+    const CLoadSem::GroupBlocks blocks = {
+        {line("   ", 100)}, {line("Verse one", 300), line(" ", 340)}, {line("-", 400)},
+        {line(" = ", 500)}, {line("- .", 600), line("|", 640)},       {line("(1)", 700)}};
     builder->CreateTextObjects(blocks);
     // A common text goes to the page.
     QList<QStringList> texts;
@@ -377,7 +381,7 @@ TEST_F(StaveDirectionsTest, ALineOfBlanksMakesNoTextAndABlockKeepsItsOtherLines)
                 texts.append(text->GetLines());
         }
     }
-    EXPECT_EQ(texts, (QList<QStringList>{{"Verse one"}}));
+    EXPECT_EQ(texts, (QList<QStringList>{{"Verse one"}, {"(1)"}}));
 }
 
 TEST_F(StaveDirectionsTest, ALineTheTitleAndTopPassesReadInHalvesBecomesOneText)
@@ -397,17 +401,21 @@ TEST_F(StaveDirectionsTest, ALineTheTitleAndTopPassesReadInHalvesBecomesOneText)
         return g;
     };
     // The title pass's halves, each on its own row; the top pass's lines (40 units high).
-    const CLoadSem::GroupBlocks titleBlocks = {{line("ilberforce", 376, 592, 340)}, {line("Abbott", 2580, 2736, 500)}};
+    const CLoadSem::GroupBlocks titleBlocks = {{line("ilberforce", 376, 592, 340)},
+                                               {line("Abbott", 2580, 2736, 500)},
+                                               {line("ck, Maurice", 400, 640, 620)}};
     QList<CScTextMsg*> made;
     builder->CreateTextObjects(titleBlocks, &made);
-    ASSERT_EQ(made.size(), 2);
-    const QList<QPair<CLoadSem::GroupLine, CScTextMsg*>> titleTexts = {qMakePair(titleBlocks[0].first(), made[0]),
-                                                                       qMakePair(titleBlocks[1].first(), made[1])};
+    ASSERT_EQ(made.size(), 3);
+    QList<QPair<CLoadSem::GroupLine, CScTextMsg*>> titleTexts;
+    for (int i = 0; i < made.size(); ++i)
+        titleTexts.append(qMakePair(titleBlocks[i].first(), made[i]));
     CLoadSem::GroupBlocks blocks = {
-        {line("Samuel W", 136, 372, 342)},   // 4 units before: a word cut in two
+        {line("Samuel W", 136, 372, 342)},       // 4 units before: a word cut in two
         {line("Jane Bingham", 2244, 2565, 500)}, // 15 units before: a word space
-        {line("Op. 3", 700, 800, 342)},      // on the row, but a gap of more than half a line
-        {line("Piano", 136, 300, 420)},      // another row
+        {line("Maeterlin", 200, 392, 620)},      // 8 units before: a cut beside a letter's side bearing
+        {line("Op. 3", 700, 800, 342)},          // on the row, but a gap of more than half a line
+        {line("Piano", 136, 300, 420)},          // another row
     };
     builder->JoinTitlePassNeighbours(&blocks, titleTexts);
     QStringList left;
@@ -420,7 +428,7 @@ TEST_F(StaveDirectionsTest, ALineTheTitleAndTopPassesReadInHalvesBecomesOneText)
             texts += text->GetLines();
     }
     texts.sort();
-    EXPECT_EQ(texts, (QStringList{"Jane Bingham Abbott", "Samuel Wilberforce"}));
+    EXPECT_EQ(texts, (QStringList{"Jane Bingham Abbott", "Maeterlinck, Maurice", "Samuel Wilberforce"}));
 }
 
 TEST_F(StaveDirectionsTest, ALetterTakenForAMarkGoesBackIntoItsWord)

@@ -5,6 +5,7 @@
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
@@ -78,6 +79,35 @@ TEST_F(StaveTextWordsTest, RenderedLyricsBecomeSyllablesInVersesAndDigitsABarNum
             barNumbers += text->GetLines();
     }
     EXPECT_EQ(barNumbers, QStringList{"12"});
+}
+
+TEST_F(StaveTextWordsTest, ThePageAfterOneWhoseNumbersWereReadLeavesNoDigitsOverTheScoresNumbers)
+{
+    // An earlier page's numbers were read: the score draws them. This page's own, over its systems, are not
+    // read (none is printed there), and the digits the stave words caught ("00" of a "100") go all the same.
+    semkit::SemTree tree = TwoSystems();
+    MakeBuilder();
+    score->GetHeadView()->SetViewFlag0(true);
+    score->GetHeadView()->SetViewFlag4(true);
+    builder->SetPagePieces({
+        textkit::MakePiece(textkit::DrawText(QStringLiteral("Hal-le-lu-jah"), 40), 200, 520),
+        textkit::MakePiece(textkit::DrawText(QStringLiteral("00"), 40), 900, 520),
+    });
+    builder->SetTextPieces({0, 1});
+    builder->Load(tree.Finish(), &widths, &heights);
+    QStringList digitTexts;
+    for (CScObject* sub = builder->GetPage()->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        if (text && text->GetKind() == CScTextMsg::kKindBarNumber)
+            digitTexts += text->GetLines();
+    }
+    EXPECT_TRUE(digitTexts.isEmpty()) << digitTexts.join(' ').toStdString();
+    EXPECT_EQ(TextsOfVerse(SyllablesOf(Bar(0, 0)), 0),
+              (QStringList{"Hal", "-", "le", "-", "lu", "-", "jah"}));
+    // The score's own numbers stand where systems start.
+    CScGuideBar* second = Bar(0, 0)->GetSuperGuideBar()->GetNextBar();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->FindSubObject(ScKind::kBarNumber), nullptr);
 }
 
 TEST_F(StaveTextWordsTest, TheStavePictureLeavesOutSpecksAndKeepsPunctuation)

@@ -356,6 +356,8 @@ TEST_F(RecognitionCleanUpTest, LyricsAboveTheStaffBecomeTextsAndLyricsBelowStay)
     place(AddLyric(bar, QStringLiteral("rit."), 0, 10, 0), top - 3 * space);
     place(AddLyric(bar, QStringLiteral("dolce"), 0, 200, 0), top - space);
     place(AddLyric(bar, QStringLiteral("Ah"), 0, 10, 0), top + 8 * space);
+    // A tenuto read as a hyphen over the staff is neither a syllable nor a text.
+    place(AddLyric(bar, QStringLiteral("-"), 0, 120, 0), top - 2 * space);
     m_score->ConvertLyricsAboveStaves();
     EXPECT_EQ(LyricTexts(bar), QStringList{QStringLiteral("Ah")});
     QStringList texts;
