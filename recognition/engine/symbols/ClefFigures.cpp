@@ -212,6 +212,38 @@ bool HoldsALoop(const std::vector<RowRuns>& rows, int nNarrow)
     return false;
 }
 
+// A heavy print fills the small loops of its octave figure: the 8 is then one solid shape, taller than
+// wide by a sixth at least and narrowing between its two rounds, every row but its round ends half as wide
+// as its widest at least. The ball a G clef's tail ends in is as wide as it is tall and has no waist.
+bool ShapedAsFilledEight(const std::vector<RowRuns>& rows)
+{
+    const int n = static_cast<int>(rows.size());
+    int nLeft = INT_MAX, nRight = INT_MIN;
+    std::vector<int> widths;
+    for (const RowRuns& runs : rows) {
+        int nInk = 0;
+        for (const auto& run : runs) {
+            nLeft = MinInt(nLeft, run.first);
+            nRight = MaxInt(nRight, run.second);
+            nInk += run.second - run.first;
+        }
+        widths.push_back(nInk);
+    }
+    if (n < 8 || nLeft >= nRight || n * 100 < (nRight - nLeft) * 115)
+        return false;
+    const int nWidest = *std::max_element(widths.begin(), widths.end());
+    for (int i = n / 6; i < n - n / 6; ++i)
+        if (widths[static_cast<size_t>(i)] * 2 < nWidest)
+            return false;
+    for (int i = n / 4; i < n - n / 4; ++i) {
+        const int nAbove = *std::max_element(widths.begin(), widths.begin() + i);
+        const int nBelow = *std::max_element(widths.begin() + i + 1, widths.end());
+        if (widths[static_cast<size_t>(i)] * 100 <= MinInt(nAbove, nBelow) * 92)
+            return true;
+    }
+    return false;
+}
+
 // A figure inside the clef's box: blurred into the ball of a G clef's tail or printed touching it, or set
 // apart from the clef but taken into its box. Walked from its outer row y toward the body while every run
 // of ink in a row continues a run of the row before; it ends where ink of another shape starts beside it
@@ -275,7 +307,8 @@ bool HasJoinedFigure(int y, int nLeft, int nRight, int nMiddle, int nStaff, int 
         widths.push_back(nInk);
         previous = RunsOfRow(y, nLeft, nRight);
     }
-    if (y == nMiddle || !HoldsALoop(figureRows, ScaleByStaffSpaceOf(nStaff, 25)))
+    if (y == nMiddle ||
+        (!HoldsALoop(figureRows, ScaleByStaffSpaceOf(nStaff, 25)) && !ShapedAsFilledEight(figureRows)))
         return false;
     const int nRoundEnd = MaxInt(2, ScaleByStaffSpaceOf(nStaff, 15));
     const int nWidest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
@@ -348,7 +381,7 @@ bool HasFigure(int nLeft, int nTop, int nRight, int nBottom, int nStaff, int nSt
     }
     const int nHeight = nStep > 0 ? nOuter - y : y - nOuter;
     const int nWidth = nFigureRight - nFigureLeft + 1;
-    if (!HoldsALoop(figureRows, ScaleByStaffSpaceOf(nStaff, 25)))
+    if (!HoldsALoop(figureRows, ScaleByStaffSpaceOf(nStaff, 25)) && !ShapedAsFilledEight(figureRows))
         return false;
     if (nHeight < ScaleByStaffSpaceOf(nStaff, 50) || nHeight > ScaleByStaffSpaceOf(nStaff, 160) ||
         nWidth < ScaleByStaffSpaceOf(nStaff, 35) || nWidth > ScaleByStaffSpaceOf(nStaff, 110))

@@ -391,6 +391,7 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
                                    // with the ball's foot: no white row between them
         bool bLineLeans = false;   // the system's line a pixel further right from the staff's bottom line
                                    // down (a page turned a little), a speck of noise by the figure
+        bool bFilledEight = false; // the 8's loops filled, as a heavy print gives so small a figure
     };
     // A clef change's tail from under the bottom line, from its box's left edge, "#" ink.
     static const char* const kThinTailAndBall[] = {
@@ -469,6 +470,12 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
          false, true, false, false, false, 1.0, false, false, false, true},
         {"G alone, the system's line leaning beside", kGClef, 0, false, 0, kSpace / 4, false, false, false,
          true, false, false, false, 1.0, false, false, false, true},
+        {"G, a heavy 8 below with its loops filled", kGClef, -1, false, -1, kSpace / 4, false, false, false,
+         false, false, false, false, 1.0, false, false, false, false, true},
+        {"G, a heavy 8 below with its loops filled, taken into the clef's box", kGClef, -1, false, -1,
+         kSpace / 4, false, true, false, false, false, false, false, 1.0, false, false, false, false, true},
+        {"G, a heavy 8 above with its loops filled", kGClef, 1, false, 1, kSpace / 4, false, false, false,
+         false, false, false, false, 1.0, false, false, false, false, true},
     };
     for (const Case& c : cases) {
         ResetAnalysis();
@@ -499,6 +506,17 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
             const int left = (clef.nLeft + clef.nRight) / 2 - width / 2;
             const int top = c.nFigure < 0 ? clef.nBottom + c.nClear : clef.nTop - c.nClear - height;
             Draw(&canvas, kOctaveDigit, 300 + left - digit.nLeft, 300 + top - digit.nTop, c.dScale);
+            if (c.bFilledEight)
+                for (int y = top; y < top + height; ++y) {
+                    int first = -1, last = -1;
+                    for (int x = left; x < left + width; ++x)
+                        if (qGray(canvas.pixel(x, y)) < 128) {
+                            first = first < 0 ? x : first;
+                            last = x;
+                        }
+                    for (int x = first; first >= 0 && x <= last; ++x)
+                        canvas.setPixel(x, y, qRgb(0, 0, 0));
+                }
             if (c.bFigureInBox) {
                 box.nTop = std::min(box.nTop, top);
                 box.nBottom = std::max(box.nBottom, top + height);
