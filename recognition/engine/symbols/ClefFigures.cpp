@@ -214,7 +214,8 @@ bool HoldsALoop(const std::vector<RowRuns>& rows, int nNarrow)
 
 // A heavy print fills the small loops of its octave figure: the 8 is then one solid shape, taller than
 // wide by a sixth at least and narrowing between its two rounds, every row but its round ends half as wide
-// as its widest at least. The ball a G clef's tail ends in is as wide as it is tall and has no waist.
+// as its widest at least. The ball a G clef's tail ends in is as wide as it is tall, and a tail's end
+// narrows to its tip: neither has two rounds.
 bool ShapedAsFilledEight(const std::vector<RowRuns>& rows)
 {
     const int n = static_cast<int>(rows.size());
@@ -235,10 +236,17 @@ bool ShapedAsFilledEight(const std::vector<RowRuns>& rows)
     for (int i = n / 6; i < n - n / 6; ++i)
         if (widths[static_cast<size_t>(i)] * 2 < nWidest)
             return false;
+    // The waist with a round a sixth of the height or more either side of it, both rounds nearly as wide as
+    // the widest row: a tail's end, narrowing all the way, shows a row of noise narrower than the next now
+    // and then but never a second round.
+    const int nApart = MaxInt(1, n / 6);
     for (int i = n / 4; i < n - n / 4; ++i) {
-        const int nAbove = *std::max_element(widths.begin(), widths.begin() + i);
-        const int nBelow = *std::max_element(widths.begin() + i + 1, widths.end());
-        if (widths[static_cast<size_t>(i)] * 100 <= MinInt(nAbove, nBelow) * 92)
+        if (i - nApart < 1 || i + nApart >= n)
+            continue;
+        const int nOne = *std::max_element(widths.begin(), widths.begin() + (i - nApart) + 1);
+        const int nOther = *std::max_element(widths.begin() + i + nApart, widths.end());
+        const int nRound = MinInt(nOne, nOther);
+        if (nRound * 100 >= nWidest * 85 && widths[static_cast<size_t>(i)] * 100 <= nRound * 92)
             return true;
     }
     return false;

@@ -392,6 +392,8 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
         bool bLineLeans = false;   // the system's line a pixel further right from the staff's bottom line
                                    // down (a page turned a little), a speck of noise by the figure
         bool bFilledEight = false; // the 8's loops filled, as a heavy print gives so small a figure
+        bool bTailTip = false;     // under the clef, inside its box, a hand face's tail end narrowing to its
+                                   // tip, a row of noise narrower than the next here and there
     };
     // A clef change's tail from under the bottom line, from its box's left edge, "#" ink.
     static const char* const kThinTailAndBall[] = {
@@ -476,6 +478,8 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
          kSpace / 4, false, true, false, false, false, false, false, 1.0, false, false, false, false, true},
         {"G, a heavy 8 above with its loops filled", kGClef, 1, false, 1, kSpace / 4, false, false, false,
          false, false, false, false, 1.0, false, false, false, false, true},
+        {"G, its tail's end narrowing to a tip", kGClef, 0, false, 0, kSpace / 4, false, false, false, false,
+         false, false, false, 1.0, false, false, false, false, false, true},
     };
     for (const Case& c : cases) {
         ResetAnalysis();
@@ -546,7 +550,17 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
             painter.fillRect(QRect(clef.nLeft - kSpace / 4 - 3, kTopLine - 4 * kSpace, 3, 12 * kSpace),
                              Qt::black);
         }
-        if (c.bEightOnBall) {
+        if (c.bTailTip) {
+            // The ink of each row from the top.
+            static const int kWidths[] = {4, 4, 5, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 7,
+                                          8, 8, 9, 9, 10, 9, 10, 10, 10, 9, 8, 7, 5, 3};
+            const int rows = static_cast<int>(std::size(kWidths));
+            const int centre = (clef.nLeft + clef.nRight) / 2;
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < kWidths[y]; ++x)
+                    canvas.setPixel(centre - kWidths[y] / 2 + x, clef.nBottom + 3 + y, qRgb(0, 0, 0));
+            box.nBottom = clef.nBottom + 3 + rows;
+        } else if (c.bEightOnBall) {
             const int rows = static_cast<int>(std::size(kEightRunIntoBall));
             const int left = (clef.nLeft + clef.nRight) / 2 - 12;
             for (int y = 0; y < rows; ++y)
