@@ -214,13 +214,13 @@ bool HoldsALoop(const std::vector<RowRuns>& rows, int nNarrow)
 
 // A heavy print fills the small loops of its octave figure: the 8 is then one solid shape, taller than
 // wide by a sixth at least and narrowing between its two rounds, every row but its round ends half as wide
-// as its widest at least. The ball a G clef's tail ends in is as wide as it is tall, and a tail's end
-// narrows to its tip: neither has two rounds.
+// as its widest at least and filled from its first ink to its last. The ball a G clef's tail ends in is as
+// wide as it is tall, and a tail's end narrows to its tip: neither has two rounds.
 bool ShapedAsFilledEight(const std::vector<RowRuns>& rows)
 {
     const int n = static_cast<int>(rows.size());
     int nLeft = INT_MAX, nRight = INT_MIN;
-    std::vector<int> widths;
+    std::vector<int> widths, spans;
     for (const RowRuns& runs : rows) {
         int nInk = 0;
         for (const auto& run : runs) {
@@ -229,12 +229,15 @@ bool ShapedAsFilledEight(const std::vector<RowRuns>& rows)
             nInk += run.second - run.first;
         }
         widths.push_back(nInk);
+        spans.push_back(runs.empty() ? 0 : runs.back().second - runs.front().first);
     }
     if (n < 8 || nLeft >= nRight || n * 100 < (nRight - nLeft) * 115)
         return false;
     const int nWidest = *std::max_element(widths.begin(), widths.end());
+    // Solid: a row's ink fills its span but for a speck of white.
     for (int i = n / 6; i < n - n / 6; ++i)
-        if (widths[static_cast<size_t>(i)] * 2 < nWidest)
+        if (widths[static_cast<size_t>(i)] * 2 < nWidest ||
+            widths[static_cast<size_t>(i)] * 100 < spans[static_cast<size_t>(i)] * 85)
             return false;
     // The waist with a round a sixth of the height or more either side of it, both rounds nearly as wide as
     // the widest row: a tail's end, narrowing all the way, shows a row of noise narrower than the next now

@@ -394,6 +394,8 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
         bool bFilledEight = false; // the 8's loops filled, as a heavy print gives so small a figure
         bool bTailTip = false;     // under the clef, inside its box, a hand face's tail end narrowing to its
                                    // tip, a row of noise narrower than the next here and there
+        bool bTwoStrokes = false;  // under the clef, inside its box, two upright strokes side by side,
+                                   // thinner halfway down: no loop, and white between them in every row
     };
     // A clef change's tail from under the bottom line, from its box's left edge, "#" ink.
     static const char* const kThinTailAndBall[] = {
@@ -480,6 +482,8 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
          false, false, false, false, 1.0, false, false, false, false, true},
         {"G, its tail's end narrowing to a tip", kGClef, 0, false, 0, kSpace / 4, false, false, false, false,
          false, false, false, 1.0, false, false, false, false, false, true},
+        {"G, two strokes side by side under it", kGClef, 0, false, 0, kSpace / 4, false, false, false, false,
+         false, false, false, 1.0, false, false, false, false, false, false, true},
     };
     for (const Case& c : cases) {
         ResetAnalysis();
@@ -550,7 +554,18 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
             painter.fillRect(QRect(clef.nLeft - kSpace / 4 - 3, kTopLine - 4 * kSpace, 3, 12 * kSpace),
                              Qt::black);
         }
-        if (c.bTailTip) {
+        if (c.bTwoStrokes) {
+            const int rows = 26;
+            const int left = (clef.nLeft + clef.nRight) / 2 - 8;
+            for (int y = 0; y < rows; ++y) {
+                const int w = y >= 10 && y < 16 ? 3 : 4;
+                for (int x = 0; x < w; ++x) {
+                    canvas.setPixel(left + x, clef.nBottom + 3 + y, qRgb(0, 0, 0));
+                    canvas.setPixel(left + 16 - x, clef.nBottom + 3 + y, qRgb(0, 0, 0));
+                }
+            }
+            box.nBottom = clef.nBottom + 3 + rows;
+        } else if (c.bTailTip) {
             // The ink of each row from the top.
             static const int kWidths[] = {4, 4, 5, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 7,
                                           8, 8, 9, 9, 10, 9, 10, 10, 10, 9, 8, 7, 5, 3};
