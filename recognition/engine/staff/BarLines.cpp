@@ -303,9 +303,12 @@ void TrimOpeningLines()
             }
         // Set as close as a tenth of a space after the line, a clef's thick stroke runs into the line on a
         // blurred scan: across the staff the line then reads as wide as both. Between the staves the line
-        // stands alone; what the bar reaches past its width there is the clef's, and stays on the page.
-        if (nJoin > 0 && bar.nRight - bar.nLeft > nJoin + ScaleByStaffSpaceOf(s, 25))
-            bar.nRight = bar.nLeft + nJoin;
+        // stands alone; what the bar reaches past its width there is the clef's, and stays on the page. The
+        // bar is taken out upright over the staff's height: on a turned page it keeps the columns the line
+        // leans over as well, or a sliver of the line would stay joined to the clef.
+        const int nLean = std::abs(StrokeDrift(BarLineRow(s, BarBottomLine(s), xm) - y0));
+        if (nJoin > 0 && bar.nRight - bar.nLeft > nJoin + nLean + ScaleByStaffSpaceOf(s, 25))
+            bar.nRight = bar.nLeft + nJoin + nLean;
     }
 }
 
