@@ -205,10 +205,13 @@ namespace {
 // Whether ink fills the columns [nMinColumn, nMaxColumn] from staff s's top line to its bottom line, as the
 // two digits of a time signature stacked on the middle line do: every row a fifth of the columns' width at
 // least, but for the rows of a staff line taken out between them. A head, its stem beside it, leaves the
-// rows over it nearly white.
+// rows over it nearly white; a stem's own columns, narrower than a space (a digit is wider), are not looked
+// at: the stem fills them from its head to its beam.
 bool StandsInStackedDigits(int s, int nMinColumn, int nMaxColumn)
 {
     const int w = nMaxColumn - nMinColumn + 1;
+    if (w < ScaleByStaffSpaceOf(s, 100))
+        return false;
     const int c = (nMinColumn + nMaxColumn) / 2;
     const int y0 = GetStaffLineY(s, 0, c) + ScaleByStaffSpaceOf(s, 30);
     const int y4 = GetStaffLineY(s, 4, c) - ScaleByStaffSpaceOf(s, 30);

@@ -127,7 +127,7 @@ TEST_F(ObjectShapesTest, TheStaffStartZoneKeepsHeadsAndShortBarsOnly)
 
 // After a wide key the time signature ends past the zone: a part of its lower digit (taken for a head) keeps
 // its pixels up to 14.5 spaces in where the two digits stack from the top line to the bottom line over its
-// columns; a head with its stem there, or a signature's part further in, does not.
+// columns; a head with its stem there, the stem alone, or a signature's part further in, does not.
 TEST_F(ObjectShapesTest, TheStaffStartZoneReachesATimeSignatureAfterAWideKey)
 {
     MakePage(1000, 600);
@@ -146,12 +146,15 @@ TEST_F(ObjectShapesTest, TheStaffStartZoneReachesATimeSignatureAfterAWideKey)
     digits(345);
     FillRect(430, 280, 453, 304); // a head on the second staff, its stem up
     FillRect(360, 301, 440, 304);
+    FillRect(400, 320, 480, 323); // a stem down through the second staff from a head on its top line
+    FillRect(400, 316, 412, 324);
     const struct
     {
         int nLeft, nTop, nRight, nBottom, bKept;
     } cases[] = {
         {280, 150, 310, 180, 1}, // the lower digit's bottom round
         {280, 430, 304, 453, 0}, // the head
+        {319, 400, 325, 480, 0}, // the stem
         {345, 150, 375, 180, 0}, // a signature's part past 14.5 spaces
     };
     for (const auto& c : cases)
