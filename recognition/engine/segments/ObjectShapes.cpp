@@ -206,7 +206,7 @@ namespace {
 // two digits of a time signature stacked on the middle line do: every row a fifth of the columns' width at
 // least, but for the rows of a staff line taken out between them. A head, its stem beside it, leaves the
 // rows over it nearly white; a stem's own columns, narrower than a space (a digit is wider), are not looked
-// at: the stem fills them from its head to its beam.
+// at: the stem fills them from its head to its beam. Past the outer lines the digits leave the columns white.
 bool StandsInStackedDigits(int s, int nMinColumn, int nMaxColumn)
 {
     const int w = nMaxColumn - nMinColumn + 1;
@@ -216,15 +216,24 @@ bool StandsInStackedDigits(int s, int nMinColumn, int nMaxColumn)
     const int y0 = GetStaffLineY(s, 0, c) + ScaleByStaffSpaceOf(s, 30);
     const int y4 = GetStaffLineY(s, 4, c) - ScaleByStaffSpaceOf(s, 30);
     const int nMaxGap = ScaleByStaffSpaceOf(s, 25) + 1;
-    int nGap = 0;
-    for (int y = y0; y <= y4; ++y) {
+    auto filled = [&](int y) {
         int nInk = 0;
         for (int x = nMinColumn; x <= nMaxColumn; ++x)
             nInk += GetPagePixel(y, x);
-        nGap = nInk * 5 >= w ? 0 : nGap + 1;
+        return nInk * 5 >= w;
+    };
+    int nGap = 0;
+    for (int y = y0; y <= y4; ++y) {
+        nGap = filled(y) ? 0 : nGap + 1;
         if (nGap > nMaxGap)
             return false;
     }
+    // The digits end at the outer lines; a chord's heads stacked in thirds reach half a space past a line
+    // they sit on, or on past the staff.
+    const int nNear = ScaleByStaffSpaceOf(s, 40), nFar = ScaleByStaffSpaceOf(s, 90);
+    for (int d = nNear; d <= nFar; ++d)
+        if (filled(GetStaffLineY(s, 0, c) - d) || filled(GetStaffLineY(s, 4, c) + d))
+            return false;
     return y4 > y0;
 }
 
