@@ -200,17 +200,63 @@ void WhitenShape(ObjectShape* pShape)
     WalkObjectShape(pShape, &op);
 }
 
+namespace {
+
+// Whether ink fills the columns [nMinColumn, nMaxColumn] from staff s's top line to its bottom line, as the
+// two digits of a time signature stacked on the middle line do: every row a fifth of the columns' width at
+// least, but for the rows of a staff line taken out between them. A head, its stem beside it, leaves the
+// rows over it nearly white; a stem's own columns, narrower than a space (a digit is wider), are not looked
+// at: the stem fills them from its head to its beam. Past the outer lines the digits leave the columns white.
+bool StandsInStackedDigits(int s, int nMinColumn, int nMaxColumn)
+{
+    const int w = nMaxColumn - nMinColumn + 1;
+    if (w < ScaleByStaffSpaceOf(s, 100))
+        return false;
+    const int c = (nMinColumn + nMaxColumn) / 2;
+    const int y0 = GetStaffLineY(s, 0, c) + ScaleByStaffSpaceOf(s, 30);
+    const int y4 = GetStaffLineY(s, 4, c) - ScaleByStaffSpaceOf(s, 30);
+    const int nMaxGap = ScaleByStaffSpaceOf(s, 25) + 1;
+    auto filled = [&](int y) {
+        int nInk = 0;
+        for (int x = nMinColumn; x <= nMaxColumn; ++x)
+            nInk += GetPagePixel(y, x);
+        return nInk * 5 >= w;
+    };
+    int nGap = 0;
+    for (int y = y0; y <= y4; ++y) {
+        nGap = filled(y) ? 0 : nGap + 1;
+        if (nGap > nMaxGap)
+            return false;
+    }
+    // The digits end at the outer lines; a chord's heads stacked in thirds reach half a space past a line
+    // they sit on, or on past the staff.
+    const int nNear = ScaleByStaffSpaceOf(s, 40), nFar = ScaleByStaffSpaceOf(s, 90);
+    for (int d = nNear; d <= nFar; ++d)
+        if (filled(GetStaffLineY(s, 0, c) - d) || filled(GetStaffLineY(s, 4, c) + d))
+            return false;
+    return y4 > y0;
+}
+
+} // namespace
+
 int IsBoxInStaffStart(int nMinColumn, int nMinRow, int nMaxColumn, int nMaxRow)
 {
     if (nMaxColumn < nMinColumn || nMaxRow < nMinRow)
         return 0;
     const int nZone = ScaleByStaffSpace(1050);
+    // After a key of six or seven accidentals, or one printed wide, the time signature ends up to four
+    // spaces further in: a part of its lower digit taken for a head keeps its pixels where ink stacks from
+    // the staff's top line to its bottom line over the part's columns.
+    const int nSignatureZone = ScaleByStaffSpace(1450);
     const int nMargin = ScaleByStaffSpace(100);
     for (int s = 0; s < GetStaffCount(); ++s) {
         int nLeft = GetStaffLeft(s);
-        if (nLeft <= nMinColumn && nMaxColumn <= nLeft + nZone &&
-            nMaxRow >= GetStaffLineY(s, 0, nMinColumn) - nMargin &&
-            nMinRow <= GetStaffLineY(s, 4, nMinColumn) + nMargin)
+        if (nLeft > nMinColumn || nMaxRow < GetStaffLineY(s, 0, nMinColumn) - nMargin ||
+            nMinRow > GetStaffLineY(s, 4, nMinColumn) + nMargin)
+            continue;
+        if (nMaxColumn <= nLeft + nZone)
+            return 1;
+        if (nMaxColumn <= nLeft + nSignatureZone && StandsInStackedDigits(s, nMinColumn, nMaxColumn))
             return 1;
     }
     return 0;

@@ -246,6 +246,74 @@ int FindBarlines()
     return 0;
 }
 
+namespace {
+
+// The median width of the line a bar line runs on in between its staff and the one it links to, from row y0
+// to y1 (y0 the staff's bar end row at the bar's column): each row's run of ink over the bar's columns,
+// moved by the page slant. 0 where fewer than four rows show one.
+int JoinWidth(const BarInfo& bar, int y0, int yFrom, int yTo)
+{
+    std::vector<int> widths;
+    for (int y = yFrom; y < yTo; ++y) {
+        const int d = StrokeDrift(y - y0);
+        const int l = bar.nLeft - d, r = bar.nRight - d;
+        int nBest = 0;
+        for (int x = MaxInt(0, l - 2); x < MinInt(GetPageWidth(), r + 2); ++x) {
+            if (!GetPagePixel(y, x))
+                continue;
+            const int nStart = x;
+            while (x < GetPageWidth() && GetPagePixel(y, x))
+                ++x;
+            nBest = MaxInt(nBest, x - nStart);
+        }
+        if (nBest > 0)
+            widths.push_back(nBest);
+    }
+    if (widths.size() < 4)
+        return 0;
+    std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+    return widths[widths.size() / 2];
+}
+
+// The opening line of a system, linked to the staff above or below, whose stroke across the staff is wider by
+// a quarter space than the line between the staves keeps the width it has there.
+void TrimOpeningLines()
+{
+    for (int i = 0; i < gnBarInfosCount; ++i) {
+        BarInfo& bar = gpBarInfos[i];
+        const int s = bar.nStaff;
+        if (!bar.bLinkedAbove && !bar.bLinkedBelow)
+            continue;
+        if (bar.nLeft > GetStaffLeft(s) + ScaleByStaffSpaceOf(s, 100))
+            continue;
+        const int xm = (bar.nLeft + bar.nRight) / 2;
+        const int y0 = BarLineRow(s, BarTopLine(s), xm);
+        const int nClear = ScaleByStaffSpaceOf(s, 40);
+        int nJoin = 0;
+        if (bar.bLinkedBelow && bar.nLinkBelow >= 0) {
+            const BarInfo& below = gpBarInfos[bar.nLinkBelow];
+            nJoin = JoinWidth(bar, y0, BarLineRow(s, BarBottomLine(s), xm) + nClear,
+                              BarLineRow(below.nStaff, BarTopLine(below.nStaff), xm) - nClear);
+        }
+        for (int j = 0; j < gnBarInfosCount && nJoin == 0; ++j)
+            if (gpBarInfos[j].bLinkedBelow && gpBarInfos[j].nLinkBelow == i) {
+                const BarInfo& above = gpBarInfos[j];
+                nJoin = JoinWidth(bar, y0, BarLineRow(above.nStaff, BarBottomLine(above.nStaff), xm) + nClear,
+                                  y0 - nClear);
+            }
+        // Set as close as a tenth of a space after the line, a clef's thick stroke runs into the line on a
+        // blurred scan: across the staff the line then reads as wide as both. Between the staves the line
+        // stands alone; what the bar reaches past its width there is the clef's, and stays on the page. The
+        // bar is taken out upright over the staff's height: on a turned page it keeps the columns the line
+        // leans over as well, or a sliver of the line would stay joined to the clef.
+        const int nLean = std::abs(StrokeDrift(BarLineRow(s, BarBottomLine(s), xm) - y0));
+        if (nJoin > 0 && bar.nRight - bar.nLeft > nJoin + nLean + ScaleByStaffSpaceOf(s, 25))
+            bar.nRight = bar.nLeft + nJoin + nLean;
+    }
+}
+
+} // namespace
+
 void PruneBarlines()
 {
     bool bAnyRejected;
@@ -255,6 +323,7 @@ void PruneBarlines()
         bAnyRejected = MarkCostlyBars();
         CompactBarInfos();
     } while (bAnyRejected);
+    TrimOpeningLines();
 }
 
 void FindBarlineCandidates()

@@ -212,6 +212,49 @@ bool HoldsALoop(const std::vector<RowRuns>& rows, int nNarrow)
     return false;
 }
 
+// A heavy print fills the small loops of its octave figure: the 8 is then one solid shape, taller than
+// wide by a sixth at least and narrowing between its two rounds, every row but its round ends half as wide
+// as its widest at least and filled from its first ink to its last. The ball a G clef's tail ends in is as
+// wide as it is tall, and a tail's end narrows to its tip: neither has two rounds.
+bool ShapedAsFilledEight(const std::vector<RowRuns>& rows)
+{
+    const int n = static_cast<int>(rows.size());
+    int nLeft = INT_MAX, nRight = INT_MIN;
+    std::vector<int> widths, spans;
+    for (const RowRuns& runs : rows) {
+        int nInk = 0;
+        for (const auto& run : runs) {
+            nLeft = MinInt(nLeft, run.first);
+            nRight = MaxInt(nRight, run.second);
+            nInk += run.second - run.first;
+        }
+        widths.push_back(nInk);
+        spans.push_back(runs.empty() ? 0 : runs.back().second - runs.front().first);
+    }
+    if (n < 8 || nLeft >= nRight || n * 100 < (nRight - nLeft) * 115)
+        return false;
+    const int nWidest = *std::max_element(widths.begin(), widths.end());
+    // Solid: a row's ink fills its span but for a speck of white.
+    for (int i = n / 6; i < n - n / 6; ++i)
+        if (widths[static_cast<size_t>(i)] * 2 < nWidest ||
+            widths[static_cast<size_t>(i)] * 100 < spans[static_cast<size_t>(i)] * 85)
+            return false;
+    // The waist with a round a sixth of the height or more either side of it, both rounds nearly as wide as
+    // the widest row: a tail's end, narrowing all the way, shows a row of noise narrower than the next now
+    // and then but never a second round.
+    const int nApart = MaxInt(1, n / 6);
+    for (int i = n / 4; i < n - n / 4; ++i) {
+        if (i - nApart < 1 || i + nApart >= n)
+            continue;
+        const int nOne = *std::max_element(widths.begin(), widths.begin() + (i - nApart) + 1);
+        const int nOther = *std::max_element(widths.begin() + i + nApart, widths.end());
+        const int nRound = MinInt(nOne, nOther);
+        if (nRound * 100 >= nWidest * 85 && widths[static_cast<size_t>(i)] * 100 <= nRound * 92)
+            return true;
+    }
+    return false;
+}
+
 // A figure inside the clef's box: blurred into the ball of a G clef's tail or printed touching it, or set
 // apart from the clef but taken into its box. Walked from its outer row y toward the body while every run
 // of ink in a row continues a run of the row before; it ends where ink of another shape starts beside it
@@ -275,7 +318,8 @@ bool HasJoinedFigure(int y, int nLeft, int nRight, int nMiddle, int nStaff, int 
         widths.push_back(nInk);
         previous = RunsOfRow(y, nLeft, nRight);
     }
-    if (y == nMiddle || !HoldsALoop(figureRows, ScaleByStaffSpaceOf(nStaff, 25)))
+    if (y == nMiddle ||
+        (!HoldsALoop(figureRows, ScaleByStaffSpaceOf(nStaff, 25)) && !ShapedAsFilledEight(figureRows)))
         return false;
     const int nRoundEnd = MaxInt(2, ScaleByStaffSpaceOf(nStaff, 15));
     const int nWidest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
@@ -348,7 +392,7 @@ bool HasFigure(int nLeft, int nTop, int nRight, int nBottom, int nStaff, int nSt
     }
     const int nHeight = nStep > 0 ? nOuter - y : y - nOuter;
     const int nWidth = nFigureRight - nFigureLeft + 1;
-    if (!HoldsALoop(figureRows, ScaleByStaffSpaceOf(nStaff, 25)))
+    if (!HoldsALoop(figureRows, ScaleByStaffSpaceOf(nStaff, 25)) && !ShapedAsFilledEight(figureRows))
         return false;
     if (nHeight < ScaleByStaffSpaceOf(nStaff, 50) || nHeight > ScaleByStaffSpaceOf(nStaff, 160) ||
         nWidth < ScaleByStaffSpaceOf(nStaff, 35) || nWidth > ScaleByStaffSpaceOf(nStaff, 110))

@@ -9,5 +9,7 @@
 // inside it, where the figure was cut with the clef), 0.5 to 1.6 spaces tall and 0.35 to 1.1 spaces wide,
 // with half a space of white beside it (a word or a note beside the clef is no figure; a bar line running
 // on past the clef and the figure, as a system's opening line does, is not counted), and a gap of one
-// row to 0.6 spaces between it and the body. A wider figure (a 15) is not an 8 and gives 0.
+// row to 0.6 spaces between it and the body. An 8 shows its two loops, or, where a heavy print filled them,
+// is one solid shape taller than wide with a waist between its rounds. A wider figure (a 15) is not an 8 and
+// gives 0.
 int ClefOctaveFigure(int nLeft, int nTop, int nRight, int nBottom, int nStaff);

@@ -125,6 +125,48 @@ TEST_F(ObjectShapesTest, TheStaffStartZoneKeepsHeadsAndShortBarsOnly)
             << c.nKind << " " << c.nLeft << " " << c.nTop << " " << c.nRight << " " << c.nBottom;
 }
 
+// After a wide key the time signature ends past the zone: a part of its lower digit (taken for a head) keeps
+// its pixels up to 14.5 spaces in where the two digits stack from the top line to the bottom line over its
+// columns; a head with its stem there, the stem alone, a chord's head stacked in thirds past the staff, or a
+// signature's part further in, does not.
+TEST_F(ObjectShapesTest, TheStaffStartZoneReachesATimeSignatureAfterAWideKey)
+{
+    MakePage(1000, 900);
+    AddStaff(100, 20, 50, 950, 0, 2, false); // the zone is columns 50 .. 260, the signature's to 340
+    AddStaff(400, 20, 50, 950, 1, 2, false);
+    AddStaff(700, 20, 50, 950, 2, 2, false);
+    // Two digits drawn as rings of six-pixel strokes, one over the other on the middle line.
+    auto digits = [](int nLeft) {
+        for (int nTop : {100, 140}) {
+            FillRect(nTop, nLeft, nTop + 6, nLeft + 30);
+            FillRect(nTop + 34, nLeft, nTop + 40, nLeft + 30);
+            FillRect(nTop, nLeft, nTop + 40, nLeft + 6);
+            FillRect(nTop, nLeft + 24, nTop + 40, nLeft + 30);
+        }
+    };
+    digits(280);
+    digits(345);
+    FillRect(430, 280, 453, 304); // a head on the second staff, its stem up
+    FillRect(360, 301, 440, 304);
+    FillRect(400, 320, 480, 323); // a stem down through the second staff from a head on its top line
+    FillRect(400, 316, 412, 324);
+    for (int nTop = 700; nTop < 800; nTop += 20) // on a third staff, whole heads a third apart from its top
+        FillRect(nTop - 9, 290, nTop + 9, 320); // line to under it, touching
+    const struct
+    {
+        int nLeft, nTop, nRight, nBottom, bKept;
+    } cases[] = {
+        {280, 150, 310, 180, 1}, // the lower digit's bottom round
+        {280, 430, 304, 453, 0}, // the head
+        {319, 400, 325, 480, 0}, // the stem
+        {290, 771, 320, 789, 0}, // the chord's head on the bottom line
+        {345, 150, 375, 180, 0}, // a signature's part past 14.5 spaces
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsBoxInStaffStart(c.nLeft, c.nTop, c.nRight, c.nBottom), c.bKept)
+            << c.nLeft << " " << c.nTop << " " << c.nRight << " " << c.nBottom;
+}
+
 TEST_F(ObjectShapesTest, HeadOutlinesFollowTheirKind)
 {
     MakePage(400, 300);

@@ -71,6 +71,39 @@ TEST_F(BarLinesTest, BarLinesAreLinkedWithinASystemOnly)
     EXPECT_THROW(GetBarlineTop(6), OCRException);
 }
 
+// A clef set close after the system's opening line runs its thick stroke into the line on a blurred scan: across
+// each staff the two read as one stroke. Between the staves the line stands alone, and the opening line keeps
+// the width it has there, the stroke left to the clef; a thick line of the same width all down stays whole.
+TEST_F(BarLinesTest, AnOpeningLineKeepsTheWidthItHasBetweenTheStaves)
+{
+    struct Case
+    {
+        const char* name;
+        bool bStrokeRunIn; // a clef's stroke run into the line across both staves
+        int nRight;
+    } cases[] = {
+        {"a clef's stroke run into the line", true, 34},
+        {"a thick line alone", false, 40},
+    };
+    for (const Case& c : cases) {
+        ResetAnalysis();
+        MakeTwoSystems();
+        if (c.bStrokeRunIn) {
+            FillRect(40, 30, 172, 34); // the line, four pixels wide, through both staves of system 0
+            FillRect(40, 34, 81, 40);  // the strokes, across each staff only
+            FillRect(130, 34, 171, 40);
+        } else {
+            FillRect(40, 30, 172, 40);
+        }
+        ASSERT_EQ(FindBarlines(), 0);
+        ASSERT_EQ(gnBarInfosCount, 2) << c.name;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(gpBarInfos[i].nLeft, 30) << c.name;
+            EXPECT_EQ(gpBarInfos[i].nRight, c.nRight) << c.name;
+        }
+    }
+}
+
 TEST_F(BarLinesTest, StavesWithoutBarLinesGiveAnEmptyTable)
 {
     MakeTwoSystems();

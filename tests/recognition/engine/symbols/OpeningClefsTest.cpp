@@ -391,6 +391,11 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
                                    // with the ball's foot: no white row between them
         bool bLineLeans = false;   // the system's line a pixel further right from the staff's bottom line
                                    // down (a page turned a little), a speck of noise by the figure
+        bool bFilledEight = false; // the 8's loops filled, as a heavy print gives so small a figure
+        bool bTailTip = false;     // under the clef, inside its box, a hand face's tail end narrowing to its
+                                   // tip, a row of noise narrower than the next here and there
+        bool bTwoStrokes = false;  // under the clef, inside its box, two upright strokes side by side,
+                                   // thinner halfway down: no loop, and white between them in every row
     };
     // A clef change's tail from under the bottom line, from its box's left edge, "#" ink.
     static const char* const kThinTailAndBall[] = {
@@ -469,6 +474,16 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
          false, true, false, false, false, 1.0, false, false, false, true},
         {"G alone, the system's line leaning beside", kGClef, 0, false, 0, kSpace / 4, false, false, false,
          true, false, false, false, 1.0, false, false, false, true},
+        {"G, a heavy 8 below with its loops filled", kGClef, -1, false, -1, kSpace / 4, false, false, false,
+         false, false, false, false, 1.0, false, false, false, false, true},
+        {"G, a heavy 8 below with its loops filled, taken into the clef's box", kGClef, -1, false, -1,
+         kSpace / 4, false, true, false, false, false, false, false, 1.0, false, false, false, false, true},
+        {"G, a heavy 8 above with its loops filled", kGClef, 1, false, 1, kSpace / 4, false, false, false,
+         false, false, false, false, 1.0, false, false, false, false, true},
+        {"G, its tail's end narrowing to a tip", kGClef, 0, false, 0, kSpace / 4, false, false, false, false,
+         false, false, false, 1.0, false, false, false, false, false, true},
+        {"G, two strokes side by side under it", kGClef, 0, false, 0, kSpace / 4, false, false, false, false,
+         false, false, false, 1.0, false, false, false, false, false, false, true},
     };
     for (const Case& c : cases) {
         ResetAnalysis();
@@ -499,6 +514,17 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
             const int left = (clef.nLeft + clef.nRight) / 2 - width / 2;
             const int top = c.nFigure < 0 ? clef.nBottom + c.nClear : clef.nTop - c.nClear - height;
             Draw(&canvas, kOctaveDigit, 300 + left - digit.nLeft, 300 + top - digit.nTop, c.dScale);
+            if (c.bFilledEight)
+                for (int y = top; y < top + height; ++y) {
+                    int first = -1, last = -1;
+                    for (int x = left; x < left + width; ++x)
+                        if (qGray(canvas.pixel(x, y)) < 128) {
+                            first = first < 0 ? x : first;
+                            last = x;
+                        }
+                    for (int x = first; first >= 0 && x <= last; ++x)
+                        canvas.setPixel(x, y, qRgb(0, 0, 0));
+                }
             if (c.bFigureInBox) {
                 box.nTop = std::min(box.nTop, top);
                 box.nBottom = std::max(box.nBottom, top + height);
@@ -528,7 +554,28 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
             painter.fillRect(QRect(clef.nLeft - kSpace / 4 - 3, kTopLine - 4 * kSpace, 3, 12 * kSpace),
                              Qt::black);
         }
-        if (c.bEightOnBall) {
+        if (c.bTwoStrokes) {
+            const int rows = 26;
+            const int left = (clef.nLeft + clef.nRight) / 2 - 8;
+            for (int y = 0; y < rows; ++y) {
+                const int w = y >= 10 && y < 16 ? 3 : 4;
+                for (int x = 0; x < w; ++x) {
+                    canvas.setPixel(left + x, clef.nBottom + 3 + y, qRgb(0, 0, 0));
+                    canvas.setPixel(left + 16 - x, clef.nBottom + 3 + y, qRgb(0, 0, 0));
+                }
+            }
+            box.nBottom = clef.nBottom + 3 + rows;
+        } else if (c.bTailTip) {
+            // The ink of each row from the top.
+            static const int kWidths[] = {4, 4, 5, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 7,
+                                          8, 8, 9, 9, 10, 9, 10, 10, 10, 9, 8, 7, 5, 3};
+            const int rows = static_cast<int>(std::size(kWidths));
+            const int centre = (clef.nLeft + clef.nRight) / 2;
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < kWidths[y]; ++x)
+                    canvas.setPixel(centre - kWidths[y] / 2 + x, clef.nBottom + 3 + y, qRgb(0, 0, 0));
+            box.nBottom = clef.nBottom + 3 + rows;
+        } else if (c.bEightOnBall) {
             const int rows = static_cast<int>(std::size(kEightRunIntoBall));
             const int left = (clef.nLeft + clef.nRight) / 2 - 12;
             for (int y = 0; y < rows; ++y)
