@@ -61,6 +61,17 @@ private:
     bool m_bTimedOut = false;
 };
 
+// Keys go to the active window, and the desktop activates a modal window a moment after it is shown (longer
+// on a busy machine): a key typed into it before then, a shortcut such as Ctrl+A above all, goes to the window
+// under it. A driver's action that types into its modal waits here first, a second at most.
+inline void WaitUntilActive(QWidget* pModal, int nLimitMs = 1000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (pModal && QApplication::activeWindow() != pModal->window() && clock.elapsed() < nLimitMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // What a message box showed when it came up.
 struct BoxSeen
 {

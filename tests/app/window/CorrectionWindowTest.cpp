@@ -230,6 +230,7 @@ protected:
                 modal->close();
                 return;
             }
+            uitest::WaitUntilActive(modal);
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(field, path);
             QTest::keyClick(field, Qt::Key_Return);

@@ -124,6 +124,7 @@ TEST_F(NotationDocumentStateTest, AfterSaveAsTheSaveKeyWritesTheNewNotationFile)
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(field, nullptr);
+            uitest::WaitUntilActive(dialog);
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(field, other);
             QTest::keyClick(field, Qt::Key_Return);

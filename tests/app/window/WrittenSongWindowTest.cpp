@@ -341,6 +341,7 @@ protected:
         }
         auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(field, nullptr);
+        uitest::WaitUntilActive(dialog);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, path);
         QTest::keyClick(field, Qt::Key_Return);
@@ -536,6 +537,7 @@ TEST_F(WrittenSongWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndEx
                 modal->close();
                 return;
             }
+            uitest::WaitUntilActive(dialog);
             if (!dialog->GetPassBox(0)->isChecked())
                 QTest::mouseClick(dialog->GetPassBox(0), Qt::LeftButton);
             QLineEdit* label = dialog->GetLabelEdit();
@@ -565,6 +567,7 @@ TEST_F(WrittenSongWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndEx
                 modal->close();
                 return;
             }
+            uitest::WaitUntilActive(dialog);
             QTest::mouseClick(dialog->findChild<QRadioButton*>(QStringLiteral("radioButtonFrom")),
                               Qt::LeftButton);
             for (auto field :
