@@ -356,7 +356,8 @@ void VorlisWindow::OpenCommandLine(const QStringList& arguments)
     if (arguments.size() < 2)
         return;
     std::map<QString, QString> byName;
-    for (const QString& argument : arguments) {
+    QStringList missing;
+    for (const QString& argument : arguments.mid(1)) {
         const QString suffix = QFileInfo(argument).suffix();
         if (suffix == QLatin1String("ctvo")) {
             OpenScanProject(argument);
@@ -366,9 +367,21 @@ void VorlisWindow::OpenCommandLine(const QStringList& arguments)
             OpenNotationProject(argument, true);
             return;
         }
-        if (PageSourceSuffixes().contains(suffix))
-            byName[QFileInfo(argument).fileName()] = argument;
+        if (!PageSourceSuffixes().contains(suffix))
+            continue;
+        // A page that is not there is said at once, by name, before any question about its recognition, and
+        // leaves the project as it was.
+        const QFileInfo file(argument);
+        if (!file.isFile() || !file.isReadable()) {
+            missing << QDir::toNativeSeparators(file.absoluteFilePath());
+            continue;
+        }
+        byName[file.fileName()] = argument;
     }
+    if (!missing.isEmpty())
+        ShowWarningMessage(CMString(tr("Cannot open \"%1\": there is no such file, or it cannot be read.")
+                                        .arg(missing.join(QStringLiteral("\", \"")))),
+                           0);
     if (byName.empty() || !AskRecognitionOptions(this))
         return;
     bool bAll = true;

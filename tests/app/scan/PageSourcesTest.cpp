@@ -86,6 +86,30 @@ TEST_F(ScanTest, CommandLineFilesAreAddedInFileNameOrderAndALaterNameWins)
     EXPECT_EQ(Window().GetFilesList()->count(), 0);
 }
 
+// A page named on the command line that is not there is said by name before anything is asked: alone it
+// starts nothing and leaves the window's project unchanged; beside a page that is there, that page is read.
+TEST_F(ScanTest, AMissingCommandLinePageIsNamedAndNothingElseIsAskedForIt)
+{
+    UseStubs();
+    const QString missing = m_folder.file(QStringLiteral("gone.png"));
+    VorlisWindow::SetSaved(true);
+    const int nModals = m_pDriver->Seen();
+    Window().OpenCommandLine({QStringLiteral("cantivo"), missing});
+    QApplication::processEvents();
+    EXPECT_EQ(m_pDriver->Seen(), nModals + 1) << "only the message is shown";
+    ASSERT_FALSE(boxTexts.isEmpty());
+    EXPECT_TRUE(boxTexts.last().contains(QDir::toNativeSeparators(missing))) << boxTexts.last().toStdString();
+    EXPECT_FALSE(Window().IsRecognitionRunning());
+    EXPECT_EQ(Window().GetFilesList()->count(), 0);
+    EXPECT_TRUE(VorlisWindow::IsSaved()) << "a page that is not there marked the project changed";
+
+    const QString a = scantest::DrawPage(m_folder.file(QStringLiteral("a.png")));
+    Window().OpenCommandLine({QStringLiteral("cantivo"), missing, a});
+    ASSERT_TRUE(WaitForRunEnd());
+    EXPECT_EQ(EntryNames(), QStringList{QStringLiteral("a.png")});
+    EXPECT_TRUE(boxTexts.last().contains(QDir::toNativeSeparators(missing)));
+}
+
 TEST_F(ScanTest, APdfOnTheCommandLineBringsItsPages)
 {
     UseStubs();
