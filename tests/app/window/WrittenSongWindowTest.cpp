@@ -34,6 +34,7 @@
 #include "score/root/ScoreChunk.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameAliasMsg.h"
@@ -1036,6 +1037,46 @@ TEST_F(WrittenSongWindowTest, ChangeKeyWithoutTransposingKeepsEveryPitch)
     ASSERT_NE(cSharp, nullptr);
     EXPECT_TRUE(cSharp->GetFirstNoteHead()->IsShowVariety()) << "the C sharp shows its sharp in G major";
     Shot("change-key-without-transposing.png");
+}
+
+// The dot key on a selected quarter: the view shows the dot at once, as a full redraw of the page draws it, and
+// not only once the note is deselected.
+TEST_F(WrittenSongWindowTest, ADotAddedToASelectedNoteIsDrawnAtOnce)
+{
+    CreateFromWizard();
+    EnterNotes({{0, 0, 0, 4, false, false, false, {39}, 0}, {0, 0, 480, 4, false, false, false, {40}, 0}});
+    Key(Qt::Key_Escape);
+    Click(HeadPoint(0, 0, 0, 39));
+    QTest::qWait(600);
+    Key(Qt::Key_5);
+    CScStem* first = qobject_cast<CScStem*>(Bar(0, 0)->GetFirstNote());
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->GetDotCount(), 1);
+    ASSERT_TRUE(Score()->GetSelect()->IsAnySelected());
+    QApplication::processEvents();
+    const QImage shown = View()->grab().toImage();
+    View()->InvalidateScoreImage();
+    View()->update();
+    QApplication::processEvents();
+    const QImage redrawn = View()->grab().toImage();
+    ASSERT_EQ(shown.size(), redrawn.size());
+    // The dot's place on the screen: there the view must show what the full redraw draws.
+    CMRect dots = first->GetDotsRect();
+    dots.OffsetRect(GetPositionOnPages(first));
+    const QRect place = QRect(View()->GetMDC()->LPtoDP(dots.topLeft()), View()->GetMDC()->LPtoDP(dots.bottomRight()))
+                            .normalized()
+                            .adjusted(-1, -1, 1, 1);
+    ASSERT_FALSE(place.isEmpty());
+    int inked = 0;
+    int stale = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x) {
+            inked += qGray(redrawn.pixel(x, y)) < 160;
+            // Edge pixels drawn over once more come out a shade darker; a missing dot is paper white.
+            stale += std::abs(qGray(shown.pixel(x, y)) - qGray(redrawn.pixel(x, y))) > 96;
+        }
+    ASSERT_GT(inked, 0) << "the full redraw draws no dot there";
+    EXPECT_EQ(stale, 0) << "the dot is not drawn until the note is deselected";
 }
 
 } // namespace
