@@ -1079,4 +1079,40 @@ TEST_F(WrittenSongWindowTest, ADotAddedToASelectedNoteIsDrawnAtOnce)
     EXPECT_EQ(stale, 0) << "the dot is not drawn until the note is deselected";
 }
 
+// The triplet button is lit exactly while the note at hand enters a triplet: another value takes the triplet
+// off the note and puts the button out, and the next press of 3 arms it again where it is seen.
+TEST_F(WrittenSongWindowTest, TheTripletButtonIsLitWhileTheNoteAtHandEntersATriplet)
+{
+    CreateFromWizard();
+    QAction* tuplet = Action("pushButton_NoteTool_Tuplet");
+    auto atHand = [&]() { return qobject_cast<CScBaseNote*>(Score()->GetEdit()->GetEditObject()); };
+    auto noteAt = [&](int ticks) -> CScBaseNote* {
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            if (auto* note = qobject_cast<CScBaseNote*>(sub); note && note->GetTimePosition() == ticks)
+                return note;
+        return nullptr;
+    };
+    Key(Qt::Key_8);
+    Key(Qt::Key_3);
+    ASSERT_NE(atHand(), nullptr);
+    EXPECT_TRUE(atHand()->IsTupletInput());
+    EXPECT_TRUE(tuplet->isChecked());
+    Key(Qt::Key_4);
+    EXPECT_FALSE(atHand()->IsTupletInput());
+    EXPECT_FALSE(tuplet->isChecked()) << "the triplet stays lit on a quarter that enters none";
+    Click(NotePoint(0, 0, 0, 39));
+    ASSERT_NE(noteAt(0), nullptr);
+    EXPECT_EQ(noteAt(0)->GetTupletCount(), 0);
+    QTest::qWait(550);
+    EXPECT_FALSE(tuplet->isChecked());
+
+    Key(Qt::Key_8);
+    Key(Qt::Key_3);
+    EXPECT_TRUE(tuplet->isChecked()) << "the press that arms the triplet leaves its button out";
+    Click(NotePoint(0, 0, 480, 40));
+    ASSERT_NE(noteAt(480), nullptr);
+    EXPECT_EQ(noteAt(480)->GetTupletCount(), 1);
+    Key(Qt::Key_Escape);
+}
+
 } // namespace
