@@ -321,6 +321,16 @@ protected:
         ADD_FAILURE() << "no button shows " << name;
     }
 
+    // The digits typed into a dialog that has just come up ("1." for a volta, the bars to delete) are its own
+    // once it is the active window; before, they are also the main window's shortcuts (a note value, the
+    // tie), which take them: on a loaded machine the window system activates the dialog late, and Delete
+    // Bars then took one bar from the caret instead of the bars typed. It is made the active window first,
+    // as the window system makes it for a person.
+    static void TakeTheKeys(QWidget* dialog)
+    {
+        if (!dialog->isActiveWindow())
+            QApplication::setActiveWindow(dialog);
+    }
     static QPushButton* OkButtonOf(QWidget* dialog)
     {
         for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
@@ -537,6 +547,7 @@ TEST_F(WrittenSongWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndEx
                 modal->close();
                 return;
             }
+            TakeTheKeys(dialog);
             if (!dialog->GetPassBox(0)->isChecked())
                 QTest::mouseClick(dialog->GetPassBox(0), Qt::LeftButton);
             QLineEdit* label = dialog->GetLabelEdit();
@@ -566,6 +577,7 @@ TEST_F(WrittenSongWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndEx
                 modal->close();
                 return;
             }
+            TakeTheKeys(dialog);
             QTest::mouseClick(dialog->findChild<QRadioButton*>(QStringLiteral("radioButtonFrom")),
                               Qt::LeftButton);
             for (auto field :
