@@ -6,8 +6,11 @@
 
 DialogEditScope::DialogEditScope(CScScore* pScore) : m_pScore(pScore), m_bSavedBefore(VorlisWindow::IsSaved())
 {
-    if (CScActionManager* pActions = pScore ? pScore->GetActionManager() : nullptr)
+    if (CScActionManager* pActions = pScore ? pScore->GetActionManager() : nullptr) {
         m_checkpoint = pActions->GetCheckpoint();
+        // What Redo would bring back is kept out of the dialog's way: its first change would discard it.
+        pActions->SetRedoAside();
+    }
 }
 
 bool DialogEditScope::Close(bool bAccepted)
@@ -17,6 +20,7 @@ bool DialogEditScope::Close(bool bAccepted)
         return false;
     if (!bAccepted) {
         pActions->RollBack(m_checkpoint);
+        pActions->RestoreRedoAside();
         VorlisWindow::SetSaved(m_bSavedBefore);
         // The view painted what the dialog changed while it was open; taking it back refreshes only what the
         // undone records mark, which misses a staff's name: the whole picture is drawn again.
@@ -32,6 +36,11 @@ bool DialogEditScope::Close(bool bAccepted)
     }
     pActions->JoinSince(m_checkpoint);
     const bool bChanged = pActions->GetPosition() != m_checkpoint.nPosition;
+    // A kept change is a new step that Redo cannot jump; an OK that changed nothing leaves Redo as it was.
+    if (bChanged)
+        pActions->DiscardRedoAside();
+    else
+        pActions->RestoreRedoAside();
     if (bChanged)
         VorlisWindow::setChanged();
     return bChanged;

@@ -186,6 +186,8 @@ void VorlisWindow::EnterNoteValue(unsigned char value)
             return;
         }
         chord->SetTupletInput(false);
+        if (QAction* button = FormAction("pushButton_NoteTool_Tuplet"))
+            button->setChecked(false);
         Release(1031);
         Release(1032);
         if (chord->IsGrace())
@@ -535,8 +537,12 @@ void VorlisWindow::OnCmd_Tuplet()
     if (!score)
         return;
     setChanged();
-    if (auto* note = qobject_cast<CScBaseNote*>(EditedObject(score)))
+    if (auto* note = qobject_cast<CScBaseNote*>(EditedObject(score))) {
         note->SetTupletInput(!note->IsTupletInput());
+        // The button says what the note now enters, whatever its own toggle made of the press.
+        if (QAction* button = FormAction("pushButton_NoteTool_Tuplet"))
+            button->setChecked(note->IsTupletInput());
+    }
     CScSelect* select = score->GetSelect();
     if (select && (select->IsObjectSelectMode() || select->IsRectSelectMode())) {
         CMString name = ActionName(38);

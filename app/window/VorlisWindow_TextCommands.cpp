@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QPointer>
 
 using namespace editcommands;
@@ -139,8 +140,14 @@ void editcommands::ReleasePlacementTool()
 
 void VorlisWindow::OnCmd_Tie()
 {
+    int tied = -1;
     ToggleOnSelection(&CScTie::staticMetaObject, ScKind::kTie, MakeActionCode("MDTi"), 40,
-                      "pushButton_NoteTool_Tie", [](CScScore* score) { score->ToggleTies(); });
+                      "pushButton_NoteTool_Tie", [&tied](CScScore* score) { tied = score->ToggleTies(); });
+    // A lone note with nothing of its pitch after it: the key did nothing, and the user is told why.
+    if (tied == 0)
+        QMessageBox::information(this, tr("Insert Tie"),
+                                 tr("The selected note cannot be tied: the next note of its voice does not "
+                                    "have its pitch."));
 }
 
 void VorlisWindow::OnCmd_Slur()

@@ -11,6 +11,7 @@
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
 #include "score/core/KindCode.h"
+#include "score/notes/CScBaseNote.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScClipboard.h"
 #include "score/selection/CScEdit.h"
@@ -374,6 +375,10 @@ void VorlisWindow::RefreshCommandStates()
     if (bEditingChord || bEditingRest) {
         Enable({m_ui.pushButton_NoteTool_Tuplet, m_ui.pushButton_NoteTool_Dot, m_ui.pushButton_NoteTool_Dot2},
                true);
+        // The triplet button shows whether the note at hand enters a triplet: a new value takes the triplet
+        // off the note, and a button left lit would turn the next press into the one that arms it unseen.
+        if (auto* pNote = qobject_cast<CScBaseNote*>(pEdited))
+            m_ui.pushButton_NoteTool_Tuplet->setChecked(pNote->IsTupletInput());
     } else {
         m_ui.pushButton_NoteTool_Dot->setChecked(false);
         m_ui.pushButton_NoteTool_Dot2->setChecked(false);

@@ -55,6 +55,7 @@ CScActionManager::CScActionManager(CScScore* score) : m_pScore(score) {}
 
 CScActionManager::~CScActionManager()
 {
+    DiscardRedoAside();
     DiscardUndoneActions();
     DiscardDoneActions();
 }
@@ -294,6 +295,7 @@ void CScActionManager::RestoreView(ACTION_INFO* info, bool before)
 
 void CScActionManager::Reset()
 {
+    DiscardRedoAside();
     DiscardUndoneActions();
     DiscardDoneActions();
     m_nSavedMark = -1;
@@ -307,25 +309,65 @@ void CScActionManager::Reset()
 void CScActionManager::DiscardUndoneActions()
 {
     while (m_nPosition < GetActionCount()) {
-        // An undone chain entry points to its first record.
-        CScAction* record = m_actionChains.GetAt(m_nPosition);
-        while (record && record->GetPrevAction())
-            record = record->GetPrevAction();
-        while (record) {
-            CScAction* next = record->GetNextAction();
-            if (record->GetRecordType() == CScAction::kCreated) {
-                if (CScObject* object = record->GetObject())
-                    object->DestroyObject();
-            }
-            if (record == m_pLastAction)
-                m_pLastAction = nullptr;
-            delete record;
-            record = next;
-        }
+        DiscardUndoneAction(m_actionChains.GetAt(m_nPosition), m_actionInfos.GetAt(m_nPosition));
         m_actionChains.RemoveAt(m_nPosition);
-        delete m_actionInfos.GetAt(m_nPosition);
         m_actionInfos.RemoveAt(m_nPosition);
     }
+}
+
+void CScActionManager::DiscardUndoneAction(CScAction* chain, ACTION_INFO* info)
+{
+    // An undone chain entry points to its first record.
+    CScAction* record = chain;
+    while (record && record->GetPrevAction())
+        record = record->GetPrevAction();
+    while (record) {
+        CScAction* next = record->GetNextAction();
+        if (record->GetRecordType() == CScAction::kCreated) {
+            if (CScObject* object = record->GetObject())
+                object->DestroyObject();
+        }
+        if (record == m_pLastAction)
+            m_pLastAction = nullptr;
+        delete record;
+        record = next;
+    }
+    delete info;
+}
+
+void CScActionManager::SetRedoAside()
+{
+    DiscardRedoAside();
+    m_nAsidePosition = m_nPosition;
+    while (m_nPosition < GetActionCount()) {
+        m_asideChains.Add(m_actionChains.GetAt(m_nPosition));
+        m_asideInfos.Add(m_actionInfos.GetAt(m_nPosition));
+        m_actionChains.RemoveAt(m_nPosition);
+        m_actionInfos.RemoveAt(m_nPosition);
+    }
+}
+
+void CScActionManager::RestoreRedoAside()
+{
+    // Only onto the history the actions were taken from: nothing done or undone since.
+    if (m_bOpen || m_nPosition != GetActionCount() || m_nPosition != m_nAsidePosition) {
+        DiscardRedoAside();
+        return;
+    }
+    for (int i = 0; i < m_asideChains.GetSize(); ++i) {
+        m_actionChains.Add(m_asideChains.GetAt(i));
+        m_actionInfos.Add(m_asideInfos.GetAt(i));
+    }
+    m_asideChains.RemoveAll();
+    m_asideInfos.RemoveAll();
+}
+
+void CScActionManager::DiscardRedoAside()
+{
+    for (int i = 0; i < m_asideChains.GetSize(); ++i)
+        DiscardUndoneAction(m_asideChains.GetAt(i), m_asideInfos.GetAt(i));
+    m_asideChains.RemoveAll();
+    m_asideInfos.RemoveAll();
 }
 
 void CScActionManager::JoinSince(const Checkpoint& checkpoint)

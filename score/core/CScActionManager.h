@@ -116,6 +116,13 @@ public:
     // since, or when an action is open or the history no longer runs through the checkpoint.
     UndoResult RollBack(const Checkpoint& checkpoint);
 
+    // The actions Redo would bring back, taken out of the history while a dialog changes the score (its first
+    // change would discard them) and put back once its changes are rolled back: Cancel leaves Redo as it
+    // was. Restoring onto a history that moved since drops them, as a new action would have.
+    void SetRedoAside();
+    void RestoreRedoAside();
+    void DiscardRedoAside();
+
     // Moves the position over one action without running its records (the other half of a score swap).
     void StepPositionBack();
     void StepPositionForward();
@@ -145,6 +152,7 @@ private:
     bool IsModifiedSince(int mark) const;
     void AddObjectRecord(CScObject* object, short recordType);
     void DiscardUndoneActions();
+    void DiscardUndoneAction(CScAction* chain, ACTION_INFO* info);
     void DiscardDoneActions();
     void FillViewBefore(ACTION_INFO* info);
     void RestoreView(ACTION_INFO* info, bool before);
@@ -169,4 +177,8 @@ private:
     // One entry per action: the chain's last record while the action is done, its first while undone.
     ActionArray m_actionChains;
     InfoArray m_actionInfos;
+    // The undone actions set aside, in their order, and the position they followed.
+    ActionArray m_asideChains;
+    InfoArray m_asideInfos;
+    int m_nAsidePosition = 0;
 };

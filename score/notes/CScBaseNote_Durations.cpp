@@ -9,6 +9,7 @@
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 
@@ -176,6 +177,26 @@ int CScBaseNote::GetTimeToNextOnset()
     return GetSoundingDuration();
 }
 
+namespace {
+
+// A chord's dots lie outside its bound rectangle, which is all a fresh invalidation covers: the area a dot
+// added to a note on the page takes is refreshed too, or it shows only once the note is drawn again.
+void RefreshDotArea(CScBaseNote* note)
+{
+    auto* chord = qobject_cast<CScStem*>(note);
+    CScScore* score = chord ? chord->GetScore() : nullptr;
+    if (!score || !score->IsAbleToRefresh() || chord->GetDotCount() == 0 ||
+        !chord->GetSuperObjectOfKind(ScKind::kBar))
+        return;
+    CMRect rect = chord->GetUpdateRect();
+    if (rect.IsRectEmpty())
+        return;
+    rect.OffsetRect(GetPositionOnPages(chord));
+    score->AddRefreshRect(rect);
+}
+
+} // namespace
+
 int CScBaseNote::ChangeDuration(unsigned char type, unsigned char dots, bool force)
 {
     const unsigned char oldType = GetNoteType();
@@ -210,6 +231,7 @@ int CScBaseNote::ChangeDuration(unsigned char type, unsigned char dots, bool for
     Invalidate();
     if (bar)
         bar->UpdateLayout(GetVoice(), true);
+    RefreshDotArea(this);
     return 1;
 }
 

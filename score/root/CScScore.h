@@ -683,8 +683,10 @@ public:
     void DeleteNoteInBar(CScBar* bar, CScObject* note, unsigned char voice);
     // Hands "DelO" to every selected item inside a deferred re-layout; a null record gets a temporary one.
     void DeleteSelectedObjects(ScDeletionRecord* record, bool option);
-    // Unties a selection that holds a tie, else ties it.
-    void ToggleTies();
+    // Unties a selection that holds a tie, else ties it; a lone selected note is tied to the next note of its
+    // pitch. The number of ties made for a lone note (0: the next note has no head of its pitch), -1 after
+    // the other cases.
+    int ToggleTies();
     // Takes the fermatas off a selection that holds one, else puts one on every run of selected notes.
     void ToggleFermata(unsigned char placement);
     bool SetFermatasOfGroup(int group, unsigned char placement, bool create);

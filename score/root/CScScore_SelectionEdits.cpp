@@ -195,19 +195,73 @@ void CScScore::DeleteSelectedObjects(ScDeletionRecord* record, bool option)
     }
 }
 
-void CScScore::ToggleTies()
+namespace {
+
+// The one chord a selection of object items stands for: every selected chord and head of the voice belongs to
+// it. Null for a selection of several chords, or of none.
+CScStem* LoneSelectedChord(CScSelect* select, unsigned char voice)
+{
+    if (!select->IsObjectSelectMode())
+        return nullptr;
+    CMPtrArray objects;
+    CScStem* lone = nullptr;
+    for (int kind : {ScKind::kStem, ScKind::kNoteHead}) {
+        select->CollectSelectedObjectsOfKind(&objects, kind, voice);
+        for (int i = 0; i < objects.GetSize(); ++i) {
+            auto* object = static_cast<CScObject*>(objects.GetAt(i));
+            auto* head = qobject_cast<CScNoteHead*>(object);
+            CScStem* chord = head ? head->GetSuperStem() : qobject_cast<CScStem*>(object);
+            if (!chord || (lone && chord != lone))
+                return nullptr;
+            lone = chord;
+        }
+    }
+    return lone;
+}
+
+} // namespace
+
+int CScScore::ToggleTies()
 {
     CScSelect* select = GetSelect();
     if (!select || select->GetItems().isEmpty())
-        return;
+        return 0;
     const unsigned char voice = GetHeadVoice() ? GetHeadVoice()->GetCurrentVoice() : 0;
     bool untied = false;
     select->SetAttribute(MakeActionCode("UMTi"), voice, &untied);
+    int tied = 0;
     if (!untied) {
         CScActionProcess::SetActionName(LoadTableString(4, 134));
-        select->SetAttribute(MakeActionCode("MTie"), voice, nullptr);
+        if (CScStem* lone = LoneSelectedChord(select, voice)) {
+            // A tie runs between selected heads; one note alone selected means the note after it, as a
+            // musician ties a note: each of its heads (its selected ones, when some are) is tied to the head of
+            // its pitch in the next chord of the voice.
+            // A second press takes its ties off again.
+            bool anyHead = false;
+            bool anyTie = false;
+            for (CScNoteHead* head = lone->GetFirstNoteHead(); head; head = head->GetNextNoteHead())
+                anyHead = anyHead || head->IsSelected();
+            for (CScNoteHead* head = lone->GetFirstNoteHead(); head; head = head->GetNextNoteHead())
+                anyTie = anyTie || ((!anyHead || head->IsSelected()) && head->GetTieStartingHere());
+            for (CScNoteHead* head = lone->GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+                if (anyHead && !head->IsSelected())
+                    continue;
+                if (anyTie) {
+                    if (head->GetTieStartingHere())
+                        head->ToggleTieToNext(true);
+                }
+                else if (head->ToggleTieToNext(false))
+                    ++tied;
+            }
+            if (anyTie)
+                tied = -1;
+        } else {
+            select->SetAttribute(MakeActionCode("MTie"), voice, nullptr);
+            tied = -1;
+        }
     }
     select->RemoveDeletedObjects();
+    return untied ? -1 : tied;
 }
 
 // ---- fermatas

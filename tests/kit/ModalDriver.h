@@ -62,14 +62,17 @@ private:
 };
 
 // Keys go to the active window, and the desktop activates a modal window a moment after it is shown (longer
-// on a busy machine): a key typed into it before then, a shortcut such as Ctrl+A above all, goes to the window
-// under it. A driver's action that types into its modal waits here first, a second at most.
+// on a busy machine): a key typed into it before then, a shortcut such as Ctrl+A or a digit above all, is the
+// window's under it (Delete Bars then took the caret's bar instead of the bars typed). A driver's action that
+// types into its modal waits here first, a second at most, and then activates it as the desktop would.
 inline void WaitUntilActive(QWidget* pModal, int nLimitMs = 1000)
 {
     QElapsedTimer clock;
     clock.start();
     while (pModal && QApplication::activeWindow() != pModal->window() && clock.elapsed() < nLimitMs)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (pModal && QApplication::activeWindow() != pModal->window())
+        QApplication::setActiveWindow(pModal->window());
 }
 
 // What a message box showed when it came up.

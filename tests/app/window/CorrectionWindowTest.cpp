@@ -387,6 +387,31 @@ TEST_F(CorrectionWindowTest, OneUndoTakesBackACorrectionWithTheSelectionsAfterIt
     EXPECT_EQ(HeadAt(2, 480)->GetDiat(), 43);
 }
 
+// The tie key on one note alone ties it to the next note of its pitch, in one undo step, and a second press
+// takes the tie off; a note followed by another pitch is left as it is, and the user is told why.
+TEST_F(CorrectionWindowTest, TheTieKeyOnOneNoteTiesItToTheNextNoteOfItsPitch)
+{
+    CScNoteHead* first = HeadAt(2, 0);
+    Click(HeadPoint(ChordAt(2, 0)));
+    const int steps = UndoSteps();
+    Key(Qt::Key_9);
+    ASSERT_NE(first->GetTieStartingHere(), nullptr) << "9 on one C ties nothing";
+    EXPECT_EQ(first->GetTieStartingHere()->GetEndNoteHead(), HeadAt(2, 480));
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Key(Qt::Key_9);
+    EXPECT_EQ(first->GetTieStartingHere(), nullptr) << "the second press leaves the tie";
+    Key(Qt::Key_Escape);
+
+    Click(HeadPoint(ChordAt(0, 480)));
+    const int before = UndoSteps();
+    uitest::BoxAnswerer box;
+    Key(Qt::Key_9);
+    EXPECT_EQ(box.Count(), 1) << "a D before an E is not tied, and nothing says why";
+    EXPECT_TRUE(box.Seen().text.contains(QStringLiteral("pitch"))) << box.Seen().text.toStdString();
+    EXPECT_EQ(HeadAt(0, 480)->GetTieStartingHere(), nullptr);
+    EXPECT_EQ(UndoSteps(), before);
+}
+
 // A MusicXML export writes a file and changes nothing of the score: what was undone before it can be redone.
 TEST_F(CorrectionWindowTest, AMusicXmlExportKeepsWhatRedoCanBringBack)
 {
@@ -437,3 +462,4 @@ TEST_F(CorrectionWindowTest, TheMiddleButtonPastesTheSelectedNoteWhereItIsPresse
 }
 
 } // namespace
+

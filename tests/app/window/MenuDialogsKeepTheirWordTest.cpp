@@ -1,6 +1,6 @@
 // Every dialog the menus open, answered twice on the same notation project, each time after the user changed
-// something in it: Cancel leaves the score, its undo history, its unsaved mark and the files exactly as they
-// were; OK changes the score by one undo step at most, and by exactly one whenever the score changed. An entry
+// something in it: Cancel leaves the score, its undo history (what Redo would bring back included), its unsaved
+// mark and the files exactly as they were; OK changes the score by one undo step at most, and by exactly one whenever the score changed. An entry
 // that asks for a file name before its dialog (an export) is given a new name in the test's folder.
 #include "WindowFixture.h"
 
@@ -248,7 +248,8 @@ protected:
 
     // Runs one menu entry on fresh ground and answers its dialog with OK (or Cancel) after a change; the
     // dialog's class name, empty when the entry opened none.
-    QString Answer(QAction* pAction, bool bOk, State* pBefore, State* pAfter, const char* pszSaveAs = nullptr)
+    QString Answer(QAction* pAction, bool bOk, State* pBefore, State* pAfter, const char* pszSaveAs = nullptr,
+                   bool bWithRedo = false)
     {
         QString dialogName;
         QPointer<QWidget> pAnswered;
@@ -284,6 +285,14 @@ protected:
         OpenProject();
         if (!pAction->isEnabled() || !pAction->isVisible())
             return QString();
+        if (bWithRedo) {
+            // A correction taken back just before: Redo has it to bring back.
+            Action("actionMove_selected_notes_up")->trigger();
+            Settle();
+            Action("actionUndo")->trigger();
+            Settle();
+            EXPECT_TRUE(Shown()->GetActionManager()->CanRedo()) << "no step to redo before the dialog";
+        }
         *pBefore = Look();
         pAction->trigger();
         Settle();
@@ -377,10 +386,10 @@ TEST_F(MenuDialogsKeepTheirWordTest, CancelLeavesTheScoreAndOkIsOneUndoStep)
             Store(QLatin1String(row.pszAskKey), true);
         State before;
         State after;
-        EXPECT_EQ(Answer(pAction, false, &before, &after, row.pszSaveAs), QLatin1String(row.pszDialog));
+        EXPECT_EQ(Answer(pAction, false, &before, &after, row.pszSaveAs, true), QLatin1String(row.pszDialog));
         EXPECT_TRUE(after.score == before.score) << "Cancel changed the score";
         EXPECT_EQ(after.files, before.files) << "Cancel wrote a file";
-        EXPECT_EQ(after.nActions, before.nActions) << "Cancel left undo steps";
+        EXPECT_EQ(after.nActions, before.nActions) << "Cancel left undo steps or emptied Redo";
         EXPECT_EQ(after.nPosition, before.nPosition);
         EXPECT_EQ(after.bSaved, before.bSaved) << "Cancel marked the document changed";
         EXPECT_EQ(after.bModified, before.bModified);

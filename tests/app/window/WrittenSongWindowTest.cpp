@@ -34,6 +34,7 @@
 #include "score/root/ScoreChunk.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameAliasMsg.h"
@@ -319,7 +320,6 @@ protected:
         }
         ADD_FAILURE() << "no button shows " << name;
     }
-
     static QPushButton* OkButtonOf(QWidget* dialog)
     {
         for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
@@ -1039,6 +1039,82 @@ TEST_F(WrittenSongWindowTest, ChangeKeyWithoutTransposingKeepsEveryPitch)
     ASSERT_NE(cSharp, nullptr);
     EXPECT_TRUE(cSharp->GetFirstNoteHead()->IsShowVariety()) << "the C sharp shows its sharp in G major";
     Shot("change-key-without-transposing.png");
+}
+
+// The dot key on a selected quarter: the view shows the dot at once, as a full redraw of the page draws it, and
+// not only once the note is deselected.
+TEST_F(WrittenSongWindowTest, ADotAddedToASelectedNoteIsDrawnAtOnce)
+{
+    CreateFromWizard();
+    EnterNotes({{0, 0, 0, 4, false, false, false, {39}, 0}, {0, 0, 480, 4, false, false, false, {40}, 0}});
+    Key(Qt::Key_Escape);
+    Click(HeadPoint(0, 0, 0, 39));
+    QTest::qWait(600);
+    Key(Qt::Key_5);
+    CScStem* first = qobject_cast<CScStem*>(Bar(0, 0)->GetFirstNote());
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->GetDotCount(), 1);
+    ASSERT_TRUE(Score()->GetSelect()->IsAnySelected());
+    QApplication::processEvents();
+    const QImage shown = View()->grab().toImage();
+    View()->InvalidateScoreImage();
+    View()->update();
+    QApplication::processEvents();
+    const QImage redrawn = View()->grab().toImage();
+    ASSERT_EQ(shown.size(), redrawn.size());
+    // The dot's place on the screen: there the view must show what the full redraw draws.
+    CMRect dots = first->GetDotsRect();
+    dots.OffsetRect(GetPositionOnPages(first));
+    const QRect place = QRect(View()->GetMDC()->LPtoDP(dots.topLeft()), View()->GetMDC()->LPtoDP(dots.bottomRight()))
+                            .normalized()
+                            .adjusted(-1, -1, 1, 1);
+    ASSERT_FALSE(place.isEmpty());
+    int inked = 0;
+    int stale = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x) {
+            inked += qGray(redrawn.pixel(x, y)) < 160;
+            // Edge pixels drawn over once more come out a shade darker; a missing dot is paper white.
+            stale += std::abs(qGray(shown.pixel(x, y)) - qGray(redrawn.pixel(x, y))) > 96;
+        }
+    ASSERT_GT(inked, 0) << "the full redraw draws no dot there";
+    EXPECT_EQ(stale, 0) << "the dot is not drawn until the note is deselected";
+}
+
+// The triplet button is lit exactly while the note at hand enters a triplet: another value takes the triplet
+// off the note and puts the button out, and the next press of 3 arms it again where it is seen.
+TEST_F(WrittenSongWindowTest, TheTripletButtonIsLitWhileTheNoteAtHandEntersATriplet)
+{
+    CreateFromWizard();
+    QAction* tuplet = Action("pushButton_NoteTool_Tuplet");
+    auto atHand = [&]() { return qobject_cast<CScBaseNote*>(Score()->GetEdit()->GetEditObject()); };
+    auto noteAt = [&](int ticks) -> CScBaseNote* {
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            if (auto* note = qobject_cast<CScBaseNote*>(sub); note && note->GetTimePosition() == ticks)
+                return note;
+        return nullptr;
+    };
+    Key(Qt::Key_8);
+    Key(Qt::Key_3);
+    ASSERT_NE(atHand(), nullptr);
+    EXPECT_TRUE(atHand()->IsTupletInput());
+    EXPECT_TRUE(tuplet->isChecked());
+    Key(Qt::Key_4);
+    EXPECT_FALSE(atHand()->IsTupletInput());
+    EXPECT_FALSE(tuplet->isChecked()) << "the triplet stays lit on a quarter that enters none";
+    Click(NotePoint(0, 0, 0, 39));
+    ASSERT_NE(noteAt(0), nullptr);
+    EXPECT_EQ(noteAt(0)->GetTupletCount(), 0);
+    QTest::qWait(550);
+    EXPECT_FALSE(tuplet->isChecked());
+
+    Key(Qt::Key_8);
+    Key(Qt::Key_3);
+    EXPECT_TRUE(tuplet->isChecked()) << "the press that arms the triplet leaves its button out";
+    Click(NotePoint(0, 0, 480, 40));
+    ASSERT_NE(noteAt(480), nullptr);
+    EXPECT_EQ(noteAt(480)->GetTupletCount(), 1);
+    Key(Qt::Key_Escape);
 }
 
 } // namespace

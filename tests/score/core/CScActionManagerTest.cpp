@@ -130,6 +130,44 @@ TEST_F(CScActionManagerTest, NewActionAfterUndoDestroysObjectsCreatedInTheUndone
     EXPECT_EQ(m_manager->GetActionCount(), 1);
 }
 
+// The undone creation set aside while a dialog changes the score: a roll-back of the dialog's change puts it
+// back for Redo; a kept change, or a history that moved meanwhile, drops it and destroys what it created.
+TEST_F(CScActionManagerTest, RedoSetAsideComesBackOnlyOntoTheHistoryItWasTakenFrom)
+{
+    enum class Close { kRolledBack, kKept, kMovedOn };
+    for (Close close : {Close::kRolledBack, Close::kKept, Close::kMovedOn}) {
+        SCOPED_TRACE(static_cast<int>(close));
+        m_manager->Reset();
+        m_manager->StartAction(CMString("Create"), true);
+        QPointer<CScObject> created = CreateScObject(&CScObject::staticMetaObject, m_tree.pBar);
+        m_tree.pBar->AddSubObject(created);
+        m_manager->EndAction();
+        m_manager->Undo();
+        ASSERT_TRUE(m_manager->CanRedo());
+
+        const CScActionManager::Checkpoint checkpoint = m_manager->GetCheckpoint();
+        m_manager->SetRedoAside();
+        MoveRest(1, 50 + 10 * static_cast<int>(close));
+        ASSERT_FALSE(created.isNull()) << "the first change of the dialog discarded what Redo brings back";
+        if (close == Close::kRolledBack) {
+            m_manager->RollBack(checkpoint);
+            m_manager->RestoreRedoAside();
+            ASSERT_TRUE(m_manager->CanRedo());
+            EXPECT_EQ(m_manager->Redo(), CScActionManager::kDone);
+            EXPECT_EQ(m_tree.pBar->GetSubObjectCount(), 4);
+            EXPECT_FALSE(created.isNull());
+        } else {
+            if (close == Close::kKept)
+                m_manager->DiscardRedoAside();
+            else
+                m_manager->RestoreRedoAside();
+            EXPECT_FALSE(m_manager->CanRedo());
+            EXPECT_TRUE(created.isNull()) << "the creation nobody can redo is kept";
+            EXPECT_EQ(m_manager->GetActionCount(), 1);
+        }
+    }
+}
+
 TEST_F(CScActionManagerTest, DeletedObjectComesBackAndIsDestroyedOnlyWhenItsDeletionIsDiscarded)
 {
     QPointer<CScObject> rest = m_tree.pRests[1];
