@@ -87,6 +87,9 @@ struct PartShape
     int staves = 1;
     int measures = 0;
     int firstClef[kMaxStaves] = {};
+    // The symbol that joins the part's staves (a staff connection kind; 0 none): a part of several staves
+    // is joined by a brace unless its part-symbol says otherwise.
+    int partSymbol = 2;
 };
 
 // The name without the number a section gives its players ("Flute 1", "Horn in F 2", "Violin II"): the
@@ -413,6 +416,8 @@ private:
     void PlaceSyllables();
     void PlaceHyphens();
     void MarkGroups();
+    // A part's own staves are joined by the symbol its part-symbol names (a brace where it names none).
+    void MarkPartSymbols();
     // Directions, bar lines and harmonies, made once the score has its bars.
     std::unique_ptr<MxMeasureSymbols> m_symbols;
     const MxElement* m_pSystemLayout = nullptr;
@@ -456,6 +461,8 @@ bool Importer::Prepare(const MxElement& root, QString* error)
                     continue;
                 if (const MxElement* staves = item->GetChild(MxKind::kStaves))
                     shape.staves = std::max(shape.staves, BoundedInt(staves->GetTextLong(), 1, kMaxStaves));
+                if (const MxElement* symbol = item->GetChild(MxKind::kPartSymbol); symbol && first)
+                    shape.partSymbol = GroupSymbolOf(TextOf(symbol));
                 for (const auto& clef : item->GetChildren()) {
                     if (clef->GetKind() != MxKind::kClef)
                         continue;
@@ -985,6 +992,39 @@ void Importer::PlaceCreditImage(const MxElement& element, CScPage* page)
     bar->AddSubObject(image);
 }
 
+void Importer::MarkPartSymbols()
+{
+    CScPartList* parts = m_pScore->GetPartList();
+    for (size_t p = 0; p < m_shapes.size() && p < m_firstStaffOfPart.size(); ++p) {
+        CScPart* part = parts->GetPartAt(static_cast<int>(p));
+        const int symbol = m_shapes[p].partSymbol;
+        if (!part || part->GetStaffCount() < 2 || symbol <= 0)
+            continue;
+        const int first = m_firstStaffOfPart[p];
+        const int last = first + part->GetStaffCount() - 1;
+        // A group of the part list that joins these staves with the same symbol says it already; the bar
+        // lines run through the part's staves unless a group joins them with others.
+        bool symbolSet = false;
+        bool barLinesSet = false;
+        for (int s = first; s <= last; ++s) {
+            if (CScStaff* staff = m_pScore->GetStaffAt(s)) {
+                symbolSet = symbolSet || staff->GetStaffConnection(symbol) != 0;
+                barLinesSet = barLinesSet || staff->GetStaffConnection(0) != 0;
+            }
+        }
+        for (int s = first; s <= last; ++s) {
+            CScStaff* staff = m_pScore->GetStaffAt(s);
+            if (!staff)
+                continue;
+            const int mark = s == first ? 1 : s == last ? 3 : 2;
+            if (!symbolSet)
+                staff->SetStaffConnection(symbol, mark);
+            if (!barLinesSet)
+                staff->SetStaffConnection(0, mark);
+        }
+    }
+}
+
 void Importer::MarkGroups()
 {
     for (const Group& group : m_groups) {
@@ -1124,6 +1164,7 @@ void Importer::Build()
     m_staffChanges.resize(staffBase);
     m_partTimes.assign(m_shapes.size(), QMap<int, Meter>());
     MarkGroups();
+    MarkPartSymbols();
     AddHeaderTexts();
 
     for (size_t p = 0; p < m_shapes.size(); ++p) {

@@ -640,6 +640,52 @@ TEST_F(MusicXmlImport, PartGroupsMarkTheStavesOfTheirParts)
     }
 }
 
+// A part of two staves, a piano, is joined by a brace and by its bar lines whether or not the part list
+// groups it: the brace is what a part-symbol means when it names none. A part-symbol names another symbol or
+// none, and a group of the part list that joins the staves keeps its marks.
+TEST_F(MusicXmlImport, APartsOwnStavesAreJoinedByTheSymbolItsPartSymbolNames)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray partList;
+        QByteArray partSymbol;
+        int kind;          // the connection kind expected on the piano's staves
+        int marks[3];      // that kind's marks on the voice's staff and the piano's two
+        int barLines[3];   // the bar-line connection's marks
+    };
+    const QByteArray ungrouped = "<part-list><score-part id=\"P1\"><part-name>Voice</part-name></score-part>"
+                                 "<score-part id=\"P2\"><part-name>Piano</part-name></score-part></part-list>";
+    const QByteArray grouped = "<part-list><part-group number=\"1\" type=\"start\"><group-symbol>bracket"
+                               "</group-symbol></part-group><score-part id=\"P1\"><part-name>Voice</part-name>"
+                               "</score-part><score-part id=\"P2\"><part-name>Piano</part-name></score-part>"
+                               "<part-group number=\"1\" type=\"stop\"/></part-list>";
+    const Case cases[] = {
+        {"no part-symbol", ungrouped, "", 2, {0, 1, 3}, {0, 1, 3}},
+        {"part-symbol brace", ungrouped, "<part-symbol>brace</part-symbol>", 2, {0, 1, 3}, {0, 1, 3}},
+        {"part-symbol bracket", ungrouped, "<part-symbol>bracket</part-symbol>", 1, {0, 1, 3}, {0, 1, 3}},
+        {"part-symbol none", ungrouped, "<part-symbol>none</part-symbol>", 2, {0, 0, 0}, {0, 0, 0}},
+        // The bracket's group joins the bar lines of all three staves; the brace joins the piano's.
+        {"in a bracket group", grouped, "", 2, {0, 1, 3}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray voice = Measure(Attributes());
+        const QByteArray piano =
+            Measure(Attributes(1, "<staves>2</staves>" + c.partSymbol +
+                                      "<clef number=\"1\"><sign>G</sign><line>2</line></clef>"
+                                      "<clef number=\"2\"><sign>F</sign><line>4</line></clef>"));
+        Imported result = Import(Score(c.partList, {Part("P1", {voice}), Part("P2", {piano})}));
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        ASSERT_EQ(result.score->GetStaffCount(), 3);
+        for (int s = 0; s < 3; ++s) {
+            CScStaff* staff = result.score->GetStaffAt(s);
+            EXPECT_EQ(staff->GetStaffConnection(c.kind), c.marks[s]) << "staff " << s;
+            EXPECT_EQ(staff->GetStaffConnection(0), c.barLines[s]) << "staff " << s;
+        }
+    }
+}
+
 TEST_F(MusicXmlImport, AMultipleRestMakesOneLongRestOfItsBars)
 {
     QList<QByteArray> measures;
