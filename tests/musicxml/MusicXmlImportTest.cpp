@@ -3,6 +3,8 @@
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
 #include "musicxml/CMusicXML3.h"
+#include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxWriter.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barsymbols/CScMultiNodeList.h"
 #include "score/connectors/CScBeam.h"
@@ -18,6 +20,7 @@
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/settings/CScScoreHeadInfo.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/settings/CScScoreHeadSpacing.h"
 #include "score/spacing/CScGuideBar.h"
@@ -637,6 +640,40 @@ TEST_F(MusicXmlImport, PartGroupsMarkTheStavesOfTheirParts)
         EXPECT_EQ(staff->GetStaffConnection(1), bracket[s]) << s;
         EXPECT_EQ(staff->GetStaffConnection(2), brace[s]) << s;
         EXPECT_EQ(staff->GetStaffConnection(0), line[s]) << s;
+    }
+}
+
+// A song's part names stand beside its first system and its lyricist at the head of its first page, and the
+// lyricist is the score's own, so that it is written back; a file that prints none of its part names shows
+// none.
+TEST_F(MusicXmlImport, ASongsPartNamesAndLyricistAreShown)
+{
+    const QByteArray header = "<work><work-title>Spring Song</work-title></work><identification>"
+                              "<creator type=\"composer\">Anna Berg</creator>"
+                              "<creator type=\"lyricist\">Tom Reed</creator></identification>";
+    const QByteArray m = Measure(Attributes() + Note("C", 4, 4, "whole"));
+    for (const bool printed : {true, false}) {
+        SCOPED_TRACE(printed ? "names printed" : "names not printed");
+        const QByteArray attribute = printed ? "" : " print-object=\"no\"";
+        const QByteArray list = "<part-list><score-part id=\"P1\"><part-name" + attribute +
+                                ">Voice</part-name></score-part><score-part id=\"P2\"><part-name" + attribute +
+                                ">Piano</part-name></score-part></part-list>";
+        CScScore score;
+        CMusicXML3 reader(&score);
+        ASSERT_TRUE(reader.ReadBytes(Score(list, {Part("P1", {m}), Part("P2", {m})}, header), QStringLiteral("x")))
+            << reader.GetErrorText().toStdString();
+        ASSERT_NE(score.GetHeadView(), nullptr);
+        EXPECT_EQ(score.GetHeadView()->GetShowStaffName() != 0, printed);
+        EXPECT_EQ(QString(score.GetHeadInfo()->GetPartScoreName()).toStdString(), "Tom Reed");
+        QStringList head;
+        CScGuideBar* column = BarOf(&score, 0, 0)->GetSuperGuideBar();
+        for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            if (auto* text = qobject_cast<CScTextMsg*>(sub))
+                head << QString(text->GetText()).trimmed();
+        EXPECT_TRUE(head.contains(QStringLiteral("Tom Reed"))) << head.join(QLatin1Char('|')).toStdString();
+        std::unique_ptr<MxElement> written = reader.BuildScorePartwise();
+        ASSERT_NE(written, nullptr);
+        EXPECT_TRUE(MxWriter::ToBytes(*written).contains("<creator type=\"lyricist\">Tom Reed</creator>"));
     }
 }
 
