@@ -55,6 +55,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace {
 
 QByteArray ChunkBytes(CScScore* pScore)
@@ -259,6 +262,43 @@ TEST_F(DocumentWorkflowTest, AFileThatFailsToOpenLeavesTheOpenProjectAndSaysWhic
         EXPECT_TRUE(Window().HasDocument());
         EXPECT_EQ(Recent("recentProjectList") + Recent("recentScoreProjectList"), recent);
     }
+}
+
+// A project whose page image was cut short (a copy broken off) opens with its score, and the page it cannot
+// show prints nothing on the terminal: Qt's PNG reader let the PNG library write "libpng error: Read Error"
+// for each reading of the page, for its thumbnail and its picture.
+TEST_F(DocumentWorkflowTest, AProjectWithAPageImageCutShortOpensWithoutATerminalLine)
+{
+    const QString path = WriteProject(QStringLiteral("cut.ctvo"), {QStringLiteral("a.png")}, 3, [this](CScScore*) {
+        // The page drawn for the project, cut to half before the archive takes its bytes.
+        QFile page(m_folder.file(QStringLiteral("page0.png")));
+        ASSERT_TRUE(page.open(QIODevice::ReadWrite));
+        const QByteArray bytes = page.readAll();
+        ASSERT_GT(bytes.size(), 100);
+        ASSERT_TRUE(page.resize(bytes.size() / 2));
+    });
+    // The terminal is the process's standard error: it goes to a file while the project opens and shows its
+    // page.
+    QFile terminal(m_folder.file(QStringLiteral("terminal.txt")));
+    ASSERT_TRUE(terminal.open(QIODevice::ReadWrite));
+    fflush(stderr);
+    const int saved = dup(2);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(dup2(terminal.handle(), 2), 0);
+    const bool opened = Window().OpenScanProject(path);
+    if (opened && Files()->count() > 0) {
+        Files()->setCurrentRow(0);
+        Files()->itemClicked(Files()->item(0));
+    }
+    QApplication::processEvents();
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    ASSERT_TRUE(opened);
+    EXPECT_NE(Window().GetFrameView()->GetCurrentScore(), nullptr);
+    terminal.seek(0);
+    const QString written = QString::fromLocal8Bit(terminal.readAll());
+    EXPECT_FALSE(written.contains(QStringLiteral("libpng"))) << written.toStdString();
 }
 
 // Open, save and open again: the score, its part transpositions among it, comes back the same each time.
