@@ -56,7 +56,11 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -262,6 +266,59 @@ TEST_F(DocumentWorkflowTest, AFileThatFailsToOpenLeavesTheOpenProjectAndSaysWhic
         EXPECT_TRUE(Window().HasDocument());
         EXPECT_EQ(Recent("recentProjectList") + Recent("recentScoreProjectList"), recent);
     }
+}
+
+// The resident memory of the process, in bytes.
+long long ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
+// Closing a project gives back to the system the memory its recognition freed: the threads of a run leave
+// their allocator's pages resident after the blocks on them are freed, wherever a small block still in use
+// stands between them (a closed 12-page quartet kept almost two gigabytes); here a thread's 256 MB of freed
+// blocks with a small block kept after every eighth.
+TEST_F(DocumentWorkflowTest, ClosingAProjectGivesTheMemoryItFreedBackToTheSystem)
+{
+    const QString path = WriteProject(QStringLiteral("big.ctvo"), {QStringLiteral("a.png")});
+    // Once opened and closed first: what the window makes as it empties is made by then.
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(Window().OpenScanProject(path));
+        VorlisWindow::SetSaved(true);
+        if (pass == 0) {
+            Window().cmd_CloseProject();
+            QApplication::processEvents();
+        }
+    }
+    constexpr size_t kBlock = 16 * 1024;
+    constexpr size_t kBlocks = 256 * 1024 * 1024 / kBlock;
+    std::vector<void*> kept;
+    std::thread worker([&kept] {
+        std::vector<char*> blocks;
+        blocks.reserve(kBlocks);
+        for (size_t i = 0; i < kBlocks; ++i) {
+            blocks.push_back(static_cast<char*>(malloc(kBlock)));
+            memset(blocks.back(), 1, kBlock);
+            if (i % 8 == 7)
+                kept.push_back(malloc(32));
+        }
+        for (char* block : blocks)
+            free(block);
+    });
+    worker.join();
+    const long long before = ResidentBytes();
+    Window().cmd_CloseProject();
+    QApplication::processEvents();
+    const long long after = ResidentBytes();
+    for (void* block : kept)
+        free(block);
+    ASSERT_GT(before, 0);
+    EXPECT_FALSE(Window().HasDocument());
+    EXPECT_LT(after, before - 128LL * 1024 * 1024) << "resident before " << before << ", after " << after;
 }
 
 // A project whose page image was cut short (a copy broken off) opens with its score, and the page it cannot
