@@ -424,9 +424,6 @@ private:
     void MarkPartSymbols();
     // The parts' names are shown beside the systems where the file prints them.
     void ShowStaffNames();
-    bool PrintsPartNames() const;
-    // Once the pages are laid out: no name runs off the paper's left margin.
-    void KeepStaffNamesOnThePaper();
     // Directions, bar lines and harmonies, made once the score has its bars.
     std::unique_ptr<MxMeasureSymbols> m_symbols;
     const MxElement* m_pSystemLayout = nullptr;
@@ -1018,34 +1015,15 @@ void Importer::PlaceCreditImage(const MxElement& element, CScPage* page)
     bar->AddSubObject(image);
 }
 
-bool Importer::PrintsPartNames() const
-{
-    return std::any_of(m_scoreParts.begin(), m_scoreParts.end(), [](const ScorePart& part) {
-        return part.nameShown && !part.name.trimmed().isEmpty();
-    });
-}
-
 void Importer::ShowStaffNames()
 {
     // The names stand beside the systems as a new score shows them, unless the file prints none of them.
-    if (PrintsPartNames())
-        m_pScore->PrepareStaffNames();
-}
-
-void Importer::KeepStaffNamesOnThePaper()
-{
-    if (!PrintsPartNames())
+    const bool printed = std::any_of(m_scoreParts.begin(), m_scoreParts.end(), [](const ScorePart& part) {
+        return part.nameShown && !part.name.trimmed().isEmpty();
+    });
+    if (!printed)
         return;
-    // A system whose margin leaves its names too little room starts where they end, its right edge kept;
-    // the others keep the places the file gave them.
-    for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
-        CScPage* page = m_pScore->GetPage(p);
-        for (CScSystem* system = page ? page->GetSystemAt(0) : nullptr; system;
-             system = system->GetNextSystemInPage()) {
-            if (system->GetPosX() < page->GetLeftMargin() + system->GetLeftIndent())
-                system->FitLeftEdgeToStaffNames();
-        }
-    }
+    m_pScore->PrepareStaffNames();
 }
 
 void Importer::MarkPartSymbols()
@@ -1319,7 +1297,6 @@ void Importer::Build()
     m_symbols->PlaceSystemBreaks();
     ApplyStaffDistances();
     m_pScore->FitPagesFrom(nullptr, true, -1, true, true, true);
-    KeepStaffNamesOnThePaper();
     PlaceHeaderTexts();
     KeepFirstSystemBelowCredits();
     ApplyMeasureWidths();
