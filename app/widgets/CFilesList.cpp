@@ -6,6 +6,7 @@
 #include "app/widgets/ScanLayoutHost.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "platform/imaging/ImageFileCheck.h"
 #include "recognition/run/COCRMusic.h"
 
 #include <QDrag>
@@ -23,6 +24,8 @@ namespace {
 // Dots per inch the image file states; 300 (the scans' resolution) when it states none.
 int GetImageResolution(const QString& path)
 {
+    if (IsCutShortPng(path))
+        return 300;
     QImageReader reader(path);
     const QImage image = reader.read();
     const int nDpi = qRound(image.dotsPerMeterX() * 0.0254);

@@ -4,6 +4,7 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/ui/InteractionHelpers.h"
+#include "platform/imaging/ImageFileCheck.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSize.h"
@@ -63,7 +64,8 @@ CScSystemStaff* CImageSourceView::GetSyncedStaff() const
 
 void CImageSourceView::SetImage(const CMString& path, int nResolution)
 {
-    m_image = QImage(QString(path));
+    // A page cut short shows nothing, as an unreadable one does.
+    m_image = IsCutShortPng(QString(path)) ? QImage() : QImage(QString(path));
     m_nResolution = nResolution;
     if (m_pHost && m_pHost->GetScanProject().IsExternalSource())
         m_nResolution = 300;

@@ -7,6 +7,7 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
+#include "platform/imaging/ImageFileCheck.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -46,7 +47,8 @@ void CInnerListWidgetItem::SetImagePath(const QString& path)
     if (path == m_strImagePath)
         return;
     m_strImagePath = path;
-    QPixmap thumbnail(path);
+    // A page cut short gets no thumbnail, as an unreadable one.
+    QPixmap thumbnail = IsCutShortPng(path) ? QPixmap() : QPixmap(path);
     if (!thumbnail.isNull())
         thumbnail = thumbnail.scaled(300, 300, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     m_pThumbnailLabel->setPixmap(thumbnail);

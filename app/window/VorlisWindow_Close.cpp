@@ -19,6 +19,8 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <malloc.h>
+
 bool VorlisWindow::HasDocument() const
 {
     // An imported or new score has no page image, so the file list alone would call it no document at all.
@@ -177,6 +179,11 @@ void VorlisWindow::SettleEmptiedWindow()
         m_pAutoSaveTimer->stop();
     m_pShowOriginalAction->setVisible(false);
     m_ui.actionFull_Screen->setChecked(false);
+#ifdef __GLIBC__
+    // What the closed project held is freed, but the allocator keeps the pages it had for the recognition's
+    // threads: a closed 12-page quartet left almost two gigabytes resident. They go back to the system.
+    malloc_trim(0);
+#endif
     OfferWaysToStartADocument();
 }
 

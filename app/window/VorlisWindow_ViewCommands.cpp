@@ -10,6 +10,7 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/strings/CMStringList.h"
+#include "platform/imaging/ImageFileCheck.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -71,6 +72,8 @@ bool IsLandscapePage(CScPage* pPage)
 // image the next save archives loses as little as the scaling allows.
 void ScalePageImage(const QString& path, float f)
 {
+    if (IsCutShortPng(path))
+        return;
     QImageReader reader(path);
     const QByteArray format = reader.format();
     QImage image = reader.read();

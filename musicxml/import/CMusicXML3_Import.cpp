@@ -67,6 +67,7 @@ struct ScorePart
     QString id;
     QString name;
     QString abbreviation;
+    bool nameShown = true; // the part-name is printed (its print-object is not "no")
     int program = 0; // midi-program, 1-based; 0 none
     bool percussion = false;
     int channel = 0;     // midi-channel, 1-based; 0 none
@@ -87,6 +88,9 @@ struct PartShape
     int staves = 1;
     int measures = 0;
     int firstClef[kMaxStaves] = {};
+    // The symbol that joins the part's staves (a staff connection kind; 0 none): a part of several staves
+    // is joined by a brace unless its part-symbol says otherwise.
+    int partSymbol = 2;
 };
 
 // The name without the number a section gives its players ("Flute 1", "Horn in F 2", "Violin II"): the
@@ -380,6 +384,9 @@ private:
     QString m_movementTitle;
     QString m_composer;
     QString m_writer;
+    QString m_lyricist;
+    // The lyricist's line at the head of the first page, set at the left margin once the page is laid out.
+    QPointer<CScTextMsg> m_lyricistText;
     std::vector<const MxElement*> m_credits;
     void AddHeaderTexts();
     // The header's texts stacked from the top margin down, the first system moved down if they need room.
@@ -413,6 +420,10 @@ private:
     void PlaceSyllables();
     void PlaceHyphens();
     void MarkGroups();
+    // A part's own staves are joined by the symbol its part-symbol names (a brace where it names none).
+    void MarkPartSymbols();
+    // The parts' names are shown beside the systems where the file prints them.
+    void ShowStaffNames();
     // Directions, bar lines and harmonies, made once the score has its bars.
     std::unique_ptr<MxMeasureSymbols> m_symbols;
     const MxElement* m_pSystemLayout = nullptr;
@@ -456,6 +467,8 @@ bool Importer::Prepare(const MxElement& root, QString* error)
                     continue;
                 if (const MxElement* staves = item->GetChild(MxKind::kStaves))
                     shape.staves = std::max(shape.staves, BoundedInt(staves->GetTextLong(), 1, kMaxStaves));
+                if (const MxElement* symbol = item->GetChild(MxKind::kPartSymbol); symbol && first)
+                    shape.partSymbol = GroupSymbolOf(TextOf(symbol));
                 for (const auto& clef : item->GetChildren()) {
                     if (clef->GetKind() != MxKind::kClef)
                         continue;
@@ -546,6 +559,8 @@ void Importer::ReadPartList(const MxElement& partList)
         ScorePart part;
         part.id = child->GetAttribute("id");
         part.name = TextOf(child->GetChild(MxKind::kPartName));
+        if (const MxElement* name = child->GetChild(MxKind::kPartName))
+            part.nameShown = name->GetAttribute("print-object") != QLatin1String("no");
         part.abbreviation = TextOf(child->GetChild(MxKind::kPartAbbreviation));
         if (const MxElement* program = child->Find(MxKind::kMidiProgram))
             part.program = BoundedInt(program->GetTextLong(), 0, 128);
@@ -714,6 +729,8 @@ void Importer::ReadHeader(const MxElement& root)
                     importer->m_composer = element.GetText();
                 else if (element.GetAttribute("type") == QLatin1String("writer"))
                     importer->m_writer = element.GetText();
+                else if (element.GetAttribute("type") == QLatin1String("lyricist"))
+                    importer->m_lyricist = element.GetText();
                 break;
             case MxKind::kRights:
                 importer->m_headInfo.SetCopyright(element.GetText());
@@ -735,6 +752,8 @@ void Importer::ReadHeader(const MxElement& root)
     m_headInfo.SetTitle(m_workTitle.isEmpty() ? m_movementTitle : m_workTitle);
     m_headInfo.SetComposer(m_composer);
     m_headInfo.SetWriter(m_writer);
+    // The score's information keeps the lyricist in its part-score name field, as a new score's does.
+    m_headInfo.SetPartScoreName(m_lyricist.trimmed());
 }
 
 void Importer::AddHeaderTexts()
@@ -776,6 +795,15 @@ void Importer::AddHeaderTexts()
                                                        fontOf(t.font), static_cast<unsigned char>(t.kind)))
             m_headerTexts.emplace_back(text);
     }
+    // The lyricist in the composer's style on the composer's line, as a common text that keeps its place.
+    if (const QString lyricist = m_lyricist.trimmed(); !lyricist.isEmpty()) {
+        if (CScTextMsg* text = CScTextMsg::MakeTextMsg(column, QStringList{lyricist},
+                                                       fontOf(fonts ? fonts->GetFontComposer() : nullptr),
+                                                       CScTextMsg::kKindCommon)) {
+            m_headerTexts.emplace_back(text);
+            m_lyricistText = text;
+        }
+    }
     if (!m_movementTitle.isEmpty())
         m_pScore->GetHeadInfo()->SetTitle(m_movementTitle);
 }
@@ -810,6 +838,8 @@ void Importer::PlaceHeaderTexts()
             y = std::max(y, lineBottom + height + lineSpace);
         }
     }
+    if (m_lyricistText)
+        m_lyricistText->SetPosX(page->GetLeftMargin() - CScPage::GetBarOriginOnPage(bar).x());
     CScPage::PlaceHeaderTextsAbove(bar, tops, y);
 }
 
@@ -985,6 +1015,50 @@ void Importer::PlaceCreditImage(const MxElement& element, CScPage* page)
     bar->AddSubObject(image);
 }
 
+void Importer::ShowStaffNames()
+{
+    // The names stand beside the systems as a new score shows them, unless the file prints none of them.
+    const bool printed = std::any_of(m_scoreParts.begin(), m_scoreParts.end(), [](const ScorePart& part) {
+        return part.nameShown && !part.name.trimmed().isEmpty();
+    });
+    if (!printed)
+        return;
+    m_pScore->PrepareStaffNames();
+}
+
+void Importer::MarkPartSymbols()
+{
+    CScPartList* parts = m_pScore->GetPartList();
+    for (size_t p = 0; p < m_shapes.size() && p < m_firstStaffOfPart.size(); ++p) {
+        CScPart* part = parts->GetPartAt(static_cast<int>(p));
+        const int symbol = m_shapes[p].partSymbol;
+        if (!part || part->GetStaffCount() < 2 || symbol <= 0)
+            continue;
+        const int first = m_firstStaffOfPart[p];
+        const int last = first + part->GetStaffCount() - 1;
+        // A group of the part list that joins these staves with the same symbol says it already; the bar
+        // lines run through the part's staves unless a group joins them with others.
+        bool symbolSet = false;
+        bool barLinesSet = false;
+        for (int s = first; s <= last; ++s) {
+            if (CScStaff* staff = m_pScore->GetStaffAt(s)) {
+                symbolSet = symbolSet || staff->GetStaffConnection(symbol) != 0;
+                barLinesSet = barLinesSet || staff->GetStaffConnection(0) != 0;
+            }
+        }
+        for (int s = first; s <= last; ++s) {
+            CScStaff* staff = m_pScore->GetStaffAt(s);
+            if (!staff)
+                continue;
+            const int mark = s == first ? 1 : s == last ? 3 : 2;
+            if (!symbolSet)
+                staff->SetStaffConnection(symbol, mark);
+            if (!barLinesSet)
+                staff->SetStaffConnection(0, mark);
+        }
+    }
+}
+
 void Importer::MarkGroups()
 {
     for (const Group& group : m_groups) {
@@ -1124,6 +1198,7 @@ void Importer::Build()
     m_staffChanges.resize(staffBase);
     m_partTimes.assign(m_shapes.size(), QMap<int, Meter>());
     MarkGroups();
+    MarkPartSymbols();
     AddHeaderTexts();
 
     for (size_t p = 0; p < m_shapes.size(); ++p) {
@@ -1191,6 +1266,7 @@ void Importer::Build()
         }
     }
     PlaceSyllables();
+    ShowStaffNames();
     // The breaks the file asks for end the system (or page) at the bar before them; the re-flow keeps them.
     for (auto it = m_breaks.begin(); it != m_breaks.end(); ++it) {
         if (CScGuideBar* column = columns->GetGuideBarAt(it.key() - 1))

@@ -174,9 +174,10 @@ bool COCRMusic::SaveBackupArchive(const CMString& path)
 
 bool COCRMusic::WriteProjectArchive(const CMString& path, bool bBackupCopy)
 {
+    // The caller says why to the user (an autosave says nothing); the terminal hears nothing of it: a page
+    // whose image went missing would print a line at every autosave.
     auto fail = [this](const QString& why) {
         m_strArchiveError = why;
-        qCWarning(lcOcrRun).noquote() << why;
         return false;
     };
     m_strArchiveError.clear();

@@ -6,12 +6,15 @@
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/placement/StaffSkyline.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/CScBar.h"
@@ -106,6 +109,8 @@ public:
 private:
     void CollectBar(CScBar* bar);
     void CollectColumnTexts();
+    // A chord's tuplets and slurs are ink the marks keep clear of.
+    void CollectConnectors(CScStem* chord, CScBar* bar);
     void AddObstacle(const CMRect& rect);
     void AddMark(CScObject* object, CMRect box, CScBar* bar, Order order, int verse = 0);
     // The rectangles of placed from skipFrom up to skipTo are no obstacle to the unit.
@@ -212,6 +217,7 @@ void StaffPass::CollectBar(CScBar* bar)
             continue;
         if (auto* chord = qobject_cast<CScStem*>(sub)) {
             AddObstacle(InStaff(chord->GetChordRect(false, true, true), chord, bar));
+            CollectConnectors(chord, bar);
         } else if (qobject_cast<CScRest*>(sub)) {
             AddObstacle(InStaff(sub->GetBoundRect(), sub, bar));
         } else if (auto* chordSymbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
@@ -240,7 +246,32 @@ void StaffPass::CollectBar(CScBar* bar)
         } else if (auto* piece = qobject_cast<CScMultiBarMsgAlias*>(sub)) {
             if (qobject_cast<CScEndingMsg*>(piece->GetOriginalMsg()))
                 AddMark(piece, PrintedRectOf(piece), bar, Order::kVolta);
+            else if (qobject_cast<CScCrescendoMsg*>(piece->GetOriginalMsg()))
+                AddMark(piece, PrintedRectOf(piece), bar, Order::kWords);
         }
+    }
+}
+
+void StaffPass::CollectConnectors(CScStem* chord, CScBar* bar)
+{
+    // Tuplets and slurs measure themselves on the pages; the chord's own place there takes them into its
+    // frame. Each is counted once, at the chord it starts from.
+    const CMPoint chordOnPages = chord->GetAbsolutePos();
+    const auto inChord = [&chordOnPages](CMRect rect) {
+        rect.OffsetRect(-chordOnPages);
+        return rect;
+    };
+    for (int i = 0; i < chord->GetTupletCount(); ++i) {
+        CScTuplet* tuplet = chord->GetTuplet(static_cast<short>(i));
+        if (tuplet && tuplet->GetFirstNote() == chord && tuplet->IsVisible())
+            AddObstacle(InStaff(inChord(tuplet->GetBoundRect()), chord, bar));
+    }
+    // A slur that goes on in the next system is measured through both systems: it is left to its own
+    // curve.
+    for (int i = 0; i < chord->GetSlurCount(); ++i) {
+        CScSlur* slur = chord->GetSlur(static_cast<short>(i));
+        if (slur && slur->GetStartStem() == chord && slur->IsVisible() && !slur->IsCrossSystem())
+            AddObstacle(InStaff(inChord(slur->GetBoundRect()), chord, bar));
     }
 }
 
@@ -596,7 +627,8 @@ bool IsPlacedKind(CScObject* object)
         return qobject_cast<CScTempoMsg*>(symbol) || qobject_cast<CScRehearsalMark*>(symbol);
     }
     auto* piece = qobject_cast<CScMultiBarMsgAlias*>(object);
-    return piece && qobject_cast<CScEndingMsg*>(piece->GetOriginalMsg());
+    return piece && (qobject_cast<CScEndingMsg*>(piece->GetOriginalMsg()) ||
+                     qobject_cast<CScCrescendoMsg*>(piece->GetOriginalMsg()));
 }
 
 void PlaceSystem(CScSystem* system, bool spreadStaves)

@@ -8,7 +8,7 @@ class CScScore;
 class CScSystem;
 
 // The placement of the marks around each staff of a system: chord symbols (with their fret diagrams), words,
-// dynamics, volta brackets, tempo and rehearsal marks, and the lines of lyrics. It is the one pass the
+// dynamics and hairpins, volta brackets, tempo and rehearsal marks, and the lines of lyrics. It is the one pass the
 // drawing of a system runs (so the view, print and PDF export show the same places) and that the stacking of
 // systems on a page asks before it measures the room between two systems.
 //
@@ -20,10 +20,10 @@ class CScSystem;
 // they leave it no room. The moves are the object's placement shifts: derived, not stored, recomputed by
 // every pass.
 //
-// Per staff and side the order is: the staff lines and the notes, the marks the user placed by hand (they
-// stay where they are and the others give way around them), then outwards chord symbols, words and
-// dynamics, volta brackets, tempo marks and rehearsal marks above; chord symbols, the lyric lines verse by
-// verse, then dynamics and words below. A lyric line moves as one, so that its syllables stay on one
+// Per staff and side the order is: the staff lines and the notes (with their tuplets and slurs), the marks the user placed by hand (they
+// stay where they are and the others give way around them), then outwards chord symbols, words, dynamics
+// and hairpins, volta brackets, tempo marks and rehearsal marks above; chord symbols, the lyric lines verse
+// by verse, then dynamics, hairpins and words below. A lyric line moves as one, so that its syllables stay on one
 // baseline, and so do a staff's volta brackets, so that one ending follows another at one height.
 namespace MarkPlacement {
 
@@ -31,7 +31,7 @@ namespace MarkPlacement {
 constexpr int kGapQuarters = 1;
 
 // True for the objects the pass places (a chord symbol, a text, a dynamic, a syllable, a tempo or rehearsal
-// mark's piece in a bar, a volta bracket's piece).
+// mark's piece in a bar, a volta bracket's or a hairpin's piece).
 bool IsPlacedKind(CScObject* object);
 
 // Places the marks of every shown staff of the system and records how far the ink of the system reaches

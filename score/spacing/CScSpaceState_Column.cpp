@@ -4,6 +4,7 @@
 #include "score/spacing/CScSpaceState.h"
 
 #include "foundation/containers/CMPtrArray.h"
+#include "foundation/services/ApplicationMode.h"
 #include "score/core/CScObjectAlias.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
@@ -25,6 +26,7 @@
 #include "score/spacing/ObjectExtents.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
 #include "score/texts/CScLyricMsg.h"
 
 #include <QMap>
@@ -36,9 +38,17 @@ namespace {
 
 constexpr int kVoiceSlots = 9;
 
-int VoiceSlot(CScObject* note)
+// The voice a note is spaced in: one without a voice of its own (as note input writes them while all voices
+// are shown) is spaced as the first voice's, or it would take no room from the notes beside it.
+int SpacingVoice(CScObject* note)
 {
     const int voice = note->GetVoice();
+    return voice == 0 ? 1 : voice;
+}
+
+int VoiceSlot(CScObject* note)
+{
+    const int voice = SpacingVoice(note);
     return voice > 7 ? 8 : voice;
 }
 
@@ -92,7 +102,7 @@ bool CScSpaceState::IsSpacingObject(CScObject* pObject, unsigned char nVoice)
         return true;
     if (!IsNote(pObject) || static_cast<CScBaseNote*>(pObject)->IsGrace())
         return false;
-    return nVoice == 0 || pObject->GetVoice() == nVoice;
+    return nVoice == 0 || SpacingVoice(pObject) == nVoice;
 }
 
 int CScSpaceState::GetNoteEndTime(CScObject* pObject) const
@@ -439,7 +449,18 @@ int CScSpaceState::GetSpaceBeforeNote(CScGuideBar* pColumn)
     if (!spacing || !size)
         return 0;
     const int units = std::min<int>(spacing->GetSpaceBeforeNote(), spacing->GetSpaceBeforeNoteInFirstBar());
-    return size->GetStaffHeightPt() * units / 4;
+    const int space = size->GetStaffHeightPt() * units / 4;
+    // Behind a clef, key or time signature the note start leaves only the head's own gap free: what the
+    // first notes need on their left (an accidental) beyond that gap is room the slices make, or it would
+    // be drawn over the signs. A recognised page keeps the places its image gave.
+    auto* system = qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem));
+    if (!system || ApplicationMode::Get() == ApplicationMode::kScan)
+        return space;
+    const int barNo = pColumn->GetBarIndex();
+    const int signs = system->MeasureBarHeadSignsWidth(barNo, barNo == system->GetFirstBarNo());
+    if (signs <= 0)
+        return space;
+    return std::clamp(pColumn->GetPosNoteStart() - signs, 0, space);
 }
 
 int CScSpaceState::GetColumnWidthAtForce(CScGuideBar* pColumn, double dForce)

@@ -107,6 +107,9 @@ public:
     // The same for a score-wide bar number as it would stand at the start (end) of a system or inside one,
     // measured from the bars themselves: nothing in any system changes.
     int MeasureBarHeadWidth(int barNo, bool atSystemStart);
+    // How far the signs at a bar's head (clef, key and time signature, on the staff where they reach
+    // furthest) take from its left edge; 0 where none stands.
+    int MeasureBarHeadSignsWidth(int barNo, bool atSystemStart);
     int MeasureBarTailWidth(int barNo, bool atSystemEnd);
     // Where a bar's key signature and time signature stand from its left edge, as the bars draw them (the
     // time behind the staff whose key reaches furthest); each place also where the bar shows no such sign.

@@ -160,6 +160,22 @@ int CScSystem::MeasureBarHeadWidth(int barNo, bool atSystemStart)
     if (!score || !partList || barNo < 0)
         return 0;
     const int s = StaffSpace(score);
+    const int widest = MeasureBarHeadSignsWidth(barNo, atSystemStart);
+    // The first note keeps the score's space before notes from the bar line even where nothing stands at the
+    // bar's head; a head's own gap after its signatures is wider than that already. The space is the one the
+    // spanners that begin at the bar's start measure back from the note start with (the first bar's space
+    // at a system's start, unless the system opens with a start repeat).
+    const int head = widest > 0 ? widest + s / 2 : 0;
+    return std::max(head, SpaceBeforeFirstNote(score, partList, barNo, atSystemStart));
+}
+
+int CScSystem::MeasureBarHeadSignsWidth(int barNo, bool atSystemStart)
+{
+    CScScore* score = GetScore();
+    CScPartList* partList = GetPartList();
+    if (!score || !partList || barNo < 0)
+        return 0;
+    const int s = StaffSpace(score);
     CScGuideBar* column = partList->GetGuideBarAt(barNo);
     CScGuideBar* prevColumn = barNo > 0 ? partList->GetGuideBarAt(barNo - 1) : nullptr;
     // A time signature stands where the bar time changes, and at the score's start.
@@ -183,12 +199,7 @@ int CScSystem::MeasureBarHeadWidth(int barNo, bool atSystemStart)
         width += key + time;
         widest = std::max(widest, width);
     }
-    // The first note keeps the score's space before notes from the bar line even where nothing stands at the
-    // bar's head; a head's own gap after its signatures is wider than that already. The space is the one the
-    // spanners that begin at the bar's start measure back from the note start with (the first bar's space
-    // at a system's start, unless the system opens with a start repeat).
-    const int head = widest > 0 ? widest + s / 2 : 0;
-    return std::max(head, SpaceBeforeFirstNote(score, partList, barNo, atSystemStart));
+    return widest;
 }
 
 void CScSystem::MeasureBarHeadSigns(int barNo, bool atSystemStart, int* keyX, int* timeX)

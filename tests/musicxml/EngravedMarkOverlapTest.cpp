@@ -3,6 +3,7 @@
 // chord symbols and syllables are taken from the drawing itself and compared pairwise, and with the note
 // heads. Two boxes that share area are marks drawn over each other.
 #include "kit/InkCanvas.h"
+#include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
 
 #include "foundation/draw/CMDC.h"
@@ -17,11 +18,14 @@
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/placement/MarkPlacement.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/CScBar.h"
@@ -50,6 +54,9 @@ enum class Ink
     kChordSymbol,
     kLyric,
     kNoteHead,
+    kTuplet,
+    kHairpin,
+    kSlur,
 };
 
 const char* InkName(Ink ink)
@@ -71,6 +78,12 @@ const char* InkName(Ink ink)
         return "lyric";
     case Ink::kNoteHead:
         return "note head";
+    case Ink::kTuplet:
+        return "tuplet";
+    case Ink::kHairpin:
+        return "hairpin";
+    case Ink::kSlur:
+        return "slur";
     }
     return "?";
 }
@@ -132,11 +145,26 @@ void CollectBar(std::vector<InkBox>* boxes, CScBar* bar)
             // The label stands in the bracket's first segment only, which its own bar draws.
             if (ending && ending->GetStartBar() == bar)
                 AddBox(boxes, Ink::kVoltaLabel, ending->GetLabelRect(), at, bar);
+            else if (qobject_cast<CScCrescendoMsg*>(span->GetOriginalMsg()))
+                AddBox(boxes, Ink::kHairpin, span->GetBoundRect(), at, bar);
         } else if (auto* chord = qobject_cast<CScStem*>(sub)) {
             for (CScObject* head = chord->GetFirstSubObject(); head; head = head->GetNextObject()) {
                 if (qobject_cast<CScNoteHead*>(head) && !head->IsDeleted() && head->IsVisible())
                     AddBox(boxes, Ink::kNoteHead, head->GetBoundRect(),
                            at + CMPoint(head->GetPosX(), head->GetPosY()), bar);
+            }
+            // Tuplets and slurs measure themselves on the page; each is taken once, at its first chord. The
+            // box of a slur that goes on in the next system reaches over both and says nothing of its ink.
+            const CMPoint chordOnPage = chord->GetAbsolutePos();
+            for (int i = 0; i < chord->GetTupletCount(); ++i) {
+                CScTuplet* tuplet = chord->GetTuplet(static_cast<short>(i));
+                if (tuplet && tuplet->GetFirstNote() == chord)
+                    AddBox(boxes, Ink::kTuplet, tuplet->GetBoundRect(), at - chordOnPage, bar);
+            }
+            for (int i = 0; i < chord->GetSlurCount(); ++i) {
+                CScSlur* slur = chord->GetSlur(static_cast<short>(i));
+                if (slur && slur->GetStartStem() == chord && !slur->IsCrossSystem())
+                    AddBox(boxes, Ink::kSlur, slur->GetBoundRect(), at - chordOnPage, bar);
             }
         }
     }
@@ -178,14 +206,20 @@ struct Meeting
     InkBox b;
 };
 
-// Pairs that share area: a mark with another mark or with a note head (heads among themselves are the
-// chord layout's business).
+// Tuplets and slurs belong to the notes: their boxes hold the heads they span.
+bool OfTheNotes(Ink ink)
+{
+    return ink == Ink::kNoteHead || ink == Ink::kTuplet || ink == Ink::kSlur;
+}
+
+// Pairs that share area: a mark with another mark or with the notes (the notes among themselves, with their
+// tuplets and slurs, are the chord layout's business).
 std::vector<Meeting> Meetings(const std::vector<InkBox>& boxes)
 {
     std::vector<Meeting> found;
     for (size_t i = 0; i < boxes.size(); ++i) {
         for (size_t k = i + 1; k < boxes.size(); ++k) {
-            if (boxes[i].ink == Ink::kNoteHead && boxes[k].ink == Ink::kNoteHead)
+            if (OfTheNotes(boxes[i].ink) && OfTheNotes(boxes[k].ink))
                 continue;
             const CMRect& a = boxes[i].rect;
             const CMRect& b = boxes[k].rect;
@@ -213,7 +247,7 @@ protected:
     }
 
     // Draws every page once, as print does: the marks measure their ink while they are drawn.
-    static void DrawPages(CScScore* score)
+    static void DrawPages(CScScore* score, const QString& pictureName = QString())
     {
         for (int p = 0; p < score->GetPageCount(); ++p) {
             CScPage* page = score->GetPage(p);
@@ -226,6 +260,19 @@ protected:
             score->SetClipRects(nullptr, nullptr);
             page->Draw(&dc, score);
             dc.EndPaint();
+            if (!pictureName.isEmpty()) {
+                // For a look: the same page three times larger.
+                QImage picture(image.width() * 3, image.height() * 3, QImage::Format_RGB32);
+                picture.fill(Qt::white);
+                CMDC large;
+                large.BeginPaint(&picture, CMRect(0, 0, picture.width(), picture.height()));
+                large.SetZoom(300);
+                large.SetPrintingState(true);
+                score->SetClipRects(nullptr, nullptr);
+                page->Draw(&large, score);
+                large.EndPaint();
+                picture.save(kit::OutputImagePath(QStringLiteral("%1-page%2.png").arg(pictureName).arg(p + 1)));
+            }
         }
     }
 };
@@ -303,13 +350,15 @@ TEST_F(EngravedMarks, MarksThatMetOnAFixtureStandApart)
         {"rehearsal-over-chord.musicxml", Ink::kRehearsal, Ink::kChordSymbol},
         {"tensions-under-lyrics.musicxml", Ink::kChordSymbol, Ink::kLyric},
         {"words-under-volta.musicxml", Ink::kVoltaLabel, Ink::kText},
+        {"rehearsal-over-hairpin.musicxml", Ink::kRehearsal, Ink::kHairpin},
+        {"slur-under-chord-symbols.musicxml", Ink::kSlur, Ink::kChordSymbol},
     };
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.file);
         CScScore score;
         CMusicXML3 reader(&score);
         ASSERT_TRUE(reader.ReadFile(FixtureFile(fixture.file))) << reader.GetErrorText().toStdString();
-        DrawPages(&score);
+        DrawPages(&score, QStringLiteral("EngravedMarks-") + QLatin1String(fixture.file));
         int firsts = 0;
         int seconds = 0;
         for (int p = 0; p < score.GetPageCount(); ++p) {

@@ -3,6 +3,8 @@
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
 #include "musicxml/CMusicXML3.h"
+#include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxWriter.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barsymbols/CScMultiNodeList.h"
 #include "score/connectors/CScBeam.h"
@@ -18,6 +20,7 @@
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/settings/CScScoreHeadInfo.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/settings/CScScoreHeadSpacing.h"
 #include "score/spacing/CScGuideBar.h"
@@ -637,6 +640,86 @@ TEST_F(MusicXmlImport, PartGroupsMarkTheStavesOfTheirParts)
         EXPECT_EQ(staff->GetStaffConnection(1), bracket[s]) << s;
         EXPECT_EQ(staff->GetStaffConnection(2), brace[s]) << s;
         EXPECT_EQ(staff->GetStaffConnection(0), line[s]) << s;
+    }
+}
+
+// A song's part names stand beside its first system and its lyricist at the head of its first page, and the
+// lyricist is the score's own, so that it is written back; a file that prints none of its part names shows
+// none.
+TEST_F(MusicXmlImport, ASongsPartNamesAndLyricistAreShown)
+{
+    const QByteArray header = "<work><work-title>Spring Song</work-title></work><identification>"
+                              "<creator type=\"composer\">Anna Berg</creator>"
+                              "<creator type=\"lyricist\">Tom Reed</creator></identification>";
+    const QByteArray m = Measure(Attributes() + Note("C", 4, 4, "whole"));
+    for (const bool printed : {true, false}) {
+        SCOPED_TRACE(printed ? "names printed" : "names not printed");
+        const QByteArray attribute = printed ? "" : " print-object=\"no\"";
+        const QByteArray list = "<part-list><score-part id=\"P1\"><part-name" + attribute +
+                                ">Voice</part-name></score-part><score-part id=\"P2\"><part-name" + attribute +
+                                ">Piano</part-name></score-part></part-list>";
+        CScScore score;
+        CMusicXML3 reader(&score);
+        ASSERT_TRUE(reader.ReadBytes(Score(list, {Part("P1", {m}), Part("P2", {m})}, header), QStringLiteral("x")))
+            << reader.GetErrorText().toStdString();
+        ASSERT_NE(score.GetHeadView(), nullptr);
+        EXPECT_EQ(score.GetHeadView()->GetShowStaffName() != 0, printed);
+        EXPECT_EQ(QString(score.GetHeadInfo()->GetPartScoreName()).toStdString(), "Tom Reed");
+        QStringList head;
+        CScGuideBar* column = BarOf(&score, 0, 0)->GetSuperGuideBar();
+        for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            if (auto* text = qobject_cast<CScTextMsg*>(sub))
+                head << QString(text->GetText()).trimmed();
+        EXPECT_TRUE(head.contains(QStringLiteral("Tom Reed"))) << head.join(QLatin1Char('|')).toStdString();
+        std::unique_ptr<MxElement> written = reader.BuildScorePartwise();
+        ASSERT_NE(written, nullptr);
+        EXPECT_TRUE(MxWriter::ToBytes(*written).contains("<creator type=\"lyricist\">Tom Reed</creator>"));
+    }
+}
+
+// A part of two staves, a piano, is joined by a brace and by its bar lines whether or not the part list
+// groups it: the brace is what a part-symbol means when it names none. A part-symbol names another symbol or
+// none, and a group of the part list that joins the staves keeps its marks.
+TEST_F(MusicXmlImport, APartsOwnStavesAreJoinedByTheSymbolItsPartSymbolNames)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray partList;
+        QByteArray partSymbol;
+        int kind;          // the connection kind expected on the piano's staves
+        int marks[3];      // that kind's marks on the voice's staff and the piano's two
+        int barLines[3];   // the bar-line connection's marks
+    };
+    const QByteArray ungrouped = "<part-list><score-part id=\"P1\"><part-name>Voice</part-name></score-part>"
+                                 "<score-part id=\"P2\"><part-name>Piano</part-name></score-part></part-list>";
+    const QByteArray grouped = "<part-list><part-group number=\"1\" type=\"start\"><group-symbol>bracket"
+                               "</group-symbol></part-group><score-part id=\"P1\"><part-name>Voice</part-name>"
+                               "</score-part><score-part id=\"P2\"><part-name>Piano</part-name></score-part>"
+                               "<part-group number=\"1\" type=\"stop\"/></part-list>";
+    const Case cases[] = {
+        {"no part-symbol", ungrouped, "", 2, {0, 1, 3}, {0, 1, 3}},
+        {"part-symbol brace", ungrouped, "<part-symbol>brace</part-symbol>", 2, {0, 1, 3}, {0, 1, 3}},
+        {"part-symbol bracket", ungrouped, "<part-symbol>bracket</part-symbol>", 1, {0, 1, 3}, {0, 1, 3}},
+        {"part-symbol none", ungrouped, "<part-symbol>none</part-symbol>", 2, {0, 0, 0}, {0, 0, 0}},
+        // The bracket's group joins the bar lines of all three staves; the brace joins the piano's.
+        {"in a bracket group", grouped, "", 2, {0, 1, 3}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray voice = Measure(Attributes());
+        const QByteArray piano =
+            Measure(Attributes(1, "<staves>2</staves>" + c.partSymbol +
+                                      "<clef number=\"1\"><sign>G</sign><line>2</line></clef>"
+                                      "<clef number=\"2\"><sign>F</sign><line>4</line></clef>"));
+        Imported result = Import(Score(c.partList, {Part("P1", {voice}), Part("P2", {piano})}));
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        ASSERT_EQ(result.score->GetStaffCount(), 3);
+        for (int s = 0; s < 3; ++s) {
+            CScStaff* staff = result.score->GetStaffAt(s);
+            EXPECT_EQ(staff->GetStaffConnection(c.kind), c.marks[s]) << "staff " << s;
+            EXPECT_EQ(staff->GetStaffConnection(0), c.barLines[s]) << "staff " << s;
+        }
     }
 }
 

@@ -55,6 +55,13 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 QByteArray ChunkBytes(CScScore* pScore)
@@ -259,6 +266,96 @@ TEST_F(DocumentWorkflowTest, AFileThatFailsToOpenLeavesTheOpenProjectAndSaysWhic
         EXPECT_TRUE(Window().HasDocument());
         EXPECT_EQ(Recent("recentProjectList") + Recent("recentScoreProjectList"), recent);
     }
+}
+
+// The resident memory of the process, in bytes.
+long long ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
+// Closing a project gives back to the system the memory its recognition freed: the threads of a run leave
+// their allocator's pages resident after the blocks on them are freed, wherever a small block still in use
+// stands between them (a closed 12-page quartet kept almost two gigabytes); here a thread's 256 MB of freed
+// blocks with a small block kept after every eighth.
+TEST_F(DocumentWorkflowTest, ClosingAProjectGivesTheMemoryItFreedBackToTheSystem)
+{
+    const QString path = WriteProject(QStringLiteral("big.ctvo"), {QStringLiteral("a.png")});
+    // Once opened and closed first: what the window makes as it empties is made by then.
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(Window().OpenScanProject(path));
+        VorlisWindow::SetSaved(true);
+        if (pass == 0) {
+            Window().cmd_CloseProject();
+            QApplication::processEvents();
+        }
+    }
+    constexpr size_t kBlock = 16 * 1024;
+    constexpr size_t kBlocks = 256 * 1024 * 1024 / kBlock;
+    std::vector<void*> kept;
+    std::thread worker([&kept] {
+        std::vector<char*> blocks;
+        blocks.reserve(kBlocks);
+        for (size_t i = 0; i < kBlocks; ++i) {
+            blocks.push_back(static_cast<char*>(malloc(kBlock)));
+            memset(blocks.back(), 1, kBlock);
+            if (i % 8 == 7)
+                kept.push_back(malloc(32));
+        }
+        for (char* block : blocks)
+            free(block);
+    });
+    worker.join();
+    const long long before = ResidentBytes();
+    Window().cmd_CloseProject();
+    QApplication::processEvents();
+    const long long after = ResidentBytes();
+    for (void* block : kept)
+        free(block);
+    ASSERT_GT(before, 0);
+    EXPECT_FALSE(Window().HasDocument());
+    EXPECT_LT(after, before - 128LL * 1024 * 1024) << "resident before " << before << ", after " << after;
+}
+
+// A project whose page image was cut short (a copy broken off) opens with its score, and the page it cannot
+// show prints nothing on the terminal: Qt's PNG reader let the PNG library write "libpng error: Read Error"
+// for each reading of the page, for its thumbnail and its picture.
+TEST_F(DocumentWorkflowTest, AProjectWithAPageImageCutShortOpensWithoutATerminalLine)
+{
+    const QString path = WriteProject(QStringLiteral("cut.ctvo"), {QStringLiteral("a.png")}, 3, [this](CScScore*) {
+        // The page drawn for the project, cut to half before the archive takes its bytes.
+        QFile page(m_folder.file(QStringLiteral("page0.png")));
+        ASSERT_TRUE(page.open(QIODevice::ReadWrite));
+        const QByteArray bytes = page.readAll();
+        ASSERT_GT(bytes.size(), 100);
+        ASSERT_TRUE(page.resize(bytes.size() / 2));
+    });
+    // The terminal is the process's standard error: it goes to a file while the project opens and shows its
+    // page.
+    QFile terminal(m_folder.file(QStringLiteral("terminal.txt")));
+    ASSERT_TRUE(terminal.open(QIODevice::ReadWrite));
+    fflush(stderr);
+    const int saved = dup(2);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(dup2(terminal.handle(), 2), 0);
+    const bool opened = Window().OpenScanProject(path);
+    if (opened && Files()->count() > 0) {
+        Files()->setCurrentRow(0);
+        Files()->itemClicked(Files()->item(0));
+    }
+    QApplication::processEvents();
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    ASSERT_TRUE(opened);
+    EXPECT_NE(Window().GetFrameView()->GetCurrentScore(), nullptr);
+    terminal.seek(0);
+    const QString written = QString::fromLocal8Bit(terminal.readAll());
+    EXPECT_FALSE(written.contains(QStringLiteral("libpng"))) << written.toStdString();
 }
 
 // Open, save and open again: the score, its part transpositions among it, comes back the same each time.

@@ -846,6 +846,20 @@ TEST_F(WrittenSongWindowTest, FourBarsTypedByNameAndFourClickedPlayAsWritten)
     EnterNotes(clicked);
     Key(Qt::Key_Escape);
     Shot("typed-and-clicked-bars.png");
+    // Bar 6 opens the second system with the B flat: the flat stands clear of the clef, which takes three
+    // spaces from the bar's left edge.
+    {
+        CScBar* bar = Bar(0, 5);
+        ASSERT_EQ(bar->GetPosX(), 0) << "bar 6 opens a system";
+        CScStem* chord = nullptr;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub && !chord; sub = sub->GetNextObject())
+            chord = qobject_cast<CScStem*>(sub);
+        ASSERT_NE(chord, nullptr);
+        CScNoteHead* head = chord->GetFirstNoteHead();
+        ASSERT_TRUE(head && head->IsShowVariety()) << "the B flat shows its flat";
+        const CMRect flat = head->GetVarietyRect();
+        EXPECT_GE(chord->GetPosX() + head->GetOffsetX() + flat.left(), 3 * bar->GetLineSpace());
+    }
 
     const QString midi = m_folder.file(QStringLiteral("typed.mid"));
     {

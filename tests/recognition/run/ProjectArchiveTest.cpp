@@ -212,6 +212,15 @@ TEST_F(ProjectArchiveTest, ABackupCopyStartsNoRotationAndLeavesTheProjectItsFile
     EXPECT_EQ(ReadEntries(backup).size(), 2u); // the project entry and the one page left
 }
 
+QStringList gArchiveMessages;
+
+void CaptureArchiveMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    gArchiveMessages << message;
+}
+
+// A save that fails (a page's image gone) leaves the old file and keeps its reason for the caller to show;
+// neither it nor the autosave of the same project writes a line on the terminal.
 TEST_F(ProjectArchiveTest, AFailedSaveLeavesTheOldFile)
 {
     MakeTwoPageProject();
@@ -219,8 +228,16 @@ TEST_F(ProjectArchiveTest, AFailedSaveLeavesTheOldFile)
     ASSERT_TRUE(m_saved.SaveProjectArchive(CMString(path)));
     QByteArray previous = ReadFile(path);
     QFile::remove(m_saved.GetPagePath(1));
-    EXPECT_FALSE(m_saved.SaveProjectArchive(CMString(path)));
-    EXPECT_FALSE(m_saved.GetLastArchiveError().isEmpty());
+    gArchiveMessages.clear();
+    const QtMessageHandler handler = qInstallMessageHandler(CaptureArchiveMessage);
+    const bool saved = m_saved.SaveProjectArchive(CMString(path));
+    const bool backedUp = m_saved.SaveBackupArchive(CMString(m_folder.file(QStringLiteral("~song.ctvo"))));
+    qInstallMessageHandler(handler);
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(backedUp);
+    EXPECT_TRUE(m_saved.GetLastArchiveError().contains(QFileInfo(m_saved.GetPagePath(1)).fileName()))
+        << m_saved.GetLastArchiveError().toStdString();
+    EXPECT_TRUE(gArchiveMessages.isEmpty()) << gArchiveMessages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ReadFile(path), previous);
 }
 
