@@ -91,6 +91,34 @@ void CScBaseGraphicMsg::Draw(CMDC* dc, CScScore* score)
     if (score && score->IsEditStatus() && score->GetEdit()->GetEditObject() == this && !IsEditStarted())
         return;
     DrawShape(dc, score);
+    DrawBarAnchorLine(dc, score);
+}
+
+void CScBaseGraphicMsg::DrawBarAnchorLine(CMDC* dc, CScScore* score)
+{
+    if (IsEditStarted() || !IsDrawnWithHandles(dc, score) || !ShowsAnchorLine())
+        return;
+    const CMRect arrow = DrawAnchorLineOf(this, dc);
+    if (arrow.IsRectEmpty())
+        return;
+    CMRect cached = GetCachedRect();
+    cached.UnionRect(&cached, &arrow, false);
+    SetCachedRect(cached);
+}
+
+CMRect CScBaseGraphicMsg::DrawAnchorLineOf(CScObject* symbol, CMDC* dc)
+{
+    auto* bar = qobject_cast<CScBar*>(symbol->GetSuperObjectOfKind(ScKind::kBar));
+    if (!dc || !bar)
+        return CMRect();
+    // The arrow is drawn in the pages' frame; the context stands at the symbol, so step back to the pages'
+    // origin for it. Its rectangle comes back in the symbol's own frame.
+    const CMPoint at = bar->GetPositionOnPages() + symbol->GetOffsetPoint();
+    const CMPoint origin = dc->GetWindowOrg();
+    dc->OffsetWindowOrg(CMPoint(-at.x(), -at.y()));
+    const CMRect arrow = symbol->DrawAnchorArrow(dc, bar, at, -2);
+    dc->SetWindowOrg(origin);
+    return arrow;
 }
 
 void CScBaseGraphicMsg::DrawShape(CMDC*, CScScore*) {}

@@ -34,6 +34,9 @@ public:
     Q_INVOKABLE explicit CScBaseGraphicMsg(CScObject* superObject = nullptr);
 
     void Draw(CMDC* dc, CScScore* score) override;
+    // The line from a symbol to its time in its bar, the context standing at the symbol; the area covered in
+    // the symbol's own frame, empty on a page's holder bar or outside a bar.
+    static CMRect DrawAnchorLineOf(CScObject* symbol, CMDC* dc);
     // The shape itself about the context's origin, which the caller has put at the object's origin.
     virtual void DrawShape(CMDC* dc, CScScore* score);
 
@@ -109,6 +112,11 @@ protected:
     bool IsProportionalDrag() const { return m_bProportionalDrag; }
     // The handles as control points (only while the preference shows them), not while the body is dragged.
     void DrawHandles(CMDC* dc, CScScore* score, const CMPoint* points, int count);
+    // The line from a symbol selected alone to its time in its bar, while it is not being moved; the area
+    // covered, in the symbol's own frame, is added to the cached rectangle so that a repaint wipes it.
+    void DrawBarAnchorLine(CMDC* dc, CScScore* score);
+    // Whether the selected look includes the anchor line (a polygon being reshaped node by node has none).
+    virtual bool ShowsAnchorLine() { return true; }
     CScPage* GetPage();
     // The rectangle (0, 0)–(extent) with inclusive edges, normalised.
     CMRect ExtentRect() const;

@@ -388,6 +388,12 @@ void CScCustomSymbolMsg::Draw(CMDC* dc, CScScore* score)
     }
     const int margin = GetHandleMargin();
     cached.InflateRect(margin, margin);
+    if (marked && !IsEditStarted() && score->GetSelect() && !score->GetSelect()->IsMultiSelected()) {
+        // Where it belongs: its time in its bar; a repaint wipes the line with the symbol.
+        const CMRect arrow = CScBaseGraphicMsg::DrawAnchorLineOf(this, dc);
+        if (!arrow.IsRectEmpty())
+            cached.UnionRect(&cached, &arrow, false);
+    }
     SetCachedRect(cached);
 }
 

@@ -81,6 +81,8 @@ public:
 
 protected:
     void ApplyProperty(int id, const void* value) override;
+    // Reshaping node by node shows the nodes, not where the polygon belongs.
+    bool ShowsAnchorLine() override { return !IsReSelected(); }
 
 private:
     bool IsPrototype();

@@ -1976,4 +1976,52 @@ TEST_F(GraphicSymbolsTest, AnEllipsesCornersNeedTheSelectionAndItsCopyIsUndoneWi
     EXPECT_EQ(ellipse->GetFillColor(), CMColorRef(0, 0, 0));
 }
 
+TEST_F(GraphicSymbolsTest, ASymbolSelectedAloneShowsTheLineToItsBarAndItsRepaintCoversIt)
+{
+    // Every kind of the family, placed well below its bar's top line: the line runs up to it, about 1000 units.
+    for (const KindCase& kind : AllKinds()) {
+        SCOPED_TRACE(kind.code);
+        CScObject* symbol = CreateScObject(kind.meta, Bar(0, 1));
+        kind.shape(symbol);
+        symbol->SetOffsetPoint(40, 1000);
+        Bar(0, 1)->AddSubObject(symbol);
+        auto drawnTop = [&]() {
+            symbol->ResetCachedRect();
+            kit::Canvas canvas(400, 400);
+            canvas.DC()->SetWindowOrg(400, 1200);
+            symbol->Draw(canvas.DC(), &score);
+            const QImage image = canvas.Finish().copy();
+            int grey = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    // The line's grey, softened at its edges; nothing else of the family is drawn grey.
+                    const QColor c(image.pixel(x, y));
+                    grey += c.red() == c.green() && c.green() == c.blue() && c.red() >= 90 && c.red() <= 180;
+                }
+            }
+            return std::make_pair(symbol->GetCachedRect().top(), grey);
+        };
+        const auto plain = drawnTop();
+        EXPECT_GT(plain.first, -1000) << "not selected: no line";
+        Select()->SelectObject(symbol, 0, true);
+        const auto alone = drawnTop();
+        EXPECT_LT(alone.first, -1000) << "selected alone: the line up to the bar and its head";
+        EXPECT_GT(alone.second, 20) << "drawn in its grey";
+        symbol->SetEditStarted(true);
+        EXPECT_GT(drawnTop().first, -1000) << "while it is being moved, the drag shows where it goes";
+        symbol->SetEditStarted(false);
+        if (auto* polygon = qobject_cast<CScPolygonMsg*>(symbol)) {
+            polygon->SetReSelected(true);
+            EXPECT_GT(drawnTop().first, -1000) << "node editing shows the nodes only";
+            polygon->SetReSelected(false);
+        }
+        CScRectMsg other(Bar(0, 1));
+        Bar(0, 1)->AddSubObject(&other);
+        Select()->AddSelectObject(&other);
+        EXPECT_GT(drawnTop().first, -1000) << "among several selected: no line";
+        Select()->ClearSelection(false);
+        Bar(0, 1)->RemoveSubObject(&other, false);
+    }
+}
+
 } // namespace
