@@ -335,7 +335,9 @@ void CScScore::ConvertLyricsAboveStaves()
         const int top = bar->GetAbsolutePos().y();
         for (CScObject* sub = bar->GetFirstSubObject(); sub;) {
             CScObject* next = sub->GetNextObject();
-            if (sub->IsKindOf(ScKind::kLyric) && sub->GetAbsolutePos().y() < top) {
+            // Read syllables stand where they were found until their verse lines are fitted: a syllable's
+            // own y, not its verse's line.
+            if (sub->IsKindOf(ScKind::kLyric) && sub->GetSuperObject()->GetAbsolutePos().y() + sub->CScObject::GetPosY() < top) {
                 select->SelectObject(sub, 0, true);
                 ScTextsCorrector::Get()->ConvertSelection(select, ScKind::kText, 0, false);
                 select->ClearSelection(true);

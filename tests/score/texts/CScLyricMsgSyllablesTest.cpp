@@ -59,7 +59,7 @@ TEST(CScLyricMsgSyllables, TheKindIsKeptInTheStream)
     EXPECT_EQ(back->GetKind(), 1);
     EXPECT_EQ(back->GetSyllables(), QStringList({"a", "men"}));
     // Without a bar there is nothing to sing on.
-    EXPECT_TRUE(back->GetNotes().isEmpty());
+    EXPECT_TRUE(back->GetNoteList().isEmpty());
     EXPECT_EQ(back->GetFollowingHyphen(), nullptr);
 }
 

@@ -185,14 +185,14 @@ TEST_F(LyricCompletionTest, ASyllableDrawnAfterItsChordWasDeletedPointsAtNoDelet
     auto* second = new CScStem(m_bar);
     second->SetTimePosition(480);
     m_bar->AddSubObject(second);
-    ASSERT_EQ(m_lyric->GetNotes().size(), 1);
-    CScObject* sungOn = m_lyric->GetNotes().first();
+    ASSERT_EQ(m_lyric->GetNoteList().size(), 1);
+    CScObject* sungOn = m_lyric->GetNoteList().first();
     InTransaction("DelO", [&] { sungOn->Delete(true); });
     ASSERT_TRUE(sungOn->IsDeleted());
     kit::Canvas canvas(200, 200);
     m_lyric->Draw(canvas.DC(), m_score.get());
     canvas.Finish();
-    const QVector<CScBaseNote*> notes = m_lyric->GetNotes();
+    const QVector<CScBaseNote*> notes = m_lyric->GetNoteList();
     ASSERT_EQ(notes.size(), 1);
     EXPECT_FALSE(notes.first()->IsDeleted());
     EXPECT_NE(static_cast<CScObject*>(notes.first()), sungOn);
