@@ -371,7 +371,7 @@ bool CLyricEdit::ApplyEdit()
             CMString name(QCoreApplication::translate("CLyricEdit", "Change Lyric"));
             const bool opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
             syllable->Invalidate();
-            syllable->SetTextBlock(reinterpret_cast<const unsigned char*>(run.constData()), run.size());
+            syllable->SetBufferData(reinterpret_cast<const unsigned char*>(run.constData()), run.size());
             // The notes make room for the words as they now read, in the same step.
             bar->UpdateLayoutAndSpacing(0);
             syllable->Invalidate();
@@ -391,7 +391,7 @@ bool CLyricEdit::ApplyEdit()
         if (line == CScSystemStaff::kNoVerseLine)
             line = CScSystemStaff::kFirstVerseLineY;
         CScLyricMsg prototype(bar);
-        prototype.SetTextBlock(reinterpret_cast<const unsigned char*>(run.constData()), run.size());
+        prototype.SetBufferData(reinterpret_cast<const unsigned char*>(run.constData()), run.size());
         prototype.SetVerse(m_nVerse);
         prototype.SetTimePosition(m_nTime);
         if (CScStem* chord = ChordAtTime(bar, m_nTime)) {

@@ -130,7 +130,7 @@ void CScLyricMsg::SetVerse(short verse)
     ChangeMember<short>(this, kPropVerse, m_nVerse, verse);
 }
 
-void CScLyricMsg::SetTextBlock(const unsigned char* block, int count)
+void CScLyricMsg::SetBufferData(const unsigned char* block, int count)
 {
     if (count < 0 || count > kMaxBlockBytes || (!block && count > 0))
         return;

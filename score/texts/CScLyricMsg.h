@@ -49,7 +49,7 @@ public:
     CMString m_strText;
     // Stores a copy of the block (recorded); a null block with a positive count, or a block longer than a
     // stream can carry (32767 bytes), stores nothing.
-    void SetTextBlock(const unsigned char* block, int count);
+    void SetBufferData(const unsigned char* block, int count);
     const QByteArray& GetTextBlock() const { return m_textBlock; }
     // The texts of all runs of the block joined in order; a run the block ends inside gives what was read.
     QString GetText() const;

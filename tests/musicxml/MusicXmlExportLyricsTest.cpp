@@ -83,7 +83,7 @@ void AddLyrics(CScScore* score, const std::vector<Syllable>& syllables)
         CScBar* bar = score->GetStaffAt(0)->GetBarAt(s.bar);
         auto* lyric = new CScLyricMsg(bar);
         const QByteArray block = Block(QString::fromUtf8(s.text));
-        lyric->SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+        lyric->SetBufferData(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
         lyric->SetVerse(s.verse);
         lyric->SetKind(s.kind);
         // A hyphen stands between the chords it joins.

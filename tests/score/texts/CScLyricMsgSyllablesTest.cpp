@@ -21,7 +21,7 @@ void SetText(CScLyricMsg* lyric, const QString& text)
     append(QStringLiteral("Times"));
     block.append('\0').append('\x0D').append('\x00').append(QByteArray("\0\0\0\xFF", 4));
     append(text);
-    lyric->SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+    lyric->SetBufferData(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
 }
 
 TEST(CScLyricMsgSyllables, AWordSplitsAtItsHyphensAndNumbersAloneAreNoSyllables)

@@ -51,7 +51,7 @@ protected:
         const QByteArray block =
             CScLyricMsg::BlockOfRuns({MakeRun("Liberation Sans", 13, 1, CMColorRef(10, 20, 30), "Hal"),
                                       MakeRun("Liberation Serif", 9, 2, CMColorRef(0, 90, 0), "le")});
-        m_lyric->SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+        m_lyric->SetBufferData(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
         m_bar->AddSubObject(m_lyric);
     }
 
@@ -110,7 +110,7 @@ TEST_F(LyricCompletionTest, ACopyTakesTheEditedWordsKeepingItsOwnStyling)
     const QByteArray block = CScLyricMsg::BlockOfRuns({MakeRun("Verdana", 20, 0, CMColorRef(0, 0, 0), "Lu"),
                                                        MakeRun("Verdana", 20, 0, CMColorRef(0, 0, 0), "ja"),
                                                        MakeRun("Verdana", 20, 0, CMColorRef(0, 0, 0), "h")});
-    edited.SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+    edited.SetBufferData(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
     InTransaction("MOFS", [&] { m_lyric->CompleteAction(MakeActionCode("MOFS"), &edited); });
     const QVector<LyricRun> runs = m_lyric->GetRuns();
     ASSERT_EQ(runs.size(), 3);
