@@ -1851,3 +1851,18 @@ TEST_F(LineSpannersAcrossBarsTest, AnOctaveLineAddsItsLineAndSignToTheOutlineBut
     piece->AddToOutline(&none, CMPoint(0, 0), false);
     EXPECT_TRUE(none.IsEmpty());
 }
+
+// A hairpin adds its wedge to the outline, without the room its drawing leaves for handles.
+TEST_F(LineSpannersAcrossBarsTest, AHairpinAddsItsWedgeWithoutItsHandleRoomToTheOutline)
+{
+    auto* wedge = Span<CScCrescendoMsg>(1, 0, 1, 960);
+    CScMultiBarMsgAlias* piece = wedge->GetAliasInBar(Bar(1));
+    ASSERT_TRUE(piece);
+    const CMRect drawn = piece->GetBoundRect();
+    const int margin = std::max(1, wedge->GetHandleMargin());
+    ASSERT_GT(drawn.Height(), 2 * margin);
+    CMRectsBound outline;
+    piece->AddToOutline(&outline, CMPoint(0, 0), false);
+    EXPECT_EQ(outline.GetTop(), drawn.top() + margin);
+    EXPECT_EQ(outline.GetBottom(), drawn.bottom() - margin);
+}
