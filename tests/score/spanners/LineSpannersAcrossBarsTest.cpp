@@ -1866,3 +1866,25 @@ TEST_F(LineSpannersAcrossBarsTest, AHairpinAddsItsWedgeWithoutItsHandleRoomToThe
     EXPECT_EQ(outline.GetTop(), drawn.top() + margin);
     EXPECT_EQ(outline.GetBottom(), drawn.bottom() - margin);
 }
+
+// A volta bracket adds its line and, in its first piece, its label to the outline; its hooks are left out.
+TEST_F(LineSpannersAcrossBarsTest, AVoltaAddsItsLineAndLabelToTheOutlineButNotItsHooks)
+{
+    auto* volta = Span<CScEndingMsg>(1, 0, 1, 960);
+    volta->SetLabel(QStringLiteral("1."));
+    CScMultiBarMsgAlias* piece = volta->GetAliasInBar(Bar(1));
+    ASSERT_TRUE(piece);
+    ASSERT_EQ(volta->GetSegmentKind(piece), CScMultiBarMsg::SegmentWhole);
+    CMPoint p1;
+    CMPoint p2;
+    volta->GetSegmentPoints(piece, &p1, &p2, CScMultiBarMsg::SegmentWhole);
+    const CMRect label = volta->MeasureLabelRect(p1);
+    ASSERT_FALSE(label.IsRectEmpty());
+    const CMRect drawn = piece->GetBoundRect();
+    CMRectsBound outline;
+    piece->AddToOutline(&outline, CMPoint(0, 0), false);
+    EXPECT_EQ(outline.GetTop(), std::min(std::min(p1.y(), p2.y()) - 4, label.top()));
+    EXPECT_EQ(outline.GetBottom(), std::max(std::max(p1.y(), p2.y()) + 4, label.bottom()));
+    // The hooks reach further down than the line and label.
+    EXPECT_LT(outline.GetBottom(), drawn.bottom());
+}
