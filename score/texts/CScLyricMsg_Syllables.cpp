@@ -242,7 +242,7 @@ CScLyricMsg* EndOfRun(CScLyricMsg* self, bool forward)
     CScLyricMsg* end = self;
     // Bounded: a damaged chain never loops for ever.
     for (int guard = 0; guard < 100000; ++guard) {
-        CScLyricMsg* next = NeighbourHyphen(end, forward);
+        CScLyricMsg* next = forward ? end->GetNextHyphen() : end->GetPrevHyphen();
         if (!next || next == self)
             break;
         end = next;
