@@ -166,7 +166,7 @@ void CLyricEdit::SetLyricPos(CScBar* bar, short time, unsigned char verse, bool 
     for (CScObject* sub = chord ? bar->GetFirstSubObject() : nullptr; sub && !m_pSyllable; sub = sub->GetNextObject()) {
         auto* lyric = qobject_cast<CScLyricMsg*>(sub);
         if (lyric && !lyric->IsDeleted() && lyric->GetVerse() == verse && !lyric->GetSyllables().isEmpty()) {
-            const QVector<CScBaseNote*> notes = lyric->GetNotes();
+            const QVector<CScBaseNote*> notes = lyric->GetNoteList();
             if (!notes.isEmpty() && static_cast<CScObject*>(notes.first()) == chord)
                 m_pSyllable = lyric;
         }
@@ -371,7 +371,7 @@ bool CLyricEdit::ApplyEdit()
             CMString name(QCoreApplication::translate("CLyricEdit", "Change Lyric"));
             const bool opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
             syllable->Invalidate();
-            syllable->SetTextBlock(reinterpret_cast<const unsigned char*>(run.constData()), run.size());
+            syllable->SetBufferData(reinterpret_cast<const unsigned char*>(run.constData()), run.size());
             // The notes make room for the words as they now read, in the same step.
             bar->UpdateLayoutAndSpacing(0);
             syllable->Invalidate();
@@ -391,7 +391,7 @@ bool CLyricEdit::ApplyEdit()
         if (line == CScSystemStaff::kNoVerseLine)
             line = CScSystemStaff::kFirstVerseLineY;
         CScLyricMsg prototype(bar);
-        prototype.SetTextBlock(reinterpret_cast<const unsigned char*>(run.constData()), run.size());
+        prototype.SetBufferData(reinterpret_cast<const unsigned char*>(run.constData()), run.size());
         prototype.SetVerse(m_nVerse);
         prototype.SetTimePosition(m_nTime);
         if (CScStem* chord = ChordAtTime(bar, m_nTime)) {
@@ -461,7 +461,7 @@ CScObject* CLyricEdit::FindStop(bool forward) const
         CScLyricMsg* own = GetSyllable();
         // Nor is the chord it is sung on, which is where the box already stands.
         const bool ownChord = own && stop && stop->IsKindOf(ScKind::kStem) && !own->GetSyllables().isEmpty() &&
-                              own->GetNotes().value(0) == stop;
+                              own->GetNoteList().value(0) == stop;
         if (!stop || (stop != own && !ownChord))
             return stop;
         bar = qobject_cast<CScBar*>(stop->GetSuperObjectOfKind(ScKind::kBar));

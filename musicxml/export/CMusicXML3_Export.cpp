@@ -1954,7 +1954,7 @@ bool EndsWithTypedHyphen(const QString& syllable)
 // around it), a kind that is no text, or a lyric with no chord to be sung on.
 QStringList SungSyllablesOf(CScLyricMsg* lyric)
 {
-    if (lyric->IsNumberOnly() || lyric->GetSyllables().isEmpty() || lyric->GetNotes().isEmpty())
+    if (lyric->IsNumberOnly() || lyric->GetSyllables().isEmpty() || lyric->GetNoteList().isEmpty())
         return {};
     const QStringList syllables = lyric->GetKind() == 0   ? QStringList(lyric->GetText().trimmed())
                                   : lyric->GetKind() == 1 ? lyric->GetSyllables()
@@ -2020,7 +2020,7 @@ void Exporter::CollectLyrics(CScBar* bar)
             const QStringList syllables = SungSyllablesOf(lyric);
             if (syllables.isEmpty())
                 continue;
-            const QVector<CScBaseNote*> notes = lyric->GetNotes();
+            const QVector<CScBaseNote*> notes = lyric->GetNoteList();
             // A reader shows the words line by line as the page prints them: the line breaks after a verse's
             // last syllable on a system, the paragraph after the verse's last syllable of all.
             const bool endsLine = lyricEnds.lineEnds.count(lyric) != 0;

@@ -1068,7 +1068,7 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     item.bar->AddSubObject(syllable);
     syllable->m_strText = CMString(item.text);
     AppendText(&block, item.text);
-    syllable->SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+    syllable->SetBufferData(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
     FileLyricSyllable(pLines, syllable, item.y, item.modelHeight);
     m_lastStaveWord = item;
     m_pLastStaveSyllable = syllable;

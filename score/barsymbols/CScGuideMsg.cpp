@@ -1,5 +1,6 @@
 #include "score/barsymbols/CScGuideMsg.h"
 
+#include "foundation/outline/CMRectsBound.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
@@ -151,6 +152,15 @@ void CScGuideMsg::SetColorToAll(const CMColorRef& color)
 CMRect CScGuideMsg::GetAliasRect(CScObject*)
 {
     return CMRect();
+}
+
+void CScGuideMsg::AddAliasRect(CScObject* alias, CMRectsBound* outline, CMPoint origin, bool)
+{
+    if (!alias || !outline)
+        return;
+    CMRect rect = alias->GetBoundRect();
+    rect.OffsetRect(origin);
+    outline->AddRect(rect);
 }
 
 void CScGuideMsg::PlaceAlias(CScObject* alias)

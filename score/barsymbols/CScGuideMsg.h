@@ -73,6 +73,9 @@ public:
     virtual CMRect GetAliasRect(CScObject* alias);
     // The alias's place in its bar; the base gives it the symbol's offset point.
     virtual void PlaceAlias(CScObject* alias);
+    // What the symbol adds for an alias to an outline of what a system staff holds, moved by origin; nothing
+    // without an alias or an outline. The base adds the alias's rectangle.
+    virtual void AddAliasRect(CScObject* alias, CMRectsBound* outline, CMPoint origin, bool flag);
     // Draws the symbol for one alias with the origin at the alias, filling the cached rectangle. The base
     // draws nothing.
     virtual void DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias);

@@ -197,6 +197,14 @@ CMRect CScGuideMsgAlias::GetBoundRect()
     return symbol ? symbol->GetAliasRect(this) : CMRect();
 }
 
+void CScGuideMsgAlias::AddToOutline(CMRectsBound* outline, CMPoint offset, bool flag)
+{
+    CScGuideMsg* symbol = GetOriginalMsg();
+    if (!outline || !symbol || !IsVisible())
+        return;
+    symbol->AddAliasRect(this, outline, offset, flag);
+}
+
 void CScGuideMsgAlias::Draw(CMDC* dc, CScScore* score)
 {
     CScGuideMsg* symbol = GetOriginalMsg();

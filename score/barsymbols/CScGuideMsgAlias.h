@@ -53,6 +53,8 @@ public:
     bool WriteProperties(QIODevice* device, void* context) override;
     CMString GetKindName() override;
     CMRect GetBoundRect() override;
+    // A shown alias adds what its symbol gives for it (AddAliasRect); one without a symbol adds nothing.
+    void AddToOutline(CMRectsBound* outline, CMPoint offset, bool flag) override;
     void Draw(CMDC* dc, CScScore* score) override;
     short HitPart(CMDC* dc, QPoint* point) override;
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;

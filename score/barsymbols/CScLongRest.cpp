@@ -1,4 +1,5 @@
 #include "score/barsymbols/CScLongRest.h"
+#include "foundation/outline/CMRectsBound.h"
 
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
@@ -237,7 +238,7 @@ bool CScLongRest::WriteProperties(QIODevice* device, void* context)
 bool CScLongRest::OnDelete(bool invalidate)
 {
     if (CScGuideBar* column = GetColumn())
-        column->ShowCoveredColumns(m_nBarCount, true);
+        column->SetLongRestBarsVisible(m_nBarCount, true);
     return CScGuideMsg::OnDelete(invalidate);
 }
 
@@ -253,6 +254,40 @@ CMRect CScLongRest::GetAliasRect(CScObject* alias)
     // The bar's extent follows the column's spacing, so it is measured again on every call.
     BarSymbolDrawing::MeasureByDrawing([&](CMDC* dc) { DrawSymbol(dc, GetScore(), alias); });
     return GetCachedRect();
+}
+
+void CScLongRest::AddAliasRect(CScObject* alias, CMRectsBound* outline, CMPoint origin, bool)
+{
+    if (!alias || !outline)
+        return;
+    CMRect rect;
+    const int number = GetBarCount() > 1 && IsNumberVisible() ? GetShownNumber() : 0;
+    if (number) {
+        int h = 32;
+        int packed = 680;
+        int noteStart = 0;
+        int staffPercent = 100;
+        if (CScStaff* staff = BarSymbolDrawing::StaffOfAlias(alias)) {
+            h = staff->GetStaffHeightPt(-1);
+            staffPercent = staff->GetSizePercent();
+        }
+        if (CScGuideBar* column = GetColumn()) {
+            noteStart = column->GetPosNoteStart();
+            packed = column->GetPakWidth();
+        }
+        int x1 = 0;
+        int x2 = 0;
+        BarExtent(noteStart, packed, m_nBarWidthPercent, &x1, &x2);
+        // Where the drawing puts it, at the size the drawing gives it.
+        const int points = static_cast<int>(static_cast<float>(m_nFontSize) * m_nSizePercent / 100.0f);
+        const CMString family = m_fontName.IsEmpty() ? CMString(QStringLiteral("Verdana")) : m_fontName;
+        BarSymbolDrawing::MeasureByDrawing([&](CMDC* dc) {
+            rect = DrawRestNumber(dc, CMString::number(number), family, points, m_nFontStyle, staffPercent,
+                                  (x1 + x2) / 2, -h - (3 * h + h / 4), GetColor());
+        });
+    }
+    rect.OffsetRect(origin);
+    outline->AddRect(rect);
 }
 
 void CScLongRest::PlaceAlias(CScObject* alias)

@@ -72,6 +72,9 @@ public:
     bool OnDelete(bool invalidate) override;
 
     CMRect GetAliasRect(CScObject* alias) override;
+    // Only the number stands out of the staff: the outline takes its rectangle, the drawn bar not (an empty
+    // rectangle without a number).
+    void AddAliasRect(CScObject* alias, CMRectsBound* outline, CMPoint origin, bool flag) override;
     void PlaceAlias(CScObject* alias) override;
     void DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias) override;
 

@@ -1,4 +1,5 @@
 #include "score/barsymbols/CScRehearsalMark.h"
+#include "foundation/outline/CMRectsBound.h"
 
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
@@ -332,6 +333,16 @@ CMRect CScRehearsalMark::GetAliasRect(CScObject* alias)
         BarSymbolDrawing::MeasureByDrawing([&](CMDC* dc) { DrawSymbol(dc, GetScore(), alias); });
     }
     return GetCachedRect();
+}
+
+void CScRehearsalMark::AddAliasRect(CScObject* alias, CMRectsBound* outline, CMPoint origin, bool)
+{
+    if (!alias || !outline)
+        return;
+    CMRect rect = alias->GetBoundRect();
+    rect.InflateRect(-8, -8);
+    rect.OffsetRect(origin);
+    outline->AddRect(rect);
 }
 
 int CScRehearsalMark::GetIndexInColumn() const

@@ -82,6 +82,8 @@ public:
     void Delete(bool invalidate) override;
 
     CMRect GetAliasRect(CScObject* alias) override;
+    // The frame's rectangle less the room the drawing leaves around it (8 on every side).
+    void AddAliasRect(CScObject* alias, CMRectsBound* outline, CMPoint origin, bool flag) override;
     // Its whole rectangle takes a press, not only its ink.
     short HitTestAlias(CMDC*, QPoint* point, CScObject* alias) override { return HitTestAliasRect(point, alias); }
     // The alias stands one and a half staff heights above the mark's own offset point, each further mark of

@@ -1,4 +1,5 @@
 #include "score/barsymbols/CScTempoMsg.h"
+#include "foundation/outline/CMRectsBound.h"
 
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
@@ -482,6 +483,15 @@ CMRect CScTempoMsg::GetAliasRect(CScObject* alias)
         BarSymbolDrawing::MeasureByDrawing([&](CMDC* dc) { DrawSymbol(dc, GetScore(), alias); });
     }
     return GetCachedRect();
+}
+
+void CScTempoMsg::AddAliasRect(CScObject* alias, CMRectsBound* outline, CMPoint origin, bool)
+{
+    if (!alias || !outline || !GetScore())
+        return;
+    CMRect rect = GetInkRect(alias);
+    rect.OffsetRect(origin);
+    outline->AddRect(rect);
 }
 
 void CScTempoMsg::PlaceAlias(CScObject* alias)

@@ -147,6 +147,8 @@ public:
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
     CMRect GetAliasRect(CScObject* alias) override;
+    // The mark's ink (GetInkRect), not its font extents; nothing without a score.
+    void AddAliasRect(CScObject* alias, CMRectsBound* outline, CMPoint origin, bool flag) override;
     // The alias stands at staff step -12 (KeepAliasClear then moves it up where it would meet other ink).
     void PlaceAlias(CScObject* alias) override;
     // Moves the alias up where its box would meet other ink: in a system's first bar above the clef, key

@@ -229,7 +229,7 @@ void StaffPass::CollectBar(CScBar* bar)
             AddMark(sub, sub->GetBoundRect(), bar, Order::kWords);
         } else if (auto* lyric = qobject_cast<CScLyricMsg*>(sub)) {
             if (!lyric->GetText().trimmed().isEmpty())
-                AddMark(lyric, lyric->GetBoundRect(), bar, Order::kLyric, lyric->GetVerse());
+                AddMark(lyric, lyric->GetTextRect(), bar, Order::kLyric, lyric->GetVerse());
         } else if (auto* alias = qobject_cast<CScGuideMsgAlias*>(sub)) {
             CScGuideMsg* symbol = alias->GetOriginalMsg();
             if (!symbol || symbol->IsUnDrawed())

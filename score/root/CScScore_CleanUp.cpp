@@ -335,7 +335,10 @@ void CScScore::ConvertLyricsAboveStaves()
         const int top = bar->GetAbsolutePos().y();
         for (CScObject* sub = bar->GetFirstSubObject(); sub;) {
             CScObject* next = sub->GetNextObject();
-            if (sub->IsKindOf(ScKind::kLyric) && sub->GetAbsolutePos().y() < top) {
+            // Read syllables stand where they were found until their verse lines are fitted: a syllable's
+            // own y, not its verse's line.
+            if (sub->IsKindOf(ScKind::kLyric) &&
+                sub->GetSuperObject()->GetAbsolutePos().y() + sub->CScObject::GetPosY() < top) {
                 // A syllable of no letter or digit over the staff is a tenuto or a slur's end the syllable
                 // reader took for a hyphen: no text either.
                 const QString text = static_cast<CScLyricMsg*>(sub)->GetText();

@@ -107,13 +107,13 @@ bool CScScore::ReplaceStaffNameSuggestion(const QString& oldName, const QString&
     return true;
 }
 
-void CScScore::AddLyricSearchRect(CScPage* page, const CMRect& rect)
+void CScScore::AddSearchLyricRect(CScPage* page, const CMRect& rect)
 {
     if (page && page->GetScore() == this)
         page->GetSearchLyricRectArray()->append(rect);
 }
 
-void CScScore::ClearLyricSearchRects()
+void CScScore::ClearSearchLyricRects()
 {
     for (int i = 0; i < GetPageCount(); ++i) {
         if (CScPage* page = GetPage(i))
@@ -121,7 +121,7 @@ void CScScore::ClearLyricSearchRects()
     }
 }
 
-int CScScore::CountMergedRestBars(int columns)
+int CScScore::GetMergedBarOffset(int columns)
 {
     if (ApplicationMode::Get() != ApplicationMode::kScan || !GetPartList())
         return 0;

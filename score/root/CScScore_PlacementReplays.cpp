@@ -443,7 +443,7 @@ void CompleteDragMove(CScScore* score, int, void* data)
             text->AdjustSizePercent(to, from);
     }
     if (auto* lyric = qobject_cast<CScLyricMsg*>(copy); lyric && !lyricBlock.isEmpty())
-        lyric->SetTextBlock(reinterpret_cast<const unsigned char*>(lyricBlock.constData()), lyricBlock.size());
+        lyric->SetBufferData(reinterpret_cast<const unsigned char*>(lyricBlock.constData()), lyricBlock.size());
     copy->Invalidate();
     if (CScSelect* select = score->GetSelect())
         select->SelectObject(copy, 0, false);
@@ -675,7 +675,7 @@ void CompleteKeyMove(CScScore* score, int code, void* data)
             continue;
         if (auto* lyric = qobject_cast<CScLyricMsg*>(copy); lyric && !lyricBlocks.isEmpty()) {
             const QByteArray block = lyricBlocks.takeFirst();
-            lyric->SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+            lyric->SetBufferData(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
         }
         auto* spanner = qobject_cast<CScMultiBarMsg*>(copy);
         if (spanner)

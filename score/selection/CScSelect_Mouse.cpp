@@ -244,6 +244,7 @@ void PutLyricInBar(CScLyricMsg* lyric, CScBar* bar, CMPoint inBar, bool keepLine
     // The x gives the time inside the bar; the chords it is sung on follow from there.
     lyric->SetPosX(inBar.x());
     lyric->SetPosY(keepLine ? storedY : inBar.y());
+    lyric->InvalidateNoteList();
     if (mode == 1)
         bar->AddSubObject(lyric);
 }

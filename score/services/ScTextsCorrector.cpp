@@ -106,7 +106,8 @@ void HeadlessScTextsCorrector::ConvertSelection(CScSelect* select, int kind, int
         text->SetTimePosition(old->GetStoredTimePosition());
         text->SetTimeSliceOffsetX(old->GetTimeSliceOffsetX());
         text->SetPosX(old->GetPosX());
-        text->SetPosY(old->GetPosY());
+        // A syllable's own y: read syllables become texts before their verse lines are fitted.
+        text->SetPosY(old->CScObject::GetPosY());
         text->SetColor(old->GetColor(), false);
         text->SetText(CMString(PlainTextOf(old)));
         container->InsertSubObjectAfter(old, text);

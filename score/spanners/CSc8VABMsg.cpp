@@ -1,5 +1,6 @@
 #include "score/spanners/CSc8VABMsg.h"
 
+#include "foundation/outline/CMRectsBound.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMFont.h"
@@ -401,6 +402,36 @@ short CSc8VABMsg::AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* al
     if (!label.IsRectNull() && label.PtInRect(*point))
         return kPartLabel;
     return CScMultiBarMsg::AliasHitPart(dc, point, alias);
+}
+
+void CSc8VABMsg::AddAliasToRectsBound(CScMultiBarMsgAlias* alias, CMRectsBound* outline, CMPoint origin, bool)
+{
+    if (!alias || !outline)
+        return;
+    const int kind = GetSegmentKind(alias);
+    if (kind < SegmentWhole || kind > SegmentLast)
+        return;
+    CMPoint s;
+    CMPoint e;
+    GetSegmentPoints(alias, &s, &e, kind);
+    CMRect line(s.x(), s.y() - 4, e.x(), e.y() + 4);
+    line.NormalizeRect();
+    // The sign is where the piece last drew it: drawn again on a context that paints nothing, keeping what
+    // the piece and the line had cached.
+    const CMRect pieceCached = alias->GetCachedRect();
+    const CMRect lineCached = GetCachedRect();
+    CMDC measure;
+    measure.SetHitDraw(true);
+    DrawSegment(&measure, GetScore(), alias, kind);
+    CMRect label = m_rectLabel;
+    alias->SetCachedRect(pieceCached);
+    SetCachedRect(lineCached);
+    line.OffsetRect(origin);
+    outline->AddRect(line);
+    if (!label.IsRectNull()) {
+        label.OffsetRect(origin);
+        outline->AddRect(label);
+    }
 }
 
 CMRect CSc8VABMsg::GetOwnerLabelRect(CScMultiBarMsgAlias* alias)

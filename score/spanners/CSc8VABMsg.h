@@ -67,6 +67,9 @@ public:
     int SetAttribute(int code, int value, void* data) override;
     void CompleteAction(int code, void* data) override;
     void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;
+    // The line from start to end 4 above and below, and the sign where the piece draws one; the hook is left
+    // out.
+    void AddAliasToRectsBound(CScMultiBarMsgAlias* alias, CMRectsBound* outline, CMPoint origin, bool flag) override;
     short AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias) override;
     // The sign's place over an alias (alias frame) where that alias draws it at the start; empty elsewhere.
     CMRect GetOwnerLabelRect(CScMultiBarMsgAlias* alias);

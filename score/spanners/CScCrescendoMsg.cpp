@@ -1,5 +1,6 @@
 #include "score/spanners/CScCrescendoMsg.h"
 
+#include "foundation/outline/CMRectsBound.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMPen.h"
@@ -205,6 +206,18 @@ void CScCrescendoMsg::CompleteAction(int code, void* data)
         return;
     }
     CScMultiBarMsg::CompleteAction(code, data);
+}
+
+void CScCrescendoMsg::AddAliasToRectsBound(CScMultiBarMsgAlias* alias, CMRectsBound* outline, CMPoint origin, bool)
+{
+    if (!alias || !outline)
+        return;
+    // The margin the drawing grows the wedge by, for a line of width 2 as no context gives another.
+    const int margin = std::max(static_cast<int>(2 / 2.0 + 0.5), GetHandleMargin());
+    CMRect rect = alias->GetBoundRect();
+    rect.InflateRect(-margin, -margin);
+    rect.OffsetRect(origin);
+    outline->AddRect(rect);
 }
 
 void CScCrescendoMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind)

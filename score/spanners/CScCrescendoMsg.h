@@ -65,6 +65,8 @@ public:
     int SetAttribute(int code, int value, void* data) override;
     void CompleteAction(int code, void* data) override;
     void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;
+    // The wedge without the room for handles that its drawing leaves around it.
+    void AddAliasToRectsBound(CScMultiBarMsgAlias* alias, CMRectsBound* outline, CMPoint origin, bool flag) override;
     short AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias) override;
     // A hairpin lies under the notes: the step below the selected chords of the run of bars (4 when none
     // reach a line space below the staff), below a dynamic before it in its system when only a start bar is

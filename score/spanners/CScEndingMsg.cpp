@@ -1,5 +1,6 @@
 #include "score/spanners/CScEndingMsg.h"
 
+#include "foundation/outline/CMRectsBound.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMFont.h"
@@ -384,6 +385,38 @@ void CScEndingMsg::FollowDeletedBars(int firstBarNo, int barCount)
     SetBrkStaTimeSliceOffsetX(0);
     SetBrkEndTimeSlice(-1);
     SetBrkEndTimeSliceOffsetX(0);
+}
+
+CMRect CScEndingMsg::MeasureLabelRect(CMPoint start)
+{
+    const CMRect kept = m_rectLabel;
+    CMDC measure;
+    measure.SetHitDraw(true);
+    DrawLabel(&measure, start);
+    const CMRect label = m_rectLabel;
+    m_rectLabel = kept;
+    return label;
+}
+
+void CScEndingMsg::AddAliasToRectsBound(CScMultiBarMsgAlias* alias, CMRectsBound* outline, CMPoint origin, bool)
+{
+    if (!alias || !outline)
+        return;
+    const int kind = GetSegmentKind(alias);
+    if (kind < SegmentWhole || kind > SegmentLast)
+        return;
+    CMPoint p1;
+    CMPoint p2;
+    GetSegmentPoints(alias, &p1, &p2, kind);
+    CMRect line(p1.x(), p1.y() - 4, p2.x(), p2.y() + 4);
+    line.NormalizeRect();
+    line.OffsetRect(origin);
+    outline->AddRect(line);
+    if (kind == SegmentWhole || kind == SegmentFirst) {
+        CMRect label = MeasureLabelRect(p1);
+        label.OffsetRect(origin);
+        outline->AddRect(label);
+    }
 }
 
 void CScEndingMsg::DrawLabel(CMDC* dc, CMPoint start)

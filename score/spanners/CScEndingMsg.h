@@ -140,6 +140,10 @@ public:
     // The line over the piece of one alias: the start hook, the line with its break, the end hook by the line
     // type, and the label in the first piece; the piece's rectangle becomes the alias's cached rectangle.
     void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;
+    // The line of the piece, 4 above and below, and in the first piece the label; the hooks are left out.
+    void AddAliasToRectsBound(CScMultiBarMsgAlias* alias, CMRectsBound* outline, CMPoint origin, bool flag) override;
+    // The label's rectangle as drawn from the start point, measured on a context that paints nothing.
+    CMRect MeasureLabelRect(CMPoint start);
     // The label at its offset from the start point, in the label's font; the label's rectangle is kept.
     void DrawLabel(CMDC* dc, CMPoint start);
     CMRect GetLabelRect() const { return m_rectLabel; }

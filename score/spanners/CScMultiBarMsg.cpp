@@ -1,5 +1,6 @@
 #include "score/spanners/CScMultiBarMsg.h"
 
+#include "foundation/outline/CMRectsBound.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
@@ -742,6 +743,15 @@ void CScMultiBarMsg::DrawAliases(CMDC* dc, CScScore* score)
         alias->DrawAlias(dc, score);
     }
     dc->SetWindowOrg(base);
+}
+
+void CScMultiBarMsg::AddAliasToRectsBound(CScMultiBarMsgAlias* alias, CMRectsBound* outline, CMPoint origin, bool)
+{
+    if (!alias || !outline)
+        return;
+    CMRect rect = alias->GetBoundRect();
+    rect.OffsetRect(origin);
+    outline->AddRect(rect);
 }
 
 void CScMultiBarMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind)

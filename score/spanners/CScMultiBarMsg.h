@@ -227,6 +227,9 @@ public:
     void DrawAliases(CMDC* dc, CScScore* score);
     // Draws one alias's segment with the origin at the alias; the base draws the handles and anchor links.
     virtual void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind);
+    // What a piece adds to the outline of what its system staff holds, moved by origin; nothing without a
+    // piece or an outline. The base adds the piece's rectangle.
+    virtual void AddAliasToRectsBound(CScMultiBarMsgAlias* alias, CMRectsBound* outline, CMPoint origin, bool flag);
     bool IsShowHandles(CMDC* dc, CScScore* score, CScObject* alias);
     // The arrows from a segment's ends to the times they are anchored at, in the start bar and the end bar,
     // drawn with the handles; the area they cover joins the alias's cached rectangle.

@@ -1,5 +1,6 @@
 #include "score/spanners/CScMultiBarMsgAlias.h"
 
+#include "foundation/outline/CMRectsBound.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "score/core/CScActionProcess.h"
@@ -225,6 +226,14 @@ void CScMultiBarMsgAlias::Draw(CMDC* dc, CScScore* score)
     if (spanner->IsSelected() && dc && !dc->IsPrinting() && !dc->GetHitDraw())
         return;
     DrawAlias(dc, score);
+}
+
+void CScMultiBarMsgAlias::AddToOutline(CMRectsBound* outline, CMPoint offset, bool flag)
+{
+    CScMultiBarMsg* spanner = GetOriginalMsg();
+    if (!outline || !spanner || !IsVisible())
+        return;
+    spanner->AddAliasToRectsBound(this, outline, offset, flag);
 }
 
 CMRect CScMultiBarMsgAlias::GetBoundRect()

@@ -58,6 +58,8 @@ public:
     bool WriteProperties(QIODevice* device, void* context) override;
     void Draw(CMDC* dc, CScScore* score) override;
     CMRect GetBoundRect() override;
+    // A shown piece adds what its spanner gives for it (AddAliasToRectsBound).
+    void AddToOutline(CMRectsBound* outline, CMPoint offset, bool flag) override;
     short HitPart(CMDC* dc, QPoint* point) override;
     // The alias that draws the piece this alias's bar shows (itself where it draws one): an alias of a bar
     // within a piece that an earlier bar's alias draws hands the mouse on to that one. A point relative to this

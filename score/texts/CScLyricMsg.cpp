@@ -10,6 +10,7 @@
 #include "score/structure/TaggedValue.h"
 #include "score/texts/CMTE_Property.h"
 #include "score/texts/CScTextMsg.h"
+#include "score/texts/CTextEditView.h"
 
 #include <QIODevice>
 
@@ -94,6 +95,34 @@ CScLyricMsg::CScLyricMsg(CScObject* superObject) : CScObject(superObject)
     SetObjectKind(ScKind::kLyric);
 }
 
+CScLyricMsg::~CScLyricMsg() = default;
+
+void CScLyricMsg::TextLayoutChanged()
+{
+    m_textRect = CMRect();
+    // A word of another length or other syllables may be sung on other chords.
+    m_bNoteListValid = false;
+    if (m_pTextView)
+        RebuildTextView(true);
+}
+
+CMTE_Property CScLyricMsg::GetTextProperty() const
+{
+    CMTE_Property property;
+    const QVector<Run> runs = GetRuns();
+    if (!runs.isEmpty()) {
+        const Run& first = runs.front();
+        property.SetFontName(CMString(first.face));
+        property.SetFontSize(first.size);
+        property.SetFontStyle(first.style);
+        property.SetColor(first.color);
+    }
+    property.SetHSpace(m_nHSpace);
+    property.SetVSpaceMode(m_nVSpaceMode != 0);
+    property.SetVSpaceValue(static_cast<int>(m_fVSpace));
+    return property;
+}
+
 void CScLyricMsg::SetVerse(short verse)
 {
     if (verse == m_nVerse)
@@ -101,13 +130,13 @@ void CScLyricMsg::SetVerse(short verse)
     ChangeMember<short>(this, kPropVerse, m_nVerse, verse);
 }
 
-void CScLyricMsg::SetTextBlock(const unsigned char* block, int count)
+void CScLyricMsg::SetBufferData(const unsigned char* block, int count)
 {
     if (count < 0 || count > kMaxBlockBytes || (!block && count > 0))
         return;
     QByteArray bytes(reinterpret_cast<const char*>(block), count);
     ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, bytes);
-    m_textRect = CMRect();
+    TextLayoutChanged();
 }
 
 void CScLyricMsg::SetText(const QString& text)
@@ -130,7 +159,7 @@ void CScLyricMsg::SetText(const QString& text)
     if (block.size() > kMaxBlockBytes)
         return;
     ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, block);
-    m_textRect = CMRect();
+    TextLayoutChanged();
 }
 
 void CScLyricMsg::SetVoice(unsigned char voice)
@@ -160,7 +189,7 @@ void CScLyricMsg::SetTextRun(const QString& face, short size, unsigned char styl
     if (block.size() > kMaxBlockBytes)
         return;
     ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, block);
-    m_textRect = CMRect();
+    TextLayoutChanged();
 }
 
 QVector<CScLyricMsg::Run> CScLyricMsg::RunsOfBlock(const QByteArray& block)
@@ -226,7 +255,7 @@ void CScLyricMsg::SetRunsFont(const QString& face, short size, unsigned char sty
         return;
     Invalidate();
     ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, block);
-    m_textRect = CMRect();
+    TextLayoutChanged();
     Invalidate();
 }
 
@@ -250,7 +279,7 @@ void CScLyricMsg::MergeTextKeepStyle(const QByteArray& block)
         return;
     Invalidate();
     ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, result);
-    m_textRect = CMRect();
+    TextLayoutChanged();
     Invalidate();
 }
 
@@ -308,7 +337,7 @@ int CScLyricMsg::SetAttribute(int code, int value, void* data)
             return;
         Invalidate();
         ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, block);
-        m_textRect = CMRect();
+        TextLayoutChanged();
         Invalidate();
     };
     const auto number = [data] { return *static_cast<const int*>(data); };
@@ -358,7 +387,7 @@ int CScLyricMsg::SetAttribute(int code, int value, void* data)
         ChangeMember<short>(this, kPropHSpace, m_nHSpace, static_cast<short>(property->GetHSpace()));
         ChangeMember<float>(this, kPropVSpace, m_fVSpace, static_cast<float>(property->GetVSpaceValue()));
         ChangeMember<unsigned char>(this, kPropVSpaceMode, m_nVSpaceMode, property->GetVSpaceMode() ? 1 : 0);
-        m_textRect = CMRect();
+        TextLayoutChanged();
         Invalidate();
         return 0;
     }
@@ -378,7 +407,7 @@ int CScLyricMsg::SetAttribute(int code, int value, void* data)
         if (!data)
             return 0;
         ChangeMember<short>(this, kPropHSpace, m_nHSpace, static_cast<short>(number()));
-        m_textRect = CMRect();
+        TextLayoutChanged();
         Invalidate();
         return 0;
     case MakeActionCode("VSpc"): {
@@ -387,6 +416,7 @@ int CScLyricMsg::SetAttribute(int code, int value, void* data)
         const auto* spacing = static_cast<const LineSpacing*>(data);
         ChangeMember<unsigned char>(this, kPropVSpaceMode, m_nVSpaceMode, spacing->nMode != 0 ? 1 : 0);
         ChangeMember<float>(this, kPropVSpace, m_fVSpace, static_cast<float>(spacing->fValue));
+        TextLayoutChanged();
         Invalidate();
         return 0;
     }
@@ -428,6 +458,10 @@ void CScLyricMsg::CopyData(CScObject* other)
         m_nSizePercent = source->m_nSizePercent;
         m_nLyricType = source->m_nLyricType;
         m_nBarNumberLift = source->m_nBarNumberLift;
+        m_textRect = source->m_textRect;
+        // The view and the chords sung on are the copy's own, made when it is first painted.
+        m_pTextView.reset();
+        m_bNoteListValid = false;
     }
     // A copy is drawn whatever its source was while an editor stood over it.
     SetUnDrawed(false);
@@ -441,7 +475,7 @@ void CScLyricMsg::SetProperty(int id, const void* value)
         return;
     case kPropTextBlock:
         m_textBlock = *static_cast<const QByteArray*>(value);
-        m_textRect = CMRect();
+        TextLayoutChanged();
         return;
     case kPropVoice:
         m_nVoice = *static_cast<const unsigned char*>(value);
@@ -451,16 +485,19 @@ void CScLyricMsg::SetProperty(int id, const void* value)
         return;
     case kPropHSpace:
         m_nHSpace = *static_cast<const short*>(value);
-        m_textRect = CMRect();
+        TextLayoutChanged();
         return;
     case kPropVSpace:
         m_fVSpace = *static_cast<const float*>(value);
+        TextLayoutChanged();
         return;
     case kPropVSpaceMode:
         m_nVSpaceMode = *static_cast<const unsigned char*>(value);
+        TextLayoutChanged();
         return;
     case kPropLyricType:
         m_nLyricType = *static_cast<const unsigned char*>(value);
+        m_bNoteListValid = false;
         return;
     default:
         break;

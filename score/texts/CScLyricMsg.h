@@ -9,7 +9,11 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 class CScBaseNote;
+class CMTE_Property;
+class CTextEditView;
 
 // A lyric syllable (kind "LYRI") in a bar. The share the recognition needs: its text, its verse and its
 // run block (per run: face, size, style, colour and text in their stored form), and its stored form in the
@@ -36,6 +40,7 @@ public:
     };
 
     Q_INVOKABLE explicit CScLyricMsg(CScObject* superObject = nullptr);
+    ~CScLyricMsg() override;
 
     short GetVerse() const { return m_nVerse; }
     // Recorded; nothing when unchanged.
@@ -44,7 +49,7 @@ public:
     CMString m_strText;
     // Stores a copy of the block (recorded); a null block with a positive count, or a block longer than a
     // stream can carry (32767 bytes), stores nothing.
-    void SetTextBlock(const unsigned char* block, int count);
+    void SetBufferData(const unsigned char* block, int count);
     const QByteArray& GetTextBlock() const { return m_textBlock; }
     // The texts of all runs of the block joined in order; a run the block ends inside gives what was read.
     QString GetText() const;
@@ -84,10 +89,17 @@ public:
     QStringList GetSyllables() const;
     // True when the text is not empty and every character is a digit (a verse or bar number, not sung).
     bool IsNumberOnly() const;
-    // The chords the lyric is sung on, from the places in its bar: kind 0 the chord nearest the lyric,
-    // kind 1 one per syllable from the nearest on to the right, the last repeated when the bar has no more;
-    // never rests. Empty without a bar or a text.
-    QVector<CScBaseNote*> GetNotes();
+    int GetSyllableCount() const { return static_cast<int>(GetSyllables().size()); }
+    // The chords the lyric is sung on, collected when stale: kind 0 the chord of its bar (any voice) nearest
+    // the middle of its text, kind 1 for each syllable in turn the nearest chord not yet taken, the last one
+    // again when none is left; never rests, and nothing in a bar whose only note is a rest. Empty without a
+    // bar or a text. Kept until its kind, its text or its place changes, or a chord of it is deleted.
+    QVector<CScBaseNote*> GetNoteList();
+    void CollectNotes();
+    void InvalidateNoteList() { m_bNoteListValid = false; }
+    // The middles of the syllables from the start of the text as the display view lays it out (one middle,
+    // of the whole text, for a lyric that is not a word of several syllables); nothing without a view.
+    void GetSyllableCenters(QVector<int>* centres);
     // The lyric of the same verse that comes next in its bar or the following bars of its system staff,
     // when it is a lone hyphen (the word goes on); null otherwise.
     CScLyricMsg* GetFollowingHyphen();
@@ -140,10 +152,26 @@ public:
     static QVector<Run> RunsOfBlock(const QByteArray& block);
     // The block of runs in their stored form.
     static QByteArray BlockOfRuns(const QVector<Run>& runs);
-    // The text around the anchor, measured in the runs' fonts at size percent 100.
+    // The text around the anchor, measured in the runs' fonts at size percent 100 with its character
+    // spacing; for the first syllable of a hyphen run it reaches to the right end of the run's last one.
     CMRect GetBoundRect() override;
+    // The syllable's own text rectangle (never the run's).
+    CMRect GetTextRect();
     // Measures the runs on the context and keeps the text rectangle; the width and the ascent.
     CMPoint CalcTextRect(CMDC* dc);
+    // Inside a system staff every syllable of a verse stands on its verse line: the y of the verse's first
+    // syllable there. Elsewhere its own y.
+    int GetPosY() override;
+    // The first syllable of a hyphen run covers the run: it is repainted with every member.
+    void Invalidate() override;
+    // The font, size, style and colour of the first run, and the syllable's character and line spacing.
+    CMTE_Property GetTextProperty() const;
+    // Lays the text out again in the view that measures and paints it (never shown); fresh makes a new
+    // view first. Nothing for an empty text.
+    void RebuildTextView(bool fresh);
+    CTextEditView* GetTextView() const { return m_pTextView.get(); }
+    // The painting proper, without the tests of Draw.
+    void DrawLyric(CMDC* dc, CScScore* score);
     // The rectangle of the characters first to last of the text, relative to the anchor.
     CMRect GetCharRangeRect(int first, int last);
     // Paints the runs centred on the anchor: selected in the selection colour on screen, hidden ones grey
@@ -183,6 +211,9 @@ public:
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    // Run block or spacing changed: the text rectangle is measured again and the view laid out again.
+    void TextLayoutChanged();
+
     short m_nVerse = 0;
     QByteArray m_textBlock;
     unsigned char m_nVoice = 0;
@@ -196,4 +227,7 @@ private:
     QVector<QPointer<CScLyricMsg>> m_dragRun;
     bool m_bCrowdedOut = false;
     int m_nBarNumberLift = 0;
+    std::unique_ptr<CTextEditView> m_pTextView;
+    QVector<QPointer<CScBaseNote>> m_noteList;
+    bool m_bNoteListValid = false;
 };

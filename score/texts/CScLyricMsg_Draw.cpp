@@ -13,8 +13,11 @@
 #include "score/services/ScPreferenceStates.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "foundation/containers/CMRectArray.h"
 #include "foundation/containers/CMWordArray.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CMTE_Property.h"
+#include "score/texts/CTextEditView.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -48,46 +51,61 @@ template <typename Measure> void WithScratchContext(Measure measure)
 CMRect DrawNoteArrows(CScLyricMsg* lyric, CMDC* dc)
 {
     auto* bar = qobject_cast<CScBar*>(lyric->GetSuperObjectOfKind(ScKind::kBar));
-    QVector<CScBaseNote*> notes = lyric->GetNotes();
-    const CMRect textRect = lyric->GetBoundRect();
-    // A lone hyphen carries a word on and is sung on nothing.
-    if (!bar || notes.isEmpty() || lyric->GetSyllables().isEmpty())
+    if (!bar)
         return CMRect(0, 0, -1, -1);
-    std::stable_sort(notes.begin(), notes.end(),
-                     [](CScBaseNote* a, CScBaseNote* b) { return a->GetPosX() < b->GetPosX(); });
-    // The middle of each syllable from the text's left edge: a word of several syllables points each to
-    // its own chord.
+    const CMRect bound = lyric->GetBoundRect();
+    // Sorted as a copy: the list keeps its order, the nearest chord first.
+    QVector<CScBaseNote*> notes = lyric->GetNoteList();
+    std::stable_sort(notes.begin(), notes.end(), [](CScBaseNote* a, CScBaseNote* b) {
+        return a->GetAbsolutePos().x() < b->GetAbsolutePos().x();
+    });
     QVector<int> centres;
-    const QString text = lyric->GetText();
-    const QStringList syllables = lyric->GetKind() == 1 ? lyric->GetSyllables() : QStringList();
-    int from = 0;
-    for (const QString& syllable : syllables) {
-        const int at = text.indexOf(syllable, from);
-        if (at < 0)
-            break;
-        from = at + syllable.size();
-        const CMRect range = lyric->GetCharRangeRect(at, from - 1);
-        centres.append(range.IsRectEmpty() ? 0 : (range.left() + range.right()) / 2 - textRect.left());
-    }
-    if (centres.isEmpty())
-        centres.append(textRect.Width() / 2);
+    lyric->GetSyllableCenters(&centres);
+    // A lone hyphen has no syllable and is sung on nothing.
+    const int count = std::min({lyric->GetSyllableCount(), static_cast<int>(notes.size()), static_cast<int>(centres.size())});
+    if (count <= 0)
+        return CMRect(0, 0, -1, -1);
     // The arrows are drawn in the pages' frame from the top-left of the text; the context stands at the
     // syllable, so it steps back to the pages' origin for them.
-    const CMPoint at(bar->GetPositionOnPages().x() + lyric->GetPosX() + textRect.left(),
-                     bar->GetPositionOnPages().y() + lyric->GetPosY() + textRect.top());
+    const CMPoint at(bar->GetPositionOnPages().x() + lyric->GetPosX() + bound.left(),
+                     bar->GetPositionOnPages().y() + lyric->GetPosY() + bound.top());
     const CMPoint origin = dc->GetWindowOrg();
     dc->OffsetWindowOrg(CMPoint(-(lyric->GetPosX() + bar->GetPositionOnPages().x()),
                                 -(lyric->GetPosY() + bar->GetPositionOnPages().y())));
     CMRect covered(0, 0, -1, -1);
-    const int count = std::min(centres.size(), notes.size());
     for (int i = 0; i < count; ++i) {
-        CMRect arrow = lyric->DrawArrowToNote(dc, bar, at, notes[i], centres[i]);
-        arrow.OffsetRect(textRect.left(), textRect.top());
+        CMRect arrow = lyric->DrawAnchorArrowToNote(dc, bar, at, notes[i], centres[i]);
+        arrow.OffsetRect(bound.left(), bound.top());
         covered.UnionRect(&covered, &arrow, false);
     }
     dc->SetWindowOrg(origin);
     return covered;
 }
+
+// For its lifetime the context draws at the zoom given with its viewport moved so that the anchor (the
+// logical origin) stays on its device point: what is drawn grows about the anchor.
+class ScaleAboutAnchor
+{
+public:
+    ScaleAboutAnchor(CMDC* dc, int zoom) : m_pDC(dc), m_nZoom(dc->GetZoom()), m_viewport(dc->GetViewportOrg())
+    {
+        const CMPoint before = dc->LPtoDP(CMPoint(0, 0));
+        dc->SetZoom(std::max(1, zoom));
+        dc->OffsetViewportOrg(before - dc->LPtoDP(CMPoint(0, 0)));
+    }
+    ~ScaleAboutAnchor()
+    {
+        m_pDC->SetZoom(m_nZoom);
+        m_pDC->SetViewportOrg(m_viewport);
+    }
+    ScaleAboutAnchor(const ScaleAboutAnchor&) = delete;
+    ScaleAboutAnchor& operator=(const ScaleAboutAnchor&) = delete;
+
+private:
+    CMDC* m_pDC;
+    int m_nZoom;
+    CMPoint m_viewport;
+};
 
 } // namespace
 
@@ -107,17 +125,48 @@ CMPoint CScLyricMsg::CalcTextRect(CMDC* dc)
         ascent = std::max(ascent, extent.GetAscent());
         descent = std::max(descent, extent.GetDescent());
     }
-    m_textRect.SetRect(-(width / 2), -ascent, width / 2, descent);
+    // The character spacing (points, four model units each) follows every character, as the display view
+    // lays it out: a spaced syllable is painted wider, and its rectangle holds what is painted.
+    int characters = 0;
+    int breaks = 0;
+    for (QChar c : GetText()) {
+        characters += c == QLatin1Char('\n') ? 0 : 1;
+        breaks += c == QLatin1Char('\n') ? 1 : 0;
+    }
+    width = std::max(0, width + m_nHSpace * 4 * characters);
+    // Each line the text breaks into stands a line and its line spacing below the one before: the
+    // rectangle holds them all, so that they are painted and repainted whole.
+    const int below = breaks * std::max(0, ascent + descent + static_cast<int>(m_fVSpace) * 4);
+    m_textRect.SetRect(-(width / 2), -ascent, width / 2, descent + below);
     return CMPoint(width, ascent);
 }
 
-CMRect CScLyricMsg::GetBoundRect()
+CMRect CScLyricMsg::GetTextRect()
 {
     if (m_textRect.IsRectEmpty())
         WithScratchContext([this](CMDC* dc) { CalcTextRect(dc); });
     CMRect rect = m_textRect;
     rect.NormalizeRect();
     return rect;
+}
+
+CMRect CScLyricMsg::GetBoundRect()
+{
+    CMRect rect = GetTextRect();
+    CScLyricMsg* first = GetFirstHyphen();
+    CScLyricMsg* last = first == this ? GetLastHyphen() : nullptr;
+    if (!last || last == this)
+        return rect;
+    // The first hyphen of a run holds the run: its rectangle reaches to the right end of the last one.
+    rect.setRight(last->GetAbsolutePos().x() - GetAbsolutePos().x() + last->GetTextRect().right());
+    return rect;
+}
+
+void CScLyricMsg::Invalidate()
+{
+    CScObject::Invalidate();
+    if (CScLyricMsg* first = GetFirstHyphen(); first && first != this)
+        first->Invalidate();
 }
 
 CMRect CScLyricMsg::GetCharRangeRect(int first, int last)
@@ -152,6 +201,8 @@ CMRect CScLyricMsg::GetCharRangeRect(int first, int last)
             width += extent.GetWidth();
         }
         range.SetRect(left - width / 2, top, right - width / 2, bottom);
+        // Measured without the spacing: the characters stand where the spaced text starts.
+        range.OffsetRect(GetTextRect().left() + width / 2, 0);
     });
     return found ? range : CMRect(0, 0, -1, -1);
 }
@@ -166,39 +217,135 @@ void CScLyricMsg::Draw(CMDC* dc, CScScore* score)
     // A syllable being dragged is painted by its drag copy.
     if (score && !score->IsEditStatus() && IsEditStarted())
         return;
-    const QVector<Run> runs = GetRuns();
-    if (runs.isEmpty() || GetText().isEmpty())
+    DrawLyric(dc, score);
+}
+
+void CScLyricMsg::DrawLyric(CMDC* dc, CScScore* score)
+{
+    if (!dc || GetText().isEmpty())
         return;
-    if (m_textRect.IsRectEmpty())
-        CalcTextRect(dc);
+    if (!m_pTextView)
+        RebuildTextView(false);
+    if (!m_pTextView)
+        return;
     const bool marked = score && IsSelected() && !dc->IsPrinting();
     const bool hidden = !IsVisible() && ScPreferenceStates::Get()->GetState_HidenObjectVisible();
-    CMDCState state(dc);
-    const int oldAlign = dc->SetTextAlign(CMDC::kAlignDefault);
-    // The text is scaled about the anchor: its runs start half the scaled width to the left.
+    const CMColorRef colour = marked ? gColorSelection : hidden ? gColorHidden : GetTextProperty().GetColor();
+    const CMRect rect = GetTextRect();
     const int percent = std::max(1, static_cast<int>(m_nSizePercent));
-    int x = m_textRect.left() * percent / 100;
-    for (const Run& run : runs) {
-        CMFont font;
-        SelectRunFont(dc, &font, run, percent);
-        const CMColorRef oldColor = dc->SetTextColor(marked ? gColorSelection : hidden ? gColorHidden : run.color);
-        const CMFontSize extent = dc->TextOut(x, 0, CMString(run.text));
-        dc->SetTextColor(oldColor);
-        x += extent.GetWidth();
+    const int contextZoom = dc->GetZoom();
+    const int zoom = std::max(1, contextZoom * percent / 100);
+    {
+        CMDCState state(dc);
+        const CMPoint origin = dc->GetWindowOrg();
+        m_pTextView->SetViewZoom(zoom);
+        // The view makes its glyphs at its draw zoom: the size percent scales them with the positions.
+        m_pTextView->SetDrawZoom(zoom);
+        const ScaleAboutAnchor scaled(dc, zoom);
+        m_pTextView->FitToContent();
+        m_pTextView->SetTextFrame(CMRect(0, 0, std::max(1, rect.Width()), std::max(1, rect.Height())));
+        // The view steps from glyph to glyph in whole device pixels, so at a zoom its lines come out a
+        // little narrower or wider than the text was measured: they are centred on the anchor as drawn.
+        CMRectArray boxes;
+        std::vector<short> lines;
+        CTextEditView::InstallCharBoxCollection(&boxes, &lines, nullptr);
+        m_pTextView->DrawLines(dc);
+        CTextEditView::InstallCharBoxCollection(nullptr, nullptr, nullptr);
+        int drawn = 0;
+        for (int i = 0; i < boxes.GetSize(); ++i)
+            drawn = std::max(drawn, boxes.GetAt(i).right());
+        const int shift = boxes.GetSize() > 0 ? (rect.Width() - drawn) / 2 : 0;
+        dc->OffsetWindowOrg(rect.left() + shift, rect.top());
+        m_pTextView->SetColorOverride(&colour);
+        m_pTextView->DrawLines(dc);
+        m_pTextView->SetColorOverride(nullptr);
+        dc->SetWindowOrg(origin);
     }
-    dc->SetTextAlign(oldAlign);
-    CMRect cached = m_textRect;
-    cached.NormalizeRect();
-    cached.InflateRect(4, 4);
+    // The view measures at 100 % between paints.
+    m_pTextView->SetViewZoom(100);
+    m_pTextView->SetDrawZoom(100);
     if (dc->IsPrinting())
         return;
+    // The repaint area holds the text as painted: grown about the anchor by the size percent.
+    CMRect cached = rect;
+    if (percent != 100) {
+        CMRect grown(rect.left() * percent / 100, rect.top() * percent / 100, rect.right() * percent / 100,
+                     rect.bottom() * percent / 100);
+        cached.UnionRect(&cached, &grown, false);
+    }
+    cached.InflateRect(4, 4);
     CScSelect* select = score ? score->GetSelect() : nullptr;
-    if (CScScore::IsLyricAnchorsVisible() || (marked && !(select && select->IsMultiSelected())))
-    {
+    if (CScScore::IsLyricAnchorsVisible() || (marked && !(select && select->IsMultiSelected()))) {
         const CMRect arrows = DrawNoteArrows(this, dc);
         cached.UnionRect(&cached, &arrows, false);
     }
     SetCachedRect(cached);
+}
+
+void CScLyricMsg::RebuildTextView(bool fresh)
+{
+    QString text = GetText();
+    if (text.isEmpty())
+        return;
+    // Characters are measured in fonts: without a GUI application there is nothing to lay out with.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    if (fresh)
+        m_pTextView.reset();
+    if (!m_pTextView)
+        m_pTextView = std::make_unique<CTextEditView>();
+    CTextEditView* view = m_pTextView.get();
+    view->ClearDocument();
+    view->InitText();
+    if (text.endsWith(QChar(CTextEditView::kEndMarker)))
+        text[text.size() - 1] = QChar(0);
+    view->InsertString(text);
+    const CMTE_Property property = GetTextProperty();
+    view->SetProperty(property, CMTE_Property::kAll);
+    QByteArray block;
+    if (view->SaveRichText(&block))
+        view->LoadRichText(block);
+    view->SetProperty(property, CMTE_Property::kAll);
+}
+
+void CScLyricMsg::GetSyllableCenters(QVector<int>* centres)
+{
+    if (!centres)
+        return;
+    if (!m_pTextView)
+        RebuildTextView(false);
+    if (!m_pTextView)
+        return;
+    const QString text = GetText();
+    const auto x = [this](int position) { return m_pTextView->GetXOfPos(0, position); };
+    if (GetLyricType() != 1) {
+        centres->append(x(static_cast<int>(text.size())) / 2);
+        return;
+    }
+    int from = 0;
+    for (const QString& part : text.split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
+        const QString trimmed = part.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const int start = text.indexOf(trimmed, from);
+        if (start < 0)
+            break;
+        const int end = start + static_cast<int>(trimmed.size());
+        from = end;
+        centres->append(x(start) + (x(end) - x(start)) / 2);
+    }
+}
+
+int CScLyricMsg::GetPosY()
+{
+    auto* bar = qobject_cast<CScBar*>(GetSuperObject());
+    CScSystemStaff* systemStaff = bar && !bar->GetFlag(CScBar::kFlagAuxiliaryBar) ? bar->GetSuperSystemStaff() : nullptr;
+    if (systemStaff) {
+        const int line = systemStaff->GetVerseLineY(m_nVerse);
+        if (line != CScSystemStaff::kNoVerseLine)
+            return line;
+    }
+    return CScObject::GetPosY();
 }
 
 bool CScLyricMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)

@@ -8,6 +8,7 @@
 #include "score/notes/CScRest.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/texts/CTextEditView.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,6 +42,7 @@ void CScLyricMsg::SetKind(unsigned char kind)
     if (kind == m_nLyricType)
         return;
     ChangeMember<unsigned char>(this, kPropLyricType, m_nLyricType, kind);
+    m_bNoteListValid = false;
 }
 
 QStringList CScLyricMsg::GetSyllables() const
@@ -60,43 +62,97 @@ bool CScLyricMsg::IsNumberOnly() const
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
-QVector<CScBaseNote*> CScLyricMsg::GetNotes()
+QVector<CScBaseNote*> CScLyricMsg::GetNoteList()
 {
-    QVector<CScBaseNote*> notes;
-    auto* bar = qobject_cast<CScBar*>(GetSuperObjectOfKind(ScKind::kBar));
-    if (!bar || GetText().isEmpty())
-        return notes;
-    QVector<CScBaseNote*> chords;
-    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        auto* note = qobject_cast<CScBaseNote*>(sub);
-        // A deleted chord stays in its bar only for an undo: nothing is sung on it.
-        if (note && !note->IsDeleted() && !qobject_cast<CScRest*>(note) && !note->IsGrace())
-            chords.push_back(note);
+    // The list holds no chord of its own: one deleted (kept only for an undo) or gone since is no longer sung
+    // on, and the list is collected again.
+    if (m_bNoteListValid) {
+        for (const QPointer<CScBaseNote>& note : m_noteList) {
+            if (!note || note->IsDeleted()) {
+                m_bNoteListValid = false;
+                break;
+            }
+        }
     }
+    if (!m_bNoteListValid) {
+        CollectNotes();
+        m_bNoteListValid = true;
+    }
+    QVector<CScBaseNote*> notes;
+    notes.reserve(m_noteList.size());
+    for (const QPointer<CScBaseNote>& note : m_noteList)
+        notes.push_back(note.data());
+    return notes;
+}
+
+void CScLyricMsg::CollectNotes()
+{
+    m_noteList.clear();
+    auto* bar = qobject_cast<CScBar*>(GetSuperObjectOfKind(ScKind::kBar));
+    const QString text = GetText();
+    if (!bar || text.isEmpty())
+        return;
+    if (!m_pTextView)
+        RebuildTextView(false);
+    const int width = m_pTextView ? m_pTextView->GetXOfPos(0, static_cast<int>(text.size())) : 0;
+    // The middle of the text: a word's syllables are given out from there.
+    const int middle = GetAbsolutePos().x() + width / 2 + GetBoundRect().left();
+    QList<CScObject*> candidates;
+    bar->GetVoiceNotes(0, &candidates, false);
+    // A chord deleted stays in its bar only for an undo: nothing is sung on it.
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                    [](CScObject* note) { return note->IsDeleted(); }),
+                     candidates.end());
+    if (candidates.size() == 1 && qobject_cast<CScRest*>(candidates.front()))
+        return;
     // A lyric of a voice is sung by that voice's chords where the bar has any: two voices singing at once
     // each keep their own syllables.
     if (m_nVoice != 0) {
-        QVector<CScBaseNote*> own;
-        for (CScBaseNote* chord : chords) {
-            if (chord->GetVoice() == m_nVoice)
-                own.push_back(chord);
+        QList<CScObject*> own;
+        for (CScObject* note : candidates) {
+            if (!qobject_cast<CScRest*>(note) && static_cast<CScBaseNote*>(note)->GetVoice() == m_nVoice)
+                own.append(note);
         }
         if (!own.isEmpty())
-            chords = own;
+            candidates = own;
     }
-    if (chords.isEmpty())
-        return notes;
-    std::stable_sort(chords.begin(), chords.end(), [](CScBaseNote* a, CScBaseNote* b) { return a->GetPosX() < b->GetPosX(); });
-    const int x = GetPosX();
-    int nearest = 0;
-    for (int i = 1; i < chords.size(); ++i) {
-        if (std::abs(chords[i]->GetPosX() - x) < std::abs(chords[nearest]->GetPosX() - x))
-            nearest = i;
+    QVector<bool> taken(candidates.size(), false);
+    QVector<int> xs(candidates.size());
+    for (int i = 0; i < candidates.size(); ++i)
+        xs[i] = candidates[i]->GetAbsolutePos().x();
+    const auto nearest = [&]() -> int {
+        int best = -1;
+        for (int i = 0; i < candidates.size(); ++i) {
+            if (taken[i] || qobject_cast<CScRest*>(candidates[i]))
+                continue;
+            if (best < 0 || std::abs(xs[i] - middle) < std::abs(xs[best] - middle))
+                best = i;
+        }
+        return best;
+    };
+    if (GetLyricType() != 1) {
+        const int at = nearest();
+        if (at >= 0)
+            m_noteList.push_back(static_cast<CScBaseNote*>(candidates[at]));
+        return;
     }
-    const int count = GetKind() == 1 ? std::max(1, static_cast<int>(GetSyllables().size())) : 1;
-    for (int i = 0; i < count; ++i)
-        notes.push_back(chords[std::min(nearest + i, static_cast<int>(chords.size()) - 1)]);
-    return notes;
+    const int count = GetSyllableCount();
+    for (int s = 0; s < count; ++s) {
+        const int at = nearest();
+        if (at >= 0) {
+            taken[at] = true;
+            m_noteList.push_back(static_cast<CScBaseNote*>(candidates[at]));
+        } else if (!m_noteList.isEmpty()) {
+            // More syllables than chords: the last one holds them.
+            m_noteList.push_back(m_noteList.back());
+        } else {
+            break;
+        }
+    }
+    // Syllable by syllable from the left: the word is sung in its order whoever asks for its chords.
+    std::stable_sort(m_noteList.begin(), m_noteList.end(), [](const QPointer<CScBaseNote>& a, const QPointer<CScBaseNote>& b) {
+        return a->GetAbsolutePos().x() < b->GetAbsolutePos().x();
+    });
 }
 
 CScLyricMsg* CScLyricMsg::GetFollowingHyphen()
@@ -186,7 +242,7 @@ CScLyricMsg* EndOfRun(CScLyricMsg* self, bool forward)
     CScLyricMsg* end = self;
     // Bounded: a damaged chain never loops for ever.
     for (int guard = 0; guard < 100000; ++guard) {
-        CScLyricMsg* next = NeighbourHyphen(end, forward);
+        CScLyricMsg* next = forward ? end->GetNextHyphen() : end->GetPrevHyphen();
         if (!next || next == self)
             break;
         end = next;

@@ -129,9 +129,10 @@ void CollectBar(std::vector<InkBox>* boxes, CScBar* bar)
         } else if (auto* chordSymbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
             AddBox(boxes, Ink::kChordSymbol, chordSymbol->GetBoundRect(), at, bar);
         } else if (auto* lyric = qobject_cast<CScLyricMsg*>(sub)) {
-            // A hyphen left out for want of room inks nothing.
+            // A hyphen left out for want of room inks nothing; the first hyphen of a run inks its own
+            // character, not the run its rectangle covers.
             if (!lyric->IsCrowdedOut())
-                AddBox(boxes, Ink::kLyric, lyric->GetBoundRect(), at, bar);
+                AddBox(boxes, Ink::kLyric, lyric->GetTextRect(), at, bar);
         } else if (auto* alias = qobject_cast<CScGuideMsgAlias*>(sub)) {
             CScGuideMsg* symbol = alias->GetOriginalMsg();
             auto* tempo = qobject_cast<CScTempoMsg*>(symbol);

@@ -83,7 +83,7 @@ void AddLyrics(CScScore* score, const std::vector<Syllable>& syllables)
         CScBar* bar = score->GetStaffAt(0)->GetBarAt(s.bar);
         auto* lyric = new CScLyricMsg(bar);
         const QByteArray block = Block(QString::fromUtf8(s.text));
-        lyric->SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+        lyric->SetBufferData(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
         lyric->SetVerse(s.verse);
         lyric->SetKind(s.kind);
         // A hyphen stands between the chords it joins.
@@ -145,11 +145,15 @@ TEST_F(MusicXmlExportLyrics, SyllablesGoToTheirChordsWithTheirPlaceInTheWord)
          {"m1 1:begin:Hal", "m1 1:middle:le", "m1 1:middle:lu", "m1 1:end:jah end-line end-paragraph", "m2 ",
           "m2 ", "m2 ", "m2 "},
          false},
-        {"more syllables than chords left: the last chord holds the rest, held on",
+        {"a word takes the chords nearest its middle and is sung on them from the left",
          {{0, 2, 0, 1, "a-ve-ri-a"}},
-         {"m1 ", "m1 ", "m1 1:begin:a",
-          "m1 1:middle:ve / 1:middle:ri extend / 1:end:a extend end-line end-paragraph", "m2 ", "m2 ", "m2 ",
-          "m2 "},
+         {"m1 1:begin:a", "m1 1:middle:ve", "m1 1:middle:ri", "m1 1:end:a end-line end-paragraph", "m2 ", "m2 ",
+          "m2 ", "m2 "},
+         false},
+        {"more syllables than chords: the last chord taken holds the rest, held on",
+         {{0, 0, 0, 1, "Hal-le-lu-jah-men"}},
+         {"m1 1:begin:Hal", "m1 1:middle:le", "m1 1:middle:lu",
+          "m1 1:middle:jah / 1:end:men extend end-line end-paragraph", "m2 ", "m2 ", "m2 ", "m2 "},
          false},
         {"punctuation stays in its syllable; numbers alone are not sung",
          {{0, 0, 0, 0, "Lord,"}, {0, 1, 0, 0, "12"}, {0, 2, 0, 0, "12a"}},

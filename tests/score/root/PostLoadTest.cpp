@@ -79,7 +79,7 @@ CScLyricMsg* AddLyric(CScBar* bar, const QString& text)
 {
     auto* lyric = new CScLyricMsg(bar);
     const QByteArray block = BlockString(QStringLiteral("Verdana")) + QByteArray(7, '\0') + BlockString(text);
-    lyric->SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+    lyric->SetBufferData(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
     bar->AddSubObject(lyric);
     return lyric;
 }

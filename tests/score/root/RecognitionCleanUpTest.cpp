@@ -348,10 +348,10 @@ TEST_F(RecognitionCleanUpTest, LyricsAboveTheStaffBecomeTextsAndLyricsBelowStay)
     CScBar* bar = Bar(2);
     const int space = bar->GetLineSpace();
     const int top = bar->GetAbsolutePos().y();
+    // Read syllables stand where they were found (their own y) until their verse lines are fitted.
     const auto place = [&](CScLyricMsg* lyric, int y) {
-        lyric->SetPosY(0);
-        lyric->SetPosY(y - lyric->GetAbsolutePos().y());
-        ASSERT_EQ(lyric->GetAbsolutePos().y(), y);
+        lyric->SetPosY(y - top);
+        ASSERT_EQ(top + lyric->CScObject::GetPosY(), y);
     };
     place(AddLyric(bar, QStringLiteral("rit."), 0, 10, 0), top - 3 * space);
     place(AddLyric(bar, QStringLiteral("dolce"), 0, 200, 0), top - space);

@@ -72,11 +72,11 @@ TEST_F(ScoreLookupsTest, OnlyAPageOfTheScoreTakesALyricSearchMark)
     auto other = kit::MakeNewScore({"Flute"}, 1);
     CScPage* own = score->GetPage(0);
     CScPage* foreign = other->GetPage(0);
-    score->AddLyricSearchRect(own, CMRect(1, 2, 30, 40));
-    score->AddLyricSearchRect(foreign, CMRect(1, 2, 30, 40));
+    score->AddSearchLyricRect(own, CMRect(1, 2, 30, 40));
+    score->AddSearchLyricRect(foreign, CMRect(1, 2, 30, 40));
     EXPECT_EQ(own->GetSearchLyricRectArray()->size(), 1);
     EXPECT_TRUE(foreign->GetSearchLyricRectArray()->isEmpty());
-    score->ClearLyricSearchRects();
+    score->ClearSearchLyricRects();
     EXPECT_TRUE(own->GetSearchLyricRectArray()->isEmpty());
 }
 
@@ -90,11 +90,11 @@ TEST_F(ScoreLookupsTest, MergedRestBarsCountOnlyInTheScanLayout)
     // The recognition found three printed bars merged into this rest.
     parts->GetGuideBarAt(2)->GetLongRest()->SetMergedBarCount(3);
     ApplicationMode::Set(ApplicationMode::kNotation);
-    EXPECT_EQ(score->CountMergedRestBars(10), 0);
+    EXPECT_EQ(score->GetMergedBarOffset(10), 0);
     ApplicationMode::Set(ApplicationMode::kScan);
-    EXPECT_EQ(score->CountMergedRestBars(10), 2);
+    EXPECT_EQ(score->GetMergedBarOffset(10), 2);
     // Only rests that start before the column count.
-    EXPECT_EQ(score->CountMergedRestBars(2), 0);
+    EXPECT_EQ(score->GetMergedBarOffset(2), 0);
 }
 
 TEST_F(ScoreLookupsTest, PlayPositionsAndColumnsAnswerEachOtherAndMinusOneOutside)

@@ -22,6 +22,7 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "foundation/outline/CMRectsBound.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScHalfPedal2Msg.h"
@@ -1823,4 +1824,67 @@ TEST_F(LineSpannersAcrossBarsTest, AGlissandoLabelStandsOverTheLineMiddleAndOnly
         const CMRect rect = glissando->DrawLabel(canvas.DC(), CMPoint(0, 400), CMPoint(c.length, 400), c.kind, 4);
         EXPECT_EQ(!rect.IsRectEmpty(), c.shown) << c.kind << ' ' << c.length;
     }
+}
+
+// What an octave line adds to the outline of its system staff: its line, 4 above and below, and its sign;
+// the hook that reaches down from the end is left out.
+TEST_F(LineSpannersAcrossBarsTest, AnOctaveLineAddsItsLineAndSignToTheOutlineButNotItsHook)
+{
+    auto* line = Span<CSc8VABMsg>(1, 0, 1, 960);
+    CScMultiBarMsgAlias* piece = line->GetAliasInBar(Bar(1));
+    ASSERT_TRUE(piece);
+    ASSERT_EQ(line->GetSegmentKind(piece), CScMultiBarMsg::SegmentWhole);
+    CMPoint s;
+    CMPoint e;
+    line->GetSegmentPoints(piece, &s, &e, CScMultiBarMsg::SegmentWhole);
+    const CMRect sign = line->GetOwnerLabelRect(piece);
+    ASSERT_FALSE(sign.IsRectEmpty());
+    ASSERT_GT(line->GetStickHeight(), 4);
+    CMRectsBound outline;
+    piece->AddToOutline(&outline, CMPoint(0, 0), false);
+    EXPECT_EQ(outline.GetTop(), std::min(s.y() - 4, sign.top()));
+    EXPECT_EQ(outline.GetBottom(), std::max(e.y() + 4, sign.bottom()));
+    EXPECT_LT(outline.GetBottom(), e.y() + line->GetStickHeight());
+    // A hidden line adds nothing.
+    CMRectsBound none;
+    piece->SetVisible(false);
+    piece->AddToOutline(&none, CMPoint(0, 0), false);
+    EXPECT_TRUE(none.IsEmpty());
+}
+
+// A hairpin adds its wedge to the outline, without the room its drawing leaves for handles.
+TEST_F(LineSpannersAcrossBarsTest, AHairpinAddsItsWedgeWithoutItsHandleRoomToTheOutline)
+{
+    auto* wedge = Span<CScCrescendoMsg>(1, 0, 1, 960);
+    CScMultiBarMsgAlias* piece = wedge->GetAliasInBar(Bar(1));
+    ASSERT_TRUE(piece);
+    const CMRect drawn = piece->GetBoundRect();
+    const int margin = std::max(1, wedge->GetHandleMargin());
+    ASSERT_GT(drawn.Height(), 2 * margin);
+    CMRectsBound outline;
+    piece->AddToOutline(&outline, CMPoint(0, 0), false);
+    EXPECT_EQ(outline.GetTop(), drawn.top() + margin);
+    EXPECT_EQ(outline.GetBottom(), drawn.bottom() - margin);
+}
+
+// A volta bracket adds its line and, in its first piece, its label to the outline; its hooks are left out.
+TEST_F(LineSpannersAcrossBarsTest, AVoltaAddsItsLineAndLabelToTheOutlineButNotItsHooks)
+{
+    auto* volta = Span<CScEndingMsg>(1, 0, 1, 960);
+    volta->SetLabel(QStringLiteral("1."));
+    CScMultiBarMsgAlias* piece = volta->GetAliasInBar(Bar(1));
+    ASSERT_TRUE(piece);
+    ASSERT_EQ(volta->GetSegmentKind(piece), CScMultiBarMsg::SegmentWhole);
+    CMPoint p1;
+    CMPoint p2;
+    volta->GetSegmentPoints(piece, &p1, &p2, CScMultiBarMsg::SegmentWhole);
+    const CMRect label = volta->MeasureLabelRect(p1);
+    ASSERT_FALSE(label.IsRectEmpty());
+    const CMRect drawn = piece->GetBoundRect();
+    CMRectsBound outline;
+    piece->AddToOutline(&outline, CMPoint(0, 0), false);
+    EXPECT_EQ(outline.GetTop(), std::min(std::min(p1.y(), p2.y()) - 4, label.top()));
+    EXPECT_EQ(outline.GetBottom(), std::max(std::max(p1.y(), p2.y()) + 4, label.bottom()));
+    // The hooks reach further down than the line and label.
+    EXPECT_LT(outline.GetBottom(), drawn.bottom());
 }

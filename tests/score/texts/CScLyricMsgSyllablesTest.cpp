@@ -21,7 +21,7 @@ void SetText(CScLyricMsg* lyric, const QString& text)
     append(QStringLiteral("Times"));
     block.append('\0').append('\x0D').append('\x00').append(QByteArray("\0\0\0\xFF", 4));
     append(text);
-    lyric->SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+    lyric->SetBufferData(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
 }
 
 TEST(CScLyricMsgSyllables, AWordSplitsAtItsHyphensAndNumbersAloneAreNoSyllables)
@@ -59,7 +59,7 @@ TEST(CScLyricMsgSyllables, TheKindIsKeptInTheStream)
     EXPECT_EQ(back->GetKind(), 1);
     EXPECT_EQ(back->GetSyllables(), QStringList({"a", "men"}));
     // Without a bar there is nothing to sing on.
-    EXPECT_TRUE(back->GetNotes().isEmpty());
+    EXPECT_TRUE(back->GetNoteList().isEmpty());
     EXPECT_EQ(back->GetFollowingHyphen(), nullptr);
 }
 

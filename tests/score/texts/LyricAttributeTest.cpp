@@ -1,5 +1,6 @@
 // A syllable's attribute commands: run rewrites keep each run's other fields, and every change is one undo
 // step of the command's transaction.
+#include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
@@ -46,11 +47,53 @@ protected:
         CScActionProcess::EndProcess(false, nullptr, nullptr, false);
     }
 
+    // The ink of the syllable drawn with its anchor at the middle of a canvas at 200 %.
+    QRect Ink(const QString& name)
+    {
+        kit::Canvas canvas(600, 600);
+        canvas.DC()->SetZoom(200);
+        canvas.DC()->OffsetWindowOrg(CMPoint(600, 600));
+        m_lyric->Draw(canvas.DC(), nullptr);
+        const QImage image = canvas.Finish();
+        kit::SaveTestImage(image, name);
+        return kit::InkBounds(image);
+    }
+
     std::unique_ptr<CScScore> m_score;
     CScLyricMsg* m_lyric = nullptr;
 };
 
 } // namespace
+
+// The character spacing spreads the painted letters (and the rectangle with them, still centred on the
+// anchor); the line spacing moves a second line down. One undo of each paints the syllable as before.
+TEST_F(LyricAttributeTest, CharacterAndLineSpacingChangeWhatIsPaintedAndUndoTakesThemBack)
+{
+    m_lyric->SetTextRun(QStringLiteral("Liberation Sans"), 13, 0, CMColorRef(0, 0, 0), QStringLiteral("Hallelujah"));
+    const QRect plain = Ink(QStringLiteral("plain"));
+    const CMRect plainRect = m_lyric->GetBoundRect();
+    ASSERT_FALSE(plain.isNull());
+    int hspace = 10;
+    Command("HSpc", &hspace);
+    const QRect spaced = Ink(QStringLiteral("spaced"));
+    // Nine gaps of 10 points between ten letters: 90 pixels at 72 dpi and 100 %, 180 at 200 %.
+    EXPECT_GT(spaced.width() - plain.width(), 140);
+    EXPECT_LT(spaced.width() - plain.width(), 200);
+    EXPECT_NEAR(spaced.center().x(), 300, 12);
+    EXPECT_NEAR(m_lyric->GetBoundRect().Width() - plainRect.Width(), 10 * 4 * 10, 8);
+    ASSERT_EQ(m_score->GetActionManager()->Undo(), CScActionManager::kDone);
+    EXPECT_EQ(Ink(QStringLiteral("unspaced")).width(), plain.width());
+
+    m_lyric->SetTextRun(QStringLiteral("Liberation Sans"), 13, 0, CMColorRef(0, 0, 0), QStringLiteral("Ah\nOh"));
+    const QRect twoLines = Ink(QStringLiteral("two-lines"));
+    LineSpacing spacing{0, 20.0};
+    Command("VSpc", &spacing);
+    const QRect apart = Ink(QStringLiteral("lines-apart"));
+    // 20 points more between the lines: 40 pixels at 200 %.
+    EXPECT_NEAR(apart.height() - twoLines.height(), 40, 4);
+    ASSERT_EQ(m_score->GetActionManager()->Undo(), CScActionManager::kDone);
+    EXPECT_EQ(Ink(QStringLiteral("lines-back")).height(), twoLines.height());
+}
 
 // Each command changes what it names, and one undo puts the syllable back as it was.
 TEST_F(LyricAttributeTest, EachCommandChangesItsFieldAndOneUndoRestoresIt)

@@ -51,7 +51,7 @@ protected:
         const QByteArray block =
             CScLyricMsg::BlockOfRuns({MakeRun("Liberation Sans", 13, 1, CMColorRef(10, 20, 30), "Hal"),
                                       MakeRun("Liberation Serif", 9, 2, CMColorRef(0, 90, 0), "le")});
-        m_lyric->SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+        m_lyric->SetBufferData(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
         m_bar->AddSubObject(m_lyric);
     }
 
@@ -110,7 +110,7 @@ TEST_F(LyricCompletionTest, ACopyTakesTheEditedWordsKeepingItsOwnStyling)
     const QByteArray block = CScLyricMsg::BlockOfRuns({MakeRun("Verdana", 20, 0, CMColorRef(0, 0, 0), "Lu"),
                                                        MakeRun("Verdana", 20, 0, CMColorRef(0, 0, 0), "ja"),
                                                        MakeRun("Verdana", 20, 0, CMColorRef(0, 0, 0), "h")});
-    edited.SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+    edited.SetBufferData(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
     InTransaction("MOFS", [&] { m_lyric->CompleteAction(MakeActionCode("MOFS"), &edited); });
     const QVector<LyricRun> runs = m_lyric->GetRuns();
     ASSERT_EQ(runs.size(), 3);
@@ -185,14 +185,14 @@ TEST_F(LyricCompletionTest, ASyllableDrawnAfterItsChordWasDeletedPointsAtNoDelet
     auto* second = new CScStem(m_bar);
     second->SetTimePosition(480);
     m_bar->AddSubObject(second);
-    ASSERT_EQ(m_lyric->GetNotes().size(), 1);
-    CScObject* sungOn = m_lyric->GetNotes().first();
+    ASSERT_EQ(m_lyric->GetNoteList().size(), 1);
+    CScObject* sungOn = m_lyric->GetNoteList().first();
     InTransaction("DelO", [&] { sungOn->Delete(true); });
     ASSERT_TRUE(sungOn->IsDeleted());
     kit::Canvas canvas(200, 200);
     m_lyric->Draw(canvas.DC(), m_score.get());
     canvas.Finish();
-    const QVector<CScBaseNote*> notes = m_lyric->GetNotes();
+    const QVector<CScBaseNote*> notes = m_lyric->GetNoteList();
     ASSERT_EQ(notes.size(), 1);
     EXPECT_FALSE(notes.first()->IsDeleted());
     EXPECT_NE(static_cast<CScObject*>(notes.first()), sungOn);

@@ -7,6 +7,8 @@
 #include "score/structure/CScSystemStaff.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/notes/CScRest.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/texts/CScLyricMsg.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +38,19 @@ protected:
         lyric->SetPosY(y);
         bar->AddSubObject(lyric);
         return lyric;
+    }
+
+    CScStem* AddChord(CScBar* bar, int time)
+    {
+        auto* chord = new CScStem(bar);
+        chord->SetTimePosition(time);
+        chord->SetNoteDuration(4, 0);
+        bar->AddSubObject(chord);
+        auto* head = new CScNoteHead(chord);
+        head->SetDiat(30);
+        head->SetMIDIKey(60);
+        chord->InsertNoteHead(head);
+        return chord;
     }
 
     std::unique_ptr<CScScore> m_score;
@@ -97,7 +112,8 @@ TEST_F(LyricDrawingTest, ASyllableIsDrawnCentredOnItsAnchor)
             EXPECT_NEAR(ink.width(), small.width() * 4, small.width() / 4 + 4);
     }
     lyric->SetSelected(true);
-    const QImage marked = DrawCentred(lyric, 100, m_score.get(), 300);
+    // At 200 % the strokes are wide enough to hold pixels of the full colour, not only its antialiased edge.
+    const QImage marked = DrawCentred(lyric, 200, m_score.get(), 600);
     kit::SaveTestImage(marked, QStringLiteral("selected"));
     EXPECT_GT(kit::ColourCount(marked, gColorSelection.GetRGB()), 10);
     EXPECT_EQ(kit::ColourCount(marked, qRgb(0, 0, 0)), 0);
@@ -127,7 +143,7 @@ TEST_F(LyricDrawingTest, AnchorsPointToTheChordsLeftInTheBar)
     CScLyricMsg* lyric = AddSyllable(m_bar, QStringLiteral("Hal"), 0, chords[0]->GetPosX(), 150);
     CScLyricMsg* hyphen =
         AddSyllable(m_bar, QStringLiteral("-"), 0, (chords[0]->GetPosX() + chords[1]->GetPosX()) / 2, 150);
-    ASSERT_EQ(lyric->GetNotes(), QVector<CScBaseNote*>({chords[0]}));
+    ASSERT_EQ(lyric->GetNoteList(), QVector<CScBaseNote*>({chords[0]}));
     ASSERT_EQ(lyric->GetFollowingHyphen(), hyphen);
 
     // Shown anchors point from the syllable up to its chord: ink above the text, none without them.
@@ -146,7 +162,101 @@ TEST_F(LyricDrawingTest, AnchorsPointToTheChordsLeftInTheBar)
 
     chords[0]->Delete(false);
     hyphen->Delete(false);
-    EXPECT_EQ(lyric->GetNotes(), QVector<CScBaseNote*>({chords[1]}));
+    EXPECT_EQ(lyric->GetNoteList(), QVector<CScBaseNote*>({chords[1]}));
     EXPECT_EQ(lyric->GetFollowingHyphen(), nullptr);
     EXPECT_GT(kit::InkCount(DrawCentred(lyric, 100, m_score.get(), 300)), 0);
+}
+
+// Every syllable of a verse stands on the verse's line, the y of its first syllable in the system staff;
+// moving the line moves them all, and another verse keeps its own.
+TEST_F(LyricDrawingTest, ASyllableStandsOnItsVersesLine)
+{
+    CScLyricMsg* first = AddSyllable(m_bar, QStringLiteral("Hal"), 0, 100, 150);
+    CScLyricMsg* later = AddSyllable(m_bar, QStringLiteral("lo"), 0, 300, 320);
+    CScLyricMsg* other = AddSyllable(m_bar, QStringLiteral("Hey"), 1, 100, 250);
+    EXPECT_EQ(later->GetPosY(), 150);
+    EXPECT_EQ(later->GetAbsolutePos().y(), first->GetAbsolutePos().y());
+    EXPECT_EQ(other->GetPosY(), 250);
+    m_bar->GetSuperSystemStaff()->SetLyricVersePos(0, 400);
+    EXPECT_EQ(first->GetPosY(), 400);
+    EXPECT_EQ(later->GetPosY(), 400);
+    EXPECT_EQ(other->GetPosY(), 250);
+    // Out of a system staff a syllable keeps its own y.
+    CScLyricMsg loose;
+    loose.SetPosY(77);
+    EXPECT_EQ(loose.GetPosY(), 77);
+}
+
+// At 150 % a syllable is painted half as large again about its anchor; its rectangle (and so what a click
+// hits) stays that of 100 %, but what is repainted holds all that was painted.
+TEST_F(LyricDrawingTest, ASyllableOverItsFullSizeIsPaintedInsideItsRepaintArea)
+{
+    CScLyricMsg* lyric = AddSyllable(m_bar, QStringLiteral("Hallelujah"), 0, 100, 150);
+    const CMRect atFull = lyric->GetBoundRect();
+    const QRect full = kit::InkBounds(DrawCentred(lyric, 100, nullptr, 300));
+    lyric->SetSizePercent(150);
+    const QImage image = DrawCentred(lyric, 100, m_score.get(), 300);
+    kit::SaveTestImage(image, QStringLiteral("150"));
+    const QRect large = kit::InkBounds(image);
+    ASSERT_FALSE(large.isNull());
+    EXPECT_NEAR(large.width(), full.width() * 3 / 2, 6);
+    EXPECT_NEAR(large.center().x(), 150, 3);
+    EXPECT_EQ(lyric->GetBoundRect(), atFull);
+    // Model units are a quarter pixel at 100 %; the anchor is the canvas middle.
+    const CMRect cached = lyric->GetCachedRect();
+    const QRect repainted(QPoint(150 + cached.left() / 4, 150 + cached.top() / 4),
+                          QPoint(150 + cached.right() / 4, 150 + cached.bottom() / 4));
+    EXPECT_TRUE(repainted.contains(large)) << repainted.left() << " " << repainted.right() << " ink "
+                                           << large.left() << " " << large.right();
+}
+
+// Hyphens of one verse on successive chords form a run: its first member's rectangle reaches to the end of
+// the last one, and repainting any member repaints the first too. A hyphen of an old file joins no run.
+TEST_F(LyricDrawingTest, TheFirstHyphenOfARunCoversTheRunAndIsRepaintedWithIt)
+{
+    QVector<CScLyricMsg*> hyphens;
+    for (int i = 0; i < 3; ++i) {
+        AddChord(m_bar, 480 * i);
+        CScLyricMsg* hyphen = AddSyllable(m_bar, QStringLiteral("-"), 0, 0, 150);
+        hyphen->SetTimePosition(480 * i);
+        hyphens.append(hyphen);
+    }
+    ASSERT_EQ(hyphens[2]->GetFirstHyphen(), hyphens[0]);
+    const int span = hyphens[2]->GetAbsolutePos().x() - hyphens[0]->GetAbsolutePos().x();
+    ASSERT_GT(span, 0);
+    const CMRect own = hyphens[0]->GetTextRect();
+    EXPECT_EQ(hyphens[0]->GetBoundRect().left(), own.left());
+    EXPECT_EQ(hyphens[0]->GetBoundRect().right(), span + hyphens[2]->GetTextRect().right());
+    EXPECT_EQ(hyphens[1]->GetBoundRect(), hyphens[1]->GetTextRect());
+
+    m_score->SetAbleToRefresh(true);
+    m_score->SetRefreshRect(nullptr);
+    hyphens[2]->Invalidate();
+    CMRect firstOnPages = hyphens[0]->GetBoundRect();
+    firstOnPages.OffsetRect(GetPositionOnPages(hyphens[0]));
+    EXPECT_TRUE(m_score->GetRefreshRect().contains(firstOnPages));
+
+    hyphens[0]->SetOlded(true);
+    EXPECT_EQ(hyphens[0]->GetBoundRect(), hyphens[0]->GetTextRect());
+}
+
+// The chords a word is sung on: for each syllable the chord nearest the middle of the text not yet taken,
+// the last one again when none is left, in the order of the chords. The list is kept until the lyric's kind
+// changes; a bar whose only note is a rest gives none.
+TEST_F(LyricDrawingTest, AWordTakesTheChordsNearestItsMiddleAndKeepsThemUntilItsKindChanges)
+{
+    CScStem* left = AddChord(m_bar, 0);
+    CScStem* right = AddChord(m_bar, 960);
+    CScLyricMsg* word = AddSyllable(m_bar, QStringLiteral("Hal-le-lu"), 0, right->GetPosX() - 20, 150);
+    word->SetLyricType(1);
+    ASSERT_EQ(word->GetSyllableCount(), 3);
+    EXPECT_EQ(word->GetNoteList(), QVector<CScBaseNote*>({left, left, right}));
+    word->SetLyricType(0);
+    EXPECT_EQ(word->GetNoteList(), QVector<CScBaseNote*>({right}));
+
+    CScBar* restOnly = m_score->GetStaffAt(0)->GetBarAt(1);
+    auto* rest = new CScRest(restOnly);
+    restOnly->AddSubObject(rest);
+    CScLyricMsg* sung = AddSyllable(restOnly, QStringLiteral("Ah"), 0, 100, 150);
+    EXPECT_TRUE(sung->GetNoteList().isEmpty());
 }

@@ -151,7 +151,7 @@ TEST(RecognisedSymbolStreamTest, LyricSyllablesKeepVerseAndRunsAndReadTheirTextF
     CScLyricMsg syllable;
     syllable.SetVerse(2);
     const QByteArray block = LyricRun("Times", "Hal") + LyricRun("Times", "le");
-    syllable.SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+    syllable.SetBufferData(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
     const auto back = ReadBack(&syllable);
     EXPECT_EQ(back->GetVerse(), 2);
     EXPECT_EQ(back->GetTextBlock(), block);
@@ -160,14 +160,14 @@ TEST(RecognisedSymbolStreamTest, LyricSyllablesKeepVerseAndRunsAndReadTheirTextF
 
     // A block cut inside its second run gives the text read up to there; a run without its text adds none.
     const QByteArray cut = block.left(block.size() - 3);
-    syllable.SetTextBlock(reinterpret_cast<const unsigned char*>(cut.constData()), cut.size());
+    syllable.SetBufferData(reinterpret_cast<const unsigned char*>(cut.constData()), cut.size());
     EXPECT_EQ(syllable.GetText(), QStringLiteral("Hal"));
     const QByteArray bare = LyricRun("Times", QString());
-    syllable.SetTextBlock(reinterpret_cast<const unsigned char*>(bare.constData()), bare.size());
+    syllable.SetBufferData(reinterpret_cast<const unsigned char*>(bare.constData()), bare.size());
     EXPECT_EQ(syllable.GetText(), QString());
     // The stream carries a block's length in 16 bits: a longer block is refused, not cut when written.
     const QByteArray huge(40000, 'x');
-    syllable.SetTextBlock(reinterpret_cast<const unsigned char*>(huge.constData()), huge.size());
+    syllable.SetBufferData(reinterpret_cast<const unsigned char*>(huge.constData()), huge.size());
     EXPECT_EQ(syllable.GetTextBlock(), bare);
 }
 
