@@ -105,14 +105,6 @@ bool CScCrescendoMsg::ReadObject(QIODevice* device, int length, void* context)
     m_bEffectRead = false;
     if (!CScMultiBarMsg::ReadObject(device, length, context))
         return false;
-    // Every hairpin has its scale: one whose stored effect could not be read takes a new hairpin's, as one
-    // stored without an effect does, so that what was read is what it writes.
-    if (!GetEffect()) {
-        const bool quiet = IsNoUndoable();
-        SetNoUndoable(true);
-        SetScale(kDefaultScale);
-        SetNoUndoable(quiet);
-    }
     auto* stream = static_cast<CScStreamContext*>(context);
     const int version = stream ? stream->nVersion : CScStreamContext::kWriteVersion;
     // Older streams kept the crescendo's scale for both directions, and the streams before aliases wrote no
