@@ -446,8 +446,9 @@ bool CScTimeSignMsg::ReadProperty(QIODevice* device, char tag, void* context)
 bool CScTimeSignMsg::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
+    // The text is written even when empty: a stream without it reads as a new signature's "4".
     if (!Write<quint16>(device, kPropStyle, m_nStyle) ||
-        (!m_timeText.IsEmpty() && !ScTagged::WriteString(device, kPropTimeText, m_timeText)) ||
+        !ScTagged::WriteString(device, kPropTimeText, m_timeText) ||
         !Write<quint8>(device, kPropTimeUp, m_nTimeUp) || !Write<quint8>(device, kPropTimeDn, m_nTimeDn) ||
         !Write<quint32>(device, kPropMixedTimeUp, m_nMixedUp) ||
         !Write<quint32>(device, kPropMixedTimeDn, m_nMixedDn))

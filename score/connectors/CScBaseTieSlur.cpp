@@ -532,7 +532,10 @@ bool CScBaseTieSlur::WriteProperties(QIODevice* device, void* context)
         !writeShort(kPropVirStartVectorY, m_virStartVectorY))
         return false;
     const short count = ClampCenterCtrlCount(m_centerCtrlCount);
-    if (!writeShort(kPropCenterCtrlCount, count))
+    // A partly dotted curve read without a count has one dividing point: one with none writes its 0.
+    const bool partlyDotted = m_lineKind == 5 || m_lineKind == 6;
+    if ((count != 0 || partlyDotted) &&
+        !Write<qint16>(device, static_cast<char>(kPropCenterCtrlCount), count))
         return false;
     for (int i = 0; i < count; ++i) {
         if (!writeShort(kPropCenterCtrlXRatio0 + i, m_centerCtrlXRatio[i]))

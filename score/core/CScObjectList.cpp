@@ -687,6 +687,11 @@ bool CScObjectList::ReadSubObject(QIODevice* device, int kind, int length, void*
 {
     if (!device || length < 0 || length > ScStreamBytesLeft(device))
         return false;
+    // A score's chunk begins with a four-byte kind wherever it stands (a book holds scores so); where kinds
+    // are one byte no score can be written back, so none is read: the stream is damaged.
+    auto* stream = static_cast<CScStreamContext*>(context);
+    if (kind == ScKind::kScore && stream && stream->IsCompact())
+        return false;
     CScObject* object = kind != 0 ? VRObjectClassTable::CreateObject(kind, this) : nullptr;
     if (!object) {
         // A kind this program does not know is skipped whole.

@@ -487,6 +487,9 @@ bool CScPart::ReadProperty(QIODevice* device, char tag, void* context)
             return false;
         if (m_nBracketGroupID >= kPercussionBracketGroup)
             ++m_nBracketGroupID;
+        // A group the table lacks has no name to be written under: like an unknown name, it is group 0.
+        if (m_nBracketGroupID >= ScSoundCatalogue::kBracketGroupCount)
+            m_nBracketGroupID = 0;
         return true;
     case kPropPartDiat:
         return ScStreamReadValue<qint8>(device, reinterpret_cast<qint8*>(&m_nPartDiat));

@@ -44,6 +44,8 @@ namespace {
 // Staff channels count from 0, as the parts' automatic channels, the mixer and the MIDI file do.
 constexpr int kLastChannel = 15;
 constexpr unsigned char kDrumChannel = 9;
+// Bars whose left edges lie this close stand collapsed on one another.
+constexpr int kCollapsedBarDistance = 10;
 
 bool IsDrumStaffType(unsigned char type)
 {
@@ -255,13 +257,15 @@ void CScScore::RepairCollapsedBars()
                     previous->GetSuperSystemStaff()->GetSystem() == system) {
                     const CMRect before = previous->GetAbsoluteRect();
                     const CMRect here = bar->GetAbsoluteRect();
-                    if (std::abs(before.left() - here.left()) <= 10) {
+                    if (std::abs(before.left() - here.left()) <= kCollapsedBarDistance) {
                         if (CScGuideBar* squeezed = previous->GetSuperGuideBar()) {
                             const int index = bar->GetBarIndexInSystem();
                             const int room = bar->GetColumnNoteOffset() - before.left() - beforeBarLine -
                                              system->MeasureMusicText(index);
                             const int needed = previous->GetColumnNeededWidth();
-                            if (room / 2 < needed) {
+                            // Room that would leave the bars collapsed (or overlapping) is none: giving
+                            // it would only move them, and every load would repair them again.
+                            if (room > kCollapsedBarDistance && room / 2 < needed) {
                                 squeezed->SetViewWidth(room);
                                 for (CScBar* each = previous; each; each = each->GetBarInNextStaff())
                                     each->UpdateLayout(0, false);

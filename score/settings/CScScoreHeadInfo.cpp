@@ -191,9 +191,10 @@ bool CScScoreHeadInfo::WriteProperties(QIODevice* device, void*)
     }
     if (!WriteTagged<qint32>(device, kPropSavedPageIndex, m_nSavedPageIndex))
         return false;
-    // The flag word carries the lock; the editing-session bits are never stored.
+    // The flag word carries the lock; the editing-session bits are never stored. It is written even when 0:
+    // without it the settings read back with the flags of new settings, which are not 0.
     const unsigned int flags = GetFlag() & ~(kFlagEditStarted | kFlagSelected);
-    if (flags != 0 && !WriteTagged<quint32>(device, kPropFlags, flags))
+    if (!WriteTagged<quint32>(device, kPropFlags, flags))
         return false;
     if (!m_strPartScoreName.isEmpty() &&
         (!PutTag(device, kPropPartScoreName) || !m_strPartScoreName.Write(device)))

@@ -4,6 +4,8 @@
 #include "kit/Bytes.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 
+#include <memory>
+
 namespace {
 
 class CScTimeSignMsgTest : public NotesTest
@@ -47,8 +49,17 @@ TEST_F(CScTimeSignMsgTest, NewSignatureIsFourFourAndStreamsItsTerms)
     EXPECT_EQ(time.GetFraction(), CMFraction(4, 4));
     EXPECT_EQ(kit::Hex(Properties(&time)),
               "32 01 00 33 01 00 34 00 34 04 35 04 36 00 00 00 00 37 00 00 00 00");
+    // An emptied text is written as empty, so that it does not read back as the "4" of a new signature.
     time.SetTimeText(CMString());
-    EXPECT_EQ(kit::Hex(Properties(&time)), "32 01 00 34 04 35 04 36 00 00 00 00 37 00 00 00 00");
+    EXPECT_EQ(kit::Hex(Properties(&time)), "32 01 00 33 00 00 34 04 35 04 36 00 00 00 00 37 00 00 00 00");
+    {
+        StreamContextHolder context(false);
+        std::unique_ptr<CScObject> emptied(
+            ReadObjectBytes(WriteObjectBytes(&time, context.Get()), nullptr, context.Get()));
+        auto* read = qobject_cast<CScTimeSignMsg*>(emptied.get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetTimeText(), CMString());
+    }
 
     time.SetStyleFlags(0x28);
     time.SetTimeText(CMString("3+2+3"));

@@ -139,6 +139,17 @@ TEST_F(CScBaseTieSlurTest, TheDividingPointCountIsClampedAndAReSavedCurveLoads)
     EXPECT_FALSE(Read(copy.get(), 83, "05")) << "a short value fails";
 }
 
+TEST_F(CScBaseTieSlurTest, APartlyDottedCurveWithoutDividingPointsKeepsNoneThroughASave)
+{
+    curve->SetLineKind(0);
+    curve->ChangeLineKind(5);
+    curve->ChangeCenterCtrlCount(0);
+    ASSERT_EQ(curve->GetCenterCtrlCount(), 0);
+    std::unique_ptr<FixedCurve> copy = RoundTrip(curve.get());
+    EXPECT_EQ(copy->GetLineKind(), 5);
+    EXPECT_EQ(copy->GetCenterCtrlCount(), 0);
+}
+
 TEST_F(CScBaseTieSlurTest, ACurveBrokenOverASystemKeepsItsSecondPieceThroughASave)
 {
     curve->cross = true;

@@ -372,6 +372,19 @@ TEST_F(ObjectStreamTest, DamagedListsFailWithoutChangingTheListReadInto)
     }
 }
 
+TEST_F(ObjectStreamTest, AScoreInACompactStreamIsRefused)
+{
+    // A score's chunk always writes a four-byte kind, so in a stream of one-byte kinds it could not be
+    // written back: a list of such a stream that holds one (here a score with an empty header) is damaged.
+    QByteArray bytes(1, static_cast<char>(VRObjectClassTable::GetIndex(ScKind::kScore)));
+    bytes += kit::FromHex("07 00 00 00 00 00 00 00 00 00 00");
+    ReaderContext reader(true);
+    bool ok = true;
+    auto holder = ReadAsSubObject(bytes, &reader.context, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(holder->IsEmpty());
+}
+
 // Counts its living instances, so a test sees whether a failed read leaves objects behind.
 class LiveProbe : public CScObject
 {

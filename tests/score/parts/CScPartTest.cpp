@@ -204,13 +204,15 @@ TEST_F(CScPartTest, OlderStreamsAreConvertedOnRead)
     EXPECT_EQ(kit->GetProgramNo(), -1);
     EXPECT_TRUE(kit->GetPartName().isEmpty());
 
-    // Bracket groups from the percussion group on moved up by one.
+    // Bracket groups from the percussion group on moved up by one; a group past the table's last, which has
+    // no name to be written under, is group 0.
     struct BracketCase
     {
         const char* hex;
         unsigned char expected;
     };
-    for (const BracketCase& c : {BracketCase{"3C 03", 4}, BracketCase{"3C 02", 2}, BracketCase{"3C 07", 8}}) {
+    for (const BracketCase& c : {BracketCase{"3C 03", 4}, BracketCase{"3C 02", 2}, BracketCase{"3C 07", 8},
+                                 BracketCase{"3C 08", 0}, BracketCase{"3C 3C", 0}}) {
         std::unique_ptr<CScPart> part = ReadOldBody(c.hex, 900);
         ASSERT_NE(part, nullptr);
         EXPECT_EQ(part->GetBracketGroupID(), c.expected) << c.hex;

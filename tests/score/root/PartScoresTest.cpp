@@ -1,9 +1,11 @@
 // Part scores made from a main score, and the walks that keep the related scores in step.
 #include "ScoreWalksFixture.h"
+#include "kit/Bytes.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
 #include "score/core/RelatedScores.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartScore.h"
@@ -225,6 +227,80 @@ TEST_F(PartScoresTest, BarsInsertedInTheMainScoreAreNumberedAlikeInEveryPartScor
         EXPECT_EQ(FindSameObjectInScore(part, score->GetStaffAt(1)->GetBarAt(b)),
                   part->GetStaffAt(0)->GetBarAt(b));
     }
+}
+
+} // namespace
+
+namespace {
+
+QByteArray SavedChunk(CScScore* score)
+{
+    bool ok = false;
+    const QByteArray bytes =
+        kit::Written([&](QIODevice* device) { return score->WriteObject(device, nullptr); }, &ok);
+    EXPECT_TRUE(ok);
+    return bytes;
+}
+
+// Opens a chunk as the document does: kind and length first, then the score's reader.
+bool OpenChunk(const QByteArray& bytes, CScScore* score)
+{
+    kit::ReadDevice device(bytes);
+    qint32 kind = 0;
+    qint32 length = 0;
+    return ScStreamReadValue<qint32>(device.get(), &kind) &&
+           ScStreamReadValue<qint32>(device.get(), &length) && kind == ScKind::kScore &&
+           score->ReadObject(device.get(), length, nullptr);
+}
+
+int ChordCount(CScBar* bar)
+{
+    int count = 0;
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject())
+        count += sub->IsKindOf(ScKind::kStem) ? 1 : 0;
+    return count;
+}
+
+TEST_F(PartScoresTest, PartScoresAreSavedAndOpenedWithWhatTheUserPutInThem)
+{
+    auto score = MakeNewScore({"Flute", "Oboe", "Cello"}, 4);
+    AddChord(score->GetStaffAt(1)->GetBarAt(0), 0);
+    // An edit of its own makes the generated part score one the file keeps.
+    CScPartScore* oboe = score->CreatePartScore(1);
+    ASSERT_NE(oboe, nullptr);
+    AddChord(oboe->GetStaffAt(0)->GetBarAt(2), 0, {6});
+    oboe->SetEdited(true);
+    CMString name(QStringLiteral("Winds"));
+    int indexes[] = {0, 1};
+    ASSERT_NE(score->CreateUserPartScore(&name, 2, indexes), nullptr);
+    ASSERT_EQ(score->CountSavablePartScores(), 2);
+
+    const QByteArray saved = SavedChunk(score.get());
+    CScScore opened;
+    ASSERT_TRUE(OpenChunk(saved, &opened));
+    EXPECT_TRUE(opened.GetReadResult().IsOk());
+    ASSERT_EQ(opened.GetDefPartScoreList()->GetSubObjectCount(), 1);
+    ASSERT_EQ(opened.GetUsrPartScoreList()->GetSubObjectCount(), 1);
+    auto* openedOboe = qobject_cast<CScPartScore*>(opened.GetDefPartScoreList()->GetFirstSubObject());
+    auto* openedWinds = qobject_cast<CScPartScore*>(opened.GetUsrPartScoreList()->GetFirstSubObject());
+    ASSERT_NE(openedOboe, nullptr);
+    ASSERT_NE(openedWinds, nullptr);
+    EXPECT_EQ(openedOboe->GetHeadInfo()->GetPartScoreName(), QStringLiteral("Oboe"));
+    EXPECT_EQ(openedWinds->GetHeadInfo()->GetPartScoreName(), QStringLiteral("Winds"));
+    EXPECT_EQ(openedWinds->GetPartCount(), 2);
+    ASSERT_EQ(openedOboe->GetStaffCount(), 1);
+    EXPECT_EQ(ChordCount(openedOboe->GetStaffAt(0)->GetBarAt(0)), 1);
+    EXPECT_EQ(ChordCount(openedOboe->GetStaffAt(0)->GetBarAt(2)), 1);
+    // The part score's chord from the main score is still paired with it.
+    CScObject* chord = opened.GetStaffAt(1)->GetBarAt(0)->GetFirstSubObject();
+    ASSERT_NE(chord, nullptr);
+    EXPECT_EQ(FindSameObjectInScore(openedOboe, chord),
+              openedOboe->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject());
+    // Saved again and opened, it gives the very same file.
+    const QByteArray again = SavedChunk(&opened);
+    CScScore reopened;
+    ASSERT_TRUE(OpenChunk(again, &reopened));
+    EXPECT_EQ(kit::Hex(SavedChunk(&reopened)).toStdString(), kit::Hex(again).toStdString());
 }
 
 } // namespace

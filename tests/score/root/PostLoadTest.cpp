@@ -498,6 +498,39 @@ TEST_F(PostLoadTest, ABarSqueezedToNoWidthGetsTheRoomBeforeTheNextBarsNotes)
     EXPECT_GT(next->GetAbsoluteRect().left(), squeezedBar->GetAbsoluteRect().left() + 10);
 }
 
+// Without notes in the next bar there is no room to give back: the bars keep their widths, and every later
+// load finds them as this one left them.
+TEST_F(PostLoadTest, ASqueezedBarBeforeABarWithoutNotesKeepsItsWidths)
+{
+    CScScore score;
+    kit::BuildParts(&score, {1}, 2);
+    CScPage* page = kit::AppendPage(&score);
+    CScSystem* system = kit::AppendSystem(page, 2);
+    CScBar* squeezedBar = score.GetStaffAt(0)->GetBarAt(0);
+    CScBar* next = score.GetStaffAt(0)->GetBarAt(1);
+    for (CScBar* bar : {squeezedBar, next})
+        bar->SetClefType(1);
+    for (int t = 0; t < 1920; t += 480)
+        AddQuarter(squeezedBar, t);
+    squeezedBar->UpdateLayoutAndSpacing(0);
+    CScGuideBar* squeezed = squeezedBar->GetSuperGuideBar();
+    CScGuideBar* following = next->GetSuperGuideBar();
+    ASSERT_NE(squeezed, nullptr);
+    ASSERT_NE(following, nullptr);
+    const int total = squeezed->GetViewWidth() + following->GetViewWidth();
+    squeezed->SetViewWidth(0);
+    following->SetViewWidth(total);
+    system->UpdateStaffBars(false, true);
+    ASSERT_LE(std::abs(squeezedBar->GetAbsoluteRect().left() - next->GetAbsoluteRect().left()), 10);
+    ASSERT_GT(squeezedBar->GetColumnNeededWidth(), 0);
+
+    for (int load = 0; load < 2; ++load) {
+        score.RepairCollapsedBars();
+        EXPECT_EQ(squeezed->GetViewWidth(), 0) << load;
+        EXPECT_EQ(following->GetViewWidth(), total) << load;
+    }
+}
+
 // The measures the repair combines: the start width a system needs before a bar's notes (a clef at the
 // system's start, only the score's space before notes in a bar that changes nothing), and where a column's
 // notes begin and end.

@@ -28,6 +28,14 @@ TEST_F(CScScoreHeadInfoTest, NewInformationWritesVersionPageIndexAndFlags)
     EXPECT_EQ(read.GetPrintCount(), 1);
     EXPECT_TRUE(read.GetTitle().isEmpty());
     EXPECT_EQ(read.GetVersion(), 768);
+
+    // A flag word of 0 is written as well: the flags of new information are not 0.
+    info.SetFlag(CScObject::kFlagVisible, false, false);
+    ASSERT_EQ(info.GetFlag(), 0u);
+    EXPECT_EQ(kit::Hex(Written(&info)), "32 00 03 3D 00 00 00 00 07 00 00 00 00");
+    CScScoreHeadInfo hidden(nullptr);
+    ASSERT_TRUE(ReadBody(&hidden, Written(&info), nullptr));
+    EXPECT_EQ(hidden.GetFlag(), 0u);
 }
 
 TEST_F(CScScoreHeadInfoTest, EveryTextAndTheLockSurviveARoundTrip)

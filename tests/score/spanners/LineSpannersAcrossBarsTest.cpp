@@ -389,6 +389,18 @@ TEST_F(LineSpannersAcrossBarsTest, ADiminuendoScaleIsUpgradedOnlyForStreamsThatS
     }
 }
 
+TEST_F(LineSpannersAcrossBarsTest, AHairpinWhoseEffectCannotBeReadKeepsANewHairpinsScale)
+{
+    // Tag 15 with an empty effect, then a gap width of 12.
+    const QByteArray body = kit::FromHex("0F 00 00 64 0C 00");
+    kit::ReadDevice device(body);
+    CScCrescendoMsg read;
+    ASSERT_TRUE(read.ReadObject(device.get(), body.size(), nullptr));
+    ASSERT_NE(read.GetEffect(), nullptr);
+    EXPECT_EQ(read.GetScale(), CScCrescendoMsg::kDefaultScale);
+    EXPECT_EQ(read.GetGapWidth(), 12);
+}
+
 TEST_F(LineSpannersAcrossBarsTest, HairpinsOctaveAndTrillLinesStartWithTheirOwnValues)
 {
     CScCrescendoMsg hairpin;
