@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -209,10 +210,16 @@ void DetectFlagsFromBeamLines()
                     const int nBottom = rect.bottom + ScaleByStaffSpace(30);
                     const int nLeft = chord.bStemUp ? rect.right : rect.left;
                     const int nRight = chord.bStemUp ? rect.right + ScaleByStaffSpace(120) : rect.right;
+                    // A flag leaves the stem at its free end and hangs at most two spaces back along it. A
+                    // piece further in stands among the chord's own heads (two heads a third apart beside a
+                    // down stem read as a short thick line) and makes no flag.
+                    const int nFreeEnd = chord.bStemUp ? rect.top : rect.bottom;
+                    const int nFlagReach = ScaleByStaffSpace(200);
                     for (int l = 0; l < gBeamLines.nBeamlineNum; ++l) {
                         const BeamLine& line = gBeamLines.pstBeamLine[l];
-                        const bool bRows =
-                            line.y1 > nTop && line.y1 < nBottom && line.y2 > nTop && line.y2 < nBottom;
+                        const bool bRows = line.y1 > nTop && line.y1 < nBottom && line.y2 > nTop &&
+                                           line.y2 < nBottom && std::abs(line.y1 - nFreeEnd) <= nFlagReach &&
+                                           std::abs(line.y2 - nFreeEnd) <= nFlagReach;
                         const bool bColumns =
                             line.x1 > nLeft && line.x1 < nRight && line.x2 > nLeft && line.x2 < nRight;
                         if (!bRows || !bColumns)

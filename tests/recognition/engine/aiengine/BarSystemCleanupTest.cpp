@@ -83,15 +83,17 @@ TEST_F(BarSystemCleanupTest, AQuarterGetsAFlagFromABeamFragmentRightOfItsStem)
     {
         const char* pszName;
         int nFragmentLeft, nFragmentRight; // relative to the stem
+        int nFurther;                      // hundredths of a space further from the stem's end than 10 pixels
         bool bNextHasAccidental;
         bool bLast;
         int nFlags;
     };
     const Case cases[] = {
-        {"fragment right of the stem", 6, 20, false, false, 1},
-        {"the next chord has an accidental", 6, 20, true, false, 0},
-        {"nothing follows in the bar", 6, 20, false, true, 0},
-        {"fragment nearer the stem than the box's end", -1, 8, false, false, 0},
+        {"fragment right of the stem", 6, 20, 0, false, false, 1},
+        {"the next chord has an accidental", 6, 20, 0, true, false, 0},
+        {"nothing follows in the bar", 6, 20, 0, false, true, 0},
+        {"fragment nearer the stem than the box's end", -1, 8, 0, false, false, 0},
+        {"fragment down among the heads, far from the stem's end", 6, 20, 250, false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -106,7 +108,8 @@ TEST_F(BarSystemCleanupTest, AQuarterGetsAFlagFromABeamFragmentRightOfItsStem)
         }
         const int x = StaffColumnToPageX(0, 0, quarter.payload.chord.FlagPos.x);
         const int y =
-            StaffRowToPageY(0, 0, quarter.payload.chord.FlagPos.y, quarter.payload.chord.FlagPos.x) + 10;
+            StaffRowToPageY(0, 0, quarter.payload.chord.FlagPos.y, quarter.payload.chord.FlagPos.x) + 10 +
+            ScaleByStaffSpace(c.nFurther);
         ASSERT_EQ(EngineAlloc(&gBeamLines.pstBeamLine, static_cast<int>(sizeof(BeamLine))), 1);
         gBeamLines.nBeamlineNum = 1;
         gBeamLines.pstBeamLine[0] = BeamLine{x + c.nFragmentLeft, x + c.nFragmentRight, y, y, 3 << 10, 0, 0};
