@@ -853,7 +853,8 @@ void CScStaff::SetProperty(int id, const void* value)
 bool CScStaff::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
-    if (m_nClefTypeNewScore != 0 && !Write<quint8>(device, kPropClefTypeNewScore, m_nClefTypeNewScore))
+    // Always written: a missing tag reads as the treble clef, so a 0 left out would come back as 1.
+    if (!Write<quint8>(device, kPropClefTypeNewScore, m_nClefTypeNewScore))
         return false;
     if (!Write<quint8>(device, kPropStaffType, m_nStaffType))
         return false;
