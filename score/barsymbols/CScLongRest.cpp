@@ -238,7 +238,7 @@ bool CScLongRest::WriteProperties(QIODevice* device, void* context)
 bool CScLongRest::OnDelete(bool invalidate)
 {
     if (CScGuideBar* column = GetColumn())
-        column->SetLongRestBarsVisible(m_nBarCount, true);
+        column->ShowCoveredColumns(m_nBarCount, true);
     return CScGuideMsg::OnDelete(invalidate);
 }
 

@@ -510,7 +510,7 @@ public:
     void AddSearchLyricRect(CScPage* page, const CMRect& rect);
     void ClearSearchLyricRects();
     // In the scan layout, the bars merged into long rests before the column beyond the first of each rest.
-    int GetMergedBarOffset(int columns);
+    int CountMergedRestBars(int columns);
     bool HasSpecialModeStaff();
     // The per-voice tables of every bar are recomputed when next read.
     void ClearAllVoiceInfo();

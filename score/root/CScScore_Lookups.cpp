@@ -121,7 +121,7 @@ void CScScore::ClearSearchLyricRects()
     }
 }
 
-int CScScore::GetMergedBarOffset(int columns)
+int CScScore::CountMergedRestBars(int columns)
 {
     if (ApplicationMode::Get() != ApplicationMode::kScan || !GetPartList())
         return 0;

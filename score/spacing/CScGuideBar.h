@@ -216,8 +216,8 @@ public:
     int GetLongRestBarCount();
     // True when no bar of the count columns from this one holds a lyric or a chord.
     bool IsLongRestRangeEmpty(short count);
-    void ClearColumnForLongRest(bool keepOthers, bool deleteContent);
-    void SetLongRestBarsVisible(int count, bool show);
+    void ClearColumnContent(bool keepOthers, bool deleteContent);
+    void ShowCoveredColumns(int count, bool show);
     // Gives the column a long rest of count bars (an existing rest takes the new count) and hides the columns
     // it covers.
     void MakeLongRest(int count, bool deleteContent);

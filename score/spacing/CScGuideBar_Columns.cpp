@@ -351,7 +351,7 @@ bool CScGuideBar::IsLongRestRangeEmpty(short count)
     return true;
 }
 
-void CScGuideBar::ClearColumnForLongRest(bool keepOthers, bool deleteContent)
+void CScGuideBar::ClearColumnContent(bool keepOthers, bool deleteContent)
 {
     if (CScLongRest* rest = GetLongRest())
         rest->Delete(true);
@@ -384,14 +384,14 @@ void CScGuideBar::ClearColumnForLongRest(bool keepOthers, bool deleteContent)
     }
 }
 
-void CScGuideBar::SetLongRestBarsVisible(int count, bool show)
+void CScGuideBar::ShowCoveredColumns(int count, bool show)
 {
     CScGuideBar* covered = GetNextBar();
     for (int i = 1; i < count && covered; ++i, covered = covered->GetNextBar()) {
         covered->SetVisible(show);
         covered->SetFlag(kFlagLongRest, !show, true);
         if (!show)
-            covered->ClearColumnForLongRest(false, true);
+            covered->ClearColumnContent(false, true);
     }
 }
 
@@ -400,11 +400,11 @@ void CScGuideBar::MakeLongRest(int count, bool deleteContent)
     if (count <= 0)
         return;
     if (CScLongRest* rest = GetLongRest()) {
-        SetLongRestBarsVisible(rest->GetBarCount(), true);
+        ShowCoveredColumns(rest->GetBarCount(), true);
         rest->SetBarCount(static_cast<short>(count));
     } else {
         SetFlag(kFlagLongRest, true, true);
-        ClearColumnForLongRest(true, deleteContent);
+        ClearColumnContent(true, deleteContent);
         rest = qobject_cast<CScLongRest*>(CreateScObject(&CScLongRest::staticMetaObject, this));
         if (!rest)
             return;
@@ -413,7 +413,7 @@ void CScGuideBar::MakeLongRest(int count, bool deleteContent)
         rest->CreateAliases();
         rest->Invalidate();
     }
-    SetLongRestBarsVisible(count, false);
+    ShowCoveredColumns(count, false);
 }
 
 bool CScGuideBar::RemoveLongRest()
@@ -699,14 +699,14 @@ void CScGuideBar::UpdateLongRest(CScLongRest* source, bool deleteContent)
         return;
     CScLongRest* rest = GetLongRest();
     if (rest) {
-        SetLongRestBarsVisible(rest->GetBarCount(), true);
+        ShowCoveredColumns(rest->GetBarCount(), true);
         rest->SetFlag(1u << 16, source->GetFlag(1u << 16), true);
         rest->SetBarCount(source->GetBarCount());
         rest->SetMergedBarCount(source->GetMergedBarCount());
         rest->Invalidate();
     } else {
         SetFlag(kFlagLongRest, true, true);
-        ClearColumnForLongRest(true, deleteContent);
+        ClearColumnContent(true, deleteContent);
         rest = qobject_cast<CScLongRest*>(CreateScObject(&CScLongRest::staticMetaObject, this));
         if (!rest)
             return;
@@ -715,7 +715,7 @@ void CScGuideBar::UpdateLongRest(CScLongRest* source, bool deleteContent)
         rest->CreateAliases();
         rest->Invalidate();
     }
-    SetLongRestBarsVisible(rest->GetBarCount(), false);
+    ShowCoveredColumns(rest->GetBarCount(), false);
 }
 
 CMPoint CScGuideBar::GetAbsolutePos()

@@ -90,11 +90,11 @@ TEST_F(ScoreLookupsTest, MergedRestBarsCountOnlyInTheScanLayout)
     // The recognition found three printed bars merged into this rest.
     parts->GetGuideBarAt(2)->GetLongRest()->SetMergedBarCount(3);
     ApplicationMode::Set(ApplicationMode::kNotation);
-    EXPECT_EQ(score->GetMergedBarOffset(10), 0);
+    EXPECT_EQ(score->CountMergedRestBars(10), 0);
     ApplicationMode::Set(ApplicationMode::kScan);
-    EXPECT_EQ(score->GetMergedBarOffset(10), 2);
+    EXPECT_EQ(score->CountMergedRestBars(10), 2);
     // Only rests that start before the column count.
-    EXPECT_EQ(score->GetMergedBarOffset(2), 0);
+    EXPECT_EQ(score->CountMergedRestBars(2), 0);
 }
 
 TEST_F(ScoreLookupsTest, PlayPositionsAndColumnsAnswerEachOtherAndMinusOneOutside)
