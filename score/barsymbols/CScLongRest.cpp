@@ -256,6 +256,32 @@ CMRect CScLongRest::GetAliasRect(CScObject* alias)
     return GetCachedRect();
 }
 
+void CScLongRest::AliasGeometry(CScObject* alias, int* h, int* x1, int* x2, int* staffPercent) const
+{
+    // Without a staff the geometry of a plain five-line staff at the default width.
+    *h = 32;
+    *staffPercent = 100;
+    int packed = 680;
+    int noteStart = 0;
+    if (CScStaff* staff = BarSymbolDrawing::StaffOfAlias(alias)) {
+        *h = staff->GetStaffHeightPt(-1);
+        *staffPercent = staff->GetSizePercent();
+    }
+    if (CScGuideBar* column = GetColumn()) {
+        noteStart = column->GetPosNoteStart();
+        packed = column->GetPakWidth();
+    }
+    BarExtent(noteStart, packed, m_nBarWidthPercent, x1, x2);
+}
+
+CMRect CScLongRest::DrawNumberOver(CMDC* dc, int number, int h, int x1, int x2, int staffPercent)
+{
+    const int points = static_cast<int>(static_cast<float>(m_nFontSize) * m_nSizePercent / 100.0f);
+    const CMString family = m_fontName.IsEmpty() ? CMString(QStringLiteral("Verdana")) : m_fontName;
+    return DrawRestNumber(dc, CMString::number(number), family, points, m_nFontStyle, staffPercent, (x1 + x2) / 2,
+                          -h - (3 * h + h / 4), GetColor());
+}
+
 void CScLongRest::AddAliasRect(CScObject* alias, CMRectsBound* outline, CMPoint origin, bool)
 {
     if (!alias || !outline)
@@ -263,28 +289,14 @@ void CScLongRest::AddAliasRect(CScObject* alias, CMRectsBound* outline, CMPoint 
     CMRect rect;
     const int number = GetBarCount() > 1 && IsNumberVisible() ? GetShownNumber() : 0;
     if (number) {
-        int h = 32;
-        int packed = 680;
-        int noteStart = 0;
-        int staffPercent = 100;
-        if (CScStaff* staff = BarSymbolDrawing::StaffOfAlias(alias)) {
-            h = staff->GetStaffHeightPt(-1);
-            staffPercent = staff->GetSizePercent();
-        }
-        if (CScGuideBar* column = GetColumn()) {
-            noteStart = column->GetPosNoteStart();
-            packed = column->GetPakWidth();
-        }
+        int h = 0;
         int x1 = 0;
         int x2 = 0;
-        BarExtent(noteStart, packed, m_nBarWidthPercent, &x1, &x2);
+        int staffPercent = 100;
+        AliasGeometry(alias, &h, &x1, &x2, &staffPercent);
         // Where the drawing puts it, at the size the drawing gives it.
-        const int points = static_cast<int>(static_cast<float>(m_nFontSize) * m_nSizePercent / 100.0f);
-        const CMString family = m_fontName.IsEmpty() ? CMString(QStringLiteral("Verdana")) : m_fontName;
-        BarSymbolDrawing::MeasureByDrawing([&](CMDC* dc) {
-            rect = DrawRestNumber(dc, CMString::number(number), family, points, m_nFontStyle, staffPercent,
-                                  (x1 + x2) / 2, -h - (3 * h + h / 4), GetColor());
-        });
+        BarSymbolDrawing::MeasureByDrawing(
+            [&](CMDC* dc) { rect = DrawNumberOver(dc, number, h, x1, x2, staffPercent); });
     }
     rect.OffsetRect(origin);
     outline->AddRect(rect);
@@ -303,31 +315,15 @@ void CScLongRest::DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias)
 {
     if (!dc)
         return;
-    // Without a staff the geometry of a plain five-line staff at the default width.
-    int h = 32;
-    int packed = 680;
-    int noteStart = 0;
-    int staffPercent = 100;
-    if (CScStaff* staff = BarSymbolDrawing::StaffOfAlias(alias)) {
-        h = staff->GetStaffHeightPt(-1);
-        staffPercent = staff->GetSizePercent();
-    }
-    if (CScGuideBar* column = GetColumn()) {
-        noteStart = column->GetPosNoteStart();
-        packed = column->GetPakWidth();
-    }
+    int h = 0;
     int x1 = 0;
     int x2 = 0;
-    BarExtent(noteStart, packed, m_nBarWidthPercent, &x1, &x2);
-    const int y0 = -h;
-    const CMColorRef color = GetColor();
-    CMRect rect = DrawRestBar(dc, x1, x2, h, 2 * h / 5, color);
+    int staffPercent = 100;
+    AliasGeometry(alias, &h, &x1, &x2, &staffPercent);
+    CMRect rect = DrawRestBar(dc, x1, x2, h, 2 * h / 5, GetColor());
     rect.InflateRect(2, 0);
     if (const int number = GetShownNumber()) {
-        const int points = static_cast<int>(static_cast<float>(m_nFontSize) * m_nSizePercent / 100.0f);
-        const CMString family = m_fontName.IsEmpty() ? CMString(QStringLiteral("Verdana")) : m_fontName;
-        const CMRect textRect = DrawRestNumber(dc, CMString::number(number), family, points, m_nFontStyle,
-                                               staffPercent, (x1 + x2) / 2, y0 - (3 * h + h / 4), color);
+        const CMRect textRect = DrawNumberOver(dc, number, h, x1, x2, staffPercent);
         CMRect united;
         united.UnionRect(&rect, &textRect, false);
         rect = united;

@@ -85,6 +85,10 @@ public:
 
     // The drawn bar's horizontal extent in a column of that note start and packed width.
     static void BarExtent(int noteStart, int packedWidth, int widthPercent, int* left, int* right);
+    // The staff height, the bar's extent and the staff's size the rest is drawn with for an alias.
+    void AliasGeometry(CScObject* alias, int* h, int* x1, int* x2, int* staffPercent) const;
+    // The number over the bar, where and as large as the drawing puts it; its rectangle.
+    CMRect DrawNumberOver(CMDC* dc, int number, int h, int x1, int x2, int staffPercent);
     // The drawing shared with the drawn multi-bar rest of a bar, about the staff's bottom line (h the line
     // distance): the filled bar in the middle of the staff with its end strokes, and the number centred on its
     // baseline. Each answers the rectangle it covered.
