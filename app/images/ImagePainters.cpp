@@ -233,70 +233,6 @@ QImage SmallPicture(const QSize& size, const std::function<void(QPainter&)>& dra
     return image;
 }
 
-// The tuplet number "3" of the tuplet pictures, its middle at x and its baseline at y.
-void TupletDigit(QPainter& p, double x, double y)
-{
-    QPainterPath path;
-    const QFont font = TextFont(QStringLiteral("DejaVu Sans"), 9, true, true);
-    path.addText(QPointF(0, 0), font, QStringLiteral("3"));
-    p.fillPath(path.translated(x - path.boundingRect().center().x(), y), kWhite);
-}
-
-// A bracket from x 2 to 22: square with its ends bent down, or curved; with a gap for the number when broken.
-void TupletBrace(QPainter& p, int nBrace)
-{
-    if (nBrace == 4) {
-        TupletDigit(p, 12, 11);
-        return;
-    }
-    const bool bCurved = nBrace == 1 || nBrace == 3;
-    const bool bBroken = nBrace >= 2;
-    const double y = bBroken ? 7.0 : 11.0;
-    p.setPen(QPen(kWhite, 1.2, Qt::SolidLine, Qt::FlatCap));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath line;
-    if (bCurved) {
-        line.moveTo(2, y + 4);
-        line.quadTo(12, y - 4, 22, y + 4);
-    } else {
-        line.moveTo(2, y + 4);
-        line.lineTo(2, y);
-        line.lineTo(22, y);
-        line.lineTo(22, y + 4);
-    }
-    if (bBroken) {
-        // The number stands in the middle of the line, the line left out behind it.
-        p.save();
-        p.setClipRegion(QRegion(0, 0, 24, 16).subtracted(QRegion(8, 0, 8, 16)));
-        p.drawPath(line);
-        p.restore();
-        TupletDigit(p, 12, y + 4);
-    } else {
-        p.drawPath(line);
-        TupletDigit(p, 12, y - 2);
-    }
-}
-
-// The number alone, under an arc or over an arc.
-void TupletNumber(QPainter& p, int nNumber)
-{
-    p.setPen(QPen(kWhite, 1.2, Qt::SolidLine, Qt::FlatCap));
-    p.setBrush(Qt::NoBrush);
-    if (nNumber == 0) {
-        TupletDigit(p, 12, 12);
-    } else if (nNumber == 1) {
-        QPainterPath arc(QPointF(5, 7));
-        arc.quadTo(12, 0, 19, 7);
-        p.drawPath(arc);
-        TupletDigit(p, 12, 15);
-    } else {
-        TupletDigit(p, 12, 8);
-        QPainterPath arc(QPointF(5, 10));
-        arc.quadTo(12, 17, 19, 10);
-        p.drawPath(arc);
-    }
-}
-
 // Bar-line pictures: a short staff with its bar lines; kinds as the bar-line palette orders them.
 void BarLinePicture(Figure& f, int nKind)
 {
@@ -956,19 +892,6 @@ void AddToolBarPictures(std::vector<PaintedImage>& images)
                                             p.setPen(pen);
                                             p.drawLine(QPointF(2, 8.5), QPointF(38, 8.5));
                                         }); }});
-    }
-    // The tuplet page's displays, 24 x 16: how the bracket stands with the number "3" (0 square below the
-    // number, 1 curved below it, 2 square broken by it, 3 curved broken by it, 4 the number alone) and how
-    // the number stands (0 alone, 1 under an arc, 2 over an arc).
-    for (int brace = 0; brace < 5; ++brace) {
-        images.push_back({QStringLiteral("images/51812_%1.PNG").arg(brace), [brace]() {
-                              return SmallPicture(QSize(24, 16), [brace](QPainter& p) { TupletBrace(p, brace); });
-                          }});
-    }
-    for (int number = 0; number < 3; ++number) {
-        images.push_back({QStringLiteral("images/51813_%1.PNG").arg(number), [number]() {
-                              return SmallPicture(QSize(24, 16), [number](QPainter& p) { TupletNumber(p, number); });
-                          }});
     }
     // The property window's alignment buttons: four lines of text of two lengths, flush left, centred or
     // flush right (0 left, 1 centre, 2 right).
