@@ -210,6 +210,8 @@ public:
     static CScTimeSignMsg* MostHeldTimeSign(CScBar* first);
     // Every column of the bars first to last takes the meter its staves hold (MostHeldTimeSign).
     void SetColumnMetersFromStaves(int first, int last);
+    // The column of a first-staff bar takes the meter its staves hold; the column, null without one.
+    static CScGuideBar* SetColumnMeterFromStaves(CScBar* bar);
     // A brush C or cut C the engine left unread at the start of the staff's bar, read by its shape and set as
     // the bar's time (CLoadSem_BrushTimes.cpp); false when none stands there.
     bool ReadBrushTimeSign(const SEMStaff& printed, const SEMBar& engineBar, CScBar* bar);

@@ -117,11 +117,9 @@ void CLoadSem::FixPageBars()
 
     for (int n = first; n <= last; ++n) {
         CScBar* bar = firstStaff->GetBarAt(n);
-        CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+        CScGuideBar* column = SetColumnMeterFromStaves(bar);
         if (!column)
             continue;
-        CScTimeSignMsg* held = MostHeldTimeSign(bar);
-        column->SetBarTime(held ? held->GetFraction() : bar->GetTimeSignFraction(), true);
         for (CScBar* b = bar; b; b = b->GetBarInNextStaff()) {
             // A breve rest alone in its bar is the printed rest of a whole long bar (a bar of 4/2, say) and
             // stays. Beside other notes it is a block the staff lines cut out of something else, such as a

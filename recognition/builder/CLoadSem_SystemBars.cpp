@@ -64,14 +64,18 @@ CScTimeSignMsg* CLoadSem::MostHeldTimeSign(CScBar* first)
 void CLoadSem::SetColumnMetersFromStaves(int first, int last)
 {
     CScStaff* firstStaff = m_pScore->GetStaffAt(0);
-    for (int n = first; firstStaff && n <= last && n < firstStaff->GetBarCount(); ++n) {
-        CScBar* bar = firstStaff->GetBarAt(n);
-        CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
-        if (!column)
-            continue;
-        CScTimeSignMsg* held = MostHeldTimeSign(bar);
-        column->SetBarTime(held ? held->GetFraction() : bar->GetTimeSignFraction(), true);
-    }
+    for (int n = first; firstStaff && n <= last && n < firstStaff->GetBarCount(); ++n)
+        SetColumnMeterFromStaves(firstStaff->GetBarAt(n));
+}
+
+CScGuideBar* CLoadSem::SetColumnMeterFromStaves(CScBar* bar)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!column)
+        return nullptr;
+    CScTimeSignMsg* held = MostHeldTimeSign(bar);
+    column->SetBarTime(held ? held->GetFraction() : bar->GetTimeSignFraction(), true);
+    return column;
 }
 
 namespace {
