@@ -258,10 +258,12 @@ bool CScNoteHead::MouseMove(CMDC* dc, QPoint* point, int modifiers)
         chord->Invalidate();
         if (IsStretch() && !chord->IsSelected()) {
             SetPosX(o.x() + dx - chord->GetAbsolutePos().x());
-        } else if (!IsScanMode()) {
+        } else {
             const bool shiftCtrl =
                 (modifiers & CShortKeyPress::kShift) && (modifiers & CShortKeyPress::kControl);
-            if (chord->IsGrace() || shiftCtrl || !column) {
+            // The scan layout keeps the x each chord was found at: the chord itself goes as far as the pointer
+            // went, and the bar reads its time from where it now stands.
+            if (IsScanMode() || chord->IsGrace() || shiftCtrl || !column) {
                 chord->MoveBy(o.x() + dx - GetAbsolutePos().x(), 0);
             } else {
                 column->Invalidate();
@@ -269,8 +271,6 @@ bool CScNoteHead::MouseMove(CMDC* dc, QPoint* point, int modifiers)
                 column->MoveTimeSlice(chord->GetTimePosition(), dx, SliceMode(modifiers));
                 column->Invalidate();
             }
-        } else {
-            chord->MoveBy(p.x() - chord->GetAbsolutePos().x(), 0);
         }
         select->SetCurMousePos(p);
         chord->Invalidate();

@@ -166,9 +166,8 @@ bool CScRest::MouseMove(CMDC* dc, QPoint* point, int modifiers)
         }
         if (dx == 0)
             break;
-        if (ApplicationMode::Get() == ApplicationMode::kScan) {
-            MoveBy(point->x() - GetAbsolutePos().x(), 0);
-        } else if (IsMeasureRest()) {
+        // The pointer lies on the pages, the rest in its bar's frame: it moves as far as the pointer went.
+        if (ApplicationMode::Get() == ApplicationMode::kScan || IsMeasureRest()) {
             MoveBy(m_dragOrigin.x() + dx - GetAbsolutePos().x(), 0);
         } else if (column && m_bColumnDrag) {
             const unsigned char kind = (modifiers & kControlModifier) ? 1

@@ -599,9 +599,10 @@ bool CScSelect::MouseMove(CMDC* dc, QPoint* point, int modifiers)
         ScEditorHost::Get()->SetProjectChanged();
         const CMPoint origin = GetMouseFrameOnPages(object);
         QPoint local(point->x() - origin.x(), point->y() - origin.y());
-        // A rest measures its drag from the drag start point, which lies on the pages: it is handed the
-        // point there. In its own frame, which moves with it, the way from the press would be lost.
-        if (object->IsKindOf(ScKind::kRest))
+        // A rest and a note head measure their drags from the drag start point, which lies on the pages: they
+        // are handed the point there. In their own frame, which moves with them, the way from the press would
+        // be lost, and a head would read where it lies in its own frame as a drag of a page's width.
+        if (object->IsKindOf(ScKind::kRest) || object->IsKindOf(ScKind::kNoteHead))
             local = *point;
         if (object->MouseMove(dc, &local, modifiers))
             return true;

@@ -8,11 +8,13 @@
 #include "editor/texts/CMTextEdit.h"
 #include "editor/texts/CTextEditWidget.h"
 #include "foundation/draw/CMDC.h"
+#include "foundation/services/ApplicationMode.h"
 #include "kit/SourceTree.h"
 #include "score/connectors/CScTie.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
@@ -149,6 +151,20 @@ protected:
         return found;
     }
 
+    // A drag of the object that the press takes; false, with nothing dragged, when the press takes another.
+    bool Drag(QPoint from, QPoint to, CScObject* grip)
+    {
+        Mouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        const bool taken = CScObject::GetCurrentEditObject() == grip;
+        if (taken)
+            Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, taken ? to : from, Qt::LeftButton, Qt::NoButton);
+        return taken;
+    }
+    // The distance on the pages that the pointer covers in so many pixels of the view.
+    int OnPages(int pixels) { return View()->GetMDC()->DPtoLP(pixels); }
+
     QByteArray Export(const QString& name)
     {
         const QString path = m_folder.file(name);
@@ -164,6 +180,83 @@ protected:
 int Count(const QByteArray& xml, const char* pattern)
 {
     return QString::fromUtf8(xml).count(QRegularExpression(QLatin1String(pattern)));
+}
+
+// The scan layout keeps the x each note was found at. A chord or rest dragged a few pixels sideways goes as far
+// as the pointer went, no further than its voice's next note, and stays in its bar and its place in its voice;
+// a head dragged up a line space goes up in pitch and leaves its chord where it is.
+TEST_F(RecognisedPageCorrectionTest, ShortDragsMoveTheNotesOfARecognisedPageAsFarAsThePointerWent)
+{
+    const QString page = CorpusPage(QStringLiteral("Warlock__Peter_2_Spring-1"));
+    if (!QFileInfo::exists(page))
+        GTEST_SKIP() << "no corpus (CANTIVO_CORPUS)";
+    chosenFiles = QStringList{page};
+    Window().cmd_AddGraphics();
+    ASSERT_TRUE(WaitForRunEnd());
+    QApplication::processEvents();
+    ASSERT_NE(Score(), nullptr);
+    ASSERT_EQ(ApplicationMode::Get(), ApplicationMode::kScan);
+    QApplication::setActiveWindow(&Window());
+    View()->setFocus();
+
+    const int pixels = 4;
+    const int distance = OnPages(pixels);
+    ASSERT_GT(distance, 0);
+    QVector<CScBaseNote*> notes;
+    ForEachInBars([&](CScObject* sub) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        auto* chord = qobject_cast<CScStem*>(sub);
+        if (note && !note->IsGrace() && (!chord || chord->GetNoteHeadCount() > 0))
+            notes.append(note);
+    });
+    int chords = 0;
+    int rests = 0;
+    for (CScBaseNote* note : notes) {
+        auto* chord = qobject_cast<CScStem*>(note);
+        const QPoint at = chord ? CentreOf(chord->GetFirstNoteHead()) : CentreOf(note);
+        if (!View()->rect().contains(at + QPoint(pixels, 0)))
+            continue;
+        CScBar* bar = note->GetSuperBar();
+        CScBaseNote* prev = note->GetPrevNote(false, true, true);
+        CScBaseNote* next = note->GetNextNote(false, true, true);
+        const int x = note->GetPosX();
+        const int time = note->GetTimePosition();
+        const std::string where = std::string(chord ? "chord" : "rest") + " at x " + std::to_string(x) +
+                                  " time " + std::to_string(time) + " of bar " + std::to_string(bar->GetBarNo());
+        // Where a tie, a stem or a note of another voice lies over the note, the press is theirs.
+        CScObject* grip = chord ? static_cast<CScObject*>(chord->GetFirstNoteHead()) : note;
+        if (!Drag(at, at + QPoint(pixels, 0), grip))
+            continue;
+        if (chord)
+            ++chords;
+        else
+            ++rests;
+        EXPECT_EQ(note->GetSuperBar(), bar) << where;
+        const int furthest = next ? std::min(x + distance, next->GetPosX() - 1) : x + distance;
+        EXPECT_EQ(note->GetPosX(), furthest) << where;
+        EXPECT_EQ(note->GetPrevNote(false, true, true), prev) << where;
+        EXPECT_EQ(note->GetNextNote(false, true, true), next) << where;
+        EXPECT_GE(note->GetTimePosition(), time) << where;
+        if (next) {
+            EXPECT_LE(note->GetTimePosition(), next->GetTimePosition()) << where;
+        }
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(note->GetPosX(), x) << where << ": the undo";
+        EXPECT_EQ(note->GetTimePosition(), time) << where << ": the undo";
+
+        if (!chord)
+            continue;
+        CScNoteHead* head = chord->GetFirstNoteHead();
+        const int key = head->GetMIDIKey();
+        const int up = View()->GetMDC()->LPtoDP(chord->GetStaffSize());
+        ASSERT_TRUE(Drag(at, at - QPoint(0, up), head)) << where;
+        EXPECT_GT(head->GetMIDIKey(), key) << where << ": the drag up";
+        EXPECT_EQ(chord->GetPosX(), x) << where << ": the drag up";
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(head->GetMIDIKey(), key) << where << ": the undo of the drag up";
+    }
+    EXPECT_GT(chords, 0);
+    EXPECT_GT(rests, 0);
 }
 
 TEST_F(RecognisedPageCorrectionTest, ATieAStaccatoAndADynamicCorrectedSavedReopenedAndExported)

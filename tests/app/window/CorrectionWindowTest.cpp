@@ -333,10 +333,30 @@ TEST_F(CorrectionWindowTest, AShortDragOnAChordLeavesItInItsBar)
     CScStem* chord = ChordAt(0, 480);
     ASSERT_NE(chord, nullptr);
     const QPoint at = HeadPoint(chord);
+    const int x = chord->GetPosX();
     Drag(at, at + QPoint(4, 0));
     EXPECT_EQ(chord->GetSuperObject(), Bar(0));
     EXPECT_FALSE(chord->IsDeleted());
     EXPECT_NE(ChordAt(0, 480), nullptr) << "the chord left its time";
+    // Its time slice goes the way the pointer went, and about as far.
+    const int distance = View()->GetMDC()->DPtoLP(4);
+    EXPECT_GT(chord->GetPosX(), x);
+    EXPECT_LE(chord->GetPosX(), x + 2 * distance);
+}
+
+// A head dragged up a line space goes up in pitch and leaves its chord at its place in the bar.
+TEST_F(CorrectionWindowTest, AHeadDraggedUpALineSpaceRisesInPitch)
+{
+    CScStem* chord = ChordAt(0, 480);
+    ASSERT_NE(chord, nullptr);
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    const int key = head->GetMIDIKey();
+    const int x = chord->GetPosX();
+    const QPoint at = HeadPoint(chord);
+    Drag(at, at - QPoint(0, View()->GetMDC()->LPtoDP(chord->GetStaffSize())));
+    EXPECT_GT(head->GetMIDIKey(), key);
+    EXPECT_EQ(chord->GetPosX(), x);
+    EXPECT_EQ(chord->GetTimePosition(), 480);
 }
 
 // The sharp armed for note input with its key goes out with the input; afterwards one press of the button
