@@ -208,6 +208,7 @@ constexpr DirectConnection kDirect[] = {
     {"actionMoving_a_whole_octave_Up", "", "cmd_moveNotesUpToOneOctave()"},
     {"actionMoving_a_whole_octave_Down", "", "cmd_moveNotesDownToOneOctave()"},
     {"action_Rescan_All_Pages", "", "cmd_rescanAllPages()"},
+    {"actionRecognize_Remaining_Pages", "", "cmd_recognizeRemainingPages()"},
     {"actionTEST_ACTION_1", "", "cmd_testAction1()"},
     {"actionTEST_ACTION_2", "", "cmd_testAction2()"},
     {"actionTrainMLModel", "", "cmd_StartTraining()"},

@@ -299,7 +299,8 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
 
     if (!m_bRecognitionAvailable) {
         for (QAction* pAction : {m_ui.actionScan, m_ui.actionApp, m_ui.actionAddGraphic, m_ui.actionImportScanner,
-                                 m_ui.action_Rescan_All_Pages, m_ui.actionImport_by_PDF_to_MusicXML})
+                                 m_ui.action_Rescan_All_Pages, m_ui.actionRecognize_Remaining_Pages,
+                                 m_ui.actionImport_by_PDF_to_MusicXML})
             pAction->setEnabled(false);
         // Said once, without holding up the start: the rest of the program works without recognition.
         auto* pBox = new QMessageBox(QMessageBox::Warning, tr("Recognition unavailable"),

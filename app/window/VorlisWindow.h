@@ -328,6 +328,9 @@ public:
     void cmd_ImageConvert(CImgToScore* pWorker);
     int GetGroupsBeforeRun() const { return m_nGroupsBeforeRun; }
     void SetGroupsBeforeRun(int nGroups) { m_nGroupsBeforeRun = nGroups; }
+    // The listed pages that have their page in the scan project's score: they come first in the list, and
+    // the pages after them were not read yet (a run stopped before them).
+    int GetReadPageCount() const;
     // Gives the first bar its tempo mark: an existing one outside 20..350 is set to 120, a missing one is
     // added with 120.
     void EnsureFirstTempoMark();
@@ -587,6 +590,8 @@ public slots:
     void cmd_moveNotesUpToOneOctave();
     void cmd_moveNotesDownToOneOctave();
     void cmd_rescanAllPages();
+    // Recognises the listed pages that no run has read yet and adds them to the score.
+    void cmd_recognizeRemainingPages();
     void cmd_testAction1();
     void cmd_testAction2();
     void cmd_StartTraining();

@@ -210,7 +210,8 @@ bool VorlisWindow::AskAddToExistingDocument()
             return true;
         ClearDocument();
     }
-    g_nOcrStartPage = m_ui.listWidget->GetPieceCount();
+    // The run starts with the first page not read yet: the pages a stopped run left come before the new ones.
+    g_nOcrStartPage = GetReadPageCount();
     return false;
 }
 

@@ -284,7 +284,9 @@ void VorlisWindow::TakeRecognisedScore()
     if (CScoreView* pView = pFrame->GetScoreView())
         pView->update();
 
-    // Pages the run left without bars go, and so do the listed pages the score has no page for.
+    // Pages the run left without bars go. The listed pages after the score's last page were not read, the
+    // run having been stopped before them: they stay in the project, and the next run starts with the
+    // first of them.
     for (int i = 0; i < pScore->GetPageCount();) {
         CScPage* pPage = pScore->GetPage(i);
         if (pPage && (pPage->GetBarCount() == 0 || pPage->IsAuxiSystemUsed()) && i < pFiles->GetPieceCount())
@@ -292,13 +294,15 @@ void VorlisWindow::TakeRecognisedScore()
         else
             ++i;
     }
-    for (int i = pFiles->GetPieceCount() - 1; i >= pScore->GetPageCount(); --i)
-        pFiles->RemovePiece(i);
+    g_nOcrStartPage = GetReadPageCount();
 
     if (pScore->GetPageCount() == 0) {
         if (m_pProgressDialog)
             m_pProgressDialog->reject();
+        // Nothing was read into the score: the pages a stop left unread go with it, as a stop before the
+        // first page leaves nothing.
         ResetScanWorkspace();
+        pFiles->clear();
         return;
     }
     if (pFiles->count() > 0) {

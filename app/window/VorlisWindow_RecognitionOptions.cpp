@@ -23,6 +23,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <algorithm>
+
 void VorlisWindow::OnCmd_RecognitionLanguageKind(int)
 {
     // The value is built from all four check marks, not from the one just clicked, and always in this
@@ -54,6 +56,30 @@ void VorlisWindow::cmd_DisplayUnknownMusicSymbols()
     QSettings settings(gSettingsOrganization, gSettingsApplication);
     settings.setValue(QStringLiteral("DisplayUnknownMusicSymbols"),
                       m_ui.actionDisplay_Unknown_Music_Symbols->isChecked());
+}
+
+int VorlisWindow::GetReadPageCount() const
+{
+    const CScScore* pScore = m_ocrMusic.GetScore();
+    return pScore ? std::min(pScore->GetPageCount(), m_ui.listWidget->GetPieceCount()) : 0;
+}
+
+void VorlisWindow::cmd_recognizeRemainingPages()
+{
+    CFilesList* pFiles = m_ui.listWidget;
+    if (m_pOcrWorker || !m_ocrMusic.GetScore() || GetReadPageCount() >= pFiles->GetPieceCount() ||
+        !AskRecognitionOptions(this))
+        return;
+    if (CScoreViewGUI::IsVrcApp() != ApplicationMode::kScan) {
+        SetAppMode(ApplicationMode::kScan);
+        RefreshScanPanes();
+    }
+    SetBusyCursor(3);
+    // The pages are added to the project's score after its last page, as pages added to the document are.
+    m_nGroupsBeforeRun = pFiles->count();
+    g_nOcrStartPage = GetReadPageCount();
+    StartRecognition(1);
+    RestoreCursor();
 }
 
 void VorlisWindow::cmd_rescanAllPages()

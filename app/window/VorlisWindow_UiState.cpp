@@ -195,6 +195,8 @@ void VorlisWindow::RefreshCommandStates()
 {
     // The end of a play gives the transport back even when the document went with it.
     SyncControlPlayState();
+    m_ui.actionRecognize_Remaining_Pages->setEnabled(m_bRecognitionAvailable && !m_pOcrWorker &&
+                                                     GetReadPageCount() < m_ui.listWidget->GetPieceCount());
     CFrameView* pFrame = GetFrameView();
     CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
     if (!pScore)

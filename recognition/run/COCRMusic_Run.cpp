@@ -174,6 +174,8 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
     int nFailureAnswer = kOcrAnswerOk;
     bool bCannotRead = false;
     bool bGaveUp = false;
+    // Each page before this one has its page in the score, recognised or empty.
+    int nFirstUnread = nStart;
 
     // The first attempt at each page (the page as it lies) is made ahead, on the pool's threads, with the
     // page's text readings and classifications; the pages are then taken here in order, built, and turned
@@ -332,8 +334,12 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
             FreeOcrPageImages();
         }
 
-        if (nResult == 0 && !g_bOcrStopAfterPage)
+        // A page the stop interrupted was not read: it stays in the project without a score page, as the
+        // pages after it do, for a later run to read.
+        if (nResult == 0 && !g_bOcrStopAfterPage && !bStopped)
             AddEmptyPage(path, pBinary.get());
+        if (nResult == 1 || !bStopped)
+            nFirstUnread = i + 1;
         if ((a >= 4 || bStopped) && nResult == 0 && !bGaveUp) {
             bGaveUp = true;
             nFailureAnswer = AskFailedPage(pWorker, nFailureAnswer, i);
@@ -374,7 +380,7 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
             OcrRunHost::Get()->ReportRunFailure(LoadTableString(5, 69));
         return false;
     }
-    g_nOcrStartPage = nCount;
+    g_nOcrStartPage = nFirstUnread;
     return true;
 }
 

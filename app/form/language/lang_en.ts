@@ -1776,6 +1776,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Recognize Remaining Pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recognize the pages a stopped recognition has not read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>TEST_ACTION_1</source>
         <translation type="unfinished"></translation>
     </message>

@@ -1776,6 +1776,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Recognize Remaining Pages</source>
+        <translation>Restliche Seiten erkennen</translation>
+    </message>
+    <message>
+        <source>Recognize the pages a stopped recognition has not read</source>
+        <translation>Die Seiten erkennen, die eine angehaltene Erkennung nicht gelesen hat</translation>
+    </message>
+    <message>
         <source>TEST_ACTION_1</source>
         <translation type="unfinished"></translation>
     </message>

@@ -30,7 +30,7 @@ TEST(MainWindowFormTest, BuildsEveryActionToolBarAndMenuWithItsParent)
 {
     BuiltForm form;
     const QList<QAction*> actions = FormActions(form.window);
-    EXPECT_EQ(actions.size(), 408);
+    EXPECT_EQ(actions.size(), 409);
     int nWindow = 0;
     int nPalette = 0;
     QSet<QString> names;
@@ -44,8 +44,8 @@ TEST(MainWindowFormTest, BuildsEveryActionToolBarAndMenuWithItsParent)
             ADD_FAILURE() << qPrintable(pAction->objectName()) << " has the parent "
                           << qPrintable(pAction->parent()->objectName());
     }
-    EXPECT_EQ(names.size(), 408); // object names are unique
-    EXPECT_EQ(nWindow, 269);
+    EXPECT_EQ(names.size(), 409); // object names are unique
+    EXPECT_EQ(nWindow, 270);
     EXPECT_EQ(nPalette, 139);
     // The actions shown on the second accent row belong to the first.
     int nAccents = 0;

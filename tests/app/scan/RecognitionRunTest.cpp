@@ -3,7 +3,9 @@
 
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "dialogs/recognition/CDlgScanPreferences.h"
 #include "editor/services/EditorHost.h"
+#include "recognition/builder/PageBuilder.h"
 #include "recognition/run/OcrRunProgress.h"
 #include "recognition/services/OcrRunHost.h"
 #include "score/barsymbols/CScTempoMsg.h"
@@ -16,6 +18,8 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QThread>
+
+#include <mutex>
 
 using scantest::ScanTest;
 
@@ -89,39 +93,207 @@ TEST_F(ScanTest, TheFirstPageDecidesWhetherTheScoreIsLandscape)
     }
 }
 
-TEST_F(ScanTest, StopHereInPageTwoOfFiveKeepsTwoPagesAndDropsTheOtherEntries)
+// Runs over pages whose widths tell them apart, and the user's "Stop here" while a page is taken into the
+// score.
+class StoppedRunTest : public ScanTest
+{
+protected:
+    // Pages that the stub recognises, each a pixel wider than the one before, named from the prefix.
+    QStringList DrawPages(const QString& prefix, int nFirstWidth, int nCount)
+    {
+        QStringList pages;
+        for (int i = 0; i < nCount; ++i)
+            pages << scantest::DrawPage(m_folder.file(QStringLiteral("%1%2.png").arg(prefix).arg(i)),
+                                        QSize(nFirstWidth + i, 877));
+        return pages;
+    }
+    // The user presses "Stop here" while the nth page built (counted over the test) goes into the score.
+    void StopWhileBuilding(int nPage)
+    {
+        onBuild = [this, nPage](int nBuilding) {
+            if (nBuilding != nPage)
+                return;
+            QMetaObject::invokeMethod(
+                &Window(),
+                [this] {
+                    if (auto* pStop =
+                            Window().GetProgressDialog()->findChild<QPushButton*>(QStringLiteral("pushButtonCancel")))
+                        pStop->click();
+                },
+                Qt::QueuedConnection);
+            while (!g_bOcrStopAfterPage.load())
+                QThread::yieldCurrentThread();
+        };
+    }
+    // The widths of the pages recognised from now on, in the order of their runs.
+    void RecordWidths()
+    {
+        onRecognise = [this](int, const CxImage& image) {
+            const std::lock_guard<std::mutex> lock(m_widthsLock);
+            widths << static_cast<int>(image.GetWidth());
+            return scantest::RecognisedPage(image);
+        };
+    }
+    QList<int> Widths()
+    {
+        const std::lock_guard<std::mutex> lock(m_widthsLock);
+        return widths;
+    }
+    QAction* RemainingPages()
+    {
+        Window().RefreshUiState();
+        return Action("actionRecognize_Remaining_Pages");
+    }
+    CScScore* Score() { return Window().GetScanProject().GetScore(); }
+
+    QList<int> widths;
+    std::mutex m_widthsLock;
+};
+
+TEST_F(StoppedRunTest, StopHereInPageTwoOfFiveKeepsTwoPagesAndTheThreeUnreadPagesListed)
 {
     UseStubs();
-    QStringList pages;
-    for (int i = 0; i < 5; ++i)
-        pages << scantest::DrawPage(m_folder.file(QStringLiteral("s%1.png").arg(i)));
-    onBuild = [this](int nPage) {
-        if (nPage != 1)
-            return;
-        // The user presses "Stop here" while page 2 is being taken into the score.
-        QMetaObject::invokeMethod(
-            &Window(),
-            [this] {
-                if (auto* pStop = Window().GetProgressDialog()->findChild<QPushButton*>(QStringLiteral("pushButtonCancel")))
-                    pStop->click();
-            },
-            Qt::QueuedConnection);
-        while (!g_bOcrStopAfterPage.load())
-            QThread::yieldCurrentThread();
-    };
-    Window().AddImageFiles(pages);
+    StopWhileBuilding(1);
+    Window().AddImageFiles(DrawPages(QStringLiteral("s"), 620, 5));
     ASSERT_TRUE(WaitForRunEnd());
     QApplication::processEvents();
 
-    EXPECT_EQ(nRecognised.load(), 2);
+    EXPECT_EQ(nBuilt.load(), 2);
     EXPECT_EQ(boxTexts, QStringList{QStringLiteral("Scanning process has been stopped.")});
     ASSERT_NE(Window().GetFrameView()->GetCurrentScore(), nullptr);
     EXPECT_EQ(Window().GetFrameView()->GetCurrentScore()->GetPageCount(), 2);
-    EXPECT_EQ(EntryNames(), (QStringList{"s0.png", "s1.png"}));
+    EXPECT_EQ(EntryNames(), (QStringList{"s0.png", "s1.png", "s2.png", "s3.png", "s4.png"}));
     EXPECT_TRUE(ListMatchesRecords());
     EXPECT_EQ(g_nOcrStartPage.load(), 2);
+    EXPECT_EQ(Window().GetReadPageCount(), 2);
+    EXPECT_TRUE(RemainingPages()->isEnabled());
     EXPECT_FALSE(g_bOcrStopAfterPage.load());
     EXPECT_FALSE(g_bOcrStopNow.load());
+}
+
+// Recognize Remaining Pages reads the pages a stop left, and only those, into the score after its pages;
+// Escape on its options reads nothing. A project saved with unread pages opens with them unread.
+TEST_F(StoppedRunTest, TheRemainingPagesAreRecognisedIntoTheScoreAfterItsPages)
+{
+    for (const bool bReopened : {false, true}) {
+        SCOPED_TRACE(bReopened ? "saved and opened again" : "straight after the stop");
+        Window().ClearDocument();
+        UseStubs();
+        nBuilt = 0;
+        StopWhileBuilding(1);
+        RecordWidths();
+        widths.clear();
+        Window().AddImageFiles(DrawPages(QStringLiteral("s"), 620, 5));
+        ASSERT_TRUE(WaitForRunEnd());
+        QApplication::processEvents();
+        ASSERT_EQ(Score()->GetPageCount(), 2);
+        if (bReopened) {
+            const QString project = m_folder.file(QStringLiteral("stopped.ctvo"));
+            ASSERT_TRUE(Window().WriteProjectFile(project));
+            Window().ClearDocument();
+            ASSERT_TRUE(Window().OpenScanProject(project));
+            ASSERT_NE(Score(), nullptr);
+            ASSERT_EQ(Score()->GetPageCount(), 2);
+            EXPECT_EQ(Window().GetFilesList()->GetPieceCount(), 5);
+        }
+        CScPage* pFirst = Score()->GetPage(0);
+        CScPage* pSecond = Score()->GetPage(1);
+        onBuild = nullptr;
+        boxTexts.clear();
+
+        // Escape on the options: nothing is read.
+        m_pDriver = std::make_unique<uitest::ModalDriver>(
+            [this](QWidget* pModal) {
+                if (qobject_cast<CDlgScanPreferences*>(pModal))
+                    QTest::keyClick(pModal, Qt::Key_Escape);
+                else
+                    Answer(pModal);
+            },
+            180000);
+        ASSERT_TRUE(RemainingPages()->isEnabled());
+        RemainingPages()->trigger();
+        ASSERT_TRUE(WaitForRunEnd());
+        EXPECT_EQ(nBuilt.load(), 2);
+        EXPECT_EQ(Score()->GetPageCount(), 2);
+        EXPECT_TRUE(RemainingPages()->isEnabled());
+
+        m_pDriver = std::make_unique<uitest::ModalDriver>([this](QWidget* pModal) { Answer(pModal); }, 180000);
+        RemainingPages()->trigger();
+        ASSERT_TRUE(WaitForRunEnd());
+        QApplication::processEvents();
+
+        EXPECT_EQ(Widths(), (QList<int>{620, 621, 622, 623, 624}));
+        EXPECT_EQ(nBuilt.load(), 5);
+        ASSERT_NE(Score(), nullptr);
+        EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), Score());
+        EXPECT_EQ(Score()->GetPageCount(), 5);
+        EXPECT_EQ(Score()->GetPage(0), pFirst);
+        EXPECT_EQ(Score()->GetPage(1), pSecond);
+        EXPECT_EQ(EntryNames(), (QStringList{"s0.png", "s1.png", "s2.png", "s3.png", "s4.png"}));
+        EXPECT_TRUE(ListMatchesRecords());
+        EXPECT_EQ(g_nOcrStartPage.load(), 5);
+        EXPECT_FALSE(RemainingPages()->isEnabled());
+        EXPECT_TRUE(boxTexts.isEmpty()) << boxTexts.join(QLatin1Char('|')).toStdString();
+        VorlisWindow::SetSaved(true);
+    }
+}
+
+// A stop that leaves the score without a page with bars leaves nothing: no score, and no unread pages listed
+// without the project they belonged to.
+TEST_F(StoppedRunTest, AStopAfterAPageWithoutBarsLeavesAnEmptyWorkspace)
+{
+    UseStubs();
+    Window().GetScanProject().SetPageBuilder([](CScScore* pScore, const OcrPageBuildInput&, std::vector<int>* pWidths,
+                                                std::vector<int>* pHeights) {
+        // The first page is found without staves; the user stops while the second is read.
+        if (pScore->GetPartList()->GetPartCount() == 0)
+            kit::BuildParts(pScore, {1}, 80);
+        CScPage* pPage = kit::AppendPage(pScore);
+        pWidths->push_back(pPage->GetWidth());
+        pHeights->push_back(pPage->GetHeight());
+        return true;
+    });
+    onRecognise = [](int nPage, const CxImage& image) {
+        if (nPage == 1)
+            RequestOcrStop(false);
+        return scantest::RecognisedPage(image);
+    };
+    Window().AddImageFiles(DrawPages(QStringLiteral("s"), 620, 3));
+    ASSERT_TRUE(WaitForRunEnd());
+    QApplication::processEvents();
+
+    EXPECT_EQ(Window().GetFilesList()->GetPieceCount(), 0);
+    EXPECT_EQ(Window().GetScanProject().GetPageCount(), 0);
+    EXPECT_FALSE(Window().HasDocument());
+    EXPECT_FALSE(RemainingPages()->isEnabled());
+}
+
+// Pages added to a document that a stop left with unread pages come after those pages, which the run reads
+// first.
+TEST_F(StoppedRunTest, PagesAddedAfterAStopAreReadAfterTheUnreadPages)
+{
+    UseStubs();
+    StopWhileBuilding(0);
+    RecordWidths();
+    Window().AddImageFiles(DrawPages(QStringLiteral("s"), 620, 3));
+    ASSERT_TRUE(WaitForRunEnd());
+    QApplication::processEvents();
+    ASSERT_EQ(Score()->GetPageCount(), 1);
+    onBuild = nullptr;
+
+    boxAnswer = QMessageBox::Yes; // "Add to Document"
+    ASSERT_FALSE(Window().AskAddToExistingDocument());
+    Window().AddImageFiles(DrawPages(QStringLiteral("t"), 700, 1));
+    ASSERT_TRUE(WaitForRunEnd());
+    QApplication::processEvents();
+
+    EXPECT_EQ(Widths(), (QList<int>{620, 621, 622, 700}));
+    EXPECT_EQ(Score()->GetPageCount(), 4);
+    EXPECT_EQ(EntryNames(), (QStringList{"s0.png", "s1.png", "s2.png", "t0.png"}));
+    EXPECT_TRUE(ListMatchesRecords());
+    EXPECT_EQ(g_nOcrStartPage.load(), 4);
+    EXPECT_FALSE(RemainingPages()->isEnabled());
+    VorlisWindow::SetSaved(true);
 }
 
 TEST_F(ScanTest, ACancelledTempoQuestionInsertsNoTempoAndTheFieldKeeps120)

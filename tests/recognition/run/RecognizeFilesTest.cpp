@@ -362,6 +362,25 @@ TEST_F(RecognizeFilesTest, StopHereDuringPageTwoKeepsPageOneAndEndsTheRun)
     EXPECT_TRUE(m_host.failures.isEmpty());
     EXPECT_EQ(m_ocr.GetPageAt(0)->nOrigWidth, 10);
     EXPECT_EQ(m_ocr.GetPageAt(1)->nOrigWidth, 0);
+    // Pages 2 and 3 were not read: the next run starts with page 2.
+    EXPECT_EQ(g_nOcrStartPage.load(), 1);
+}
+
+// Closing the progress dialog (or Escape on it) stops the engine on the page at hand: that page was not
+// read, and gets no empty page in the score that would stand for it.
+TEST_F(RecognizeFilesTest, AStopAtOnceLeavesThePageAtHandUnread)
+{
+    AddPages({"a.png", "b.png", "c.png"});
+    onAttempt = [](int nPage) {
+        if (nPage == 1)
+            RequestOcrStopNow();
+    };
+    m_ocr.RecognizeFiles(nullptr);
+    EXPECT_EQ(attempts.size(), 2u);
+    ASSERT_NE(m_ocr.GetScore(), nullptr);
+    EXPECT_EQ(m_ocr.GetScore()->GetPageCount(), 1);
+    EXPECT_EQ(CountEmptyPages(), 0);
+    EXPECT_TRUE(m_host.failures.isEmpty());
 }
 
 TEST_F(RecognizeFilesTest, TheResolutionIsEstimatedAgainstA4At300Dpi)
