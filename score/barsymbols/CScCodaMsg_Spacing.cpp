@@ -2,6 +2,7 @@
 
 #include "score/core/KindCode.h"
 #include "score/structure/TaggedValue.h"
+#include "score/barsymbols/SpacingAttributes.h"
 #include "score/texts/CMTE_Property.h"
 
 #include <cstring>
@@ -104,68 +105,24 @@ void CScCodaMsg::CopySpacingData(const CScCodaMsg* source)
 
 bool CScCodaMsg::SetSpacingAttribute(int code, void* data)
 {
-    switch (code) {
-    case MakeActionCode("Alig"):
-        if (data) {
-            qint16 adjust = 0;
-            std::memcpy(&adjust, data, sizeof adjust);
-            m_nLineAdjust = adjust;
-        }
-        Invalidate();
-        return true;
-    case MakeActionCode("HSpc"):
-        if (data) {
-            qint16 space = 0;
-            std::memcpy(&space, data, sizeof space);
-            m_nHSpace = space;
-            EmptyPartRects();
-            ResetCachedRect();
-        }
-        return true;
-    case MakeActionCode("SymZ"): {
-        // The value argument is the voice: the size comes as data.
-        if (!data)
-            return true;
-        qint16 percent = 100;
-        std::memcpy(&percent, data, sizeof percent);
-        // The mark is repainted where it stood and again at its new size.
-        Invalidate();
-        m_nSizePercent = percent;
-        EmptyPartRects();
-        ResetCachedRect();
-        Invalidate();
-        return true;
-    }
-    case MakeActionCode("VSpc"):
-        if (data) {
-            // An int32 mode, then at byte 8 a double.
-            qint32 mode = 0;
-            double shift = 0;
-            std::memcpy(&mode, data, sizeof mode);
-            std::memcpy(&shift, static_cast<const char*>(data) + 8, sizeof shift);
-            m_bVSpaceMode = mode != 0;
-            m_fVSpace = static_cast<float>(shift);
-            EmptyPartRects();
-            ResetCachedRect();
-        }
-        return true;
-    case MakeActionCode("FtUp"):
+    if (code == MakeActionCode("FtUp")) {
         if (data) {
             const auto* property = static_cast<const CMTE_Property*>(data);
-            m_nHSpace = static_cast<short>(property->GetHSpace());
-            m_fVSpace = static_cast<float>(property->GetVSpaceValue());
-            m_bVSpaceMode = property->GetVSpaceMode();
-            m_nLineAdjust = static_cast<short>(property->GetLineAdjust());
+            SpacingAttributes::TakeFromProperty(this, *property);
             // An empty family or a size of 0 keeps the mark's own, as the property window sends them.
             if (!property->GetFontName().isEmpty())
                 SetFontName(property->GetFontName());
             if (property->GetFontSize() > 0)
                 SetFontSize(property->GetFontSize());
             SetFontStyle(static_cast<unsigned char>(property->GetFontStyle()));
+            EmptyPartRects();
+            ResetCachedRect();
         }
         Invalidate();
         return true;
-    default:
-        return false;
     }
+    if (!SpacingAttributes::Apply(this, code, data))
+        return false;
+    EmptyPartRects();
+    return true;
 }

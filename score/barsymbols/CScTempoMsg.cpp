@@ -1,4 +1,6 @@
 #include "score/barsymbols/CScTempoMsg.h"
+
+#include "score/barsymbols/SpacingAttributes.h"
 #include "foundation/outline/CMRectsBound.h"
 
 #include "foundation/core/Colors.h"
@@ -286,6 +288,13 @@ void CScTempoMsg::CopyData(CScObject* other)
     m_bVSpaceMode = source->m_bVSpaceMode;
     m_nSizePercent = source->m_nSizePercent;
     m_nLineAdjust = source->m_nLineAdjust;
+}
+
+int CScTempoMsg::SetAttribute(int code, int value, void* data)
+{
+    if (SpacingAttributes::Apply(this, code, data))
+        return 0;
+    return CScGuideMsg::SetAttribute(code, value, data);
 }
 
 void CScTempoMsg::SetProperty(int id, const void* value)

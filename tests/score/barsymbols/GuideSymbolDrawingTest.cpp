@@ -209,6 +209,37 @@ TEST_F(GuideSymbolDrawingTest, AJumpMarksSizeLetterSpacingAndShiftChangeWhatItPa
     }
 }
 
+TEST_F(GuideSymbolDrawingTest, ATempoMarkTakesTheSizeThePropertyWindowSendsItsAlias)
+{
+    auto* tempo = Add<CScTempoMsg>(4);
+    tempo->SetLabel(CMString("Allegro"));
+    tempo->SetLabelVisible(true);
+    CScGuideMsgAlias* alias = tempo->FindAliasIn(Bar(0, 4));
+    ASSERT_NE(alias, nullptr);
+    const QRect plain = kit::InkBounds(DrawAlias(alias, true).image);
+    ASSERT_FALSE(plain.isNull());
+    qint32 percent = 50;
+    alias->SetAttribute(MakeActionCode("SymZ"), 0, &percent);
+    EXPECT_EQ(tempo->GetSizePercent(), 50);
+    const QRect changed = kit::InkBounds(DrawAlias(alias, true).image);
+    EXPECT_NEAR(changed.width(), plain.width() / 2, plain.width() / 6);
+    // The other text codes are kept for the page, each a plain store.
+    int space = -3;
+    alias->SetAttribute(MakeActionCode("HSpc"), 0, &space);
+    qint32 adjust = 2;
+    alias->SetAttribute(MakeActionCode("Alig"), 0, &adjust);
+    struct
+    {
+        qint32 mode;
+        double value;
+    } shift{1, 1.5};
+    alias->SetAttribute(MakeActionCode("VSpc"), 0, &shift);
+    EXPECT_EQ(tempo->GetHSpace(), -3);
+    EXPECT_EQ(tempo->GetLineAdjust(), 2);
+    EXPECT_TRUE(tempo->GetVSpaceMode());
+    EXPECT_DOUBLE_EQ(tempo->GetVSpace(), 1.5);
+}
+
 TEST_F(GuideSymbolDrawingTest, TheShiftOfAJumpMarkStepsWhenItsModeIsSet)
 {
     const struct
