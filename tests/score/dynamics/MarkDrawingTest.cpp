@@ -3,6 +3,7 @@
 
 #include "foundation/core/Colors.h"
 #include "kit/InkCanvas.h"
+#include "score/core/KindCode.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
@@ -146,6 +147,32 @@ TEST_F(MarkDrawingTest, ASelectedMarkDrawsInTheSelectionColourOnTheScreenButNotI
     const QImage printed = DrawMark(dynamic, 200, true);
     EXPECT_EQ(kit::ColourCount(printed, gColorSelection.rgb()), 0);
     EXPECT_GT(kit::InkCount(printed), 10);
+}
+
+// A dynamic given brackets from the property window shows them beside its letters, and its bounds take
+// them in; brackets taken away leave the letters alone again.
+TEST_F(MarkDrawingTest, ADynamicInBracketsDrawsThemBesideItsLetters)
+{
+    auto* dynamic = Add<CScDynamicMsg>();
+    dynamic->SetDynamicKind(5); // mf
+    const QRect plain = kit::InkBounds(DrawMark(dynamic, 400));
+    const CMRect plainBound = dynamic->GetBoundRect();
+    ASSERT_FALSE(plain.isNull());
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        dynamic->SetAttribute(MakeActionCode("BRAC"), 0, &kind);
+        const QRect bracketed = kit::InkBounds(DrawMark(dynamic, 400));
+        EXPECT_LT(bracketed.left(), plain.left() - 2);
+        EXPECT_GT(bracketed.right(), plain.right() + 2);
+        EXPECT_LT(bracketed.top(), plain.top());
+        const CMRect bound = dynamic->GetBoundRect();
+        EXPECT_LT(bound.left(), plainBound.left());
+        EXPECT_GT(bound.right(), plainBound.right());
+    }
+    int none = 0;
+    dynamic->SetAttribute(MakeActionCode("BRAC"), 0, &none);
+    EXPECT_EQ(kit::InkBounds(DrawMark(dynamic, 400)), plain);
+    EXPECT_EQ(dynamic->GetBoundRect(), plainBound);
 }
 
 TEST_F(MarkDrawingTest, ATechniqueTextDrawsInItsOwnFontAndSize)
