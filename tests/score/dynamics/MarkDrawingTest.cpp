@@ -149,30 +149,57 @@ TEST_F(MarkDrawingTest, ASelectedMarkDrawsInTheSelectionColourOnTheScreenButNotI
     EXPECT_GT(kit::InkCount(printed), 10);
 }
 
-// A dynamic given brackets from the property window shows them beside its letters, and its bounds take
-// them in; brackets taken away leave the letters alone again.
-TEST_F(MarkDrawingTest, ADynamicInBracketsDrawsThemBesideItsLetters)
+// A dynamic or a note mark given brackets from the property window shows them beside its figure, and its
+// repaint area (for the dynamic also its bounds) takes them in; brackets taken away leave the figure alone.
+TEST_F(MarkDrawingTest, AMarkInBracketsDrawsThemBesideItsFigure)
 {
-    auto* dynamic = Add<CScDynamicMsg>();
-    dynamic->SetDynamicKind(5); // mf
-    const QRect plain = kit::InkBounds(DrawMark(dynamic, 400));
-    const CMRect plainBound = dynamic->GetBoundRect();
-    ASSERT_FALSE(plain.isNull());
-    for (int kind : {1, 2}) {
-        SCOPED_TRACE(kind);
-        dynamic->SetAttribute(MakeActionCode("BRAC"), 0, &kind);
-        const QRect bracketed = kit::InkBounds(DrawMark(dynamic, 400));
-        EXPECT_LT(bracketed.left(), plain.left() - 2);
-        EXPECT_GT(bracketed.right(), plain.right() + 2);
-        EXPECT_LT(bracketed.top(), plain.top());
-        const CMRect bound = dynamic->GetBoundRect();
-        EXPECT_LT(bound.left(), plainBound.left());
-        EXPECT_GT(bound.right(), plainBound.right());
+    const struct
+    {
+        const char* name;
+        std::function<CScObject*()> make;
+        bool boundsTakeThem;
+    } rows[] = {
+        {"dynamic mf",
+         [this] {
+             auto* dynamic = Add<CScDynamicMsg>();
+             dynamic->SetDynamicKind(5);
+             return dynamic;
+         },
+         true},
+        {"accent",
+         [this] {
+             auto* mark = Add<CScNoteMarkMsg>();
+             mark->SetKind(0);
+             return mark;
+         },
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScObject* mark = row.make();
+        const QRect plain = kit::InkBounds(DrawMark(mark, 400));
+        const CMRect plainArea = mark->GetCachedRect();
+        const CMRect plainBound = mark->GetBoundRect();
+        ASSERT_FALSE(plain.isNull());
+        for (int kind : {1, 2}) {
+            SCOPED_TRACE(kind);
+            mark->SetAttribute(MakeActionCode("BRAC"), 0, &kind);
+            const QRect bracketed = kit::InkBounds(DrawMark(mark, 400));
+            EXPECT_LT(bracketed.left(), plain.left() - 2);
+            EXPECT_GT(bracketed.right(), plain.right() + 2);
+            EXPECT_LT(bracketed.top(), plain.top());
+            EXPECT_LT(mark->GetCachedRect().left(), plainArea.left());
+            EXPECT_GT(mark->GetCachedRect().right(), plainArea.right());
+            if (row.boundsTakeThem) {
+                EXPECT_LT(mark->GetBoundRect().left(), plainBound.left());
+                EXPECT_GT(mark->GetBoundRect().right(), plainBound.right());
+            }
+        }
+        int none = 0;
+        mark->SetAttribute(MakeActionCode("BRAC"), 0, &none);
+        EXPECT_EQ(kit::InkBounds(DrawMark(mark, 400)), plain);
+        EXPECT_EQ(mark->GetBoundRect(), plainBound);
     }
-    int none = 0;
-    dynamic->SetAttribute(MakeActionCode("BRAC"), 0, &none);
-    EXPECT_EQ(kit::InkBounds(DrawMark(dynamic, 400)), plain);
-    EXPECT_EQ(dynamic->GetBoundRect(), plainBound);
 }
 
 TEST_F(MarkDrawingTest, ATechniqueTextDrawsInItsOwnFontAndSize)
