@@ -10,6 +10,7 @@
 #include "score/dynamics/CScGuitarMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/selection/CScSelect.h"
 
 #include <QPainter>
 
@@ -149,7 +150,7 @@ TEST_F(MarkDrawingTest, ASelectedMarkDrawsInTheSelectionColourOnTheScreenButNotI
     EXPECT_GT(kit::InkCount(printed), 10);
 }
 
-// A dynamic or a note mark given brackets from the property window shows them beside its figure, and its
+// A dynamic, a note mark or a free glyph given brackets from the property window shows them beside its figure, and its
 // repaint area (for the dynamic also its bounds) takes them in; brackets taken away leave the figure alone.
 TEST_F(MarkDrawingTest, AMarkInBracketsDrawsThemBesideItsFigure)
 {
@@ -173,6 +174,13 @@ TEST_F(MarkDrawingTest, AMarkInBracketsDrawsThemBesideItsFigure)
              return mark;
          },
          false},
+        {"free glyph",
+         [this] {
+             auto* mark = Add<CScSingleMarkMsg>();
+             mark->SetKind(CScSingleMarkMsg::kPedalStart);
+             return mark;
+         },
+         true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -200,6 +208,38 @@ TEST_F(MarkDrawingTest, AMarkInBracketsDrawsThemBesideItsFigure)
         EXPECT_EQ(kit::InkBounds(DrawMark(mark, 400)), plain);
         EXPECT_EQ(mark->GetBoundRect(), plainBound);
     }
+}
+
+// The property window's size, an arrow key and a staff size change reach a free glyph.
+TEST_F(MarkDrawingTest, AFreeGlyphTakesItsSizeArrowKeysAndStaffSizeChange)
+{
+    auto* mark = Add<CScSingleMarkMsg>();
+    mark->SetKind(CScSingleMarkMsg::kPedalStart);
+    const QRect plain = kit::InkBounds(DrawMark(mark, 400));
+    ASSERT_FALSE(plain.isNull());
+    qint32 percent = 50;
+    mark->SetAttribute(MakeActionCode("SymZ"), 0, &percent);
+    EXPECT_EQ(mark->GetSizePercent(), 50);
+    const QRect half = kit::InkBounds(DrawMark(mark, 400));
+    EXPECT_NEAR(half.width(), plain.width() / 2, plain.width() / 6);
+
+    // The arrow keys move what is selected.
+    score.GetSelect()->AddSelectObject(mark, true);
+    const CMPoint before(mark->GetPosX(), mark->GetPosY());
+    CScMoveRequest right{nullptr, 12, CMPoint()};
+    mark->SetAttribute(MakeActionCode("OffX"), 0, &right);
+    EXPECT_EQ(CMPoint(mark->GetPosX(), mark->GetPosY()), before + CMPoint(12, 0));
+    CScMoveRequest up{nullptr, -6, CMPoint()};
+    mark->SetAttribute(MakeActionCode("OffY"), 0, &up);
+    EXPECT_EQ(CMPoint(mark->GetPosX(), mark->GetPosY()), before + CMPoint(12, -6));
+
+    mark->SetStaffStepOffsetY(30);
+    qint32 sizes = 24 * 1000 + 12;
+    mark->SetAttribute(MakeActionCode("ChSS"), 0, &sizes);
+    EXPECT_EQ(mark->GetStaffStepOffsetY(), 15);
+    qint32 fromNothing = 0 * 1000 + 12;
+    mark->SetAttribute(MakeActionCode("ChSS"), 0, &fromNothing);
+    EXPECT_EQ(mark->GetStaffStepOffsetY(), 15) << "a size from nothing leaves it";
 }
 
 TEST_F(MarkDrawingTest, ATechniqueTextDrawsInItsOwnFontAndSize)
