@@ -1,5 +1,6 @@
 #include "score/barsymbols/CScCodaMsg.h"
 
+#include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMFont.h"
@@ -15,6 +16,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/root/PlacementRecords.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/services/ScEditorHost.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScPage.h"
@@ -30,6 +32,17 @@
 CScCodaMsg::CScCodaMsg(CScObject* superObject) : CScGuideMsg(superObject)
 {
     SetObjectKind(ScKind::kCoda);
+    // A mark made in a score takes the score's jump-mark font and colour; a stream read after this
+    // overwrites what it holds, and a label font it does not name stays the score's.
+    CScScore* score = superObject ? superObject->GetScore() : nullptr;
+    if (CScScoreHeadFont* fonts = score ? score->GetHeadFont() : nullptr) {
+        const CMFont* font = fonts->GetFontCoda();
+        m_fontName = font->GetFaceName();
+        if (font->GetSize() > 0)
+            m_nFontSize = font->GetSize();
+        m_nFontStyle = static_cast<unsigned char>(font->GetStyle());
+        SetColor(fonts->GetColorCoda(), false);
+    }
 }
 
 void CScCodaMsg::SetLabelStr(const CMString& label)
@@ -329,6 +342,15 @@ bool CScCodaMsg::ReadProperty(QIODevice* device, char tag, void* context)
             return ok;
         return CScGuideMsg::ReadProperty(device, tag, context);
     }
+}
+
+bool CScCodaMsg::ReadObject(QIODevice* device, int length, void* context)
+{
+    m_fontName = CMString();
+    m_nFontSize = kPlainFontSize;
+    m_nFontStyle = 0;
+    SetColor(gColorBlack, false);
+    return CScGuideMsg::ReadObject(device, length, context);
 }
 
 bool CScCodaMsg::WriteProperties(QIODevice* device, void* context)

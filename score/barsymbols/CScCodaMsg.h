@@ -49,6 +49,9 @@ public:
         kNumberedCoda = 10,
     };
 
+    // The label size of a mark made outside a score, or read from a stream that does not hold it.
+    static constexpr int kPlainFontSize = 16;
+
     Q_INVOKABLE explicit CScCodaMsg(CScObject* superObject = nullptr);
 
     CMString GetLabelStr() const { return m_label; }
@@ -143,6 +146,9 @@ public:
     // "ChGM": the source mark's dialog values; "MOFS": its left and top. Each with the source mark as data.
     void CompleteAction(int code, void* data) override;
     void SetProperty(int id, const void* value) override;
+    // A stream holds the mark as it was, not the score's style for new marks: a font or colour it leaves out
+    // is the plain one (no family, black).
+    bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
@@ -150,7 +156,7 @@ private:
     CMString m_label;
     CMString m_fontName;
     short m_nSymbolKind = 0;
-    int m_nFontSize = 16;
+    int m_nFontSize = kPlainFontSize;
     unsigned char m_nFontStyle = 0;
     unsigned char m_nCodaKind = kCoda;
     short m_nLeft = 0;
