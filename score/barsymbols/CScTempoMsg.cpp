@@ -377,6 +377,8 @@ bool CScTempoMsg::ReadObject(QIODevice* device, int length, void* context)
     // Both forms leave out an empty value text: a mark whose value text is absent shows its play value, not
     // the value a fresh mark starts with.
     m_tempoValue = CMString();
+    // The object colour a stream leaves out is black, not the score's tempo colour a new mark starts with.
+    SetColor(CMColorRef(0, 0, 0), false);
     // The old form left out what equalled a fresh mark outside a score: that is what it means when absent.
     if (IsOldForm(context)) {
         m_fontName = m_valueFontName = DefaultFontName();

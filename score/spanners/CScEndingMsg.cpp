@@ -197,8 +197,8 @@ bool CScEndingMsg::ReadObject(QIODevice* device, int length, void* context)
     // The present form leaves out passes 0; the older one always wrote them.
     if (StreamVersionOf(context) >= kFirstVersionWithGeometry)
         m_nVerses = 0;
-    // A stream holds the bracket as it was, not the score's style for new brackets: a label font it leaves out
-    // is the plain one, and a colour it leaves out is black.
+    // A stream holds the bracket as it was, not the score's style for new brackets: a label font it leaves
+    // out is the plain one, and a colour it leaves out is black.
     m_fontName = CMString();
     m_nFontSize = kPlainFontSize;
     m_nFontStyle = 0;

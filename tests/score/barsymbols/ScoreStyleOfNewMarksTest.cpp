@@ -4,6 +4,7 @@
 #include "kit/Bytes.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/ObjectStream.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -11,6 +12,7 @@
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScGlissandoMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
@@ -54,7 +56,8 @@ void ReadInto(CScObject* written, CScObject* read)
 {
     CScStreamContext context;
     bool ok = false;
-    const QByteArray bytes = kit::Written([&](QIODevice* device) { return written->WriteObject(device, &context); }, &ok);
+    const QByteArray bytes =
+        kit::Written([&](QIODevice* device) { return written->WriteObject(device, &context); }, &ok);
     ASSERT_TRUE(ok);
     kit::ReadDevice device(bytes);
     ASSERT_EQ(ReadObjectKind(device.get(), &context), written->GetObjectKind());
@@ -86,13 +89,15 @@ TEST_F(ScoreStyleOfNewMarksTest, ANewMarkTakesTheScoresFontAndColourForItsKind)
              fonts->SetFontCoda(font);
              fonts->SetColorCoda(colour);
          },
-         [](CScObject* parent) { return CodaUnder(parent); }, {QString(), 16, 0, CMColorRef(0, 0, 0)}},
+         [](CScObject* parent) { return CodaUnder(parent); },
+         {QString(), 16, 0, CMColorRef(0, 0, 0)}},
         {"volta bracket",
          [](CScScoreHeadFont* fonts, const CMFont& font, const CMColorRef& colour) {
              fonts->SetFontEndingText(font);
              fonts->SetColorEndingText(colour);
          },
-         [](CScObject* parent) { return VoltaUnder(parent); }, {QString(), 12, 0, CMColorRef(0, 0, 0)}},
+         [](CScObject* parent) { return VoltaUnder(parent); },
+         {QString(), 12, 0, CMColorRef(0, 0, 0)}},
     };
     ASSERT_NE(score.GetHeadFont(), nullptr);
     for (const StyleCase& c : cases) {
@@ -130,15 +135,17 @@ TEST_F(ScoreStyleOfNewMarksTest, AJumpMarkPlacedWithTheToolShowsTheScoresJumpMar
     score.GetEdit()->EndEdit(true);
 }
 
-// What a stream holds comes back as it was, whatever the score's style for new marks: a colour of black, which
-// the stream leaves out, and a font the stream does not name (as an earlier build wrote a mark it made outside
-// the score's style).
+// What a stream holds comes back as it was, whatever the score's style for new marks: a colour of black,
+// which the stream leaves out, and a font the stream does not name (as an earlier build wrote a jump mark it
+// made outside the score's style).
 TEST_F(ScoreStyleOfNewMarksTest, AMarkReadFromAStreamKeepsWhatTheStreamHoldsNotTheScoresStyle)
 {
     score.GetHeadFont()->SetFontCoda(CMFont(CMString(QStringLiteral("Georgia")), 21, 2));
     score.GetHeadFont()->SetColorCoda(CMColorRef(120, 30, 90));
     score.GetHeadFont()->SetFontEndingText(CMFont(CMString(QStringLiteral("Georgia")), 21, 2));
     score.GetHeadFont()->SetColorEndingText(CMColorRef(120, 30, 90));
+    score.GetHeadFont()->SetColorTempo(CMColorRef(120, 30, 90));
+    score.GetHeadFont()->SetColorGlissText(CMColorRef(120, 30, 90));
     struct Read
     {
         QString family;
@@ -148,8 +155,8 @@ TEST_F(ScoreStyleOfNewMarksTest, AMarkReadFromAStreamKeepsWhatTheStreamHoldsNotT
     const struct
     {
         const char* name;
-        // A mark of the kind with no family and a black colour, written; then read into a new mark of the kind
-        // under the same bar.
+        // A mark of the kind with no family and a black colour, written; then read into a new mark of the
+        // kind under the same bar.
         std::function<Read(CScBar*)> roundTrip;
         int plainSize;
     } cases[] = {
@@ -174,6 +181,25 @@ TEST_F(ScoreStyleOfNewMarksTest, AMarkReadFromAStreamKeepsWhatTheStreamHoldsNotT
              return Read{QString(read.GetFontName()), read.GetFontSize(), read.GetColor()};
          },
          13},
+        // These two start in the score's colour as well; only their colour is in question here.
+        {"tempo mark",
+         [](CScBar* bar) {
+             CScTempoMsg written(bar);
+             written.SetColor(CMColorRef(0, 0, 0), false);
+             CScTempoMsg read(bar);
+             ReadInto(&written, &read);
+             return Read{QString(), 0, read.GetColor()};
+         },
+         0},
+        {"glissando",
+         [](CScBar* bar) {
+             CScGlissandoMsg written(bar);
+             written.SetColor(CMColorRef(0, 0, 0), false);
+             CScGlissandoMsg read(bar);
+             ReadInto(&written, &read);
+             return Read{QString(), 0, read.GetColor()};
+         },
+         0},
     };
     for (const auto& c : cases) {
         const Read read = c.roundTrip(Bar(0));
