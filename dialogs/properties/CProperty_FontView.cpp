@@ -6,6 +6,7 @@
 #include "foundation/strings/CMStringList.h"
 #include "score/core/KindCode.h"
 #include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/SpacingAttributes.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScRehearsalMark.h"
@@ -102,17 +103,21 @@ bool ReadSubjectFont(CScObject* pSubject, CMTE_Property* pProperty)
     if (auto* pGuideAlias = qobject_cast<CScGuideMsgAlias*>(pSubject)) {
         // Tempo marks, codas, long rests and rehearsal marks are selected through their per-staff aliases.
         CScGuideMsg* pSymbol = pGuideAlias->GetOriginalMsg();
-        if (auto* pCoda = qobject_cast<CScCodaMsg*>(pSymbol))
+        // The jump and tempo marks keep the page's spacing too: the page sends its whole record back.
+        if (auto* pCoda = qobject_cast<CScCodaMsg*>(pSymbol)) {
             SetFontOf(pProperty, pCoda->GetFontName(), pCoda->GetFontSize(), pCoda->GetFontStyle());
-        else if (auto* pRest = qobject_cast<CScLongRest*>(pSymbol))
+            SpacingAttributes::GiveToProperty(pCoda, pProperty);
+        } else if (auto* pRest = qobject_cast<CScLongRest*>(pSymbol)) {
             SetFontOf(pProperty, pRest->GetFontName(), pRest->GetFontSize(), pRest->GetFontStyle());
-        else if (auto* pTempo = qobject_cast<CScTempoMsg*>(pSymbol))
+        } else if (auto* pTempo = qobject_cast<CScTempoMsg*>(pSymbol)) {
             SetFontOf(pProperty, pTempo->GetFontName(), pTempo->GetFontSize(), pTempo->GetFontStyle());
-        else if (auto* pMark = qobject_cast<CScRehearsalMark*>(pSymbol))
+            SpacingAttributes::GiveToProperty(pTempo, pProperty);
+        } else if (auto* pMark = qobject_cast<CScRehearsalMark*>(pSymbol)) {
             SetFontOf(pProperty, pMark->GetFont().GetFaceName(), pMark->GetFont().GetSize(),
                       pMark->GetFont().GetStyle());
-        else
+        } else {
             return false;
+        }
         return true;
     }
     return false;

@@ -1,21 +1,23 @@
 #include "score/barsymbols/CScCodaMsg.h"
 
+#include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMFont.h"
 #include "score/barsymbols/BarSymbolDrawing.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/core/CScActionProcess.h"
-#include "score/fonts/CScKayFontCode.h"
-#include "score/services/ScSymbolDialogs.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
-#include "score/core/VRObjectClassTable.h"
 #include "score/core/ObjectStream.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/fonts/CScKayFontCode.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/root/PlacementRecords.h"
 #include "score/services/ScEditorHost.h"
+#include "score/services/ScSymbolDialogs.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystemStaff.h"
@@ -30,6 +32,17 @@
 CScCodaMsg::CScCodaMsg(CScObject* superObject) : CScGuideMsg(superObject)
 {
     SetObjectKind(ScKind::kCoda);
+    // A mark made in a score takes the score's jump-mark font and colour; a stream read after this
+    // overwrites what it holds, and a label font it does not name stays the score's.
+    CScScore* score = superObject ? superObject->GetScore() : nullptr;
+    if (CScScoreHeadFont* fonts = score ? score->GetHeadFont() : nullptr) {
+        const CMFont* font = fonts->GetFontCoda();
+        m_fontName = font->GetFaceName();
+        if (font->GetSize() > 0)
+            m_nFontSize = font->GetSize();
+        m_nFontStyle = static_cast<unsigned char>(font->GetStyle());
+        SetColor(fonts->GetColorCoda(), false);
+    }
 }
 
 void CScCodaMsg::SetLabelStr(const CMString& label)
@@ -218,6 +231,8 @@ int CScCodaMsg::SetAttribute(int code, int value, void* data)
         SetRelatived(on);
         return 0;
     default:
+        if (SetSpacingAttribute(code, data))
+            return 0;
         return CScGuideMsg::SetAttribute(code, value, data);
     }
 }
@@ -235,6 +250,7 @@ void CScCodaMsg::CopyData(CScObject* other)
         m_nLeft = source->m_nLeft;
         m_nTop = source->m_nTop;
         CopyJumpData(source);
+        CopySpacingData(source);
     }
 }
 
@@ -266,9 +282,12 @@ void CScCodaMsg::SetProperty(int id, const void* value)
         m_nTop = *static_cast<const short*>(value);
         break;
     default:
-        if (!SetJumpProperty(id, value))
+        if (!SetJumpProperty(id, value) && !SetSpacingProperty(id, value))
             CScGuideMsg::SetProperty(id, value);
+        return;
     }
+    EmptyPartRects();
+    ResetCachedRect();
 }
 
 bool CScCodaMsg::ReadProperty(QIODevice* device, char tag, void* context)
@@ -301,7 +320,11 @@ bool CScCodaMsg::ReadProperty(QIODevice* device, char tag, void* context)
     case kPropSymbolKind:
         return ScStreamReadValue<qint16>(device, &m_nSymbolKind);
     case kPropFontName:
-        return m_fontName.Read(device, ScTagged::StringKind(context));
+        if (!m_fontName.Read(device, ScTagged::StringKind(context)))
+            return false;
+        if (m_fontName.IsEmpty())
+            m_fontName = CMString(QStringLiteral("Verdana"));
+        return true;
     case kPropFontSize:
         return ScStreamReadValue<qint32>(device, &m_nFontSize);
     case kPropFontStyle:
@@ -315,8 +338,19 @@ bool CScCodaMsg::ReadProperty(QIODevice* device, char tag, void* context)
     default:
         if (bool ok = false; ReadJumpProperty(device, tag, &ok))
             return ok;
+        if (bool ok = false; ReadSpacingProperty(device, tag, &ok))
+            return ok;
         return CScGuideMsg::ReadProperty(device, tag, context);
     }
+}
+
+bool CScCodaMsg::ReadObject(QIODevice* device, int length, void* context)
+{
+    m_fontName = CMString();
+    m_nFontSize = kPlainFontSize;
+    m_nFontStyle = 0;
+    SetColor(gColorBlack, false);
+    return CScGuideMsg::ReadObject(device, length, context);
 }
 
 bool CScCodaMsg::WriteProperties(QIODevice* device, void* context)
@@ -328,7 +362,7 @@ bool CScCodaMsg::WriteProperties(QIODevice* device, void* context)
         !Write<qint32>(device, kPropFontSize, m_nFontSize) ||
         !Write<quint8>(device, kPropFontStyle, m_nFontStyle) || !Write<qint16>(device, kPropLeft, m_nLeft) ||
         !Write<qint16>(device, kPropTop, m_nTop) || !Write<quint8>(device, kPropCodaKind, m_nCodaKind) ||
-        !WriteJumpProperties(device))
+        !WriteJumpProperties(device) || !WriteSpacingProperties(device))
         return false;
     return CScGuideMsg::WriteProperties(device, context);
 }
@@ -376,56 +410,131 @@ void CScCodaMsg::KeepAliasInColumn(CScObject* alias)
     }
 }
 
-void CScCodaMsg::DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias)
+void CScCodaMsg::DrawSymbol(CMDC* dc, CScScore*, CScObject*)
 {
     ResetCachedRect();
+    EmptyPartRects();
     if (!dc || (m_nCodaKind == kNumberedCoda && dc->IsPrinting()))
         return;
     CMDCState state(dc);
     const CMColorRef oldColor = dc->SetTextColor(GetColor());
-    const int oldAlign = dc->SetTextAlign(1 | 0x40);
-    CMRect cached;
-    auto merge = [&cached](const CMRect& piece) {
-        CMRect united;
-        united.UnionRect(&cached, &piece, false);
-        cached = united;
-        cached.NormalizeRect();
-    };
-    auto drawLabel = [&](int x, int y) {
-        const CMString family = m_fontName.IsEmpty() ? CMString(QStringLiteral("Verdana")) : m_fontName;
-        const QFont old = BarSymbolDrawing::SelectTextFont(dc, family, m_nFontSize, m_nFontStyle);
-        const CMFontSize extent = dc->TextOut(x, y, m_label);
-        merge(CMRect(x, y - extent.GetAscent(), x + extent.GetWidth(), y + extent.GetDescent()));
-        dc->SelectFont(&old);
-    };
-    auto drawSign = [&](int x, int y) {
-        const CScScoreFontCode* table = CScKayFontCode::GetInstance();
-        CMFont music;
-        // The sign stands four line spaces high, as a clef does.
-        music.SetFontForDC(table->GetMusicFontName(), 4 * (GetLineSpace() > 0 ? GetLineSpace() : 24), dc, 0);
-        const QFont old = *dc->SelectFont(&music);
-        // Symbol kinds 1 to 3 are the table's jump signs 0 to 2: the coda sign, its second form, the segno.
-        const CMString glyph(QString(table->GetJumpSign(m_nSymbolKind - 1)));
-        const CMFontSize extent = dc->TextOut(x, y, glyph);
-        merge(CMRect(x, y - extent.GetAscent(), x + extent.GetWidth(), y + extent.GetDescent()));
-        dc->SelectFont(&old);
-    };
-    const bool hasLabel = !m_label.IsEmpty();
-    if (IsSymbolBased() && m_nSymbolKind != 0) {
-        drawSign(0, 0);
-        if (hasLabel)
-            drawLabel(m_nLeft + 8 + cached.right(), m_nTop);
-    } else {
-        if (hasLabel)
-            drawLabel(0, 0);
-        if (m_nSymbolKind != 0)
-            drawSign(m_nLeft + 8 + (hasLabel ? cached.right() : 0), m_nTop);
-    }
-    SetCachedRect(cached);
+    const int oldAlign = dc->SetTextAlign(CMDC::kAlignDefault);
+    DrawMainPart(dc);
+    // A "Jump To" shows its rule alone; a mark without a sign has no second part.
+    if (m_nCodaKind != kNumberedCoda && m_nSymbolKind != 0)
+        DrawSecondPart(dc);
+    CMRect whole;
+    whole.UnionRect(&m_rcMainPart, &m_rcSecondPart, false);
+    whole.NormalizeRect();
+    SetCachedRect(whole);
     dc->SetTextAlign(oldAlign);
     dc->SetTextColor(oldColor);
-    (void)score;
-    (void)alias;
+}
+
+namespace {
+
+// The label's size in points with the size percent; the context's mapping gives it the zoom.
+int LabelSize(int points, int percent)
+{
+    return static_cast<int>(points * (percent / 100.0));
+}
+
+} // namespace
+
+CMFontSize CScCodaMsg::DrawLabelText(int x, int y, int size, int* shift, CMDC* dc)
+{
+    const double factor = GetShiftFactor();
+    const int down = static_cast<int>(size * factor);
+    const int spacing = m_nHSpace < 0 ? m_nHSpace - 1 : m_nHSpace;
+    const int count = m_label.GetLength();
+    const int start = x;
+    CMFontSize last;
+    for (int i = 0; i < count; ++i) {
+        last = dc->DrawChar(x, y + down, m_label.at(i), true);
+        const int width = last.GetWidth();
+        if (spacing == 0)
+            x += width;
+        else if (spacing > 0)
+            x = static_cast<int>(static_cast<double>(size) * spacing + x + width);
+        else
+            x += width / -spacing + count / 2;
+    }
+    if (count > 0)
+        x += last.GetWidth();
+    last.SetWidth(x - start);
+    if (shift)
+        *shift = factor == 0 ? size : down;
+    return last;
+}
+
+void CScCodaMsg::DrawMainPart(CMDC* dc)
+{
+    const int percent = m_nSizePercent;
+    if (IsSymbolBased() && m_nCodaKind != kNumberedCoda && m_nSymbolKind != 0) {
+        const CMFontSize drawn = DrawSign(dc, 0, static_cast<int>(m_nFontSize * GetShiftFactor()), percent);
+        m_rcMainPart = CMRect(0, -drawn.GetAscent(), drawn.GetWidth(), drawn.GetDescent());
+        m_rcMainPart.InflateRect(2, 2);
+        return;
+    }
+    if (m_label.IsEmpty())
+        return;
+    const int size = LabelSize(m_nFontSize, percent);
+    const CMString family = m_fontName.IsEmpty() ? CMString(QStringLiteral("Verdana")) : m_fontName;
+    const QFont old = BarSymbolDrawing::SelectTextFont(dc, family, m_nFontSize, m_nFontStyle, percent);
+    const CMFontSize extent = DrawLabelText(0, 0, size, nullptr, dc);
+    // The text where the shift put it, with room after the last letter.
+    const int down = static_cast<int>(size * GetShiftFactor());
+    m_rcMainPart = CMRect(0, down - extent.GetAscent(), extent.GetWidth() + 2 * size / 3,
+                          down + extent.GetDescent());
+    dc->SelectFont(&old);
+}
+
+void CScCodaMsg::DrawSecondPart(CMDC* dc)
+{
+    // The second part stands after the main part, moved by left + 8 and top (dragged apart by the user).
+    const int x = m_rcMainPart.IsRectEmpty() ? m_nLeft + 8 : m_rcMainPart.right() + m_nLeft + 8;
+    if (IsSymbolBased()) {
+        if (m_label.IsEmpty())
+            return;
+        const CMString family = m_fontName.IsEmpty() ? CMString(QStringLiteral("Verdana")) : m_fontName;
+        const QFont old = BarSymbolDrawing::SelectTextFont(dc, family, m_nFontSize, m_nFontStyle);
+        const CMFontSize extent = DrawLabelText(x, m_nTop, m_nFontSize, nullptr, dc);
+        const int down = m_nTop + static_cast<int>(m_nFontSize * GetShiftFactor());
+        m_rcSecondPart = CMRect(x, down - extent.GetAscent(), x + extent.GetWidth(), down + extent.GetDescent());
+        dc->SelectFont(&old);
+        return;
+    }
+    // The sign beside a label, at the music size without the size percent.
+    const CMFontSize drawn = DrawSign(dc, x, m_nTop, 100);
+    m_rcSecondPart = CMRect(x, m_nTop - drawn.GetAscent(), x + drawn.GetWidth(), m_nTop + drawn.GetDescent());
+    m_rcSecondPart.InflateRect(2, 2);
+}
+
+CMFontSize CScCodaMsg::DrawSign(CMDC* dc, int x, int y, int percent)
+{
+    const CScScoreFontCode* table = CScKayFontCode::GetInstance();
+    CMFont music;
+    // The sign stands four line spaces high, as a clef does.
+    const int size = 4 * (GetLineSpace() > 0 ? GetLineSpace() : 24) * percent / 100;
+    music.SetFontForDC(table->GetMusicFontName(), std::max(1, size), dc, 0);
+    const QFont old = *dc->SelectFont(&music);
+    // Symbol kinds 1 to 3 are the table's jump signs 0 to 2: the coda sign, its second form, the segno.
+    const CMFontSize drawn = dc->DrawChar(x, y, table->GetJumpSign(m_nSymbolKind - 1), true);
+    dc->SelectFont(&old);
+    return drawn;
+}
+
+short CScCodaMsg::HitTestAlias(CMDC*, QPoint* point, CScObject* alias)
+{
+    if (!point || !alias)
+        return -1;
+    GetAliasRect(alias);
+    const CMPoint at(point->x(), point->y());
+    if (m_label.IsEmpty())
+        return m_nSymbolKind != 0 && GetCachedRect().PtInRect(at) ? 0 : -1;
+    if (m_nSymbolKind != 0 && m_rcSecondPart.PtInRect(at))
+        return 1;
+    return m_rcMainPart.PtInRect(at) ? 0 : -1;
 }
 
 bool CScCodaMsg::EditProperties()

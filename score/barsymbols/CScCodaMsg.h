@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/draw/CMFontSize.h"
 #include "score/barsymbols/CScGuideMsg.h"
 
 class CScBar;
@@ -29,6 +30,11 @@ public:
         kPropCodaKind = 79,
         kOldPropLeft = 77,
         kOldPropTop = 78,
+        kPropHSpace = 83,
+        kPropVSpace = 84,
+        kPropSizePercent = 85,
+        kPropVSpaceMode = 86,
+        kPropLineAdjust = 87,
     };
     static constexpr unsigned int kFlagSymbolBased = 1u << 16;
     static constexpr unsigned int kFlagRelatived = 1u << 17;
@@ -42,6 +48,9 @@ public:
         kSegno = 9,
         kNumberedCoda = 10,
     };
+
+    // The label size of a mark made outside a score, or read from a stream that does not hold it.
+    static constexpr int kPlainFontSize = 16;
 
     Q_INVOKABLE explicit CScCodaMsg(CScObject* superObject = nullptr);
 
@@ -68,6 +77,34 @@ public:
     void SetSymbolBased(bool on) { SetFlag(kFlagSymbolBased, on, true); }
     void SetRelatived(bool on) { SetFlag(kFlagRelatived, on, true); }
 
+    // The label's letter spacing, its vertical shift (a factor of the label size, stepped to a few values
+    // when the mode is set), the size percent of the label and the main sign, and the alignment the text
+    // properties hand over (kept and shown, not drawn). Plain stores, not recorded, as the property window
+    // sets them.
+    short GetHSpace() const { return m_nHSpace; }
+    double GetVSpace() const { return m_fVSpace; }
+    bool GetVSpaceMode() const { return m_bVSpaceMode; }
+    short GetSizePercent() const { return m_nSizePercent; }
+    short GetLineAdjust() const { return m_nLineAdjust; }
+    void SetHSpace(int space) { m_nHSpace = static_cast<short>(space); }
+    void SetVSpace(double shift) { m_fVSpace = static_cast<float>(shift); }
+    void SetVSpaceMode(bool stepped) { m_bVSpaceMode = stepped; }
+    void SetLineAdjust(short adjust) { m_nLineAdjust = adjust; }
+    void SetSymbolZoom(short percent) { m_nSizePercent = percent; }
+    // The vertical shift factor the drawing uses: with the mode set, 10 from 1.5 up, 7 from 1, 3 from 0.5 and
+    // 0 from 0; a negative shift stays as it is.
+    double GetShiftFactor() const;
+
+    // Draws the label from (x, y), letter by letter with the letter spacing, shifted down by the shift factor
+    // times the size; answers the extent (width from x to the end) and the shift drawn at in *shift.
+    CMFontSize DrawLabelText(int x, int y, int size, int* shift, CMDC* dc);
+    // The main part at the origin and the second part after it, moved by (left + 8, top); each fills its own
+    // rectangle, and the cached rectangle becomes the whole mark.
+    void DrawMainPart(CMDC* dc);
+    void DrawSecondPart(CMDC* dc);
+    // The sign of the symbol kind in the music font at a percent of its size; answers its extent.
+    CMFontSize DrawSign(CMDC* dc, int x, int y, int percent);
+
     // Puts a mark built from this template into a column (the bar's when none is given; without a bar, the
     // column's bar in the score's first staff). A "Jump To" (kind 10) updates the column's first one of the
     // same jump type (type 0: also the same relative flag, target and count; type 1: the same count); any
@@ -82,8 +119,9 @@ public:
     bool IsSameJump(const CScCodaMsg* other) const;
 
     CMRect GetAliasRect(CScObject* alias) override;
-    // Its whole rectangle takes a press, not only its ink.
-    short HitTestAlias(CMDC*, QPoint* point, CScObject* alias) override { return HitTestAliasRect(point, alias); }
+    // 1 over the second part of a mark with a label and a sign, 0 over the main part (with a label) or the
+    // whole mark (a sign alone), else -1: the whole rectangle of a part takes a press, not only its ink.
+    short HitTestAlias(CMDC*, QPoint* point, CScObject* alias) override;
     // Over the staff, nine half spaces up, at the mark's time.
     void PlaceAlias(CScObject* alias) override;
     // Keeps an alias inside its bar: one that would run past the bar line ends at it (a text wider than its
@@ -108,6 +146,9 @@ public:
     // "ChGM": the source mark's dialog values; "MOFS": its left and top. Each with the source mark as data.
     void CompleteAction(int code, void* data) override;
     void SetProperty(int id, const void* value) override;
+    // A stream holds the mark as it was, not the score's style for new marks: a font or colour it leaves out
+    // is the plain one (no family, black).
+    bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
@@ -115,11 +156,19 @@ private:
     CMString m_label;
     CMString m_fontName;
     short m_nSymbolKind = 0;
-    int m_nFontSize = 16;
+    int m_nFontSize = kPlainFontSize;
     unsigned char m_nFontStyle = 0;
     unsigned char m_nCodaKind = kCoda;
     short m_nLeft = 0;
     short m_nTop = 0;
+    short m_nHSpace = 0;
+    float m_fVSpace = 0.0f;
+    bool m_bVSpaceMode = false;
+    short m_nSizePercent = 100;
+    short m_nLineAdjust = 0;
+    // Filled by the drawing, emptied by every recorded setter; never stored.
+    CMRect m_rcMainPart;
+    CMRect m_rcSecondPart;
 
     // Numbered jump marks (kind 10, CScCodaMsg_Jumps.cpp): what the mark does when playback reaches its column.
     // Type 0 goes to a target bar on the count-th arrival (the target 1-based, or counted from the mark's bar
@@ -150,6 +199,15 @@ private:
     bool ReadJumpProperty(QIODevice* device, char tag, bool* ok);
     bool WriteJumpProperties(QIODevice* device) const;
     void CopyJumpData(const CScCodaMsg* source);
+    // The label-spacing fields (CScCodaMsg_Spacing.cpp): stream tags 83 to 87, written when not at their
+    // defaults, so that marks without them keep the stream they had.
+    bool SetSpacingProperty(int id, const void* value);
+    bool ReadSpacingProperty(QIODevice* device, char tag, bool* ok);
+    bool WriteSpacingProperties(QIODevice* device) const;
+    void CopySpacingData(const CScCodaMsg* source);
+    // "Alig", "FtUp", "HSpc", "SymZ", "VSpc": answers whether the code was one of them.
+    bool SetSpacingAttribute(int code, void* data);
+    void EmptyPartRects();
 
     short m_nJumpType = kJumpGoAtCount;
     short m_nCount = 0;

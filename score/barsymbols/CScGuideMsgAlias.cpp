@@ -1,5 +1,7 @@
 #include "score/barsymbols/CScGuideMsgAlias.h"
 
+#include "score/barsymbols/SpacingAttributes.h"
+
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "score/barsymbols/CScGuideMsg.h"
@@ -614,9 +616,7 @@ int CScGuideMsgAlias::SetAttribute(int code, int value, void* data)
             const auto style = static_cast<unsigned char>(property->GetFontStyle());
             symbol->Invalidate();
             if (auto* coda = qobject_cast<CScCodaMsg*>(symbol)) {
-                coda->SetFontName(face.isEmpty() ? coda->GetFontName() : face);
-                coda->SetFontSize(size > 0 ? size : coda->GetFontSize());
-                coda->SetFontStyle(style);
+                coda->SetAttribute(code, value, data);
             } else if (auto* rest = qobject_cast<CScLongRest*>(symbol)) {
                 rest->SetFontName(face.isEmpty() ? rest->GetFontName() : face);
                 rest->SetFontSize(size > 0 ? size : rest->GetFontSize());
@@ -633,6 +633,7 @@ int CScGuideMsgAlias::SetAttribute(int code, int value, void* data)
                 }
                 tempo->SetFontStyle(style);
                 tempo->SetTempoValueFontStyle(style);
+                SpacingAttributes::TakeFromProperty(tempo, *property);
             } else if (auto* mark = qobject_cast<CScRehearsalMark*>(symbol)) {
                 const CMFont own = mark->GetFont();
                 mark->SetFont(CMFont(face.isEmpty() ? own.GetFaceName() : face, size > 0 ? size : own.GetSize(),

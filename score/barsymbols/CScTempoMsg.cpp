@@ -1,4 +1,6 @@
 #include "score/barsymbols/CScTempoMsg.h"
+
+#include "score/barsymbols/SpacingAttributes.h"
 #include "foundation/outline/CMRectsBound.h"
 
 #include "foundation/core/Colors.h"
@@ -288,6 +290,13 @@ void CScTempoMsg::CopyData(CScObject* other)
     m_nLineAdjust = source->m_nLineAdjust;
 }
 
+int CScTempoMsg::SetAttribute(int code, int value, void* data)
+{
+    if (SpacingAttributes::Apply(this, code, data))
+        return 0;
+    return CScGuideMsg::SetAttribute(code, value, data);
+}
+
 void CScTempoMsg::SetProperty(int id, const void* value)
 {
     switch (id) {
@@ -368,6 +377,8 @@ bool CScTempoMsg::ReadObject(QIODevice* device, int length, void* context)
     // Both forms leave out an empty value text: a mark whose value text is absent shows its play value, not
     // the value a fresh mark starts with.
     m_tempoValue = CMString();
+    // The object colour a stream leaves out is black, not the score's tempo colour a new mark starts with.
+    SetColor(CMColorRef(0, 0, 0), false);
     // The old form left out what equalled a fresh mark outside a score: that is what it means when absent.
     if (IsOldForm(context)) {
         m_fontName = m_valueFontName = DefaultFontName();

@@ -142,6 +142,9 @@ public:
     // and offsets, which each score keeps for its own layout. "MOFS": the full score's dragged offsets,
     // scaled to this score's line space. Each with the source mark as data.
     void CompleteAction(int code, void* data) override;
+    // The property window's size, letter spacing, shift and alignment ("SymZ", "HSpc", "VSpc", "Alig"), each a
+    // plain store; the fonts and colours come through the alias.
+    int SetAttribute(int code, int value, void* data) override;
     void SetProperty(int id, const void* value) override;
     bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

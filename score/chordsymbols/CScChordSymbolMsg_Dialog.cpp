@@ -3,6 +3,7 @@
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 
 #include "foundation/draw/CMDC.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -25,6 +26,9 @@ namespace {
 constexpr int kNameChange = 171;
 // String table 5: a press beside every bar.
 constexpr int kMessageNoBar = 90;
+// The drop's keys: Ctrl lines the chord names of the system up, the other key with Shift those of the staff.
+constexpr int kAlignSystemModifierKind = 21;
+constexpr int kAlignStaffModifierKind = 22;
 
 } // namespace
 
@@ -160,6 +164,13 @@ void CScChordSymbolMsg::DragMoveTo(CScScore* score, CMPoint target, int modifier
     CScSelect* select = score ? score->GetSelect() : nullptr;
     if (GetHitPartID() != 1 || !select) {
         CScObject::DragMoveTo(score, target, modifiers, mode);
+        auto* bar = qobject_cast<CScBar*>(GetSuperObject());
+        if (mode == 1 && bar && !bar->GetFlag(CScBar::kFlagAuxiliaryBar)) {
+            if (CShortKeyPress::CheckModifierKind(modifiers, kAlignSystemModifierKind))
+                AlignOthersVertically(1);
+            else if (CShortKeyPress::CheckModifierKind(modifiers, kAlignStaffModifierKind))
+                AlignOthersVertically(2);
+        }
         return;
     }
     if (!m_bFretDragStarted) {

@@ -2,6 +2,7 @@
 
 #include "score/texts/CScLyricMsg.h"
 
+#include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
@@ -376,6 +377,18 @@ void CScDynamicMsg::Draw(CMDC* dc, CScScore* score)
     const CMString text = GetDisplayText();
     const CMString glyphs = MarkDrawing::DynamicGlyphs(text);
     // A free text that is not made of dynamic letters reads as words: it takes the text font, in italics.
-    SetCachedRect(glyphs.IsEmpty() ? MarkDrawing::DrawText(dc, this, text, CMString(), 12, 2)
-                                   : MarkDrawing::DrawMusicGlyphs(dc, this, glyphs));
+    const CMRect body = glyphs.IsEmpty() ? MarkDrawing::DrawText(dc, this, text, CMString(), 12, 2)
+                                         : MarkDrawing::DrawMusicGlyphs(dc, this, glyphs);
+    // The brackets stand beside the letters, reaching 8 over and under them, in the letters' colour.
+    QColor ink(IsSelected() && !dc->IsPrinting() ? gColorSelection : GetColor());
+    QPoint top(body.left(), body.top() - 8);
+    QPoint bottom(body.left(), body.bottom() + 8);
+    m_leftBracket = body.IsRectEmpty() ? CMRect() : DrawBracketSide(dc, &top, &bottom, &ink, true, m_nSizePercent);
+    top.setX(body.right());
+    bottom.setX(body.right());
+    m_rightBracket = body.IsRectEmpty() ? CMRect() : DrawBracketSide(dc, &top, &bottom, &ink, false, m_nSizePercent);
+    CMRect cached = body;
+    cached.UnionRect(&cached, &m_leftBracket, false);
+    cached.UnionRect(&cached, &m_rightBracket, false);
+    SetCachedRect(cached);
 }

@@ -62,12 +62,14 @@ public:
     // time signature.
     void PlaceInBar(CScBar* bar, CMPoint* point, bool apply, int modifiers);
 
-    // "RpDy": the selection's dynamics take the kind the data points to (a short), recorded. "ChKn" the next
+    // "BRAC" the bracket kind in the value's low byte, recorded; "RpDy": the selection's dynamics take the kind
+    // the data points to (a short), recorded. "ChKn" the next
     // fixed mark (after ffz ppp; a free text keeps its text), "DyVa" the velocity in the value's low byte,
     // "DSPl" the score's velocity again for ppp to fff, "SymZ" the size percent; "ChSS" (old size x 1000 +
     // new) scales the offsets, a change from size 0 changes nothing.
     int SetAttribute(int code, int value, void* data) override;
-    // Drawn in the music font (or its text font) at its offset from the bar; measured on first need.
+    // Drawn in the music font (or its text font) at its offset from the bar, within the brackets of its
+    // bracket kind, which stand 8 units over and under its letters; measured on first need.
     void Draw(CMDC* dc, CScScore* score) override;
     CMRect GetBoundRect() override;
     // While placed from a palette (the view draws it at the pointer) a click makes it in the bar under it.
@@ -86,6 +88,9 @@ private:
     // point, else at the place a mark there would take, with the owning bar as the entry's target.
     void OpenTypingEntry(QPoint* point, int modifiers);
 
+    // The brackets of the mark's bracket kind beside its letters, as last drawn; never stored.
+    CMRect m_leftBracket;
+    CMRect m_rightBracket;
     bool m_bClosedToStem = false;
     short m_nKind = 1;
     short m_nSizePercent = 100;

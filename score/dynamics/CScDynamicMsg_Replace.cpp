@@ -55,5 +55,13 @@ int CScDynamicMsg::SetAttribute(int code, int value, void* data)
         Invalidate();
         return 0;
     }
+    if (code == MakeActionCode("BRAC")) {
+        // Brackets of another kind have other shapes: the next drawing measures them again.
+        const int result = CScObject::SetAttribute(code, value, data);
+        m_leftBracket = m_rightBracket = CMRect();
+        ResetCachedRect();
+        Invalidate();
+        return result;
+    }
     return CScObject::SetAttribute(code, value, data);
 }

@@ -1,6 +1,8 @@
 #include "score/dynamics/CScSingleMarkMsg.h"
 
+#include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
+#include "score/core/KeyMoveStep.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/BarMarkPlacement.h"
@@ -81,7 +83,52 @@ void CScSingleMarkMsg::Draw(CMDC* dc, CScScore* score)
     if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
         return;
     const QChar glyph = CScKayFontCode::GetInstance()->GetSingleMark(m_nKind);
-    SetCachedRect(MarkDrawing::DrawMusicGlyphs(dc, this, CMString(QString(glyph)), CMDC::kAlignCenter | CMDC::kAlignBaseline));
+    const CMRect body =
+        MarkDrawing::DrawMusicGlyphs(dc, this, CMString(QString(glyph)), CMDC::kAlignCenter | CMDC::kAlignBaseline);
+    QColor ink(IsSelected() && !dc->IsPrinting() ? gColorSelection : GetColor());
+    QPoint top(body.left(), body.top() - 8);
+    QPoint bottom(body.left(), body.bottom() + 8);
+    m_leftBracket = DrawBracketSide(dc, &top, &bottom, &ink, true, m_nSizePercent);
+    top.setX(body.right());
+    bottom.setX(body.right());
+    m_rightBracket = DrawBracketSide(dc, &top, &bottom, &ink, false, m_nSizePercent);
+    CMRect cached = body;
+    cached.UnionRect(&cached, &m_leftBracket, false);
+    cached.UnionRect(&cached, &m_rightBracket, false);
+    SetCachedRect(cached);
+}
+
+int CScSingleMarkMsg::SetAttribute(int code, int value, void* data)
+{
+    const int word = data ? *static_cast<const int*>(data) : value;
+    switch (code) {
+    case MakeActionCode("BRAC"): {
+        // Brackets of another kind have other shapes: the next drawing measures them again.
+        const int result = CScObject::SetAttribute(code, value, data);
+        m_leftBracket = m_rightBracket = CMRect();
+        ResetCachedRect();
+        Invalidate();
+        return result;
+    }
+    case MakeActionCode("ChSS"): {
+        // A staff that had no size gives no factor: the mark stays where it is.
+        const int oldSize = word / 1000;
+        if (oldSize >= 1)
+            SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * (word % 1000) / oldSize));
+        return 0;
+    }
+    case MakeActionCode("OffX"):
+    case MakeActionCode("OffY"):
+        MoveByKeyStep(this, code, data);
+        return 0;
+    case MakeActionCode("SymZ"):
+        Invalidate();
+        SetSizePercent(static_cast<short>(word & 0xFFFF));
+        Invalidate();
+        return 0;
+    default:
+        return CScObject::SetAttribute(code, value, data);
+    }
 }
 
 

@@ -29,8 +29,12 @@ public:
     int GetSizePercent() override { return m_nSizePercent; }
     void SetSizePercent(short percent);
 
-    // Drawn in the music font (or its text font) at its offset from the bar; measured on first need.
+    // Drawn in the music font (or its text font) at its offset from the bar, within the brackets of its
+    // bracket kind (8 over and under the glyph); measured on first need.
     void Draw(CMDC* dc, CScScore* score) override;
+    // "BRAC" the bracket kind in the value's low byte (recorded), "ChSS" (old size x 1000 + new) scales the
+    // height offset, "OffX"/"OffY" the arrow keys' step, "SymZ" the size percent (recorded).
+    int SetAttribute(int code, int value, void* data) override;
     CMRect GetBoundRect() override;
     // While placed from a palette (the view draws it at the pointer) a click makes it in the bar under it.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
@@ -40,6 +44,9 @@ public:
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    // The brackets beside the glyph, as last drawn; never stored.
+    CMRect m_leftBracket;
+    CMRect m_rightBracket;
     short m_nKind = 0;
     short m_nSizePercent = 100;
 };

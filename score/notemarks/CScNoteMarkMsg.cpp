@@ -3,6 +3,7 @@
 
 #include "foundation/core/CMBrush.h"
 #include "foundation/core/Colors.h"
+#include "score/dynamics/MarkDrawing.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMFont.h"
@@ -953,7 +954,19 @@ void CScNoteMarkMsg::Draw(CMDC* dc, CScScore* score)
         DrawFigure(dc, color);
     }
     dc->SetTextColor(oldText);
-    SetCachedRect(GetGlyphRect());
+    // The brackets of its bracket kind stand beside the figure, reaching 8 over and under it.
+    const CMRect figure = GetGlyphRect();
+    QColor ink(color);
+    QPoint top(figure.left(), figure.top() - 8);
+    QPoint bottom(figure.left(), figure.bottom() + 8);
+    m_leftBracket = DrawBracketSide(dc, &top, &bottom, &ink, true, m_nSizePercent);
+    top.setX(figure.right());
+    bottom.setX(figure.right());
+    m_rightBracket = DrawBracketSide(dc, &top, &bottom, &ink, false, m_nSizePercent);
+    CMRect cached = figure;
+    cached.UnionRect(&cached, &m_leftBracket, false);
+    cached.UnionRect(&cached, &m_rightBracket, false);
+    SetCachedRect(cached);
 }
 
 void CScNoteMarkMsg::DrawFigure(CMDC* dc, const CMColorRef& color)
@@ -1135,6 +1148,16 @@ void CScNoteMarkMsg::ReplacePlaybackEffect(int code, int value)
 
 int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
 {
+    if (code == MakeActionCode("BRAC")) {
+        // Brackets of another kind have other shapes: the next drawing measures them again.
+        const int result = CScObject::SetAttribute(code, value, data);
+        m_leftBracket = m_rightBracket = CMRect();
+        ResetCachedRect();
+        // Drawn once off the screen, the mark's repaint area holds its new brackets.
+        MarkDrawing::MeasureMark(this);
+        Invalidate();
+        return result;
+    }
     if (code == MakeActionCode("ChSS")) {
         // The staff's size changed from old to new (value old x 1000 + new): the mark keeps its place
         // relative to the size. A size from nothing gives no factor, and the mark stays.

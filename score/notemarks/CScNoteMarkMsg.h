@@ -241,6 +241,9 @@ private:
     static int VoiceContextOf(CScBaseNote* note);
     void StackAgainstEarlierMarks(CScBaseNote* note, int noteTop, int noteBottom, int margin);
 
+    // The brackets of the mark's bracket kind beside its figure, as last drawn; never stored.
+    CMRect m_leftBracket;
+    CMRect m_rightBracket;
     bool m_bClosedToStem = false;
     short m_nKind = 0;
     short m_nSizePercent = 100;

@@ -166,7 +166,7 @@ void CScScore::ApplyTimeSignChange(void* data)
                             keptEnds.append(spanner);
                         }
                     } else {
-                        spanner->SetEndBarOldDuration(endBar->GetGuideBarMaxDuration());
+                        spanner->StoreEndBarOldDuration();
                     }
                 }
             }

@@ -42,6 +42,16 @@ CScEndingMsg::CScEndingMsg(CScObject* superObject) : CScMultiBarMsg(superObject)
     m_nStaHeight = m_nEndHeight = static_cast<short>(2 * space);
     m_nLabelX = static_cast<short>(space / 2);
     m_nLabelY = static_cast<short>(2 * space);
+    // A bracket made in a score takes the score's font and colour for volta labels.
+    CScScore* score = superObject ? superObject->GetScore() : nullptr;
+    if (CScScoreHeadFont* style = score ? score->GetHeadFont() : nullptr) {
+        const CMFont* font = style->GetFontEndingText();
+        m_fontName = font->GetFaceName();
+        if (font->GetSize() > 0)
+            m_nFontSize = static_cast<short>(font->GetSize());
+        m_nFontStyle = static_cast<unsigned char>(font->GetStyle());
+        SetColor(style->GetColorEndingText(), false);
+    }
 }
 
 void CScEndingMsg::SetLabel(const QString& label)
@@ -187,6 +197,12 @@ bool CScEndingMsg::ReadObject(QIODevice* device, int length, void* context)
     // The present form leaves out passes 0; the older one always wrote them.
     if (StreamVersionOf(context) >= kFirstVersionWithGeometry)
         m_nVerses = 0;
+    // A stream holds the bracket as it was, not the score's style for new brackets: a label font it leaves
+    // out is the plain one, and a colour it leaves out is black.
+    m_fontName = CMString();
+    m_nFontSize = kPlainFontSize;
+    m_nFontStyle = 0;
+    SetColor(gColorBlack, false);
     return CScMultiBarMsg::ReadObject(device, length, context);
 }
 

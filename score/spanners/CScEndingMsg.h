@@ -19,6 +19,8 @@ class CScEndingMsg : public CScMultiBarMsg
     Q_OBJECT
 
 public:
+    // The label size of a bracket made outside a score, or read from a stream that does not hold its font.
+    static constexpr short kPlainFontSize = 12;
     enum Property
     {
         kPropLabel = 100,
@@ -231,7 +233,7 @@ private:
     short m_aBreak[6] = {};
     CMString m_label;
     CMString m_fontName;
-    short m_nFontSize = 12;
+    short m_nFontSize = kPlainFontSize;
     unsigned char m_nFontStyle = 0;
     unsigned char m_nLineType = 0;
     int m_nVerses = 1;

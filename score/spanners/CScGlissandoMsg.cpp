@@ -93,6 +93,12 @@ void CScGlissandoMsg::SetProperty(int id, const void* value)
     }
 }
 
+bool CScGlissandoMsg::ReadObject(QIODevice* device, int length, void* context)
+{
+    SetColor(CMColorRef(0, 0, 0), false);
+    return CScMultiBarMsg::ReadObject(device, length, context);
+}
+
 bool CScGlissandoMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
     switch (static_cast<unsigned char>(tag)) {

@@ -70,6 +70,8 @@ public:
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
+    // The object colour a stream leaves out is black, not the score's glissando colour a new one starts with.
+    bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 

@@ -512,7 +512,9 @@ int CScMultiBarMsg::GetSystemStartX(CScGuideBar* column)
 {
     if (!column || IsKindOf(ScKind::kHighlight))
         return 4;
-    return column->GetPosNoteStart();
+    // A line carried over into a system starts where the system's bar head ends, before the space the
+    // first note keeps.
+    return column->GetPosBeforeNoteStart();
 }
 
 int CScMultiBarMsg::GetWidthToBar(int barNo)

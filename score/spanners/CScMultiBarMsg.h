@@ -180,7 +180,6 @@ public:
 
     // ---- meter changes
     int GetEndBarOldDuration() const { return m_nEndBarOldDuration; }
-    void SetEndBarOldDuration(int ticks) { m_nEndBarOldDuration = ticks; }
     void StoreEndBarOldDuration();
     int GetEndPosX() const { return m_nEndPosX; }
     void SetEndPosX(int x) { m_nEndPosX = x; }

@@ -13,6 +13,7 @@
 #include "editor/texts/CMTextEdit.h"
 #include "editor/texts/CTextEdit.h"
 #include "foundation/draw/CMFont.h"
+#include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScActionProcess.h"
@@ -485,6 +486,48 @@ TEST_F(CommonFontAlignPagesTest, TheFontPageReachesATempoMarkThroughItsAlias)
     EXPECT_EQ(inPart->GetFontStyle() & 1, 1) << "the part score's mark";
     Undo();
     EXPECT_EQ(mark->GetFontStyle() & 1, 0);
+}
+
+// A jump mark and a tempo mark keep their letter spacing in the page: it shows theirs, a new one reaches them,
+// and a font change sent with the page's whole record leaves it as it is.
+TEST_F(CommonFontAlignPagesTest, TheFontPageShowsAndSetsTheLetterSpacingOfJumpAndTempoMarks)
+{
+    CScGuideBar* column = score->GetPartList()->GetGuideBarAt(1);
+    CScCodaMsg codaPattern;
+    codaPattern.SetCodaKind(CScCodaMsg::kDaCapo);
+    codaPattern.SetLabelStr(CMString("D.C."));
+    CScCodaMsg* coda = codaPattern.AddToColumn(nullptr, column, score.get());
+    ASSERT_NE(coda, nullptr);
+    auto* tempo = new CScTempoMsg(score->GetPartList()->GetGuideBarAt(2));
+    score->GetPartList()->GetGuideBarAt(2)->AddSubObject(tempo);
+    tempo->SetLabel(QStringLiteral("Lento"));
+    tempo->CreateAliases();
+    struct Row
+    {
+        const char* name;
+        CScGuideMsg* mark;
+        std::function<short()> hSpace;
+        std::function<void(short)> setHSpace;
+    };
+    const Row rows[] = {
+        {"jump mark", coda, [coda] { return coda->GetHSpace(); }, [coda](short v) { coda->SetHSpace(v); }},
+        {"tempo mark", tempo, [tempo] { return tempo->GetHSpace(); }, [tempo](short v) { tempo->SetHSpace(v); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.setHSpace(3);
+        CScGuideMsgAlias* alias = row.mark->GetAliases().isEmpty() ? nullptr : row.mark->GetAliases().first();
+        ASSERT_NE(alias, nullptr);
+        Select({alias});
+        auto* page = new CProperty_FontView(&window);
+        page->OnCmd_Update();
+        EXPECT_EQ(page->Form().spinBox_HSpace->value(), 3) << "the page shows the mark's spacing";
+        page->Form().spinBox_HSpace->setValue(5);
+        EXPECT_EQ(row.hSpace(), 5);
+        page->Form().checkBox_Bold->click();
+        EXPECT_EQ(row.hSpace(), 5) << "a font change keeps it";
+        delete page;
+    }
 }
 
 // A family this system lacks shows as the family the text is drawn in, and changes of size and style keep

@@ -148,6 +148,149 @@ TEST_F(GuideSymbolDrawingTest, AJumpMarkDrawsTheSignOfItsSymbolKind)
     }
 }
 
+// What the property window sends to a selected jump mark's alias changes what the mark paints.
+TEST_F(GuideSymbolDrawingTest, AJumpMarksSizeLetterSpacingAndShiftChangeWhatItPaints)
+{
+    struct Spacing
+    {
+        qint32 mode;
+        double value;
+    };
+    struct Row
+    {
+        const char* name;
+        std::function<void(CScGuideMsgAlias*)> send;
+        std::function<void(const QRect& plain, const QRect& changed)> check;
+    };
+    const Row rows[] = {
+        {"size 50 %",
+         [](CScGuideMsgAlias* alias) {
+             qint32 percent = 50;
+             alias->SetAttribute(MakeActionCode("SymZ"), 0, &percent);
+         },
+         [](const QRect& plain, const QRect& changed) {
+             EXPECT_NEAR(changed.width(), plain.width() / 2, plain.width() / 8);
+             EXPECT_NEAR(changed.height(), plain.height() / 2, plain.height() / 5);
+         }},
+        {"letter spacing 2",
+         [](CScGuideMsgAlias* alias) {
+             int space = 2;
+             alias->SetAttribute(MakeActionCode("HSpc"), 0, &space);
+         },
+         // Three gaps of twice the label's 16 points.
+         [](const QRect& plain, const QRect& changed) { EXPECT_NEAR(changed.width() - plain.width(), 96, 8); }},
+        {"shift 0.5 stepped",
+         [](CScGuideMsgAlias* alias) {
+             Spacing spacing{1, 0.5};
+             alias->SetAttribute(MakeActionCode("VSpc"), 0, &spacing);
+         },
+         // Stepped, a half becomes three times the size: 48 units lower, as wide as before.
+         [](const QRect& plain, const QRect& changed) {
+             EXPECT_NEAR(changed.top() - plain.top(), 48, 2);
+             EXPECT_EQ(changed.width(), plain.width());
+         }},
+    };
+    int column = 2;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* mark = Add<CScCodaMsg>(column);
+        mark->SetCodaKind(CScCodaMsg::kDaCapo);
+        mark->SetLabelStr(CMString("Fine"));
+        mark->SetFontSize(16);
+        CScGuideMsgAlias* alias = mark->FindAliasIn(Bar(0, column));
+        ASSERT_NE(alias, nullptr);
+        const QRect plain = kit::InkBounds(DrawAlias(alias, true).image);
+        ASSERT_FALSE(plain.isNull());
+        row.send(alias);
+        const QRect changed = kit::InkBounds(DrawAlias(alias, true).image);
+        ASSERT_FALSE(changed.isNull());
+        row.check(plain, changed);
+        column += 2;
+    }
+}
+
+TEST_F(GuideSymbolDrawingTest, ATempoMarkTakesTheSizeThePropertyWindowSendsItsAlias)
+{
+    auto* tempo = Add<CScTempoMsg>(4);
+    tempo->SetLabel(CMString("Allegro"));
+    tempo->SetLabelVisible(true);
+    CScGuideMsgAlias* alias = tempo->FindAliasIn(Bar(0, 4));
+    ASSERT_NE(alias, nullptr);
+    const QRect plain = kit::InkBounds(DrawAlias(alias, true).image);
+    ASSERT_FALSE(plain.isNull());
+    qint32 percent = 50;
+    alias->SetAttribute(MakeActionCode("SymZ"), 0, &percent);
+    EXPECT_EQ(tempo->GetSizePercent(), 50);
+    const QRect changed = kit::InkBounds(DrawAlias(alias, true).image);
+    EXPECT_NEAR(changed.width(), plain.width() / 2, plain.width() / 6);
+    // The other text codes are kept for the page, each a plain store.
+    int space = -3;
+    alias->SetAttribute(MakeActionCode("HSpc"), 0, &space);
+    qint32 adjust = 2;
+    alias->SetAttribute(MakeActionCode("Alig"), 0, &adjust);
+    struct
+    {
+        qint32 mode;
+        double value;
+    } shift{1, 1.5};
+    alias->SetAttribute(MakeActionCode("VSpc"), 0, &shift);
+    EXPECT_EQ(tempo->GetHSpace(), -3);
+    EXPECT_EQ(tempo->GetLineAdjust(), 2);
+    EXPECT_TRUE(tempo->GetVSpaceMode());
+    EXPECT_DOUBLE_EQ(tempo->GetVSpace(), 1.5);
+}
+
+TEST_F(GuideSymbolDrawingTest, TheShiftOfAJumpMarkStepsWhenItsModeIsSet)
+{
+    const struct
+    {
+        bool mode;
+        double value;
+        double factor;
+    } rows[] = {{true, 0.4, 0}, {true, 0.5, 3}, {true, 1.2, 7}, {true, 2, 10}, {true, -1, -1}, {false, 1.2, 1.2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        CScCodaMsg mark;
+        mark.SetVSpaceMode(row.mode);
+        mark.SetVSpace(row.value);
+        EXPECT_NEAR(mark.GetShiftFactor(), row.factor, 1e-6);
+    }
+}
+
+// A sign with its label beside it: the label is the second part the user drags apart, the sign the mark.
+TEST_F(GuideSymbolDrawingTest, ASignBasedJumpMarksLabelTakesThePressOfItsSecondPart)
+{
+    auto* mark = Add<CScCodaMsg>(6);
+    mark->SetCodaKind(CScCodaMsg::kCoda);
+    mark->SetSymbolKind(1);
+    mark->SetSymbolBased(true);
+    mark->SetLabelStr(CMString("Coda"));
+    mark->SetLeft(40);
+    CScGuideMsgAlias* alias = mark->FindAliasIn(Bar(0, 6));
+    ASSERT_NE(alias, nullptr);
+    const QImage image = DrawAlias(alias, true).image;
+    const QRect ink = kit::InkBounds(image);
+    ASSERT_FALSE(ink.isNull());
+    // The sign's ink ends where the gap of 48 units before the label begins.
+    int gapStart = -1;
+    for (int x = ink.left(); x <= ink.right() && gapStart < 0; ++x) {
+        bool blank = true;
+        for (int y = ink.top(); y <= ink.bottom() && blank; ++y)
+            blank = qGray(image.pixel(x, y)) >= 128;
+        if (blank)
+            gapStart = x;
+    }
+    ASSERT_GT(gapStart, ink.left());
+    auto hitAt = [&](int deviceX) {
+        QPoint at(deviceX - 200, (ink.top() + ink.bottom()) / 2 - 300);
+        return alias->HitPart(nullptr, &at);
+    };
+    EXPECT_EQ(hitAt((ink.left() + gapStart) / 2), 0) << "the sign";
+    EXPECT_EQ(hitAt(ink.right() - 4), 1) << "the label";
+    QPoint far(ink.left() - 30 - 200, ink.bottom() + 30 - 300);
+    EXPECT_EQ(alias->HitPart(nullptr, &far), -1);
+}
+
 TEST_F(GuideSymbolDrawingTest, AMultiBarRestDrawsItsBarAcrossEightyPercentOfTheNoteArea)
 {
     Column(3)->MakeLongRest(4, true);

@@ -320,6 +320,45 @@ TEST_F(GuideSymbolStreamTest, ATempoMarkKeepsEveryValueItShows)
     delete object;
 }
 
+TEST_F(GuideSymbolStreamTest, AJumpMarkKeepsItsLetterSpacingShiftSizeAndAlignment)
+{
+    CScCodaMsg plain;
+    plain.SetLabelStr(CMString("Fine"));
+    const QByteArray before = OwnProperties(&plain);
+    // Letter spacing -2, shift 1.25 stepped, size 80 %, alignment 2: the form the stream holds them in.
+    const QByteArray spacing = kit::FromHex("53 fe ff 54 00 00 a0 3f 56 01 55 50 00 57 02 00");
+    CScObject* object = ReadProperties(before + spacing, ScKind::kCoda);
+    auto* read = qobject_cast<CScCodaMsg*>(object);
+    ASSERT_NE(read, nullptr) << "a stream holding them is read";
+    EXPECT_EQ(read->GetHSpace(), -2);
+    EXPECT_DOUBLE_EQ(read->GetVSpace(), 1.25);
+    EXPECT_TRUE(read->GetVSpaceMode());
+    EXPECT_EQ(read->GetSizePercent(), 80);
+    EXPECT_EQ(read->GetLineAdjust(), 2);
+    // Written again, copied, they stay; a mark at their defaults writes what it wrote before.
+    CScObject* again = ReadProperties(OwnProperties(read), ScKind::kCoda);
+    auto* reread = qobject_cast<CScCodaMsg*>(again);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->GetHSpace(), -2);
+    EXPECT_EQ(reread->GetSizePercent(), 80);
+    EXPECT_TRUE(reread->GetVSpaceMode());
+    CScCodaMsg copy;
+    copy.CopyData(read);
+    EXPECT_EQ(copy.GetLineAdjust(), 2);
+    EXPECT_DOUBLE_EQ(copy.GetVSpace(), 1.25);
+    EXPECT_EQ(OwnProperties(&plain), before);
+    delete again;
+    delete object;
+
+    // A size below nothing reads as the full size; an empty font name as the default family.
+    CScObject* damaged = ReadProperties(before + kit::FromHex("4a 00 00 55 fb ff"), ScKind::kCoda);
+    auto* safe = qobject_cast<CScCodaMsg*>(damaged);
+    ASSERT_NE(safe, nullptr);
+    EXPECT_EQ(safe->GetSizePercent(), 100);
+    EXPECT_EQ(safe->GetFontName(), CMString("Verdana"));
+    delete damaged;
+}
+
 // The forms the previous build wrote, byte by byte.
 TEST_F(GuideSymbolStreamTest, TempoAndJumpMarksOfThePreviousFormReadInThatForm)
 {

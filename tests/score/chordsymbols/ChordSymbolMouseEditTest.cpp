@@ -3,6 +3,7 @@
 
 #include "kit/score/ScoreBuilder.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -49,7 +50,7 @@ protected:
     int Steps() { return score->GetActionManager()->GetPosition(); }
     // A drag from the symbol's own place along the given way, released at its end, in one transaction as the
     // selection opens it for a drag.
-    void Drag(CScChordSymbolMsg* symbol, short hitPart, CMPoint way)
+    void Drag(CScChordSymbolMsg* symbol, short hitPart, CMPoint way, int modifiers = 0)
     {
         CScSelect* select = score->GetSelect();
         select->ClearSelection(false);
@@ -61,8 +62,8 @@ protected:
         symbol->SetHitPartID(hitPart);
         CMString name("drag");
         ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgMv"), score.get(), &name, true));
-        symbol->DragMoveTo(score.get(), start + CMPoint(way.x() / 2, way.y() / 2), 0, 0);
-        symbol->DragMoveTo(score.get(), start + way, 0, 1);
+        symbol->DragMoveTo(score.get(), start + CMPoint(way.x() / 2, way.y() / 2), modifiers, 0);
+        symbol->DragMoveTo(score.get(), start + way, modifiers, 1);
         CScActionProcess::EndProcess(false, nullptr, nullptr, true);
     }
 
@@ -198,6 +199,37 @@ TEST_F(ChordSymbolMouseEditTest, AligningGivesTheStaffsChordsTheSameHeight)
 
     CScChordSymbolMsg loose(nullptr);
     EXPECT_EQ(loose.AlignOthersVertically(2), 0);
+}
+
+// Dropped with Ctrl held, a chord name lines up the others of its system at its new height, in the drag's
+// step; dropped without it, they stay.
+TEST_F(ChordSymbolMouseEditTest, ADropWithCtrlLinesUpTheChordNamesOfTheSystem)
+{
+    for (bool ctrl : {false, true}) {
+        SCOPED_TRACE(ctrl);
+        CScChordSymbolMsg* second = Add(1, "D");
+        second->SetStaffStep(-2);
+        second->SetStaffStepOffsetY(5);
+        Drag(chord, 0, CMPoint(0, 30), ctrl ? CShortKeyPress::kControl : 0);
+        CScChordSymbolMsg* dropped = nullptr;
+        for (CScObject* sub = Bar(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            if (auto* symbol = qobject_cast<CScChordSymbolMsg*>(sub); symbol && !symbol->IsDeleted())
+                dropped = symbol;
+        ASSERT_NE(dropped, nullptr);
+        if (ctrl) {
+            EXPECT_EQ(second->GetStaffStep(), dropped->GetStaffStep());
+            EXPECT_EQ(second->GetStaffStepOffsetY(), dropped->GetStaffStepOffsetY());
+            EXPECT_NE(second->GetStaffStep() * 1000 + second->GetStaffStepOffsetY(), -2 * 1000 + 5);
+            score->GetActionManager()->Undo();
+            EXPECT_EQ(second->GetStaffStep(), -2) << "one step with the drag";
+            EXPECT_EQ(second->GetStaffStepOffsetY(), 5);
+        } else {
+            EXPECT_EQ(second->GetStaffStep(), -2);
+            EXPECT_EQ(second->GetStaffStepOffsetY(), 5);
+        }
+        second->Delete(false);
+        chord = dropped;
+    }
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 
 #include "foundation/core/Colors.h"
 #include "kit/InkCanvas.h"
+#include "score/core/KindCode.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/dynamics/CScGuitarMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/selection/CScSelect.h"
 
 #include <QPainter>
 
@@ -146,6 +148,98 @@ TEST_F(MarkDrawingTest, ASelectedMarkDrawsInTheSelectionColourOnTheScreenButNotI
     const QImage printed = DrawMark(dynamic, 200, true);
     EXPECT_EQ(kit::ColourCount(printed, gColorSelection.rgb()), 0);
     EXPECT_GT(kit::InkCount(printed), 10);
+}
+
+// A dynamic, a note mark or a free glyph given brackets from the property window shows them beside its figure, and its
+// repaint area (for the dynamic also its bounds) takes them in; brackets taken away leave the figure alone.
+TEST_F(MarkDrawingTest, AMarkInBracketsDrawsThemBesideItsFigure)
+{
+    const struct
+    {
+        const char* name;
+        std::function<CScObject*()> make;
+        bool boundsTakeThem;
+    } rows[] = {
+        {"dynamic mf",
+         [this] {
+             auto* dynamic = Add<CScDynamicMsg>();
+             dynamic->SetDynamicKind(5);
+             return dynamic;
+         },
+         true},
+        {"accent",
+         [this] {
+             auto* mark = Add<CScNoteMarkMsg>();
+             mark->SetKind(0);
+             return mark;
+         },
+         false},
+        {"free glyph",
+         [this] {
+             auto* mark = Add<CScSingleMarkMsg>();
+             mark->SetKind(CScSingleMarkMsg::kPedalStart);
+             return mark;
+         },
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScObject* mark = row.make();
+        const QRect plain = kit::InkBounds(DrawMark(mark, 400));
+        const CMRect plainArea = mark->GetCachedRect();
+        const CMRect plainBound = mark->GetBoundRect();
+        ASSERT_FALSE(plain.isNull());
+        for (int kind : {1, 2}) {
+            SCOPED_TRACE(kind);
+            mark->SetAttribute(MakeActionCode("BRAC"), 0, &kind);
+            const QRect bracketed = kit::InkBounds(DrawMark(mark, 400));
+            EXPECT_LT(bracketed.left(), plain.left() - 2);
+            EXPECT_GT(bracketed.right(), plain.right() + 2);
+            EXPECT_LT(bracketed.top(), plain.top());
+            EXPECT_LT(mark->GetCachedRect().left(), plainArea.left());
+            EXPECT_GT(mark->GetCachedRect().right(), plainArea.right());
+            if (row.boundsTakeThem) {
+                EXPECT_LT(mark->GetBoundRect().left(), plainBound.left());
+                EXPECT_GT(mark->GetBoundRect().right(), plainBound.right());
+            }
+        }
+        int none = 0;
+        mark->SetAttribute(MakeActionCode("BRAC"), 0, &none);
+        EXPECT_EQ(kit::InkBounds(DrawMark(mark, 400)), plain);
+        EXPECT_EQ(mark->GetBoundRect(), plainBound);
+    }
+}
+
+// The property window's size, an arrow key and a staff size change reach a free glyph.
+TEST_F(MarkDrawingTest, AFreeGlyphTakesItsSizeArrowKeysAndStaffSizeChange)
+{
+    auto* mark = Add<CScSingleMarkMsg>();
+    mark->SetKind(CScSingleMarkMsg::kPedalStart);
+    const QRect plain = kit::InkBounds(DrawMark(mark, 400));
+    ASSERT_FALSE(plain.isNull());
+    qint32 percent = 50;
+    mark->SetAttribute(MakeActionCode("SymZ"), 0, &percent);
+    EXPECT_EQ(mark->GetSizePercent(), 50);
+    const QRect half = kit::InkBounds(DrawMark(mark, 400));
+    EXPECT_NEAR(half.width(), plain.width() / 2, plain.width() / 6);
+
+    // The arrow keys move what is selected.
+    score.GetSelect()->AddSelectObject(mark, true);
+    const CMPoint before(mark->GetPosX(), mark->GetPosY());
+    CScMoveRequest right{nullptr, 12, CMPoint()};
+    mark->SetAttribute(MakeActionCode("OffX"), 0, &right);
+    EXPECT_EQ(CMPoint(mark->GetPosX(), mark->GetPosY()), before + CMPoint(12, 0));
+    CScMoveRequest up{nullptr, -6, CMPoint()};
+    mark->SetAttribute(MakeActionCode("OffY"), 0, &up);
+    EXPECT_EQ(CMPoint(mark->GetPosX(), mark->GetPosY()), before + CMPoint(12, -6));
+
+    mark->SetStaffStepOffsetY(30);
+    qint32 sizes = 24 * 1000 + 12;
+    mark->SetAttribute(MakeActionCode("ChSS"), 0, &sizes);
+    EXPECT_EQ(mark->GetStaffStepOffsetY(), 15);
+    qint32 fromNothing = 0 * 1000 + 12;
+    mark->SetAttribute(MakeActionCode("ChSS"), 0, &fromNothing);
+    EXPECT_EQ(mark->GetStaffStepOffsetY(), 15) << "a size from nothing leaves it";
 }
 
 TEST_F(MarkDrawingTest, ATechniqueTextDrawsInItsOwnFontAndSize)

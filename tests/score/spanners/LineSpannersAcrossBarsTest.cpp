@@ -473,6 +473,9 @@ TEST_F(LineSpannersAcrossBarsTest, EachKindDrawsItsPiecesOnBothSidesOfABreak)
         {"octave line", [&] { return Span<CSc8VABMsg>(2, 0, 5, 960); }},
         {"trill line", [&] { return Span<CScTrillMsg>(2, 0, 5, 960); }},
     };
+    // The second system's notes start after a bar head (clef and key) as a laid-out system's do.
+    constexpr int kNotesAt = 120;
+    Bar(4)->GetSuperGuideBar()->SetPosNoteStart(kNotesAt);
     for (const Case& c : cases) {
         CScMultiBarMsg* spanner = c.make();
         spanner->SetStaffStep(-12);
@@ -501,6 +504,9 @@ TEST_F(LineSpannersAcrossBarsTest, EachKindDrawsItsPiecesOnBothSidesOfABreak)
                 // The last starts at the content start of the next system.
                 const int start = (spanner->GetSystemStartX(Bar(4)->GetSuperGuideBar()) + 40) / 4;
                 EXPECT_NEAR(bounds.left(), start, 3) << c.name;
+                // That is where the bar head ends: the first bar's space before its first note (ten quarters
+                // of the 24-unit staff space) lies between the line's start and the notes.
+                EXPECT_NEAR(bounds.left(), (kNotesAt - 60 + 40) / 4, 3) << c.name;
             }
             EXPECT_FALSE(alias->GetBoundRect().IsRectNull()) << c.name;
         }
@@ -538,6 +544,9 @@ TEST_F(LineSpannersAcrossBarsTest, APiecesMeasuredRectangleIsTheOneItsDrawingLea
         {"modulation line", [&] { return Span<CScRongumMsg>(2, 0, 5, 960); }},
         {"other line", [&] { return Span<CScOtherLineMsg>(2, 0, 5, 960); }},
     };
+    // The second system's notes start after a bar head (clef and key) as a laid-out system's do.
+    constexpr int kNotesAt = 120;
+    Bar(4)->GetSuperGuideBar()->SetPosNoteStart(kNotesAt);
     for (const Case& c : cases) {
         CScMultiBarMsg* spanner = c.make();
         spanner->SetStaffStep(-12);

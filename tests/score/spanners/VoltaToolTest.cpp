@@ -275,14 +275,14 @@ TEST_F(VoltaToolTest, ADoubleClickChangesTheBracketOfTheseBarsInEveryStaffInOneS
         ASSERT_NE(first[1], nullptr);
         const CMString oldFont = first[0]->GetFontName();
         const short oldSize = first[0]->GetFontSize();
-        ASSERT_NE(oldSize, 15);
+        ASSERT_NE(oldSize, 19);
 
         CScActionManager* undo = own.GetActionManager();
         const int steps = undo->GetActionCount();
         dialogs.label = QStringLiteral("A1.");
         dialogs.lineType = 2;
         dialogs.fontName = QStringLiteral("Times New Roman");
-        dialogs.fontSize = 15;
+        dialogs.fontSize = 19;
         dialogs.fontStyle = 1;
         first[clicked]->OnAliasDoubleClick();
         EXPECT_TRUE(dialogs.askedExisting);
@@ -292,7 +292,7 @@ TEST_F(VoltaToolTest, ADoubleClickChangesTheBracketOfTheseBarsInEveryStaffInOneS
             EXPECT_EQ(first[s]->GetLabel(), CMString("A1.")) << "staff " << s;
             EXPECT_EQ(first[s]->GetLineType(), 2) << "staff " << s;
             EXPECT_EQ(first[s]->GetFontName(), CMString("Times New Roman")) << "staff " << s;
-            EXPECT_EQ(first[s]->GetFontSize(), 15) << "staff " << s;
+            EXPECT_EQ(first[s]->GetFontSize(), 19) << "staff " << s;
             EXPECT_EQ(first[s]->GetFontStyle(), 1) << "staff " << s;
             EXPECT_EQ(first[s]->GetVerses(), 1) << "staff " << s;
             CScEndingMsg* next = EndingIn(bar(s, 8));
