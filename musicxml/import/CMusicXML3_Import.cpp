@@ -37,6 +37,7 @@
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/StoredKeyAccidentals.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
@@ -1256,13 +1257,17 @@ void Importer::Build()
                             head->UpdatePosY(true, false, false);
                     }
                     chord->ArrangeNoteHeads(true);
-                    chord->UpdateStemDirection(m_stemDirs.value(chord, 0), false);
+                    // A new chord has no stem yet: the direction the file gives is laid out, not kept (a
+                    // head on the bottom line already looked up-stemmed and kept a stem of no length).
+                    chord->UpdateStemDirection(m_stemDirs.value(chord, 0), true);
                     chord->ArrangeVarieties();
                 }
             }
             SeparateVoices(bar);
             PlaceNoteMarks(bar);
-            bar->UpdateAccidentalVisibility();
+            // The file gives pitches, not staff steps: the heads show the accidentals their pitches need
+            // against the key and the notes before them, whatever layout the import runs in.
+            ShowAccidentalsOfStoredKeys(bar);
         }
     }
     PlaceSyllables();

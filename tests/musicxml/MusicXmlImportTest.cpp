@@ -1,4 +1,5 @@
 #include "foundation/containers/CMPtrArray.h"
+#include "foundation/services/ApplicationMode.h"
 #include "kit/HeadlessHost.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
@@ -1224,4 +1225,56 @@ TEST_F(MusicXmlImport, ASystemFilledByWidthHoldsNoMoreBarsThanItHasRoomFor)
             QString("bars %1+%2").arg(system->GetFirstBarNo()).arg(system->GetBarCount()).toStdString());
         EXPECT_LE(RoomNeeded(system), 1.0);
     }
+}
+
+// A lone eighth at a bar's end, stem up as the file says, on and below the bottom line of the treble staff,
+// read as the converter reads files (in the notation layout): the stem has its full length and flag (a head
+// on the bottom line once kept a stem of no length, one below it a stub), and a sharp or flat the key does
+// not give is shown and written back.
+TEST_F(MusicXmlImport, ALoneEighthAtABarsEndHasItsStemAndTheAccidentalItsPitchNeeds)
+{
+    struct Case
+    {
+        const char* step;
+        int alter;
+        int octave;
+        const char* written; // the accidental written back, or nothing
+    };
+    const Case cases[] = {
+        {"E", 1, 4, "sharp"}, {"E", 0, 4, "natural"}, {"D", 0, 4, nullptr}, {"C", 1, 4, "sharp"}, {"F", 1, 4, "sharp"},
+    };
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1%2 %3").arg(QLatin1String(c.step)).arg(c.alter).arg(c.octave).toStdString());
+        // Two flats: an E needs its natural, an E sharp its sharp.
+        const QByteArray pitch = QByteArray("<pitch><step>") + c.step + "</step><alter>" +
+                                 QByteArray::number(c.alter) + "</alter><octave>" + QByteArray::number(c.octave) +
+                                 "</octave></pitch>";
+        const QByteArray eighth = "<note>" + pitch + "<duration>1</duration><voice>1</voice><type>eighth</type>"
+                                                     "<stem>up</stem></note>";
+        const QByteArray bar = Measure(Attributes(2, "<key><fifths>-2</fifths></key><time><beats>2</beats>"
+                                                     "<beat-type>4</beat-type></time>") +
+                                       Note("A", 4, 2, "quarter", "<stem>up</stem>") + Rest(1, "eighth") + eighth);
+        Imported imported = Import(Score(PartList({"P1"}), {Part("P1", {bar, Measure(Note("A", 4, 4, "half"))})}));
+        ASSERT_TRUE(imported.ok) << imported.error.toStdString();
+        const QList<CScBaseNote*> notes = NotesOf(BarOf(imported.score.get(), 0, 0));
+        ASSERT_EQ(notes.size(), 3);
+        auto* chord = qobject_cast<CScStem*>(notes.last());
+        ASSERT_NE(chord, nullptr);
+        EXPECT_EQ(chord->GetAutoStemType(), 1);
+        EXPECT_EQ(chord->GetStemLengthNow(), chord->GetStemLength(false));
+        CScNoteHead* head = chord->GetFirstNoteHead();
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->IsShowVariety(), c.written != nullptr);
+
+        CMusicXML3 writer(imported.score.get());
+        std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
+        ASSERT_TRUE(root);
+        const QByteArray bytes = MxWriter::ToBytes(*root);
+        EXPECT_EQ(bytes.count("<accidental>"), c.written ? 1 : 0);
+        if (c.written) {
+            EXPECT_TRUE(bytes.contains(QByteArray("<accidental>") + c.written + "</accidental>"));
+        }
+    }
+    ApplicationMode::Reset();
 }
