@@ -425,6 +425,7 @@ private:
     void MarkPartSymbols();
     // The parts' names are shown beside the systems where the file prints them.
     void ShowStaffNames();
+    void MakeRoomForStaffNames();
     // Directions, bar lines and harmonies, made once the score has its bars.
     std::unique_ptr<MxMeasureSymbols> m_symbols;
     const MxElement* m_pSystemLayout = nullptr;
@@ -1305,6 +1306,7 @@ void Importer::Build()
     PlaceHeaderTexts();
     KeepFirstSystemBelowCredits();
     ApplyMeasureWidths();
+    MakeRoomForStaffNames();
     m_symbols->Finish();
     // One arpeggio before each rolled chord, as long as its heads span, once they stand in place.
     for (auto it = m_arpeggioChords.begin(); it != m_arpeggioChords.end(); ++it) {
@@ -1471,6 +1473,19 @@ void Importer::PlaceHyphens()
 }
 
 // The widths the file gives its measures, in proportion within each system, which keeps spanning its page.
+void Importer::MakeRoomForStaffNames()
+{
+    // A system stands where the file's margins put it unless the names it shows need more room at its left:
+    // then it starts after them and its bars share the narrower width (a long name ran off the paper).
+    for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
+        CScPage* page = m_pScore->GetPage(p);
+        for (CScSystem* system = page->GetSystemAt(0); system; system = system->GetNextSystemInPage()) {
+            if (system->GetPosX() < page->GetLeftMargin() + system->GetLeftIndent())
+                system->FitLeftEdgeToStaffNames();
+        }
+    }
+}
+
 void Importer::ApplyMeasureWidths()
 {
     if (m_widths.isEmpty())

@@ -1278,3 +1278,47 @@ TEST_F(MusicXmlImport, ALoneEighthAtABarsEndHasItsStemAndTheAccidentalItsPitchNe
     }
     ApplicationMode::Reset();
 }
+
+// A long part name beside the first system of a page with narrow margins, with and without the file's measure
+// widths: the system starts after the name (which stands right of the paper's edge), and its bars share the
+// narrower width, so the last one still ends at the page's right margin.
+TEST_F(MusicXmlImport, AFirstSystemLeavesRoomForItsLongestNameAndItsBarsStayOnThePage)
+{
+    const QByteArray defaults = "<defaults><scaling><millimeters>7</millimeters><tenths>40</tenths></scaling>"
+                                "<page-layout><page-height>1683</page-height><page-width>1190</page-width>"
+                                "<page-margins><left-margin>20</left-margin><right-margin>20</right-margin>"
+                                "<top-margin>70</top-margin><bottom-margin>70</bottom-margin></page-margins>"
+                                "</page-layout></defaults>";
+    const QByteArray partList = "<part-list><score-part id=\"P1\"><part-name>Violin</part-name></score-part>"
+                                "<score-part id=\"P2\"><part-name>Violoncello</part-name></score-part></part-list>";
+    for (const bool widths : {false, true}) {
+        SCOPED_TRACE(widths ? "with the file's measure widths" : "without measure widths");
+        QList<QByteArray> parts;
+        for (const char* id : {"P1", "P2"}) {
+            QByteArray part = QByteArray("<part id=\"") + id + "\">";
+            for (int m = 0; m < 4; ++m) {
+                part += QByteArray("<measure number=\"") + QByteArray::number(m + 1) + "\"" +
+                        (widths ? " width=\"270\"" : "") + ">" + (m == 0 ? Attributes() : QByteArray()) +
+                        Note("C", 4, 4, "whole") + "</measure>";
+            }
+            parts << part + "</part>";
+        }
+        Imported imported = Import(Score(partList, parts, defaults));
+        ASSERT_TRUE(imported.ok) << imported.error.toStdString();
+        CScPage* page = imported.score->GetPage(0);
+        ASSERT_NE(page, nullptr);
+        CScSystem* system = page->GetSystemAt(0);
+        ASSERT_NE(system, nullptr);
+        const int names = system->GetLeftIndent();
+        ASSERT_GT(names, 0) << "the names are shown";
+        EXPECT_GE(system->GetPosX(), page->GetLeftMargin() + names) << "the name runs off the paper";
+        EXPECT_LE(system->GetPosX() + system->GetWidth(), page->GetWidth() - page->GetRightMargin());
+        for (int s = 0; s < system->GetSystemStaffCount(); ++s) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(s);
+            CScBar* last = staff->GetBarAt(staff->GetBarCount() - 1);
+            ASSERT_NE(last, nullptr);
+            EXPECT_LE(last->GetPosX() + last->GetBarRealWidth(), system->GetWidth())
+                << "the bars run past the system's right edge";
+        }
+    }
+}
