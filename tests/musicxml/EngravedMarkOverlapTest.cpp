@@ -353,6 +353,7 @@ TEST_F(EngravedMarks, MarksThatMetOnAFixtureStandApart)
         {"words-under-volta.musicxml", Ink::kVoltaLabel, Ink::kText},
         {"rehearsal-over-hairpin.musicxml", Ink::kRehearsal, Ink::kHairpin},
         {"slur-under-chord-symbols.musicxml", Ink::kSlur, Ink::kChordSymbol},
+        {"dynamic-on-tempo-word.musicxml", Ink::kDynamic, Ink::kTempo},
     };
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.file);
