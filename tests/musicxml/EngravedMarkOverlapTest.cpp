@@ -24,6 +24,8 @@
 #include "score/notes/CScStem.h"
 #include "score/placement/MarkPlacement.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScSymbolDialogs.h"
+#include "score/staves/CScStaff.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
@@ -586,6 +588,76 @@ TEST_F(EngravedMarks, AMarkTheUserPlacedStaysAndTheOthersGiveWay)
                            (m.a.ink == Ink::kChordSymbol && m.b.ink == Ink::kTempo);
         EXPECT_FALSE(named);
     }
+}
+
+// The volta dialog answered with a first ending over one bar.
+class FirstEndingDialog : public HeadlessSymbolDialogs
+{
+public:
+    explicit FirstEndingDialog(int bar) : m_bar(bar) {}
+    bool EditEnding(CScEndingMsg* working, bool, int, int* from, int* to) override
+    {
+        *from = *to = m_bar;
+        working->SetVerses(1);
+        working->SetLabel(QStringLiteral("1."));
+        return true;
+    }
+
+private:
+    int m_bar;
+};
+
+// A volta placed with the tool over the voice of a song shows over the piano as well: that bracket, its line
+// and its label, stands between the voice's words and the piano's staff and runs through neither.
+TEST_F(EngravedMarks, AVoltaPlacedOverTheVoiceStandsOverThePianoClearOfTheWords)
+{
+    CScScore score;
+    CMusicXML3 reader(&score);
+    ASSERT_TRUE(reader.ReadFile(FixtureFile("voice-and-piano-words.musicxml"))) << reader.GetErrorText().toStdString();
+    DrawPages(&score);
+    FirstEndingDialog dialog(1);
+    ScSymbolDialogs::Register(&dialog);
+    {
+        CScEndingMsg tool(score.GetPage(0));
+        ASSERT_NE(tool.PlaceOverBars(score.GetStaffAt(0), 1, 1), nullptr);
+    }
+    ScSymbolDialogs::Reset();
+    DrawPages(&score, QStringLiteral("EngravedMarks-volta-placed-over-voice"));
+
+    CScSystem* system = score.GetPage(0)->GetSystemAt(0);
+    CScBar* piano = system->GetSystemStaffAt(1)->GetBarAt(1);
+    std::vector<CMRect> bracket;
+    for (CScObject* sub = piano->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* piece = qobject_cast<CScMultiBarMsgAlias*>(sub);
+        auto* ending = piece ? qobject_cast<CScEndingMsg*>(piece->GetOriginalMsg()) : nullptr;
+        if (!ending || piece->IsDeleted())
+            continue;
+        CMRect line = piece->GetBoundRect();
+        line.OffsetRect(CMPoint(piece->GetPosX(), piece->GetPosY()) + CScPage::GetBarOriginOnPage(piano));
+        bracket.push_back(line);
+        CMRect label = ending->GetLabelRect();
+        label.OffsetRect(CMPoint(piece->GetPosX(), piece->GetPosY()) + CScPage::GetBarOriginOnPage(piano));
+        bracket.push_back(label);
+    }
+    ASSERT_FALSE(bracket.empty()) << "the piano shows no volta";
+    int words = 0;
+    const int pianoTop = CScPage::GetBarOriginOnPage(piano).y() - 4 * piano->GetLineSpace();
+    for (const InkBox& box : CollectPage(score.GetPage(0))) {
+        if (box.ink != Ink::kLyric)
+            continue;
+        ++words;
+        for (const CMRect& part : bracket) {
+            if (part.IsRectEmpty())
+                continue;
+            EXPECT_FALSE(part.left() < box.rect.right() && box.rect.left() < part.right() &&
+                         part.top() < box.rect.bottom() && box.rect.top() < part.bottom())
+                << "the piano's volta (" << part.top() << ".." << part.bottom() << ") runs through the word of bar "
+                << box.bar + 1 << " (" << box.rect.top() << ".." << box.rect.bottom() << ")";
+        }
+    }
+    EXPECT_GT(words, 0);
+    for (const CMRect& part : bracket)
+        EXPECT_LE(part.bottom(), pianoTop + piano->GetLineSpace()) << "the piano's volta hangs into its staff";
 }
 
 } // namespace
