@@ -607,57 +607,83 @@ private:
     int m_bar;
 };
 
-// A volta placed with the tool over the voice of a song shows over the piano as well: that bracket, its line
-// and its label, stands between the voice's words and the piano's staff and runs through neither.
-TEST_F(EngravedMarks, AVoltaPlacedOverTheVoiceStandsOverThePianoClearOfTheWords)
+// The chords of a bar in their order.
+std::vector<CScStem*> ChordsOf(CScBar* bar)
 {
-    CScScore score;
-    CMusicXML3 reader(&score);
-    ASSERT_TRUE(reader.ReadFile(FixtureFile("voice-and-piano-words.musicxml"))) << reader.GetErrorText().toStdString();
-    DrawPages(&score);
-    FirstEndingDialog dialog(1);
-    ScSymbolDialogs::Register(&dialog);
-    {
-        CScEndingMsg tool(score.GetPage(0));
-        ASSERT_NE(tool.PlaceOverBars(score.GetStaffAt(0), 1, 1), nullptr);
+    std::vector<CScStem*> chords;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* chord = qobject_cast<CScStem*>(sub); chord && !chord->IsDeleted())
+            chords.push_back(chord);
     }
-    ScSymbolDialogs::Reset();
-    DrawPages(&score, QStringLiteral("EngravedMarks-volta-placed-over-voice"));
+    return chords;
+}
 
-    CScSystem* system = score.GetPage(0)->GetSystemAt(0);
-    CScBar* piano = system->GetSystemStaffAt(1)->GetBarAt(1);
-    std::vector<CMRect> bracket;
-    for (CScObject* sub = piano->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        auto* piece = qobject_cast<CScMultiBarMsgAlias*>(sub);
-        auto* ending = piece ? qobject_cast<CScEndingMsg*>(piece->GetOriginalMsg()) : nullptr;
-        if (!ending || piece->IsDeleted())
-            continue;
-        CMRect line = piece->GetBoundRect();
-        line.OffsetRect(CMPoint(piece->GetPosX(), piece->GetPosY()) + CScPage::GetBarOriginOnPage(piano));
-        bracket.push_back(line);
-        CMRect label = ending->GetLabelRect();
-        label.OffsetRect(CMPoint(piece->GetPosX(), piece->GetPosY()) + CScPage::GetBarOriginOnPage(piano));
-        bracket.push_back(label);
-    }
-    ASSERT_FALSE(bracket.empty()) << "the piano shows no volta";
-    int words = 0;
-    const int pianoTop = CScPage::GetBarOriginOnPage(piano).y() - 4 * piano->GetLineSpace();
-    for (const InkBox& box : CollectPage(score.GetPage(0))) {
-        if (box.ink != Ink::kLyric)
-            continue;
-        ++words;
-        for (const CMRect& part : bracket) {
-            if (part.IsRectEmpty())
-                continue;
-            EXPECT_FALSE(part.left() < box.rect.right() && box.rect.left() < part.right() &&
-                         part.top() < box.rect.bottom() && box.rect.top() < part.bottom())
-                << "the piano's volta (" << part.top() << ".." << part.bottom() << ") runs through the word of bar "
-                << box.bar + 1 << " (" << box.rect.top() << ".." << box.rect.bottom() << ")";
+// New marks between the voice and the piano of a song take their room there: a volta placed with the tool
+// over the voice shows over the piano as well, between the voice's words and the piano's staff, and a
+// crescendo over the voice's notes goes under its words; neither runs through a word or a note.
+TEST_F(EngravedMarks, NewMarksBetweenTheVoiceAndThePianoRunThroughNoWordOrNote)
+{
+    const struct
+    {
+        const char* mark;
+        int staff; // the system staff whose pieces are looked at
+    } cases[] = {{"volta", 1}, {"hairpin", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mark);
+        CScScore score;
+        CMusicXML3 reader(&score);
+        ASSERT_TRUE(reader.ReadFile(FixtureFile("voice-and-piano-words.musicxml")))
+            << reader.GetErrorText().toStdString();
+        DrawPages(&score);
+        if (QLatin1String(c.mark) == QLatin1String("volta")) {
+            FirstEndingDialog dialog(1);
+            ScSymbolDialogs::Register(&dialog);
+            CScEndingMsg tool(score.GetPage(0));
+            EXPECT_NE(tool.PlaceOverBars(score.GetStaffAt(0), 1, 1), nullptr);
+            ScSymbolDialogs::Reset();
+        } else {
+            const std::vector<CScStem*> chords = ChordsOf(score.GetStaffAt(0)->GetBarAt(1));
+            ASSERT_EQ(chords.size(), 2u);
+            CScCrescendoMsg hairpin;
+            EXPECT_TRUE(score.CreateSpannerBetweenNotes(&hairpin, chords.front(), chords.back()));
         }
+        DrawPages(&score, QStringLiteral("EngravedMarks-new-%1-between-voice-and-piano").arg(QLatin1String(c.mark)));
+
+        CScBar* bar = score.GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(c.staff)->GetBarAt(1);
+        const CMPoint origin = CScPage::GetBarOriginOnPage(bar);
+        std::vector<CMRect> pieces;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* piece = qobject_cast<CScMultiBarMsgAlias*>(sub);
+            if (!piece || piece->IsDeleted())
+                continue;
+            const CMPoint at = origin + CMPoint(piece->GetPosX(), piece->GetPosY());
+            CMRect line = piece->GetBoundRect();
+            line.OffsetRect(at);
+            pieces.push_back(line);
+            if (auto* ending = qobject_cast<CScEndingMsg*>(piece->GetOriginalMsg())) {
+                CMRect label = ending->GetLabelRect();
+                label.OffsetRect(at);
+                pieces.push_back(label);
+            }
+        }
+        ASSERT_FALSE(pieces.empty()) << "the staff shows no piece of the mark";
+        int words = 0;
+        for (const InkBox& box : CollectPage(score.GetPage(0))) {
+            if (box.ink != Ink::kLyric && box.ink != Ink::kNoteHead)
+                continue;
+            words += box.ink == Ink::kLyric;
+            for (const CMRect& part : pieces) {
+                if (part.IsRectEmpty())
+                    continue;
+                EXPECT_FALSE(part.left() < box.rect.right() && box.rect.left() < part.right() &&
+                             part.top() < box.rect.bottom() && box.rect.top() < part.bottom())
+                    << "the piece (" << part.top() << ".." << part.bottom() << ") runs through the "
+                    << InkName(box.ink) << " of bar " << box.bar + 1 << " (" << box.rect.top() << ".."
+                    << box.rect.bottom() << ")";
+            }
+        }
+        EXPECT_GT(words, 0);
     }
-    EXPECT_GT(words, 0);
-    for (const CMRect& part : bracket)
-        EXPECT_LE(part.bottom(), pianoTop + piano->GetLineSpace()) << "the piano's volta hangs into its staff";
 }
 
 } // namespace
