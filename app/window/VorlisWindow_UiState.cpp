@@ -124,10 +124,13 @@ void VorlisWindow::ShowLayoutFileEntries(bool bNotation)
         pProjects->addAction(m_pRecentKindsSeparator);
         for (QAction* pAction : m_apRecentScoreProjectActions)
             pProjects->addAction(pAction);
+        // One list counts on: the scores after the line take the numbers after the scans'.
+        UpdateRecentScoreProjectActions();
     } else if (!bStartScreen && bListsScores) {
         pProjects->removeAction(m_pRecentKindsSeparator);
         for (QAction* pAction : m_apRecentScoreProjectActions)
             pProjects->removeAction(pAction);
+        UpdateRecentScoreProjectActions();
     }
     // Pages come in and are saved as a scan project only in the scan layout; a new score starts from a
     // template, which the notation layout offers, and so does every layout while nothing is open: a fresh

@@ -181,7 +181,8 @@ void VorlisWindow::InitRecentMenus()
 
 // Fills the five actions of a recent menu from its list; a project list first loses every entry that is not of
 // its kind (the text after the last ".", case-sensitive), and is written back when that removed anything.
-static int FillRecentActions(const QString& key, const QString& kind, QAction* const* apActions, int nActions)
+static int FillRecentActions(const QString& key, const QString& kind, QAction* const* apActions, int nActions,
+                             int nFirstNumber = 1)
 {
     QSettings settings(gSettingsOrganization, gSettingsApplication);
     QStringList entries = settings.value(key).toStringList();
@@ -197,7 +198,7 @@ static int FillRecentActions(const QString& key, const QString& kind, QAction* c
     for (int i = 0; i < nActions; ++i) {
         if (i < nShown) {
             apActions[i]->setText(
-                VorlisWindow::tr("&%1 %2").arg(i + 1).arg(QFileInfo(entries[i]).fileName()));
+                VorlisWindow::tr("&%1 %2").arg(nFirstNumber + i).arg(QFileInfo(entries[i]).fileName()));
             apActions[i]->setData(entries[i]);
         }
         apActions[i]->setVisible(i < nShown);
@@ -217,12 +218,20 @@ void VorlisWindow::UpdateRecentProjectActions()
 {
     FillRecentActions(QStringLiteral("recentProjectList"), QStringLiteral("ctvo"), m_apRecentProjectActions,
                       kRecentCount);
+    // The scores listed after the scans count on from them.
+    UpdateRecentScoreProjectActions();
 }
 
 void VorlisWindow::UpdateRecentScoreProjectActions()
 {
+    // Listed after the scans (on the start screen) the scores are numbered on from them.
+    int nFirst = 1;
+    if (m_pRecentKindsSeparator && m_ui.menuRecent_projects->actions().contains(m_pRecentKindsSeparator)) {
+        for (QAction* pAction : m_apRecentProjectActions)
+            nFirst += pAction->isVisible() ? 1 : 0;
+    }
     FillRecentActions(QStringLiteral("recentScoreProjectList"), QStringLiteral("ctnf"), m_apRecentScoreProjectActions,
-                      kRecentCount);
+                      kRecentCount, nFirst);
 }
 
 // Each palette action shows or hides its palette by its check state, so running twice for one trigger (the

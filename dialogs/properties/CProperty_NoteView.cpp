@@ -4,6 +4,7 @@
 
 #include "dialogs/properties/PropertyPageProtocol.h"
 #include "editor/CScoreView.h"
+#include "foundation/containers/CMPtrArray.h"
 #include "foundation/services/ApplicationMode.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
@@ -193,15 +194,69 @@ void CProperty_NoteView::Retranslate()
     ShowHeading();
 }
 
+QString CProperty_NoteView::NoteValueName(int nValue)
+{
+    const int nType = nValue >> 4;
+    const int nDots = nValue & 0x0F;
+    static const char* const kTypes[] = {
+        QT_TR_NOOP("double whole"), QT_TR_NOOP("whole"), QT_TR_NOOP("half"),  QT_TR_NOOP("quarter"),
+        QT_TR_NOOP("eighth"),       QT_TR_NOOP("16th"),  QT_TR_NOOP("32nd"),  QT_TR_NOOP("64th"),
+        QT_TR_NOOP("128th")};
+    if (nType < 0 || nType >= static_cast<int>(sizeof(kTypes) / sizeof(kTypes[0])))
+        return QString();
+    const QString type = tr(kTypes[nType]);
+    switch (nDots) {
+    case 0:
+        return type;
+    case 1:
+        return tr("dotted %1").arg(type);
+    case 2:
+        return tr("double-dotted %1").arg(type);
+    default:
+        return tr("triple-dotted %1").arg(type);
+    }
+}
+
 void CProperty_NoteView::ShowHeading()
 {
-    // The page serves notes and rests alike; its heading says which of them the values are of.
+    // The page serves notes and rests alike; its heading says which of them the values are of, and the
+    // value they all have (the note palette's buttons show the tool armed for entry, not the selection).
+    QString heading;
     if (m_bNoteShown && !m_bRestShown)
-        ui->label->setText(tr("Note"));
+        heading = tr("Note");
     else if (m_bRestShown && !m_bNoteShown)
-        ui->label->setText(tr("Rest"));
+        heading = tr("Rest");
     else
-        ui->label->setText(tr("Note, Rest"));
+        heading = tr("Note, Rest");
+    const QString value = m_nShownValue >= 0 ? NoteValueName(m_nShownValue) : QString();
+    ui->label->setText(value.isEmpty() ? heading : tr("%1: %2").arg(heading, value));
+}
+
+int CProperty_NoteView::CommonNoteValue(CScSelect* pSelect, unsigned char voice)
+{
+    if (!pSelect)
+        return -1;
+    // The chords and rests the selection holds, a selected head standing for its chord.
+    QList<CScBaseNote*> notes;
+    for (const int kind : {ScKind::kStem, ScKind::kRest, ScKind::kNoteHead}) {
+        CMPtrArray objects;
+        pSelect->CollectSelectedObjectsOfKind(&objects, kind, voice);
+        for (int i = 0; i < objects.GetSize(); ++i) {
+            auto* object = static_cast<CScObject*>(objects.GetAt(i));
+            auto* head = qobject_cast<CScNoteHead*>(object);
+            CScBaseNote* note = head ? head->GetSuperStem() : qobject_cast<CScBaseNote*>(object);
+            if (note && !notes.contains(note))
+                notes.append(note);
+        }
+    }
+    int value = -1;
+    for (CScBaseNote* note : notes) {
+        const int own = (note->GetNoteType() << 4) | note->GetDotCount();
+        if (value >= 0 && own != value)
+            return -1;
+        value = own;
+    }
+    return value;
 }
 
 bool CProperty_NoteView::eventFilter(QObject* pWatched, QEvent* pEvent)
@@ -241,6 +296,7 @@ void CProperty_NoteView::OnCmd_Update(CScoreView*)
     auto* pRest = pSelect ? qobject_cast<CScRest*>(pSelect->GetFirstSelectedObject(ScKind::kRest, voice)) : nullptr;
     m_bNoteShown = pHead != nullptr || pChord != nullptr;
     m_bRestShown = pRest != nullptr;
+    m_nShownValue = CommonNoteValue(pSelect, voice);
     ShowHeading();
 
     // 1, 2: velocity and note-value scale of the first head.

@@ -36,6 +36,9 @@ public:
     static constexpr int kMaxDurationScale = 100;
     static constexpr int kMaxStemHeight = 100;
     static constexpr int kMaxDeltaX = 999;
+    // A note value (value index in the high four bits, dots in the low ones) as the heading names it:
+    // "dotted quarter".
+    static QString NoteValueName(int nValue);
 
 public slots:
     void Retranslate();
@@ -69,6 +72,9 @@ private:
     // written when it differs from the member.
     void ShowValue(QWidget* pControl, int nValue, int& nMember, int& nLastShown);
     void ShowHeading();
+    // The value (value index in the high four bits, dots in the low ones) every selected chord and rest of the
+    // voice has, or -1 when they differ or none is selected.
+    static int CommonNoteValue(class CScSelect* pSelect, unsigned char voice);
     int ReadClamped(class QSpinBox* pBox, int nMin, int nMax);
 
     int m_nVelocity = 64;
@@ -93,6 +99,7 @@ private:
     // What the heading names: the kinds the last refill found selected (neither: the form's "Note, Rest").
     bool m_bNoteShown = false;
     bool m_bRestShown = false;
+    int m_nShownValue = -1;
     bool m_bUpdating = false;
     std::unique_ptr<Ui::CProperty_NoteView> ui;
     PropertyPage::CRefillLink* m_pLink = nullptr;

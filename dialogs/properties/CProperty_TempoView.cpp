@@ -72,6 +72,7 @@ CProperty_TempoView::CProperty_TempoView(QWidget* pParent) : QFrame(pParent)
     connect(spinBox_PlayValue, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &CProperty_TempoView::OnCmd_TempoValue);
     connect(lineEdit_KihoText, &QLineEdit::textEdited, this, &CProperty_TempoView::OnCmd_TempoViewString);
+    connect(lineEdit_KihoText, &QLineEdit::editingFinished, this, &CProperty_TempoView::TakeTypedValueText);
     connect(comboBox_TempoExpression, indexChanged, this, &CProperty_TempoView::OnCmd_TempoExpression);
     connect(comboBox_Play_HeadType, indexChanged, this, &CProperty_TempoView::OnCmd_Play_HeadType);
     new PropertyPage::CRefillLink(this, [this] { OnCmd_Update(); });
@@ -156,7 +157,6 @@ void CProperty_TempoView::BuildForm()
     radioButton_Kiho_DispMode1->setChecked(true);
     gridLayout_2->addWidget(radioButton_Kiho_DispMode1, 3, 5);
     lineEdit_KihoText = Make<QLineEdit>(widget_2, "lineEdit_KihoText");
-    lineEdit_KihoText->setReadOnly(true);
     lineEdit_KihoText->setFixedWidth(83);
     lineEdit_KihoText->setMinimumHeight(20);
     gridLayout_2->addWidget(lineEdit_KihoText, 3, 6);
@@ -332,6 +332,9 @@ void CProperty_TempoView::ApplyToTempoMsg()
     // 66 dotted quarters, which give back 99): a change of another control keeps what the mark plays.
     if (!m_bTempoEdited)
         nPlayValue = pMark->GetPlayValue();
+    else if (m_nTypedPlayValue > 0)
+        nPlayValue = m_nTypedPlayValue;
+    m_nTypedPlayValue = 0;
     m_bApplying = true;
     CMString name = LoadTableString(kActionNameTable, kNameTempo);
     if (!CScActionProcess::StartProcess(MakeActionCode("ChGM"), pScore, &name, true)) {
@@ -414,7 +417,36 @@ void CProperty_TempoView::OnCmd_TempoValue()
 
 void CProperty_TempoView::OnCmd_TempoViewString()
 {
+    if (m_bUpdating)
+        return;
+    // Taken when the typing is done, as one step: not 4 and 40 on the way to 400.
     m_valueText = CMString(lineEdit_KihoText->text());
+    m_bValueTextTyped = true;
+}
+
+void CProperty_TempoView::TakeTypedValueText()
+{
+    if (m_bUpdating || !m_bValueTextTyped || !GetSelectedTempoMsg())
+        return;
+    m_bValueTextTyped = false;
+    m_valueText = CMString(lineEdit_KihoText->text());
+    // A plain number after "=" is the tempo itself, counted in the beat note before the sign; the tempo box
+    // shows it in its own unit. Any other text ("ca. 80") is only shown, and the mark plays as it did.
+    bool bNumber = false;
+    const int nTyped = lineEdit_KihoText->text().trimmed().toInt(&bNumber);
+    if (bNumber) {
+        const int nQuarters = TempoNoteValues::ToQuarters(nTyped, m_nBeatNote);
+        const int nShown = TempoNoteValues::ToUnit(nQuarters, m_nEntryUnit);
+        // As in the tempo box, a tempo outside the range is not stored.
+        if (!TempoNoteValues::IsValidTempo(nShown))
+            return;
+        m_nTempo = nShown;
+        m_bTempoEdited = true;
+        // The typed speed exactly, where the box's unit shows it only rounded.
+        m_nTypedPlayValue = nQuarters;
+        const QSignalBlocker blocker(spinBox_PlayValue);
+        spinBox_PlayValue->setValue(m_nTempo);
+    }
     ApplyToTempoMsg();
 }
 

@@ -75,12 +75,18 @@ private:
     void FillControls();
     void ReadShowCheckBoxes();
     bool ValidateTempo(int* pPlayValue) const;
+    // The text typed after "=", once the typing is done: a number there is the playback tempo too.
+    void TakeTypedValueText();
     void ApplyToTempoMsg();
 
     bool m_bApplying = false;
     bool m_bUpdating = false;
     // Set by the tempo and unit boxes: only then does an apply store the shown tempo.
     bool m_bTempoEdited = false;
+    // The user typed after "=" since that text was last taken.
+    bool m_bValueTextTyped = false;
+    // The playback tempo a number typed after "=" gives, until the next apply stores it; 0 for none.
+    int m_nTypedPlayValue = 0;
     int m_nEntryUnit = 2;
     int m_nTempo = 120;
     bool m_bWordShown = false;

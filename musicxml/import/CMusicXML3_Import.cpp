@@ -37,6 +37,7 @@
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/StoredKeyAccidentals.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
@@ -424,6 +425,7 @@ private:
     void MarkPartSymbols();
     // The parts' names are shown beside the systems where the file prints them.
     void ShowStaffNames();
+    void MakeRoomForStaffNames();
     // Directions, bar lines and harmonies, made once the score has its bars.
     std::unique_ptr<MxMeasureSymbols> m_symbols;
     const MxElement* m_pSystemLayout = nullptr;
@@ -1256,13 +1258,17 @@ void Importer::Build()
                             head->UpdatePosY(true, false, false);
                     }
                     chord->ArrangeNoteHeads(true);
-                    chord->UpdateStemDirection(m_stemDirs.value(chord, 0), false);
+                    // A new chord has no stem yet: the direction the file gives is laid out, not kept (a
+                    // head on the bottom line already looked up-stemmed and kept a stem of no length).
+                    chord->UpdateStemDirection(m_stemDirs.value(chord, 0), true);
                     chord->ArrangeVarieties();
                 }
             }
             SeparateVoices(bar);
             PlaceNoteMarks(bar);
-            bar->UpdateAccidentalVisibility();
+            // The file gives pitches, not staff steps: the heads show the accidentals their pitches need
+            // against the key and the notes before them, whatever layout the import runs in.
+            ShowAccidentalsOfStoredKeys(bar);
         }
     }
     PlaceSyllables();
@@ -1300,6 +1306,7 @@ void Importer::Build()
     PlaceHeaderTexts();
     KeepFirstSystemBelowCredits();
     ApplyMeasureWidths();
+    MakeRoomForStaffNames();
     m_symbols->Finish();
     // One arpeggio before each rolled chord, as long as its heads span, once they stand in place.
     for (auto it = m_arpeggioChords.begin(); it != m_arpeggioChords.end(); ++it) {
@@ -1466,6 +1473,19 @@ void Importer::PlaceHyphens()
 }
 
 // The widths the file gives its measures, in proportion within each system, which keeps spanning its page.
+void Importer::MakeRoomForStaffNames()
+{
+    // A system stands where the file's margins put it unless the names it shows need more room at its left:
+    // then it starts after them and its bars share the narrower width (a long name ran off the paper).
+    for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
+        CScPage* page = m_pScore->GetPage(p);
+        for (CScSystem* system = page->GetSystemAt(0); system; system = system->GetNextSystemInPage()) {
+            if (system->GetPosX() < page->GetLeftMargin() + system->GetLeftIndent())
+                system->FitLeftEdgeToStaffNames();
+        }
+    }
+}
+
 void Importer::ApplyMeasureWidths()
 {
     if (m_widths.isEmpty())

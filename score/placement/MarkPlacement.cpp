@@ -788,8 +788,23 @@ void MoveSystemsForMarks(CScPage* page, CScSystem* prev)
 
 void MakeRoomForEditedMarks(const QList<CScObject*>& edited)
 {
-    QVector<CScPage*> pages;
+    // A new volta or hairpin is recorded as its spanner, whose pieces in the bars, made with it, are the
+    // marks placed: the volta the tool copies over a piano needs room under the voice's words as much as a
+    // word needs it.
+    QList<CScObject*> marks;
     for (CScObject* object : edited) {
+        auto* spanner = qobject_cast<CScMultiBarMsg*>(object);
+        if (!qobject_cast<CScEndingMsg*>(object) && !qobject_cast<CScCrescendoMsg*>(object))
+            spanner = nullptr;
+        for (int i = 0; spanner && i < spanner->GetAliasCount(); ++i) {
+            if (CScMultiBarMsgAlias* piece = spanner->GetAliasAt(i))
+                marks.append(piece);
+        }
+        if (!spanner)
+            marks.append(object);
+    }
+    QVector<CScPage*> pages;
+    for (CScObject* object : qAsConst(marks)) {
         // A mark the user dragged or nudged stands where it was dropped, and its system stays under the
         // pointer; the next fitting of the pages gives it room.
         if (!IsPlacedKind(object) || object->IsPlacedByHand())

@@ -44,13 +44,14 @@ int CScSystem::GetLeftIndent()
 int CScSystem::MeasureConnectionIndent()
 {
     // Widths in tenths of a staff space, by connection kind: the brace stands half a space off the staves
-    // and swells one and a half out; the brackets nest inside it, the quarter-bracket nearest the staves.
+    // and swells one and a half out; the bracket's stroke stands three spaces out (the drawing's), and the
+    // further brackets nest inside it, the quarter-bracket nearest the staves.
     struct KindWidth
     {
         int nKind;
         int nTenths;
     };
-    static constexpr KindWidth kWidths[] = {{2, 22}, {1, 15}, {3, 10}, {5, 8}};
+    static constexpr KindWidth kWidths[] = {{2, 22}, {1, 30}, {3, 10}, {5, 8}};
     int tenths = 0;
     for (const KindWidth& width : kWidths) {
         for (int i = 0; i < GetVisibleSystemStaffCount(); ++i) {
@@ -81,5 +82,6 @@ void CScSystem::FitLeftEdgeToStaffNames()
         return;
     const int right = x + GetWidth();
     SetPosX(left);
-    ChangeWidth(static_cast<short>(right - left), false, true);
+    // The bars share the width left, so that the last one still ends at the system's right edge.
+    ChangeWidth(static_cast<short>(right - left), true, true);
 }

@@ -109,6 +109,36 @@ TEST_F(PitchNameKeysTest, TheKeySignatureAndAChosenAccidentalGiveTheLetterItsPit
     EXPECT_EQ(eNatural->GetFirstNoteHead()->GetMIDIKey(), 64);
 }
 
+// A sign chosen for a note that no pointer has shown on a step, whatever the step it stands on: the letter
+// takes it. D major: a natural makes the F an F natural, a flat the E an E flat, a double flat the D a C.
+TEST_F(PitchNameKeysTest, AChosenSignGoesWithTheLetterWhateverStepTheNoteStandsOn)
+{
+    for (int b = 1; b < 4; ++b)
+        Bar(0, b)->SetKeySign(1, 2);
+    const struct
+    {
+        short kind;
+        char letter[2];
+        int key; // after the first bar's E4
+    } cases[] = {{3, "f", 65}, {2, "e", 63}, {5, "d", 60}, {1, "g", 68}};
+    for (int step : {0, 1, 37, 74}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "step " << step << ", " << c.letter);
+            StartInput();
+            CursorHead()->SetDiat(static_cast<short>(step));
+            ChooseAccidental(CursorHead(), c.kind);
+            EXPECT_EQ(ChosenAccidentalOf(CursorHead()), c.kind);
+            Type(c.letter);
+            ASSERT_FALSE(Notes(1).isEmpty());
+            EXPECT_EQ(Notes(1).front().first, c.key);
+            while (UndoSteps() > 0)
+                frame->Undo();
+            ChooseAccidental(CursorHead(), 0);
+            score->GetEdit()->EndEdit(false);
+        }
+    }
+}
+
 TEST_F(PitchNameKeysTest, LettersAreNotesOnlyWhileTheCaretEntersNotes)
 {
     QKeyEvent plainC(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier);

@@ -24,10 +24,12 @@
 #include "score/notes/CScStem.h"
 #include "score/placement/MarkPlacement.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScSymbolDialogs.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -353,6 +355,7 @@ TEST_F(EngravedMarks, MarksThatMetOnAFixtureStandApart)
         {"words-under-volta.musicxml", Ink::kVoltaLabel, Ink::kText},
         {"rehearsal-over-hairpin.musicxml", Ink::kRehearsal, Ink::kHairpin},
         {"slur-under-chord-symbols.musicxml", Ink::kSlur, Ink::kChordSymbol},
+        {"dynamic-on-tempo-word.musicxml", Ink::kDynamic, Ink::kTempo},
     };
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.file);
@@ -584,6 +587,102 @@ TEST_F(EngravedMarks, AMarkTheUserPlacedStaysAndTheOthersGiveWay)
         const bool named = (m.a.ink == Ink::kTempo && m.b.ink == Ink::kChordSymbol) ||
                            (m.a.ink == Ink::kChordSymbol && m.b.ink == Ink::kTempo);
         EXPECT_FALSE(named);
+    }
+}
+
+// The volta dialog answered with a first ending over one bar.
+class FirstEndingDialog : public HeadlessSymbolDialogs
+{
+public:
+    explicit FirstEndingDialog(int bar) : m_bar(bar) {}
+    bool EditEnding(CScEndingMsg* working, bool, int, int* from, int* to) override
+    {
+        *from = *to = m_bar;
+        working->SetVerses(1);
+        working->SetLabel(QStringLiteral("1."));
+        return true;
+    }
+
+private:
+    int m_bar;
+};
+
+// The chords of a bar in their order.
+std::vector<CScStem*> ChordsOf(CScBar* bar)
+{
+    std::vector<CScStem*> chords;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* chord = qobject_cast<CScStem*>(sub); chord && !chord->IsDeleted())
+            chords.push_back(chord);
+    }
+    return chords;
+}
+
+// New marks between the voice and the piano of a song take their room there: a volta placed with the tool
+// over the voice shows over the piano as well, between the voice's words and the piano's staff, and a
+// crescendo over the voice's notes goes under its words; neither runs through a word or a note.
+TEST_F(EngravedMarks, NewMarksBetweenTheVoiceAndThePianoRunThroughNoWordOrNote)
+{
+    const struct
+    {
+        const char* mark;
+        int staff; // the system staff whose pieces are looked at
+    } cases[] = {{"volta", 1}, {"hairpin", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mark);
+        CScScore score;
+        CMusicXML3 reader(&score);
+        ASSERT_TRUE(reader.ReadFile(FixtureFile("voice-and-piano-words.musicxml")))
+            << reader.GetErrorText().toStdString();
+        DrawPages(&score);
+        if (QLatin1String(c.mark) == QLatin1String("volta")) {
+            FirstEndingDialog dialog(1);
+            ScSymbolDialogs::Register(&dialog);
+            CScEndingMsg tool(score.GetPage(0));
+            EXPECT_NE(tool.PlaceOverBars(score.GetStaffAt(0), 1, 1), nullptr);
+            ScSymbolDialogs::Reset();
+        } else {
+            const std::vector<CScStem*> chords = ChordsOf(score.GetStaffAt(0)->GetBarAt(1));
+            ASSERT_EQ(chords.size(), 2u);
+            CScCrescendoMsg hairpin;
+            EXPECT_TRUE(score.CreateSpannerBetweenNotes(&hairpin, chords.front(), chords.back()));
+        }
+        DrawPages(&score, QStringLiteral("EngravedMarks-new-%1-between-voice-and-piano").arg(QLatin1String(c.mark)));
+
+        CScBar* bar = score.GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(c.staff)->GetBarAt(1);
+        const CMPoint origin = CScPage::GetBarOriginOnPage(bar);
+        std::vector<CMRect> pieces;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* piece = qobject_cast<CScMultiBarMsgAlias*>(sub);
+            if (!piece || piece->IsDeleted())
+                continue;
+            const CMPoint at = origin + CMPoint(piece->GetPosX(), piece->GetPosY());
+            CMRect line = piece->GetBoundRect();
+            line.OffsetRect(at);
+            pieces.push_back(line);
+            if (auto* ending = qobject_cast<CScEndingMsg*>(piece->GetOriginalMsg())) {
+                CMRect label = ending->GetLabelRect();
+                label.OffsetRect(at);
+                pieces.push_back(label);
+            }
+        }
+        ASSERT_FALSE(pieces.empty()) << "the staff shows no piece of the mark";
+        int words = 0;
+        for (const InkBox& box : CollectPage(score.GetPage(0))) {
+            if (box.ink != Ink::kLyric && box.ink != Ink::kNoteHead)
+                continue;
+            words += box.ink == Ink::kLyric;
+            for (const CMRect& part : pieces) {
+                if (part.IsRectEmpty())
+                    continue;
+                EXPECT_FALSE(part.left() < box.rect.right() && box.rect.left() < part.right() &&
+                             part.top() < box.rect.bottom() && box.rect.top() < part.bottom())
+                    << "the piece (" << part.top() << ".." << part.bottom() << ") runs through the "
+                    << InkName(box.ink) << " of bar " << box.bar + 1 << " (" << box.rect.top() << ".."
+                    << box.rect.bottom() << ")";
+            }
+        }
+        EXPECT_GT(words, 0);
     }
 }
 

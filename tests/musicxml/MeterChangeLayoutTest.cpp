@@ -114,6 +114,7 @@ TEST_F(MeterChangeLayoutTest, TwoTwoFromTheFifthBarKeepsTheFourthApartAndUndoGiv
     const QVector<int> fifthBefore = ChordPlaces(kFifth);
     const int fourthGap = NarrowestGap(fourthBefore);
     const int fifthGap = NarrowestGap(fifthBefore);
+    const int fourthWidth = Bar(0, kFourth)->GetBarRealWidth();
     ASSERT_GT(fourthBefore.size(), 8);
     ASSERT_GE(fourthGap, 2 * s);
 
@@ -123,7 +124,10 @@ TEST_F(MeterChangeLayoutTest, TwoTwoFromTheFifthBarKeepsTheFourthApartAndUndoGiv
     ASSERT_TRUE(Bar(0, kFifth)->GetSuperGuideBar()->HasOtherTimeThan(*Bar(0, kFourth)->GetSuperGuideBar()));
     // The system keeps its bars: the signature's room comes from all of them, a little from each, never
     // from the bar before it alone.
-    EXPECT_GE(NarrowestGap(ChordPlaces(kFourth)), fourthGap * 9 / 10) << "the bar before the change was crushed";
+    // The bar spaces its notes anew, giving those with accidentals their room (the file's widths spaced them
+    // evenly): its notes stay apart, and the bar keeps nearly all of its width.
+    EXPECT_GE(NarrowestGap(ChordPlaces(kFourth)), fourthGap * 4 / 5) << "the bar before the change was crushed";
+    EXPECT_GE(Bar(0, kFourth)->GetBarRealWidth(), fourthWidth * 9 / 10) << "the bar before gave all the room";
     const QVector<int> fifthAfter = ChordPlaces(kFifth);
     // The signature is drawn from a quarter space into the bar.
     EXPECT_GE(fifthAfter.value(0), s / 4 + shown->MeasureTimeSignWidth(s)) << "the signature meets the first note";

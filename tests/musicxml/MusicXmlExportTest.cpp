@@ -231,15 +231,18 @@ TEST_F(MusicXmlExport, PitchesAreSpelledAtWrittenPitch)
         const char* step;
         const char* alter;
         const char* octave;
+        const char* accidental; // what the key does not give is printed
     } cases[] = {
-        {"<key><fifths>1</fifths></key>", "<step>F</step><alter>1</alter><octave>4</octave>", "F", "1", "4"},
-        {"<key><fifths>-3</fifths></key>", "<step>E</step><alter>-1</alter><octave>5</octave>", "E", "-1", "5"},
-        {"", "<step>B</step><alter>1</alter><octave>3</octave>", "B", "1", "3"},
-        {"", "<step>C</step><alter>-1</alter><octave>4</octave>", "C", "-1", "4"},
-        {"<clef><sign>F</sign><line>4</line></clef>", "<step>G</step><octave>2</octave>", "G", "<none>", "2"},
+        {"<key><fifths>1</fifths></key>", "<step>F</step><alter>1</alter><octave>4</octave>", "F", "1", "4", nullptr},
+        {"<key><fifths>-3</fifths></key>", "<step>E</step><alter>-1</alter><octave>5</octave>", "E", "-1", "5",
+         nullptr},
+        {"", "<step>B</step><alter>1</alter><octave>3</octave>", "B", "1", "3", "sharp"},
+        {"", "<step>C</step><alter>-1</alter><octave>4</octave>", "C", "-1", "4", "flat"},
+        {"<clef><sign>F</sign><line>4</line></clef>", "<step>G</step><octave>2</octave>", "G", "<none>", "2",
+         nullptr},
         // A part sounding a minor third lower is written where the file had it, with its transposition.
         {"<transpose><diatonic>-2</diatonic><chromatic>-3</chromatic></transpose>",
-         "<step>A</step><octave>4</octave>", "A", "<none>", "4"},
+         "<step>A</step><octave>4</octave>", "A", "<none>", "4", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pitch);
@@ -251,7 +254,13 @@ TEST_F(MusicXmlExport, PitchesAreSpelledAtWrittenPitch)
         EXPECT_EQ(Path(note, {MxKind::kPitch, MxKind::kStep}), QLatin1String(c.step));
         EXPECT_EQ(Path(note, {MxKind::kPitch, MxKind::kAlter}), QLatin1String(c.alter));
         EXPECT_EQ(Path(note, {MxKind::kPitch, MxKind::kOctave}), QLatin1String(c.octave));
-        EXPECT_EQ(note->GetChild(MxKind::kAccidental), nullptr);
+        const MxElement* accidental = note->GetChild(MxKind::kAccidental);
+        if (c.accidental) {
+            ASSERT_NE(accidental, nullptr);
+            EXPECT_EQ(accidental->GetText(), QLatin1String(c.accidental));
+        } else {
+            EXPECT_EQ(accidental, nullptr);
+        }
     }
 }
 

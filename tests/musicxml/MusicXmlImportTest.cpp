@@ -1,4 +1,5 @@
 #include "foundation/containers/CMPtrArray.h"
+#include "foundation/services/ApplicationMode.h"
 #include "kit/HeadlessHost.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
@@ -1223,5 +1224,101 @@ TEST_F(MusicXmlImport, ASystemFilledByWidthHoldsNoMoreBarsThanItHasRoomFor)
         SCOPED_TRACE(
             QString("bars %1+%2").arg(system->GetFirstBarNo()).arg(system->GetBarCount()).toStdString());
         EXPECT_LE(RoomNeeded(system), 1.0);
+    }
+}
+
+// A lone eighth at a bar's end, stem up as the file says, on and below the bottom line of the treble staff,
+// read as the converter reads files (in the notation layout): the stem has its full length and flag (a head
+// on the bottom line once kept a stem of no length, one below it a stub), and a sharp or flat the key does
+// not give is shown and written back.
+TEST_F(MusicXmlImport, ALoneEighthAtABarsEndHasItsStemAndTheAccidentalItsPitchNeeds)
+{
+    struct Case
+    {
+        const char* step;
+        int alter;
+        int octave;
+        const char* written; // the accidental written back, or nothing
+    };
+    const Case cases[] = {
+        {"E", 1, 4, "sharp"}, {"E", 0, 4, "natural"}, {"D", 0, 4, nullptr}, {"C", 1, 4, "sharp"}, {"F", 1, 4, "sharp"},
+    };
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1%2 %3").arg(QLatin1String(c.step)).arg(c.alter).arg(c.octave).toStdString());
+        // Two flats: an E needs its natural, an E sharp its sharp.
+        const QByteArray pitch = QByteArray("<pitch><step>") + c.step + "</step><alter>" +
+                                 QByteArray::number(c.alter) + "</alter><octave>" + QByteArray::number(c.octave) +
+                                 "</octave></pitch>";
+        const QByteArray eighth = "<note>" + pitch + "<duration>1</duration><voice>1</voice><type>eighth</type>"
+                                                     "<stem>up</stem></note>";
+        const QByteArray bar = Measure(Attributes(2, "<key><fifths>-2</fifths></key><time><beats>2</beats>"
+                                                     "<beat-type>4</beat-type></time>") +
+                                       Note("A", 4, 2, "quarter", "<stem>up</stem>") + Rest(1, "eighth") + eighth);
+        Imported imported = Import(Score(PartList({"P1"}), {Part("P1", {bar, Measure(Note("A", 4, 4, "half"))})}));
+        ASSERT_TRUE(imported.ok) << imported.error.toStdString();
+        const QList<CScBaseNote*> notes = NotesOf(BarOf(imported.score.get(), 0, 0));
+        ASSERT_EQ(notes.size(), 3);
+        auto* chord = qobject_cast<CScStem*>(notes.last());
+        ASSERT_NE(chord, nullptr);
+        EXPECT_EQ(chord->GetAutoStemType(), 1);
+        EXPECT_EQ(chord->GetStemLengthNow(), chord->GetStemLength(false));
+        CScNoteHead* head = chord->GetFirstNoteHead();
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->IsShowVariety(), c.written != nullptr);
+
+        CMusicXML3 writer(imported.score.get());
+        std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
+        ASSERT_TRUE(root);
+        const QByteArray bytes = MxWriter::ToBytes(*root);
+        EXPECT_EQ(bytes.count("<accidental>"), c.written ? 1 : 0);
+        if (c.written) {
+            EXPECT_TRUE(bytes.contains(QByteArray("<accidental>") + c.written + "</accidental>"));
+        }
+    }
+    ApplicationMode::Reset();
+}
+
+// A long part name beside the first system of a page with narrow margins, with and without the file's measure
+// widths: the system starts after the name (which stands right of the paper's edge), and its bars share the
+// narrower width, so the last one still ends at the page's right margin.
+TEST_F(MusicXmlImport, AFirstSystemLeavesRoomForItsLongestNameAndItsBarsStayOnThePage)
+{
+    const QByteArray defaults = "<defaults><scaling><millimeters>7</millimeters><tenths>40</tenths></scaling>"
+                                "<page-layout><page-height>1683</page-height><page-width>1190</page-width>"
+                                "<page-margins><left-margin>20</left-margin><right-margin>20</right-margin>"
+                                "<top-margin>70</top-margin><bottom-margin>70</bottom-margin></page-margins>"
+                                "</page-layout></defaults>";
+    const QByteArray partList = "<part-list><score-part id=\"P1\"><part-name>Violin</part-name></score-part>"
+                                "<score-part id=\"P2\"><part-name>Violoncello</part-name></score-part></part-list>";
+    for (const bool widths : {false, true}) {
+        SCOPED_TRACE(widths ? "with the file's measure widths" : "without measure widths");
+        QList<QByteArray> parts;
+        for (const char* id : {"P1", "P2"}) {
+            QByteArray part = QByteArray("<part id=\"") + id + "\">";
+            for (int m = 0; m < 4; ++m) {
+                part += QByteArray("<measure number=\"") + QByteArray::number(m + 1) + "\"" +
+                        (widths ? " width=\"270\"" : "") + ">" + (m == 0 ? Attributes() : QByteArray()) +
+                        Note("C", 4, 4, "whole") + "</measure>";
+            }
+            parts << part + "</part>";
+        }
+        Imported imported = Import(Score(partList, parts, defaults));
+        ASSERT_TRUE(imported.ok) << imported.error.toStdString();
+        CScPage* page = imported.score->GetPage(0);
+        ASSERT_NE(page, nullptr);
+        CScSystem* system = page->GetSystemAt(0);
+        ASSERT_NE(system, nullptr);
+        const int names = system->GetLeftIndent();
+        ASSERT_GT(names, 0) << "the names are shown";
+        EXPECT_GE(system->GetPosX(), page->GetLeftMargin() + names) << "the name runs off the paper";
+        EXPECT_LE(system->GetPosX() + system->GetWidth(), page->GetWidth() - page->GetRightMargin());
+        for (int s = 0; s < system->GetSystemStaffCount(); ++s) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(s);
+            CScBar* last = staff->GetBarAt(staff->GetBarCount() - 1);
+            ASSERT_NE(last, nullptr);
+            EXPECT_LE(last->GetPosX() + last->GetBarRealWidth(), system->GetWidth())
+                << "the bars run past the system's right edge";
+        }
     }
 }

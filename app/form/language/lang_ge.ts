@@ -2419,6 +2419,58 @@ Möchten Sie es speichern?</translation>
 <context>
     <name>CProperty_NoteView</name>
     <message>
+        <source>double whole</source>
+        <translation>Doppelganze</translation>
+    </message>
+    <message>
+        <source>whole</source>
+        <translation>Ganze</translation>
+    </message>
+    <message>
+        <source>half</source>
+        <translation>Halbe</translation>
+    </message>
+    <message>
+        <source>quarter</source>
+        <translation>Viertel</translation>
+    </message>
+    <message>
+        <source>eighth</source>
+        <translation>Achtel</translation>
+    </message>
+    <message>
+        <source>16th</source>
+        <translation>Sechzehntel</translation>
+    </message>
+    <message>
+        <source>32nd</source>
+        <translation>Zweiunddreißigstel</translation>
+    </message>
+    <message>
+        <source>64th</source>
+        <translation>Vierundsechzigstel</translation>
+    </message>
+    <message>
+        <source>128th</source>
+        <translation>Hundertachtundzwanzigstel</translation>
+    </message>
+    <message>
+        <source>dotted %1</source>
+        <translation>punktierte %1</translation>
+    </message>
+    <message>
+        <source>double-dotted %1</source>
+        <translation>doppelt punktierte %1</translation>
+    </message>
+    <message>
+        <source>triple-dotted %1</source>
+        <translation>dreifach punktierte %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
         <source>Noteheadshape:</source>
         <translation>Notenkopfform:</translation>
     </message>

@@ -382,6 +382,31 @@ TEST_F(CorrectionWindowTest, TheSharpButtonSharpensASelectedNoteAtTheFirstPress)
     EXPECT_EQ(head->GetMIDIKey(), 74) << "the second press leaves the sharp on";
 }
 
+// The accidentals' keys on a selected note, outside note input: # sharpens it and B flattens it at the first
+// press, each in one undo step, and a second press of the same key takes the sign off again.
+TEST_F(CorrectionWindowTest, TheAccidentalKeysActOnASelectedNote)
+{
+    const struct
+    {
+        int key;
+        int raised; // the D's key after the first press
+    } cases[] = {{Qt::Key_NumberSign, 75}, {Qt::Key_B, 73}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        CScNoteHead* head = HeadAt(0, 480);
+        Click(HeadPoint(ChordAt(0, 480)));
+        ASSERT_TRUE(Select()->IsAnySelected());
+        const int steps = UndoSteps();
+        Key(c.key);
+        EXPECT_EQ(head->GetMIDIKey(), c.raised) << "the first press leaves D5 as it was";
+        EXPECT_EQ(UndoSteps(), steps + 1);
+        Key(c.key);
+        EXPECT_EQ(head->GetMIDIKey(), 74) << "the second press leaves the sign on";
+        EXPECT_FALSE(Score()->IsEditStatus()) << "the key started note input on the selection";
+        Key(Qt::Key_Escape);
+    }
+}
+
 // Shift+click adds the second C to the first; Up raises both, a click elsewhere and Escape change only the
 // selection: one Ctrl+Z gives both Cs back and one Ctrl+Y raises them again.
 TEST_F(CorrectionWindowTest, OneUndoTakesBackACorrectionWithTheSelectionsAfterIt)

@@ -505,7 +505,7 @@ TEST_F(PropertyWindowTest, OpenedOverASelectedNoteTheNotePageShowsThatNotesOwnVa
     EXPECT_EQ(pVelocity->value(), 90);
     EXPECT_EQ(pScale->value(), 80);
     EXPECT_EQ(pDirection->currentText(), QStringLiteral("Down"));
-    EXPECT_EQ(pHeading->text(), QStringLiteral("Note"));
+    EXPECT_EQ(pHeading->text(), QStringLiteral("Note: quarter"));
 
     // Closed, another note selected, opened again: the same pages, the other note's values.
     pWindow->reject();
@@ -515,6 +515,41 @@ TEST_F(PropertyWindowTest, OpenedOverASelectedNoteTheNotePageShowsThatNotesOwnVa
     EXPECT_EQ(pVelocity->value(), 45);
     EXPECT_EQ(pScale->value(), 100);
     EXPECT_EQ(PageSteps(), 0) << "showing the values writes none of them";
+}
+
+// The value of what is selected is shown where the selection's other values are, in the note page's heading:
+// one value when every selected note has it (a selected head stands for its chord), none when they differ.
+TEST_F(PropertyWindowTest, TheNotePageNamesTheValueOfTheSelectedNotes)
+{
+    CScStem* pQuarter = First<CScStem>(Bar(0));
+    CScStem* pEighth = First<CScStem>(Bar(1));
+    CScStem* pDotted = First<CScStem>(Bar(2));
+    pDotted->SetDotCount(1);
+    Score()->GetActionManager()->Reset();
+    CPropertyFloatWindow* pWindow = OpenProperties();
+    ASSERT_NE(pWindow, nullptr);
+    auto* pHeading = pWindow->GetPage(CPropertyFloatWindow::kNotePage)->findChild<QLabel*>(QStringLiteral("label"));
+    ASSERT_NE(pHeading, nullptr);
+    const struct
+    {
+        QVector<CScObject*> selected;
+        const char* heading;
+    } cases[] = {
+        {{pQuarter}, "Note: quarter"},
+        {{pEighth->GetFirstNoteHead()}, "Note: eighth"},
+        {{pDotted}, "Note: dotted quarter"},
+        {{pQuarter, pDotted}, "Note"},
+        {{pQuarter, First<CScStem>(Bar(3))}, "Note: quarter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading);
+        Select(c.selected);
+        pWindow->PollSelection();
+        // As the view tells its pages after a click.
+        emit View()->scoreViewChanged(View());
+        EXPECT_EQ(pHeading->text(), QLatin1String(c.heading));
+    }
+    EXPECT_EQ(PageSteps(), 0) << "showing the value writes nothing";
 }
 
 TEST_F(PropertyWindowTest, EscapeInTheWindowOnlyHidesItAndPropertiesShowsTheSameWindowAgain)

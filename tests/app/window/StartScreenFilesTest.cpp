@@ -20,7 +20,10 @@
 #include <QPointer>
 
 #include <QFileDialog>
+#include <QImage>
 #include <QMenu>
+
+#include <algorithm>
 
 namespace {
 
@@ -93,6 +96,46 @@ TEST_F(StartScreenFilesTest, ASavedScoreIsAmongTheRecentProjectsOfTheStartScreen
     EXPECT_EQ(shown, QStringList{path});
     EXPECT_FALSE(Ui().menuRecent_projects->actions().contains(Ui().menuScoreRecent_projects->actions().first()))
         << "the scan layout's list holds scans only while a document is open";
+}
+
+// The start screen's one list of recent projects: the scans, a line, then the saved scores, numbered on from
+// the scans; the notation layout's list of scores alone numbers them from 1 again.
+TEST_F(StartScreenFilesTest, TheStartScreensRecentProjectsNumberTheScoresOnAfterALine)
+{
+    Store(QStringLiteral("recentScoreProjectList"), QStringList{QStringLiteral("/s/a.ctnf"), QStringLiteral("/s/b.ctnf")});
+    Store(QStringLiteral("recentProjectList"), QStringList{QStringLiteral("/p/one.ctvo"), QStringLiteral("/p/two.ctvo")});
+    Build();
+    ASSERT_EQ(ApplicationMode::Get(), ApplicationMode::kScan);
+    QMenu* pProjects = Ui().menuRecent_projects;
+    pProjects->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    QStringList shown;
+    QRect line;
+    for (QAction* pAction : pProjects->actions()) {
+        // A separator the menu draws has room of its own.
+        if (pAction->isVisible() && !pProjects->actionGeometry(pAction).isEmpty())
+            shown << (pAction->isSeparator() ? QStringLiteral("--") : pAction->text());
+        if (pAction->isVisible() && pAction->isSeparator())
+            line = pProjects->actionGeometry(pAction);
+    }
+    // The line stands out from the menu around it (a line in almost the menu's own colour was not seen).
+    ASSERT_FALSE(line.isEmpty());
+    const QImage picture = pProjects->grab().toImage();
+    int darkest = 255;
+    int lightest = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y) {
+        const int grey = qGray(picture.pixel(line.center().x(), y));
+        darkest = std::min(darkest, grey);
+        lightest = std::max(lightest, grey);
+    }
+    EXPECT_GE(lightest - darkest, 40);
+    pProjects->hide();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("&1 one.ctvo"), QStringLiteral("&2 two.ctvo"), QStringLiteral("--"),
+                                  QStringLiteral("&3 a.ctnf"), QStringLiteral("&4 b.ctnf")}));
+
+    // The notation layout lists the scores alone, from 1.
+    Window().ShowLayoutFileEntries(true);
+    EXPECT_EQ(Ui().menuScoreRecent_projects->actions().first()->text(), QStringLiteral("&1 a.ctnf"));
 }
 
 TEST_F(StartScreenFilesTest, OpenProjectOnTheStartScreenOffersScoresAndOpensOne)

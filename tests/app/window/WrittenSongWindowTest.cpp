@@ -1131,4 +1131,70 @@ TEST_F(WrittenSongWindowTest, TheTripletButtonIsLitWhileTheNoteAtHandEntersATrip
     Key(Qt::Key_Escape);
 }
 
+
+// An accidental armed for the note at hand goes with the pitch names typed at the caret while it is lit: #
+// then F enters F sharps, the palette's flat then B and E a B flat and an E flat (during note input the letter
+// B is the note B); a second press puts the sign out. No pointer has shown the note being placed on a step.
+TEST_F(WrittenSongWindowTest, AnArmedAccidentalGoesWithThePitchNamesTyped)
+{
+    CreateFromWizard();
+    if (HasFatalFailure())
+        return;
+    Key(Qt::Key_4);
+    ASSERT_TRUE(Score()->IsEditStatus());
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(Score()->GetSettedCaretBar(), Bar(0, 0));
+    // The voice's notes in the order of the score.
+    const auto chords = [&] {
+        std::vector<CScStem*> found;
+        for (int b = 0; b < Score()->GetBarCount(); ++b) {
+            for (CScObject* sub = Bar(0, b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* chord = qobject_cast<CScStem*>(sub);
+                if (chord && !chord->IsDeleted() && chord->GetNoteHeadCount() > 0)
+                    found.push_back(chord);
+            }
+        }
+        return found;
+    };
+    const struct
+    {
+        const char* sign; // its action
+        std::vector<int> letters;
+        std::vector<int> pitchClasses; // of the notes they add, in the order of the score
+    } cases[] = {
+        {"pushButton_NoteTool_Acci_Sharp", {Qt::Key_F, Qt::Key_F}, {6, 6}},
+        {"pushButton_NoteTool_Acci_Flat", {Qt::Key_B, Qt::Key_E}, {10, 3}},
+        {nullptr, {Qt::Key_B, Qt::Key_F}, {11, 5}},
+    };
+    const auto press = [&](const char* sign) {
+        if (QLatin1String(sign) == QLatin1String("pushButton_NoteTool_Acci_Sharp"))
+            Key(Qt::Key_NumberSign);
+        else
+            Action(sign)->trigger();
+        QApplication::processEvents();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sign ? c.sign : "no sign");
+        if (c.sign) {
+            press(c.sign);
+            ASSERT_TRUE(Action(c.sign)->isChecked()) << "the sign is not armed";
+        }
+        const std::vector<CScStem*> old = chords();
+        const std::set<CScStem*> before(old.begin(), old.end());
+        for (int letter : c.letters)
+            Key(letter);
+        // The notes the letters added, wherever the caret took them.
+        std::vector<int> classes;
+        for (CScStem* chord : chords()) {
+            if (!before.count(chord))
+                classes.push_back(chord->GetFirstNoteHead()->GetMIDIKey() % 12);
+        }
+        EXPECT_EQ(classes, c.pitchClasses);
+        if (c.sign) {
+            press(c.sign);
+            EXPECT_FALSE(Action(c.sign)->isChecked()) << "the second press leaves the sign lit";
+        }
+    }
+    Key(Qt::Key_Escape);
+}
 } // namespace

@@ -3,6 +3,8 @@
 // mark, keeps what it plays unless the tempo itself changed, and reaches the part score.
 #include "dialogs/properties/CProperty_TempoView.h"
 
+#include "dialogs/symbols/TempoNoteValues.h"
+
 #include "editor/ViewCommandFixture.h"
 
 #include "score/barsymbols/CScGuideMsgAlias.h"
@@ -181,6 +183,53 @@ TEST_F(TempoPageTest, AWordNotInTheListShowsNoItemAndIsStoredUnchanged)
     EXPECT_EQ(mark->GetLabel(), CMString("Allegro ma non troppo"));
     page->GetWordBox()->setCurrentIndex(page->GetWordBox()->findText(QStringLiteral("Presto")));
     EXPECT_EQ(mark->GetLabel(), CMString("Presto"));
+}
+
+// The number after "=" is typed where the mark shows it: when the typing is done a plain number is also the
+// tempo the mark plays, counted in the beat note before the sign, in one undo step; other words stay words.
+TEST_F(TempoPageTest, ANumberTypedAfterTheEqualsSignIsTheTempoInItsBeatNote)
+{
+    struct Case
+    {
+        int beatNote;
+        const char* typed;
+        int played;   // quarters a minute
+        int shown;    // in the tempo box, counted in quarters
+        int steps;
+    };
+    const Case cases[] = {
+        {TempoNoteValues::kQuarter, "92", 92, 92, 1},
+        {TempoNoteValues::kEighth, "180", 90, 90, 1},
+        {6, "50", 75, 75, 1}, // dotted quarters
+        {TempoNoteValues::kQuarter, "ca. 90", 120, 120, 1},
+        // As the tempo box refuses it: nothing is stored.
+        {TempoNoteValues::kQuarter, "500", 120, 120, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        mark->SetPlayNoteType(static_cast<short>(c.beatNote));
+        mark->SetSymbolViewMode(true);
+        mark->SetPlayValue(120);
+        mark->SetTempoValueString(CMString("120"));
+        score->GetActionManager()->Reset();
+        CProperty_TempoView* page = Open(3);
+        QLineEdit* field = page->GetValueTextEdit();
+        ASSERT_TRUE(field->isEnabled());
+        ASSERT_FALSE(field->isReadOnly());
+        field->selectAll();
+        QTest::keyClicks(field, QLatin1String(c.typed));
+        EXPECT_EQ(Steps(), 0) << "nothing is taken while the typing goes on";
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(mark->GetTempoValueString(), CMString(c.steps == 1 ? c.typed : "120"));
+        EXPECT_EQ(mark->GetPlayValue(), c.played);
+        EXPECT_EQ(page->GetTempoSpin()->value(), c.shown);
+        EXPECT_EQ(Steps(), c.steps);
+        if (Steps() == 1)
+            score->GetActionManager()->Undo();
+        EXPECT_EQ(mark->GetPlayValue(), 120);
+        EXPECT_EQ(mark->GetTempoValueString(), CMString("120"));
+        host.reset();
+    }
 }
 
 TEST_F(TempoPageTest, WithoutATempoMarkSelectedTheControlsAreOff)

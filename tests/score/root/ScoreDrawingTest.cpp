@@ -507,6 +507,58 @@ TEST_F(ScoreDrawingTest, APartsNameStandsLeftOfItsBraceBesideTheMiddleOfItsStave
               Device(system->GetSystemStaffAt(0)->GetStaffHeight()) / 4);
 }
 
+// The names of a bracketed quartet stand clear of the bracket, which is drawn three spaces out from the
+// staves: the names ended inside its stroke.
+TEST_F(ScoreDrawingTest, NamesStandLeftOfTheBracketOfTheirGroup)
+{
+    kit::BuildParts(&score, {1, 1}, 3);
+    CScPage* page = kit::AppendPage(&score);
+    pages.append(page);
+    CScSystem* system = kit::AppendSystem(page, 3);
+    QVector<CScStaff*> staves = kit::AllStaves(&score);
+    staves[0]->SetStaffConnection(1, CScStaff::kConnectStart);
+    staves[1]->SetStaffConnection(1, CScStaff::kConnectStop);
+    staves[0]->AddStaffName(CMString("Violin"), CMString(), CMString(), CMString(), 2, 0, CMString(), 0);
+    staves[1]->AddStaffName(CMString("Violoncello"), CMString(), CMString(), CMString(), 2, 0, CMString(), 0);
+    system->ResetStaffNames(true, true);
+    system->FitLeftEdgeToStaffNames();
+    auto drawn = [&](bool shown) {
+        system->ResetStaffNames(shown, true);
+        QImage image = NewImage();
+        DrawView(&image, nullptr);
+        return image;
+    };
+    const QImage with = drawn(true);
+    const QImage without = drawn(false);
+    kit::SaveTestImage(with);
+    const int left = Device(system->GetPosX());
+    const int systemTop = Device(system->GetPosY());
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        CScSystemStaff* staff = system->GetSystemStaffAt(k);
+        const int bottom = systemTop + Device(staff->GetPosY());
+        const int top = bottom - Device(staff->GetStaffHeight());
+        // Left of the staves: the bracket's ink in the drawing without names, the names' own ink.
+        int bracketLeft = left;
+        int nameRight = -1;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = 0; x < left && x < with.width(); ++x) {
+                const bool dark = qGray(with.pixel(x, y)) < 60;
+                const bool darkWithout = qGray(without.pixel(x, y)) < 60;
+                if (darkWithout)
+                    bracketLeft = std::min(bracketLeft, x);
+                else if (dark)
+                    nameRight = std::max(nameRight, x);
+            }
+        }
+        ASSERT_LT(bracketLeft, left) << "the bracket is drawn";
+        ASSERT_GE(nameRight, 0) << "the name is drawn";
+        // Where the two meet the name's ink is the bracket's: a name clear of it keeps a gap.
+        const int gap = std::max(1, Device(staff->GetStaffHeightPt()) / 2);
+        EXPECT_LT(nameRight + gap, bracketLeft) << "the name runs into the bracket";
+    }
+}
+
 // The system manager's choice: a frame of its own colour around the chosen staff, none once it lets go.
 TEST_F(ScoreDrawingTest, AChosenStaffIsFramedOnScreenOnly)
 {
