@@ -5,8 +5,14 @@
 #include "recognition/engine/heads/HeadPage.h"
 
 #include "recognition/engine/heads/HeadHole.h"
+#include "recognition/run/OcrModelSetup.h"
 
+#include <QFontDatabase>
+
+#include <algorithm>
 #include <cstdlib>
+#include <random>
+#include <string>
 
 using namespace analysistest;
 using namespace headtest;
@@ -149,5 +155,140 @@ TEST_F(OpenHeadHoleTest, ASlitHeadIsReadOpenWhereTheTemplatesTakeItForBlack)
     }
     FreeOcrModel();
 }
+
+// A noisy copy as the sample pages make one: a 1-2-1 blur each way, then salt and pepper (a share of the
+// pixels set white or black at random); then the one bit the page is read at, where the loader's gamma of
+// 0.5 leaves every gray under 181 black.
+void BlurAndSpeckle(QImage& image, double dShare, unsigned nSeed)
+{
+    const int w = image.width(), h = image.height();
+    std::vector<int> gray(static_cast<size_t>(w) * h), rows(gray.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            gray[static_cast<size_t>(y) * w + x] = qGray(image.pixel(x, y));
+    auto at = [&](const std::vector<int>& v, int y, int x) {
+        return v[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            rows[static_cast<size_t>(y) * w + x] =
+                at(gray, y, x - 1) + 2 * at(gray, y, x) + at(gray, y, x + 1);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            gray[static_cast<size_t>(y) * w + x] =
+                (at(rows, y - 1, x) + 2 * at(rows, y, x) + at(rows, y + 1, x) + 8) / 16;
+    std::mt19937 random(nSeed);
+    for (size_t i = 0, n = static_cast<size_t>(dShare * static_cast<double>(gray.size())); i < n; ++i) {
+        const uint32_t r = random();
+        gray[(r >> 1) % gray.size()] = (r & 1) ? 255 : 0;
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y,
+                           gray[static_cast<size_t>(y) * w + x] < 181 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+}
+
+struct NoisyCopy
+{
+    const char* pName;
+    bool bSecondFace; // the heads in the second music face, which no template is measured on
+    int nSpace;
+    double dShare;
+    unsigned nSeed;
+};
+
+class NoisyOpenHeadTest : public AnalysisTest, public ::testing::WithParamInterface<NoisyCopy>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RegisterMusicFonts());
+        if (GetParam().bSecondFace) {
+            const int nFont = QFontDatabase::addApplicationFont(QStringLiteral(CANTIVO_ALT_MUSIC_FONT));
+            ASSERT_GE(nFont, 0) << CANTIVO_ALT_MUSIC_FONT;
+            m_family = QFontDatabase::applicationFontFamilies(nFont).value(0);
+        }
+        AnalysisTest::SetUp();
+    }
+    void TearDown() override
+    {
+        FreeOcrModel();
+        AnalysisTest::TearDown();
+    }
+
+    QString m_family = QStringLiteral("NeumalisSc");
+};
+
+// Open and black heads with stems up, on lines and in spaces, in a copy blurred and speckled as a noisy
+// scan is, read with the installed model, whose head templates are made from the program's own face: the
+// blur narrows an open head's hole, and where it leaves a slit (the second face's almond hole at a small
+// staff space) the templates take the head for a black one; the hole its ink still closes tells it open,
+// and the specks in a black head do not.
+TEST_P(NoisyOpenHeadTest, AnOpenHeadOfABlurredSpeckledCopyIsReadOpen)
+{
+    const NoisyCopy& copy = GetParam();
+    const int s = copy.nSpace;
+    ASSERT_TRUE(LoadOcrModelResource()) << GetOcrModelResourcePath().toStdString();
+    InitEngineTables();
+    const int nWidth = 60 * s, nHeight = 25 * s, nTop = 10 * s, nLine = std::max(2, s / 10);
+    MakePage(nWidth, nHeight);
+    AddStaff(nTop, s, 5 * s, 55 * s, 0, nLine, false);
+    MusicCanvas canvas(nWidth, nHeight, s, m_family);
+    for (int k = 0; k < 5; ++k)
+        canvas.FillRect(nTop + k * s, 5 * s, nTop + k * s + nLine, 55 * s);
+    struct Placed
+    {
+        int nStep;
+        bool bOpen;
+    };
+    const Placed placed[] = {{-1, true}, {0, true},  {1, false}, {2, true}, {-3, true},
+                             {3, false}, {-2, true}, {4, true},  {1, true}, {-1, false}};
+    std::vector<int> columns;
+    for (size_t i = 0; i < std::size(placed); ++i) {
+        const int x = 10 * s + static_cast<int>(i) * 4 * s;
+        const int y = FixToInt(GetStaffStepY(0, placed[i].nStep, x));
+        const InkBox box = canvas.DrawHead(placed[i].bOpen ? kOpenHead : kBlackHead, x, y);
+        canvas.FillRect(y - s * 7 / 2, box.nRight - std::max(2, s * 3 / 20), y, box.nRight);
+        columns.push_back((box.nLeft + box.nRight) / 2);
+    }
+    BlurAndSpeckle(canvas.Image(), copy.dShare, copy.nSeed);
+    canvas.CopyToPage();
+    InitLnHeadpts();
+    ASSERT_EQ(FragmentImage(), 0);
+    ASSERT_EQ(FindNoteHeads(), 0);
+    // The search may keep an open head's reading as a whole head beside its open one (the stem decides
+    // later): a black reading of an open head, or any other reading of a black one, is the fault.
+    for (size_t k = 0; k < std::size(placed); ++k) {
+        SCOPED_TRACE(k);
+        bool bOpen = false, bBlack = false, bOther = false;
+        for (int i = 0; i < GetNoteCount(); ++i) {
+            NoteHeadInfo info;
+            GetNoteInfo(&info, i);
+            if (info.nStep != placed[k].nStep ||
+                std::abs((GetNoteLeft(i) + GetNoteRight(i)) / 2 - columns[k]) > s / 2)
+                continue;
+            const int nKind = GetNoteKind(i);
+            (nKind == 0 ? bBlack : nKind == 1 ? bOpen : bOther) = true;
+        }
+        if (placed[k].bOpen) {
+            EXPECT_TRUE(bOpen);
+            EXPECT_FALSE(bBlack);
+        } else {
+            EXPECT_TRUE(bBlack);
+            EXPECT_FALSE(bOpen || bOther);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, NoisyOpenHeadTest,
+                         ::testing::Values(NoisyCopy{"OwnFace20", false, 20, 0.002, 1},
+                                           NoisyCopy{"OwnFace15", false, 15, 0.003, 2},
+                                           NoisyCopy{"SecondFace20", true, 20, 0.002, 3},
+                                           NoisyCopy{"SecondFace16", true, 16, 0.002, 4},
+                                           NoisyCopy{"SecondFace15", true, 15, 0.003, 5},
+                                           NoisyCopy{"SecondFace15LightSalt", true, 15, 0.001, 6}),
+                         [](const ::testing::TestParamInfo<NoisyCopy>& info) {
+                             return std::string(info.param.pName);
+                         });
 
 } // namespace
