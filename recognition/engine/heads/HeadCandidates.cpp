@@ -5,6 +5,7 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/core/SymbolTemplates.h"
+#include "recognition/engine/heads/HeadHole.h"
 #include "recognition/engine/heads/InkAcrossHead.h"
 #include "recognition/engine/heads/NoteHeadSearch.h"
 #include "recognition/engine/heads/NoteHeads.h"
@@ -623,8 +624,14 @@ void ExtractHeadCandidates(HeadCandidateList* pList, int nKind)
         head.nStep = c.nStep;
         head.nKind = nKind;
         head.nValidity = c.nValidity;
-        if (HasInkAcrossHead(head))
-            AppendNoteHead(head);
+        if (!HasInkAcrossHead(head))
+            continue;
+        // A black head's ink closes no hole about its middle. One that does is an open head whose hole
+        // the black templates passed over: a thin slit (as some faces print it, and as a blurred copy
+        // leaves of any), which the open heads' templates, made on wide holes, refuse.
+        if (nKind == 0 && HasOpenHeadHole(head))
+            head.nKind = 1;
+        AppendNoteHead(head);
     }
 }
 

@@ -65,15 +65,16 @@ inline InkBox FindInk(const QImage& image)
 class MusicCanvas
 {
 public:
-    MusicCanvas(int nWidth, int nHeight, int nSpace)
-        : m_image(nWidth, nHeight, QImage::Format_RGB32), m_nSpace(nSpace)
+    // Glyphs in the program's music face, or in the face of the family given (registered by the caller).
+    MusicCanvas(int nWidth, int nHeight, int nSpace, const QString& family = QStringLiteral("NeumalisSc"))
+        : m_image(nWidth, nHeight, QImage::Format_RGB32), m_nSpace(nSpace), m_family(family)
     {
         m_image.fill(Qt::white);
     }
 
     QFont Font(double dScale = 1.0) const
     {
-        QFont font(QStringLiteral("NeumalisSc"));
+        QFont font(m_family);
         font.setPixelSize(static_cast<int>(4 * m_nSpace * dScale + 0.5));
         return font;
     }
@@ -127,6 +128,7 @@ public:
 private:
     QImage m_image;
     int m_nSpace;
+    QString m_family;
 };
 
 // A drawn page as the engine's one-bit page image (rows stored bottom-up, a set bit white); the caller
