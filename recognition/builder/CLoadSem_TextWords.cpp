@@ -527,8 +527,9 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
             // before it; with none there it is read on as any word.
             StaveTextItem letter = item;
             letter.text = QStringLiteral("z");
-            if (text.trimmed().compare(letter.text, Qt::CaseInsensitive) != 0 ||
-                !MakeStaveDynamic(letter, true)) {
+            const bool bCompletes =
+                text.trimmed().compare(letter.text, Qt::CaseInsensitive) == 0 && MakeStaveDynamic(letter, true);
+            if (!bCompletes && !OpenEngineMarkAfter(item)) {
                 CScLyricMsg* before = m_pLastStaveSyllable;
                 // A metronome mark's number is read without its note, which the engine took: the page
                 // tells a half note's open head from a quarter's.
@@ -801,6 +802,47 @@ bool CLoadSem::MakeStaveDynamic(const StaveTextItem& item, bool bOnlyCompleting)
     mark->SetPosY(baseline);
     item.bar->AddSubObject(mark);
     return true;
+}
+
+bool CLoadSem::OpenEngineMarkAfter(const StaveTextItem& item)
+{
+    // The letters a mark opens with, as the reader gives them alone: the mark font's s (its swash often read
+    // twice, as "Ss") and the m of an "mp" or "mf".
+    static const QRegularExpression kOpening(QStringLiteral("^(?:[Ss]s?|m)$"));
+    const QString read = item.text.trimmed();
+    if (!item.bar || !kOpening.match(read).hasMatch())
+        return false;
+    const QString opening = read.left(1).toLower();
+    CScSystemStaff* systemStaff = item.bar->GetSuperSystemStaff();
+    const int space = systemStaff ? systemStaff->GetStaffHeightPt() : 0;
+    if (space <= 0)
+        return false;
+    const int wordRight = item.relX + item.modelWidth;
+    for (CScObject* sub = item.bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* mark = qobject_cast<CScDynamicMsg*>(sub);
+        if (!mark || mark->IsDeleted() || !m_engineMarks.contains(mark))
+            continue;
+        const QString held = mark->GetDisplayText();
+        const CMPoint middle = EngineMarkMiddle(mark);
+        int left = middle.x();
+        for (const QPair<QPointer<CScObject>, int>& placed : m_middlePlacedMarks) {
+            if (placed.first.data() == mark)
+                left = middle.x() - placed.second;
+        }
+        // Set tight, as a mark's letters are: the word ends within half a space of the mark's left edge and
+        // before its middle, and the mark's middle row lies inside the word's height.
+        if (!IsDynamicWord(opening + held) || item.relX >= left || wordRight > middle.x() ||
+            wordRight < left - space / 2 || middle.y() < item.relY || middle.y() > item.relY + item.modelHeight)
+            continue;
+        StaveTextItem whole = item;
+        whole.text = opening + held;
+        whole.modelWidth = std::max(item.modelWidth, 2 * middle.x() - left - item.relX);
+        // The whole mark takes the place of the engine's letters.
+        m_engineMarks.remove(mark);
+        mark->Delete(false);
+        return MakeStaveDynamic(whole);
+    }
+    return false;
 }
 
 void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines)
