@@ -568,6 +568,9 @@ public:
     // before one of the engine's marks on its row opens that mark: the two are one mark at the word's place.
     // True when the word was taken so.
     bool OpenEngineMarkAfter(const StaveTextItem& item);
+    // A marcato's wedge read as a letter ("A") or as the sign, alone over or under the chord nearest it, is
+    // that chord's marcato (made unless the chord has one): true when the word was taken so.
+    static bool TakeMarcatoWord(const StaveTextItem& item);
     // A playing direction read between the staves ("dim.", "legato", "poco") is printed beside the notes,
     // never sung: true when the word is one, which then becomes an expression text of the bar at its place.
     static bool IsStaveDirectionWord(const QString& text);

@@ -309,7 +309,12 @@ bool TakeMarcatoRead(const CLoadSem::StaveTextItem& item)
     CScStem* chord = ChordOfMarkWord(item, true, &above);
     if (!chord)
         return false;
-    CLoadSem::AddNoteMark(chord, CScNoteMarkMsg::kMarcato, above ? 0 : 1);
+    // The engine may have found the wedge itself: the same print read twice is one mark.
+    bool held = false;
+    for (CScNoteMarkMsg* mark : chord->GetNoteMarks())
+        held = held || mark->GetKind() == CScNoteMarkMsg::kMarcato;
+    if (!held)
+        CLoadSem::AddNoteMark(chord, CScNoteMarkMsg::kMarcato, above ? 0 : 1);
     return true;
 }
 
@@ -333,6 +338,11 @@ bool TakeTrillRead(const CLoadSem::StaveTextItem& item)
 }
 
 } // namespace
+
+bool CLoadSem::TakeMarcatoWord(const StaveTextItem& item)
+{
+    return TakeMarcatoRead(item);
+}
 
 bool CLoadSem::IsStaveMarkWord(const QString& text)
 {
