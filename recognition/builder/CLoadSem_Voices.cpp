@@ -687,6 +687,25 @@ bool StandTogether(CScBaseNote* a, CScBaseNote* b, int nColumn)
     return lowA - highB <= 1 && lowB - highA <= 1;
 }
 
+// Whether two chords of one voice stand in one column: a head's width apart at most, or, one of them a whole
+// note and their heads a second apart, the one beside the other. A whole note's head is half a line space
+// wider than a black one, and the chord beside it stands that much further off than beside a black head.
+bool ShareAColumn(CScBaseNote* a, CScBaseNote* b, int nColumn)
+{
+    const int apart = std::abs(a->GetBasePosX() - b->GetBasePosX());
+    if (apart <= nColumn)
+        return true;
+    const int lineSpace = a->GetSuperBar() ? a->GetSuperBar()->GetLineSpace() : 0;
+    int lowA = 0;
+    int highA = 0;
+    int lowB = 0;
+    int highB = 0;
+    if ((a->GetNoteType() > 1 && b->GetNoteType() > 1) || apart >= nColumn + lineSpace + lineSpace / 2 ||
+        !HeadSteps(a, &lowA, &highA) || !HeadSteps(b, &lowB, &highB))
+        return false;
+    return lowA - highB <= 1 && lowB - highA <= 1;
+}
+
 // How many pairs of visible notes of two voices start together though printed more than a column apart.
 int SoundTogetherApart(CScBar* bar, int nColumn)
 {
@@ -1325,8 +1344,7 @@ void CLoadSem::SplitColumnChordsInOverfullVoices()
                 CScBaseNote* a = timed[i].first;
                 CScBaseNote* b = timed[i + 1].first;
                 if (a->IsKindOf(ScKind::kRest) || b->IsKindOf(ScKind::kRest) ||
-                    (a->GetBeam() && a->GetBeam() == b->GetBeam()) ||
-                    std::abs(a->GetBasePosX() - b->GetBasePosX()) > nColumn)
+                    (a->GetBeam() && a->GetBeam() == b->GetBeam()) || !ShareAColumn(a, b, nColumn))
                     continue;
                 // The one taken out sounds from its partner's time, so it must end within the bar.
                 QList<CScBaseNote*> single;
@@ -1380,8 +1398,8 @@ void CLoadSem::SplitColumnLinesInOverfullVoices()
         const int meter = column && column->IsRegularBar() ? column->GetBarDuration() : 0;
         if (meter <= 0)
             return;
-        // Heads a second apart stand a head's width from each other, and the reading places an up stem's chord
-        // and a down stem's up to half a head further apart.
+        // Heads a second apart stand a head's width from each other, and the reading places an up stem's
+        // chord and a down stem's up to half a head further apart.
         const int nColumn = 2 * bar->GetLineSpace();
         for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
             const QList<QPair<CScBaseNote*, int>> timed = TimedVoiceNotes(bar, v);
