@@ -687,9 +687,9 @@ bool StandTogether(CScBaseNote* a, CScBaseNote* b, int nColumn)
     return lowA - highB <= 1 && lowB - highA <= 1;
 }
 
-// Whether two chords of one voice stand in one column: a head's width apart at most, or, one of them a whole
-// note and their heads a second apart, the one beside the other. A whole note's head is half a line space
-// wider than a black one, and the chord beside it stands that much further off than beside a black head.
+// Whether two chords of one voice stand in one column: a head's width apart at most, or, their heads a second
+// apart (which cannot share a column), the one beside the other. A whole note's head is half a line space
+// wider than a black one, and the chord beside it stands that much further off.
 bool ShareAColumn(CScBaseNote* a, CScBaseNote* b, int nColumn)
 {
     const int apart = std::abs(a->GetBasePosX() - b->GetBasePosX());
@@ -700,8 +700,8 @@ bool ShareAColumn(CScBaseNote* a, CScBaseNote* b, int nColumn)
     int highA = 0;
     int lowB = 0;
     int highB = 0;
-    if ((a->GetNoteType() > 1 && b->GetNoteType() > 1) || apart >= nColumn + lineSpace + lineSpace / 2 ||
-        !HeadSteps(a, &lowA, &highA) || !HeadSteps(b, &lowB, &highB))
+    const int wider = a->GetNoteType() <= 1 || b->GetNoteType() <= 1 ? lineSpace / 2 : 0;
+    if (apart >= nColumn + lineSpace + wider || !HeadSteps(a, &lowA, &highA) || !HeadSteps(b, &lowB, &highB))
         return false;
     return lowA - highB <= 1 && lowB - highA <= 1;
 }
@@ -1326,7 +1326,9 @@ void CLoadSem::SplitColumnChordsInOverfullVoices()
     CScScore* score = m_pScore;
     if (!score)
         return;
-    ForEachScoreBar(score, [score](CScBar* bar) {
+    // Voices merged again hold no time of their own.
+    const bool bSplitVoices = m_bSplitVoices;
+    ForEachScoreBar(score, [score, bSplitVoices](CScBar* bar) {
         CScGuideBar* column = bar->GetSuperGuideBar();
         const int meter = column && column->IsRegularBar() ? column->GetBarDuration() : 0;
         if (meter <= 0)
@@ -1339,6 +1341,7 @@ void CLoadSem::SplitColumnChordsInOverfullVoices()
             if (timed.isEmpty() || excess <= 0)
                 continue;
             QList<CScBaseNote*> found;
+            int start = 0;
             int count = 0;
             for (int i = 0; i + 1 < timed.size(); ++i) {
                 CScBaseNote* a = timed[i].first;
@@ -1368,6 +1371,7 @@ void CLoadSem::SplitColumnChordsInOverfullVoices()
                 // beam, where a lone chord could be either voice's.
                 if (!group.isEmpty() || !single.isEmpty()) {
                     found = group.isEmpty() ? single : group;
+                    start = timed[i].second;
                     ++count;
                 }
             }
@@ -1376,6 +1380,22 @@ void CLoadSem::SplitColumnChordsInOverfullVoices()
                 continue;
             for (CScBaseNote* note : found)
                 note->SetVoice(free);
+            // Hidden rests hold the new voice's time before its partner's, as for a voice entering late; a
+            // voice they lead was started, and is not started again.
+            const QList<QPair<int, int>> rests = RestsForSilence(score->GetWholeNoteTicks(), start);
+            CScBaseNote* first = found.first();
+            int restX = first->GetBasePosX() - 1;
+            for (int k = rests.size() - 1; k >= 0 && bSplitVoices && start > 0; --k) {
+                auto* rest = new CScRest(bar);
+                rest->SetNoteDuration(static_cast<unsigned char>(rests[k].first),
+                                      static_cast<unsigned char>(rests[k].second));
+                rest->SetVoice(free);
+                rest->SetPosX(restX--);
+                rest->SetVisible(false);
+                rest->SetHoldsSilence(true);
+                bar->InsertSubObjectBefore(first, rest);
+                first = rest;
+            }
             bar->UpdateLayout(v, false);
             bar->UpdateLayout(free, false);
             DiagLogWrite(

@@ -65,6 +65,9 @@ TEST_F(ColumnChordsTest, AChordBesideAnotherInAnOverfullVoiceIsAVoiceOfItsOwn)
          {Down(60), Down(160), Down(168, kHalf, 3)},
          1,
          1},
+        // Heads a second apart stand beside each other, over a head's width apart: the quarter still starts
+        // with the half.
+        {"a quarter beside the half a second over it", {Down(60), Down(160), Down(174, kHalf, 3)}, 1, 1},
         // Standing apart, the chords follow each other: the voice was read wrong in some other way.
         {"a half a beat after the quarter", {Down(60), Down(120, kHalf, 3), Down(200), Down(300)}, -1, 0},
         // Where either chord of the column makes up the excess, the page does not say which voice is which.
