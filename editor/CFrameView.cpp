@@ -282,21 +282,30 @@ bool CFrameView::CheckIncompleteMeasures(QWidget*, CScScore* score)
             CScStaff* staff = part->GetStaffAt(k);
             for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
                 CScBar* bar = staff->GetBarAt(b);
-                // A further voice may hold less than the bar, stopping early or entering late, as engraved
-                // music writes it, where the staff's first voice fills the bar.
-                const bool firstFills = bar && bar->GetVoiceDuration(1, true) > 0 &&
-                                        (bar->GetVoiceInfo(1) == 0 || bar->GetVoiceInfo(1) == 5);
-                for (unsigned char voice = 1; bar && voice <= 8; ++voice) {
+                if (!bar)
+                    continue;
+                // A voice may hold less than the bar, stopping early or entering late, as engraved music
+                // writes it, where another voice fills the bar with what it writes; the hidden rests
+                // recognition holds such a voice's silence with are written as no rest, and the bar is right.
+                // Without a voice that fills it so the bar is short as written. A voice over the bar is wrong
+                // whatever the others hold.
+                bool overfull = false;
+                bool shortVoice = false;
+                bool filledVoice = false;
+                for (unsigned char voice = 1; voice <= 8; ++voice) {
                     const unsigned char state = bar->GetVoiceInfo(voice);
-                    if (state == 1 && voice > 1 && firstFills)
-                        continue;
-                    // Named by the number the view shows over the bar, which counts a pick-up as bar 0 and a
-                    // divided bar once.
-                    if (state == 1 || state == 3 || state == 4)
-                        wrongCounts.insert(CScBarNumberMsg::NumberOfColumn(bar->GetSuperGuideBar()));
-                    else if (state == 5)
-                        filledWithRests.insert(CScBarNumberMsg::NumberOfColumn(bar->GetSuperGuideBar()));
+                    overfull = overfull || state == 3 || state == 4;
+                    shortVoice = shortVoice || state == 1;
+                    filledVoice = filledVoice || state == 5;
                 }
+                const bool written = (!shortVoice && !filledVoice) || bar->HasVoiceFillingItAsWritten();
+                // Named by the number the view shows over the bar, which counts a pick-up as bar 0 and a
+                // divided bar once.
+                const int number = CScBarNumberMsg::NumberOfColumn(bar->GetSuperGuideBar());
+                if (overfull || (!written && shortVoice))
+                    wrongCounts.insert(number);
+                else if (!written)
+                    filledWithRests.insert(number);
             }
         }
     }

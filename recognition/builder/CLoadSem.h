@@ -563,6 +563,14 @@ public:
     // a mark, and a reading of its letters and more takes its place. bOnlyCompleting: the word is no mark of
     // its own (the z of an "fz"), and only completes one. True when a mark was made or completed.
     bool MakeStaveDynamic(const StaveTextItem& item, bool bOnlyCompleting = false);
+    // The engine finds a mark's last letters (the heavy f of an "sf", the p of an "mp") and leaves the reader
+    // the letters before them, which it reads as a word of their own ("Ss", "m"). Such a word ending just
+    // before one of the engine's marks on its row opens that mark: the two are one mark at the word's place.
+    // True when the word was taken so.
+    bool OpenEngineMarkAfter(const StaveTextItem& item);
+    // A marcato's wedge read as a letter ("A") or as the sign, alone over or under the chord nearest it, is
+    // that chord's marcato (made unless the chord has one): true when the word was taken so.
+    static bool TakeMarcatoWord(const StaveTextItem& item);
     // A playing direction read between the staves ("dim.", "legato", "poco") is printed beside the notes,
     // never sung: true when the word is one, which then becomes an expression text of the bar at its place.
     static bool IsStaveDirectionWord(const QString& text);

@@ -105,7 +105,9 @@ int CLoadSem::FindExpressionWord(const char* pszText)
 
 bool CLoadSem::RecognizeChordName(const char* pszText)
 {
-    if (!m_bRecognizeChords || !pszText)
+    // A chord name begins the text: the parser finds one anywhere in it, and a text the engine could not
+    // place is written in front of the next one ("0IinA", a marcato's "A" after letters left over).
+    if (!m_bRecognizeChords || !pszText || !StartsWithKeyName(QString::fromLatin1(pszText)))
         return false;
     ChordNameParts parts;
     if (!ParseChordName(pszText, &parts))
@@ -158,6 +160,16 @@ void CLoadSem::LoadStaffTexts(CScSystem* system, CScStaff* staff, const SEMStaff
             }
             continue;
         }
+        // A marcato over or under a note that the engine read as a letter is the note's mark, no chord name.
+        StaveTextItem wedge;
+        wedge.bar = bar;
+        wedge.relX = offset;
+        wedge.modelWidth = PixelToModel(text.nC1) - PixelToModel(text.nC0);
+        wedge.relY = GetStemEndY(text.nAbot - text.nHeight);
+        wedge.modelHeight = PixelToModel(text.nHeight);
+        wedge.text = QString::fromLatin1(bytes);
+        if (TakeMarcatoWord(wedge))
+            continue;
         const int y = GetStemEndY(text.nAbot - record.nStaffSize) + m_nStaffHeight;
         if (RecognizeChordName(bytes.constData())) {
             auto* chord = new CScChordSymbolMsg(bar);

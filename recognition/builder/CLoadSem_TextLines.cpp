@@ -485,7 +485,10 @@ void CLoadSem::ReadTextLinesFromReading(const OcrReading& reading, TextLines* pL
             const TextPieceDetails& last = line.pieces.last();
             const int gap =
                 last.x < piece.x ? piece.x - (last.x + last.width) : last.x - (piece.x + piece.width);
-            if (std::abs(gap) <= 3 * small) {
+            // A dash or a stroke between a line's words ("(1391 - 1466)") is as low as a few of its rows: the
+            // word space around it is measured by the words' height, as between two words.
+            const int gapUnit = HoldsLetterOrDigit(piece.text) && HoldsLetterOrDigit(last.text) ? small : large;
+            if (std::abs(gap) <= 3 * gapUnit) {
                 line.pieces.insert(piece.x, piece);
                 bFiled = true;
                 break;
@@ -580,6 +583,8 @@ void CLoadSem::BuildGroupLines(const TextLines& lines, GroupBlocks* pBlocks, boo
         QString text;
         float sum = 0.0f;
         int count = 0;
+        float letterSum = 0.0f;
+        int letterCount = 0;
         const TextPieceDetails* first = &line.pieces.first();
         for (auto it = line.pieces.cbegin(); it != line.pieces.cend(); ++it) {
             const TextPieceDetails& p = it.value();
@@ -591,17 +596,27 @@ void CLoadSem::BuildGroupLines(const TextLines& lines, GroupBlocks* pBlocks, boo
             group.top = qMin(group.top, p.y);
             group.bottom = qMax(group.bottom, p.y + p.height);
             text += p.text;
+            // A dash or a stroke between the words is a few rows high: the words give the size, and the
+            // space after it is measured by the word after it.
+            const bool bLetters = HoldsLetterOrDigit(p.text);
             sum += p.fontSize;
             ++count;
+            if (bLetters) {
+                letterSum += p.fontSize;
+                ++letterCount;
+            }
             auto next = std::next(it);
-            const bool bEnds = next == line.pieces.cend() ||
-                               next.value().x - p.x - p.width > static_cast<int>(2.2 * p.height);
+            const int height = bLetters || next == line.pieces.cend() ? p.height
+                                                                      : std::max(p.height, next.value().height);
+            const bool bEnds =
+                next == line.pieces.cend() || next.value().x - p.x - p.width > static_cast<int>(2.2 * height);
             if (!bEnds)
                 continue;
             const bool bDropped = !bInstrumentMode && (FindExpressionWord(text.toLatin1().constData()) >= 0 ||
                                                        (m_bRecognizeChords && IsChordName(text)));
             if (!bDropped) {
-                group.fontSize = static_cast<int>(sum / count + 0.5f);
+                group.fontSize = letterCount > 0 ? static_cast<int>(letterSum / letterCount + 0.5f)
+                                                 : static_cast<int>(sum / count + 0.5f);
                 group.kind = static_cast<signed char>(first->kind);
                 group.object = first->object;
                 group.relX = first->relX;
@@ -612,6 +627,8 @@ void CLoadSem::BuildGroupLines(const TextLines& lines, GroupBlocks* pBlocks, boo
             text.clear();
             sum = 0.0f;
             count = 0;
+            letterSum = 0.0f;
+            letterCount = 0;
             if (next != line.pieces.cend())
                 first = &next.value();
         }

@@ -467,7 +467,12 @@ bool CLoadSem::ContinueStaveHeading(const StaveTextItem& item)
         bLetters = bLetters || c.isLetter();
     if (!bLetters)
         return false;
-    mark->SetLabel(CMString(label + QLatin1Char(' ') + item.text.trimmed()));
+    const QString heading = label + QLatin1Char(' ') + item.text.trimmed();
+    mark->SetLabel(CMString(heading));
+    // Without a metronome mark of the page's the heading plays at its words' usual value, which the words
+    // after the first may change ("Allegro" and "molto").
+    if (QString(mark->GetTempoValueString()).isEmpty())
+        mark->SetPlayValue(static_cast<short>(TempoPhraseWordValue(heading, mark->GetPlayValue())));
     m_pOpenHeading = mark;
     m_openHeadingWord = item;
     return true;

@@ -256,10 +256,10 @@ MarkOpening ReadMarkOpening(const QImage& picture, const QRect& box)
 namespace {
 
 // The chord a mark read as a word belongs to: the one nearest it that it stands over, within three spaces of
-// the staff or the chord's top head, or, where bUnder allows, under, within two of the lowest head or the
-// bottom line, where no lyric row starts; within a space of the chord's heads across. A mark is a space
-// high, a boxed rehearsal letter taller, and no wider than two. Model units, the bar's frame (its y origin on
-// the bottom line).
+// the staff, the chord's top head or its up stem's tip, or, where bUnder allows, under, within two of the
+// lowest head or the bottom line, where no lyric row starts; within a space of the chord's heads across. A
+// mark is a space high, a boxed rehearsal letter taller, and no wider than two. Model units, the bar's frame
+// (its y origin on the bottom line).
 CScStem* ChordOfMarkWord(const CLoadSem::StaveTextItem& item, bool bUnder, bool* pAbove)
 {
     CScSystemStaff* staff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
@@ -283,6 +283,8 @@ CScStem* ChordOfMarkWord(const CLoadSem::StaveTextItem& item, bool bUnder, bool*
             bottom = std::max(bottom, head->GetPosY());
             x = chord->GetPosX() + head->GetPosX() + head->CalcHeadSize() / 2;
         }
+        // Over a chord whose stem points up, a mark stands over the stem's tip.
+        top = std::min(top, chord->GetStemTipY());
         const bool over = middle < top && middle > top - 3 * space;
         const bool under = bUnder && middle > bottom && middle < bottom + 2 * space;
         const int distance = std::abs(centre - x);
@@ -294,6 +296,36 @@ CScStem* ChordOfMarkWord(const CLoadSem::StaveTextItem& item, bool bUnder, bool*
         }
     }
     return nearest;
+}
+
+// A word between two staves is filed with the staff over it, where a syllable of its would stand; a mark
+// printed over a chord of the staff under it, nearer to that staff than to its own, is that chord's: the
+// chord, or null.
+CScStem* ChordUnderMarkOfStaffBelow(const CLoadSem::StaveTextItem& item)
+{
+    CScBar* below = item.bar ? item.bar->GetBarInNextStaff() : nullptr;
+    CScSystemStaff* staff = below ? below->GetSuperSystemStaff() : nullptr;
+    const int space = staff ? staff->GetStaffHeightPt() : 0;
+    if (!below || space <= 0 ||
+        below->GetSuperObjectOfKind(ScKind::kSystem) != item.bar->GetSuperObjectOfKind(ScKind::kSystem))
+        return nullptr;
+    const CMPoint from = CLoadSem::GetBarOrigin(item.bar);
+    const CMPoint to = CLoadSem::GetBarOrigin(below);
+    CLoadSem::StaveTextItem moved = item;
+    moved.bar = below;
+    moved.relX = item.relX + from.x() - to.x();
+    moved.relY = item.relY + from.y() - to.y();
+    bool above = false;
+    CScStem* chord = ChordOfMarkWord(moved, false, &above);
+    if (!chord || !above)
+        return nullptr;
+    // Both frames' y origin is their staff's bottom line, y growing downwards: the word's middle is nearer
+    // to the chord's top (its highest head, the staff's top line or its up stem's tip) than to its own staff.
+    int top = std::min(-4 * space, chord->GetStemTipY());
+    for (int h = 0; h < chord->GetNoteHeadCount(); ++h)
+        top = std::min(top, chord->GetNoteHead(h)->GetPosY());
+    const int middle = moved.relY + moved.modelHeight / 2;
+    return top - middle < item.relY + item.modelHeight / 2 ? chord : nullptr;
 }
 
 // A marcato's wedge printed over or under a note, read as a capital ("A") or as the sign itself: alone over
@@ -308,8 +340,16 @@ bool TakeMarcatoRead(const CLoadSem::StaveTextItem& item)
     bool above = false;
     CScStem* chord = ChordOfMarkWord(item, true, &above);
     if (!chord)
+        chord = ChordUnderMarkOfStaffBelow(item);
+    if (!chord)
         return false;
-    CLoadSem::AddNoteMark(chord, CScNoteMarkMsg::kMarcato, above ? 0 : 1);
+    above = above || chord->GetSuperBar() != item.bar;
+    // The engine may have found the wedge itself: the same print read twice is one mark.
+    bool held = false;
+    for (CScNoteMarkMsg* mark : chord->GetNoteMarks())
+        held = held || mark->GetKind() == CScNoteMarkMsg::kMarcato;
+    if (!held)
+        CLoadSem::AddNoteMark(chord, CScNoteMarkMsg::kMarcato, above ? 0 : 1);
     return true;
 }
 
@@ -333,6 +373,11 @@ bool TakeTrillRead(const CLoadSem::StaveTextItem& item)
 }
 
 } // namespace
+
+bool CLoadSem::TakeMarcatoWord(const StaveTextItem& item)
+{
+    return TakeMarcatoRead(item);
+}
 
 bool CLoadSem::IsStaveMarkWord(const QString& text)
 {
@@ -422,8 +467,8 @@ void CLoadSem::SettleMarkOpenings(const QImage& picture, OcrReading* pReading)
     }
 }
 
-void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QImage& picture, int nScale,
-                                  int nSpacing, int nSkew, int nRowOffset, int nColOffset)
+void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QImage& picture,
+                                  int nScale, int nSpacing, int nSkew, int nRowOffset, int nColOffset)
 {
     if (!engine || !pLines)
         return;
@@ -443,7 +488,8 @@ void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, con
     qCDebug(lcStaveWords) << "stave text pepper" << m_nStaveTextPepper << "bands" << columns.bands.size()
                           << "widths" << columns.nSourceWidths << "->" << columns.nNarrowedWidths;
     // A blank picture would leave the engine with nothing (or an old picture) to read.
-    if (!(narrowed.isNull() ? engine->SetPicture(picture, area) : engine->SetPicture(narrowed, narrowed.rect())))
+    if (!(narrowed.isNull() ? engine->SetPicture(picture, area)
+                            : engine->SetPicture(narrowed, narrowed.rect())))
         return;
     engine->Recognize();
     OcrReading reading;
@@ -527,8 +573,9 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
             // before it; with none there it is read on as any word.
             StaveTextItem letter = item;
             letter.text = QStringLiteral("z");
-            if (text.trimmed().compare(letter.text, Qt::CaseInsensitive) != 0 ||
-                !MakeStaveDynamic(letter, true)) {
+            const bool bCompletes = text.trimmed().compare(letter.text, Qt::CaseInsensitive) == 0 &&
+                                    MakeStaveDynamic(letter, true);
+            if (!bCompletes && !OpenEngineMarkAfter(item)) {
                 CScLyricMsg* before = m_pLastStaveSyllable;
                 // A metronome mark's number is read without its note, which the engine took: the page
                 // tells a half note's open head from a quarter's.
@@ -625,7 +672,8 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
         auto lettersBetween = [&](int from, int to) {
             int letters = 0;
             for (int i = from; i < to; ++i)
-                letters += reading.symbols[first + i].text.size() == 1 && reading.symbols[first + i].text[0].isLetter();
+                letters += reading.symbols[first + i].text.size() == 1 &&
+                           reading.symbols[first + i].text[0].isLetter();
             return letters;
         };
         QVector<bool> parts(count, false);
@@ -803,6 +851,48 @@ bool CLoadSem::MakeStaveDynamic(const StaveTextItem& item, bool bOnlyCompleting)
     return true;
 }
 
+bool CLoadSem::OpenEngineMarkAfter(const StaveTextItem& item)
+{
+    // The letters a mark opens with, as the reader gives them alone: the mark font's s (its swash often read
+    // twice, as "Ss") and the m of an "mp" or "mf".
+    static const QRegularExpression kOpening(QStringLiteral("^(?:[Ss]s?|m)$"));
+    const QString read = item.text.trimmed();
+    if (!item.bar || !kOpening.match(read).hasMatch())
+        return false;
+    const QString opening = read.left(1).toLower();
+    CScSystemStaff* systemStaff = item.bar->GetSuperSystemStaff();
+    const int space = systemStaff ? systemStaff->GetStaffHeightPt() : 0;
+    if (space <= 0)
+        return false;
+    const int wordRight = item.relX + item.modelWidth;
+    for (CScObject* sub = item.bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* mark = qobject_cast<CScDynamicMsg*>(sub);
+        if (!mark || mark->IsDeleted() || !m_engineMarks.contains(mark))
+            continue;
+        const QString held = mark->GetDisplayText();
+        const CMPoint middle = EngineMarkMiddle(mark);
+        int left = middle.x();
+        for (const QPair<QPointer<CScObject>, int>& placed : m_middlePlacedMarks) {
+            if (placed.first.data() == mark)
+                left = middle.x() - placed.second;
+        }
+        // Set tight, as a mark's letters are: the word ends within half a space of the mark's left edge and
+        // before its middle, and the mark's middle row lies inside the word's height.
+        if (!IsDynamicWord(opening + held) || item.relX >= left || wordRight > middle.x() ||
+            wordRight < left - space / 2 || middle.y() < item.relY ||
+            middle.y() > item.relY + item.modelHeight)
+            continue;
+        StaveTextItem whole = item;
+        whole.text = opening + held;
+        whole.modelWidth = std::max(item.modelWidth, 2 * middle.x() - left - item.relX);
+        // The whole mark takes the place of the engine's letters.
+        m_engineMarks.remove(mark);
+        mark->Delete(false);
+        return MakeStaveDynamic(whole);
+    }
+    return false;
+}
+
 void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines)
 {
     // A letter the engine took for a mark goes back into the word (below), which then stands for it.
@@ -904,8 +994,10 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
                     CScObject* next = sub->GetNextObject();
                     auto* mark = qobject_cast<CScDynamicMsg*>(sub);
                     const QString letters = mark ? QString(mark->GetDisplayText()) : QString();
-                    const long markX = mark ? markOrigin.x() + EngineMarkMiddle(mark).x() - wordOrigin.x() : 0;
-                    const long markY = mark ? markOrigin.y() + EngineMarkMiddle(mark).y() - wordOrigin.y() : 0;
+                    const long markX =
+                        mark ? markOrigin.x() + EngineMarkMiddle(mark).x() - wordOrigin.x() : 0;
+                    const long markY =
+                        mark ? markOrigin.y() + EngineMarkMiddle(mark).y() - wordOrigin.y() : 0;
                     if ((letters == QLatin1String("p") || letters == QLatin1String("f")) &&
                         item.relX - markX >= 0 && item.relX - markX <= clefSpace && markY >= item.relY &&
                         markY <= item.relY + item.modelHeight) {
@@ -1031,8 +1123,8 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     // moved into the heads' frame, or the test finds a head a column's offset away from the syllable.
     const CMPoint headFrame = item.bar->GetAbsolutePos();
     const CMPoint pageFrame = GetBarOrigin(item.bar);
-    FindNoteHeadAboveText(item.bar, item.x + headFrame.x() - pageFrame.x(), item.y + headFrame.y() - pageFrame.y(),
-                          item.modelWidth, &anchorX);
+    FindNoteHeadAboveText(item.bar, item.x + headFrame.x() - pageFrame.x(),
+                          item.y + headFrame.y() - pageFrame.y(), item.modelWidth, &anchorX);
     CMString face(QStringLiteral("Arial"));
     int size = 12;
     int style = 0;

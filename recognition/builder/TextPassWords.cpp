@@ -110,8 +110,11 @@ int TempoPhraseWordValue(const QString& text, int nDefault)
         }
         return 0;
     };
+    // A term of two words is printed in either order ("Molto allegro", "Allegro molto"): the same tempo.
     for (int i = 0; i + 1 < words.size(); ++i) {
         if (const int value = valueOf(words[i] + QLatin1Char(' ') + words[i + 1]))
+            return value;
+        if (const int value = valueOf(words[i + 1] + QLatin1Char(' ') + words[i]))
             return value;
     }
     for (const QString& word : words) {

@@ -341,14 +341,21 @@ public:
     // For voice (0: voices 1 to 8) every voice without a chord loses all its notes. Refilling the gaps of the
     // voices that keep chords belongs to the rest layout and is not done here yet: refill is ignored.
     void ClearVoices(unsigned char voice, bool refill);
-    // The per-voice states again from the notes: 1 for a voice that does not fill the bar, 5 for one that
-    // fills it with the help of the hidden rests recognition holds silent time with.
+    // The per-voice states again from the notes: 1 for a voice that does not fill the bar, 3 for one that
+    // holds more than it, 5 for one that fills it with the help of the hidden rests recognition holds silent
+    // time with.
     void UpdateVoiceInfo(bool all);
     // The state UpdateVoiceInfo gives a voice, from the notes as they stand (the table is not stored with the
     // score, so what must not depend on when it was last brought up to date asks this).
     unsigned char VoiceInfoFromNotes(unsigned char voice);
-    // Whether a voice of the bar is in state 5.
+    // The time each voice must fill: the column's meter, or the longest voice of the column where the bar
+    // ends with its voices (a pick-up, a half of a divided bar, free time), which pEndsWithItsVoices tells.
+    double VoiceLength(bool* pEndsWithItsVoices);
+    // Whether a voice of the bar is in state 5, or over the bar and holding such hidden rests besides.
     bool HasVoiceFilledWithHiddenRests();
+    // Whether a voice of the bar fills it with what it writes: its chords and rests, without the hidden rests
+    // recognition holds a voice's silent time with (a file writes none of them), or a whole rest alone.
+    bool HasVoiceFillingItAsWritten();
     // The notes of the note's voice before and after x (the one before by time-slice position); true when
     // either was found. Either out-place may be null.
     bool FindNeighbourNotes(CScObject* note, int x, CScObject** prev, CScObject** next);

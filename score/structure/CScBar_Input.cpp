@@ -70,14 +70,21 @@ double WrittenNoteTicks(CScScore* score, CScBaseNote* note)
     return ticks;
 }
 
-double WrittenVoiceTicks(CScBar* bar, unsigned char voice)
+// A hidden rest recognition filled in to hold a voice's silent time: no rest of the music's.
+bool IsSilenceFiller(CScBaseNote* note)
+{
+    auto* rest = qobject_cast<CScRest*>(note);
+    return rest && !rest->IsVisible() && rest->HoldsSilence();
+}
+
+double WrittenVoiceTicks(CScBar* bar, unsigned char voice, bool bWithFillers = true)
 {
     CScScore* score = bar->GetScore();
     if (!score)
         return 0.0;
     double total = 0.0;
     for (CScBaseNote* note : NotesOf(bar)) {
-        if (!note->IsGrace() && VoiceOfNote(note) == voice)
+        if (!note->IsGrace() && VoiceOfNote(note) == voice && (bWithFillers || !IsSilenceFiller(note)))
             total += WrittenNoteTicks(score, note);
     }
     return total;
@@ -99,9 +106,9 @@ bool IsWholeBarRestVoice(CScBar* bar, unsigned char voice)
 }
 
 // A voice's time in its column's ticks: a staff written in another meter is stretched to the column.
-double ColumnVoiceTicks(CScBar* bar, unsigned char voice)
+double ColumnVoiceTicks(CScBar* bar, unsigned char voice, bool bWithFillers = true)
 {
-    const double written = WrittenVoiceTicks(bar, voice);
+    const double written = WrittenVoiceTicks(bar, voice, bWithFillers);
     const int nominal = bar->GetNominalDuration();
     const int own = OwnMeterDuration(bar);
     return own > 0 && own != nominal ? written * nominal / own : written;
@@ -248,32 +255,55 @@ unsigned char CScBar::VoiceInfoFromNotes(unsigned char voice)
     const int filled = GetVoiceDuration(voice, true);
     if (filled <= 0)
         return 0;
+    bool endsWithItsVoices = false;
+    const double length = VoiceLength(&endsWithItsVoices);
+    if (ColumnVoiceTicks(this, voice) + 0.5 < length && !IsWholeBarRestVoice(this, voice))
+        return 1;
+    // A voice that holds more than its bar's meter (a note's value misread, a bar line missed) plays past the
+    // bar line: it is as wrong a count as a short one, whatever hidden rests it holds besides. A bar that
+    // ends with its voices has no such limit.
+    if (!endsWithItsVoices && length > 0 && ColumnVoiceTicks(this, voice) > length + 0.5 &&
+        !IsWholeBarRestVoice(this, voice))
+        return 3;
+    // A voice that recognition filled with hidden rests holding its silent time has no music there; a
+    // hidden rest of any other kind is one someone hid.
+    for (CScBaseNote* note : NotesOf(this)) {
+        if (VoiceOfNote(note) == voice && IsSilenceFiller(note))
+            return 5;
+    }
+    return 0;
+}
+
+double CScBar::VoiceLength(bool* pEndsWithItsVoices)
+{
     CScGuideBar* column = GetSuperGuideBar();
     const bool endsWithItsVoices =
         column && (!column->IsRegularBar() || GetImplicitBarType() != 0 ||
                    SplitsItsMeterWith(this, GetNextBar()) || SplitsItsMeterWith(GetPrevBar(), this));
-    const double length = endsWithItsVoices ? LongestVoiceOfColumn(this) : GetNominalDuration();
-    if (ColumnVoiceTicks(this, voice) + 0.5 < length && !IsWholeBarRestVoice(this, voice))
-        return 1;
-    // A voice that recognition filled with hidden rests holding its silent time has no music there; a
-    // hidden rest of any other kind is one someone hid.
-    for (CScBaseNote* note : NotesOf(this)) {
-        auto* rest = qobject_cast<CScRest*>(note);
-        if (rest && VoiceOfNote(note) == voice && !rest->IsVisible() && rest->HoldsSilence())
-            return 5;
+    if (pEndsWithItsVoices)
+        *pEndsWithItsVoices = endsWithItsVoices;
+    return endsWithItsVoices ? LongestVoiceOfColumn(this) : GetNominalDuration();
+}
+
+bool CScBar::HasVoiceFillingItAsWritten()
+{
+    const double length = VoiceLength(nullptr);
+    for (unsigned char v = 1; v <= kVoiceCount; ++v) {
+        if (IsWholeBarRestVoice(this, v) || (length > 0 && ColumnVoiceTicks(this, v, false) + 0.5 >= length))
+            return true;
     }
-    // A voice that holds more than its bar's meter (a note's value misread, a bar line missed) plays past the
-    // bar line: it is as wrong a count as a short one. A bar that ends with its voices has no such limit.
-    if (!endsWithItsVoices && length > 0 && ColumnVoiceTicks(this, voice) > length + 0.5 &&
-        !IsWholeBarRestVoice(this, voice))
-        return 3;
-    return 0;
+    return false;
 }
 
 bool CScBar::HasVoiceFilledWithHiddenRests()
 {
+    // A voice over its bar that holds such rests as well was filled with them all the same.
+    const QVector<CScBaseNote*> notes = NotesOf(this);
     for (unsigned char v = 1; v <= kVoiceCount; ++v) {
-        if (VoiceInfoFromNotes(v) == 5)
+        const unsigned char state = VoiceInfoFromNotes(v);
+        if (state == 5 || (state == 3 && std::any_of(notes.cbegin(), notes.cend(), [v](CScBaseNote* note) {
+                               return VoiceOfNote(note) == v && IsSilenceFiller(note);
+                           })))
             return true;
     }
     return false;

@@ -165,6 +165,83 @@ TEST_F(MeasureCheckTest, EachStaffIsJudgedByItsOwnMeter)
     }
 }
 
+// A bar is named when its voices do not add up as written: a voice holds more than the bar, or no voice
+// fills it with what it writes. A second voice that stops early, or whose silence recognition held with hidden
+// rests (which the file writes as no rest), is right beside a voice that fills the bar; an overfull voice is
+// wrong whatever hidden rests it holds.
+TEST_F(MeasureCheckTest, ABarIsNamedWhenItsVoicesDoNotAddUpAsWritten)
+{
+    const unsigned char half = 2;
+    const unsigned char quarter = 3;
+    struct Note
+    {
+        unsigned char voice;
+        unsigned char type;
+        unsigned char dots;
+        bool filler; // a hidden rest holding the voice's silence
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Note> notes; // the second bar's, each voice's one after the other from the bar's start
+        QString listed;
+    };
+    const QString wrong = QStringLiteral("\n2.\n\n\n");
+    // Short as written, with the silence that recognition filled in: the second list, after the hidden rests'
+    // text.
+    const QString filled = QStringLiteral("\n\n2.\n\n");
+    const Note q1{1, quarter, 0, false};
+    const Case cases[] = {
+        {"three quarters", {q1, q1, q1}, QString()},
+        {"a second voice with filler rests", {q1, q1, q1, {2, quarter, 0, false}, {2, half, 0, true}}, QString()},
+        {"a second voice stopping early", {q1, q1, q1, {2, half, 0, false}}, QString()},
+        {"a first voice stopping early beside a full second one", {q1, {2, half, 1, false}}, QString()},
+        {"a second voice of five beats", {q1, q1, q1, {2, half, 1, false}, {2, half, 0, false}}, wrong},
+        {"a second voice over the bar with a filler rest",
+         {q1, q1, q1, {2, quarter, 0, true}, {2, half, 1, false}}, wrong},
+        {"filler rests and no voice full as written", {q1, {1, half, 0, true}}, filled},
+        {"filler rests beside a short voice", {q1, {1, half, 0, true}, {2, half, 0, false}}, wrong},
+        {"a short voice alone", {{1, half, 0, false}}, wrong},
+    };
+    for (const Case& c : cases) {
+        ListingHost host;
+        EditorHost::Register(&host);
+        auto score = std::make_unique<CScScore>();
+        kit::BuildParts(score.get(), {1}, 3);
+        kit::AppendSystem(kit::AppendPage(score.get()), 3);
+        for (int b = 0; b < 3; ++b)
+            score->GetPartList()->GetGuideBarAt(b)->SetBarTime(CMFraction(3, 4), false);
+        CScStaff* staff = kit::AllStaves(score.get()).front();
+        for (int b = 0; b < 3; ++b) {
+            CScBar* bar = staff->GetBarAt(b);
+            SetMeter(bar, Meter{3, 4});
+            if (b != 1) {
+                FillBar(score.get(), bar, 3, quarter, 0);
+                continue;
+            }
+            int times[9] = {};
+            for (const Note& n : c.notes) {
+                if (n.filler) {
+                    auto* rest = new CScRest(bar);
+                    rest->SetTimePosition(times[n.voice]);
+                    rest->SetNoteDuration(n.type, n.dots);
+                    rest->SetVoice(n.voice);
+                    rest->SetVisible(false);
+                    rest->SetHoldsSilence(true);
+                    bar->AddSubObject(rest);
+                } else {
+                    AddChord(bar, times[n.voice], n.type, n.dots, n.voice);
+                }
+                times[n.voice] += score->GetNoteTicks(n.type, static_cast<char>(n.dots));
+            }
+        }
+        score->UpdateVoiceInfo();
+        EXPECT_EQ(CFrameView::CheckIncompleteMeasures(nullptr, score.get()), !c.listed.isEmpty()) << c.name;
+        EXPECT_EQ(host.list.toStdString(), c.listed.toStdString()) << c.name;
+        EditorHost::Register(nullptr);
+    }
+}
+
 // A pick-up ends where its longest voice ends, whatever the meter: a quarter before the first bar of 4/4 is
 // not short, a voice that ends before the pick-up's other voices still is. Later bars count the meter.
 TEST_F(MeasureCheckTest, APickUpIsAsLongAsItsLongestVoice)

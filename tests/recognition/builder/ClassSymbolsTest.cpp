@@ -568,6 +568,63 @@ TEST_F(ClassSymbolsTest, AMarcatoOrATrillReadAsLettersOverANoteIsTheNotesMark)
     }
 }
 
+// A word between two staves is filed with the staff over it, where its syllables stand; a marcato printed
+// over a chord of the staff under it stands over that chord's up stem, higher than three spaces over the
+// heads.
+TEST_F(ClassSymbolsTest, AMarcatoReadAsALetterOverTheStaffBelowIsItsChordsMark)
+{
+    struct Case
+    {
+        const char* what;
+        bool stemUp;   // the lower staff's chord: its head on the second line, or stem down on the fourth
+        double middle; // the word's middle, spaces over the lower staff's top line
+        bool mark;
+    };
+    const Case cases[] = {
+        {"an A over the up stem's tip", true, 3.25, true},
+        {"the same A over a chord with its stem down", false, 3.25, false},
+        {"an A in the upper staff's lyric row", true, 6.5, false},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        tree = std::make_unique<semkit::SemTree>(DefaultTree());
+        // Staves nine spaces apart, a space a quarter of the staff size; the engine places an up stem a
+        // head's width right of the head's left edge.
+        const int system = tree->AddSystem(100, 40, 400, 145);
+        for (int top : {100, 180}) {
+            const int staff = tree->AddStaff(system, top, kStaffSize);
+            const bool up = top == 180 && c.stemUp;
+            const SEMMsg chord = semkit::Chord(up ? 258 : 250, up, 3, {up ? 2 : -2});
+            tree->AddBar(system, staff, {semkit::Chord(80, false, 2, {0}), semkit::Barline(200)});
+            tree->AddBar(system, staff, {chord, semkit::Barline(400)});
+        }
+        MakeBuilder()->Load(tree->Finish(), &widths, &heights);
+        CScBar* upper = Bar(0, 1);
+        CScBar* lower = Bar(1, 1);
+        ASSERT_NE(upper, nullptr);
+        ASSERT_NE(lower, nullptr);
+        auto* chord = qobject_cast<CScStem*>(Notes(lower).value(0));
+        ASSERT_NE(chord, nullptr);
+        CScNoteHead* head = chord->GetFirstNoteHead();
+        const int space = lower->GetSuperSystemStaff()->GetStaffHeightPt();
+        const CMPoint origin = CLoadSem::GetBarOrigin(upper);
+        const CMPoint lowerOrigin = CLoadSem::GetBarOrigin(lower);
+        CLoadSem::StaveTextItem item;
+        item.bar = upper;
+        item.modelWidth = space;
+        item.modelHeight = space;
+        item.x = lowerOrigin.x() + chord->GetPosX() + head->GetPosX() + head->CalcHeadSize() / 2 - space / 2;
+        item.y = lowerOrigin.y() - static_cast<int>((4.0 + c.middle) * space) - space / 2;
+        item.relX = item.x - origin.x();
+        item.relY = item.y - origin.y();
+        item.text = QStringLiteral("A");
+        CLoadSem::LyricLines lines;
+        builder->MakeStaveTextObject(item, &lines);
+        EXPECT_EQ(MarkKinds(chord).contains(CScNoteMarkMsg::kMarcato), c.mark) << c.what;
+        EXPECT_EQ(Objects<CScLyricMsg>(upper).size(), c.mark ? 0 : 1) << c.what;
+    }
+}
+
 TEST_F(ClassSymbolsTest, ATempoHeadingAboveTheStaffIsTheBarsTempoMarkNotASyllable)
 {
     // Model units: the bar's origin is on the bottom line, the top line four spaces higher.

@@ -8,6 +8,7 @@
 #include "score/core/CScObjectAlias.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/texts/CScTextMsg.h"
@@ -648,6 +649,8 @@ TEST_F(StaffSymbolsTest, StaffTextsBecomeStyledWordsOrChordSymbols)
         {"Allegro.", true, 1, 0, 1}, {"tranquillo.", true, 1, 0, 2}, {"cresc.", false, 1, 0, 3},
         {"Allegro", true, 0, 0, 0},  {"allegro.", true, 0, 0, 0},    {"Am7", true, 0, 1, 0},
         {"Am7", false, 0, 0, 0},     {"G(A)", true, 0, 1, 0},
+        // Letters the engine could not place, written in front of the next text, name no chord.
+        {"0IinA", true, 0, 0, 0},
     };
     kit::PrivateSettingsStore store;
     for (const Case& c : cases) {
@@ -674,6 +677,49 @@ TEST_F(StaffSymbolsTest, StaffTextsBecomeStyledWordsOrChordSymbols)
         if (c.chords) {
             EXPECT_TRUE(chords[0]->GetFlag(CScChordSymbolMsg::kFlag8));
         }
+    }
+}
+
+TEST_F(StaffSymbolsTest, AMarcatoTheEngineReadAsALetterOverANoteIsTheNotesMark)
+{
+    // The second bar's quarter stands at column 250, its head on the middle line; a wedge "A" one space wide
+    // (columns c0 to c0 + 6), its lower edge four rows over the top line, five rows high.
+    struct Case
+    {
+        const char* text;
+        int c0;
+        bool engineMarcato; // the engine found the wedge as the chord's mark too
+        int marcatos;
+        int chords;
+    };
+    const Case cases[] = {
+        {"A", 247, false, 1, 0},
+        {"A", 247, true, 1, 0},
+        // Over no note: the chord name it reads.
+        {"A", 320, false, 0, 1},
+        {"Am", 247, false, 0, 1},
+    };
+    kit::PrivateSettingsStore store;
+    QSettings().setValue(QStringLiteral("PreferenceRecognizeChords"), 1);
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        SEMMsg note = semkit::Chord(250, false, 3, {0});
+        note.payload.chord.bMarcato = c.engineMarcato ? 1 : 0;
+        OneSystem(tree, {100}, {{semkit::Chord(60, false, 3, {0}), semkit::Barline(200)}, {note, semkit::Barline(400)}});
+        tree.Finish();
+        SEMText text = StaffText(c.text, c.c0);
+        text.nC1 = c.c0 + 6;
+        text.nAbot = -4;
+        text.nHeight = 5;
+        Staff0(tree).pTexts = &text;
+        Staff0(tree).nTextCount = 1;
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+        const std::string label = std::string(c.text) + " " + std::to_string(c.c0);
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 1));
+        ASSERT_EQ(notes.size(), 1) << label;
+        EXPECT_EQ(MarkKinds(notes[0]).count(CScNoteMarkMsg::kMarcato), c.marcatos) << label;
+        EXPECT_EQ(Objects<CScChordSymbolMsg>(Bar(0, 1)).size(), c.chords) << label;
     }
 }
 

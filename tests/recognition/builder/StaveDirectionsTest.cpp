@@ -841,6 +841,78 @@ TEST_F(StaveDirectionsTest, EngineFsInsideAWordAreItsLetters)
     }
 }
 
+TEST_F(StaveDirectionsTest, AWordOfAMarksOpeningLettersJustBeforeTheEnginesMarkOpensIt)
+{
+    // The engine takes the heavy f of an "sf" and the p of an "mp" and leaves the reader the letters before
+    // them ("Ss" for the swash s, "m"). One staff (engine rows 100 to 125, half a space about 8 engine
+    // columns); the mark's middle on row 146, the word on rows 140 to 147 from engine column 200, 5 columns a
+    // letter.
+    struct Case
+    {
+        QString word;
+        int markType; // engine dynamic type: 4 p, 7 f, 13 fz
+        int markColumn;
+        QStringList marks;
+        QStringList syllables;
+    };
+    const Case cases[] = {
+        {"Ss", 7, 212, {"sf"}, {}},
+        {"s", 7, 207, {"sf"}, {}},
+        {"s", 13, 208, {"sfz"}, {}},
+        {"m", 4, 207, {"mp"}, {}},
+        {"m", 7, 207, {"mf"}, {}},
+        // A word space and more before the mark: a word and a mark.
+        {"m", 4, 225, {"p"}, {"m"}},
+        // Letters that open no mark with the engine's.
+        {"Ss", 4, 212, {"p"}, {"Ss"}},
+        {"so", 7, 212, {"f"}, {"so"}},
+    };
+    const auto image = [](int engine) { return engine * kImageHeight / kEngineHeight; };
+    for (const Case& c : cases) {
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        OneSystem(tree, {100}, {{}});
+        tree.Finish();
+        SEMDynamic mark;
+        std::memset(&mark, 0, sizeof mark);
+        mark.nType = c.markType;
+        mark.nR = 146 - 100; // from the staff's top line
+        mark.nC = c.markColumn - 40;
+        SEMStaff& staff = tree.Data()->pPages->pSystems[0].pStaves[0];
+        staff.pDynamics = &mark;
+        staff.nDynamicCount = 1;
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+        OcrReading reading;
+        const int left = image(200);
+        reading.elements.append({c.word, 95.0f, left, image(140), left + 20 * int(c.word.size()), image(147),
+                                 OcrElement::kNoPointSize, 0});
+        for (int i = 0; i < c.word.size(); ++i)
+            reading.symbols.append(
+                {QString(c.word[i]), 95.0f, left + 20 * i, image(140), left + 20 * i + 20, image(147)});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList marks;
+        int markX = -1;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* read = qobject_cast<CScDynamicMsg*>(sub)) {
+                marks += QString(read->GetDisplayText());
+                markX = read->GetPosX();
+            }
+        }
+        const std::string label = c.word.toStdString() + " " + std::to_string(c.markColumn);
+        EXPECT_EQ(marks, c.marks) << label;
+        EXPECT_EQ(SyllablesInOrder(Bar(0, 0)), c.syllables) << label;
+        if (c.syllables.isEmpty()) {
+            // The whole mark stands where its first letter was printed.
+            CLoadSem::StaveTextItem item;
+            ASSERT_TRUE(builder->LocateStaveTextItem(&item, left, image(140), left + 20, image(147), 25,
+                                                     kPageSpacing, 0, 0, 0));
+            EXPECT_EQ(markX, item.relX) << label;
+        }
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
 TEST_F(StaveDirectionsTest, AnEngineFWhoseLetterThePictureGotBackFromThePageStaysOutOfTheWord)
 {
     // The engine took the t of "ritard." for an f (engine column 211, baseline on row 146 under the staff at

@@ -611,19 +611,23 @@ TEST_F(StaveTextWordsTest, TheWordsAndNumberAfterAHeadingWordOnItsRowAreTheHeadi
         int value; // -1: the words alone
         bool brackets;
         QStringList syllables;
+        int played; // the page's number, else the heading's words' usual value
     };
     const Case cases[] = {
-        {{{"Allegretto", 0}, {"con", 10}, {"moto", 10}}, "Allegretto con moto", -1, false, {}},
-        {{{"Allegretto", 0}, {"84)", 75}}, "Allegretto", 84, true, {}},
+        {{{"Allegretto", 0}, {"con", 10}, {"moto", 10}}, "Allegretto con moto", -1, false, {}, 76},
+        // The words after the first change its tempo, unless the page prints a number.
+        {{{"Allegro", 0}, {"molto", 10}}, "Allegro molto", -1, false, {}, 124},
+        {{{"Allegro", 0}, {"molto", 10}, {"(132)", 75}}, "Allegro molto", 132, true, {}, 132},
+        {{{"Allegretto", 0}, {"84)", 75}}, "Allegretto", 84, true, {}, 84},
         // The metronome's note read as a letter after its bracket is neither a word of the heading nor its
         // end.
-        {{{"Allegretto", 0}, {"(J", 10}, {"84)", 45}}, "Allegretto", 84, true, {}},
-        {{{"Andante", 0}, {"con", 10}, {"=72", 75}}, "Andante con", 72, false, {}},
+        {{{"Allegretto", 0}, {"(J", 10}, {"84)", 45}}, "Allegretto", 84, true, {}, 84},
+        {{{"Andante", 0}, {"con", 10}, {"=72", 75}}, "Andante con", 72, false, {}, 72},
         // Sehr is no heading word of its own: the phrase of the row holds the heading term.
-        {{{"Sehr", 0}, {"schnell", 10}, {"(120)", 75}}, "Sehr schnell", 120, true, {}},
+        {{{"Sehr", 0}, {"schnell", 10}, {"(120)", 75}}, "Sehr schnell", 120, true, {}, 120},
         // A word farther off than a word space is none of the heading's, nor a number past a metronome's.
-        {{{"Andante", 0}, {"la", 60}}, "Andante", -1, false, {"la"}},
-        {{{"Andante", 0}, {"84)", 150}}, "Andante", -1, false, {"84)"}},
+        {{{"Andante", 0}, {"la", 60}}, "Andante", -1, false, {"la"}, 56},
+        {{{"Andante", 0}, {"84)", 150}}, "Andante", -1, false, {"84)"}, 56},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = TwoSystems();
@@ -651,6 +655,7 @@ TEST_F(StaveTextWordsTest, TheWordsAndNumberAfterAHeadingWordOnItsRowAreTheHeadi
         ASSERT_NE(tempo, nullptr) << name;
         EXPECT_EQ(QString(tempo->GetLabel()), c.label) << name;
         EXPECT_EQ(tempo->IsSymbolVisible(), c.value > 0) << name;
+        EXPECT_EQ(tempo->GetPlayValue(), c.played) << name;
         if (c.value > 0) {
             EXPECT_EQ(tempo->GetPlayValue(), c.value) << name;
             EXPECT_EQ(QString(tempo->GetTempoValueString()), QString::number(c.value)) << name;

@@ -270,8 +270,10 @@ TEST(TempoTexts, AHeadingPhrasePlaysAtTheValueOfTheTempoWordItHolds)
         const char* text;
         int value;
     } cases[] = {
-        {"Allegro molto", 110},
         {"Molto allegro", 124},          // listed as two words
+        {"Allegro molto", 124},          // the same words the other way round
+        {"Allegro molto vivace", 124},
+        {"Allegro vivo", 110},           // no term of two words: the first word's
         {"Allegro moderato assai", 96}, // two words before one
         {"Andante con moto", 56},
         {"Sehr schnell", CScTempoMsg::kDefaultPlayValue}, // a heading term without a value of its own
@@ -300,7 +302,7 @@ TEST_F(TempoMarksTest, AHeadingPhraseOverTheFirstBarTakesItsTempoWordsValue)
     CScTempoMsg* mark = TempoOf(bar);
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->GetLabel(), QStringLiteral("Allegro molto"));
-    EXPECT_EQ(mark->GetPlayValue(), 110);
+    EXPECT_EQ(mark->GetPlayValue(), 124);
 }
 
 } // namespace

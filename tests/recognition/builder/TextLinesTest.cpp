@@ -371,6 +371,48 @@ TEST_F(TextLinesTest, WordsFileIntoLinesByCentreAndGapAndRunsSplitAtWideGaps)
     EXPECT_EQ(instrumentBlocks.size(), 3);
 }
 
+TEST_F(TextLinesTest, ADashBetweenALinesWordsStaysOnTheLine)
+{
+    semkit::SemTree tree = OneBarSystem();
+    Build(tree);
+    auto element = [](const char* text, int left, int top, int right, int bottom) {
+        return OcrElement{QString::fromUtf8(text), 90.0f, left, top, right, bottom, OcrElement::kNoPointSize, 0};
+    };
+    struct Case
+    {
+        std::vector<OcrElement> elements;
+        QStringList texts;
+    };
+    // Words 20 pixels high (15 points), the dash 3 rows in their middle a word space (12) from each.
+    const Case cases[] = {
+        {{element("(1391", 100, 100, 150, 120), element("-", 162, 109, 170, 112), element("1466)", 182, 100, 232, 120)},
+         {"(1391 - 1466)"}},
+        // Read first, the dash opens the line the words join.
+        {{element("-", 162, 109, 170, 112), element("(1391", 100, 100, 150, 120), element("1466)", 182, 100, 232, 120)},
+         {"(1391 - 1466)"}},
+        // A dash far beyond the words (more than three of their heights) is no part of their line.
+        {{element("(1391", 100, 100, 150, 120), element("-", 240, 109, 248, 112)}, {"(1391", "-"}},
+    };
+    for (const Case& c : cases) {
+        OcrReading reading;
+        reading.elements = QVector<OcrElement>(c.elements.begin(), c.elements.end());
+        reading.symbols = {{QStringLiteral("x"), 90.0f, 0, 0, 1, 1}};
+        CLoadSem::TextLines lines;
+        builder->ReadTextLinesFromReading(reading, &lines, 100, 16384, 0, 0, 0, 0, false);
+        CLoadSem::GroupBlocks blocks;
+        builder->BuildGroupLines(lines, &blocks, false);
+        QStringList texts;
+        for (const CLoadSem::GroupBlock& block : blocks)
+            for (const CLoadSem::GroupLine& line : block)
+                texts.append(line.text);
+        const std::string label = c.elements.front().text.toStdString();
+        EXPECT_EQ(texts, c.texts) << label;
+        // The words give the line its size, not the dash among them.
+        ASSERT_FALSE(blocks.isEmpty()) << label;
+        EXPECT_EQ(blocks.front().front().fontSize, builder->ConvertFontSize(15)) << label;
+    }
+}
+
 TEST_F(TextLinesTest, TheEnginesPointSizeIsBlendedOnlyWhenItGaveOneNearTheEstimate)
 {
     semkit::SemTree tree = OneBarSystem();
