@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cstdlib>
+
 using namespace analysistest;
 using namespace headtest;
 
@@ -156,6 +158,45 @@ TEST_F(StemFlags, AStemWithoutAFlagReadsNone)
     EXPECT_EQ(ReadStemFlags(0, up.nColumn, up.nEndRow, up.nHeadRow, true), 0);
     EXPECT_EQ(ReadStemFlags(0, down.nColumn, down.nEndRow, down.nHeadRow, false), 0);
     EXPECT_EQ(ReadStemFlags(0, crowded.nColumn, crowded.nEndRow, crowded.nHeadRow, true), 0);
+}
+
+// A tremolo's stroke through an up stem near its end, rising to the right over the stem by a space and a
+// quarter, and a dot right of the head on a line, in the space above: a dotted quarter with its tremolo, no
+// eighth. (Beside a down stem the head stands between the stem and its dot.)
+TEST_F(StemFlags, ATremoloStrokeThroughTheStemIsNoFlag)
+{
+    MusicCanvas canvas(800, 600, kSpace);
+    const Stem stem = DrawStemmedHead(canvas, 300, 2, true, 3.5);
+    const double y = stem.nEndRow + 0.9 * kSpace;
+    const double x = stem.nColumn;
+    QPainterPath stroke;
+    stroke.moveTo(x - 0.6 * kSpace, y + 0.2 * kSpace);
+    stroke.lineTo(x + 0.6 * kSpace, y - 0.2 * kSpace);
+    stroke.lineTo(x + 0.6 * kSpace, y - 0.65 * kSpace);
+    stroke.lineTo(x - 0.6 * kSpace, y - 0.25 * kSpace);
+    stroke.closeSubpath();
+    QPainter painter(&canvas.Image());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillPath(stroke, Qt::black);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(x + 0.8 * kSpace, stem.nHeadRow - 0.5 * kSpace), 0.22 * kSpace, 0.22 * kSpace);
+    painter.end();
+    canvas.CopyToPage();
+    EXPECT_EQ(ReadStemFlags(0, stem.nColumn, stem.nEndRow, stem.nHeadRow, true), 0);
+}
+
+// A ledger line crosses a stem near its end as a tremolo's stroke does, but thin: an eighth below the staff
+// keeps its flag.
+TEST_F(StemFlags, ALedgerLineAcrossAFlaggedStemLeavesItsFlag)
+{
+    MusicCanvas canvas(800, 600, kSpace);
+    const Stem stem = DrawStemmedHead(canvas, 300, 2, false, 3.5);
+    DrawGlyphAt(canvas, 0xF0C5, stem.nColumn - kStemWidth / 2, stem.nEndRow + 1, false);
+    const int nLedger = StepRow(6);
+    ASSERT_LT(std::abs(nLedger - stem.nEndRow), kSpace + kSpace / 2);
+    canvas.FillRect(nLedger - 1, stem.nColumn - kSpace, nLedger + 1, stem.nColumn + kSpace / 2);
+    canvas.CopyToPage();
+    EXPECT_EQ(ReadStemFlags(0, stem.nColumn, stem.nEndRow, stem.nHeadRow, false), 1);
 }
 
 TEST_F(StemFlags, AStemOffThePageOrStaffReadsNone)
