@@ -157,6 +157,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     SplitColumnChordsInOverfullVoices();
     SplitColumnLinesInOverfullVoices();
     AddFlagsInOverfullVoices();
+    AddBeamsInOverfullVoices();
     DropSharedDotsInOverfullVoices();
     if (!m_bSplitVoices)
         MergeVoices();

@@ -1302,6 +1302,87 @@ void CLoadSem::AddFlagsInOverfullVoices()
     });
 }
 
+namespace {
+
+// The runs of two or more chords of one written value, without dots or tuplets, that follow each other
+// under the beam that starts at note (two groups the page prints apart may have been read as one beam), in
+// order; empty where note starts no beam.
+QList<QList<CScBaseNote*>> PlainBeamRuns(CScBaseNote* note)
+{
+    CScBeam* beam = note->GetBeam();
+    if (!beam || beam->GetFirstNoteInBeam() != note)
+        return {};
+    QList<QList<CScBaseNote*>> runs;
+    QList<CScBaseNote*> run;
+    auto close = [&]() {
+        if (run.size() >= 2)
+            runs.append(run);
+        run.clear();
+    };
+    for (CScBaseNote* member = beam->GetFirstNoteInBeam(); member; member = beam->GetNextNoteInBeam(member)) {
+        if (member->IsKindOf(ScKind::kRest) || member->IsGrace() || member->GetDotCount() > 0 ||
+            member->GetTupletCount() > 0) {
+            close();
+            continue;
+        }
+        if (!run.isEmpty() && run.first()->GetNoteType() != member->GetNoteType())
+            close();
+        run.append(member);
+    }
+    close();
+    return runs;
+}
+
+} // namespace
+
+void CLoadSem::AddBeamsInOverfullVoices()
+{
+    CScScore* score = m_pScore;
+    ForEachMeasuredBar(score, [score](CScBar* bar, const ColumnMeasure& column) {
+        const int meter = column.Meter();
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const int excess = bar->GetVoiceDuration(v, true) - meter;
+            if (excess <= 0 || !column.VouchesFor(v))
+                continue;
+            QList<CScObject*> notes;
+            bar->GetVoiceNotes(v, &notes, true);
+            QList<QList<CScBaseNote*>> runs;
+            for (CScObject* object : qAsConst(notes)) {
+                for (const QList<CScBaseNote*>& run : PlainBeamRuns(static_cast<CScBaseNote*>(object))) {
+                    if (std::all_of(run.begin(), run.end(),
+                                    [v](CScBaseNote* n) { return n->GetVoice() == v; }))
+                        runs.append(run);
+                }
+            }
+            const QList<CScBaseNote*>* found = nullptr;
+            int fits = 0;
+            for (const QList<CScBaseNote*>& run : qAsConst(runs)) {
+                const int type = run.first()->GetNoteType();
+                if (type < 4 || type >= 7 || 2 * excess != run.size() * NoteTicks(score, run.first()))
+                    continue;
+                const bool twin =
+                    std::any_of(runs.begin(), runs.end(), [&](const QList<CScBaseNote*>& other) {
+                        return other.size() == run.size() && other.first()->GetNoteType() == type + 1;
+                    });
+                if (twin)
+                    found = &run, ++fits;
+            }
+            if (fits != 1)
+                continue;
+            const int from = found->first()->GetNoteType();
+            for (CScBaseNote* note : *found)
+                note->SetNoteDuration(static_cast<unsigned char>(from + 1), 0);
+            bar->UpdateLayout(v, false);
+            DiagLogWrite(QStringLiteral("voices: bar %1 voice %2: %3 beamed notes read with %4 beams take %5")
+                             .arg(bar->GetBarNo())
+                             .arg(v)
+                             .arg(found->size())
+                             .arg(from - 3)
+                             .arg(from - 2));
+        }
+    });
+}
+
 void CLoadSem::SplitColumnChordsInOverfullVoices()
 {
     CScScore* score = m_pScore;

@@ -149,7 +149,8 @@ int ReadStemFlags(int nStaff, int nColumn, int nEndRow, int nHeadRow, bool bUp)
         const int xLeft = nColumn - 2 - S / 4, xRight = nStemRight + S / 4;
         for (int x = xLeft; x <= xRight && bAcross; ++x)
             bAcross = GetPagePixel(nRow, x) != 0 && !OnStaffLine(nStaff, nRow, x);
-        if (bAcross && runHeight(nRow, xLeft) >= nStrokeThickness && runHeight(nRow, xRight) >= nStrokeThickness)
+        if (bAcross && runHeight(nRow, xLeft) >= nStrokeThickness &&
+            runHeight(nRow, xRight) >= nStrokeThickness)
             return 0;
     }
     // And it reaches out: ink half a space right of the stem, from near the end to at least a space and a

@@ -183,7 +183,8 @@ TEST_F(MeterFillTest, GroupsWithoutTheirNumberBecomeTheTupletsThatFillTheBar)
         {"a quarter and an eighth, a quarter, a quarter rest and an eighth rest, two eighths in 4/4",
          4,
          4,
-         {Quarter(50), Eighth(100), Quarter(150), QuarterRest(200), EighthRest(250), Eighth(300), Eighth(350)},
+         {Quarter(50), Eighth(100), Quarter(150), QuarterRest(200), EighthRest(250), Eighth(300),
+          Eighth(350)},
          {3, 3, 0, 3, 3, 0, 0}},
         // The figure's eighth split in two beamed sixteenths, twice, before a half note.
         {"a quarter and two beamed sixteenths, twice, and a half in 4/4",

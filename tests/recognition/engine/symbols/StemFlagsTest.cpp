@@ -179,7 +179,8 @@ TEST_F(StemFlags, ATremoloStrokeThroughTheStemIsNoFlag)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillPath(stroke, Qt::black);
     painter.setBrush(Qt::black);
-    painter.drawEllipse(QPointF(x + 0.8 * kSpace, stem.nHeadRow - 0.5 * kSpace), 0.22 * kSpace, 0.22 * kSpace);
+    painter.drawEllipse(QPointF(x + 0.8 * kSpace, stem.nHeadRow - 0.5 * kSpace), 0.22 * kSpace,
+                        0.22 * kSpace);
     painter.end();
     canvas.CopyToPage();
     EXPECT_EQ(ReadStemFlags(0, stem.nColumn, stem.nEndRow, stem.nHeadRow, true), 0);
