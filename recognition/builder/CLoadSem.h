@@ -342,7 +342,8 @@ public:
     // it): where a voice overfills its bar by just half the length of a run of beamed notes of one plain
     // value, and another run of the voice's beams in the bar has as many notes of half that value, the run
     // takes their value (two groups printed apart may have been read as one beam). Only where one run alone
-    // fits; each change is written to the diagnostic log.
+    // fits, and not where a tuplet stands in the voice or, in a simple meter, a group that may be one; each
+    // change is written to the diagnostic log.
     void AddBeamsInOverfullVoices();
     // A head two voices share (one head, a stem up and a stem down) shows one dot for both, and the engine
     // gives it to both chords. Where a voice overfills its bar by just the dots of its chords that share a

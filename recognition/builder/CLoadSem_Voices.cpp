@@ -1346,6 +1346,17 @@ void CLoadSem::AddBeamsInOverfullVoices()
                 continue;
             QList<CScObject*> notes;
             bar->GetVoiceNotes(v, &notes, true);
+            // A tuplet in the voice, or in a simple meter a beam group that could be a triplet left without
+            // its number (read later, or printed on a later page), may hold the excess as well. In a compound
+            // meter the groups of its beat are plain.
+            CScGuideBar* printed = bar->GetSuperGuideBar();
+            const CMFraction time = printed ? printed->GetBarTime() : CMFraction(0, 1);
+            const bool compound = CompoundUnitType(time) > 0;
+            if (std::any_of(notes.begin(), notes.end(), [&time, compound](CScObject* object) {
+                    auto* note = static_cast<CScBaseNote*>(object);
+                    return note->GetTupletCount() > 0 || (!compound && MayBeTriplet(note, time));
+                }))
+                continue;
             QList<QList<CScBaseNote*>> runs;
             for (CScObject* object : qAsConst(notes)) {
                 for (const QList<CScBaseNote*>& run : PlainBeamRuns(static_cast<CScBaseNote*>(object))) {

@@ -78,7 +78,7 @@ TEST_F(OverfullVoicesTest, ABeamGroupReadWithABeamFewerThanItsTwinTakesItsValue)
         for (int g = 0; g < 2; ++g) {
             const int beams = g == 0 ? c.firstBeams : c.secondBeams;
             for (int k = 0; k < 6; ++k, x += 22) {
-                // Under one beam the first group.s beams run on into the second.
+                // Under one beam the first group's beams run on into the second.
                 const int left = k > 0 ? beams : c.oneBeam && g > 0 ? beams : 0;
                 const int right = k < 5 || (c.oneBeam && g == 0) ? beams : 0;
                 bar.push_back(semkit::Beamed(semkit::Chord(x, true, 3, {-2}), c.oneBeam ? 1 : g + 1,
@@ -96,6 +96,33 @@ TEST_F(OverfullVoicesTest, ABeamGroupReadWithABeamFewerThanItsTwinTakesItsValue)
             types.append(note->GetNoteType());
         EXPECT_EQ(types, c.expectedTypes);
     }
+}
+
+// In 4/4 a quarter, two beamed eighths, three more under a beam of their own, an eighth and two sixteenths:
+// over by an eighth as read, just half the pair, whose twin the sixteenths are. But the three eighths are a
+// triplet whose number is not read yet (it may stand on a later page), and they hold the excess: the pair
+// keeps its value.
+TEST_F(OverfullVoicesTest, ABeamGroupBesideOneThatMayBeATripletKeepsItsValue)
+{
+    semkit::SemTree tree = DefaultTree();
+    std::vector<SEMMsg> bar{semkit::Clef(0, 0), semkit::Time(4, 4, false), semkit::Chord(60, true, 3, {-2})};
+    int x = 100;
+    for (int k = 0; k < 2; ++k, x += 22)
+        bar.push_back(semkit::Beamed(semkit::Chord(x, true, 3, {-2}), 1, 2, k > 0 ? 1 : 0, k < 1 ? 1 : 0));
+    x += 10;
+    for (int k = 0; k < 3; ++k, x += 22)
+        bar.push_back(semkit::Beamed(semkit::Chord(x, true, 3, {-1}), 2, 3, k > 0 ? 1 : 0, k < 2 ? 1 : 0));
+    bar.push_back(semkit::Chord(x + 10, true, 3, {0}, 1));
+    x += 50;
+    for (int k = 0; k < 2; ++k, x += 22)
+        bar.push_back(semkit::Beamed(semkit::Chord(x, true, 3, {-2}), 3, 2, k > 0 ? 2 : 0, k < 1 ? 2 : 0));
+    bar.push_back(semkit::Barline(x + 40));
+    OneSystem(tree, {100}, {bar});
+    Build(tree);
+    QList<int> types;
+    for (CScBaseNote* note : Notes(Bar(0, 0)))
+        types.append(note->GetNoteType());
+    EXPECT_EQ(types, (QList<int>{3, 4, 4, 4, 4, 4, 4, 5, 5}));
 }
 
 } // namespace
