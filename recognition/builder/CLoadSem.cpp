@@ -159,6 +159,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     AddFlagsInOverfullVoices();
     AddBeamsInOverfullVoices();
     DropSharedDotsInOverfullVoices();
+    StartVoicesAfterCrossingHeads();
     if (!m_bSplitVoices)
         MergeVoices();
     else {

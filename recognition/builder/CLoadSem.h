@@ -397,6 +397,12 @@ public:
     // voice lacks, hidden rests hold that silence before it. Each silence held is written to the
     // diagnostic log.
     void HoldSilencesInsideShortVoices();
+    // A piano's beam that crosses between its staves shows heads of one staff's chords in the other's bar,
+    // and that staff prints no rest where they stand: where a voice short of its meter has such heads only
+    // before its first chord, and that chord stands in the column of the other staff's chords at a time
+    // from which the voice fills its bar, the voice starts at that time, hidden rests holding the time
+    // before it. Each start moved is written to the diagnostic log.
+    void StartVoicesAfterCrossingHeads();
     void MergeVoices();
 
     // Steps of a page that later work fills (empty calls).
