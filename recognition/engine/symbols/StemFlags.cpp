@@ -143,6 +143,18 @@ int ReadStemFlags(int nStaff, int nColumn, int nEndRow, int nHeadRow, bool bUp)
             ++nDown;
         return nUp + nDown + 1;
     };
+    // The stroke is short: a space and a half out on either side, within a space of its row, it leaves no
+    // ink (staff lines aside). A beam the reading lost runs on through a stem inside its group to the stems
+    // beside it, and that stem carries its beams as flags.
+    auto clearBeside = [&](int nRow) {
+        for (int x : {nColumn - 3 * S / 2, nStemRight + 3 * S / 2}) {
+            for (int y = nRow - S; y <= nRow + S; ++y) {
+                if (GetPagePixel(y, x) && !OnStaffLine(nStaff, y, x))
+                    return false;
+            }
+        }
+        return true;
+    };
     for (int r = 0; r < 3 * S / 2; ++r) {
         const int nRow = nEndRow + nDir * r;
         bool bAcross = true;
@@ -150,7 +162,7 @@ int ReadStemFlags(int nStaff, int nColumn, int nEndRow, int nHeadRow, bool bUp)
         for (int x = xLeft; x <= xRight && bAcross; ++x)
             bAcross = GetPagePixel(nRow, x) != 0 && !OnStaffLine(nStaff, nRow, x);
         if (bAcross && runHeight(nRow, xLeft) >= nStrokeThickness &&
-            runHeight(nRow, xRight) >= nStrokeThickness)
+            runHeight(nRow, xRight) >= nStrokeThickness && clearBeside(nRow))
             return 0;
     }
     // And it reaches out: ink half a space right of the stem, from near the end to at least a space and a

@@ -200,6 +200,37 @@ TEST_F(StemFlags, ALedgerLineAcrossAFlaggedStemLeavesItsFlag)
     EXPECT_EQ(ReadStemFlags(0, stem.nColumn, stem.nEndRow, stem.nHeadRow, false), 1);
 }
 
+// The middle stem of a group of sixteenths whose steep beams the reading lost: the beams cross the stem near
+// its end, standing out on both sides as a tremolo's stroke does, but run on to the stems beside it, a space
+// and three quarters off, where a stroke ends within a space. The stem carries them as its two flags.
+TEST_F(StemFlags, BeamsRunningOnThroughAStemAreItsFlags)
+{
+    for (double slope : {0.4, 0.6}) {
+        SCOPED_TRACE(slope);
+        ResetAnalysis();
+        MakePage(800, 600);
+        AddStaff(kTop, kSpace, 20, 780, 0, 2);
+        MusicCanvas canvas(800, 600, kSpace);
+        const Stem stem = DrawStemmedHead(canvas, 300, 2, true, 3.5);
+        QPainter painter(&canvas.Image());
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const double x = stem.nColumn;
+        for (int b = 0; b < 2; ++b) {
+            const double y = stem.nEndRow + b * 0.75 * kSpace;
+            QPainterPath beam;
+            beam.moveTo(x - 1.75 * kSpace, y - slope * 1.75 * kSpace);
+            beam.lineTo(x + 1.75 * kSpace, y + slope * 1.75 * kSpace);
+            beam.lineTo(x + 1.75 * kSpace, y + slope * 1.75 * kSpace + 0.5 * kSpace);
+            beam.lineTo(x - 1.75 * kSpace, y - slope * 1.75 * kSpace + 0.5 * kSpace);
+            beam.closeSubpath();
+            painter.fillPath(beam, Qt::black);
+        }
+        painter.end();
+        canvas.CopyToPage();
+        EXPECT_EQ(ReadStemFlags(0, stem.nColumn, stem.nEndRow, stem.nHeadRow, true), 2);
+    }
+}
+
 TEST_F(StemFlags, AStemOffThePageOrStaffReadsNone)
 {
     EXPECT_EQ(ReadStemFlags(5, 300, 200, 260, true), 0);
