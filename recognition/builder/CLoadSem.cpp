@@ -157,7 +157,9 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     SplitColumnChordsInOverfullVoices();
     SplitColumnLinesInOverfullVoices();
     AddFlagsInOverfullVoices();
+    AddBeamsInOverfullVoices();
     DropSharedDotsInOverfullVoices();
+    StartVoicesAfterCrossingHeads();
     if (!m_bSplitVoices)
         MergeVoices();
     else {

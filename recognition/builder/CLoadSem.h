@@ -338,6 +338,13 @@ public:
     // a compound meter three of its unit under one beam are its beat) or a dot that makes up the excess as
     // well stays as read. Each change is written to the diagnostic log.
     void AddFlagsInOverfullVoices();
+    // A beam group read with one beam fewer than it prints (a beam lying on a staff line, taken out with
+    // it): where a voice overfills its bar by just half the length of a run of beamed notes of one plain
+    // value, and another run of the voice's beams in the bar has as many notes of half that value, the run
+    // takes their value (two groups printed apart may have been read as one beam). Only where one run alone
+    // fits, and not where a tuplet stands in the voice or, in a simple meter, a group that may be one; each
+    // change is written to the diagnostic log.
+    void AddBeamsInOverfullVoices();
     // A head two voices share (one head, a stem up and a stem down) shows one dot for both, and the engine
     // gives it to both chords. Where a voice overfills its bar by just the dots of its chords that share a
     // dotted head with a voice that has room for it, those dots are the other voices': the chords of the
@@ -390,6 +397,12 @@ public:
     // voice lacks, hidden rests hold that silence before it. Each silence held is written to the
     // diagnostic log.
     void HoldSilencesInsideShortVoices();
+    // A piano's beam that crosses between its staves shows heads of one staff's chords in the other's bar,
+    // and that staff prints no rest where they stand: where a voice short of its meter has such heads only
+    // before its first chord, and that chord stands in the column of the other staff's chords at a time
+    // from which the voice fills its bar, the voice starts at that time, hidden rests holding the time
+    // before it. Each start moved is written to the diagnostic log.
+    void StartVoicesAfterCrossingHeads();
     void MergeVoices();
 
     // Steps of a page that later work fills (empty calls).

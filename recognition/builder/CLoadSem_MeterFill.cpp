@@ -239,10 +239,24 @@ std::vector<MeterCandidate> MeterCandidates(const std::vector<VoiceEvent>& event
             int nUnitEnd = nNext;
             if (next.note->GetBeam()) {
                 nUnitEnd = BeamGroupEnd(events, nNext);
-                if (nUnitEnd < 0 || ++nGroups > 1 || !bOneValue ||
-                    (nNoteValue > 0 && nNoteValue != next.nWritten))
+                if (nUnitEnd < 0 || ++nGroups > 1 || !bOneValue)
+                    break;
+                // A note followed by a beam group half its length is the long-short figure with its short
+                // note split (a quarter and two beamed sixteenths): the group ends the run.
+                int nGroupWritten = 0;
+                for (int k = nNext; k <= nUnitEnd; ++k)
+                    nGroupWritten += events[static_cast<size_t>(k)].nWritten;
+                const bool bSplitShort = nNext == i + 1 && nNoteValue > 0 && 2 * nGroupWritten == nNoteValue;
+                if (nNoteValue > 0 && nNoteValue != next.nWritten && !bSplitShort)
                     break;
                 nGroupValue = events[static_cast<size_t>(nUnitEnd)].nWritten;
+                if (bSplitShort) {
+                    nLast = nUnitEnd;
+                    nWritten += nGroupWritten;
+                    if (IsTripletRun(events, i, nLast, nWholeTicks))
+                        out.push_back({i, nLast, nWritten / 3, false});
+                    break;
+                }
             } else if (!next.note->IsKindOf(ScKind::kRest)) {
                 bOneValue = bOneValue && (nNoteValue == 0 || nNoteValue == next.nWritten);
                 nNoteValue = next.nWritten;
@@ -265,7 +279,9 @@ std::vector<MeterCandidate> MeterCandidates(const std::vector<VoiceEvent>& event
 // played, on a multiple of its own sounding length (a triplet sounds two thirds of its written length).
 // Sets that give every event the same sounding length are one reading; of them the one with the most groups
 // is kept. A lone dotted note is a triplet only beside a plain triplet group of its own length in the same
-// reading.
+// reading. Of several readings, the one alone whose two or more groups repeat one rhythm (a quarter and an
+// eighth, then a quarter rest and an eighth rest) is taken: engravers leave the 3 off a figure that recurs,
+// and a reading that mixes a long-short group with a short-long one asks the player to switch without a sign.
 class MeterSearch
 {
 public:
@@ -287,18 +303,63 @@ public:
         std::vector<int> chosen;
         std::vector<int> sounding;
         Walk(0, 0, &chosen, &sounding);
-        if (m_bTooLong)
+        if (m_bTooLong || m_readings.empty())
+            return m_bTooLong ? 2 : 0;
+        return m_readings.size() == 1 ? 1 : 2;
+    }
+
+    // As Run, but of several readings of one voice the one alone that repeats one figure is taken.
+    int RunChoosingByFigure()
+    {
+        const int nRun = Run();
+        if (nRun != 2 || m_bTooLong || m_readings.size() > kMaxReadings)
+            return nRun;
+        const Reading* taken = nullptr;
+        for (const Reading& reading : m_readings) {
+            if (!RepeatsOneRhythm(reading.chosen))
+                continue;
+            if (taken)
+                return 2;
+            taken = &reading;
+        }
+        if (!taken)
             return 2;
-        return m_nReadings;
+        m_best = taken->chosen;
+        m_sounding = taken->sounding;
+        return 1;
     }
     const std::vector<int>& Chosen() const { return m_best; }
     // The sounding ticks of each event in the reading found.
     const std::vector<int>& Sounding() const { return m_sounding; }
 
 private:
+    struct Reading
+    {
+        std::vector<int> chosen;
+        std::vector<int> sounding;
+    };
+    // More readings than these leave the voice as read.
+    static constexpr size_t kMaxReadings = 8;
+
+    // Whether the groups, two or more, have one rhythm of written lengths (a rest's as a note's).
+    bool RepeatsOneRhythm(const std::vector<int>& chosen) const
+    {
+        if (chosen.size() < 2)
+            return false;
+        auto rhythm = [this](int k) {
+            const MeterCandidate& c = m_candidates[static_cast<size_t>(k)];
+            std::vector<int> lengths;
+            for (int e = c.nFirst; e <= c.nLast; ++e)
+                lengths.push_back(m_events[static_cast<size_t>(e)].nWritten);
+            return lengths;
+        };
+        const std::vector<int> first = rhythm(chosen.front());
+        return std::all_of(chosen.begin() + 1, chosen.end(), [&](int k) { return rhythm(k) == first; });
+    }
+
     void Walk(int i, int nTime, std::vector<int>* chosen, std::vector<int>* sounding)
     {
-        if (m_bTooLong || m_nReadings > 1 || nTime > m_nMeterTicks)
+        if (m_bTooLong || m_readings.size() > kMaxReadings || nTime > m_nMeterTicks)
             return;
         if (++m_nSteps > kMaxMeterSearchSteps) {
             m_bTooLong = true;
@@ -345,15 +406,17 @@ private:
             if (!bSameBeat)
                 return;
         }
-        if (m_nReadings == 0) {
-            m_nReadings = 1;
-            m_sounding = sounding;
-            m_best = chosen;
-        } else if (sounding != m_sounding) {
-            m_nReadings = 2;
-        } else if (chosen.size() > m_best.size()) {
-            m_best = chosen;
+        for (Reading& reading : m_readings) {
+            if (reading.sounding != sounding)
+                continue;
+            if (chosen.size() > reading.chosen.size())
+                reading.chosen = chosen;
+            m_best = m_readings.front().chosen;
+            return;
         }
+        m_readings.push_back({chosen, sounding});
+        m_best = m_readings.front().chosen;
+        m_sounding = m_readings.front().sounding;
     }
 
     const std::vector<VoiceEvent>& m_events;
@@ -363,7 +426,7 @@ private:
     std::vector<std::vector<int>> m_byStart;
     std::vector<int> m_sounding;
     std::vector<int> m_best;
-    int m_nReadings = 0;
+    std::vector<Reading> m_readings;
     int m_nSteps = 0;
     bool m_bTooLong = false;
 };
@@ -1205,7 +1268,7 @@ bool CLoadSem::FillVoiceToMeter(CScBar* bar, unsigned char voice)
             if (groups->empty() || (nCompoundBeat > 0 && groups != &likePrinted))
                 continue;
             MeterSearch search(events, *groups, nMeterTicks);
-            if (search.Run() == 1) {
+            if (search.RunChoosingByFigure() == 1) {
                 MakeTriplets(events, *groups, search.Chosen(), bar, voice);
                 bar->UpdateLayout(voice, false);
                 return true;

@@ -1321,6 +1321,98 @@ void CLoadSem::AddFlagsInOverfullVoices()
     });
 }
 
+namespace {
+
+// The runs of two or more chords of one written value, without dots or tuplets, that follow each other
+// under the beam that starts at note (two groups the page prints apart may have been read as one beam), in
+// order; empty where note starts no beam.
+QList<QList<CScBaseNote*>> PlainBeamRuns(CScBaseNote* note)
+{
+    CScBeam* beam = note->GetBeam();
+    if (!beam || beam->GetFirstNoteInBeam() != note)
+        return {};
+    QList<QList<CScBaseNote*>> runs;
+    QList<CScBaseNote*> run;
+    auto close = [&]() {
+        if (run.size() >= 2)
+            runs.append(run);
+        run.clear();
+    };
+    for (CScBaseNote* member = beam->GetFirstNoteInBeam(); member; member = beam->GetNextNoteInBeam(member)) {
+        if (member->IsKindOf(ScKind::kRest) || member->IsGrace() || member->GetDotCount() > 0 ||
+            member->GetTupletCount() > 0) {
+            close();
+            continue;
+        }
+        if (!run.isEmpty() && run.first()->GetNoteType() != member->GetNoteType())
+            close();
+        run.append(member);
+    }
+    close();
+    return runs;
+}
+
+} // namespace
+
+void CLoadSem::AddBeamsInOverfullVoices()
+{
+    CScScore* score = m_pScore;
+    ForEachMeasuredBar(score, [score](CScBar* bar, const ColumnMeasure& column) {
+        const int meter = column.Meter();
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const int excess = bar->GetVoiceDuration(v, true) - meter;
+            if (excess <= 0 || !column.VouchesFor(v))
+                continue;
+            QList<CScObject*> notes;
+            bar->GetVoiceNotes(v, &notes, true);
+            // A tuplet in the voice, or in a simple meter a beam group that could be a triplet left without
+            // its number (read later, or printed on a later page), may hold the excess as well. In a compound
+            // meter the groups of its beat are plain.
+            CScGuideBar* printed = bar->GetSuperGuideBar();
+            const CMFraction time = printed ? printed->GetBarTime() : CMFraction(0, 1);
+            const bool compound = CompoundUnitType(time) > 0;
+            if (std::any_of(notes.begin(), notes.end(), [&time, compound](CScObject* object) {
+                    auto* note = static_cast<CScBaseNote*>(object);
+                    return note->GetTupletCount() > 0 || (!compound && MayBeTriplet(note, time));
+                }))
+                continue;
+            QList<QList<CScBaseNote*>> runs;
+            for (CScObject* object : qAsConst(notes)) {
+                for (const QList<CScBaseNote*>& run : PlainBeamRuns(static_cast<CScBaseNote*>(object))) {
+                    if (std::all_of(run.begin(), run.end(),
+                                    [v](CScBaseNote* n) { return n->GetVoice() == v; }))
+                        runs.append(run);
+                }
+            }
+            const QList<CScBaseNote*>* found = nullptr;
+            int fits = 0;
+            for (const QList<CScBaseNote*>& run : qAsConst(runs)) {
+                const int type = run.first()->GetNoteType();
+                if (type < 4 || type >= 7 || 2 * excess != run.size() * NoteTicks(score, run.first()))
+                    continue;
+                const bool twin =
+                    std::any_of(runs.begin(), runs.end(), [&](const QList<CScBaseNote*>& other) {
+                        return other.size() == run.size() && other.first()->GetNoteType() == type + 1;
+                    });
+                if (twin)
+                    found = &run, ++fits;
+            }
+            if (fits != 1)
+                continue;
+            const int from = found->first()->GetNoteType();
+            for (CScBaseNote* note : *found)
+                note->SetNoteDuration(static_cast<unsigned char>(from + 1), 0);
+            bar->UpdateLayout(v, false);
+            DiagLogWrite(QStringLiteral("voices: bar %1 voice %2: %3 beamed notes read with %4 beams take %5")
+                             .arg(bar->GetBarNo())
+                             .arg(v)
+                             .arg(found->size())
+                             .arg(from - 3)
+                             .arg(from - 2));
+        }
+    });
+}
+
 void CLoadSem::SplitColumnChordsInOverfullVoices()
 {
     CScScore* score = m_pScore;
@@ -1603,6 +1695,109 @@ void CLoadSem::StartLateVoices()
                     .arg(start));
         }
     });
+}
+
+void CLoadSem::StartVoicesAfterCrossingHeads()
+{
+    CScPartList* partList = m_pScore ? m_pScore->GetPartList() : nullptr;
+    const int nWholeTicks = m_pScore ? m_pScore->GetWholeNoteTicks() : 0;
+    if (!partList || nWholeTicks <= 0)
+        return;
+    // The columns of the other staff's chords whose heads are shown in the bar.
+    auto crossingColumns = [](CScBar* bar, CScBar* other) {
+        QList<int> columns;
+        for (CScObject* sub = other->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* stem = qobject_cast<CScStem*>(sub);
+            for (int h = 0; stem && h < stem->GetNoteHeadCount(); ++h) {
+                if (stem->GetNoteHead(h)->GetViewBar() == bar) {
+                    columns.append(stem->GetBasePosX());
+                    break;
+                }
+            }
+        }
+        return columns;
+    };
+    auto start = [&](CScBar* bar, CScBar* other) {
+        CScGuideBar* column = bar->GetSuperGuideBar();
+        const int meter = column ? column->GetBarDuration() : 0;
+        if (meter <= 0 || other->GetSuperGuideBar() != column)
+            return;
+        const QList<int> crossing = crossingColumns(bar, other);
+        if (crossing.isEmpty())
+            return;
+        // Heads of two staves sounding together stand in one column, at most a head's width apart.
+        const int nColumn = bar->GetLineSpace() + bar->GetLineSpace() / 2;
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const QList<QPair<CScBaseNote*, int>> timed = TimedVoiceNotes(bar, v);
+            if (timed.isEmpty() || !timed.first().first->IsVisible())
+                continue;
+            CScBaseNote* first = timed.first().first;
+            const int x = first->GetBasePosX();
+            const int duration = bar->GetVoiceDuration(v, true);
+            if (duration >= meter ||
+                !std::all_of(crossing.begin(), crossing.end(), [&](int c) { return c < x - nColumn; }))
+                continue;
+            // The time of the other staff's chords in the first chord's column, of voices that fill the bar.
+            int time = 0;
+            bool agreed = true;
+            for (unsigned char w = 1; w <= CScBar::kVoiceCount; ++w) {
+                const QList<QPair<CScBaseNote*, int>> theirs = TimedVoiceNotes(other, w);
+                if (theirs.isEmpty() || other->GetVoiceDuration(w, true) != meter)
+                    continue;
+                for (const QPair<CScBaseNote*, int>& note : theirs) {
+                    if (!note.first->IsVisible() || std::abs(note.first->GetBasePosX() - x) >= nColumn)
+                        continue;
+                    agreed = agreed && (time == 0 || time == note.second);
+                    time = note.second;
+                }
+            }
+            if (!agreed || time <= 0 || time + duration != meter)
+                continue;
+            const QList<QPair<int, int>> rests = RestsForSilence(nWholeTicks, time);
+            if (rests.isEmpty())
+                continue;
+            for (CScObject* sub = bar->GetFirstSubObject(); sub && sub != first; sub = sub->GetNextObject()) {
+                auto* note = qobject_cast<CScBaseNote*>(sub);
+                if (note && note->IsGrace() && note->GetVoice() == v) {
+                    first = note;
+                    break;
+                }
+            }
+            // Hidden, the rests stand just left of what they lead to, so the bar keeps them in order.
+            int restX = first->GetBasePosX() - 1;
+            for (int i = rests.size() - 1; i >= 0; --i) {
+                auto* rest = new CScRest(bar);
+                rest->SetNoteDuration(static_cast<unsigned char>(rests[i].first),
+                                      static_cast<unsigned char>(rests[i].second));
+                rest->SetVoice(v);
+                rest->SetPosX(restX--);
+                rest->SetVisible(false);
+                rest->SetHoldsSilence(true);
+                bar->InsertSubObjectBefore(first, rest);
+                first = rest;
+            }
+            bar->UpdateLayout(v, false);
+            DiagLogWrite(QStringLiteral("voices: bar %1 voice %2 starts at %3 ticks, after heads of the "
+                                        "other staff's chords shown in its bar")
+                             .arg(bar->GetBarNo())
+                             .arg(v)
+                             .arg(time));
+        }
+    };
+    for (int s = 0; s + 1 < partList->GetStaffCount(); ++s) {
+        CScStaff* staff = partList->GetStaffAt(s);
+        CScStaff* below = partList->GetStaffAt(s + 1);
+        if (!staff || !below || staff->GetPart() != below->GetPart())
+            continue;
+        for (int b = 0; b < staff->GetBarCount() && b < below->GetBarCount(); ++b) {
+            CScBar* upper = staff->GetBarAt(b);
+            CScBar* lower = below->GetBarAt(b);
+            if (!upper || !lower)
+                continue;
+            start(upper, lower);
+            start(lower, upper);
+        }
+    }
 }
 
 namespace {

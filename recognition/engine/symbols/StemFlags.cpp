@@ -128,6 +128,43 @@ int ReadStemFlags(int nStaff, int nColumn, int nEndRow, int nHeadRow, bool bUp)
     }
     if (!bJoined)
         return 0;
+    // A tremolo's stroke crosses the stem near its end, standing out on both sides; a flag leaves it to
+    // the right alone. Ink a quarter of a space out on either side of the stem in one row near the end (a
+    // staff line's pixels are no such ink), a thick stroke on both sides where a ledger line is a thin one,
+    // is such a stroke, and the dots of a dotted chord further down would otherwise make it reach like a
+    // flag.
+    const int nStrokeThickness = MaxInt(S / 4, 2 * GetStaffLineThickness(nStaff) / 1024 + 1);
+    // The height of the ink run through a pixel, at most two spaces.
+    auto runHeight = [&](int nRow, int x) {
+        int nUp = 0, nDown = 0;
+        while (nUp < S && GetPagePixel(nRow - nUp - 1, x))
+            ++nUp;
+        while (nDown < S && GetPagePixel(nRow + nDown + 1, x))
+            ++nDown;
+        return nUp + nDown + 1;
+    };
+    // The stroke is short: a space and a half out on either side, within a space of its row, it leaves no
+    // ink (staff lines aside). A beam the reading lost runs on through a stem inside its group to the stems
+    // beside it, and that stem carries its beams as flags.
+    auto clearBeside = [&](int nRow) {
+        for (int x : {nColumn - 3 * S / 2, nStemRight + 3 * S / 2}) {
+            for (int y = nRow - S; y <= nRow + S; ++y) {
+                if (GetPagePixel(y, x) && !OnStaffLine(nStaff, y, x))
+                    return false;
+            }
+        }
+        return true;
+    };
+    for (int r = 0; r < 3 * S / 2; ++r) {
+        const int nRow = nEndRow + nDir * r;
+        bool bAcross = true;
+        const int xLeft = nColumn - 2 - S / 4, xRight = nStemRight + S / 4;
+        for (int x = xLeft; x <= xRight && bAcross; ++x)
+            bAcross = GetPagePixel(nRow, x) != 0 && !OnStaffLine(nStaff, nRow, x);
+        if (bAcross && runHeight(nRow, xLeft) >= nStrokeThickness &&
+            runHeight(nRow, xRight) >= nStrokeThickness && clearBeside(nRow))
+            return 0;
+    }
     // And it reaches out: ink half a space right of the stem, from near the end to at least a space and a
     // half back toward the heads (the tail of the last flag reaches further).
     int nReach = -1;

@@ -54,6 +54,11 @@ SEMMsg EighthRest(int x)
     return semkit::Rest(x, 9, 0);
 }
 
+SEMMsg QuarterRest(int x)
+{
+    return semkit::Rest(x, 8, 0);
+}
+
 SEMMsg BeamedSixteenth(int x, int id, int nodes, int k)
 {
     return semkit::Beamed(semkit::Chord(x, true, 3, {0}), id, nodes, k > 0 ? 2 : 0, k + 1 < nodes ? 2 : 0);
@@ -166,13 +171,28 @@ TEST_F(MeterFillTest, GroupsWithoutTheirNumberBecomeTheTupletsThatFillTheBar)
          4,
          {Eighth(60), Eighth(120), Quarter(200), Eighth(260)},
          {0, 0, 3, 3}},
-        // Two quarter-and-eighth groups before a quarter fill 3/4 either as the first two groups or as
-        // the first and the eighth-and-quarter at the end: the page does not say which.
+        // Two quarter-and-eighth groups before a quarter fill 3/4 as the first two groups, or as two
+        // eighth-and-quarter groups after the first quarter, each reading of one rhythm (and the first with
+        // the eighth-and-quarter at the end): the page does not say which.
         {"two ways of filling 3/4",
          3,
          4,
          {Quarter(60), Eighth(120), Quarter(180), Eighth(240), Quarter(300)},
          {0, 0, 0, 0, 0}},
+        // The figure recurs in notes and then in rests, and the eighths after them are plain.
+        {"a quarter and an eighth, a quarter, a quarter rest and an eighth rest, two eighths in 4/4",
+         4,
+         4,
+         {Quarter(50), Eighth(100), Quarter(150), QuarterRest(200), EighthRest(250), Eighth(300),
+          Eighth(350)},
+         {3, 3, 0, 3, 3, 0, 0}},
+        // The figure's eighth split in two beamed sixteenths, twice, before a half note.
+        {"a quarter and two beamed sixteenths, twice, and a half in 4/4",
+         4,
+         4,
+         {Quarter(50), BeamedSixteenth(90, 1, 2, 0), BeamedSixteenth(115, 1, 2, 1), Quarter(150),
+          BeamedSixteenth(190, 2, 2, 0), BeamedSixteenth(215, 2, 2, 1), semkit::Chord(280, true, 2, {0})},
+         {3, 3, 3, 3, 3, 3, 0}},
         {"a bar that fills its meter as read",
          3,
          4,
@@ -1148,7 +1168,8 @@ TEST_F(MeterFillTest, GroupsWithoutTheirNumberRepeatTheRhythmOfTheNumberedOnes)
     }
     {
         // After a bar whose numbered triplet is three beamed eighths, nothing printed is like the groups of
-        // the unnumbered bar: it stays as read.
+        // the unnumbered bar, but one reading repeats one figure (the others end in an eighth, a rest and an
+        // eighth): that one is taken.
         score = std::make_unique<CScScore>();
         semkit::SemTree tree = DefaultTree();
         std::vector<SEMMsg> numbered{semkit::Clef(2, 0), semkit::Time(4, 4, false)};
@@ -1161,7 +1182,33 @@ TEST_F(MeterFillTest, GroupsWithoutTheirNumberRepeatTheRhythmOfTheNumberedOnes)
         OneSystem(tree, {100}, {numbered, plain});
         Build(tree);
         EXPECT_EQ(TupletNumbers(Notes(Bar(0, 0))), QList<int>({3, 3, 3, 0, 0, 0}));
-        EXPECT_EQ(TupletNumbers(Notes(Bar(0, 1))), QList<int>({0, 0, 0, 0, 0, 0, 0, 0}));
+        const QList<CScBaseNote*> built = Notes(Bar(0, 1));
+        EXPECT_EQ(TupletNumbers(built), QList<int>({3, 3, 3, 3, 3, 3, 0, 0}));
+        EXPECT_EQ(Sounding(built), score->GetWholeNoteTicks());
+    }
+    {
+        // Quarters and eighths in turn fill 4/4 as three quarter-and-eighth figures from the first note or
+        // as three eighth-and-quarter figures from the second, each of one rhythm: after a bar whose
+        // numbered triplet is an eighth and a quarter, the figure printed is the reading.
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> numbered{semkit::Clef(2, 0), semkit::Time(4, 4, false)};
+        SEMMsg eighth = Eighth(40);
+        SEMMsg quarter = Quarter(70);
+        for (SEMMsg* msg : {&eighth, &quarter}) {
+            msg->payload.chord.nTupleID = 1;
+            msg->payload.chord.nTupletTransform = (2 << 16) | 3;
+        }
+        numbered.insert(numbered.end(), {eighth, quarter, Quarter(120), Quarter(150), Quarter(180)});
+        numbered.push_back(semkit::Barline(200));
+        std::vector<SEMMsg> plain;
+        for (int k = 0; k < 7; ++k)
+            plain.push_back(k % 2 == 0 ? Quarter(215 + 25 * k) : Eighth(215 + 25 * k));
+        plain.push_back(semkit::Barline(400));
+        OneSystem(tree, {100}, {numbered, plain});
+        Build(tree);
+        EXPECT_EQ(TupletNumbers(Notes(Bar(0, 0))), QList<int>({3, 3, 0, 0, 0}));
+        EXPECT_EQ(TupletNumbers(Notes(Bar(0, 1))), QList<int>({0, 3, 3, 3, 3, 3, 3}));
     }
 }
 

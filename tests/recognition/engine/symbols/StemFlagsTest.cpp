@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cstdlib>
+
 using namespace analysistest;
 using namespace headtest;
 
@@ -156,6 +158,77 @@ TEST_F(StemFlags, AStemWithoutAFlagReadsNone)
     EXPECT_EQ(ReadStemFlags(0, up.nColumn, up.nEndRow, up.nHeadRow, true), 0);
     EXPECT_EQ(ReadStemFlags(0, down.nColumn, down.nEndRow, down.nHeadRow, false), 0);
     EXPECT_EQ(ReadStemFlags(0, crowded.nColumn, crowded.nEndRow, crowded.nHeadRow, true), 0);
+}
+
+// A tremolo's stroke through an up stem near its end, rising to the right over the stem by a space and a
+// quarter, and a dot right of the head on a line, in the space above: a dotted quarter with its tremolo, no
+// eighth. (Beside a down stem the head stands between the stem and its dot.)
+TEST_F(StemFlags, ATremoloStrokeThroughTheStemIsNoFlag)
+{
+    MusicCanvas canvas(800, 600, kSpace);
+    const Stem stem = DrawStemmedHead(canvas, 300, 2, true, 3.5);
+    const double y = stem.nEndRow + 0.9 * kSpace;
+    const double x = stem.nColumn;
+    QPainterPath stroke;
+    stroke.moveTo(x - 0.6 * kSpace, y + 0.2 * kSpace);
+    stroke.lineTo(x + 0.6 * kSpace, y - 0.2 * kSpace);
+    stroke.lineTo(x + 0.6 * kSpace, y - 0.65 * kSpace);
+    stroke.lineTo(x - 0.6 * kSpace, y - 0.25 * kSpace);
+    stroke.closeSubpath();
+    QPainter painter(&canvas.Image());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillPath(stroke, Qt::black);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(x + 0.8 * kSpace, stem.nHeadRow - 0.5 * kSpace), 0.22 * kSpace,
+                        0.22 * kSpace);
+    painter.end();
+    canvas.CopyToPage();
+    EXPECT_EQ(ReadStemFlags(0, stem.nColumn, stem.nEndRow, stem.nHeadRow, true), 0);
+}
+
+// A ledger line crosses a stem near its end as a tremolo's stroke does, but thin: an eighth below the staff
+// keeps its flag.
+TEST_F(StemFlags, ALedgerLineAcrossAFlaggedStemLeavesItsFlag)
+{
+    MusicCanvas canvas(800, 600, kSpace);
+    const Stem stem = DrawStemmedHead(canvas, 300, 2, false, 3.5);
+    DrawGlyphAt(canvas, 0xF0C5, stem.nColumn - kStemWidth / 2, stem.nEndRow + 1, false);
+    const int nLedger = StepRow(6);
+    ASSERT_LT(std::abs(nLedger - stem.nEndRow), kSpace + kSpace / 2);
+    canvas.FillRect(nLedger - 1, stem.nColumn - kSpace, nLedger + 1, stem.nColumn + kSpace / 2);
+    canvas.CopyToPage();
+    EXPECT_EQ(ReadStemFlags(0, stem.nColumn, stem.nEndRow, stem.nHeadRow, false), 1);
+}
+
+// The middle stem of a group of sixteenths whose steep beams the reading lost: the beams cross the stem near
+// its end, standing out on both sides as a tremolo's stroke does, but run on to the stems beside it, a space
+// and three quarters off, where a stroke ends within a space. The stem carries them as its two flags.
+TEST_F(StemFlags, BeamsRunningOnThroughAStemAreItsFlags)
+{
+    for (double slope : {0.4, 0.6}) {
+        SCOPED_TRACE(slope);
+        ResetAnalysis();
+        MakePage(800, 600);
+        AddStaff(kTop, kSpace, 20, 780, 0, 2);
+        MusicCanvas canvas(800, 600, kSpace);
+        const Stem stem = DrawStemmedHead(canvas, 300, 2, true, 3.5);
+        QPainter painter(&canvas.Image());
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const double x = stem.nColumn;
+        for (int b = 0; b < 2; ++b) {
+            const double y = stem.nEndRow + b * 0.75 * kSpace;
+            QPainterPath beam;
+            beam.moveTo(x - 1.75 * kSpace, y - slope * 1.75 * kSpace);
+            beam.lineTo(x + 1.75 * kSpace, y + slope * 1.75 * kSpace);
+            beam.lineTo(x + 1.75 * kSpace, y + slope * 1.75 * kSpace + 0.5 * kSpace);
+            beam.lineTo(x - 1.75 * kSpace, y - slope * 1.75 * kSpace + 0.5 * kSpace);
+            beam.closeSubpath();
+            painter.fillPath(beam, Qt::black);
+        }
+        painter.end();
+        canvas.CopyToPage();
+        EXPECT_EQ(ReadStemFlags(0, stem.nColumn, stem.nEndRow, stem.nHeadRow, true), 2);
+    }
 }
 
 TEST_F(StemFlags, AStemOffThePageOrStaffReadsNone)
