@@ -405,6 +405,19 @@ void CScBar::GetLyrics(QList<CScObject*>* list, char verse)
     }
 }
 
+bool CScBar::HasLyricVerse(int time)
+{
+    bool found = false;
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!sub->IsKindOf(ScKind::kLyric) || sub->IsDeleted() || sub->GetTimePosition() != time)
+            continue;
+        if (sub->GetPosY() < 0)
+            return false;
+        found = true;
+    }
+    return found;
+}
+
 void CScBar::SortNotesByTime()
 {
     QVector<CScObject*> order;

@@ -255,6 +255,9 @@ public:
     CScObject* FindNoteBeforePos(int x, unsigned char voice, CScObject** next, bool shared);
     // Appends the lyric sub-objects of the verse (all for -1).
     void GetLyrics(QList<CScObject*>* list, char verse);
+    // True when lyrics stand at the time and all of them are sung under the staff (none above it, at a
+    // negative y): marks there keep clear of the words' line.
+    bool HasLyricVerse(int time);
     // Keeps the notes in time order (stable).
     void SortNotesByTime();
 
