@@ -62,9 +62,6 @@ CScObject* StaffOf(CScBaseNote* note)
     return bar ? bar->GetStaff() : nullptr;
 }
 
-// The standard tuplet numbers by the command's type less 2.
-constexpr int kStandardTuplets[9][2] = {{2, 3}, {3, 2}, {4, 3}, {5, 4}, {6, 4}, {7, 4}, {8, 6}, {9, 8}, {10, 8}};
-
 } // namespace
 
 // ---- at the caret
@@ -416,8 +413,9 @@ void CScScore::OnTupletCommand(unsigned char type)
     if (type < 2 || type > 10 || !defaults)
         return;
     const int index = type - 2;
-    const int first = kStandardTuplets[index][0];
-    const int second = kStandardTuplets[index][1];
+    int first = 0;
+    int second = 0;
+    CScTupletDefInfo::GetStandardTupletNumbers(index, &first, &second);
     const bool sameAgain = defaults->GetTupletType() == 0 && defaults->GetStandardTupletType() == index &&
                            defaults->GetNoneStandardTupletValue1() == first &&
                            defaults->GetNoneStandardTupletValue2() == second &&
