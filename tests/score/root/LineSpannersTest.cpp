@@ -360,4 +360,25 @@ TEST_F(LineSpannersTest, AHairpinOpeningOnADynamicStartsBehindItUnlessWordsAreSu
     }
 }
 
+TEST_F(LineSpannersTest, AHairpinOnOneNoteWithADynamicRunsFromBehindTheDynamicToBeforeTheNextNote)
+{
+    CScBar* bar = Bar(1);
+    CScStem* note = AddChord(bar, 0);
+    AddChord(bar, 480);
+    auto* dynamic = new CScDynamicMsg(bar);
+    bar->AddSubObject(dynamic);
+    dynamic->SetDynamicKind(6);
+    dynamic->SetTimePosition(0);
+    dynamic->SetPosY(96);
+    const int ls = bar->GetLineSpace();
+    CScCrescendoMsg pattern;
+    ASSERT_TRUE(score.CreateSpannerBetweenNotes(&pattern, note, note));
+    auto* hairpin = FirstIn<CScCrescendoMsg>(bar);
+    ASSERT_NE(hairpin, nullptr);
+    EXPECT_EQ(hairpin->GetPosX(), static_cast<int>(0.4 * ls) + dynamic->GetTextWidth() / 2);
+    EXPECT_EQ(hairpin->GetEndTimeSlice(), 480);
+    EXPECT_EQ(hairpin->GetEndX(), bar->GetSuperGuideBar()->GetPosXAtTime(480, 0) - ls);
+    EXPECT_GT(hairpin->GetEndX(), hairpin->GetPosX());
+}
+
 } // namespace
