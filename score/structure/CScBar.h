@@ -247,6 +247,12 @@ public:
     // Notes.
     bool HasMultipleVoices();
     CScObject* GetFirstNote();
+    // The first chord or rest of the voice (0 any) in the bar's order, grace chords only when asked for; null
+    // for none.
+    CScObject* GetFirstNoteOfVoice(unsigned char voice, bool grace);
+    // The last chord or rest of the voice in the bar's order (voice 0: the voice of the bar's first chord or
+    // rest), grace chords only when asked for; null for none.
+    CScObject* GetLastNoteOfVoice(int voice, bool grace);
     // First chord or rest at the time (16-bit compare) in the voice (0 any).
     CScObject* FindNoteAt(int time, int voice);
     // The chord or rest of the voice (0 any; with shared also the notes that share the voice through their
