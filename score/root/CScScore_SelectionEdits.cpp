@@ -51,9 +51,10 @@ bool IsNote(CScObject* object)
     return object && (object->IsKindOf(ScKind::kStem) || object->IsKindOf(ScKind::kRest));
 }
 
+// Either fermata: the two differ only in their side, so they are one group of marks.
 bool IsFermataMark(CScNoteMarkMsg* mark)
 {
-    return mark && (mark->GetKind() == kFermataAbove || mark->GetKind() == kFermataBelow);
+    return mark && mark->IsSameGroup(kFermataAbove);
 }
 
 CScObject* StaffOf(CScBaseNote* note)
