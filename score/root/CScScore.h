@@ -779,6 +779,10 @@ public:
     // when a staff has a real one, else first names (1).
     void FixRecognisedStaffNames();
     void UpdateAllVoiceInfo();
+    // Over the shown bars, after UpdateAllVoiceInfo: a voice that holds more than its bar (state 3) loses the
+    // rests it does not show; a voice short of its bar (state 1) beside another voice gets its gaps filled
+    // with rests (FillVoiceGaps: the scan layout only). A bar that changed takes its voice states again.
+    void CleanUpVoices();
     // Lyrics above their bar's position become texts of text kind 0 through the text corrector, each in a
     // selection step of its own.
     void ConvertLyricsAboveStaves();

@@ -347,9 +347,18 @@ public:
     CScObject* InsertTupletNoteByClick(CScBaseNote* templateNote, int x);
 
     // ---- Note input and voice upkeep (CScBar_Input.cpp).
-    // For voice (0: voices 1 to 8) every voice without a chord loses all its notes. Refilling the gaps of the
-    // voices that keep chords belongs to the rest layout and is not done here yet: refill is ignored.
+    // For voice (0: voices 1 to 8) every voice without a chord loses all its notes; with refill, the gaps of
+    // the voices that keep chords are filled with rests (FillGapsWithRests).
     void ClearVoices(unsigned char voice, bool refill);
+    // The rests of the voice that are not shown (recognition's silences and rests someone hid) are deleted.
+    // True when one was.
+    bool DeleteHiddenRests(unsigned char voice);
+    // In the scan layout, FillGapsWithRests for the voice; the notation layout lays its voices out itself.
+    bool FillVoiceGaps(unsigned char voice);
+    // The time of the voice that no chord or rest of it covers, before its notes, between them and up to the
+    // length its voices fill, gets rests of the longest values that fit (a gap of 7 ticks or less is
+    // rounding). A voice without notes or of a whole rest alone stays as it is. True when a rest was made.
+    bool FillGapsWithRests(unsigned char voice);
     // The per-voice states again from the notes: 1 for a voice that does not fill the bar, 5 for one that
     // fills it with the help of the hidden rests recognition holds silent time with.
     void UpdateVoiceInfo(bool all);

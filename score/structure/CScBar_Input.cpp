@@ -2,6 +2,7 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/StoredKeyAccidentals.h"
 
+#include "foundation/services/ApplicationMode.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
@@ -220,9 +221,23 @@ bool SplitsItsMeterWith(CScBar* first, CScBar* second)
     return first && second && second->GetPrevBar() == first && second->IsImplicitBar();
 }
 
+// A bar without a meter of its own to fill: a pick-up, a bar closing one, a half of a divided bar.
+bool EndsWithItsVoices(CScBar* bar)
+{
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    return column && (!column->IsRegularBar() || bar->GetImplicitBarType() != 0 ||
+                      SplitsItsMeterWith(bar, bar->GetNextBar()) || SplitsItsMeterWith(bar->GetPrevBar(), bar));
+}
+
+// The time every voice of the bar is to fill, in its column's ticks.
+double VoiceLengthToFill(CScBar* bar)
+{
+    return EndsWithItsVoices(bar) ? LongestVoiceOfColumn(bar) : bar->GetNominalDuration();
+}
+
 } // namespace
 
-void CScBar::ClearVoices(unsigned char voice, bool /*refill*/)
+void CScBar::ClearVoices(unsigned char voice, bool refill)
 {
     const QVector<CScBaseNote*> notes = NotesOf(this);
     bool hasChord[kVoiceCount + 1] = {};
@@ -239,6 +254,100 @@ void CScBar::ClearVoices(unsigned char voice, bool /*refill*/)
     }
     for (CScBaseNote* note : doomed)
         note->Delete(true);
+    for (unsigned char v = 1; refill && v <= kVoiceCount; ++v) {
+        if (hasChord[v] && (voice == 0 || v == voice))
+            FillGapsWithRests(v);
+    }
+}
+
+bool CScBar::DeleteHiddenRests(unsigned char voice)
+{
+    QVector<CScBaseNote*> doomed;
+    for (CScBaseNote* note : NotesOf(this)) {
+        if (qobject_cast<CScRest*>(note) && VoiceOfNote(note) == voice && !note->IsVisible())
+            doomed.append(note);
+    }
+    for (CScBaseNote* note : doomed)
+        note->Delete(true);
+    return !doomed.isEmpty();
+}
+
+bool CScBar::FillVoiceGaps(unsigned char voice)
+{
+    return ApplicationMode::Get() == ApplicationMode::kScan && FillGapsWithRests(voice);
+}
+
+bool CScBar::FillGapsWithRests(unsigned char voice)
+{
+    CScScore* score = GetScore();
+    if (!score || voice < 1 || voice > kVoiceCount || IsWholeBarRestVoice(this, voice))
+        return false;
+    QVector<CScBaseNote*> notes;
+    for (CScBaseNote* note : NotesOf(this)) {
+        if (!note->IsDeleted() && !note->IsGrace() && VoiceOfNote(note) == voice)
+            notes.append(note);
+    }
+    if (notes.isEmpty())
+        return false;
+    std::stable_sort(notes.begin(), notes.end(), [](CScBaseNote* a, CScBaseNote* b) {
+        return a->GetTimePosition() < b->GetTimePosition();
+    });
+    // The end the voice must reach, in the bar's own ticks (a staff in another meter than its column is
+    // stretched to it when played).
+    const int nominal = GetNominalDuration();
+    const int own = OwnMeterDuration(this);
+    double length = VoiceLengthToFill(this);
+    if (own > 0 && nominal > 0 && own != nominal)
+        length = length * own / nominal;
+    const bool scan = ApplicationMode::Get() == ApplicationMode::kScan;
+    bool made = false;
+    // Rests for [from, to), inserted before `next` (after the voice's last note when null), left to right. In
+    // the scan layout a note stands where it was read: each rest stands just before the note it leads to, or
+    // just after the last one; its time is set after its x, which would otherwise give it the time read there.
+    auto fill = [&](int from, int to, CScBaseNote* next, CScBaseNote* last) {
+        QVector<CScRest*> rests;
+        QVector<int> times;
+        while (to - from > 7) {
+            unsigned char type = 0;
+            unsigned char dots = 0;
+            score->GetDurationCodeForTicks(to - from, &type, &dots);
+            auto* rest = new CScRest(this);
+            rest->SetVoice(voice);
+            rest->SetNoteDuration(type, dots);
+            const int ticks = rest->GetDuration(true);
+            if (ticks <= 0) {
+                delete rest;
+                break;
+            }
+            rests.append(rest);
+            times.append(from);
+            from += ticks;
+        }
+        CScObject* after = last;
+        for (int i = 0; i < rests.size(); ++i) {
+            if (next)
+                InsertSubObjectBefore(next, rests[i]);
+            else
+                InsertSubObjectAfter(after, rests[i]);
+            after = rests[i];
+            if (scan) {
+                rests[i]->SetPosX(next ? next->GetBasePosX() - static_cast<int>(rests.size() - i)
+                                       : last->GetBasePosX() + i + 1);
+            }
+            rests[i]->SetTimePosition(times[i]);
+        }
+        made = made || !rests.isEmpty();
+    };
+    int reached = 0;
+    for (CScBaseNote* note : notes) {
+        if (note->GetTimePosition() > reached)
+            fill(reached, note->GetTimePosition(), note, nullptr);
+        reached = std::max(reached, note->GetTimePosition() + note->GetDuration(true));
+    }
+    fill(reached, static_cast<int>(std::lround(length)), nullptr, notes.last());
+    if (made)
+        UpdateLayout(voice, false);
+    return made;
 }
 
 unsigned char CScBar::VoiceInfoFromNotes(unsigned char voice)
@@ -248,11 +357,8 @@ unsigned char CScBar::VoiceInfoFromNotes(unsigned char voice)
     const int filled = GetVoiceDuration(voice, true);
     if (filled <= 0)
         return 0;
-    CScGuideBar* column = GetSuperGuideBar();
-    const bool endsWithItsVoices =
-        column && (!column->IsRegularBar() || GetImplicitBarType() != 0 ||
-                   SplitsItsMeterWith(this, GetNextBar()) || SplitsItsMeterWith(GetPrevBar(), this));
-    const double length = endsWithItsVoices ? LongestVoiceOfColumn(this) : GetNominalDuration();
+    const bool endsWithItsVoices = EndsWithItsVoices(this);
+    const double length = VoiceLengthToFill(this);
     if (ColumnVoiceTicks(this, voice) + 0.5 < length && !IsWholeBarRestVoice(this, voice))
         return 1;
     // A voice that recognition filled with hidden rests holding its silent time has no music there; a
