@@ -291,8 +291,6 @@ void CScScore::CleanUpVoices()
                         const unsigned char state = bar->GetVoiceInfo(v);
                         if (state == 3)
                             changed = bar->DeleteHiddenRests(v) || changed;
-                        else if (state == 1 && bar->HasMultipleVoices())
-                            changed = bar->FillVoiceGaps(v) || changed;
                     }
                     if (changed)
                         bar->UpdateVoiceInfo(true);

@@ -353,8 +353,6 @@ public:
     // The rests of the voice that are not shown (recognition's silences and rests someone hid) are deleted.
     // True when one was.
     bool DeleteHiddenRests(unsigned char voice);
-    // In the scan layout, FillGapsWithRests for the voice; the notation layout lays its voices out itself.
-    bool FillVoiceGaps(unsigned char voice);
     // The time of the voice that no chord or rest of it covers, before its notes, between them and up to the
     // length its voices fill, gets rests of the longest values that fit (a gap of 7 ticks or less is
     // rounding). A voice without notes or of a whole rest alone stays as it is. True when a rest was made.

@@ -272,11 +272,6 @@ bool CScBar::DeleteHiddenRests(unsigned char voice)
     return !doomed.isEmpty();
 }
 
-bool CScBar::FillVoiceGaps(unsigned char voice)
-{
-    return ApplicationMode::Get() == ApplicationMode::kScan && FillGapsWithRests(voice);
-}
-
 bool CScBar::FillGapsWithRests(unsigned char voice)
 {
     CScScore* score = GetScore();

@@ -440,36 +440,33 @@ TEST_F(RecognitionCleanUpTest, AVoiceWithoutNotesOrOfAWholeRestIsNotFilled)
 struct VoiceCleanUpCase
 {
     const char* name;
-    int mode;
     QVector<int> voice1; // quarter chords
     QVector<int> voice2; // quarter chords
-    int hiddenRestAt;    // a hidden quarter rest of voice 1, or -1
+    int restAt;          // a quarter rest of voice 1, or -1
+    bool restShown;
     std::string expected1;
     std::string expected2;
 };
 
-TEST_F(RecognitionCleanUpTest, TheCleanUpFillsShortVoicesBesideOthersAndTakesHiddenRestsFromOverfullOnes)
+TEST_F(RecognitionCleanUpTest, TheCleanUpTakesHiddenRestsFromAVoiceThatHoldsMoreThanItsBarOnly)
 {
-    const int scan = ApplicationMode::kScan;
-    const int notation = ApplicationMode::kNotation;
     const QVector<VoiceCleanUpCase> cases = {
-        {"short beside a full voice", scan, {0, 480, 960, 1440}, {480}, -1,
-         "n0/3 n480/3 n960/3 n1440/3", "r0/3 n480/3 r960/2"},
-        {"short beside a full voice, notation layout", notation, {0, 480, 960, 1440}, {480}, -1,
-         "n0/3 n480/3 n960/3 n1440/3", "n480/3"},
-        {"short and alone", scan, {0}, {}, -1, "n0/3", ""},
-        {"overfull with a hidden rest", scan, {0, 480, 960, 1440}, {}, 1920, "n0/3 n480/3 n960/3 n1440/3", ""},
-        {"full with a hidden rest", scan, {0, 480, 1440}, {}, 960, "n0/3 n480/3 h960/3 n1440/3", ""},
+        {"overfull with a hidden rest", {0, 480, 960, 1440}, {}, 1920, false, "n0/3 n480/3 n960/3 n1440/3", ""},
+        {"overfull with a shown rest", {0, 480, 960, 1440}, {}, 1920, true,
+         "n0/3 n480/3 n960/3 n1440/3 r1920/3", ""},
+        {"full with a hidden rest", {0, 480, 1440}, {}, 960, false, "n0/3 n480/3 h960/3 n1440/3", ""},
+        {"short beside a full voice", {0, 480, 960, 1440}, {480}, -1, false, "n0/3 n480/3 n960/3 n1440/3",
+         "n480/3"},
     };
+    ApplicationMode::Set(ApplicationMode::kScan);
     for (const VoiceCleanUpCase& test : cases) {
-        ApplicationMode::Set(test.mode);
         std::unique_ptr<CScScore> score = kit::MakeNewScore({"Voice"}, 1);
         CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
         for (int time = 0; time <= 1920; time += 480) {
             if (test.voice1.contains(time))
                 AddChord(bar, time);
-            if (time == test.hiddenRestAt)
-                AddRest(bar, time)->SetVisible(false);
+            if (time == test.restAt)
+                AddRest(bar, time)->SetVisible(test.restShown);
         }
         for (int time : test.voice2)
             AddChord(bar, time, {2}, 2);
