@@ -274,8 +274,10 @@ bool CScBar::DeleteHiddenRests(unsigned char voice)
 
 bool CScBar::FillGapsWithRests(unsigned char voice)
 {
+    // A recognised note's time is read from where it stands: gaps found by time would be misread there.
     CScScore* score = GetScore();
-    if (!score || voice < 1 || voice > kVoiceCount || IsWholeBarRestVoice(this, voice))
+    if (!score || voice < 1 || voice > kVoiceCount || ApplicationMode::Get() == ApplicationMode::kScan ||
+        IsWholeBarRestVoice(this, voice))
         return false;
     QVector<CScBaseNote*> notes;
     for (CScBaseNote* note : NotesOf(this)) {
@@ -294,11 +296,9 @@ bool CScBar::FillGapsWithRests(unsigned char voice)
     double length = VoiceLengthToFill(this);
     if (own > 0 && nominal > 0 && own != nominal)
         length = length * own / nominal;
-    const bool scan = ApplicationMode::Get() == ApplicationMode::kScan;
     bool made = false;
-    // Rests for [from, to), inserted before `next` (after the voice's last note when null), left to right. In
-    // the scan layout a note stands where it was read: each rest stands just before the note it leads to, or
-    // just after the last one; its time is set after its x, which would otherwise give it the time read there.
+    // Rests for [from, to), inserted before `next` (after the voice's last note when null), left to right; the
+    // layout places them by their times.
     auto fill = [&](int from, int to, CScBaseNote* next, CScBaseNote* last) {
         QVector<CScRest*> rests;
         QVector<int> times;
@@ -325,10 +325,6 @@ bool CScBar::FillGapsWithRests(unsigned char voice)
             else
                 InsertSubObjectAfter(after, rests[i]);
             after = rests[i];
-            if (scan) {
-                rests[i]->SetPosX(next ? next->GetBasePosX() - static_cast<int>(rests.size() - i)
-                                       : last->GetBasePosX() + i + 1);
-            }
             rests[i]->SetTimePosition(times[i]);
         }
         made = made || !rests.isEmpty();

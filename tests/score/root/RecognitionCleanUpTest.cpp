@@ -427,6 +427,16 @@ TEST_F(RecognitionCleanUpTest, AVoiceGetsRestsForTheTimeItsNotesLeaveOpenBeforeB
     }
 }
 
+TEST_F(RecognitionCleanUpTest, AVoiceIsNotFilledInTheScanLayoutWhereTimesAreReadFromPlaces)
+{
+    CScBar* bar = Bar(0);
+    AddChord(bar, 480);
+    ApplicationMode::Set(ApplicationMode::kScan);
+    EXPECT_FALSE(bar->FillGapsWithRests(1));
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    EXPECT_EQ(VoiceLine(bar, 1), "n480/3");
+}
+
 TEST_F(RecognitionCleanUpTest, AVoiceWithoutNotesOrOfAWholeRestIsNotFilled)
 {
     CScBar* bar = Bar(0);
