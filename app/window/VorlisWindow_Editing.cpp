@@ -26,7 +26,6 @@
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spanners/CScEndingMsg.h"
-#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
@@ -271,15 +270,7 @@ void VorlisWindow::cmd_SelectHiddenElements()
     if (!pSelect)
         return;
     QList<CScObject*> hidden;
-    for (int s = 0; s < pScore->GetStaffCount(); ++s) {
-        CScStaff* pStaff = pScore->GetStaffAt(s);
-        for (int b = 0; b < pStaff->GetBarCount(); ++b) {
-            for (CScObject* pSub = pStaff->GetBarAt(b)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
-                if ((pSub->IsKindOf(ScKind::kStem) || pSub->IsKindOf(ScKind::kRest)) && !pSub->IsVisible())
-                    hidden.append(pSub);
-            }
-        }
-    }
+    pScore->CollectHiddenNotes(&hidden);
     if (!hidden.isEmpty()) {
         m_ui.actionShow_Hidden_Elements->setChecked(true);
         CDlgPreference_General::SetState_HidenObjectVisible(m_ui.actionShow_Hidden_Elements->isChecked());

@@ -114,8 +114,8 @@ void CScActionProcess::EndProcess(bool complete, CScObject* target, void* data, 
     CScObjectIDManager::Finish();
     state.bProcessing = false;
     // A part score edited by itself (not only through its main score) is saved on its own.
-    if (score && score->IsPartScore() && (!complete || !recordedInRelated))
-        score->SetFlag(CScPartScore::kFlagOwnEdit, true, true);
+    if (auto* partScore = qobject_cast<CScPartScore*>(score); partScore && (!complete || !recordedInRelated))
+        partScore->SetEdited(true);
     ClearObjectLocators();
     if (score) {
         // Still inside the undo step: breaking and re-making the rests and the related scores' bar numbers

@@ -188,7 +188,7 @@ void CScNoteMarkMsg::SetPlacement(unsigned char placement)
     ChangeMember<unsigned char>(this, kPropPlacement, m_nPlacement, placement);
 }
 
-bool CScNoteMarkMsg::ConflictsWithKind(short kind) const
+bool CScNoteMarkMsg::IsSameGroup(short kind) const
 {
     const short own = m_nKind;
     auto in = [](short k, short low, short high) { return k >= low && k <= high; };
@@ -863,7 +863,7 @@ bool CScNoteMarkMsg::AttachToNoteAtDrop()
     if (!qobject_cast<CScStem*>(note) && !(atRest && (m_nKind == kFermata || m_nKind == kFermataInverted)))
         return false;
     for (CScNoteMarkMsg* mark : note->GetNoteMarks()) {
-        if (mark != this && !mark->IsDeleted() && mark->ConflictsWithKind(m_nKind))
+        if (mark != this && !mark->IsDeleted() && mark->IsSameGroup(m_nKind))
             return false;
     }
     Invalidate();

@@ -73,7 +73,7 @@ public:
     // Whether a mark of the kind may not stand beside this one on a note: the same kind, the other member of
     // a side pair (0/1 ... 18/19), or the same family (tremolo strokes 20-23; 24 and 26; trills and mordents;
     // the jazz figures 57-64; the figures and wavy lines 57-62 and 65-68).
-    bool ConflictsWithKind(short kind) const;
+    bool IsSameGroup(short kind) const;
     // Object flag 8: the mark stands on the other side of its note. The drawn figures 57 to 68 have one side
     // only and never keep the flag.
     static constexpr unsigned int kFlagFlipped = 1u << 8;

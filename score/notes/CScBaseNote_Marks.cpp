@@ -60,7 +60,7 @@ CScNoteMarkMsg* CScBaseNote::ToggleNoteMark(int kind, bool select, int modifiers
         CScNoteMarkMsg* mark = guarded.data();
         if (!mark || mark->IsDeleted() || mark->GetSuperObject() != this)
             continue;
-        if (!mark->ConflictsWithKind(static_cast<short>(kind)))
+        if (!mark->IsSameGroup(static_cast<short>(kind)))
             continue;
         if (mark->GetKind() == kind)
             add = false;
@@ -121,7 +121,7 @@ bool CScBaseNote::RemoveAllNoteMarks()
 bool CScBaseNote::HasConflictingMark(int kind)
 {
     for (CScNoteMarkMsg* mark : GetNoteMarks()) {
-        if (mark->ConflictsWithKind(static_cast<short>(kind)))
+        if (mark->IsSameGroup(static_cast<short>(kind)))
             return true;
     }
     return false;

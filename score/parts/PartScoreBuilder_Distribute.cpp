@@ -24,21 +24,11 @@
 namespace {
 
 constexpr int kStemKind = MakeKindCode("STEM");
-constexpr int kRestKind = MakeKindCode("REST");
 
 // Whether the bar's first chord or rest (grace notes left out) is a whole-bar rest, or it has none.
 bool StartsQuiet(CScBar* bar)
 {
-    CScObject* first = nullptr;
-    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-        if (!sub->IsKindOf(kStemKind) && !sub->IsKindOf(kRestKind))
-            continue;
-        auto* note = qobject_cast<CScBaseNote*>(sub);
-        if (note && note->IsGrace())
-            continue;
-        if (!first || sub->GetTimePosition() < first->GetTimePosition())
-            first = sub;
-    }
+    CScObject* first = bar ? bar->GetFirstNoteOfVoice(0, false) : nullptr;
     if (!first)
         return true;
     if (first->IsKindOf(kStemKind))

@@ -115,15 +115,11 @@ void CompleteColourAction(CScScore* score, int code, void* data)
 
 void CompleteFillAction(CScScore* score, int, void* data)
 {
-    CScSelect* select = score->GetSelect();
-    if (!data || !select->IsAnySelected())
+    if (!data)
         return;
     const auto* record = static_cast<const ScFillActionData*>(data);
     CMColorRef colour = record->colour;
-    qint32 pattern = record->nPattern;
-    select->SetAttribute(MakeActionCode("FilC"), 0, &colour);
-    select->SetAttribute(MakeActionCode("PatN"), 0, &pattern);
-    select->InvalidateItems();
+    score->SetSelectionFill(&colour, record->nPattern);
 }
 
 void CompleteDeleteSelectionAction(CScScore* score, int, void* data)

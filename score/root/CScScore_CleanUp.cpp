@@ -124,6 +124,7 @@ void CScScore::CleanUpRecognisedScore(bool bNewScore)
     SnapChordSymbolsToNotes();
     FixRecognisedStaffNames();
     UpdateAllVoiceInfo();
+    CleanUpVoices();
     if (bNewScore) {
         // The steps below read where texts and syllables stand, which is where the marks' placement puts
         // them: placed here, they are read alike whether or not a view drew the pages before.
@@ -271,6 +272,30 @@ void CScScore::UpdateAllVoiceInfo()
                 CScSystemStaff* staff = system->GetSystemStaffAt(i);
                 for (CScBar* bar = staff ? staff->GetFirstBar() : nullptr; bar; bar = bar->GetNextBarInSystem())
                     bar->UpdateVoiceInfo(true);
+            }
+        }
+    }
+}
+
+void CScScore::CleanUpVoices()
+{
+    for (int p = 0; p < GetPageCount(); ++p) {
+        CScPage* page = GetPage(p);
+        for (int s = 0; page && s < page->GetSystemCount(); ++s) {
+            CScSystem* system = page->GetSystemAt(s);
+            for (int i = 0; system && i < system->GetSystemStaffCount(); ++i) {
+                CScSystemStaff* staff = system->GetSystemStaffAt(i);
+                for (CScBar* bar = staff ? staff->GetFirstBar() : nullptr; bar; bar = bar->GetNextBarInSystem()) {
+                    bool changed = false;
+                    for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+                        const unsigned char state = bar->GetVoiceInfo(v);
+                        if (state == 3)
+                            changed = bar->DeleteHiddenRests(v) || changed;
+                    }
+                    if (changed)
+                        bar->UpdateVoiceInfo(true);
+                    bar->Invalidate();
+                }
             }
         }
     }

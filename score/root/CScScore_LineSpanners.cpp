@@ -87,6 +87,15 @@ void PlaceLineSpannerByKind(CScMultiBarMsg* spanner, CScBaseNote* start, CScBase
         offset -= startBar->GetLineSpace();
     } else if (spanner->IsKindOf(ScKind::kTrill) || spanner->IsKindOf(ScKind::kRongum)) {
         offset += -startBar->GetLineSpace() / 2;
+    } else if (spanner->IsKindOf(ScKind::kCrescendo) && !startBar->HasLyricVerse(time)) {
+        // A hairpin opening on a dynamic starts behind it, where the dynamic (centred on its note) ends; under
+        // a staff whose words are sung at that note the dynamic sits elsewhere and the hairpin stays.
+        for (CScObject* sub = startBar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* dynamic = qobject_cast<CScDynamicMsg*>(sub);
+            if (dynamic && !dynamic->IsDeleted() && dynamic->GetTimePosition() == time)
+                offset = static_cast<int>(0.4 * startBar->GetLineSpace()) + start->GetTimeSliceOffsetX() +
+                         dynamic->GetTextWidth() / 2;
+        }
     }
     spanner->SetTimeSliceOffsetX(static_cast<short>(offset));
     if (spanner->IsKindOf(ScKind::kHighlight) || spanner->IsKindOf(ScKind::kTrill) ||

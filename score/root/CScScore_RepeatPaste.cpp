@@ -135,11 +135,8 @@ void CScScore::RepeatInputNote(bool play)
     cursor->SetVoice(savedVoice);
     CScObject* repeated = previous;
     if (!repeated) {
-        if (CScBar* before = bar->GetPrevBar()) {
-            QList<CScObject*> notes;
-            before->GetVoiceNotes(voice, &notes, false);
-            repeated = notes.isEmpty() ? nullptr : notes.last();
-        }
+        if (CScBar* before = bar->GetPrevBar())
+            repeated = before->GetLastNoteOfVoice(voice, false);
     }
     auto* model = qobject_cast<CScStem*>(repeated);
     if (!model)

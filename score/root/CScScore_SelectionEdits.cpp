@@ -51,9 +51,10 @@ bool IsNote(CScObject* object)
     return object && (object->IsKindOf(ScKind::kStem) || object->IsKindOf(ScKind::kRest));
 }
 
+// Either fermata: the two differ only in their side, so they are one group of marks.
 bool IsFermataMark(CScNoteMarkMsg* mark)
 {
-    return mark && (mark->GetKind() == kFermataAbove || mark->GetKind() == kFermataBelow);
+    return mark && mark->IsSameGroup(kFermataAbove);
 }
 
 CScObject* StaffOf(CScBaseNote* note)
@@ -61,9 +62,6 @@ CScObject* StaffOf(CScBaseNote* note)
     CScBar* bar = note->GetSuperBar();
     return bar ? bar->GetStaff() : nullptr;
 }
-
-// The standard tuplet numbers by the command's type less 2.
-constexpr int kStandardTuplets[9][2] = {{2, 3}, {3, 2}, {4, 3}, {5, 4}, {6, 4}, {7, 4}, {8, 6}, {9, 8}, {10, 8}};
 
 } // namespace
 
@@ -416,8 +414,9 @@ void CScScore::OnTupletCommand(unsigned char type)
     if (type < 2 || type > 10 || !defaults)
         return;
     const int index = type - 2;
-    const int first = kStandardTuplets[index][0];
-    const int second = kStandardTuplets[index][1];
+    int first = 0;
+    int second = 0;
+    CScTupletDefInfo::GetStandardTupletNumbers(index, &first, &second);
     const bool sameAgain = defaults->GetTupletType() == 0 && defaults->GetStandardTupletType() == index &&
                            defaults->GetNoneStandardTupletValue1() == first &&
                            defaults->GetNoneStandardTupletValue2() == second &&

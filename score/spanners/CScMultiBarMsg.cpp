@@ -263,7 +263,10 @@ void CScMultiBarMsg::SetEndAtNote(CScObject* noteObject)
         SetEndTimeSlice(note->GetTimePosition());
         SetEndAtPosX(noteX + 2 * note->GetStaffSize());
     }
-    if (IsKindOf(ScKind::kCrescendo))
+    // A hairpin of one note starts behind that note's dynamic: stopping before the same dynamic would turn it
+    // round.
+    const bool oneNote = GetStartBar() == endBar && GetTimePosition() == note->GetTimePosition();
+    if (IsKindOf(ScKind::kCrescendo) && !oneNote)
         StopBeforeDynamicAt(endBar, note->GetTimePosition());
 }
 
@@ -274,17 +277,7 @@ void CScMultiBarMsg::StopBeforeDynamicAt(CScBar* endBar, int time)
         return;
     // Lyrics under the staff at that time take the room below the notes: the dynamic then stands elsewhere
     // and the hairpin keeps its end.
-    QList<CScObject*> lyrics;
-    endBar->GetLyrics(&lyrics, -1);
-    bool lyricsAt = false;
-    bool lyricAbove = false;
-    for (CScObject* lyric : lyrics) {
-        if (lyric->GetTimePosition() != time)
-            continue;
-        lyricsAt = true;
-        lyricAbove = lyricAbove || lyric->GetPosY() < 0;
-    }
-    if (lyricsAt && !lyricAbove)
+    if (endBar->HasLyricVerse(time))
         return;
     for (CScObject* sub = endBar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* dynamic = qobject_cast<CScDynamicMsg*>(sub);

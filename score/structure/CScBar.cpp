@@ -352,6 +352,43 @@ CScObject* CScBar::GetFirstNote()
     return nullptr;
 }
 
+namespace {
+
+bool IsNoteOfVoice(CScObject* object, int voice, bool grace)
+{
+    auto* note = qobject_cast<CScBaseNote*>(object);
+    if (!note || !IsNote(object) || note->IsDeleted() || (!grace && note->IsGrace()))
+        return false;
+    return voice == 0 || note->GetVoice() == voice;
+}
+
+} // namespace
+
+CScObject* CScBar::GetFirstNoteOfVoice(unsigned char voice, bool grace)
+{
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (IsNoteOfVoice(sub, voice, grace))
+            return sub;
+    }
+    return nullptr;
+}
+
+CScObject* CScBar::GetLastNoteOfVoice(int voice, bool grace)
+{
+    if (voice == 0) {
+        CScObject* first = GetFirstNoteOfVoice(0, grace);
+        if (!first)
+            return nullptr;
+        voice = first->GetVoice();
+    }
+    CScObject* last = nullptr;
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (IsNoteOfVoice(sub, voice, grace))
+            last = sub;
+    }
+    return last;
+}
+
 CScObject* CScBar::FindNoteAt(int time, int voice)
 {
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
@@ -403,6 +440,19 @@ void CScBar::GetLyrics(QList<CScObject*>* list, char verse)
             (verse == -1 || sub->GetVoice() == static_cast<unsigned char>(verse)))
             list->append(sub);
     }
+}
+
+bool CScBar::HasLyricVerse(int time)
+{
+    bool found = false;
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!sub->IsKindOf(ScKind::kLyric) || sub->IsDeleted() || sub->GetTimePosition() != time)
+            continue;
+        if (sub->GetPosY() < 0)
+            return false;
+        found = true;
+    }
+    return found;
 }
 
 void CScBar::SortNotesByTime()

@@ -247,6 +247,12 @@ public:
     // Notes.
     bool HasMultipleVoices();
     CScObject* GetFirstNote();
+    // The first chord or rest of the voice (0 any) in the bar's order, grace chords only when asked for; null
+    // for none.
+    CScObject* GetFirstNoteOfVoice(unsigned char voice, bool grace);
+    // The last chord or rest of the voice in the bar's order (voice 0: the voice of the bar's first chord or
+    // rest), grace chords only when asked for; null for none.
+    CScObject* GetLastNoteOfVoice(int voice, bool grace);
     // First chord or rest at the time (16-bit compare) in the voice (0 any).
     CScObject* FindNoteAt(int time, int voice);
     // The chord or rest of the voice (0 any; with shared also the notes that share the voice through their
@@ -255,6 +261,9 @@ public:
     CScObject* FindNoteBeforePos(int x, unsigned char voice, CScObject** next, bool shared);
     // Appends the lyric sub-objects of the verse (all for -1).
     void GetLyrics(QList<CScObject*>* list, char verse);
+    // True when lyrics stand at the time and all of them are sung under the staff (none above it, at a
+    // negative y): marks there keep clear of the words' line.
+    bool HasLyricVerse(int time);
     // Keeps the notes in time order (stable).
     void SortNotesByTime();
 
@@ -338,9 +347,16 @@ public:
     CScObject* InsertTupletNoteByClick(CScBaseNote* templateNote, int x);
 
     // ---- Note input and voice upkeep (CScBar_Input.cpp).
-    // For voice (0: voices 1 to 8) every voice without a chord loses all its notes. Refilling the gaps of the
-    // voices that keep chords belongs to the rest layout and is not done here yet: refill is ignored.
+    // For voice (0: voices 1 to 8) every voice without a chord loses all its notes; with refill, the gaps of
+    // the voices that keep chords are filled with rests (FillGapsWithRests).
     void ClearVoices(unsigned char voice, bool refill);
+    // The rests of the voice that are not shown (recognition's silences and rests someone hid) are deleted.
+    // True when one was.
+    bool DeleteHiddenRests(unsigned char voice);
+    // The time of the voice that no chord or rest of it covers, before its notes, between them and up to the
+    // length its voices fill, gets rests of the longest values that fit (a gap of 7 ticks or less is
+    // rounding). A voice without notes or of a whole rest alone stays as it is. True when a rest was made.
+    bool FillGapsWithRests(unsigned char voice);
     // The per-voice states again from the notes: 1 for a voice that does not fill the bar, 3 for one that
     // holds more than it, 5 for one that fills it with the help of the hidden rests recognition holds silent
     // time with.

@@ -2,6 +2,7 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/StoredKeyAccidentals.h"
 
+#include "foundation/services/ApplicationMode.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
@@ -227,9 +228,23 @@ bool SplitsItsMeterWith(CScBar* first, CScBar* second)
     return first && second && second->GetPrevBar() == first && second->IsImplicitBar();
 }
 
+// A bar without a meter of its own to fill: a pick-up, a bar closing one, a half of a divided bar.
+bool EndsWithItsVoices(CScBar* bar)
+{
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    return column && (!column->IsRegularBar() || bar->GetImplicitBarType() != 0 ||
+                      SplitsItsMeterWith(bar, bar->GetNextBar()) || SplitsItsMeterWith(bar->GetPrevBar(), bar));
+}
+
+// The time every voice of the bar is to fill, in its column's ticks.
+double VoiceLengthToFill(CScBar* bar)
+{
+    return EndsWithItsVoices(bar) ? LongestVoiceOfColumn(bar) : bar->GetNominalDuration();
+}
+
 } // namespace
 
-void CScBar::ClearVoices(unsigned char voice, bool /*refill*/)
+void CScBar::ClearVoices(unsigned char voice, bool refill)
 {
     const QVector<CScBaseNote*> notes = NotesOf(this);
     bool hasChord[kVoiceCount + 1] = {};
@@ -246,6 +261,91 @@ void CScBar::ClearVoices(unsigned char voice, bool /*refill*/)
     }
     for (CScBaseNote* note : doomed)
         note->Delete(true);
+    for (unsigned char v = 1; refill && v <= kVoiceCount; ++v) {
+        if (hasChord[v] && (voice == 0 || v == voice))
+            FillGapsWithRests(v);
+    }
+}
+
+bool CScBar::DeleteHiddenRests(unsigned char voice)
+{
+    QVector<CScBaseNote*> doomed;
+    for (CScBaseNote* note : NotesOf(this)) {
+        if (qobject_cast<CScRest*>(note) && VoiceOfNote(note) == voice && !note->IsVisible())
+            doomed.append(note);
+    }
+    for (CScBaseNote* note : doomed)
+        note->Delete(true);
+    return !doomed.isEmpty();
+}
+
+bool CScBar::FillGapsWithRests(unsigned char voice)
+{
+    // A recognised note's time is read from where it stands: gaps found by time would be misread there.
+    CScScore* score = GetScore();
+    if (!score || voice < 1 || voice > kVoiceCount || ApplicationMode::Get() == ApplicationMode::kScan ||
+        IsWholeBarRestVoice(this, voice))
+        return false;
+    QVector<CScBaseNote*> notes;
+    for (CScBaseNote* note : NotesOf(this)) {
+        if (!note->IsDeleted() && !note->IsGrace() && VoiceOfNote(note) == voice)
+            notes.append(note);
+    }
+    if (notes.isEmpty())
+        return false;
+    std::stable_sort(notes.begin(), notes.end(), [](CScBaseNote* a, CScBaseNote* b) {
+        return a->GetTimePosition() < b->GetTimePosition();
+    });
+    // The end the voice must reach, in the bar's own ticks (a staff in another meter than its column is
+    // stretched to it when played).
+    const int nominal = GetNominalDuration();
+    const int own = OwnMeterDuration(this);
+    double length = VoiceLengthToFill(this);
+    if (own > 0 && nominal > 0 && own != nominal)
+        length = length * own / nominal;
+    bool made = false;
+    // Rests for [from, to), inserted before `next` (after the voice's last note when null), left to right; the
+    // layout places them by their times.
+    auto fill = [&](int from, int to, CScBaseNote* next, CScBaseNote* last) {
+        QVector<CScRest*> rests;
+        QVector<int> times;
+        while (to - from > 7) {
+            unsigned char type = 0;
+            unsigned char dots = 0;
+            score->GetDurationCodeForTicks(to - from, &type, &dots);
+            auto* rest = new CScRest(this);
+            rest->SetVoice(voice);
+            rest->SetNoteDuration(type, dots);
+            const int ticks = rest->GetDuration(true);
+            if (ticks <= 0) {
+                delete rest;
+                break;
+            }
+            rests.append(rest);
+            times.append(from);
+            from += ticks;
+        }
+        CScObject* after = last;
+        for (int i = 0; i < rests.size(); ++i) {
+            if (next)
+                InsertSubObjectBefore(next, rests[i]);
+            else
+                InsertSubObjectAfter(after, rests[i]);
+            after = rests[i];
+            rests[i]->SetTimePosition(times[i]);
+        }
+        made = made || !rests.isEmpty();
+    };
+    int reached = 0;
+    for (CScBaseNote* note : notes) {
+        if (note->GetTimePosition() > reached)
+            fill(reached, note->GetTimePosition(), note, nullptr);
+        reached = std::max(reached, note->GetTimePosition() + note->GetDuration(true));
+    }
+    fill(reached, static_cast<int>(std::lround(length)), nullptr, notes.last());
+    if (made)
+        UpdateLayout(voice, false);
+    return made;
 }
 
 unsigned char CScBar::VoiceInfoFromNotes(unsigned char voice)
@@ -276,10 +376,7 @@ unsigned char CScBar::VoiceInfoFromNotes(unsigned char voice)
 
 double CScBar::VoiceLength(bool* pEndsWithItsVoices)
 {
-    CScGuideBar* column = GetSuperGuideBar();
-    const bool endsWithItsVoices =
-        column && (!column->IsRegularBar() || GetImplicitBarType() != 0 ||
-                   SplitsItsMeterWith(this, GetNextBar()) || SplitsItsMeterWith(GetPrevBar(), this));
+    const bool endsWithItsVoices = EndsWithItsVoices(this);
     if (pEndsWithItsVoices)
         *pEndsWithItsVoices = endsWithItsVoices;
     return endsWithItsVoices ? LongestVoiceOfColumn(this) : GetNominalDuration();

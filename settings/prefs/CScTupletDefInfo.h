@@ -8,6 +8,10 @@ class CScTupletDefInfo
 public:
     CScTupletDefInfo();
 
+    // The two numbers of standard tuplet type index (0: 2 in the time of 3, 1: triplet ... 8: 10 in the time
+    // of 8). Another index leaves both outputs as they were, and so does a null output.
+    static void GetStandardTupletNumbers(int index, int* first, int* second);
+
     void SetTupletType(int type) { m_nTupletType = type; }
     int GetTupletType() const { return m_nTupletType; }
     void SetStandardTupletType(int type) { m_nStandardTupletType = type; }

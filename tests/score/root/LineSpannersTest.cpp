@@ -15,6 +15,7 @@
 #include "score/spanners/CScTrillMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
 #include "kit/score/ScoreBuilder.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
@@ -312,6 +313,72 @@ TEST_F(LineSpannersTest, AHairpinLinesUpTheDynamicsAtItsEndsAndStopsBeforeTheLas
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(hairpin->GetEndX(), column->GetPosXAtTime(960, 0) - width / 2);
     EXPECT_LT(hairpin->GetEndX(), loud->GetPosX() - width / 2 + 1);
+}
+
+TEST_F(LineSpannersTest, AHairpinOpeningOnADynamicStartsBehindItUnlessWordsAreSungUnderTheStaffThere)
+{
+    const int ls = Bar(1)->GetLineSpace();
+    ASSERT_GT(ls, 2);
+    struct Case
+    {
+        const char* name;
+        int lyricTime; // -1: no lyric
+        int lyricY;
+        bool behind;
+    };
+    const QVector<Case> cases = {
+        {"no words", -1, 0, true},
+        {"words under the staff at the note", 0, 120, false},
+        {"words over the staff at the note", 0, -60, true},
+        {"words under the staff at another note", 480, 120, true},
+    };
+    for (int c = 0; c < cases.size(); ++c) {
+        const Case& test = cases[c];
+        CScBar* bar = Bar(c);
+        CScStem* first = AddChord(bar, 0);
+        first->SetTimeSliceOffsetX(4);
+        CScStem* last = AddChord(bar, 480);
+        auto* dynamic = new CScDynamicMsg(bar);
+        bar->AddSubObject(dynamic);
+        dynamic->SetDynamicKind(6);
+        dynamic->SetTimePosition(0);
+        dynamic->SetPosY(96);
+        const int width = dynamic->GetTextWidth();
+        ASSERT_GT(width, 0) << test.name;
+        if (test.lyricTime >= 0) {
+            auto* lyric = new CScLyricMsg(bar);
+            bar->AddSubObject(lyric);
+            lyric->SetTimePosition(test.lyricTime);
+            lyric->SetPosY(test.lyricY);
+        }
+        CScCrescendoMsg pattern;
+        ASSERT_TRUE(score.CreateSpannerBetweenNotes(&pattern, first, last)) << test.name;
+        auto* hairpin = FirstIn<CScCrescendoMsg>(bar);
+        ASSERT_NE(hairpin, nullptr) << test.name;
+        EXPECT_EQ(hairpin->GetTimeSliceOffsetX(), test.behind ? static_cast<int>(0.4 * ls) + 4 + width / 2 : 4)
+            << test.name;
+    }
+}
+
+TEST_F(LineSpannersTest, AHairpinOnOneNoteWithADynamicRunsFromBehindTheDynamicToBeforeTheNextNote)
+{
+    CScBar* bar = Bar(1);
+    CScStem* note = AddChord(bar, 0);
+    AddChord(bar, 480);
+    auto* dynamic = new CScDynamicMsg(bar);
+    bar->AddSubObject(dynamic);
+    dynamic->SetDynamicKind(6);
+    dynamic->SetTimePosition(0);
+    dynamic->SetPosY(96);
+    const int ls = bar->GetLineSpace();
+    CScCrescendoMsg pattern;
+    ASSERT_TRUE(score.CreateSpannerBetweenNotes(&pattern, note, note));
+    auto* hairpin = FirstIn<CScCrescendoMsg>(bar);
+    ASSERT_NE(hairpin, nullptr);
+    EXPECT_EQ(hairpin->GetPosX(), static_cast<int>(0.4 * ls) + dynamic->GetTextWidth() / 2);
+    EXPECT_EQ(hairpin->GetEndTimeSlice(), 480);
+    EXPECT_EQ(hairpin->GetEndX(), bar->GetSuperGuideBar()->GetPosXAtTime(480, 0) - ls);
+    EXPECT_GT(hairpin->GetEndX(), hairpin->GetPosX());
 }
 
 } // namespace

@@ -398,6 +398,97 @@ TEST_F(RecognitionCleanUpTest, VoiceTablesAreRecomputedForEveryShownBar)
     EXPECT_EQ(bar->GetVoiceInfo(1), expected);
 }
 
+// ---- voices
+
+struct VoiceGapCase
+{
+    QVector<int> quarters; // the times of voice 1's quarter chords in a bar of 4/4
+    std::string expected;
+};
+
+TEST_F(RecognitionCleanUpTest, AVoiceGetsRestsForTheTimeItsNotesLeaveOpenBeforeBetweenAndAfterThem)
+{
+    const QVector<VoiceGapCase> cases = {
+        {{480}, "r0/3 n480/3 r960/2"},
+        {{0, 1440}, "n0/3 r480/2 n1440/3"},
+        {{0}, "n0/3 r480/2."},
+        {{960, 1440}, "r0/2 n960/3 n1440/3"},
+        {{0, 480, 960, 1440}, "n0/3 n480/3 n960/3 n1440/3"},
+    };
+    for (const VoiceGapCase& test : cases) {
+        std::unique_ptr<CScScore> score = kit::MakeNewScore({"Voice"}, 1);
+        CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
+        for (int time : test.quarters)
+            AddChord(bar, time);
+        AddChord(bar, 0, {4}, 2);
+        EXPECT_EQ(bar->FillGapsWithRests(1), test.quarters.size() < 4) << test.expected;
+        EXPECT_EQ(VoiceLine(bar, 1), test.expected);
+        EXPECT_EQ(VoiceLine(bar, 2), "n0/3") << "another voice is not filled";
+    }
+}
+
+TEST_F(RecognitionCleanUpTest, AVoiceIsNotFilledInTheScanLayoutWhereTimesAreReadFromPlaces)
+{
+    CScBar* bar = Bar(0);
+    AddChord(bar, 480);
+    ApplicationMode::Set(ApplicationMode::kScan);
+    EXPECT_FALSE(bar->FillGapsWithRests(1));
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    EXPECT_EQ(VoiceLine(bar, 1), "n480/3");
+}
+
+TEST_F(RecognitionCleanUpTest, AVoiceWithoutNotesOrOfAWholeRestIsNotFilled)
+{
+    CScBar* bar = Bar(0);
+    AddRest(bar, 0, 1);
+    EXPECT_FALSE(bar->FillGapsWithRests(1));
+    EXPECT_FALSE(bar->FillGapsWithRests(2));
+    EXPECT_EQ(VoiceLine(bar, 1), "r0/1");
+    EXPECT_EQ(VoiceLine(bar, 2), "");
+}
+
+struct VoiceCleanUpCase
+{
+    const char* name;
+    QVector<int> voice1; // quarter chords
+    QVector<int> voice2; // quarter chords
+    int restAt;          // a quarter rest of voice 1, or -1
+    bool restShown;
+    std::string expected1;
+    std::string expected2;
+};
+
+TEST_F(RecognitionCleanUpTest, TheCleanUpTakesHiddenRestsFromAVoiceThatHoldsMoreThanItsBarOnly)
+{
+    const QVector<VoiceCleanUpCase> cases = {
+        {"overfull with a hidden rest", {0, 480, 960, 1440}, {}, 1920, false, "n0/3 n480/3 n960/3 n1440/3", ""},
+        {"overfull with a shown rest", {0, 480, 960, 1440}, {}, 1920, true,
+         "n0/3 n480/3 n960/3 n1440/3 r1920/3", ""},
+        {"full with a hidden rest", {0, 480, 1440}, {}, 960, false, "n0/3 n480/3 h960/3 n1440/3", ""},
+        {"short beside a full voice", {0, 480, 960, 1440}, {480}, -1, false, "n0/3 n480/3 n960/3 n1440/3",
+         "n480/3"},
+    };
+    ApplicationMode::Set(ApplicationMode::kScan);
+    for (const VoiceCleanUpCase& test : cases) {
+        std::unique_ptr<CScScore> score = kit::MakeNewScore({"Voice"}, 1);
+        CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
+        for (int time = 0; time <= 1920; time += 480) {
+            if (test.voice1.contains(time))
+                AddChord(bar, time);
+            if (time == test.restAt)
+                AddRest(bar, time)->SetVisible(test.restShown);
+        }
+        for (int time : test.voice2)
+            AddChord(bar, time, {2}, 2);
+        score->CleanUpRecognisedScore(false);
+        EXPECT_EQ(VoiceLine(bar, 1), test.expected1) << test.name;
+        EXPECT_EQ(VoiceLine(bar, 2), test.expected2) << test.name;
+        for (unsigned char v = 1; v <= 2; ++v)
+            EXPECT_EQ(bar->GetVoiceInfo(v), bar->VoiceInfoFromNotes(v)) << test.name << ": the states follow";
+    }
+    ApplicationMode::Set(ApplicationMode::kNotation);
+}
+
 TEST_F(RecognitionCleanUpTest, APageTextReadInsideARehearsalMarkGoesAndOneBesideItStays)
 {
     CScBar* bar = Bar(1);

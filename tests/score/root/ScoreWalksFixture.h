@@ -8,6 +8,11 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <string>
+
 // Scores of the notation layout built bar by bar, with chords and rests placed as note input leaves them.
 class ScoreWalksTest : public ScoreTest
 {
@@ -46,5 +51,24 @@ protected:
         rest->SetVoice(voice);
         bar->AddSubObject(rest);
         return rest;
+    }
+
+    // A voice of a bar in child order, each chord or rest as its letter (n a chord, r a rest, h a rest not
+    // shown), time, "/" and value code, a dot for each dot: "n0/3 r480/2.".
+    static std::string VoiceLine(CScBar* bar, unsigned char voice)
+    {
+        QStringList line;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* note = qobject_cast<CScBaseNote*>(sub);
+            if (!note || note->IsDeleted() || std::max<int>(note->GetVoice(), 1) != voice)
+                continue;
+            const char* letter = qobject_cast<CScStem*>(sub) ? "n" : sub->IsVisible() ? "r" : "h";
+            line.append(QString("%1%2/%3%4")
+                            .arg(QLatin1String(letter))
+                            .arg(note->GetTimePosition())
+                            .arg(note->GetNoteType())
+                            .arg(QString(note->GetDotCount(), QLatin1Char('.'))));
+        }
+        return line.join(QLatin1Char(' ')).toStdString();
     }
 };

@@ -113,7 +113,7 @@ TEST_F(SplitStaffTest, EveryBarIsSplitAndTheNewStaffTakesTheSourcesClefAndType)
     EXPECT_EQ(Keys(Bar(0, 1)), (QVector<QVector<int>>{{76}}));
     EXPECT_EQ(Keys(Bar(1, 0)), (QVector<QVector<int>>{{48}}));
     EXPECT_EQ(Keys(Bar(1, 1)), (QVector<QVector<int>>{{50}}));
-    EXPECT_EQ(Bar(1, 1)->GetFirstNote()->GetStoredTimePosition(), 480) << "times are kept";
+    EXPECT_EQ(VoiceLine(Bar(1, 1), 1), "r0/3 n480/3 r960/2") << "times are kept";
     EXPECT_EQ(Bar(1, 0)->GetClefType(), 1);
     EXPECT_EQ(Bar(1, 1)->GetClefType(), 1);
     EXPECT_EQ(Staff(1)->GetStaffType(), Staff(0)->GetStaffType());
@@ -164,7 +164,20 @@ TEST_F(SplitStaffTest, SplittingByVoiceMovesTheChordsOfTheMaskedVoicesAndKeepsTh
     EXPECT_EQ(Keys(Bar(1, 0)), (QVector<QVector<int>>{{55}}));
     EXPECT_EQ(CountOf<CScStem>(Bar(1, 0), 2), 1) << "the moved chord keeps its voice";
     EXPECT_EQ(CountOf<CScRest>(Bar(1, 0), 1), 0) << "voice 1 rests go from the new staff";
-    EXPECT_EQ(CountOf<CScRest>(Bar(1, 0), 2), 1) << "voice 2 rests go with their chords";
+    EXPECT_EQ(VoiceLine(Bar(1, 0), 2), "n0/3 r480/3 r960/2") << "voice 2 rests go with their chords";
+    EXPECT_EQ(VoiceLine(Bar(0, 0), 2), "") << "voice 2 rests go from the source";
+}
+
+TEST_F(SplitStaffTest, TheTimeTheSplitTakesFromAVoiceIsFilledWithRestsOnBothStaves)
+{
+    AddKeys(Bar(0, 0), 0, {72});
+    AddKeys(Bar(0, 0), 480, {48});
+    AddKeys(Bar(0, 0), 960, {74, 50});
+    AddKeys(Bar(0, 0), 1440, {76});
+    score.SplitStaff(Staff(0), 60, 0, false, false);
+    EXPECT_EQ(VoiceLine(Bar(0, 0), 1), "n0/3 r480/3 n960/3 n1440/3");
+    EXPECT_EQ(VoiceLine(Bar(1, 0), 1), "r0/3 n480/3 n960/3 r1440/3");
+    EXPECT_EQ(VoiceLine(Bar(0, 1), 1), "") << "a bar the split left alone stays empty";
 }
 
 TEST_F(SplitStaffTest, CopyAndSeparateLeavesTheSourceAsItWas)
