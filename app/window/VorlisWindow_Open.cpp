@@ -228,7 +228,8 @@ bool VorlisWindow::OpenScanProject(const QString& path)
     if (!OpenProjectFile(path))
         return false;
     CScScore* pScore = m_ocrMusic.GetScore();
-    if (!pScore) {
+    // A project whose pages were all left unread opens with them listed, and no score.
+    if (!pScore && m_ocrMusic.GetPageCount() == 0) {
         FreePageRecords();
         ResetScanWorkspace();
         m_ui.listWidget->clear();
@@ -265,14 +266,14 @@ bool VorlisWindow::OpenScanProject(const QString& path)
                                  tr("cannot be found!"),
                              QMessageBox::Ok);
         // Earlier deletions moved the score's pages up: the record's page is now nDeleted places earlier.
-        if (CScPage* pPage = pScore->GetPage(i - nDeleted)) {
+        if (CScPage* pPage = pScore ? pScore->GetPage(i - nDeleted) : nullptr) {
             pPage->Delete(true);
             ++nDeleted;
         }
     }
     FreePageRecords();
 
-    CScStaff* pFirstStaff = pScore->GetStaffCount() > 0 ? pScore->GetStaffAt(0) : nullptr;
+    CScStaff* pFirstStaff = pScore && pScore->GetStaffCount() > 0 ? pScore->GetStaffAt(0) : nullptr;
     if (CScBar* pFirst = pFirstStaff ? pFirstStaff->GetBarAt(0) : nullptr)
         pScore->SetCaretBar(pFirst);
     // Consecutive pages of one source form one entry; a source that comes back later gets a new entry.
@@ -288,17 +289,20 @@ bool VorlisWindow::OpenScanProject(const QString& path)
         nStart = nEnd;
     }
 
-    AttachOpenedScore();
+    if (pScore)
+        AttachOpenedScore();
     UpdateInstrumentBox();
     if (m_ui.listWidget->count() > 0) {
         m_strProjectPath = QDir::toNativeSeparators(path);
         UpdateWindowTitle();
         AddRecentProject(m_strProjectPath);
     }
-    pScore->UpdateBarNumberMsgs();
+    if (pScore)
+        pScore->UpdateBarNumberMsgs();
     SetSaved(true);
     ChangeTitleIfWereChanges();
-    ShowOpenedScoreAsWritten();
+    if (pScore)
+        ShowOpenedScoreAsWritten();
     // The rebuilt list selects nothing: its first page is chosen as a click on its thumbnail would, so the
     // source pane shows the page beside the score.
     if (m_ui.listWidget->GetPieceCount() > 0)

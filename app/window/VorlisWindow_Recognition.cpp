@@ -98,7 +98,9 @@ void VorlisWindow::StartRecognition(int nFiles)
 {
     StopRecognitionAndWait();
     m_bInstrumentQuestion = false;
-    if (m_nGroupsBeforeRun > 0)
+    // Pages listed before the run go into the project's score; a project whose pages are all unread has
+    // none yet, and the run starts it.
+    if (m_nGroupsBeforeRun > 0 && m_ocrMusic.GetScore())
         m_ocrMusic.SetScoreStarted(true);
     // Pages added to the listed pages of a project go into that project's file; only a run that starts a
     // document of its own leaves it without a name.
@@ -208,9 +210,12 @@ void VorlisWindow::cmd_ImageConverted()
     m_pOcrWorker = nullptr;
     CScScore* pScore = m_ocrMusic.GetScore();
 
-    if (m_nGroupsBeforeRun == 0 && bStoppedNow && !pScore) {
-        ResetScanWorkspace();
-        pFiles->clear();
+    if (bStoppedNow && !pScore) {
+        // Stopped before the first page was read: the document stays as the run found it, its pages
+        // listed and unread, for File > Recognize Remaining Pages.
+        closeAllDialogs(-1);
+        ShowCloseButton(pFiles->count() > 0);
+        g_nOcrStartPage = 0;
     } else {
         closeAllDialogs(-1);
         ShowCloseButton(pFiles->count() > 0);
@@ -248,7 +253,7 @@ void VorlisWindow::cmd_ImageConverted()
         displayDialogs();
         ShowCloseButton(true);
         m_pShowOriginalAction->setVisible(true);
-        if (m_ocrMusic.GetFilePath().isEmpty()) {
+        if (m_ocrMusic.GetFilePath().isEmpty() && pScore) {
             if (pView && pView->GetScore())
                 DiagLogScoreDump(pView->GetScore(), QStringLiteral("SCORE AFTER RECOGNITION"));
             DiagLogClose();

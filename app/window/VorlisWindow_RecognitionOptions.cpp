@@ -67,7 +67,7 @@ int VorlisWindow::GetReadPageCount() const
 void VorlisWindow::cmd_recognizeRemainingPages()
 {
     CFilesList* pFiles = m_ui.listWidget;
-    if (m_pOcrWorker || !m_ocrMusic.GetScore() || GetReadPageCount() >= pFiles->GetPieceCount() ||
+    if (m_pOcrWorker || GetReadPageCount() >= pFiles->GetPieceCount() ||
         !AskRecognitionOptions(this))
         return;
     if (CScoreViewGUI::IsVrcApp() != ApplicationMode::kScan) {

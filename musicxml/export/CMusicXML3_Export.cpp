@@ -16,6 +16,7 @@
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
+#include "score/barsymbols/CScBarNumberMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/barsymbols/CScRepeatMsg.h"
@@ -1413,14 +1414,20 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
     // The second half of a divided bar is no bar of the count: it is numbered apart, "X1", "X2", ..., so the
     // bars after it keep the numbers the score gives them.
     int halves = 0;
+    // The offset the score's bar numbers give from a column on (a movement that counts from 1 again, a start
+    // the user chose): the measures are numbered as the score shows them.
+    int offset = 0;
     for (int b = 0; b < barCount; ++b) {
         MxElement* measure = element->AddChild(kMeasure);
         CScBar* top = part->GetStaffAt(0)->GetBarAt(b);
+        CScGuideBar* column = columns ? columns->GetGuideBarAt(b) : nullptr;
+        if (auto* shown = column ? qobject_cast<CScBarNumberMsg*>(column->FindSubObject(ScKind::kBarNumber)) : nullptr)
+            offset = shown->GetOffsetNumber();
         if (top && top->IsImplicitBar()) {
             measure->AddAttribute(QStringLiteral("number"), QStringLiteral("X%1").arg(++halves));
             measure->AddAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
         } else {
-            measure->AddAttribute(QStringLiteral("number"), QString::number((upbeat ? b : b + 1) - halves));
+            measure->AddAttribute(QStringLiteral("number"), QString::number((upbeat ? b : b + 1) - halves + offset));
             if (upbeat && b == 0)
                 measure->AddAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
         }
@@ -1463,7 +1470,6 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
         }
         AddAttributes(*measure, part, b);
         AddLeftBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
-        CScGuideBar* column = columns ? columns->GetGuideBarAt(b) : nullptr;
         const int restBars = column ? std::min(column->GetLongRestBarCount(), barCount - b) : 0;
         if (restBars > 1) {
             MxElement* attributes = const_cast<MxElement*>(measure->GetChild(kAttributes));

@@ -850,6 +850,16 @@ public:
     // prove it: read with confidence, and the later systems' numbers read so count on from it by the columns
     // between (at least one, or it was read with the reader's full confidence). 0 when nothing proves one.
     static int ProvenPrintedBarNumber(const QVector<PrintedBarNumber>& numbers);
+    // The columns of a page from which its print counts again from 1 (a new movement), in order: a number
+    // read with confidence below the score's count there (counted: the score's number at each reading's
+    // column), that the next confident reading counts on from, and whose bar 1 lies on this page
+    // (firstColumn: its first column) after the reading before it. A number read once is no proof.
+    static QVector<int> PrintedRestartColumns(const QVector<PrintedBarNumber>& numbers, const QVector<int>& counted,
+                                              int firstColumn);
+    // Counts the score's numbers again from 1 where the print of its page proves a restart
+    // (PrintedRestartColumns; numbers: the page's systems' readings). The score's first column is left to
+    // the print over it.
+    static void ApplyPrintedRestarts(CScScore* score, CScPage* page, const QVector<PrintedBarNumber>& numbers);
     // The box over the first staff's start where a system's number stands, in page-image pixels; empty
     // when the system has no staff. nSpace: the line space in page-image pixels.
     QRect SystemBarNumberArea(CScSystem* system, const TextPassPage& page, int nSpace) const;

@@ -502,7 +502,69 @@ int CLoadSem::RecognizeSystemBarNumbers(OcrTextReader* engine, const TextPassPag
             }
         }
     }
+    ApplyPrintedRestarts(m_pScore, m_pPage, numbers);
     return read;
+}
+
+void CLoadSem::ApplyPrintedRestarts(CScScore* score, CScPage* page, const QVector<PrintedBarNumber>& numbers)
+{
+    CScPartList* parts = score ? score->GetPartList() : nullptr;
+    CScGuideStaff* guide = parts ? parts->GetGuideStaff() : nullptr;
+    CScSystem* firstSystem = page && page->GetSystemCount() > 0 ? page->GetSystemAt(0) : nullptr;
+    if (!guide || !firstSystem)
+        return;
+    const int columns = guide->GetGuideBarCount();
+    QVector<PrintedBarNumber> later;
+    QVector<int> counted;
+    for (const PrintedBarNumber& number : numbers) {
+        // The score's first bar is numbered from the print above.
+        if (number.nColumn <= 0 || number.nColumn >= columns)
+            continue;
+        later.append(number);
+        counted.append(CScBarNumberMsg::NumberOfColumn(guide->GetGuideBarAt(number.nColumn)));
+    }
+    for (const int restart : PrintedRestartColumns(later, counted, firstSystem->GetFirstBarNo())) {
+        // The numbers from the restart's column on count from 1 there, each number object of those columns
+        // taking the offset that gives it.
+        const int change = 1 - CScBarNumberMsg::NumberOfColumn(guide->GetGuideBarAt(restart));
+        for (int c = restart; c < columns; ++c) {
+            if (auto* number =
+                    qobject_cast<CScBarNumberMsg*>(guide->GetGuideBarAt(c)->FindSubObject(ScKind::kBarNumber)))
+                number->SetOffsetNumber(static_cast<short>(number->GetOffsetNumber() + change));
+        }
+    }
+}
+
+QVector<int> CLoadSem::PrintedRestartColumns(const QVector<PrintedBarNumber>& numbers, const QVector<int>& counted,
+                                             int firstColumn)
+{
+    constexpr float kSure = 80.0f;
+    QVector<int> restarts;
+    // What the restarts found so far take off the count from their columns on.
+    int shift = 0;
+    int previousColumn = firstColumn - 1;
+    for (int k = 0; k < numbers.size() && k < counted.size(); ++k) {
+        const PrintedBarNumber& number = numbers[k];
+        if (number.fConfidence < kSure || number.nNumber <= 0)
+            continue;
+        const int expected = counted[k] + shift;
+        const int restart = number.nColumn - (number.nNumber - 1);
+        // A count one or two off from a bar line missed or added puts bar 1 far back, before the last reading
+        // that agreed with the count: only a print that goes back to 1 since then is a restart.
+        if (number.nNumber < expected && restart > previousColumn && restart > 0) {
+            const PrintedBarNumber* next = nullptr;
+            for (int m = k + 1; m < numbers.size() && !next; ++m) {
+                if (numbers[m].fConfidence >= kSure)
+                    next = &numbers[m];
+            }
+            if (next && next->nNumber - number.nNumber == next->nColumn - number.nColumn) {
+                restarts.append(restart);
+                shift += number.nNumber - expected;
+            }
+        }
+        previousColumn = number.nColumn;
+    }
+    return restarts;
 }
 
 int CLoadSem::ProvenPrintedBarNumber(const QVector<PrintedBarNumber>& numbers)

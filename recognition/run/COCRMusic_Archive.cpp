@@ -181,8 +181,14 @@ bool COCRMusic::WriteProjectArchive(const CMString& path, bool bBackupCopy)
         return false;
     };
     m_strArchiveError.clear();
-    if (!m_pScore)
+    // A project whose pages were all left unread has no score yet: it is saved with an empty one, which
+    // the reader takes as none.
+    std::unique_ptr<CScScore> pEmpty;
+    if (!m_pScore && GetPageCount() == 0)
         return fail(QStringLiteral("Unable to save because score is null"));
+    if (!m_pScore)
+        pEmpty = std::make_unique<CScScore>(nullptr);
+    CScScore* pSaved = m_pScore ? m_pScore : pEmpty.get();
 
     QBuffer header;
     if (!header.open(QIODevice::ReadWrite))
@@ -210,7 +216,7 @@ bool COCRMusic::WriteProjectArchive(const CMString& path, bool bBackupCopy)
     QBuffer score;
     if (!score.open(QIODevice::ReadWrite))
         return fail(QStringLiteral("Unable to create buffer for score"));
-    if (!WriteScoreChunk(m_pScore, &score, nullptr))
+    if (!WriteScoreChunk(pSaved, &score, nullptr))
         return fail(QStringLiteral("Error saving score."));
 
     const QString temp = path + QStringLiteral(".~temp");
@@ -367,8 +373,10 @@ bool COCRMusic::ReadProjectArchive(const CMString& path)
         pRecord->m_nPageId = page.record.m_nPageId;
     }
     m_pExtractFolder = std::move(pFolder);
-    m_pScore = project.pScore.release();
-    if (CScScoreHeadSize* pHeadSize = m_pScore->GetHeadSize()) {
+    // The empty score of a project whose pages were all left unread is no score.
+    if (project.pScore->GetPageCount() > 0 || project.pages.empty())
+        m_pScore = project.pScore.release();
+    if (CScScoreHeadSize* pHeadSize = m_pScore ? m_pScore->GetHeadSize() : nullptr) {
         m_nPaperKind = pHeadSize->GetPaperKind();
         m_sizePaper = CMSize(pHeadSize->GetPrintPaperWidth(), pHeadSize->GetPrintPaperHeight());
     }

@@ -579,6 +579,63 @@ TEST_F(MusicXmlExport, TheSecondHalfOfADividedBarIsImplicitAndOutsideTheCount)
     }
 }
 
+// The measures are numbered as the score's bar numbers show them: a second movement that counts from 1 again,
+// or a start the user chose, goes into the file, from the column whose number has the offset on.
+TEST_F(MusicXmlExport, MeasuresAreNumberedAsTheScoresBarNumbersShowThem)
+{
+    const QByteArray whole = "<note><pitch><step>E</step><octave>4</octave></pitch><duration>8</duration>"
+                             "<type>whole</type></note>";
+    QByteArray part = "<part id=\"P1\">";
+    for (int m = 0; m < 5; ++m) {
+        part += "<measure number=\"" + QByteArray::number(m + 1) + "\">";
+        if (m == 0)
+            part += "<attributes><divisions>2</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+                    "</attributes>";
+        part += whole + "</measure>";
+    }
+    part += "</part>";
+    const struct
+    {
+        const char* name;
+        int every;                // the view numbers every nth bar
+        QVector<int> offsets;     // the offset given to each column's number, where it has one
+        QStringList numbers;
+    } cases[] = {
+        {"no offset", 1, {0, 0, 0, 0, 0}, {"1", "2", "3", "4", "5"}},
+        {"counting from 1 again at the third bar", 1, {0, 0, -2, -2, -2}, {"1", "2", "1", "2", "3"}},
+        // The bars between two numbers take the offset of the number before them.
+        {"a number every second bar", 2, {0, 0, -2, 0, -2}, {"1", "2", "1", "2", "3"}},
+        {"a start the user chose", 1, {12, 12, 12, 12, 12}, {"13", "14", "15", "16", "17"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto score = ImportedXml(Score(part));
+        CScScoreHeadView* view = score->GetHeadView();
+        ASSERT_NE(view, nullptr);
+        view->SetViewFlag0(true);
+        view->SetViewFlag4(false);
+        view->SetViewValue(static_cast<short>(c.every));
+        score->UpdateBarNumberMsgs();
+        for (int m = 0; m < 5; ++m) {
+            if (auto* number = qobject_cast<CScBarNumberMsg*>(
+                    score->GetPartList()->GetGuideBarAt(m)->FindSubObject(ScKind::kBarNumber)))
+                number->SetOffsetNumber(static_cast<short>(c.offsets[m]));
+        }
+        auto root = Exported(score.get());
+        QStringList numbers;
+        QStringList shown;
+        for (int m = 0; m < 5; ++m) {
+            const MxElement* measure = MeasureOf(*root, 0, m);
+            ASSERT_NE(measure, nullptr);
+            numbers << measure->GetAttribute("number");
+            shown << QString::number(
+                CScBarNumberMsg::NumberOfColumn(score->GetPartList()->GetGuideBarAt(m)));
+        }
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(shown, c.numbers);
+    }
+}
+
 TEST_F(MusicXmlExport, InTheScanLayoutAVoicesNotesFollowOneAnother)
 {
     QByteArray notes;

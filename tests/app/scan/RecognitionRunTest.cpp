@@ -268,6 +268,71 @@ TEST_F(StoppedRunTest, AStopAfterAPageWithoutBarsLeavesAnEmptyWorkspace)
     EXPECT_FALSE(RemainingPages()->isEnabled());
 }
 
+// A stop while the first page is being read, before any page went into a score, leaves the document as the
+// run found it: its pages listed and unread, no score; Recognize Remaining Pages reads them all. Saved so, the
+// project opens so.
+TEST_F(StoppedRunTest, AStopDuringTheFirstPageKeepsItsPagesListedForRecognizeRemainingPages)
+{
+    for (const bool bReopened : {false, true}) {
+        SCOPED_TRACE(bReopened ? "saved and opened again" : "straight after the stop");
+        Window().ClearDocument();
+        UseStubs();
+        nBuilt = 0;
+        widths.clear();
+        onRecognise = [this](int, const CxImage& image) {
+            bool bFirst = false;
+            {
+                const std::lock_guard<std::mutex> lock(m_widthsLock);
+                widths << static_cast<int>(image.GetWidth());
+                bFirst = widths.size() == 1;
+            }
+            if (bFirst) {
+                // Escape on the progress dialog, while the page is read.
+                QMetaObject::invokeMethod(
+                    &Window(), [this] { Window().GetProgressDialog()->reject(); }, Qt::QueuedConnection);
+                while (!g_bOcrStopNow.load())
+                    QThread::yieldCurrentThread();
+            }
+            return scantest::RecognisedPage(image);
+        };
+        const QString pdf = scantest::WritePdf(m_folder.file(QStringLiteral("two.pdf")), 2);
+        Window().AddImageFiles({pdf});
+        ASSERT_TRUE(WaitForRunEnd());
+        QApplication::processEvents();
+        EXPECT_EQ(nBuilt.load(), 0);
+        if (bReopened) {
+            const QString project = m_folder.file(QStringLiteral("unread.ctvo"));
+            ASSERT_TRUE(Window().WriteProjectFile(project));
+            Window().ClearDocument();
+            ASSERT_TRUE(Window().OpenScanProject(project));
+        }
+
+        EXPECT_EQ(Score(), nullptr);
+        EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), nullptr);
+        EXPECT_EQ(EntryNames(), QStringList{QStringLiteral("two.pdf")});
+        EXPECT_EQ(Window().GetFilesList()->GetPieceCount(), 2);
+        EXPECT_TRUE(ListMatchesRecords());
+        EXPECT_TRUE(Window().HasDocument());
+        EXPECT_EQ(g_nOcrStartPage.load(), 0);
+        ASSERT_TRUE(RemainingPages()->isEnabled());
+
+        RemainingPages()->trigger();
+        ASSERT_TRUE(WaitForRunEnd());
+        QApplication::processEvents();
+
+        EXPECT_EQ(nBuilt.load(), 2);
+        EXPECT_EQ(Widths().size(), 3);
+        ASSERT_NE(Score(), nullptr);
+        EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), Score());
+        EXPECT_EQ(Score()->GetPageCount(), 2);
+        EXPECT_EQ(EntryNames(), QStringList{QStringLiteral("two.pdf")});
+        EXPECT_TRUE(ListMatchesRecords());
+        EXPECT_EQ(g_nOcrStartPage.load(), 2);
+        EXPECT_FALSE(RemainingPages()->isEnabled());
+        VorlisWindow::SetSaved(true);
+    }
+}
+
 // Pages added to a document that a stop left with unread pages come after those pages, which the run reads
 // first.
 TEST_F(StoppedRunTest, PagesAddedAfterAStopAreReadAfterTheUnreadPages)

@@ -5,6 +5,7 @@
 #include "RealModelRun.h"
 
 #include "kit/MusicXmlSchema.h"
+#include "kit/score/ScoreBuilder.h"
 #include "recognition/builder/CLoadSem.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/barsymbols/CScBarNumberMsg.h"
@@ -13,6 +14,7 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -118,6 +120,73 @@ TEST(PrintedBarNumberProof, APrintedStartIsTakenWhereTheReadingsProveIt)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CLoadSem::ProvenPrintedBarNumber(c.numbers), c.start) << c.name;
+}
+
+// A second movement's print counts from 1 again where the score's count goes on: the score follows from the
+// column the print's bar 1 stands at, when the next system's number proves the reading.
+TEST(PrintedBarNumberProof, APageThatCountsAgainFromOneRestartsTheScoresCount)
+{
+    using Number = CLoadSem::PrintedBarNumber;
+    const struct
+    {
+        const char* name;
+        QVector<Number> numbers; // each system's reading: its first column, the number, the confidence
+        QVector<int> counted;    // the score's number at each of those columns
+        int firstColumn;         // the page's first column
+        QVector<int> restarts;
+    } cases[] = {
+        {"a movement starts on the system before", {{24, 5, 90.0f}, {28, 9, 92.0f}, {32, 13, 85.0f}},
+         {25, 29, 33}, 20, {20}},
+        {"after a system that counts on", {{20, 21, 90.0f}, {24, 25, 88.0f}, {28, 3, 90.0f}, {32, 7, 91.0f}},
+         {21, 25, 29, 33}, 16, {26}},
+        {"the count goes on in the print", {{4, 35, 90.0f}, {8, 39, 90.0f}}, {35, 39}, 0, {}},
+        {"read once, the page's last system", {{20, 21, 90.0f}, {24, 3, 95.0f}}, {21, 25}, 16, {}},
+        {"the next system does not count on from it", {{24, 5, 90.0f}, {28, 17, 90.0f}}, {25, 29}, 20, {}},
+        {"the next sure system proves it past an unsure one",
+         {{24, 5, 90.0f}, {28, 71, 40.0f}, {32, 13, 90.0f}}, {25, 29, 33}, 20, {20}},
+        {"unsure, and the next read once", {{24, 5, 60.0f}, {28, 9, 90.0f}}, {25, 29}, 20, {}},
+        // One bar line too many in the count: the print's bar 1 would lie before the last reading that
+        // agreed with the count.
+        {"a count one ahead", {{20, 21, 90.0f}, {24, 25, 90.0f}, {28, 29, 90.0f}}, {21, 26, 30}, 16, {}},
+        {"bar 1 on an earlier page", {{20, 12, 90.0f}, {24, 16, 90.0f}}, {41, 45}, 16, {}},
+        {"two movements on one page",
+         {{24, 5, 90.0f}, {28, 9, 90.0f}, {32, 2, 90.0f}, {36, 6, 90.0f}}, {25, 29, 33, 37}, 20, {20, 31}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CLoadSem::PrintedRestartColumns(c.numbers, c.counted, c.firstColumn), c.restarts) << c.name;
+}
+
+// A page of five systems of four bars whose third system starts a second movement: its print gives no number
+// there (bar 1), "5" and "9" on the two systems after it. The score counts 1 to 8, then 1 on.
+TEST(PrintedBarNumberProof, TheScoreCountsTheSecondMovementFromOne)
+{
+    auto score = std::make_unique<CScScore>();
+    kit::BuildParts(score.get(), {1}, 20);
+    CScPage* page = kit::AppendPage(score.get());
+    for (int s = 0; s < 5; ++s)
+        kit::AppendSystem(page, 4);
+    score->GetHeadView()->SetViewFlag0(true);
+    score->GetHeadView()->SetViewFlag4(true);
+    score->UpdateBarNumberMsgs();
+    CScGuideStaff* guide = score->GetPartList()->GetGuideStaff();
+    auto shown = [&] {
+        QVector<int> numbers;
+        for (int c = 0; c < 20; c += 2)
+            numbers << CScBarNumberMsg::NumberOfColumn(guide->GetGuideBarAt(c));
+        return numbers;
+    };
+    // Read once, the restart is no proof.
+    CLoadSem::ApplyPrintedRestarts(score.get(), page, {{4, 5, 90.0f}, {12, 5, 92.0f}});
+    EXPECT_EQ(shown(), (QVector<int>{1, 3, 5, 7, 9, 11, 13, 15, 17, 19}));
+
+    CLoadSem::ApplyPrintedRestarts(score.get(), page, {{4, 5, 90.0f}, {12, 5, 92.0f}, {16, 9, 88.0f}});
+    EXPECT_EQ(shown(), (QVector<int>{1, 3, 5, 7, 1, 3, 5, 7, 9, 11}));
+    auto* third = qobject_cast<CScBarNumberMsg*>(guide->GetGuideBarAt(8)->FindSubObject(ScKind::kBarNumber));
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->GetShownNumber(), 1);
+    // The page read again agrees with the count now: nothing changes.
+    CLoadSem::ApplyPrintedRestarts(score.get(), page, {{4, 5, 90.0f}, {12, 5, 92.0f}, {16, 9, 88.0f}});
+    EXPECT_EQ(shown(), (QVector<int>{1, 3, 5, 7, 1, 3, 5, 7, 9, 11}));
 }
 
 } // namespace
