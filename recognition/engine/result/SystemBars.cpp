@@ -97,17 +97,29 @@ int MatchStaffBarline(int i, int j, int nReferenceStaff, const BarlineGroup& gro
 int DotBesideBarline(int nStaff, int nUpper, int nLine, int nStep)
 {
     auto N = [nStaff](int v) { return ScaleByStaffSpaceOf(nStaff, v); };
-    // The dot stands in the middle of the space, half a space high: its ink keeps clear of a band's
-    // edges that leave the staff lines' edges out.
+    // The dot stands in the middle of the space, half a space high: its ink keeps clear of the edges of a
+    // band that leaves the staff lines out.
     auto Middle = [=](int x) {
         return (GetStaffLineY(nStaff, nUpper, x) + GetStaffLineY(nStaff, nUpper + 1, x)) / 2;
     };
     auto InsideTop = [=](int x) { return Middle(x) - N(40); };
     auto InsideBottom = [=](int x) { return Middle(x) + N(40); };
-    auto InkRows = [&](int x, int* pnFirst, int* pnLast) {
+    // The ink of column x in the band, less a short run at either edge: a staff line's edge that reaches
+    // into the band where the line bends or the page is turned. A longer run there sets *pbTouch: the ink
+    // goes on into the line.
+    auto InkRows = [&](int x, int* pnFirst, int* pnLast, bool* pbTouch) {
+        int t = InsideTop(x), b = InsideBottom(x);
+        int nFromTop = 0, nFromBottom = 0;
+        while (t + nFromTop <= b && GetPagePixel(t + nFromTop, x))
+            ++nFromTop;
+        while (b - nFromBottom >= t && GetPagePixel(b - nFromBottom, x))
+            ++nFromBottom;
+        *pbTouch = nFromTop > N(15) || nFromBottom > N(15);
+        int nFrom = *pbTouch ? t : t + nFromTop;
+        int nTo = *pbTouch ? b : b - nFromBottom;
         int n = 0;
         *pnFirst = -1;
-        for (int y = InsideTop(x); y <= InsideBottom(x); ++y) {
+        for (int y = nFrom; y <= nTo; ++y) {
             if (!GetPagePixel(y, x))
                 continue;
             if (*pnFirst < 0)
@@ -115,17 +127,19 @@ int DotBesideBarline(int nStaff, int nUpper, int nLine, int nStep)
             *pnLast = y;
             ++n;
         }
-        return n;
+        // A lone pixel is a speck of the scan's noise.
+        return n > 1 ? n : 0;
     };
     int x = nLine;
     int nFirst = -1, nLast = -1;
+    bool bTouch = false;
     // A barline's ink fills the band from edge to edge.
     auto Filled = [&](int c) {
-        return InkRows(c, &nFirst, &nLast) * 5 >= (InsideBottom(c) - InsideTop(c) + 1) * 4;
+        return InkRows(c, &nFirst, &nLast, &bTouch) * 5 >= (InsideBottom(c) - InsideTop(c) + 1) * 4;
     };
     auto GapEnd = [&](int c) {
         int nEnd = c + nStep * N(70);
-        while (c != nEnd && InkRows(c, &nFirst, &nLast) == 0)
+        while (c != nEnd && InkRows(c, &nFirst, &nLast, &bTouch) == 0)
             c += nStep;
         return c;
     };
@@ -145,10 +159,8 @@ int DotBesideBarline(int nStaff, int nUpper, int nLine, int nStep)
         return -1;
     int nStart = x;
     int nTop = GetPageHeight(), nBottom = -1, nInk = 0;
-    for (int n; (n = InkRows(x, &nFirst, &nLast)) > 0; x += nStep) {
-        if (std::abs(x - nStart) > N(80))
-            return -1;
-        if (nFirst <= InsideTop(x) || nLast >= InsideBottom(x))
+    for (int n; (n = InkRows(x, &nFirst, &nLast, &bTouch)) > 0; x += nStep) {
+        if (std::abs(x - nStart) > N(80) || bTouch)
             return -1;
         nTop = MinInt(nTop, nFirst);
         nBottom = MaxInt(nBottom, nLast);
