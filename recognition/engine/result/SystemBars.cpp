@@ -4,12 +4,13 @@
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/links/ObjectRegistry.h"
-#include "recognition/engine/segments/SegmentListOps.h"
 #include "recognition/engine/registry/EngineObjectIds.h"
 #include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/result/BarContents.h"
 #include "recognition/engine/result/ChordWork.h"
+#include "recognition/engine/segments/SegmentListOps.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/PageSlant.h"
 #include "recognition/engine/staff/StaffTable.h"
@@ -89,6 +90,99 @@ int MatchStaffBarline(int i, int j, int nReferenceStaff, const BarlineGroup& gro
     return -1;
 }
 
+// A dot printed in the staff space between lines nUpper and nUpper + 1, beside the barline whose middle
+// column is nLine, on the side nStep points to (1 right, -1 left). Walks out of the line's ink and a narrow
+// gap to the first ink inside the space: it is a dot when it is a solid blob about half a space each way
+// that touches neither line. Returns the dot's middle column, or -1.
+int DotBesideBarline(int nStaff, int nUpper, int nLine, int nStep)
+{
+    auto N = [nStaff](int v) { return ScaleByStaffSpaceOf(nStaff, v); };
+    // The dot stands in the middle of the space, half a space high: its ink keeps clear of the edges of a
+    // band that leaves the staff lines out.
+    auto Middle = [=](int x) {
+        return (GetStaffLineY(nStaff, nUpper, x) + GetStaffLineY(nStaff, nUpper + 1, x)) / 2;
+    };
+    auto InsideTop = [=](int x) { return Middle(x) - N(40); };
+    auto InsideBottom = [=](int x) { return Middle(x) + N(40); };
+    // The ink of column x in the band, less a short run at either edge: a staff line's edge that reaches
+    // into the band where the line bends or the page is turned. A longer run there sets *pbTouch: the ink
+    // goes on into the line.
+    auto InkRows = [&](int x, int* pnFirst, int* pnLast, bool* pbTouch) {
+        int t = InsideTop(x), b = InsideBottom(x);
+        int nFromTop = 0, nFromBottom = 0;
+        while (t + nFromTop <= b && GetPagePixel(t + nFromTop, x))
+            ++nFromTop;
+        while (b - nFromBottom >= t && GetPagePixel(b - nFromBottom, x))
+            ++nFromBottom;
+        *pbTouch = nFromTop > N(15) || nFromBottom > N(15);
+        int nFrom = *pbTouch ? t : t + nFromTop;
+        int nTo = *pbTouch ? b : b - nFromBottom;
+        int n = 0;
+        *pnFirst = -1;
+        for (int y = nFrom; y <= nTo; ++y) {
+            if (!GetPagePixel(y, x))
+                continue;
+            if (*pnFirst < 0)
+                *pnFirst = y;
+            *pnLast = y;
+            ++n;
+        }
+        // A lone pixel is a speck of the scan's noise.
+        return n > 1 ? n : 0;
+    };
+    int x = nLine;
+    int nFirst = -1, nLast = -1;
+    bool bTouch = false;
+    // A barline's ink fills the band from edge to edge.
+    auto Filled = [&](int c) {
+        return InkRows(c, &nFirst, &nLast, &bTouch) * 5 >= (InsideBottom(c) - InsideTop(c) + 1) * 4;
+    };
+    auto GapEnd = [&](int c) {
+        int nEnd = c + nStep * N(70);
+        while (c != nEnd && InkRows(c, &nFirst, &nLast, &bTouch) == 0)
+            c += nStep;
+        return c;
+    };
+    // Out of the line's ink, and out of a second line beside it that the group missed: the thin line of a
+    // repeat sign drawn close to its thick one.
+    for (int nLines = 0; nLines < 2; ++nLines) {
+        for (int k = 0; k < N(60) && Filled(x); ++k)
+            x += nStep;
+        int nNext = GapEnd(x);
+        if (nLines > 0 || std::abs(nNext - x) >= N(70) || !Filled(nNext))
+            break;
+        x = nNext;
+    }
+    int nGapEnd = x + nStep * N(70);
+    x = GapEnd(x);
+    if (x == nGapEnd)
+        return -1;
+    int nStart = x;
+    int nTop = GetPageHeight(), nBottom = -1, nInk = 0;
+    for (int n; (n = InkRows(x, &nFirst, &nLast, &bTouch)) > 0; x += nStep) {
+        if (std::abs(x - nStart) > N(80) || bTouch)
+            return -1;
+        nTop = MinInt(nTop, nFirst);
+        nBottom = MaxInt(nBottom, nLast);
+        nInk += n;
+    }
+    int w = std::abs(x - nStart);
+    int h = nBottom - nTop + 1;
+    if (w < N(30) || h < N(30) || h > N(70) || nInk * 3 < w * h * 2)
+        return -1;
+    return (nStart + x - nStep) / 2;
+}
+
+// Repeat dots beside a barline: one in each of the two spaces around the middle line, one above the other.
+bool RepeatDotsInInk(int nStaff, int nLine, int nStep)
+{
+    if (gpstStaff[nStaff].bOneLine)
+        return false;
+    int a = DotBesideBarline(nStaff, 1, nLine, nStep);
+    int b = DotBesideBarline(nStaff, 2, nLine, nStep);
+    return a >= 0 && b >= 0 && std::abs(a - b) <= ScaleByStaffSpaceOf(nStaff, 20);
+}
+
 void FindRepeatDots(int i, int j, const BarlineGroup& group, bool* pbLeft, bool* pbRight)
 {
     *pbLeft = false;
@@ -112,6 +206,12 @@ void FindRepeatDots(int i, int j, const BarlineGroup& group, bool* pbLeft, bool*
             *pbRight = true;
     }
     EngineFree(&pnList);
+    // The symbol reading has no template of the repeat dots and never finds them: they are looked for
+    // in the page's ink beside the group's outer lines.
+    if (!*pbLeft)
+        *pbLeft = RepeatDotsInInk(nStaff, f, -1);
+    if (!*pbRight)
+        *pbRight = RepeatDotsInInk(nStaff, l, 1);
 }
 
 void NeedsClosingBarline(int i, int* pbClose, int* pnWidth)
@@ -346,6 +446,12 @@ void FindSystemBars(int i, const int* pnBarInfos, int nBarInfos)
             nKind = 4;
         if (anKinds[5] > nBestPlain)
             nKind = 5;
+        // A line this close to the clef ends no bar: a start repeat there opens the system's first bar,
+        // another line is left out.
+        if (nPrev == 0 && c < S(700) && nKind != 3) {
+            nPrev = c;
+            continue;
+        }
         if (nPrev == 0 && c < S(700))
             nKind = 7;
         nPrev = c;

@@ -153,6 +153,92 @@ TEST_F(SystemBars, EachStaffEndsItsBarWithThePlainLineItPrints)
     }
 }
 
+TEST_F(SystemBars, RepeatDotsInThePagesInkMakeTheBarlineARepeat)
+{
+    // Two drawn staves (space 20, line rows 100 .. 180 and 220 .. 300, from column 50) with a barline from
+    // column nColumn on: 't' a thin line (3 px), 'T' a thick one (8 px), 'm' a thin line drawn but missed
+    // by the bar search, from left to right 2 px apart. Dots (8 x 8 px) are drawn in the two spaces around
+    // the middle line, a third of a space beside the outer lines, on the sides asked; 'o' draws the upper
+    // dot alone (an augmentation dot, not a repeat), 'n' adds a scan's noise: a lone speck in each gap and
+    // the staff lines around the dots two rows thicker. Kind -1: no barline is kept (a plain line 6.5
+    // spaces from the staff's start stands among the clef and key).
+    struct Case
+    {
+        const char* pszLines;
+        bool bDotsLeft;
+        bool bDotsRight;
+        char cDrawing; // ' ', 'o' or 'n'
+        int nExtraGap; // the dots this much further out
+        int nColumn;
+        int nKind;
+    } cases[] = {
+        {"tT", true, false, ' ', 0, 799, 2},  {"Tt", false, true, ' ', 0, 799, 3},
+        {"tTt", true, true, ' ', 0, 799, 4},  {"tT", false, false, ' ', 0, 799, 5},
+        {"Tt", false, false, ' ', 0, 799, 1}, {"tT", true, false, 'o', 0, 799, 5},
+        {"tT", true, false, ' ', 20, 799, 5}, {"mT", true, false, ' ', 0, 799, 2},
+        {"t", false, true, ' ', 0, 799, 3},   {"Tt", false, true, ' ', 0, 179, 7},
+        {"t", false, false, ' ', 0, 179, -1}, {"tT", true, false, 'n', 0, 799, 2},
+        {"Tt", false, true, 'n', 0, 799, 3},  {"tT", false, false, 'n', 0, 799, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.pszLines << " left " << c.bDotsLeft << " right " << c.bDotsRight << " drawing '"
+                     << c.cDrawing << "' gap " << c.nExtraGap << " at " << c.nColumn);
+        ResetAnalysis();
+        MakePage(1600, 440);
+        for (int k = 0; k < 2; ++k)
+            AddStaff(100 + 120 * k, 20, 50, 1550, 0, 2, true);
+        InitLnHeadpts();
+        int nLeft = 0, nRight = 0;
+        int x = c.nColumn;
+        for (const char* p = c.pszLines; *p; ++p) {
+            int w = *p == 'T' ? 8 : 3;
+            for (int k = 0; k < 2; ++k) {
+                FillRect(100 + 120 * k, x, 182 + 120 * k, x + w);
+                if (*p != 'm')
+                    AddBarInfo(k, x, x + w - 1, 100);
+            }
+            if (p == c.pszLines)
+                nLeft = x;
+            nRight = x + w;
+            x += w + 2;
+        }
+        for (int k = 0; k < 2; ++k) {
+            // Middle line at rows 140 .. 141 of the first staff: the spaces' middles are 11 px above and
+            // below.
+            for (int nMiddle : {130 + 120 * k, 151 + 120 * k}) {
+                if (c.cDrawing == 'o' && nMiddle != 130 + 120 * k)
+                    continue;
+                int nGap = 7 + c.nExtraGap;
+                if (c.cDrawing == 'n') {
+                    SetBlack(nMiddle, nLeft - 4);
+                    SetBlack(nMiddle, nRight + 3);
+                }
+                if (c.bDotsLeft)
+                    FillRect(nMiddle - 4, nLeft - nGap - 8, nMiddle + 4, nLeft - nGap);
+                if (c.bDotsRight)
+                    FillRect(nMiddle - 4, nRight + nGap, nMiddle + 4, nRight + nGap + 8);
+            }
+        }
+        if (c.cDrawing == 'n') {
+            for (int k = 0; k < 2; ++k) {
+                FillRect(122 + 120 * k, nLeft - 30, 124 + 120 * k, nRight + 30);
+                FillRect(158 + 120 * k, nLeft - 30, 160 + 120 * k, nRight + 30);
+            }
+        }
+        std::vector<int> list;
+        for (int b = 0; b < gnBarInfosCount; ++b)
+            list.push_back(b);
+        AllocSystemBarBuffers(gnBarInfosCount);
+        FindSystemBars(0, list.data(), static_cast<int>(list.size()));
+        ASSERT_EQ(gSystemBars.nSystemBarlineNum, c.nKind < 0 ? 0 : 1);
+        if (c.nKind >= 0) {
+            EXPECT_EQ(gSystemBars.pstSystemBarline[0].nType, c.nKind);
+        }
+        FreeSystemBarBuffers();
+    }
+}
+
 TEST_F(SystemBars, TheStartBarlineEntersTheFirstBarInResultUnits)
 {
     MakeSystem(1);
