@@ -70,6 +70,12 @@ public:
     // score owns.
     int SetAttribute(int code, int value, void* data) override;
 
+    // A bar number the user moved keeps its place when the bar numbers are updated.
+    void KeepUserPlacement();
+    // A dropped bar number or rehearsal mark lines the others of its kind in its staff up at its height:
+    // mode 1 those of its system, mode 2 those of the whole staff. Returns how many moved.
+    int LineUpSameKind(int mode);
+
 private:
     // Where the alias stood when its drag began, put back before the move is recorded.
     struct DragStart
@@ -83,8 +89,9 @@ private:
     bool m_bDragging = false;
     DragStart m_dragStart;
     void RestoreDragStart();
-    // The release of a drag in a part score (end: the alias's new origin in the drawing plane).
-    void MoveWithinPart(CMPoint end);
+    // The release of a drag in a part score (end: the alias's new origin in the drawing plane; the line-up
+    // mode as LineUpSameKind takes it).
+    void MoveWithinPart(CMPoint end, int lineUpMode);
     // Takes the symbol's score defaults of colour and, for a text-bearing kind, font (the "...Ds" codes).
     void TakeScoreDefaults(int code);
     void DeleteByRequest(ScDeletionRecord* request);

@@ -1,7 +1,9 @@
 // What the user does to a bar-column symbol through one of its aliases: drags it by the mouse (one "MvGA"
 // step in every score of the family), changes it from the inspector, deletes it.
 #include "../root/ScoreWalksFixture.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScActionProcess.h"
@@ -61,7 +63,7 @@ protected:
     // A press on the middle of the mark's label (its box may reach into the next bar), moves to the point a
     // distance away and the release there.
     void Drag(CScGuideMsgAlias* alias, CMPoint distance) { DragIn(m_main.get(), alias, distance); }
-    static void DragIn(CScScore* score, CScGuideMsgAlias* alias, CMPoint distance)
+    static void DragIn(CScScore* score, CScGuideMsgAlias* alias, CMPoint distance, int modifiers = 0)
     {
         ASSERT_FALSE(alias->GetBoundRect().IsRectEmpty());
         auto* tempo = qobject_cast<CScTempoMsg*>(alias->GetOriginalMsg());
@@ -75,7 +77,7 @@ protected:
             score->MouseMove(nullptr, &to, 0);
         }
         QPoint release(press.x() + distance.x(), press.y() + distance.y());
-        score->MouseUp(nullptr, &release, 0);
+        score->MouseUp(nullptr, &release, modifiers);
     }
 
     std::unique_ptr<CScScore> m_main;
@@ -130,6 +132,66 @@ TEST_F(GuideAliasEditTest, AnAliasDraggedUpInItsBarMovesOnlyThatAliasAndTheOther
     CScTempoMsg* back = TempoIn(m_main.get(), 2);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->FindAliasIn(Bar(0, 2))->GetPosY(), before);
+}
+
+// A bar number dragged up stays the number of its own bar and where the user dropped it through the next
+// update of the numbers; with Ctrl (the other key with Shift) the numbers of its system (staff) take its
+// height in the same step.
+TEST_F(GuideAliasEditTest, ABarNumberDraggedUpKeepsItsBarAndPlaceAndLinesTheOthersUpWithItsKeys)
+{
+    struct Row
+    {
+        const char* name;
+        int modifiers;
+        bool linesUp;
+    };
+    const Row rows[] = {
+        {"no key", 0, false},
+        {"Ctrl: its system", CShortKeyPress::kControl, true},
+        {"the other key with Shift: its staff", CShortKeyPress::kBit0 | CShortKeyPress::kShift, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_main = kit::MakeNewScore({"Flute", "Oboe"}, 6);
+        CScScoreHeadView* view = m_main->GetHeadView();
+        view->SetViewFlag0(true);
+        view->SetViewValue(1);
+        m_main->UpdateBarNumberMsgs();
+        auto aliasAt = [this](int column) -> CScGuideMsgAlias* {
+            auto* number = qobject_cast<CScGuideMsg*>(
+                m_main->GetPartList()->GetGuideBarAt(column)->FindSubObject(ScKind::kBarNumber));
+            return number ? number->FindAliasIn(Bar(0, column)) : nullptr;
+        };
+        ASSERT_NE(aliasAt(2), nullptr);
+        ASSERT_NE(aliasAt(3), nullptr);
+        const int before = aliasAt(2)->GetPosY();
+        const CMPoint other = aliasAt(3)->GetOffsetPoint();
+        DragIn(m_main.get(), aliasAt(2), CMPoint(0, -30), row.modifiers);
+        ASSERT_NE(aliasAt(2), nullptr) << "the number stays in its own column";
+        int inColumn1 = 0;
+        for (CScObject* sub = m_main->GetPartList()->GetGuideBarAt(1)->GetFirstSubObject(); sub;
+             sub = sub->GetNextObject())
+            inColumn1 += sub->IsKindOf(ScKind::kBarNumber) && !sub->IsDeleted() ? 1 : 0;
+        EXPECT_EQ(inColumn1, 1);
+        const CMPoint dropped = aliasAt(2)->GetOffsetPoint();
+        EXPECT_EQ(dropped.y(), before - 30);
+        EXPECT_EQ(aliasAt(3)->GetPosY(), row.linesUp ? dropped.y() : other.y());
+        m_main->Undo();
+        EXPECT_EQ(aliasAt(3)->GetOffsetPoint(), other) << "the line-up is undone with the drag";
+        EXPECT_EQ(aliasAt(2)->GetPosY(), before);
+        m_main->Redo();
+        ASSERT_NE(aliasAt(2), nullptr);
+        ASSERT_EQ(aliasAt(2)->GetOffsetPoint(), dropped);
+
+        // An ellipse frame moves the numbers the update placed, not those the user put somewhere.
+        view->SetViewByte(2);
+        m_main->UpdateBarNumberMsgs();
+        EXPECT_EQ(aliasAt(2)->GetOffsetPoint(), dropped);
+        if (row.linesUp)
+            EXPECT_EQ(aliasAt(3)->GetPosY(), dropped.y());
+        else
+            EXPECT_NE(aliasAt(3)->GetOffsetPoint(), other);
+    }
 }
 
 TEST_F(GuideAliasEditTest, AnAliasDraggedInAPartScoreTakesNewOffsetsInItsBarThereOnly)
