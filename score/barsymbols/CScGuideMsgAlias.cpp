@@ -81,9 +81,23 @@ void CScGuideMsgAlias::LinkAliasesAfterRead(CScPartList* partList, int version)
                 ++order;
                 if (!alias->GetOriginalMsg())
                     alias->m_pOriginalMsg = column && id >= 0 ? column->FindGuideMsgByID(id) : nullptr;
+                alias->TakeOldTempoOffsets(version);
             }
         }
     }
+}
+
+void CScGuideMsgAlias::TakeOldTempoOffsets(int version)
+{
+    // That one version kept the place of a tempo mark shown by its metronome figure alone in the mark
+    // itself; now it is the alias's.
+    auto* tempo = qobject_cast<CScTempoMsg*>(GetOriginalMsg());
+    if (version != kVersionWithTempoOffsetsInMark || !tempo || tempo->IsLabelVisible())
+        return;
+    const short x = static_cast<short>(GetTimeSliceOffsetX() + tempo->GetLeft());
+    const short y = static_cast<short>(GetStaffStepOffsetY() + tempo->GetTop());
+    SetProperty(kPropTimeSliceOffsetX, &x);
+    SetProperty(kPropStaffStepOffsetY, &y);
 }
 
 namespace {

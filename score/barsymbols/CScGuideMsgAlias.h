@@ -29,6 +29,7 @@ public:
     };
     // Streams before this version stored no link; their aliases are linked by their order in the bar.
     static constexpr unsigned short kFirstVersionWithLinks = 1042;
+    static constexpr unsigned short kVersionWithTempoOffsetsInMark = 768;
 
     Q_INVOKABLE explicit CScGuideMsgAlias(CScObject* superObject = nullptr);
 
@@ -72,6 +73,9 @@ public:
 
     // A bar number the user moved keeps its place when the bar numbers are updated.
     void KeepUserPlacement();
+    // After the link of a read alias: a stream of the version that kept a label-less tempo mark's place in
+    // the mark gives it to the alias.
+    void TakeOldTempoOffsets(int version);
     // A dropped bar number or rehearsal mark lines the others of its kind in its staff up at its height:
     // mode 1 those of its system, mode 2 those of the whole staff. Returns how many moved.
     int LineUpSameKind(int mode);
