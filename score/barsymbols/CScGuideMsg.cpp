@@ -138,8 +138,10 @@ void CScGuideMsg::DeleteAliases()
 
 void CScGuideMsg::PlaceAliases()
 {
-    for (CScGuideMsgAlias* alias : GetAliases())
-        PlaceAlias(alias);
+    for (CScGuideMsgAlias* alias : GetAliases()) {
+        if (!alias->IsPlacedByHand())
+            PlaceAlias(alias);
+    }
 }
 
 void CScGuideMsg::SetColorToAll(const CMColorRef& color)

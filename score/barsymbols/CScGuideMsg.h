@@ -54,6 +54,7 @@ public:
     // in the system, the next visible staff below it). Nothing outside a column.
     void CreateAliases();
     void DeleteAliases();
+    // Places again each alias the user has not moved (one moved is placed by hand and stays).
     void PlaceAliases();
     // The symbol and every alias take the colour (recorded).
     void SetColorToAll(const CMColorRef& color);

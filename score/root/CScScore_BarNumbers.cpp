@@ -120,10 +120,7 @@ void CScScore::UpdateBarNumberMsgs()
             // The frame style or the staff size may have changed since the number was placed: a number where an
             // update put it goes to its new place, one the user moved stays where the user put it.
             number->ResetCachedRect();
-            for (CScGuideMsgAlias* alias : number->GetAliases()) {
-                if (!alias->IsPlacedByHand())
-                    number->PlaceAlias(alias);
-            }
+            number->PlaceAliases();
             number->Invalidate();
         } else if (show[i]) {
             number = qobject_cast<CScBarNumberMsg*>(CreateScObject(&CScBarNumberMsg::staticMetaObject, column));
