@@ -13,6 +13,8 @@
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/texts/CMTE_Property.h"
 
+#include <utility>
+
 namespace {
 
 using GuideSymbolStreamTest = GuideSymbolsTest;
@@ -414,6 +416,23 @@ TEST_F(GuideSymbolStreamTest, AliasesWithoutALinkOfThePreviousFormFindTheirSymbo
     Bar(1, 4)->AddSubObject(unlinked);
     CScGuideMsgAlias::LinkAliasesAfterRead(score.GetPartList(), CScStreamContext::kWriteVersion);
     EXPECT_EQ(unlinked->GetOriginalMsg(), nullptr);
+}
+
+// One stream version wrote a kind for the measure-repeat sign that its reader never used: there every sign
+// repeats one bar; in the versions before and after it a two-bar sign stays one.
+TEST_F(GuideSymbolStreamTest, MeasureRepeatSignsOfTheVersionWithAnUnusedKindReadAsOneBarSigns)
+{
+    CScRepeatMsg twoBars;
+    twoBars.SetKind(1);
+    const QByteArray body = OwnProperties(&twoBars);
+    for (const auto& [version, kind] : {std::pair<unsigned short, short>{1023, 1}, {1024, 0}, {1025, 1}}) {
+        SCOPED_TRACE(version);
+        CScObject* read = ReadProperties(body, ScKind::kRepeat, version);
+        auto* sign = qobject_cast<CScRepeatMsg*>(read);
+        ASSERT_NE(sign, nullptr);
+        EXPECT_EQ(sign->GetKind(), kind);
+        delete read;
+    }
 }
 
 // The one stream version that kept the place of a tempo mark without its label in the mark: its aliases
