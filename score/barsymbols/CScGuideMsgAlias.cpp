@@ -241,6 +241,19 @@ void CScGuideMsgAlias::Draw(CMDC* dc, CScScore* score)
     SetCachedRect(symbol->GetCachedRect());
 }
 
+bool CScGuideMsgAlias::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScGuideMsg* symbol = GetOriginalMsg();
+    if (!symbol)
+        return false;
+    const short part = HitPart(dc, point);
+    SetHitPartID(part);
+    symbol->SetHitPartID(part);
+    if (part == -1)
+        return false;
+    return symbol->SetMouseCursor(dc, point, modifiers);
+}
+
 short CScGuideMsgAlias::HitPart(CMDC* dc, QPoint* point)
 {
     CScGuideMsg* symbol = GetOriginalMsg();

@@ -58,6 +58,8 @@ public:
     void AddToOutline(CMRectsBound* outline, CMPoint offset, bool flag) override;
     void Draw(CMDC* dc, CScScore* score) override;
     short HitPart(CMDC* dc, QPoint* point) override;
+    // The part under the pointer is noted in the alias and its symbol; over a part the symbol picks the cursor.
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
     // A body drag moves the alias while the button is down without recording anything; the release takes it
     // back and makes the move one "MvGA" step onto the bar under its new place, in this score and its related

@@ -14,6 +14,7 @@
 #include "score/root/PlacementRecords.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/services/ScEditorHost.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -192,6 +193,59 @@ TEST_F(GuideAliasEditTest, ABarNumberDraggedUpKeepsItsBarAndPlaceAndLinesTheOthe
         else
             EXPECT_NE(aliasAt(3)->GetOffsetPoint(), other);
     }
+}
+
+// Over a column symbol the pointer shows what a press does there: the move cursor where a drag moves the
+// symbol, the pointing hand over a multi-bar rest, which is not dragged; beside it the alias leaves the
+// cursor alone.
+TEST_F(GuideAliasEditTest, ThePointerOverAColumnSymbolShowsWhetherItCanBeDragged)
+{
+    struct CursorHost : HeadlessScEditorHost
+    {
+        void SetBusyCursor(int shape) override { cursor = shape; }
+        int cursor = -1;
+    } host;
+    ScEditorHost::Register(&host);
+    m_main->GetHeadView()->SetViewFlag0(true);
+    m_main->GetHeadView()->SetViewValue(1);
+    m_main->UpdateBarNumberMsgs();
+    m_main->GetPartList()->GetGuideBarAt(4)->MakeLongRest(2, true);
+    CScTempoMsg* tempo = PlaceTempo(2);
+    ASSERT_NE(tempo, nullptr);
+    auto symbolIn = [this](int column, int kind) {
+        return qobject_cast<CScGuideMsg*>(m_main->GetPartList()->GetGuideBarAt(column)->FindSubObject(kind));
+    };
+    struct Row
+    {
+        const char* name;
+        CScGuideMsg* symbol;
+        int column;
+        int cursor;
+    };
+    const Row rows[] = {
+        {"tempo mark", tempo, 2, Qt::SizeAllCursor},
+        {"bar number", symbolIn(1, ScKind::kBarNumber), 1, Qt::SizeAllCursor},
+        {"multi-bar rest", symbolIn(4, ScKind::kLongRest), 4, Qt::PointingHandCursor},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.symbol, nullptr);
+        CScGuideMsgAlias* alias = row.symbol->FindAliasIn(Bar(0, row.column));
+        ASSERT_NE(alias, nullptr);
+        const CMRect box = alias->GetBoundRect();
+        ASSERT_FALSE(box.IsRectEmpty());
+        host.cursor = -1;
+        QPoint beside(box.right() + 400, box.bottom() + 400);
+        EXPECT_FALSE(alias->SetMouseCursor(nullptr, &beside, 0));
+        EXPECT_EQ(host.cursor, -1);
+        auto* label = qobject_cast<CScTempoMsg*>(row.symbol);
+        const CMPoint centre =
+            label && !label->GetLabelRect().IsRectEmpty() ? label->GetLabelRect().CenterPoint() : box.CenterPoint();
+        QPoint over(centre.x(), centre.y());
+        EXPECT_TRUE(alias->SetMouseCursor(nullptr, &over, 0));
+        EXPECT_EQ(host.cursor, row.cursor);
+    }
+    ScEditorHost::Reset();
 }
 
 TEST_F(GuideAliasEditTest, AnAliasDraggedInAPartScoreTakesNewOffsetsInItsBarThereOnly)
