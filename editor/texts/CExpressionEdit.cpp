@@ -105,6 +105,13 @@ bool CExpressionEdit::OnContextMenu(const QPoint& point, int flags)
     return CMTextEdit::OnContextMenu(point, flags);
 }
 
+bool CExpressionEdit::OnKeyDown(int key, int modifiers)
+{
+    if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter)
+        return true;
+    return CMTextEditor::OnKeyDown(key, modifiers);
+}
+
 void CExpressionEdit::CloseEdit()
 {
     hide();

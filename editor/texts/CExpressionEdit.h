@@ -32,6 +32,8 @@ public:
     bool ApplyTechniqueRow(int row);
     // The box's context menu: the technique words at the point; a chosen one is applied.
     bool OnContextMenu(const QPoint& point, int flags) override;
+    // The words stand on one line: Tab, Return and Enter are taken and do nothing, whatever the modifiers.
+    bool OnKeyDown(int key, int modifiers) override;
 
 private:
     QPointer<CScScore> m_pScore;

@@ -1,5 +1,7 @@
 #include "score/barsymbols/CScGuideMsg.h"
 
+#include "score/services/ScEditorHost.h"
+
 #include "foundation/outline/CMRectsBound.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/core/CScObjectList.h"
@@ -9,6 +11,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -138,8 +141,10 @@ void CScGuideMsg::DeleteAliases()
 
 void CScGuideMsg::PlaceAliases()
 {
-    for (CScGuideMsgAlias* alias : GetAliases())
-        PlaceAlias(alias);
+    for (CScGuideMsgAlias* alias : GetAliases()) {
+        if (!alias->IsPlacedByHand())
+            PlaceAlias(alias);
+    }
 }
 
 void CScGuideMsg::SetColorToAll(const CMColorRef& color)
@@ -167,6 +172,22 @@ void CScGuideMsg::PlaceAlias(CScObject* alias)
 {
     if (alias)
         alias->SetOffsetPoint(GetPosX(), GetPosY());
+}
+
+bool CScGuideMsg::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
+{
+    if (CScObject::SetMouseCursor(dc, point, modifiers))
+        return true;
+    const short part = GetHitPartID();
+    const bool firstParts = IsKindOf(ScKind::kCoda) || IsKindOf(ScKind::kTempo);
+    if (part == -1 || (firstParts && part != 0 && part != 1)) {
+        SetHitPartID(-1);
+        return false;
+    }
+    ScEditorHost::Get()->SetBusyCursor(IsKindOf(ScKind::kLongRest) ? Qt::PointingHandCursor : Qt::SizeAllCursor);
+    if (!firstParts)
+        SetHitPartID(-1);
+    return true;
 }
 
 void CScGuideMsg::DrawSymbol(CMDC*, CScScore*, CScObject*) {}

@@ -54,6 +54,7 @@ public:
     // in the system, the next visible staff below it). Nothing outside a column.
     void CreateAliases();
     void DeleteAliases();
+    // Places again each alias the user has not moved (one moved is placed by hand and stays).
     void PlaceAliases();
     // The symbol and every alias take the colour (recorded).
     void SetColorToAll(const CMColorRef& color);
@@ -87,6 +88,10 @@ public:
     // Opens the symbol's property dialog (a double click on an alias); false when the symbol has none or the
     // dialog was cancelled.
     virtual bool EditProperties() { return false; }
+    // Asked through an alias that noted the part under the pointer: while placing, the base's cursor;
+    // over a part, the pointing hand for a multi-bar rest (it is not dragged) and the move cursor for the
+    // others (a jump or tempo mark only over its first two parts).
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
 
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

@@ -35,9 +35,12 @@
 #include "score/texts/CMTE_Property.h"
 #include "foundation/draw/CMFont.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <cstdlib>
 
 CScGuideMsgAlias::CScGuideMsgAlias(CScObject* superObject) : CScObject(superObject)
@@ -78,9 +81,23 @@ void CScGuideMsgAlias::LinkAliasesAfterRead(CScPartList* partList, int version)
                 ++order;
                 if (!alias->GetOriginalMsg())
                     alias->m_pOriginalMsg = column && id >= 0 ? column->FindGuideMsgByID(id) : nullptr;
+                alias->TakeOldTempoOffsets(version);
             }
         }
     }
+}
+
+void CScGuideMsgAlias::TakeOldTempoOffsets(int version)
+{
+    // That one version kept the place of a tempo mark shown by its metronome figure alone in the mark
+    // itself; now it is the alias's.
+    auto* tempo = qobject_cast<CScTempoMsg*>(GetOriginalMsg());
+    if (version != kVersionWithTempoOffsetsInMark || !tempo || tempo->IsLabelVisible())
+        return;
+    const short x = static_cast<short>(GetTimeSliceOffsetX() + tempo->GetLeft());
+    const short y = static_cast<short>(GetStaffStepOffsetY() + tempo->GetTop());
+    SetProperty(kPropTimeSliceOffsetX, &x);
+    SetProperty(kPropStaffStepOffsetY, &y);
 }
 
 namespace {
@@ -224,6 +241,19 @@ void CScGuideMsgAlias::Draw(CMDC* dc, CScScore* score)
     SetCachedRect(symbol->GetCachedRect());
 }
 
+bool CScGuideMsgAlias::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScGuideMsg* symbol = GetOriginalMsg();
+    if (!symbol)
+        return false;
+    const short part = HitPart(dc, point);
+    SetHitPartID(part);
+    symbol->SetHitPartID(part);
+    if (part == -1)
+        return false;
+    return symbol->SetMouseCursor(dc, point, modifiers);
+}
+
 short CScGuideMsgAlias::HitPart(CMDC* dc, QPoint* point)
 {
     CScGuideMsg* symbol = GetOriginalMsg();
@@ -252,6 +282,19 @@ namespace {
 constexpr int kActionMoveAlias = MakeActionCode("MvGA");
 // The shortcut layer's axis lock (Shift or Ctrl alone).
 constexpr int kAxisLockModifierKind = 13;
+// The drop's keys: Ctrl lines the bar numbers or rehearsal marks of the system up, the other key with Shift
+// those of the staff.
+constexpr int kLineUpSystemModifierKind = 21;
+constexpr int kLineUpStaffModifierKind = 22;
+
+int LineUpModeOf(int modifiers)
+{
+    if (CShortKeyPress::CheckModifierKind(modifiers, kLineUpSystemModifierKind))
+        return 1;
+    if (CShortKeyPress::CheckModifierKind(modifiers, kLineUpStaffModifierKind))
+        return 2;
+    return 0;
+}
 constexpr int kEditActionNames = 4;
 constexpr int kMoveActionName = 3;
 // A dropped alias ends at least this far inside its page.
@@ -334,7 +377,7 @@ void CScGuideMsgAlias::RestoreDragStart()
         manager->SetActionRecordable(recordable);
 }
 
-bool CScGuideMsgAlias::MouseUp(CMDC*, QPoint*, int)
+bool CScGuideMsgAlias::MouseUp(CMDC*, QPoint*, int modifiers)
 {
     CScGuideMsg* symbol = GetOriginalMsg();
     CScScore* score = GetScore();
@@ -347,11 +390,14 @@ bool CScGuideMsgAlias::MouseUp(CMDC*, QPoint*, int)
     const CMPoint end = GetPositionOnPages(this);
     RestoreDragStart();
     if (score->IsPartScore()) {
-        MoveWithinPart(end);
+        MoveWithinPart(end, LineUpModeOf(modifiers));
         return true;
     }
     CMPoint inBar;
-    CScBar* target = BarAtPlanePoint(score, end, &inBar);
+    // A bar number stands left of the bar line it numbers: its bar is the one whose line it was dropped at.
+    const int lean = symbol->IsKindOf(ScKind::kBarNumber) ? std::max(0, -m_dragStart.ptOffset.x()) : 0;
+    CScBar* target = BarAtPlanePoint(score, end + CMPoint(lean, 0), &inBar);
+    inBar.rx() -= lean;
     CScGuideBar* column = target ? target->GetSuperGuideBar() : nullptr;
     if (!target || !column)
         return true; // dropped on nothing that holds bars: the alias stays
@@ -384,6 +430,7 @@ bool CScGuideMsgAlias::MouseUp(CMDC*, QPoint*, int)
     }
     record.nStaffStep = probe.GetStaffStep();
     record.nStepOffsetY = probe.GetStaffStepOffsetY();
+    record.nLineUpMode = LineUpModeOf(modifiers);
     // Bar numbers are the layout's own in each score; the marks move in every score of the family.
     const bool everyScore = !symbol->IsKindOf(ScKind::kBarNumber);
     CMString name = symbol->GetKindName() + LoadTableString(kEditActionNames, kMoveActionName);
@@ -396,7 +443,51 @@ bool CScGuideMsgAlias::MouseUp(CMDC*, QPoint*, int)
     return true;
 }
 
-void CScGuideMsgAlias::MoveWithinPart(CMPoint end)
+int CScGuideMsgAlias::LineUpSameKind(int mode)
+{
+    CScGuideMsg* symbol = GetOriginalMsg();
+    auto* bar = qobject_cast<CScBar*>(GetSuperObject());
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    if (!symbol || !staff || (mode != 1 && mode != 2) ||
+        !(symbol->IsKindOf(ScKind::kBarNumber) || symbol->IsKindOf(ScKind::kRehearsalMark)))
+        return 0;
+    int first = 0;
+    int count = staff->GetBarCount();
+    if (mode == 1) {
+        CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
+        CScSystem* system = systemStaff ? systemStaff->GetSystem() : nullptr;
+        if (!system)
+            return 0;
+        first = system->GetFirstBarNo();
+        count = system->GetBarCount();
+    }
+    int moved = 0;
+    for (int i = first; i < first + count; ++i) {
+        CScBar* other = staff->GetBarAt(i);
+        for (CScObject* sub = other ? other->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            auto* alias = qobject_cast<CScGuideMsgAlias*>(sub);
+            CScGuideMsg* its = alias ? alias->GetOriginalMsg() : nullptr;
+            if (!its || alias == this || alias->IsDeleted() || its->GetObjectKind() != symbol->GetObjectKind())
+                continue;
+            alias->Invalidate();
+            alias->SetStaffStep(GetStaffStep());
+            alias->SetStaffStepOffsetY(GetStaffStepOffsetY());
+            alias->KeepUserPlacement();
+            alias->Invalidate();
+            ++moved;
+        }
+    }
+    return moved;
+}
+
+void CScGuideMsgAlias::KeepUserPlacement()
+{
+    CScGuideMsg* symbol = GetOriginalMsg();
+    if (symbol && symbol->IsKindOf(ScKind::kBarNumber))
+        TakePlacementIntoHand();
+}
+
+void CScGuideMsgAlias::MoveWithinPart(CMPoint end, int lineUpMode)
 {
     // A part score lays its own marks out: the alias keeps its bar and symbol and takes only new offsets
     // there, kept inside its page, in this score alone.
@@ -423,6 +514,8 @@ void CScGuideMsgAlias::MoveWithinPart(CMPoint end)
     SetTimeSliceOffsetX(probe.GetTimeSliceOffsetX());
     SetStaffStep(probe.GetStaffStep());
     SetStaffStepOffsetY(probe.GetStaffStepOffsetY());
+    KeepUserPlacement();
+    LineUpSameKind(lineUpMode);
     if (CScGuideMsg* symbol = GetOriginalMsg())
         symbol->ResetCachedRect();
     Invalidate();
@@ -545,6 +638,7 @@ int CScGuideMsgAlias::SetAttribute(int code, int value, void* data)
         if (data) {
             Invalidate();
             SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + static_cast<const int*>(data)[2]));
+            KeepUserPlacement();
             Invalidate();
         }
         return 0;
@@ -552,6 +646,7 @@ int CScGuideMsgAlias::SetAttribute(int code, int value, void* data)
         if (data) {
             Invalidate();
             SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() + static_cast<const int*>(data)[2]));
+            KeepUserPlacement();
             Invalidate();
         }
         return 0;

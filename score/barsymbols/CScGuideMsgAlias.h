@@ -29,6 +29,7 @@ public:
     };
     // Streams before this version stored no link; their aliases are linked by their order in the bar.
     static constexpr unsigned short kFirstVersionWithLinks = 1042;
+    static constexpr unsigned short kVersionWithTempoOffsetsInMark = 768;
 
     Q_INVOKABLE explicit CScGuideMsgAlias(CScObject* superObject = nullptr);
 
@@ -57,6 +58,8 @@ public:
     void AddToOutline(CMRectsBound* outline, CMPoint offset, bool flag) override;
     void Draw(CMDC* dc, CScScore* score) override;
     short HitPart(CMDC* dc, QPoint* point) override;
+    // The part under the pointer is noted in the alias and its symbol; over a part the symbol picks the cursor.
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
     // A body drag moves the alias while the button is down without recording anything; the release takes it
     // back and makes the move one "MvGA" step onto the bar under its new place, in this score and its related
@@ -69,6 +72,15 @@ public:
     // last alias (a multi-bar rest at once); in a part score it only hides aliases of the marks the full
     // score owns.
     int SetAttribute(int code, int value, void* data) override;
+
+    // A bar number the user moved keeps its place when the bar numbers are updated.
+    void KeepUserPlacement();
+    // After the link of a read alias: a stream of the version that kept a label-less tempo mark's place in
+    // the mark gives it to the alias.
+    void TakeOldTempoOffsets(int version);
+    // A dropped bar number or rehearsal mark lines the others of its kind in its staff up at its height:
+    // mode 1 those of its system, mode 2 those of the whole staff. Returns how many moved.
+    int LineUpSameKind(int mode);
 
 private:
     // Where the alias stood when its drag began, put back before the move is recorded.
@@ -83,8 +95,9 @@ private:
     bool m_bDragging = false;
     DragStart m_dragStart;
     void RestoreDragStart();
-    // The release of a drag in a part score (end: the alias's new origin in the drawing plane).
-    void MoveWithinPart(CMPoint end);
+    // The release of a drag in a part score (end: the alias's new origin in the drawing plane; the line-up
+    // mode as LineUpSameKind takes it).
+    void MoveWithinPart(CMPoint end, int lineUpMode);
     // Takes the symbol's score defaults of colour and, for a text-bearing kind, font (the "...Ds" codes).
     void TakeScoreDefaults(int code);
     void DeleteByRequest(ScDeletionRecord* request);

@@ -240,6 +240,29 @@ void CScRepeatMsg::SetProperty(int id, const void* value)
     CScObject::SetProperty(id, value);
 }
 
+bool CScRepeatMsg::ReadObject(QIODevice* device, int length, void* context)
+{
+    if (!CScObject::ReadObject(device, length, context))
+        return false;
+    // That version wrote a kind its reader never used: each of its signs repeats one bar.
+    const auto* stream = static_cast<const CScStreamContext*>(context);
+    if (stream && stream->nVersion == kVersionWithUnusedKind)
+        m_nKind = 0;
+    return true;
+}
+
+bool CScRepeatMsg::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
+{
+    if (CScObject::SetMouseCursor(dc, point, modifiers))
+        return true;
+    const short part = HitPart(dc, point);
+    SetHitPartID(part);
+    if (part == -1)
+        return false;
+    ScEditorHost::Get()->SetBusyCursor(Qt::PointingHandCursor);
+    return true;
+}
+
 bool CScRepeatMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
     if (static_cast<unsigned char>(tag) == kPropKind)

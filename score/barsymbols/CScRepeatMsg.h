@@ -54,7 +54,11 @@ public:
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
+    static constexpr unsigned short kVersionWithUnusedKind = 1024;
+    bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    // Placing: the base's pointing hand; otherwise the pointing hand over the sign.
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
     bool WriteProperties(QIODevice* device, void* context) override;
     CMRect GetBoundRect() override;
     void Draw(CMDC* dc, CScScore* score) override;

@@ -117,6 +117,10 @@ void CScScore::UpdateBarNumberMsgs()
         if (show[i] && number) {
             number->Invalidate();
             number->CreateAliases();
+            // The frame style or the staff size may have changed since the number was placed: a number where an
+            // update put it goes to its new place, one the user moved stays where the user put it.
+            number->ResetCachedRect();
+            number->PlaceAliases();
             number->Invalidate();
         } else if (show[i]) {
             number = qobject_cast<CScBarNumberMsg*>(CreateScObject(&CScBarNumberMsg::staticMetaObject, column));

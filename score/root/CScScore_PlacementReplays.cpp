@@ -534,6 +534,11 @@ void DropDraggedAlias(CScGuideMsg* old, CScGuideMsg* moved, CScGuideMsgAlias* dr
     alias->SetTimeSliceOffsetX(record->nSliceOffsetX);
     alias->SetStaffStep(record->nStaffStep);
     alias->SetStaffStepOffsetY(record->nStepOffsetY);
+    // The next bar-number update places the numbers anew, except the one the user put here.
+    if (auto* placed = qobject_cast<CScGuideMsgAlias*>(alias)) {
+        placed->KeepUserPlacement();
+        placed->LineUpSameKind(record->nLineUpMode);
+    }
     const bool rehearsal = qobject_cast<CScRehearsalMark*>(moved) != nullptr;
     if (target == column) {
         for (CScGuideMsgAlias* other : old->GetAliases()) {

@@ -45,6 +45,7 @@ struct ScColumnSymbolMoveRecord
     qint16 nSliceOffsetX = 0;
     qint16 nStaffStep = 0;
     qint16 nStepOffsetY = 0;
+    qint32 nLineUpMode = 0; // 1, 2: the dropped alias lines up the others of its kind in its system, staff
 };
 
 // "UnGp": entry i of the templates goes into entry i of the containers.

@@ -122,6 +122,20 @@ TEST_F(MarkEntriesTest, TheDynamicsBoxTakesOnlyDynamicLetters)
     EXPECT_EQ(QString(edit.GetText()), QStringLiteral("ff"));
 }
 
+// The technique words stand on one line: Return, Enter and Tab add nothing to them.
+TEST_F(MarkEntriesTest, TheTechniqueBoxKeepsItsWordsOnOneLine)
+{
+    auto* text = Add<CScExpressionMsg>();
+    text->SetText(CMString(QStringLiteral("arco")));
+    CExpressionEdit edit(Request(ScEditorRequest::kExpression, text));
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Tab)}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier,
+                        key == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r"));
+        QApplication::sendEvent(edit.GetTextWidget(), &press);
+    }
+    EXPECT_EQ(QString(edit.GetText()), QStringLiteral("arco"));
+}
+
 TEST_F(MarkEntriesTest, AnEntryOpenedWhereNoDynamicIsMakesTheOneItsLettersName)
 {
     ScEditorRequest request = Request(ScEditorRequest::kDynamic, nullptr);

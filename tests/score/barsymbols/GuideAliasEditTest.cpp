@@ -1,7 +1,9 @@
 // What the user does to a bar-column symbol through one of its aliases: drags it by the mouse (one "MvGA"
 // step in every score of the family), changes it from the inspector, deletes it.
 #include "../root/ScoreWalksFixture.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScActionProcess.h"
@@ -12,6 +14,7 @@
 #include "score/root/PlacementRecords.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/services/ScEditorHost.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -61,7 +64,7 @@ protected:
     // A press on the middle of the mark's label (its box may reach into the next bar), moves to the point a
     // distance away and the release there.
     void Drag(CScGuideMsgAlias* alias, CMPoint distance) { DragIn(m_main.get(), alias, distance); }
-    static void DragIn(CScScore* score, CScGuideMsgAlias* alias, CMPoint distance)
+    static void DragIn(CScScore* score, CScGuideMsgAlias* alias, CMPoint distance, int modifiers = 0)
     {
         ASSERT_FALSE(alias->GetBoundRect().IsRectEmpty());
         auto* tempo = qobject_cast<CScTempoMsg*>(alias->GetOriginalMsg());
@@ -75,7 +78,7 @@ protected:
             score->MouseMove(nullptr, &to, 0);
         }
         QPoint release(press.x() + distance.x(), press.y() + distance.y());
-        score->MouseUp(nullptr, &release, 0);
+        score->MouseUp(nullptr, &release, modifiers);
     }
 
     std::unique_ptr<CScScore> m_main;
@@ -130,6 +133,119 @@ TEST_F(GuideAliasEditTest, AnAliasDraggedUpInItsBarMovesOnlyThatAliasAndTheOther
     CScTempoMsg* back = TempoIn(m_main.get(), 2);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->FindAliasIn(Bar(0, 2))->GetPosY(), before);
+}
+
+// A bar number dragged up stays the number of its own bar and where the user dropped it through the next
+// update of the numbers; with Ctrl (the other key with Shift) the numbers of its system (staff) take its
+// height in the same step.
+TEST_F(GuideAliasEditTest, ABarNumberDraggedUpKeepsItsBarAndPlaceAndLinesTheOthersUpWithItsKeys)
+{
+    struct Row
+    {
+        const char* name;
+        int modifiers;
+        bool linesUp;
+    };
+    const Row rows[] = {
+        {"no key", 0, false},
+        {"Ctrl: its system", CShortKeyPress::kControl, true},
+        {"the other key with Shift: its staff", CShortKeyPress::kBit0 | CShortKeyPress::kShift, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_main = kit::MakeNewScore({"Flute", "Oboe"}, 6);
+        CScScoreHeadView* view = m_main->GetHeadView();
+        view->SetViewFlag0(true);
+        view->SetViewValue(1);
+        m_main->UpdateBarNumberMsgs();
+        auto aliasAt = [this](int column) -> CScGuideMsgAlias* {
+            auto* number = qobject_cast<CScGuideMsg*>(
+                m_main->GetPartList()->GetGuideBarAt(column)->FindSubObject(ScKind::kBarNumber));
+            return number ? number->FindAliasIn(Bar(0, column)) : nullptr;
+        };
+        ASSERT_NE(aliasAt(2), nullptr);
+        ASSERT_NE(aliasAt(3), nullptr);
+        const int before = aliasAt(2)->GetPosY();
+        const CMPoint other = aliasAt(3)->GetOffsetPoint();
+        DragIn(m_main.get(), aliasAt(2), CMPoint(0, -30), row.modifiers);
+        ASSERT_NE(aliasAt(2), nullptr) << "the number stays in its own column";
+        int inColumn1 = 0;
+        for (CScObject* sub = m_main->GetPartList()->GetGuideBarAt(1)->GetFirstSubObject(); sub;
+             sub = sub->GetNextObject())
+            inColumn1 += sub->IsKindOf(ScKind::kBarNumber) && !sub->IsDeleted() ? 1 : 0;
+        EXPECT_EQ(inColumn1, 1);
+        const CMPoint dropped = aliasAt(2)->GetOffsetPoint();
+        EXPECT_EQ(dropped.y(), before - 30);
+        EXPECT_EQ(aliasAt(3)->GetPosY(), row.linesUp ? dropped.y() : other.y());
+        m_main->Undo();
+        EXPECT_EQ(aliasAt(3)->GetOffsetPoint(), other) << "the line-up is undone with the drag";
+        EXPECT_EQ(aliasAt(2)->GetPosY(), before);
+        m_main->Redo();
+        ASSERT_NE(aliasAt(2), nullptr);
+        ASSERT_EQ(aliasAt(2)->GetOffsetPoint(), dropped);
+
+        // An ellipse frame moves the numbers the update placed, not those the user put somewhere.
+        view->SetViewByte(2);
+        m_main->UpdateBarNumberMsgs();
+        EXPECT_EQ(aliasAt(2)->GetOffsetPoint(), dropped);
+        if (row.linesUp)
+            EXPECT_EQ(aliasAt(3)->GetPosY(), dropped.y());
+        else
+            EXPECT_NE(aliasAt(3)->GetOffsetPoint(), other);
+    }
+}
+
+// Over a column symbol the pointer shows what a press does there: the move cursor where a drag moves the
+// symbol, the pointing hand over a multi-bar rest, which is not dragged; beside it the alias leaves the
+// cursor alone.
+TEST_F(GuideAliasEditTest, ThePointerOverAColumnSymbolShowsWhetherItCanBeDragged)
+{
+    struct CursorHost : HeadlessScEditorHost
+    {
+        void SetBusyCursor(int shape) override { cursor = shape; }
+        int cursor = -1;
+    } host;
+    ScEditorHost::Register(&host);
+    m_main->GetHeadView()->SetViewFlag0(true);
+    m_main->GetHeadView()->SetViewValue(1);
+    m_main->UpdateBarNumberMsgs();
+    m_main->GetPartList()->GetGuideBarAt(4)->MakeLongRest(2, true);
+    CScTempoMsg* tempo = PlaceTempo(2);
+    ASSERT_NE(tempo, nullptr);
+    auto symbolIn = [this](int column, int kind) {
+        return qobject_cast<CScGuideMsg*>(m_main->GetPartList()->GetGuideBarAt(column)->FindSubObject(kind));
+    };
+    struct Row
+    {
+        const char* name;
+        CScGuideMsg* symbol;
+        int column;
+        int cursor;
+    };
+    const Row rows[] = {
+        {"tempo mark", tempo, 2, Qt::SizeAllCursor},
+        {"bar number", symbolIn(1, ScKind::kBarNumber), 1, Qt::SizeAllCursor},
+        {"multi-bar rest", symbolIn(4, ScKind::kLongRest), 4, Qt::PointingHandCursor},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.symbol, nullptr);
+        CScGuideMsgAlias* alias = row.symbol->FindAliasIn(Bar(0, row.column));
+        ASSERT_NE(alias, nullptr);
+        const CMRect box = alias->GetBoundRect();
+        ASSERT_FALSE(box.IsRectEmpty());
+        host.cursor = -1;
+        QPoint beside(box.right() + 400, box.bottom() + 400);
+        EXPECT_FALSE(alias->SetMouseCursor(nullptr, &beside, 0));
+        EXPECT_EQ(host.cursor, -1);
+        auto* label = qobject_cast<CScTempoMsg*>(row.symbol);
+        const CMPoint centre =
+            label && !label->GetLabelRect().IsRectEmpty() ? label->GetLabelRect().CenterPoint() : box.CenterPoint();
+        QPoint over(centre.x(), centre.y());
+        EXPECT_TRUE(alias->SetMouseCursor(nullptr, &over, 0));
+        EXPECT_EQ(host.cursor, row.cursor);
+    }
+    ScEditorHost::Reset();
 }
 
 TEST_F(GuideAliasEditTest, AnAliasDraggedInAPartScoreTakesNewOffsetsInItsBarThereOnly)

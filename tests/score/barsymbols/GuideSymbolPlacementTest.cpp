@@ -483,6 +483,51 @@ TEST_F(GuideSymbolPlacementTest, ABarNumberTheUpdateRemovesAndMakesAgainKeepsIts
     EXPECT_EQ(numberAt(5)->GetOffsetNumber(), 0);
 }
 
+TEST_F(GuideSymbolPlacementTest, AFrameStyleChangeReplacesTheBarNumbersTheUserDidNotMove)
+{
+    CScScoreHeadView* view = score.GetHeadView();
+    view->SetViewFlag0(true);
+    view->SetViewValue(4);
+    score.UpdateBarNumberMsgs();
+    auto aliasAt = [this](int column) {
+        auto* number = qobject_cast<CScBarNumberMsg*>(Column(column)->FindSubObject(ScKind::kBarNumber));
+        return number ? number->FindAliasIn(Bar(0, column)) : nullptr;
+    };
+    ASSERT_NE(aliasAt(4), nullptr);
+    ASSERT_NE(aliasAt(8), nullptr);
+    const CMPoint placed = aliasAt(4)->GetOffsetPoint();
+    // Column 8's number nudged right, as the arrow keys do.
+    const int nudge[3] = {0, 0, 30};
+    aliasAt(8)->SetAttribute(MakeActionCode("OffX"), 0, const_cast<int*>(nudge));
+    const CMPoint nudged = aliasAt(8)->GetOffsetPoint();
+
+    // A rectangle frame is wider than the bare number: the numbers move left to stay over the bar line.
+    view->SetViewByte(1);
+    score.UpdateBarNumberMsgs();
+    EXPECT_LT(aliasAt(4)->GetOffsetPoint().x(), placed.x());
+    EXPECT_EQ(aliasAt(4)->GetOffsetPoint().y(), placed.y());
+    EXPECT_EQ(aliasAt(8)->GetOffsetPoint(), nudged);
+
+    // Back to no frame: the placed number returns where it stood, the nudged one still does not move.
+    view->SetViewByte(0);
+    score.UpdateBarNumberMsgs();
+    EXPECT_EQ(aliasAt(4)->GetOffsetPoint(), placed);
+    EXPECT_EQ(aliasAt(8)->GetOffsetPoint(), nudged);
+
+    // Saved and read back, the nudged number is still known as the user's and the other as the update's.
+    CScScore read;
+    RoundTrip(&read);
+    auto readAlias = [&read](int column) {
+        auto* number = qobject_cast<CScBarNumberMsg*>(
+            read.GetPartList()->GetGuideStaff()->GetGuideBarAt(column)->FindSubObject(ScKind::kBarNumber));
+        return number ? number->FindAliasIn(read.GetStaffAt(0)->GetBarAt(column)) : nullptr;
+    };
+    ASSERT_NE(readAlias(4), nullptr);
+    ASSERT_NE(readAlias(8), nullptr);
+    EXPECT_FALSE(readAlias(4)->IsPlacedByHand());
+    EXPECT_TRUE(readAlias(8)->IsPlacedByHand());
+}
+
 TEST_F(GuideSymbolPlacementTest, AMultiBarRestHidesTheColumnsItCoversUntilItIsDeleted)
 {
     Column(3)->MakeLongRest(4, true);

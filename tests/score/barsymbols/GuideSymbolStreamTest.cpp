@@ -13,6 +13,8 @@
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/texts/CMTE_Property.h"
 
+#include <utility>
+
 namespace {
 
 using GuideSymbolStreamTest = GuideSymbolsTest;
@@ -414,6 +416,61 @@ TEST_F(GuideSymbolStreamTest, AliasesWithoutALinkOfThePreviousFormFindTheirSymbo
     Bar(1, 4)->AddSubObject(unlinked);
     CScGuideMsgAlias::LinkAliasesAfterRead(score.GetPartList(), CScStreamContext::kWriteVersion);
     EXPECT_EQ(unlinked->GetOriginalMsg(), nullptr);
+}
+
+// One stream version wrote a kind for the measure-repeat sign that its reader never used: there every sign
+// repeats one bar; in the versions before and after it a two-bar sign stays one.
+TEST_F(GuideSymbolStreamTest, MeasureRepeatSignsOfTheVersionWithAnUnusedKindReadAsOneBarSigns)
+{
+    CScRepeatMsg twoBars;
+    twoBars.SetKind(1);
+    const QByteArray body = OwnProperties(&twoBars);
+    for (const auto& [version, kind] : {std::pair<unsigned short, short>{1023, 1}, {1024, 0}, {1025, 1}}) {
+        SCOPED_TRACE(version);
+        CScObject* read = ReadProperties(body, ScKind::kRepeat, version);
+        auto* sign = qobject_cast<CScRepeatMsg*>(read);
+        ASSERT_NE(sign, nullptr);
+        EXPECT_EQ(sign->GetKind(), kind);
+        delete read;
+    }
+}
+
+// The one stream version that kept the place of a tempo mark without its label in the mark: its aliases
+// take the mark's left and top into their own offsets when they are linked; other marks and versions do not.
+TEST_F(GuideSymbolStreamTest, TempoAliasesOfTheVersionThatKeptTheirPlaceInTheMarkTakeItOver)
+{
+    struct Row
+    {
+        const char* name;
+        int version;
+        bool labelShown;
+        CMPoint added;
+    };
+    const Row rows[] = {
+        {"that version, figure alone", 768, false, CMPoint(12, -7)},
+        {"that version, label shown", 768, true, CMPoint(0, 0)},
+        {"a later version", 769, false, CMPoint(0, 0)},
+    };
+    int at = 6;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScGuideBar* column = Column(at);
+        auto* tempo = new CScTempoMsg(column);
+        column->AddSubObject(tempo);
+        tempo->SetLabelVisible(row.labelShown);
+        tempo->SetLeft(12);
+        tempo->SetTop(-7);
+        column->NumberGuideMsgs();
+        auto* alias = new CScGuideMsgAlias(Bar(0, at));
+        Bar(0, at)->AddSubObject(alias);
+        alias->SetTimeSliceOffsetX(5);
+        alias->SetStaffStepOffsetY(3);
+        CScGuideMsgAlias::LinkAliasesAfterRead(score.GetPartList(), row.version);
+        ASSERT_EQ(alias->GetOriginalMsg(), tempo);
+        EXPECT_EQ(alias->GetTimeSliceOffsetX(), 5 + row.added.x());
+        EXPECT_EQ(alias->GetStaffStepOffsetY(), 3 + row.added.y());
+        ++at;
+    }
 }
 
 TEST_F(GuideSymbolStreamTest, APartListOfEveryKindWritesBackToTheSameBytes)

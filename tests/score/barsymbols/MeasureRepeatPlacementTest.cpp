@@ -16,8 +16,10 @@ public:
         asked.append(message);
         return answer;
     }
+    void SetBusyCursor(int shape) override { cursor = shape; }
     bool answer = true;
     QStringList asked;
+    int cursor = -1;
 };
 
 class MeasureRepeatPlacementTest : public GuideSymbolsTest
@@ -111,6 +113,25 @@ TEST_F(MeasureRepeatPlacementTest, AnEmptyBarTakesASignWithoutAQuestionAndARepea
     CScRepeatMsg two;
     two.SetKind(1);
     EXPECT_FALSE(two.PlaceWithQuestion(Bar(0, 2))) << "its second bar repeats already";
+}
+
+TEST_F(MeasureRepeatPlacementTest, APlacedSignShowsThePointingHandOnlyOverItself)
+{
+    CScRepeatMsg pattern;
+    ASSERT_TRUE(pattern.PlaceWithQuestion(Bar(0, 3)));
+    CScRepeatMsg* sign = nullptr;
+    for (CScObject* sub = Bar(0, 3)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        sign = sign ? sign : qobject_cast<CScRepeatMsg*>(sub);
+    ASSERT_NE(sign, nullptr);
+    const CMRect box = sign->GetBoundRect();
+    ASSERT_FALSE(box.IsRectEmpty());
+    QPoint inside(box.CenterPoint().x(), box.CenterPoint().y());
+    QPoint outside(box.right() + 50, box.bottom() + 50);
+    EXPECT_FALSE(sign->SetMouseCursor(nullptr, &outside, 0));
+    EXPECT_EQ(host.cursor, -1);
+    EXPECT_TRUE(sign->SetMouseCursor(nullptr, &inside, 0));
+    EXPECT_EQ(host.cursor, static_cast<int>(Qt::PointingHandCursor));
+    EXPECT_EQ(sign->GetHitPartID(), 0);
 }
 
 TEST(MeasureRepeatQuestionTest, WithoutAWindowTheQuestionIsCancelled)
