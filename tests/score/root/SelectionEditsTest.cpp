@@ -26,6 +26,7 @@
 #include "score/texts/CScTextMsg.h"
 #include "settings/prefs/CScTupletDefInfo.h"
 
+#include <QPointer>
 #include <QVector>
 
 namespace {
@@ -165,6 +166,9 @@ TEST_F(SelectionEditsTest, AFermataPlacesTheDynamicAtTheFirstChordAgainOutOfItsW
     dynamic->SetTimePosition(480);
     dynamic->SetPosY(-2 * chord->GetStaffSize());
     Bar(0)->AddSubObject(dynamic);
+    // The old dynamic may be freed and its memory given to the new one, so it is followed by a guard, not
+    // compared by address.
+    QPointer<CScDynamicMsg> old(dynamic);
     Select({chord});
     score.ToggleFermata(1);
 
@@ -175,7 +179,7 @@ TEST_F(SelectionEditsTest, AFermataPlacesTheDynamicAtTheFirstChordAgainOutOfItsW
             placed.append(d);
     }
     ASSERT_EQ(placed.size(), 1);
-    EXPECT_NE(placed[0], dynamic);
+    EXPECT_TRUE(old.isNull() || (old != placed[0] && old->IsDeleted())) << "the dynamic is placed again, not kept";
     EXPECT_EQ(placed[0]->GetDynamicKind(), 7);
     EXPECT_EQ(placed[0]->GetTimePosition(), 480);
     EXPECT_GT(placed[0]->GetPosY(), 0) << "under the chord, away from the fermata above it";
