@@ -1763,19 +1763,7 @@ void CLoadSem::StartVoicesAfterCrossingHeads()
                     break;
                 }
             }
-            // Hidden, the rests stand just left of what they lead to, so the bar keeps them in order.
-            int restX = first->GetBasePosX() - 1;
-            for (int i = rests.size() - 1; i >= 0; --i) {
-                auto* rest = new CScRest(bar);
-                rest->SetNoteDuration(static_cast<unsigned char>(rests[i].first),
-                                      static_cast<unsigned char>(rests[i].second));
-                rest->SetVoice(v);
-                rest->SetPosX(restX--);
-                rest->SetVisible(false);
-                rest->SetHoldsSilence(true);
-                bar->InsertSubObjectBefore(first, rest);
-                first = rest;
-            }
+            HideRestsAround(bar, v, first, rests, nullptr, {});
             bar->UpdateLayout(v, false);
             DiagLogWrite(QStringLiteral("voices: bar %1 voice %2 starts at %3 ticks, after heads of the "
                                         "other staff's chords shown in its bar")

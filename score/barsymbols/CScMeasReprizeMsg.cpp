@@ -79,17 +79,8 @@ void CScMeasReprizeMsg::Draw(CMDC* dc, CScScore* score)
                                  CMDC::kAlignCenter | CMDC::kAlignBaseline);
     const CMRect box = GetGlyphRect();
     // The selection colour belongs to the screen: a selected sign prints in its own colour.
-    QColor pen(IsSelected() && !dc->IsPrinting() ? gColorSelection : GetColor());
-    QPoint top(box.left(), box.top() - 8);
-    QPoint bottom(box.left(), box.bottom() + 8);
-    m_leftBracket = DrawBracketSide(dc, &top, &bottom, &pen, true, m_nSizePercent);
-    top.setX(box.right());
-    bottom.setX(box.right());
-    m_rightBracket = DrawBracketSide(dc, &top, &bottom, &pen, false, m_nSizePercent);
-    CMRect rect = box;
-    rect.UnionRect(&rect, &m_leftBracket, false);
-    rect.UnionRect(&rect, &m_rightBracket, false);
-    SetCachedRect(rect);
+    const QColor pen(IsSelected() && !dc->IsPrinting() ? gColorSelection : GetColor());
+    SetCachedRect(DrawBracketsBeside(dc, box, pen, m_nSizePercent, &m_leftBracket, &m_rightBracket));
 }
 
 int CScMeasReprizeMsg::SetAttribute(int code, int value, void* data)

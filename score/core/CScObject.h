@@ -168,6 +168,10 @@ public:
     // percent; answers the area covered, the null rectangle when that side shows nothing.
     CMRect DrawBracketSide(CMDC* dc, QPoint* top, QPoint* bottom, QColor* color, bool left,
                            short sizePercent);
+    // Both sides of the object's brackets beside an area, reaching 8 units over and under it; left and right
+    // get what each side covers, and the answer is the area with both.
+    CMRect DrawBracketsBeside(CMDC* dc, const CMRect& area, const QColor& color, short sizePercent, CMRect* left,
+                              CMRect* right);
 
     // Mouse protocol: the point is in this object's frame; true means handled.
     virtual bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers);

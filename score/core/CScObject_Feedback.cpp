@@ -177,6 +177,26 @@ CMRect CScObject::DrawArrowToNote(CMDC* dc, CScBar* bar, CMPoint point, CScObjec
     return DrawArrow(dc, point, x + bar->GetPositionOnPages().x(), bar);
 }
 
+CMRect CScObject::DrawBracketsBeside(CMDC* dc, const CMRect& area, const QColor& color, short sizePercent,
+                                     CMRect* left, CMRect* right)
+{
+    QColor ink(color);
+    QPoint top(area.left(), area.top() - 8);
+    QPoint bottom(area.left(), area.bottom() + 8);
+    const CMRect leftSide = DrawBracketSide(dc, &top, &bottom, &ink, true, sizePercent);
+    top.setX(area.right());
+    bottom.setX(area.right());
+    const CMRect rightSide = DrawBracketSide(dc, &top, &bottom, &ink, false, sizePercent);
+    if (left)
+        *left = leftSide;
+    if (right)
+        *right = rightSide;
+    CMRect covered = area;
+    covered.UnionRect(&covered, &leftSide, false);
+    covered.UnionRect(&covered, &rightSide, false);
+    return covered;
+}
+
 CMRect CScObject::DrawBracketSide(CMDC* dc, QPoint* top, QPoint* bottom, QColor* color, bool left,
                                   short sizePercent)
 {

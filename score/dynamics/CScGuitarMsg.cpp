@@ -132,17 +132,7 @@ void CScGuitarMsg::DrawGuitar(CMDC* dc)
         dc->DrawChar(-(glyph.Width() / 2), 0, GuitarCharacter(m_nKind), true);
         dc->SetTextColor(oldColor);
     }
-    QColor pen(color);
-    QPoint top(glyph.left(), glyph.top() - 8);
-    QPoint bottom(glyph.left(), glyph.bottom() + 8);
-    m_leftBracket = DrawBracketSide(dc, &top, &bottom, &pen, true, m_nSizePercent);
-    top.setX(glyph.right());
-    bottom.setX(glyph.right());
-    m_rightBracket = DrawBracketSide(dc, &top, &bottom, &pen, false, m_nSizePercent);
-    CMRect cached = glyph;
-    cached.UnionRect(&cached, &m_leftBracket, false);
-    cached.UnionRect(&cached, &m_rightBracket, false);
-    SetCachedRect(cached);
+    SetCachedRect(DrawBracketsBeside(dc, glyph, color, m_nSizePercent, &m_leftBracket, &m_rightBracket));
 }
 
 bool CScGuitarMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)

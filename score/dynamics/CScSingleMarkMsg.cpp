@@ -85,17 +85,8 @@ void CScSingleMarkMsg::Draw(CMDC* dc, CScScore* score)
     const QChar glyph = CScKayFontCode::GetInstance()->GetSingleMark(m_nKind);
     const CMRect body =
         MarkDrawing::DrawMusicGlyphs(dc, this, CMString(QString(glyph)), CMDC::kAlignCenter | CMDC::kAlignBaseline);
-    QColor ink(IsSelected() && !dc->IsPrinting() ? gColorSelection : GetColor());
-    QPoint top(body.left(), body.top() - 8);
-    QPoint bottom(body.left(), body.bottom() + 8);
-    m_leftBracket = DrawBracketSide(dc, &top, &bottom, &ink, true, m_nSizePercent);
-    top.setX(body.right());
-    bottom.setX(body.right());
-    m_rightBracket = DrawBracketSide(dc, &top, &bottom, &ink, false, m_nSizePercent);
-    CMRect cached = body;
-    cached.UnionRect(&cached, &m_leftBracket, false);
-    cached.UnionRect(&cached, &m_rightBracket, false);
-    SetCachedRect(cached);
+    const QColor ink(IsSelected() && !dc->IsPrinting() ? gColorSelection : GetColor());
+    SetCachedRect(DrawBracketsBeside(dc, body, ink, m_nSizePercent, &m_leftBracket, &m_rightBracket));
 }
 
 int CScSingleMarkMsg::SetAttribute(int code, int value, void* data)

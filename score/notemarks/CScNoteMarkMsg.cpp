@@ -956,17 +956,7 @@ void CScNoteMarkMsg::Draw(CMDC* dc, CScScore* score)
     dc->SetTextColor(oldText);
     // The brackets of its bracket kind stand beside the figure, reaching 8 over and under it.
     const CMRect figure = GetGlyphRect();
-    QColor ink(color);
-    QPoint top(figure.left(), figure.top() - 8);
-    QPoint bottom(figure.left(), figure.bottom() + 8);
-    m_leftBracket = DrawBracketSide(dc, &top, &bottom, &ink, true, m_nSizePercent);
-    top.setX(figure.right());
-    bottom.setX(figure.right());
-    m_rightBracket = DrawBracketSide(dc, &top, &bottom, &ink, false, m_nSizePercent);
-    CMRect cached = figure;
-    cached.UnionRect(&cached, &m_leftBracket, false);
-    cached.UnionRect(&cached, &m_rightBracket, false);
-    SetCachedRect(cached);
+    SetCachedRect(DrawBracketsBeside(dc, figure, color, m_nSizePercent, &m_leftBracket, &m_rightBracket));
 }
 
 void CScNoteMarkMsg::DrawFigure(CMDC* dc, const CMColorRef& color)

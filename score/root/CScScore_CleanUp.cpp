@@ -279,26 +279,16 @@ void CScScore::UpdateAllVoiceInfo()
 
 void CScScore::CleanUpVoices()
 {
-    for (int p = 0; p < GetPageCount(); ++p) {
-        CScPage* page = GetPage(p);
-        for (int s = 0; page && s < page->GetSystemCount(); ++s) {
-            CScSystem* system = page->GetSystemAt(s);
-            for (int i = 0; system && i < system->GetSystemStaffCount(); ++i) {
-                CScSystemStaff* staff = system->GetSystemStaffAt(i);
-                for (CScBar* bar = staff ? staff->GetFirstBar() : nullptr; bar; bar = bar->GetNextBarInSystem()) {
-                    bool changed = false;
-                    for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
-                        const unsigned char state = bar->GetVoiceInfo(v);
-                        if (state == 3)
-                            changed = bar->DeleteHiddenRests(v) || changed;
-                    }
-                    if (changed)
-                        bar->UpdateVoiceInfo(true);
-                    bar->Invalidate();
-                }
-            }
+    ForEachShownBar(this, false, [](CScBar* bar) {
+        bool changed = false;
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            if (bar->GetVoiceInfo(v) == 3)
+                changed = bar->DeleteHiddenRests(v) || changed;
         }
-    }
+        if (changed)
+            bar->UpdateVoiceInfo(true);
+        bar->Invalidate();
+    });
 }
 
 void CScScore::RemoveTextsUnderRehearsalMarks()
