@@ -147,9 +147,14 @@ bool CScObject::ReadProperty(QIODevice* device, char tag, void* context)
         CMMemBuffer bytes;
         if (!bytes.Read(device))
             return false;
-        DeleteEffect();
-        // An effect of a kind this program lacks, or one that does not read, leaves the object without one.
-        m_pEffect = CScBaseEffect::CreateFromBuffer(&bytes, context);
+        // An effect of a kind this program lacks, or one that does not read, leaves the object with the effect
+        // it had. Some objects have one from the start (a hairpin its scale, a tremolo how it plays) and no
+        // stored form says "none", so one stored without an effect keeps that one too: dropping it here would
+        // write no effect, which reads back as the one it starts with.
+        if (CScBaseEffect* effect = CScBaseEffect::CreateFromBuffer(&bytes, context)) {
+            DeleteEffect();
+            m_pEffect = effect;
+        }
         return true;
     }
     default:
