@@ -266,14 +266,23 @@ TEST_F(ObjectStreamTest, DeletedBitIsDroppedWhenReadButNoUndoIsKept)
     EXPECT_EQ(read.GetFlag(), CScObject::kFlagNoUndoable | CScObject::kFlagVisible);
 }
 
-TEST_F(ObjectStreamTest, EffectOfAnUnknownKindLeavesTheObjectWithoutOne)
+// The tag reads, and the object keeps the effect it had: one it was made with stays (no stored form says "no
+// effect", so dropping it would write none, which reads back as the one it is made with), one without any
+// stays without.
+TEST_F(ObjectStreamTest, EffectOfAnUnknownKindLeavesTheObjectWithTheEffectItHad)
 {
-    // Tag 15, a buffer of two bytes: effect kind 2 (no class), tag 2.
-    CScObjectAlias object(nullptr);
-    object.SetEffect(new CScDynamicEffect);
-    kit::ReadDevice in(kit::FromHex("0F 02 00 02 02"));
-    ASSERT_TRUE(object.ReadObject(in.get(), 5, nullptr));
-    EXPECT_EQ(object.GetEffect(), nullptr);
+    for (bool made : {true, false}) {
+        // Tag 15, a buffer of two bytes: effect kind 2 (no class), tag 2.
+        CScObjectAlias object(nullptr);
+        if (made)
+            object.SetEffect(new CScDynamicEffect);
+        kit::ReadDevice in(kit::FromHex("0F 02 00 02 02"));
+        ASSERT_TRUE(object.ReadObject(in.get(), 5, nullptr)) << made;
+        EXPECT_EQ(object.GetEffect() != nullptr, made);
+        if (made) {
+            EXPECT_NE(dynamic_cast<CScDynamicEffect*>(object.GetEffect()), nullptr);
+        }
+    }
 }
 
 TEST_F(ObjectStreamTest, EmptyBodyReadsAndChangesNothing)
