@@ -101,6 +101,10 @@ bool CScObject::ReadProperties(QIODevice* device, int length, void* context)
     if (!device || length < 0 || length > ScStreamBytesLeft(device))
         return false;
     const qint64 end = device->pos() + length;
+    // A body without a flag word is a plain visible object: the writer leaves the word out for exactly that
+    // one. The flags a class is made with (a horizontal half pedal, a long rest's own bits) are not what such
+    // a body holds, and keeping them would reopen what the user changed back as the class makes it.
+    m_nFlags = kFlagVisible;
     while (device->pos() < end) {
         char tag = 0;
         if (!device->getChar(&tag))
