@@ -101,6 +101,10 @@ bool CScObject::ReadProperties(QIODevice* device, int length, void* context)
     if (!device || length < 0 || length > ScStreamBytesLeft(device))
         return false;
     const qint64 end = device->pos() + length;
+    // A body without a flag word is a plain visible object: the writer leaves the word out for exactly that
+    // one. The flags a class is made with (a horizontal half pedal, a long rest's own bits) are not what such
+    // a body holds, and keeping them would reopen what the user changed back as the class makes it.
+    m_nFlags = kFlagVisible;
     while (device->pos() < end) {
         char tag = 0;
         if (!device->getChar(&tag))
@@ -147,9 +151,14 @@ bool CScObject::ReadProperty(QIODevice* device, char tag, void* context)
         CMMemBuffer bytes;
         if (!bytes.Read(device))
             return false;
-        DeleteEffect();
-        // An effect of a kind this program lacks, or one that does not read, leaves the object without one.
-        m_pEffect = CScBaseEffect::CreateFromBuffer(&bytes, context);
+        // An effect of a kind this program lacks, or one that does not read, leaves the object with the effect
+        // it had. Some objects have one from the start (a hairpin its scale, a tremolo how it plays) and no
+        // stored form says "none", so one stored without an effect keeps that one too: dropping it here would
+        // write no effect, which reads back as the one it starts with.
+        if (CScBaseEffect* effect = CScBaseEffect::CreateFromBuffer(&bytes, context)) {
+            DeleteEffect();
+            m_pEffect = effect;
+        }
         return true;
     }
     default:

@@ -117,9 +117,9 @@ private:
     // ---- paste
     bool ReadAndPaste(const QByteArray& payload, bool asAction, bool atCaret);
     CScScore* ReadTempScore(const QByteArray& payload);
-    int GetBarsToAdd(CScScore* temp, int kind, bool atCaret);
+    qint64 GetBarsToAdd(CScScore* temp, int kind, bool atCaret);
     int GetBarsNeededForRange(CScScore* temp, bool atCaret);
-    int GetBarsNeededForObjects(CScScore* temp, bool atCaret);
+    qint64 GetBarsNeededForObjects(CScScore* temp, bool atCaret);
     // The first bar and count (range copies) or bar and time (note copies) of a repeat paste, kept on the
     // score for the presses that follow.
     CScBar* GetFirstRepeatTargetForRange(bool atCaret);

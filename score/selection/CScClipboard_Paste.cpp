@@ -29,6 +29,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -45,6 +46,11 @@ constexpr int kNameAppendBars = 217;
 // Pasted page texts land this far right of and above their place on the source page (model units), so that
 // a copy never hides its original.
 constexpr int kPageTextShift = 15;
+// The last bar number the program's bar fields take: a paste lengthens a score at most to this bar. Copied
+// times are not bounded by anything else the clipboard holds (the notes of a copy keep the distances they had
+// in their score, however many bars apart), so a payload whose times ask for more bars is refused instead of
+// appending bars until memory runs out.
+constexpr int kMostBarsOfAScore = 9999;
 
 int KindFromBytes(const char* bytes)
 {
@@ -72,15 +78,16 @@ int ColumnLength(CScBar* bar)
     return std::max(column->GetMaxVisibleBarDuration(), column->GetBarDuration());
 }
 
-// Ticks from the copy's start to the end of its latest object (grace notes take no time).
-int CopiedSpan(CScScore* temp)
+// Ticks from the copy's start to the end of its latest object (grace notes take no time). Counted wide: a
+// payload's time and duration can each be near the largest int.
+qint64 CopiedSpan(CScScore* temp)
 {
     CScPartList* tempParts = temp->GetPartList();
-    int end = 0;
+    qint64 end = 0;
     for (int s = 0; s < tempParts->GetStaffCount(); ++s) {
         CScBar* bar = tempParts->GetStaffAt(s)->GetBarAt(0);
         for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-            int objectEnd = sub->GetStoredTimePosition();
+            qint64 objectEnd = sub->GetStoredTimePosition();
             auto* note = qobject_cast<CScBaseNote*>(sub);
             if (note && !note->IsGrace())
                 objectEnd += note->GetDuration(true);
@@ -192,14 +199,18 @@ bool CScClipboard::ReadAndPaste(const QByteArray& payload, bool asAction, bool a
     if (!temp)
         return false;
     if (asAction) {
-        const int count = GetBarsToAdd(temp, kind, atCaret);
+        const qint64 count = GetBarsToAdd(temp, kind, atCaret);
+        if (count > 0 && count > kMostBarsOfAScore - m_pScore->GetBarCount()) {
+            delete temp;
+            return false;
+        }
         if (count > 0) {
             CMString name = LoadTableString(kEditActionNames, kNameAppendBars);
             if (CScActionProcess::StartProcess(kActionAppendBars, m_pScore, &name, true)) {
                 // Appended as the note entry appends: the last system's staves link the new bars, so that the
                 // pasted notes are laid out and drawn in their system.
-                m_pScore->AppendBars(count);
-                int data = count;
+                m_pScore->AppendBars(static_cast<int>(count));
+                int data = static_cast<int>(count);
                 CScActionProcess::EndProcess(true, m_pScore, &data, true);
             }
         }
@@ -288,14 +299,14 @@ CScPage* CScClipboard::GetTargetPage(bool caretOnly)
     return bar ? qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
 }
 
-int CScClipboard::GetBarsToAdd(CScScore* temp, int kind, bool atCaret)
+qint64 CScClipboard::GetBarsToAdd(CScScore* temp, int kind, bool atCaret)
 {
     if (m_bDuplicateMode)
         return 0;
     if (kind == kKindPage)
         return GetBarsNeededForRange(temp, false);
     if (kind == kKindAll)
-        return std::max(GetBarsNeededForRange(temp, false), GetBarsNeededForObjects(temp, false));
+        return std::max<qint64>(GetBarsNeededForRange(temp, false), GetBarsNeededForObjects(temp, false));
     if (kind == kKindRange)
         return GetBarsNeededForRange(temp, atCaret);
     if (kind == kKindObjects)
@@ -404,7 +415,7 @@ CScBar* CScClipboard::GetFirstRepeatTargetForObjects(bool atCaret, int* time)
     return target;
 }
 
-int CScClipboard::GetBarsNeededForObjects(CScScore* temp, bool atCaret)
+qint64 CScClipboard::GetBarsNeededForObjects(CScScore* temp, bool atCaret)
 {
     CScPartList* tempParts = temp->GetPartList();
     if (!tempParts->GetPartAt(0))
@@ -426,7 +437,7 @@ int CScClipboard::GetBarsNeededForObjects(CScScore* temp, bool atCaret)
     }
     if (!target || IsInOssia(target))
         return 0;
-    int remainder = CopiedSpan(temp) + time;
+    qint64 remainder = CopiedSpan(temp) + time;
     CScBar* bar = target;
     CScBar* reached = target;
     while (bar) {
@@ -437,13 +448,10 @@ int CScClipboard::GetBarsNeededForObjects(CScScore* temp, bool atCaret)
         bar = bar->GetNextBar();
     }
     // What is left runs past the last bar: as many bars of the last one's length as it needs.
-    const int length = ColumnLength(reached);
-    int count = 0;
-    while (remainder > 0 && length > 0) {
-        remainder -= length;
-        ++count;
-    }
-    return count;
+    const qint64 length = ColumnLength(reached);
+    if (length <= 0)
+        return 0;
+    return (remainder + length - 1) / length;
 }
 
 int CScClipboard::GetPasteTime(bool atCaret)
@@ -610,14 +618,14 @@ void CScClipboard::PasteObjects(CScScore* temp, bool atCaret)
         if (repeat && targetStaff && greatestBar >= 0) {
             // The next copy starts where this one ends: its start moved on by the copied notes' span,
             // counted over the bars as the notes flowed into them.
-            int next = time + CopiedSpan(temp);
+            qint64 next = time + CopiedSpan(temp);
             CScBar* bar = target;
             while (bar->GetNominalDuration() > 0 && next >= bar->GetNominalDuration() && bar->GetNextBar()) {
                 next -= bar->GetNominalDuration();
                 bar = bar->GetNextBar();
             }
             m_pScore->SetNextPastedBar(bar);
-            m_pScore->SetLastBarsInSelectedRange(next);
+            m_pScore->SetLastBarsInSelectedRange(static_cast<int>(std::min<qint64>(next, INT_MAX)));
         }
     }
     PastePageObjects(temp, page, false);

@@ -5,7 +5,6 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMFont.h"
-#include "foundation/io/CMMemBuffer.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
@@ -16,7 +15,6 @@
 #include "score/core/SelectionFeedback.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/dynamics/CScDynamicMsg.h"
-#include "score/effects/CScBaseEffect.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScStem.h"
@@ -1873,23 +1871,6 @@ bool CScMultiBarMsg::ReadProperty(QIODevice* device, char tag, void* context)
         return ScStreamReadValue<qint32>(device, &m_nInterDurationOffsetX);
     case kPropFirstAliasBasePosY:
         return ScStreamReadValue<qint32>(device, &m_nFirstAliasBasePosY);
-    case kPropEffect: {
-        // Some spanners have an effect from the start (a hairpin its scale, a modulation line how it plays), and
-        // no stored form says "none": one whose stored effect cannot be read keeps the effect it had, as one
-        // stored without an effect does, so that what was read is what it writes.
-        CMMemBuffer kept;
-        if (GetEffect())
-            GetEffect()->WriteToBuffer(&kept);
-        if (!CScObject::ReadProperty(device, tag, context))
-            return false;
-        if (!GetEffect() && kept.GetBufferSize() > 0) {
-            const bool quiet = IsNoUndoable();
-            SetNoUndoable(true);
-            SetEffect(CScBaseEffect::CreateFromBuffer(&kept, context));
-            SetNoUndoable(quiet);
-        }
-        return true;
-    }
     default:
         return CScObject::ReadProperty(device, tag, context);
     }

@@ -853,7 +853,8 @@ void CScStaff::SetProperty(int id, const void* value)
 bool CScStaff::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
-    // Always written: a missing tag reads as the treble clef, so a 0 left out would come back as 1.
+    // Always written, since a missing tag reads as the value a new staff starts with, not as 0: the clef as
+    // the treble clef, the volume and the display rate as 100. A 0 left out would come back as that.
     if (!Write<quint8>(device, kPropClefTypeNewScore, m_nClefTypeNewScore))
         return false;
     if (!Write<quint8>(device, kPropStaffType, m_nStaffType))
@@ -863,7 +864,7 @@ bool CScStaff::WriteProperties(QIODevice* device, void* context)
             !Write<quint8>(device, kConnectionProperties[index], m_nConnections[index]))
             return false;
     }
-    if (m_nVolume != 0 && !Write<quint8>(device, kPropVolume, m_nVolume))
+    if (!Write<quint8>(device, kPropVolume, m_nVolume))
         return false;
     if (m_nChannel != 0 && !Write<quint8>(device, kPropChannel, m_nChannel))
         return false;
@@ -871,7 +872,7 @@ bool CScStaff::WriteProperties(QIODevice* device, void* context)
         return false;
     if (m_nSpecialMode != 0 && !Write<quint8>(device, kPropSpecialMode, m_nSpecialMode))
         return false;
-    if (m_nDisplayRate != 0 && !Write<qint16>(device, kPropDisplayRate, m_nDisplayRate))
+    if (!Write<qint16>(device, kPropDisplayRate, m_nDisplayRate))
         return false;
     if (m_nChannelByte2 != 0 && !Write<quint8>(device, kPropChannelByte2, m_nChannelByte2))
         return false;

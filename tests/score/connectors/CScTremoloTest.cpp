@@ -239,6 +239,26 @@ TEST_F(CScTremoloTest, StreamKeepsOffsetsAndKindAndReadsTheOlderKindTag)
     EXPECT_FALSE(NewTremolo()->ReadProperty(shortIn.get(), 50, nullptr)) << "a cut value fails";
 }
 
+// A tremolo holds its kind in the effect it is made with, and no stored form says "no effect": one whose
+// stored effect cannot be read keeps its own, so that it writes what it reads back.
+TEST_F(CScTremoloTest, AStoredEffectThatCannotBeReadLeavesTheTremolosOwn)
+{
+    CScTremolo* tremolo = Pair(3, 2);
+    // Tag 15's value: an empty effect.
+    kit::ReadDevice in(kit::FromHex("00 00"));
+    ASSERT_TRUE(tremolo->ReadProperty(in.get(), 15, nullptr));
+    ASSERT_NE(tremolo->GetEffect(), nullptr);
+    EXPECT_EQ(tremolo->GetTremoloKind(), 2);
+
+    const QByteArray written = kit::Written([&](QIODevice* device) { return tremolo->WriteBody(device, nullptr); });
+    CScTremolo* back = NewTremolo();
+    kit::ReadDevice again(written);
+    ASSERT_TRUE(back->ReadBody(again.get(), nullptr));
+    EXPECT_EQ(back->GetTremoloKind(), 2);
+    EXPECT_EQ(kit::Written([&](QIODevice* device) { return back->WriteBody(device, nullptr); }).toHex(),
+              written.toHex());
+}
+
 TEST_F(CScTremoloTest, CopyFromIsOneUndoStepAndAPlainCopyHasNoChords)
 {
     CScTremolo* source = Pair(4, 2);

@@ -242,6 +242,34 @@ TEST_F(ObjectStreamTest, BaseTagsAreWrittenOnlyWhenTheyDifferFromTheDefaults)
     }
 }
 
+// The writer leaves the flag word out when it is a plain visible object's, so a body without it reads as
+// exactly that, whatever flags the class is made with (a half pedal's second form starts horizontal, a long
+// rest and a tempo mark with bits of their own): otherwise a line the user made slanted would reopen
+// horizontal, and a stored plain flag word would write back as nothing and read again as the class's own.
+TEST_F(ObjectStreamTest, EveryKindReadsABodyWithoutFlagsAsPlainVisible)
+{
+    for (int i = 0; i < VRObjectClassTable::GetCount(); ++i) {
+        const int kind = VRObjectClassTable::GetKindAt(i);
+        std::unique_ptr<CScObject> written(VRObjectClassTable::CreateObject(kind, nullptr));
+        ASSERT_NE(written, nullptr) << qPrintable(KindCodeText(kind));
+        written->SetFlags(CScObject::kFlagVisible, false);
+        // An alias writes nothing without the object it stands for; it has no flags of its own to make.
+        bool ok = false;
+        const QByteArray bytes =
+            kit::Written([&](QIODevice* device) { return written->WriteObject(device, nullptr); }, &ok);
+        if (!ok && qobject_cast<CScObjectAlias*>(written.get()))
+            continue;
+        ASSERT_TRUE(ok) << qPrintable(KindCodeText(kind));
+        std::unique_ptr<CScObject> read(VRObjectClassTable::CreateObject(kind, nullptr));
+        kit::ReadDevice in(bytes);
+        qint32 storedKind = 0;
+        qint32 length = 0;
+        ASSERT_TRUE(ScStreamReadValue<qint32>(in.get(), &storedKind) && ScStreamReadValue<qint32>(in.get(), &length));
+        ASSERT_TRUE(read->ReadObject(in.get(), length, nullptr)) << qPrintable(KindCodeText(kind));
+        EXPECT_EQ(read->GetFlag(), CScObject::kFlagVisible) << qPrintable(KindCodeText(kind));
+    }
+}
+
 TEST_F(ObjectStreamTest, ObjectIdsAreWrittenFirstWhenTheContextAsks)
 {
     CScStreamContext ids;
@@ -266,14 +294,23 @@ TEST_F(ObjectStreamTest, DeletedBitIsDroppedWhenReadButNoUndoIsKept)
     EXPECT_EQ(read.GetFlag(), CScObject::kFlagNoUndoable | CScObject::kFlagVisible);
 }
 
-TEST_F(ObjectStreamTest, EffectOfAnUnknownKindLeavesTheObjectWithoutOne)
+// The tag reads, and the object keeps the effect it had: one it was made with stays (no stored form says "no
+// effect", so dropping it would write none, which reads back as the one it is made with), one without any
+// stays without.
+TEST_F(ObjectStreamTest, EffectOfAnUnknownKindLeavesTheObjectWithTheEffectItHad)
 {
-    // Tag 15, a buffer of two bytes: effect kind 2 (no class), tag 2.
-    CScObjectAlias object(nullptr);
-    object.SetEffect(new CScDynamicEffect);
-    kit::ReadDevice in(kit::FromHex("0F 02 00 02 02"));
-    ASSERT_TRUE(object.ReadObject(in.get(), 5, nullptr));
-    EXPECT_EQ(object.GetEffect(), nullptr);
+    for (bool made : {true, false}) {
+        // Tag 15, a buffer of two bytes: effect kind 2 (no class), tag 2.
+        CScObjectAlias object(nullptr);
+        if (made)
+            object.SetEffect(new CScDynamicEffect);
+        kit::ReadDevice in(kit::FromHex("0F 02 00 02 02"));
+        ASSERT_TRUE(object.ReadObject(in.get(), 5, nullptr)) << made;
+        EXPECT_EQ(object.GetEffect() != nullptr, made);
+        if (made) {
+            EXPECT_NE(dynamic_cast<CScDynamicEffect*>(object.GetEffect()), nullptr);
+        }
+    }
 }
 
 TEST_F(ObjectStreamTest, EmptyBodyReadsAndChangesNothing)

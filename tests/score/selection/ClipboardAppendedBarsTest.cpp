@@ -1,5 +1,6 @@
 #include "kit/score/ScoreBuilder.h"
 
+#include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
@@ -12,6 +13,7 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystem.h"
 
+#include <climits>
 #include <numeric>
 
 namespace {
@@ -135,6 +137,51 @@ TEST_F(ClipboardAppendedBarsTest, UndoingTheAppendedBarsLaysTheLastSystemOutAsBe
     EXPECT_EQ(after, before);
     EXPECT_EQ(std::accumulate(after.begin(), after.end(), 0), systemWidth);
     EXPECT_EQ(system->GetWidth(), systemWidth);
+}
+
+// A clipboard's copied notes keep the distances they had in their score, so nothing else in it bounds how many
+// bars a paste appends. A payload whose note stands further on than the last bar the program numbers (9999)
+// is refused whole, with no undo step; one that ends the score right at that bar is pasted. (A 6 KB payload
+// once asked for 851,638 bars, and the paste appended them until memory ran out.)
+TEST_F(ClipboardAppendedBarsTest, APasteLengthensTheScoreAtMostToTheLastNumberedBar)
+{
+    constexpr int kBar = 4 * kQuarter;
+    constexpr int kLastNumberedBar = 9999;
+    struct Case
+    {
+        const char* name;
+        qint64 bars; // bars the paste asks to append to the score of 3 (-1: a time near the largest int)
+        bool pasted;
+    };
+    for (const Case& c : {Case{"to bar 9999", kLastNumberedBar - 3, true},
+                          Case{"one bar past it", kLastNumberedBar - 2, false},
+                          Case{"times near the largest int", -1, false}}) {
+        SCOPED_TRACE(c.name);
+        score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 3);
+        // With the target on the last bar's fourth quarter, the first copied note fills that bar and the
+        // second one lands on the first quarter of the last appended bar.
+        const int last = c.bars < 0 ? INT_MAX - kQuarter : static_cast<int>((c.bars - 1) * kBar + kQuarter);
+        CScStem* first = AddChord(Bar(0, 0), 0, 30);
+        CScStem* far = AddChord(Bar(0, 0), last, 32);
+        CScStem* target = AddChord(Bar(0, 2), 3 * kQuarter, 20);
+        kit::PutSelectionInMode(score->GetSelect(), 0);
+        score->GetSelect()->AddSelectObject(first, true);
+        score->GetSelect()->AddSelectObject(far, true);
+        CScClipboard clipboard(score.get());
+        const QByteArray payload = clipboard.CopyToBytes();
+        kit::PutSelectionInMode(score->GetSelect(), 0);
+        score->GetSelect()->AddSelectObject(target, true);
+        const int actions = score->GetActionManager()->GetActionCount();
+
+        ASSERT_EQ(clipboard.PasteBytes(payload, false), c.pasted);
+        if (c.pasted) {
+            EXPECT_EQ(score->GetBarCount(), kLastNumberedBar);
+            EXPECT_NE(Bar(0, kLastNumberedBar - 1)->GetFirstSubObject(), nullptr) << "the far note's bar";
+        } else {
+            EXPECT_EQ(score->GetBarCount(), 3);
+            EXPECT_EQ(score->GetActionManager()->GetActionCount(), actions);
+        }
+    }
 }
 
 } // namespace

@@ -94,6 +94,38 @@ TEST_P(StructureStreamTest, StaffReadsBackWithItsBarsNamesAndPercussionMap)
     EXPECT_EQ(WriteObjectBytes(copy, Context()).toHex(), bytes.toHex());
 }
 
+// A staff value of 0 where a new staff starts otherwise (a tag left out reads as that start value) keeps its 0
+// through a save.
+TEST_P(StructureStreamTest, StaffValuesOfZeroThatANewStaffLacksReadBackAsZero)
+{
+    struct Case
+    {
+        const char* name;
+        void (*set)(CScStaff*);
+        int (*get)(CScStaff*);
+    };
+    const Case cases[] = {
+        {"new-score clef", [](CScStaff* s) { s->SetClefTypeNewScore(0); },
+         [](CScStaff* s) { return int(s->GetClefTypeNewScore()); }},
+        {"volume", [](CScStaff* s) { s->SetVolume(0); }, [](CScStaff* s) { return s->GetVolume(); }},
+        {"display rate", [](CScStaff* s) { s->SetStaffValue61(0); },
+         [](CScStaff* s) { return int(s->GetStaffValue61()); }},
+    };
+    for (const Case& c : cases) {
+        CScScore score;
+        BuildParts(&score, {1}, 1);
+        CScStaff* staff = AllStaves(&score).first();
+        ASSERT_NE(c.get(staff), 0) << c.name;
+        c.set(staff);
+        const QByteArray bytes = WriteObjectBytes(staff, Context());
+        std::unique_ptr<CScObject> read(ReadObjectBytes(bytes, nullptr, Context()));
+        auto* copy = qobject_cast<CScStaff*>(read.get());
+        ASSERT_NE(copy, nullptr) << c.name;
+        EXPECT_EQ(c.get(copy), 0) << c.name;
+        EXPECT_EQ(WriteObjectBytes(copy, Context()).toHex(), bytes.toHex()) << c.name;
+    }
+}
+
 // A score of two parts (2 + 1 staves) over six bars, one page with two systems of three bars, staff names
 // shown by the first system, an ossia system and a text in the holder bar of the page's auxiliary system.
 struct PageScene
