@@ -687,25 +687,6 @@ bool StandTogether(CScBaseNote* a, CScBaseNote* b, int nColumn)
     return lowA - highB <= 1 && lowB - highA <= 1;
 }
 
-// Whether two chords of one voice stand in one column: a head's width apart at most, or, their heads a second
-// apart (which cannot share a column), the one beside the other. A whole note's head is half a line space
-// wider than a black one, and the chord beside it stands that much further off.
-bool ShareAColumn(CScBaseNote* a, CScBaseNote* b, int nColumn)
-{
-    const int apart = std::abs(a->GetBasePosX() - b->GetBasePosX());
-    if (apart <= nColumn)
-        return true;
-    const int lineSpace = a->GetSuperBar() ? a->GetSuperBar()->GetLineSpace() : 0;
-    int lowA = 0;
-    int highA = 0;
-    int lowB = 0;
-    int highB = 0;
-    const int wider = a->GetNoteType() <= 1 || b->GetNoteType() <= 1 ? lineSpace / 2 : 0;
-    if (apart >= nColumn + lineSpace + wider || !HeadSteps(a, &lowA, &highA) || !HeadSteps(b, &lowB, &highB))
-        return false;
-    return lowA - highB <= 1 && lowB - highA <= 1;
-}
-
 // How many pairs of visible notes of two voices start together though printed more than a column apart.
 int SoundTogetherApart(CScBar* bar, int nColumn)
 {
@@ -1418,9 +1399,7 @@ void CLoadSem::SplitColumnChordsInOverfullVoices()
     CScScore* score = m_pScore;
     if (!score)
         return;
-    // Voices merged again hold no time of their own.
-    const bool bSplitVoices = m_bSplitVoices;
-    ForEachScoreBar(score, [score, bSplitVoices](CScBar* bar) {
+    ForEachScoreBar(score, [score](CScBar* bar) {
         CScGuideBar* column = bar->GetSuperGuideBar();
         const int meter = column && column->IsRegularBar() ? column->GetBarDuration() : 0;
         if (meter <= 0)
@@ -1433,13 +1412,13 @@ void CLoadSem::SplitColumnChordsInOverfullVoices()
             if (timed.isEmpty() || excess <= 0)
                 continue;
             QList<CScBaseNote*> found;
-            int start = 0;
             int count = 0;
             for (int i = 0; i + 1 < timed.size(); ++i) {
                 CScBaseNote* a = timed[i].first;
                 CScBaseNote* b = timed[i + 1].first;
                 if (a->IsKindOf(ScKind::kRest) || b->IsKindOf(ScKind::kRest) ||
-                    (a->GetBeam() && a->GetBeam() == b->GetBeam()) || !ShareAColumn(a, b, nColumn))
+                    (a->GetBeam() && a->GetBeam() == b->GetBeam()) ||
+                    std::abs(a->GetBasePosX() - b->GetBasePosX()) > nColumn)
                     continue;
                 // The one taken out sounds from its partner's time, so it must end within the bar.
                 QList<CScBaseNote*> single;
@@ -1463,7 +1442,6 @@ void CLoadSem::SplitColumnChordsInOverfullVoices()
                 // beam, where a lone chord could be either voice's.
                 if (!group.isEmpty() || !single.isEmpty()) {
                     found = group.isEmpty() ? single : group;
-                    start = timed[i].second;
                     ++count;
                 }
             }
@@ -1472,22 +1450,6 @@ void CLoadSem::SplitColumnChordsInOverfullVoices()
                 continue;
             for (CScBaseNote* note : found)
                 note->SetVoice(free);
-            // Hidden rests hold the new voice's time before its partner's, as for a voice entering late; a
-            // voice they lead was started, and is not started again.
-            const QList<QPair<int, int>> rests = RestsForSilence(score->GetWholeNoteTicks(), start);
-            CScBaseNote* first = found.first();
-            int restX = first->GetBasePosX() - 1;
-            for (int k = rests.size() - 1; k >= 0 && bSplitVoices && start > 0; --k) {
-                auto* rest = new CScRest(bar);
-                rest->SetNoteDuration(static_cast<unsigned char>(rests[k].first),
-                                      static_cast<unsigned char>(rests[k].second));
-                rest->SetVoice(free);
-                rest->SetPosX(restX--);
-                rest->SetVisible(false);
-                rest->SetHoldsSilence(true);
-                bar->InsertSubObjectBefore(first, rest);
-                first = rest;
-            }
             bar->UpdateLayout(v, false);
             bar->UpdateLayout(free, false);
             DiagLogWrite(
@@ -1510,8 +1472,8 @@ void CLoadSem::SplitColumnLinesInOverfullVoices()
         const int meter = column && column->IsRegularBar() ? column->GetBarDuration() : 0;
         if (meter <= 0)
             return;
-        // Heads a second apart stand a head's width from each other, and the reading places an up stem's
-        // chord and a down stem's up to half a head further apart.
+        // Heads a second apart stand a head's width from each other, and the reading places an up stem's chord
+        // and a down stem's up to half a head further apart.
         const int nColumn = 2 * bar->GetLineSpace();
         for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
             const QList<QPair<CScBaseNote*, int>> timed = TimedVoiceNotes(bar, v);

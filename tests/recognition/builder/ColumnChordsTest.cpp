@@ -12,7 +12,6 @@ namespace {
 
 using ColumnChordsTest = BuilderTest;
 
-constexpr int kWhole = 1;
 constexpr int kHalf = 2;
 
 SEMMsg Down(int x, int shape = 3, int step = 4)
@@ -53,7 +52,6 @@ TEST_F(ColumnChordsTest, AChordBesideAnotherInAnOverfullVoiceIsAVoiceOfItsOwn)
         std::vector<SEMMsg> notes;
         int apart;    // the index of the chord expected in a voice of its own, -1 for none
         int startsAt; // in quarters, where that chord starts
-        int beats = 3;
     };
     const Case cases[] = {
         {"a half beside the first quarter of 3/4",
@@ -65,31 +63,16 @@ TEST_F(ColumnChordsTest, AChordBesideAnotherInAnOverfullVoiceIsAVoiceOfItsOwn)
          {Down(60), Down(160), Down(168, kHalf, 3)},
          1,
          1},
-        // Heads a second apart stand beside each other, over a head's width apart: the quarter still starts
-        // with the half.
-        {"a quarter beside the half a second over it", {Down(60), Down(160), Down(174, kHalf, 3)}, 1, 1},
         // Standing apart, the chords follow each other: the voice was read wrong in some other way.
         {"a half a beat after the quarter", {Down(60), Down(120, kHalf, 3), Down(200), Down(300)}, -1, 0},
         // Where either chord of the column makes up the excess, the page does not say which voice is which.
         {"two halves in one column", {Down(60, kHalf), Down(68, kHalf, 3), Down(200)}, -1, 0},
-        // Heads a second apart stand beside each other, a whole note's wider than a black one: the stem of
-        // the quarter right of the whole stands nearly three line spaces off it.
-        {"a whole a second under the first quarter of 4/4",
-         {Down(60, kWhole), Up(77, 3), Up(160), Up(240), Up(320)},
-         0,
-         0,
-         4},
-        {"a whole as far from a quarter a fifth over it",
-         {Down(60, kWhole), Up(77, 0), Up(160), Up(240), Up(320)},
-         -1,
-         0,
-         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         score = std::make_unique<CScScore>();
         semkit::SemTree tree = DefaultTree();
-        std::vector<SEMMsg> bar{semkit::Clef(2, 0), semkit::Time(c.beats, 4, false)};
+        std::vector<SEMMsg> bar{semkit::Clef(2, 0), semkit::Time(3, 4, false)};
         bar.insert(bar.end(), c.notes.begin(), c.notes.end());
         bar.push_back(semkit::Barline(400));
         OneSystem(tree, {100}, {bar});
@@ -105,7 +88,7 @@ TEST_F(ColumnChordsTest, AChordBesideAnotherInAnOverfullVoiceIsAVoiceOfItsOwn)
         std::sort(chords.begin(), chords.end(),
                   [](CScBaseNote* a, CScBaseNote* b) { return a->GetBasePosX() < b->GetBasePosX(); });
         ASSERT_EQ(chords.size(), static_cast<int>(c.notes.size()));
-        const int first = chords[c.apart == 0 ? 1 : 0]->GetVoice();
+        const int first = chords.front()->GetVoice();
         for (int i = 0; i < chords.size(); ++i)
             EXPECT_EQ(chords[i]->GetVoice() != first, i == c.apart) << "chord " << i;
         if (c.apart < 0)
@@ -121,7 +104,7 @@ TEST_F(ColumnChordsTest, AChordBesideAnotherInAnOverfullVoiceIsAVoiceOfItsOwn)
         }
         const int quarter = score->GetWholeNoteTicks() / 4;
         EXPECT_EQ(time, c.startsAt * quarter);
-        EXPECT_EQ(built->GetVoiceDuration(static_cast<unsigned char>(first), true), c.beats * quarter);
+        EXPECT_EQ(built->GetVoiceDuration(static_cast<unsigned char>(first), true), 3 * quarter);
     }
 }
 
