@@ -282,7 +282,10 @@ void CScScore::CleanUpVoices()
     ForEachShownBar(this, false, [](CScBar* bar) {
         bool changed = false;
         for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
-            if (bar->GetVoiceInfo(v) == 3)
+            // The hidden rests recognition holds a voice's silence with give its notes their times: taken from
+            // an overfull voice they move its notes early and make more of them wrong. Such a voice stays for
+            // the user to see; what goes is rests someone hid.
+            if (bar->GetVoiceInfo(v) == 3 && !bar->HoldsSilenceFiller(v))
                 changed = bar->DeleteHiddenRests(v) || changed;
         }
         if (changed)

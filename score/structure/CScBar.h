@@ -367,6 +367,8 @@ public:
     // The time each voice must fill: the column's meter, or the longest voice of the column where the bar
     // ends with its voices (a pick-up, a half of a divided bar, free time), which pEndsWithItsVoices tells.
     double VoiceLength(bool* pEndsWithItsVoices);
+    // Whether the voice holds a hidden rest recognition filled its silent time with.
+    bool HoldsSilenceFiller(unsigned char voice);
     // Whether a voice of the bar is in state 5, or over the bar and holding such hidden rests besides.
     bool HasVoiceFilledWithHiddenRests();
     // Whether a voice of the bar fills it with what it writes: its chords and rests, without the hidden rests

@@ -367,11 +367,16 @@ unsigned char CScBar::VoiceInfoFromNotes(unsigned char voice)
         return 3;
     // A voice that recognition filled with hidden rests holding its silent time has no music there; a
     // hidden rest of any other kind is one someone hid.
+    return HoldsSilenceFiller(voice) ? 5 : 0;
+}
+
+bool CScBar::HoldsSilenceFiller(unsigned char voice)
+{
     for (CScBaseNote* note : NotesOf(this)) {
         if (VoiceOfNote(note) == voice && IsSilenceFiller(note))
-            return 5;
+            return true;
     }
-    return 0;
+    return false;
 }
 
 double CScBar::VoiceLength(bool* pEndsWithItsVoices)

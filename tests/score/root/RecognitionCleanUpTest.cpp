@@ -456,6 +456,7 @@ struct VoiceCleanUpCase
     bool restShown;
     std::string expected1;
     std::string expected2;
+    bool holdsSilence = false; // the hidden rest is one recognition held the voice's silence with
 };
 
 TEST_F(RecognitionCleanUpTest, TheCleanUpTakesHiddenRestsFromAVoiceThatHoldsMoreThanItsBarOnly)
@@ -467,6 +468,8 @@ TEST_F(RecognitionCleanUpTest, TheCleanUpTakesHiddenRestsFromAVoiceThatHoldsMore
         {"full with a hidden rest", {0, 480, 1440}, {}, 960, false, "n0/3 n480/3 h960/3 n1440/3", ""},
         {"short beside a full voice", {0, 480, 960, 1440}, {480}, -1, false, "n0/3 n480/3 n960/3 n1440/3",
          "n480/3"},
+        {"overfull holding recognition's silence", {0, 480, 1440, 1920}, {}, 960, false,
+         "n0/3 n480/3 h960/3 n1440/3 n1920/3", "", true},
     };
     ApplicationMode::Set(ApplicationMode::kScan);
     for (const VoiceCleanUpCase& test : cases) {
@@ -475,8 +478,11 @@ TEST_F(RecognitionCleanUpTest, TheCleanUpTakesHiddenRestsFromAVoiceThatHoldsMore
         for (int time = 0; time <= 1920; time += 480) {
             if (test.voice1.contains(time))
                 AddChord(bar, time);
-            if (time == test.restAt)
-                AddRest(bar, time)->SetVisible(test.restShown);
+            if (time == test.restAt) {
+                CScRest* rest = AddRest(bar, time);
+                rest->SetVisible(test.restShown);
+                rest->SetHoldsSilence(test.holdsSilence);
+            }
         }
         for (int time : test.voice2)
             AddChord(bar, time, {2}, 2);
