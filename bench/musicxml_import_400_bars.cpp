@@ -12,6 +12,7 @@
 #include "settings/strings/StringTables.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -121,4 +122,14 @@ void BM_Export_400Bars_20Staves(benchmark::State& state)
 
 BENCHMARK(BM_ImportAndLayout_400Bars_20Staves)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Export_400Bars_20Staves)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+
+// The import measures part names as the program does, which needs the application's fonts.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
