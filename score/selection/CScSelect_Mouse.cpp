@@ -1050,6 +1050,50 @@ void CScSelect::CloseDragTransaction()
     CScActionProcess::EndProcess(true, OwnScore(), nullptr, true);
 }
 
+namespace {
+
+bool BoxLiesInBand(CMRect box, const CMRect& band)
+{
+    return !box.IsRectEmpty() && band.PtInRect(box.topLeft()) && band.PtInRect(box.bottomRight());
+}
+
+// The box of one curve piece: its ends and their control points hold the whole curve.
+CMRect PieceBox(CMPoint from, CMPoint fromVector, CMPoint to, CMPoint toVector, CMPoint frame)
+{
+    CMRect box(from.x(), from.y(), from.x() + 1, from.y() + 1);
+    box.IncludePoint(from + fromVector);
+    box.IncludePoint(to + toVector);
+    box.IncludePoint(to);
+    box.InflateRect(5, 5);
+    box.OffsetRect(frame);
+    return box;
+}
+
+// A tie broken by a system end shows a piece in each system: a band round either piece takes it, as a
+// click on either does. A whole tie is in its start note's frame, the piece after the break in its end
+// note's.
+bool TieLiesInBand(CScTie* tie, const CMRect& band)
+{
+    if (!tie->IsCrossSystem()) {
+        CMRect box = tie->GetBoundRect();
+        box.OffsetRect(GetMouseFrameOnPages(tie));
+        return BoxLiesInBand(box, band);
+    }
+    const CMRect startPiece = PieceBox(tie->GetStartPoint(), tie->GetStartVector(), tie->GetVirEndPoint(),
+                                       tie->GetVirEndVectorOrDefault(), GetMouseFrameOnPages(tie));
+    if (BoxLiesInBand(startPiece, band))
+        return true;
+    CScObject* end = tie->GetEndNoteObject();
+    if (!end)
+        return false;
+    const CMRect endPiece = PieceBox(tie->GetVirStartPoint(), tie->GetVirStartVectorOrDefault(),
+                                     tie->GetEndPoint(), tie->GetEndVector(),
+                                     GetPositionOnPages(end) - end->GetAbsolutePos());
+    return BoxLiesInBand(endPiece, band);
+}
+
+} // namespace
+
 void CScSelect::SelectInRect(const CMRect& band, bool add)
 {
     CScScore* score = OwnScore();
@@ -1084,9 +1128,7 @@ void CScSelect::AddObjectsInRect(const CMRect& band)
                     CScTie* tie = chord->GetNoteHead(h) ? chord->GetNoteHead(h)->GetTieStartingHere() : nullptr;
                     if (!tie || tie->IsDeleted() || IsObjectSelected(tie))
                         continue;
-                    CMRect box = tie->GetBoundRect();
-                    box.OffsetRect(GetMouseFrameOnPages(tie));
-                    if (!box.IsRectEmpty() && band.PtInRect(box.topLeft()) && band.PtInRect(box.bottomRight()))
+                    if (TieLiesInBand(tie, band))
                         AddSelectObject(tie, false);
                 }
             }

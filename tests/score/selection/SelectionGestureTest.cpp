@@ -4,6 +4,7 @@
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "kit/InkCanvas.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/connectors/CScTie.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/selection/CScClipboard.h"
 #include "score/selection/CScSelectItem.h"
@@ -379,3 +380,38 @@ TEST_F(SelectionGestureTest, AnAltPressOnSelectedNotesDuplicatesThemAndLeavesThe
 }
 
 } // namespace
+
+TEST_F(SelectionGestureTest, ARubberBandRoundEitherPieceOfATieBrokenBySystemsTakesTheTie)
+{
+    // The last chord of the first system tied to the first chord of the second.
+    CScStem* before = AddChord(Bar(0, 3), 1440, {30});
+    CScStem* after = AddChord(Bar(0, 4), 0, {30});
+    CScTie* tie = before->GetNoteHead(0)->ToggleTieToNext(false);
+    ASSERT_TRUE(tie);
+    ASSERT_EQ(tie->GetEndNoteHead(), after->GetNoteHead(0));
+    ASSERT_TRUE(tie->IsCrossSystem());
+    const CMRect start = GetRectOnPages(before);
+    const CMRect end = GetRectOnPages(after);
+    ASSERT_GT(end.top() - start.bottom(), 800) << "the systems stand one below the other";
+    const int right = pages[0]->GetWidth();
+    struct Case
+    {
+        const char* name;
+        CMRect band;
+        bool taken;
+    };
+    const Case cases[] = {
+        // From the start chord to the page's right edge, where the first piece runs out.
+        {"the first piece", CMRect(start.left() - 50, start.top() - 300, right, start.bottom() + 300), true},
+        // From the page's left edge, where the second piece runs in, to the end chord.
+        {"the second piece", CMRect(0, end.top() - 300, end.right() + 50, end.bottom() + 300), true},
+        {"the start chord alone",
+         CMRect(start.left() - 50, start.top() - 300, start.right() + 5, start.bottom() + 300), false},
+        {"the end chord alone", CMRect(end.left() - 5, end.top() - 300, end.right() + 50, end.bottom() + 300),
+         false},
+    };
+    for (const Case& c : cases) {
+        Select()->SelectInRect(c.band, false);
+        EXPECT_EQ(Objects(Select()).contains(tie), c.taken) << c.name;
+    }
+}
