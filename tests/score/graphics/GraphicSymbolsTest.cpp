@@ -1234,6 +1234,8 @@ TEST_F(GraphicSymbolsTest, AMultipleLineDrawsItsLinesBelowOrBesideAndItsGapHandl
     const int q = 2 * line.GetLineStep();
     QPoint handle(200, q);
     EXPECT_EQ(line.HitPart(nullptr, &handle), 3);
+    // The press takes the handle where it is.
+    line.MouseDown(nullptr, &handle, 0);
     line.DragOtherHandle(3, CMPoint(), CMPoint(200, q + 20));
     EXPECT_EQ(line.GetGapLine(), 18);
     line.DragOtherHandle(3, CMPoint(), CMPoint(200, 1000));
