@@ -37,6 +37,7 @@ void CScEllipseMsg::DrawShape(CMDC* dc, CScScore* score)
         SelectOutlinePen(dc, score);
         dc->Ellipse(shape, false);
     }
+    DrawHandleFrame(dc, score, shape);
     // Halves by arithmetic shift, as the handles are hit.
     const int w = m_nWidth;
     const int h = m_nHeight;

@@ -126,6 +126,15 @@ int CScMultiLineMsg::AlignedPosX(int code, CScPage* page)
     return CScBaseGraphicMsg::AlignedPosX(code, page);
 }
 
+bool CScMultiLineMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    if (point) {
+        m_gapGrab = GetPositionOnPages(this) + CMPoint(point->x(), point->y());
+        m_nGapAtGrab = m_nGap;
+    }
+    return CScBaseGraphicMsg::MouseDown(dc, point, modifiers);
+}
+
 void CScMultiLineMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute)
 {
     const CMPoint origin = GetPositionOnPages(this);
@@ -140,15 +149,11 @@ void CScMultiLineMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint absol
     }
     if (part != 3)
         return;
-    // The pointer's distance across from the base line where the pointer is along it (so that either end of
-    // the last line can be grabbed), shared out over the gaps.
-    const CMPoint p = absolute - origin;
-    int across = 0;
-    if (IsSteep())
-        across = p.x() - (m_nHeight ? m_nWidth * p.y() / m_nHeight : 0);
-    else
-        across = p.y() - (m_nWidth ? m_nHeight * p.x() / m_nWidth : 0);
-    const int gap = across / GetExtraLineCount() - m_nLineWidth;
+    // The pointer's way across the lines since the press, shared out over the gaps: the handle does not jump
+    // to the pointer wherever in its reach it was taken.
+    const CMPoint moved = absolute - m_gapGrab;
+    const int across = IsSteep() ? moved.x() : moved.y();
+    const int gap = m_nGapAtGrab + across / GetExtraLineCount();
     SetGapLine(static_cast<short>(std::clamp<int>(gap, kMinimumGap, kMaximumGap)));
 }
 

@@ -62,6 +62,7 @@ public:
     short HitHandle(CMPoint point, int tolerance) override;
     int CursorForPart(short part) override;
     int InsertionCursor() const override;
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute) override;
     void ResetPrototype() override;
     int InsertionActionName() const override { return 167; }
@@ -87,4 +88,7 @@ private:
     short m_nGap = kDefaultGap;
     unsigned char m_nLineWidth = kDefaultLineWidth;
     unsigned char m_nLineStyle = 0;
+    // Where a gap drag took the handle, on the pages, and the gap then.
+    CMPoint m_gapGrab;
+    short m_nGapAtGrab = kDefaultGap;
 };

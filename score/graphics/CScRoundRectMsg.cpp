@@ -1,12 +1,13 @@
 #include "score/graphics/CScRoundRectMsg.h"
 
-#include "foundation/core/Colors.h"
 #include "foundation/core/CMBrush.h"
+#include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/SelectionFeedback.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/structure/TaggedValue.h"
 
 #include <QBrush>
@@ -51,6 +52,7 @@ void CScRoundRectMsg::DrawShape(CMDC* dc, CScScore* score)
         SelectOutlinePen(dc, score);
         dc->RoundRect(shape, corner, false);
     }
+    DrawHandleFrame(dc, score, shape);
     const CMPoint corners[] = {{0, 0}, {m_nWidth, m_nHeight}, {0, m_nHeight}, {m_nWidth, 0}};
     DrawHandles(dc, score, corners, 4);
     // The radius handle has its own colour, and hides while a corner is dragged.
@@ -106,12 +108,21 @@ void CScRoundRectMsg::ResetPrototype()
     SetOvalX(0);
 }
 
-void CScRoundRectMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint)
+bool CScRoundRectMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    if (point)
+        m_nRadiusDragX = GetPositionOnPages(this).x() + point->x();
+    return CScRectMsg::MouseDown(dc, point, modifiers);
+}
+
+void CScRoundRectMsg::DragOtherHandle(short part, CMPoint, CMPoint absolute)
 {
     if (part != 5)
         return;
-    // The radius follows the pointer's way across, from where the handle was.
-    const int radius = std::clamp(inOwner.x() - GetPosX(), 0, MaximumRadius());
+    // The radius follows the pointer's way across since the last step, so a handle grabbed off its centre
+    // does not jump under the pointer; at either limit it waits there.
+    const int radius = std::clamp(m_nOvalX + absolute.x() - m_nRadiusDragX, 0, MaximumRadius());
+    m_nRadiusDragX = absolute.x();
     SetOvalX(static_cast<short>(radius));
 }
 

@@ -29,6 +29,7 @@ public:
     void SetOvalX(short radius);
 
     void DrawShape(CMDC* dc, CScScore* score) override;
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     short HitHandle(CMPoint point, int tolerance) override;
     int CursorForPart(short part) override;
     void ScaleBy(int percent) override;
@@ -53,4 +54,6 @@ private:
 
     short m_nOvalX = 0;
     short m_nOvalY = 0;
+    // The pointer's x on the pages at the last step of a radius drag (at first the press).
+    int m_nRadiusDragX = 0;
 };

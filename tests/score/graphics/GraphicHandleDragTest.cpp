@@ -214,6 +214,42 @@ TEST_F(GraphicHandleDragTest, EitherEndOfTheLastLineDragsTheGap)
     }
 }
 
+// A gap handle taken off its centre, inside its reach, does not jump to the pointer: the gap follows the way
+// from the press, stops at 4 and 120, and comes back to where it was when the pointer does.
+TEST_F(GraphicHandleDragTest, TheGapFollowsTheWayFromThePressWhereverTheHandleWasTaken)
+{
+    auto* line = new CScMultiLineMsg(Bar(0, 1));
+    line->SetWidth(-50);
+    line->SetHeight(280);
+    line->SetTriped(true);
+    line->SetGapLine(20);
+    line->SetOffsetPoint(200, 20);
+    Bar(0, 1)->AddSubObject(line);
+    ASSERT_TRUE(line->IsSteep());
+    const CMPoint origin = GetPositionOnPages(line);
+    // The near end of the last line, two gaps and two lines across, taken 8 units further across.
+    const CMPoint handle(2 * line->GetLineStep(), 0);
+    Select()->SelectObject(line, 0, true);
+    QPoint press(origin.x() + handle.x() + 8, origin.y() + handle.y() + 4);
+    ASSERT_TRUE(Select()->MouseDown(nullptr, &press, 0));
+    ASSERT_EQ(line->GetHitPartID(), 3);
+    const struct
+    {
+        int across;
+        short gap;
+    } steps[] = {{20, 30}, {1000, 120}, {-1000, 4}, {-10, 15}, {0, 20}};
+    QPoint to = press;
+    for (const auto& step : steps) {
+        to = QPoint(press.x() + step.across, press.y() + 40);
+        Select()->MouseMove(nullptr, &to, 0);
+        EXPECT_EQ(line->GetGapLine(), step.gap) << step.across;
+    }
+    Select()->MouseUp(nullptr, &to, 0);
+    EXPECT_EQ(GetPositionOnPages(line), origin) << "the base line stays";
+    EXPECT_EQ(line->GetWidth(), -50);
+    Select()->ClearSelection(false);
+}
+
 TEST_F(GraphicHandleDragTest, ASteepDoubleLineAlignsItsLastLineOnTheRightMargin)
 {
     CScPage* page = pages[0];

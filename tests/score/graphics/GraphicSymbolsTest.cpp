@@ -1,8 +1,10 @@
 #include "../selection/SelectionFixture.h"
 
+#include "kit/HeadlessHost.h"
 #include "kit/InkCanvas.h"
 #include "kit/TempFolder.h"
 #include "score/services/ScEditorHost.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/ObjectStream.h"
 #include "score/graphics/CScArpeggioMsg.h"
@@ -467,6 +469,12 @@ TEST_F(GraphicSymbolsTest, AttributesScaleAlignAndRestyle)
     round.SetWidth(400);
     round.OnInsertionStep();
     EXPECT_EQ(round.GetOvalX(), 80);
+    const short ovalY = 5;
+    round.SetProperty(CScRoundRectMsg::kPropOvalY, &ovalY);
+    round.SetAttribute(MakeActionCode("ZomC"), 0, &percent);
+    EXPECT_EQ(round.GetWidth(), 600);
+    EXPECT_EQ(round.GetOvalX(), 120) << "the corners scale with the shape";
+    EXPECT_EQ(round.GetOvalY(), 5);
 
     qint32 style = 1;
     rect.SetAttribute(MakeActionCode("LSty"), 0, &style);
@@ -1226,6 +1234,8 @@ TEST_F(GraphicSymbolsTest, AMultipleLineDrawsItsLinesBelowOrBesideAndItsGapHandl
     const int q = 2 * line.GetLineStep();
     QPoint handle(200, q);
     EXPECT_EQ(line.HitPart(nullptr, &handle), 3);
+    // The press takes the handle where it is.
+    line.MouseDown(nullptr, &handle, 0);
     line.DragOtherHandle(3, CMPoint(), CMPoint(200, q + 20));
     EXPECT_EQ(line.GetGapLine(), 18);
     line.DragOtherHandle(3, CMPoint(), CMPoint(200, 1000));
@@ -1940,6 +1950,96 @@ TEST_F(GraphicSymbolsTest, AShrunkRoundedRectangleKeepsItsRadiusInsideAndItsHand
     EXPECT_EQ(round->GetOvalX(), 50) << "the resize and its radius are one step";
 }
 
+// The radius handle follows the pointer's way since the last step, wherever in its tolerance it was
+// grabbed, and waits at either limit: past one, the way back counts from there.
+TEST_F(GraphicSymbolsTest, TheRadiusHandleFollowsThePointersWayAndWaitsAtItsLimits)
+{
+    DrawWithTool(&CScRoundRectMsg::staticMetaObject, InBar(0), QPoint(200, 400));
+    Edit()->EndEdit(true);
+    auto* round = qobject_cast<CScRoundRectMsg*>(OfKind(Bar(0, 1), ScKind::kRoundRect).value(0));
+    ASSERT_NE(round, nullptr);
+    ASSERT_EQ(round->GetOvalX(), 80);
+    Select()->SelectObject(round, 0, true);
+    const CMPoint origin = GetPositionOnPages(round);
+    // Eight units right of and below the handle's centre, inside its tolerance.
+    QPoint press(origin.x() + 88, origin.y() + 88);
+    ASSERT_TRUE(Select()->MouseDown(nullptr, &press, 0));
+    ASSERT_EQ(round->GetHitPartID(), 5);
+    const struct
+    {
+        int dx;
+        int radius;
+    } steps[] = {{10, 90}, {50, 100}, {45, 95}, {-200, 0}, {-190, 10}};
+    QPoint to = press;
+    for (const auto& step : steps) {
+        to = QPoint(press.x() + step.dx, press.y() + 30);
+        Select()->MouseMove(nullptr, &to, 0);
+        EXPECT_EQ(round->GetOvalX(), step.radius) << step.dx;
+    }
+    Select()->MouseUp(nullptr, &to, 0);
+    EXPECT_EQ(round->GetWidth(), 200);
+    EXPECT_EQ(round->GetHeight(), 400);
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(round->GetOvalX(), 80);
+}
+
+// Control points shown by the preference: false.
+class HiddenControlPoints : public HeadlessScPreferenceStates
+{
+public:
+    bool GetState_CtrlPointVisible() const override { return false; }
+};
+
+// A curved outline selected alone shows the thin frame of its shape rectangle, where its corner handles lie,
+// while control points are shown; unselected, or with them hidden, it shows none.
+TEST_F(GraphicSymbolsTest, ACurvedBoxSelectedAloneShowsTheFrameOfItsCornersWhileControlPointsAreShown)
+{
+    const struct
+    {
+        bool selected;
+        bool pointsShown;
+        bool framed;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const QMetaObject* meta : {&CScRoundRectMsg::staticMetaObject, &CScEllipseMsg::staticMetaObject}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QString("%1 selected %2 shown %3")
+                             .arg(meta->className())
+                             .arg(c.selected)
+                             .arg(c.pointsShown)
+                             .toStdString());
+            auto* box = qobject_cast<CScRectMsg*>(CreateScObject(meta, Bar(0, 1)));
+            box->SetWidth(400);
+            box->SetHeight(400);
+            if (auto* round = qobject_cast<CScRoundRectMsg*>(box))
+                round->SetOvalX(200);
+            box->SetOffsetPoint(40, 40);
+            Bar(0, 1)->AddSubObject(box);
+            if (c.selected)
+                Select()->SelectObject(box, 0, true);
+            HiddenControlPoints hidden;
+            if (!c.pointsShown)
+                ScPreferenceStates::Register(&hidden);
+            kit::Canvas canvas(140, 140);
+            canvas.DC()->SetWindowOrg(40, 40);
+            box->Draw(canvas.DC(), &score);
+            kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
+            const QImage image = canvas.Finish().copy();
+            // Pixels 10 to 110 across and down. The top edge 60 to 84 units from the left corner, where the
+            // outline is 40 units lower still and no corner mark reaches.
+            const QRect topEdge(25, 8, 6, 5);
+            const int framePixels = kit::ColourCount(image.copy(topEdge), qRgb(28, 100, 224));
+            if (c.framed)
+                EXPECT_GE(framePixels, 5);
+            else
+                EXPECT_EQ(framePixels, 0);
+            if (::testing::Test::HasFailure())
+                kit::SaveTestImage(image, meta->className());
+            Select()->ClearSelection(false);
+            Bar(0, 1)->RemoveSubObject(box, true);
+        }
+    }
+}
+
 // An ellipse's corners are grabbed only while it is selected alone, its edge middles always; its copy goes
 // through the recorded setters, so a copy made inside a step is undone with it.
 TEST_F(GraphicSymbolsTest, AnEllipsesCornersNeedTheSelectionAndItsCopyIsUndoneWithItsStep)
@@ -1974,6 +2074,48 @@ TEST_F(GraphicSymbolsTest, AnEllipsesCornersNeedTheSelectionAndItsCopyIsUndoneWi
     EXPECT_EQ(ellipse->GetLineWidth(), 2);
     EXPECT_EQ(ellipse->GetPatternIndex(), -1);
     EXPECT_EQ(ellipse->GetFillColor(), CMColorRef(0, 0, 0));
+}
+
+// Each edge handle of an ellipse moves its own edge only; one dragged past the opposite edge turns the
+// ellipse over, and the end of the drag gives it a positive extent from its new top-left corner.
+TEST_F(GraphicSymbolsTest, AnEllipsesEdgeHandlesMoveTheirOwnEdgeAndTheEndNormalisesIt)
+{
+    const struct
+    {
+        const char* name;
+        QPoint handle;
+        QPoint by;
+        CMPoint at; // the new origin from the old
+        int width;
+        int height;
+    } cases[] = {
+        {"top up", {100, 0}, {30, -20}, {0, -20}, 200, 120},
+        {"top past the bottom", {100, 0}, {0, 150}, {0, 100}, 200, 50},
+        {"left out", {0, 50}, {-40, 10}, {-40, 0}, 240, 100},
+        {"bottom down", {100, 100}, {-20, 30}, {0, 0}, 200, 130},
+        {"right past the left", {200, 50}, {-250, 0}, {-50, 0}, 50, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* ellipse = new CScEllipseMsg(Bar(0, 1));
+        ellipse->SetWidth(200);
+        ellipse->SetHeight(100);
+        ellipse->SetOffsetPoint(300, 300);
+        Bar(0, 1)->AddSubObject(ellipse);
+        Select()->SelectObject(ellipse, 0, true);
+        const CMPoint origin = GetPositionOnPages(ellipse);
+        QPoint press(origin.x() + c.handle.x(), origin.y() + c.handle.y());
+        ASSERT_TRUE(Select()->MouseDown(nullptr, &press, 0));
+        QPoint to = press + c.by;
+        Select()->MouseMove(nullptr, &to, 0);
+        Select()->MouseUp(nullptr, &to, 0);
+        const CMPoint at = GetPositionOnPages(ellipse) - origin;
+        EXPECT_EQ(at, c.at);
+        EXPECT_EQ(ellipse->GetWidth(), c.width);
+        EXPECT_EQ(ellipse->GetHeight(), c.height);
+        Select()->ClearSelection(false);
+        Bar(0, 1)->RemoveSubObject(ellipse, true);
+    }
 }
 
 TEST_F(GraphicSymbolsTest, ASymbolSelectedAloneShowsTheLineToItsBarAndItsRepaintCoversIt)
