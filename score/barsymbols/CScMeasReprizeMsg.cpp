@@ -100,9 +100,7 @@ int CScMeasReprizeMsg::SetAttribute(int code, int value, void* data)
         return result;
     }
     if (code == MakeActionCode("ChSS")) {
-        const int oldSize = word / 1000;
-        if (oldSize > 0)
-            SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * (word % 1000) / oldSize));
+        ScaleStaffStepOffsetY(word);
         return 0;
     }
     if (code == MakeActionCode("OffX") || code == MakeActionCode("OffY")) {

@@ -461,10 +461,7 @@ int CScChordSymbolMsg::SetAttribute(int code, int value, void* data)
 {
     const int word = data ? *static_cast<const int*>(data) : value;
     if (code == MakeActionCode("ChSS")) {
-        const int oldSize = word / 1000;
-        // A staff that had no size gives no factor: the symbol stays where it is.
-        if (oldSize >= 1)
-            SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * (word % 1000) / oldSize));
+        ScaleStaffStepOffsetY(word);
         return 0;
     }
     if (code == MakeActionCode("OffX") || code == MakeActionCode("OffY")) {

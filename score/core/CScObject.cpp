@@ -353,6 +353,13 @@ void CScObject::SetStaffStepOffsetY(short offset)
     ChangeMember<short>(this, kPropStaffStepOffsetY, m_nStaffStepOffsetY, offset);
 }
 
+void CScObject::ScaleStaffStepOffsetY(int packedSizes)
+{
+    const int oldSize = packedSizes / 1000;
+    if (oldSize >= 1)
+        SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * (packedSizes % 1000) / oldSize));
+}
+
 void CScObject::SetObjectID(short id)
 {
     const unsigned short newID = static_cast<unsigned short>(id);

@@ -112,6 +112,9 @@ public:
     virtual int GetTimePosition();
     virtual void SetStaffStep(short step);
     virtual void SetStaffStepOffsetY(short offset);
+    // A staff size change, packed as the old size times 1000 plus the new one: the staff-step offset scales by
+    // the new size over the old. A staff that had no size gives no factor, and the offset stays.
+    void ScaleStaffStepOffsetY(int packedSizes);
 
     virtual void SetSelected(bool on);
     virtual void SetNoUndoable(bool on);

@@ -162,10 +162,7 @@ int CScGuitarMsg::SetAttribute(int code, int value, void* data)
         return 0;
     case MakeActionCode("ChSS"): {
         const int word = data ? *static_cast<const int*>(data) : value;
-        const int oldSize = word / 1000;
-        // A staff that had no size gives no factor: the mark stays where it is.
-        if (oldSize >= 1)
-            SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * (word % 1000) / oldSize));
+        ScaleStaffStepOffsetY(word);
         return 0;
     }
     case MakeActionCode("OffX"):

@@ -102,10 +102,7 @@ int CScSingleMarkMsg::SetAttribute(int code, int value, void* data)
         return result;
     }
     case MakeActionCode("ChSS"): {
-        // A staff that had no size gives no factor: the mark stays where it is.
-        const int oldSize = word / 1000;
-        if (oldSize >= 1)
-            SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * (word % 1000) / oldSize));
+        ScaleStaffStepOffsetY(word);
         return 0;
     }
     case MakeActionCode("OffX"):

@@ -190,10 +190,7 @@ int CScMIDIEventMsg::SetAttribute(int code, int value, void* data)
             SetColor(score->GetHeadFont()->GetColorMIDIMsg(), true);
         return 0;
     case MakeActionCode("ChSS"): {
-        const int oldSize = word / 1000;
-        // A staff that had no size gives no factor: the symbol stays where it is.
-        if (oldSize >= 1)
-            SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * (word % 1000) / oldSize));
+        ScaleStaffStepOffsetY(word);
         return 0;
     }
     case MakeActionCode("OffX"):

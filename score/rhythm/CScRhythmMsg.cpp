@@ -238,9 +238,7 @@ int CScRhythmMsg::SetAttribute(int code, int value, void* data)
     const int word = data ? *static_cast<const int*>(data) : value;
     switch (code) {
     case MakeActionCode("ChSS"): {
-        const int oldSize = word / 1000;
-        if (oldSize >= 1)
-            SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * (word % 1000) / oldSize));
+        ScaleStaffStepOffsetY(word);
         return 0;
     }
     case MakeActionCode("OffX"):
