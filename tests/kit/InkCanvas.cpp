@@ -3,6 +3,8 @@
 #include "kit/SourceTree.h"
 
 #include <QDir>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -57,6 +59,17 @@ int InkCount(const QImage& image, QRect area)
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             n += IsInk(image.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+int PixelsApart(const QImage& a, const QImage& b, int tolerance)
+{
+    if (a.size() != b.size())
+        return std::max(a.width() * a.height(), b.width() * b.height());
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > tolerance ? 1 : 0;
     return n;
 }
 

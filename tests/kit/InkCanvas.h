@@ -40,4 +40,9 @@ QRect InkBounds(const QImage& image);
 // The number of pixels of exactly this colour.
 int ColourCount(const QImage& image, QRgb colour);
 
+// The number of pixels whose grey differs by more than tolerance between two images of one size (every pixel
+// when the sizes differ). The same drawing made twice may anti-alias a glyph's edge a few grey levels apart,
+// depending on what the font engine has cached.
+int PixelsApart(const QImage& a, const QImage& b, int tolerance);
+
 } // namespace kit

@@ -171,9 +171,9 @@ TEST_F(CourtesyTimeDrawingTest, APickUpBarOpensTheStaffWithTheTimeOfTheFullBarsA
     time->SetTimeText(CMString(QStringLiteral("1")));
     time->SetTimeUp(1);
     const QImage shortTime = openingTime();
-    EXPECT_NE(shortTime, full) << "a regular bar shows its own time";
+    EXPECT_GT(kit::PixelsApart(shortTime, full, 8), 0) << "a regular bar shows its own time";
     pickUp->SetImplicitBarType(1);
-    EXPECT_EQ(openingTime(), full);
+    EXPECT_EQ(kit::PixelsApart(openingTime(), full, 8), 0);
     EXPECT_EQ(time->GetDummyTimeSignMsg(), nullptr) << "the link lasts one drawing";
 }
 
