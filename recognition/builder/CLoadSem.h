@@ -326,9 +326,10 @@ public:
     // them. Only where a single chord makes up the shortfall; each change is written to the diagnostic log.
     void AddDotsInShortVoices();
     // A voice that falls short of its staff's meter by just the dot of one of its plain notes standing with a
-    // dotted chord of its value in another voice, in a bar where another voice fills the meter, lost that
-    // note's dot: the two voices' dots print as one, or so close that the reading took them for one. Only
-    // where a single note's dot makes up the shortfall; each change is written to the diagnostic log.
+    // dotted chord of its value, or one it shares a head with, in another voice, in a bar where another voice
+    // fills the meter, lost that note's dot: the two voices' dots print as one, or so close that the reading
+    // took them for one. Only where a single note's dot makes up the shortfall; each change is written to the
+    // diagnostic log.
     void AddLostDotsInShortVoices();
     // A voice that overfills its bar by just what one more flag takes from one unbeamed chord, in a column
     // whose other voices fill the bar (or with no other voice), lost that chord's flag (a thin flag of a

@@ -1760,6 +1760,20 @@ struct VoiceTimes
     int sounding[CScBar::kVoiceCount + 1] = {};
 };
 
+// Whether two chords have a head of one pitch.
+bool ShareAKey(CScBaseNote* a, CScBaseNote* b)
+{
+    auto* first = qobject_cast<CScStem*>(a);
+    auto* second = qobject_cast<CScStem*>(b);
+    for (int i = 0; first && second && i < first->GetNoteHeadCount(); ++i) {
+        for (int j = 0; j < second->GetNoteHeadCount(); ++j) {
+            if (first->GetNoteHead(i)->GetMIDIKey() == second->GetNoteHead(j)->GetMIDIKey())
+                return true;
+        }
+    }
+    return false;
+}
+
 VoiceTimes TimeVoices(CScBar* bar)
 {
     VoiceTimes times;
@@ -1879,7 +1893,9 @@ void CLoadSem::AddLostDotsInShortVoices()
                 vouched = w != v && sounding[w] == meter;
             // The one plain note of the voice whose dot makes up the shortfall, standing with a dotted chord
             // of its value in another voice: two voices' dots in one column print as one, or as two so close
-            // that the reading took them for one. Beside a chord of another value the voice may end early.
+            // that the reading took them for one. A head the two chords share (a half on a whole's head)
+            // prints one dot for both whatever their values. Beside a chord of another value and other heads
+            // the voice may end early.
             CScBaseNote* found = nullptr;
             int count = 0;
             for (const QPair<CScBaseNote*, int>& timed : voices[v]) {
@@ -1893,7 +1909,8 @@ void CLoadSem::AddLostDotsInShortVoices()
                     for (const QPair<CScBaseNote*, int>& other : voices[w]) {
                         dotted = dotted || (w != v && qobject_cast<CScStem*>(other.first) &&
                                             other.first->GetDotCount() > 0 &&
-                                            other.first->GetNoteType() == note->GetNoteType() &&
+                                            (other.first->GetNoteType() == note->GetNoteType() ||
+                                             ShareAKey(note, other.first)) &&
                                             StandTogether(other.first, note, nColumn));
                     }
                 }

@@ -1,6 +1,7 @@
 // Two voices' dots in one column print as one, or so close that the reading takes them for one: a voice
 // short of its bar by just the dot of a note standing with a dotted chord of its value in another voice,
-// where that voice fills the bar, lost the dot. A note with no such chord beside it keeps its value.
+// where that voice fills the bar, lost the dot; so did one sharing a head with a dotted chord of another value
+// (a quarter on a dotted half's head). A note with no such chord beside it keeps its value.
 
 #include "BuilderFixture.h"
 
@@ -29,7 +30,8 @@ TEST_F(LostDotsTest, ANoteBesideADottedChordOfTheVoiceThatFillsTheBarTakesItsLos
     {
         const char* name;
         std::vector<SEMMsg> notes;
-        int lowerDots; // dots of the lower voice's half after the build
+        int lowerDots; // dots of the lower voice's note of the lowest head and the type below, after the build
+        int lowerType = kHalf;
     };
     const Case cases[] = {
         {"a half under a dotted half, the lower voice a quarter short",
@@ -47,6 +49,12 @@ TEST_F(LostDotsTest, ANoteBesideADottedChordOfTheVoiceThatFillsTheBarTakesItsLos
         {"a half under a dotted half, both voices a quarter short",
          {Up(60, kHalf, 1), Down(60, kHalf), Down(270)},
          0},
+        // One head, one dot: the quarter of the lower voice is as dotted as the half above it.
+        {"a quarter on a dotted half's head, the lower voice an eighth short",
+         {Up(60, kHalf, 1), semkit::Chord(60, false, 3, {0}), semkit::Chord(170, false, 3, {4}, 1),
+          Down(230, kHalf), semkit::Chord(300 + 8, true, 3, {-2})},
+         1,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,13 +73,13 @@ TEST_F(LostDotsTest, ANoteBesideADottedChordOfTheVoiceThatFillsTheBarTakesItsLos
         Build(tree);
         CScBar* built = Bar(0, 1);
         ASSERT_NE(built, nullptr);
-        // The lower voice's half: the visible half note of the lowest head.
+        // The lower voice's note: the visible note of the type of the lowest head.
         CScBaseNote* half = nullptr;
         int lowest = -1;
         for (CScBaseNote* note : Notes(built)) {
             auto* stem = qobject_cast<CScStem*>(note);
             CScNoteHead* head = stem && stem->IsVisible() ? stem->GetFirstNoteHead() : nullptr;
-            if (head && note->GetNoteType() == kHalf && (lowest < 0 || head->GetDiat() < lowest)) {
+            if (head && note->GetNoteType() == c.lowerType && (lowest < 0 || head->GetDiat() < lowest)) {
                 lowest = head->GetDiat();
                 half = note;
             }
