@@ -154,6 +154,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     DropFlagsInShortVoices();
     AddDotsInShortVoices();
     AddLostDotsInShortVoices();
+    AddPrintedDotsInShortVoices();
     SplitColumnChordsInOverfullVoices();
     SplitColumnLinesInOverfullVoices();
     AddFlagsInOverfullVoices();

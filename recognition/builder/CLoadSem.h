@@ -331,6 +331,12 @@ public:
     // took them for one. Only where a single note's dot makes up the shortfall; each change is written to the
     // diagnostic log.
     void AddLostDotsInShortVoices();
+    // A voice of this page's bars that falls short of its staff's meter by just the dot of one of its plain
+    // chords, in a column where another voice of the part fills the meter, lost that chord's dot where dots
+    // the reading gave to no symbol stand right of half or more of its heads, before the staff's next chord:
+    // a dot set off beyond a head beside the chord (a second in it) lies past where the head search looks.
+    // Each change is written to the diagnostic log.
+    void AddPrintedDotsInShortVoices();
     // A voice that overfills its bar by just what one more flag takes from one unbeamed chord, in a column
     // whose other voices fill the bar (or with no other voice), lost that chord's flag (a thin flag of a
     // hand-drawn font, a flag touching a slur): that chord gets it. Where several chords could have lost it,

@@ -15,6 +15,8 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -1929,4 +1931,140 @@ void CLoadSem::AddLostDotsInShortVoices()
                     .arg(v));
         }
     });
+}
+
+namespace {
+
+// Whether a piece is a solid blot, mostly ink, as a printed dot is; its size is weighed in the staff's units.
+bool IsSolidPiece(const SemBitmapPiece& piece)
+{
+    const int width = piece.image.GetWidth();
+    const int height = piece.image.GetHeight();
+    if (width <= 0 || height <= 0)
+        return false;
+    int ink = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            ink += piece.image.GetPixelIndex(x, y) == 0 ? 1 : 0;
+    }
+    return 5 * ink >= 3 * width * height;
+}
+
+// Whether a blot is of a dot's size in a staff of the given space: a third to three quarters of a space
+// across, as wide as high within a quarter space.
+bool IsDotSized(const CMRect& blot, int nSpace)
+{
+    const int width = blot.Width();
+    const int height = blot.Height();
+    return 3 * width >= nSpace && 3 * height >= nSpace && 4 * width <= 3 * nSpace &&
+           4 * height <= 3 * nSpace && 4 * std::abs(width - height) <= nSpace;
+}
+
+} // namespace
+
+void CLoadSem::AddPrintedDotsInShortVoices()
+{
+    CScScore* score = m_pScore;
+    CScPartList* partList = score ? score->GetPartList() : nullptr;
+    const SEMPage* page = EnginePage();
+    const int nSpacePixels = page ? page->nSpacing / 1024 : 0;
+    if (!partList || !m_pPage || nSpacePixels <= 0)
+        return;
+    // The page's blots that no symbol took, as model rectangles: the pieces are this page's alone. A piece
+    // wider or taller than a space is none, and its ink is not counted.
+    QList<CMRect> blots;
+    for (const SemBitmapPiece& piece : qAsConst(m_pieces)) {
+        if (static_cast<int>(piece.image.GetWidth()) <= nSpacePixels &&
+            static_cast<int>(piece.image.GetHeight()) <= nSpacePixels && IsSolidPiece(piece))
+            blots.append(SemRectToPageRect(CMRect(piece.x, piece.y, piece.x + piece.image.GetWidth() - 1,
+                                                  piece.y + piece.image.GetHeight() - 1)));
+    }
+    if (blots.isEmpty())
+        return;
+    // Whether a voice of the part's bars in this column, another than the one weighed, fills the meter.
+    auto vouched = [score, partList](CScBar* bar, unsigned char voice, int meter, int nBar) {
+        for (int s = 0; s < partList->GetStaffCount(); ++s) {
+            CScStaff* staff = partList->GetStaffAt(s);
+            CScBar* other =
+                staff && staff->GetPart() == bar->GetStaff()->GetPart() ? staff->GetBarAt(nBar) : nullptr;
+            if (!other || StaffMeterTicks(score, other) != meter)
+                continue;
+            const VoiceTimes times = TimeVoices(other);
+            for (unsigned char w = 1; w <= CScBar::kVoiceCount; ++w) {
+                if ((other != bar || w != voice) && times.sounding[w] == meter)
+                    return true;
+            }
+        }
+        return false;
+    };
+    auto addDots = [&](CScBar* bar, int nBar) {
+        const int meter = StaffMeterTicks(score, bar);
+        if (meter <= 0)
+            return;
+        const int space = qMax(1, bar->GetLineSpace());
+        const VoiceTimes times = TimeVoices(bar);
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const int shortfall = meter - times.sounding[v];
+            if (times.notes[v].isEmpty() || shortfall <= 0)
+                continue;
+            // The one plain chord of the voice whose dot makes up the shortfall and whose heads show dots the
+            // reading gave to none: in a column right of the heads, past a head set off beside them (a second
+            // in the chord, which the reading may have lost) but before any other chord of the staff, at
+            // half or more of the heads' heights.
+            CScStem* found = nullptr;
+            int count = 0;
+            for (const QPair<CScBaseNote*, int>& timed : times.notes[v]) {
+                auto* chord = qobject_cast<CScStem*>(timed.first);
+                const int ticks = chord ? NoteTicks(score, chord) : 0;
+                if (!chord || !chord->IsVisible() || chord->IsGrace() || chord->GetDotCount() != 0 ||
+                    chord->GetTupletCount() > 0 || chord->GetNoteHeadCount() < 1 || ticks % 2 != 0 ||
+                    ticks / 2 != shortfall)
+                    continue;
+                const CMPoint at = VoiceNotes::NotePagePos(chord);
+                int end = at.x() + 5 * space;
+                for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                    if (sub == chord || !IsNoteOrRest(sub))
+                        continue;
+                    const int x = VoiceNotes::NotePagePos(static_cast<CScBaseNote*>(sub)).x();
+                    if (x > at.x() + space / 2)
+                        end = qMin(end, x);
+                }
+                const int originY = GetBarOrigin(bar).y();
+                int dotted = 0;
+                for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
+                    const int y = originY + chord->GetNoteHead(h)->GetPosY();
+                    // A head on a line shows its dot in the space above it.
+                    const bool hasDot = std::any_of(blots.begin(), blots.end(), [&](const CMRect& dot) {
+                        const int dy = (dot.top() + dot.bottom()) / 2 - y;
+                        return IsDotSized(dot, space) && dot.left() > at.x() + space && dot.right() < end &&
+                               dy <= space / 4 && dy >= -(3 * space) / 4;
+                    });
+                    dotted += hasDot ? 1 : 0;
+                }
+                if (dotted == 0 || 2 * dotted < chord->GetNoteHeadCount())
+                    continue;
+                found = chord;
+                ++count;
+            }
+            if (count != 1 || !vouched(bar, v, meter, nBar))
+                continue;
+            found->SetNoteDuration(static_cast<unsigned char>(found->GetNoteType()), 1);
+            bar->UpdateLayout(v, false);
+            DiagLogWrite(
+                QStringLiteral("voices: bar %1 voice %2: a chord takes the dots printed right of its heads")
+                    .arg(bar->GetBarNo())
+                    .arg(v));
+        }
+    };
+    for (int i = 0; i < m_pPage->GetSystemCount(); ++i) {
+        CScSystem* system = m_pPage->GetSystemAt(i);
+        for (int s = 0; system && s < partList->GetStaffCount(); ++s) {
+            CScStaff* staff = partList->GetStaffAt(s);
+            for (int b = system->GetFirstBarNo();
+                 staff && b < system->GetFirstBarNo() + system->GetBarCount(); ++b) {
+                if (CScBar* bar = staff->GetBarAt(b))
+                    addDots(bar, b);
+            }
+        }
+    }
 }

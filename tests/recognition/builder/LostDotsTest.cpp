@@ -1,9 +1,15 @@
 // Two voices' dots in one column print as one, or so close that the reading takes them for one: a voice
 // short of its bar by just the dot of a note standing with a dotted chord of its value in another voice,
-// where that voice fills the bar, lost the dot; so did one sharing a head with a dotted chord of another value
-// (a quarter on a dotted half's head). A note with no such chord beside it keeps its value.
+// where that voice fills the bar, lost the dot; so did one sharing a head with a dotted chord of another
+// value (a quarter on a dotted half's head). A note with no such chord beside it keeps its value. A chord's
+// dots set off past a second head beside it lie beyond the head search's reach: where its voice is short by
+// just its dot and such a dot stands at its head before the next chord, the chord takes it.
 
 #include "BuilderFixture.h"
+#include "TextPassKit.h"
+
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -95,6 +101,71 @@ TEST_F(LostDotsTest, ANoteBesideADottedChordOfTheVoiceThatFillsTheBarTakesItsLos
             }
             EXPECT_EQ(sounding, 4 * quarter);
         }
+    }
+}
+
+// A dot of the given size in page-image pixels, its centre at an engine point of the page (the image is the
+// engine frame scaled by its height's ratio; a chord's x is counted from its system's left edge).
+SemBitmapPiece DotAt(double engineX, double engineY, int size)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(0, 0, size, size);
+    painter.end();
+    const double scale = double(BuilderTest::kImageHeight) / BuilderTest::kEngineHeight;
+    return textkit::MakePiece(image, int(engineX * scale) - size / 2, int(engineY * scale) - size / 2);
+}
+
+TEST_F(LostDotsTest, AChordShortByItsDotTakesTheDotPrintedPastAHeadBesideIt)
+{
+    // The staff's top line at engine row 100, a space of 6.25: the lower half's head in the space above the
+    // bottom line (step 3). The system's left edge at 40.
+    const double headY = 100 + 7 * 3.125;
+    const double left = 40;
+    struct Case
+    {
+        const char* name;
+        std::vector<SemBitmapPiece> pieces;
+        int dots; // of the lower voice's half after the build
+    };
+    const Case cases[] = {
+        {"a dot two spaces past the half's head, before the next chord", {DotAt(left + 174, headY, 16)}, 1},
+        {"no dot", {}, 0},
+        {"a dot at no head of the half", {DotAt(left + 174, headY - 4 * 3.125, 16)}, 0},
+        {"a dot past the next chord", {DotAt(left + 212, headY, 16)}, 0},
+        {"a blot of a head's size", {DotAt(left + 174, headY, 36)}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        std::vector<SEMMsg> full{semkit::Clef(2, 0), semkit::Time(4, 4, false), Up(40, 1), Down(40, 1),
+                                 semkit::Barline(100)};
+        // The upper voice fills the bar with four quarters; the lower one holds a half and a quarter.
+        std::vector<SEMMsg> bar{Up(160),
+                                semkit::Chord(160, false, kHalf, {3}),
+                                Up(200),
+                                Up(240),
+                                semkit::Chord(240, false, 3, {3}),
+                                Up(280),
+                                semkit::Barline(420)};
+        OneSystem(tree, {100}, {full, bar});
+        MakeBuilder();
+        builder->SetPagePieces(QVector<SemBitmapPiece>(c.pieces.begin(), c.pieces.end()));
+        builder->Load(tree.Finish(), &widths, &heights);
+        CScBar* built = Bar(0, 1);
+        ASSERT_NE(built, nullptr);
+        CScBaseNote* half = nullptr;
+        for (CScBaseNote* note : Notes(built)) {
+            if (note->IsVisible() && note->GetNoteType() == kHalf && qobject_cast<CScStem*>(note))
+                half = note;
+        }
+        ASSERT_NE(half, nullptr);
+        EXPECT_EQ(half->GetDotCount(), c.dots);
     }
 }
 
