@@ -148,6 +148,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     m_pScore->MoveCaretToFirstBar();
     JoinStemTurnsToShortVoices();
     FillVoicesToMeter();
+    MoveEndRestsToTheVoicesTheyEnd();
     RemoveWholeNotesInOverfullVoices();
     DropLoneShortRests();
     FillShortVoices();

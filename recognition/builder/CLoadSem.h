@@ -337,6 +337,11 @@ public:
     // a dot set off beyond a head beside the chord (a second in it) lies past where the head search looks.
     // Each change is written to the diagnostic log.
     void AddPrintedDotsInShortVoices();
+    // A rest that ends a voice short of its staff's meter, printed right of every note of another voice that
+    // it brings to the meter exactly and whose last note starts later than the rest does in its own voice,
+    // ends that other voice: the rest was given to the wrong one of two voices. One rest a bar; each move is
+    // written to the diagnostic log.
+    void MoveEndRestsToTheVoicesTheyEnd();
     // A voice that overfills its bar by just what one more flag takes from one unbeamed chord, in a column
     // whose other voices fill the bar (or with no other voice), lost that chord's flag (a thin flag of a
     // hand-drawn font, a flag touching a slur): that chord gets it. Where several chords could have lost it,

@@ -2068,3 +2068,54 @@ void CLoadSem::AddPrintedDotsInShortVoices()
         }
     }
 }
+
+void CLoadSem::MoveEndRestsToTheVoicesTheyEnd()
+{
+    CScScore* score = m_pScore;
+    if (!score)
+        return;
+    ForEachScoreBar(score, [score](CScBar* bar) {
+        const int meter = StaffMeterTicks(score, bar);
+        if (meter <= 0 || !bar->HasMultipleVoices())
+            return;
+        const VoiceTimes times = TimeVoices(bar);
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const auto& own = times.notes[v];
+            auto* rest = own.isEmpty() ? nullptr : qobject_cast<CScRest*>(own.last().first);
+            if (!rest || !rest->IsVisible() || times.sounding[v] >= meter)
+                continue;
+            const int start = own.last().second;
+            const int ticks = rest->GetDuration(true);
+            const int x = rest->GetBasePosX();
+            // The rest ends the voice that it brings to the meter, whose notes all stand left of it and whose
+            // last one starts later than the rest does in its own voice: printed after a note, the rest
+            // cannot sound before it.
+            unsigned char found = 0;
+            int count = 0;
+            for (unsigned char w = 1; w <= CScBar::kVoiceCount; ++w) {
+                const auto& theirs = times.notes[w];
+                if (w == v || theirs.isEmpty() || times.sounding[w] + ticks != meter ||
+                    theirs.last().second <= start)
+                    continue;
+                const bool allLeft =
+                    std::all_of(theirs.begin(), theirs.end(), [x](const QPair<CScBaseNote*, int>& n) {
+                        return n.first->GetBasePosX() < x;
+                    });
+                if (!allLeft)
+                    continue;
+                found = w;
+                ++count;
+            }
+            if (count != 1)
+                continue;
+            rest->SetVoice(found);
+            bar->UpdateLayout(v, false);
+            bar->UpdateLayout(found, false);
+            DiagLogWrite(QStringLiteral("voices: bar %1 voice %2: its last rest ends voice %3")
+                             .arg(bar->GetBarNo())
+                             .arg(v)
+                             .arg(found));
+            return;
+        }
+    });
+}
