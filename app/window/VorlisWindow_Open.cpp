@@ -38,6 +38,14 @@ QSettings OpenSettings()
     return QSettings(QStringLiteral("MorvaneHaus"), QStringLiteral("Cantivo"));
 }
 
+// A file opened into the editor has its voices tidied as a recognised score has. The per-voice states are not
+// stored with a file: they are read from the notes first.
+void TidyOpenedVoices(CScScore* pScore)
+{
+    pScore->UpdateAllVoiceInfo();
+    pScore->CleanUpVoices();
+}
+
 // The folder of a dialog's answer, remembered for the next dialog of its kind.
 void RememberFolder(const QString& key, const QString& answer)
 {
@@ -301,8 +309,10 @@ bool VorlisWindow::OpenScanProject(const QString& path)
         pScore->UpdateBarNumberMsgs();
     SetSaved(true);
     ChangeTitleIfWereChanges();
-    if (pScore)
+    if (pScore) {
         ShowOpenedScoreAsWritten();
+        TidyOpenedVoices(pScore);
+    }
     // The rebuilt list selects nothing: its first page is chosen as a click on its thumbnail would, so the
     // source pane shows the page beside the score.
     if (m_ui.listWidget->GetPieceCount() > 0)
@@ -381,6 +391,7 @@ bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
         QDir::cleanPath(path))
         deleteAutoSavedBackupFile();
     UpdateFeelBox();
+    TidyOpenedVoices(pScore);
     ChangeTitleIfWereChanges();
     return true;
 }

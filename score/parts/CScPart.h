@@ -128,6 +128,8 @@ public:
     CScObject* GetMultiNodeAt(int index);
     int GetMultiNodeIndex(CScObject* object);
     void CleanUpMultiNodes();
+    // After a read: drops objects that lost their notes, and moves the pieces of curves broken by a system end
+    // that streams of old versions measured from elsewhere.
     void ApplyPostLoadFixups(int version);
     void AdoptMultiNode(CScObject* object);
 

@@ -1,8 +1,18 @@
 #include "score/parts/CScPart.h"
 
 #include "score/barsymbols/CScMultiNodeList.h"
+#include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadSpacing.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 namespace {
 
@@ -24,6 +34,35 @@ void DeleteObjectsWithLostNotes(CScMultiNodeList* list)
         if (IsMultiNodeKind(object->GetObjectKind()) && !object->HasValidLinks())
             object->Delete(false);
         object = next;
+    }
+}
+
+// Streams up to these versions measured the two pieces of a curve broken by a system end from elsewhere: the
+// first piece's end from before the last bar's closing signs, the second piece's start from the bar line
+// instead of the note space of a system's first bar.
+constexpr int kLastVersionWithEndBeforeTail = 769;
+constexpr int kLastVersionWithStartAtBarLine = 774;
+
+void MoveOldCrossSystemPieces(CScBaseTieSlur* curve, CScBar* startBar, int version)
+{
+    CScSystemStaff* systemStaff = startBar ? startBar->GetSuperSystemStaff() : nullptr;
+    CScSystem* system = systemStaff ? systemStaff->GetSystem() : nullptr;
+    if (!system || !curve->IsCrossSystem())
+        return;
+    if (version <= kLastVersionWithEndBeforeTail) {
+        const CMPoint end = curve->GetVirEndOffset();
+        const int tail = system->GetBarTailWidth(system->GetBarCount() - 1);
+        curve->SetVirEndOffset(static_cast<short>(end.x() + tail), static_cast<short>(end.y()));
+    }
+    CScScore* score = startBar->GetScore();
+    if (version <= kLastVersionWithStartAtBarLine && score && score->GetHeadSpacing()) {
+        int lineSpace = systemStaff->GetStaffHeightPt();
+        if (lineSpace < 1)
+            lineSpace = score->GetHeadSize() ? score->GetHeadSize()->GetStaffHeightPt()
+                                             : CScScoreHeadSize::kDefaultStaffHeightPt;
+        const CMPoint start = curve->GetVirStartOffset();
+        const int space = score->GetHeadSpacing()->GetSpaceBeforeNoteInFirstBar() * lineSpace / 4;
+        curve->SetVirStartOffset(static_cast<short>(start.x() + space), static_cast<short>(start.y()));
     }
 }
 
@@ -56,8 +95,18 @@ void CScPart::CleanUpMultiNodes()
 
 void CScPart::ApplyPostLoadFixups(int version)
 {
-    Q_UNUSED(version);
     DeleteObjectsWithLostNotes(m_pMultiNodeList);
+    if (version > kLastVersionWithStartAtBarLine)
+        return;
+    for (CScObject* object = m_pMultiNodeList->GetFirstSubObject(); object; object = object->GetNextObject()) {
+        if (auto* tie = qobject_cast<CScTie*>(object)) {
+            CScNoteHead* head = tie->GetStartNoteHead();
+            MoveOldCrossSystemPieces(tie, head ? head->GetSuperBar() : nullptr, version);
+        } else if (auto* slur = qobject_cast<CScSlur*>(object)) {
+            CScStem* chord = slur->GetStartStem();
+            MoveOldCrossSystemPieces(slur, chord ? chord->GetSuperBar() : nullptr, version);
+        }
+    }
 }
 
 void CScPart::AdoptMultiNode(CScObject* object)

@@ -179,7 +179,7 @@ public:
     unsigned char GetLayoutMarkKind();
     void SetLayoutMarkKind(unsigned char kind);
     unsigned char GetPrevLayoutMarkKind();
-    // Gives an existing mark to this column; a page break of the column's own mark is never lost.
+    // Gives an existing mark to this column, which deletes its own: the greater of the two breaks stays.
     void TakeLayoutMark(CScLayoutMarkMsg* mark);
 
     // ---- guide symbols

@@ -600,8 +600,13 @@ void CScGuideBar::TakeLayoutMark(CScLayoutMarkMsg* mark)
     if (!mark)
         return;
     if (auto* own = qobject_cast<CScLayoutMarkMsg*>(GetLayoutMark())) {
-        if (own->GetKind() == 2)
-            mark->SetKind(2);
+        // Of two breaks the page break wins, and neither is lost: a mark emptied by the bar edit that moves it
+        // here must not take the column's own system break away.
+        if (own->GetKind() > mark->GetKind())
+            mark->SetKind(own->GetKind());
+        // The column keeps a break, the one coming in: the own mark goes without taking the break away and
+        // re-flowing the pages as the deletion of a break does.
+        own->SetKind(CScLayoutMarkMsg::kNoBreak);
         own->Delete(true);
     }
     AddSubObject(mark);

@@ -3,6 +3,7 @@
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScLayoutMarkMsg.h"
 
 #include <algorithm>
 
@@ -53,6 +54,20 @@ int CScGuideStaff::GetGuideBarIndex(CScGuideBar* column)
     return m_arColumns.indexOf(column);
 }
 
+namespace {
+
+// The column's layout mark taken out of its chain (recorded), to be given to the column that ends the same
+// music once the bars have changed.
+CScLayoutMarkMsg* UnlinkLayoutMark(CScGuideBar* column)
+{
+    auto* mark = column ? qobject_cast<CScLayoutMarkMsg*>(column->GetLayoutMark()) : nullptr;
+    if (mark)
+        column->RemoveSubObject(mark, false);
+    return mark;
+}
+
+} // namespace
+
 CScGuideBar* CScGuideStaff::CreateColumn(CScGuideBar* model)
 {
     auto* column = qobject_cast<CScGuideBar*>(CreateScObject(&CScGuideBar::staticMetaObject, this));
@@ -66,6 +81,8 @@ void CScGuideStaff::AddGuideBars(int count)
     if (count <= 0)
         return;
     CScGuideBar* oldLast = GetGuideBarAt(GetGuideBarCount() - 1);
+    // A break that stood after the old last bar stands after the new last bar.
+    CScLayoutMarkMsg* mark = UnlinkLayoutMark(oldLast);
     CScGuideBar* newLast = nullptr;
     for (int i = 0; i < count; ++i) {
         CScGuideBar* column = CreateColumn(oldLast);
@@ -75,13 +92,8 @@ void CScGuideStaff::AddGuideBars(int count)
         newLast = column;
     }
     RebuildGuideBarArray();
-    if (oldLast && newLast) {
-        const unsigned char mark = oldLast->GetLayoutMarkKind();
-        if (mark != 0) {
-            oldLast->SetLayoutMarkKind(0);
-            newLast->SetLayoutMarkKind(mark);
-        }
-    }
+    if (CScGuideBar* owner = newLast ? newLast : oldLast)
+        owner->TakeLayoutMark(mark);
 }
 
 void CScGuideStaff::InsertGuideBars(int index, int count, bool afterPrevious)
@@ -98,7 +110,7 @@ void CScGuideStaff::InsertGuideBars(int index, int count, bool afterPrevious)
     // Inserted after the neighbour on the left, the run takes over its break: the break keeps standing after
     // the same music.
     CScGuideBar* markOwner = afterPrevious ? GetGuideBarAt(std::max(index - 1, 0)) : nullptr;
-    const unsigned char mark = markOwner ? markOwner->GetLayoutMarkKind() : 0;
+    CScLayoutMarkMsg* mark = UnlinkLayoutMark(markOwner);
     CScGuideBar* lastInserted = nullptr;
     for (int i = 0; i < count; ++i) {
         CScGuideBar* column = CreateColumn(model);
@@ -108,10 +120,8 @@ void CScGuideStaff::InsertGuideBars(int index, int count, bool afterPrevious)
         lastInserted = column;
     }
     RebuildGuideBarArray();
-    if (mark != 0 && lastInserted) {
-        markOwner->SetLayoutMarkKind(0);
-        lastInserted->SetLayoutMarkKind(mark);
-    }
+    if (CScGuideBar* owner = lastInserted ? lastInserted : markOwner)
+        owner->TakeLayoutMark(mark);
 }
 
 void CScGuideStaff::DeleteGuideBars(int index, int count)
@@ -120,12 +130,10 @@ void CScGuideStaff::DeleteGuideBars(int index, int count)
     if (count <= 0 || index < 0 || index >= columns)
         return;
     count = std::min(count, columns - index);
-    CScGuideBar* lastDeleted = GetGuideBarAt(index + count - 1);
     CScGuideBar* before = GetGuideBarAt(index - 1);
-    const unsigned char mark = lastDeleted ? lastDeleted->GetLayoutMarkKind() : 0;
-    // When two breaks meet, the page break wins.
-    if (mark != 0 && before && before->GetLayoutMarkKind() < mark)
-        before->SetLayoutMarkKind(mark);
+    // The break after the last deleted bar goes to the bar before the run; when two breaks meet there, the
+    // page break wins. Without a bar before, it goes with the bars.
+    CScLayoutMarkMsg* mark = before ? UnlinkLayoutMark(GetGuideBarAt(index + count - 1)) : nullptr;
     QVector<CScGuideBar*> doomed;
     for (int i = 0; i < count; ++i)
         doomed.append(GetGuideBarAt(index + i));
@@ -134,6 +142,8 @@ void CScGuideStaff::DeleteGuideBars(int index, int count)
             column->Delete(false);
     }
     RebuildGuideBarArray();
+    if (before)
+        before->TakeLayoutMark(mark);
 }
 
 void CScGuideStaff::RenumberGuideBars()

@@ -20,6 +20,7 @@
 #include "recognition/run/COCRMusic.h"
 #include "score/core/CScActionManager.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -438,6 +439,51 @@ TEST_F(DocumentWorkflowTest, WithoutATemporaryFolderASavedProjectStillEntersTheR
     ASSERT_TRUE(QString(CMFile::GetSystemFolder(CMFile::kFolderTemp)).isEmpty());
     ASSERT_TRUE(Window().OpenNotationProject(path, true));
     EXPECT_EQ(Recent("recentScoreProjectList"), QStringList{path});
+}
+
+// A file opened into the editor has its voices tidied as a recognised score has: a hidden rest that makes a voice
+// hold more than its bar goes, one in a voice that fills its bar stays.
+TEST_F(DocumentWorkflowTest, AnOpenedProjectLosesTheHiddenRestsOfAVoiceOverItsBarOnly)
+{
+    const auto quarters = [](CScBar* pBar, const QVector<int>& chords, int nRestAt) {
+        for (int nTime : chords) {
+            auto* pChord = new CScStem(pBar);
+            pChord->SetTimePosition(nTime);
+            pChord->SetNoteDuration(3, 0);
+            pChord->SetVoice(1);
+            pBar->AddSubObject(pChord);
+            auto* pHead = new CScNoteHead(pChord);
+            pHead->SetDiat(35);
+            pHead->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(35, 0)));
+            pChord->InsertNoteHead(pHead);
+        }
+        auto* pRest = new CScRest(pBar);
+        pRest->SetTimePosition(nRestAt);
+        pRest->SetNoteDuration(3, 0);
+        pRest->SetVoice(1);
+        pRest->SetVisible(false);
+        pBar->AddSubObject(pRest);
+    };
+    const auto hiddenRests = [](CScBar* pBar) {
+        int nCount = 0;
+        for (CScObject* pSub = pBar->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject())
+            nCount += qobject_cast<CScRest*>(pSub) && !pSub->IsDeleted() && !pSub->IsVisible() ? 1 : 0;
+        return nCount;
+    };
+    const QString path = WriteProject(QStringLiteral("voices.ctvo"), {QStringLiteral("a.png")}, 3,
+                                      [&quarters](CScScore* pScore) {
+                                          CScStaff* pStaff = pScore->GetStaffAt(0);
+                                          quarters(pStaff->GetBarAt(0), {0, 480, 960, 1440}, 1920);
+                                          quarters(pStaff->GetBarAt(1), {0, 480, 1440}, 960);
+                                      });
+    for (const bool bAsNotation : {true, false}) {
+        SCOPED_TRACE(bAsNotation ? "notation project" : "scan project");
+        ASSERT_TRUE(bAsNotation ? Window().OpenNotationProject(path, false) : Window().OpenScanProject(path));
+        CScStaff* pStaff = Window().GetScanProject().GetScore()->GetStaffAt(0);
+        EXPECT_EQ(hiddenRests(pStaff->GetBarAt(0)), 0);
+        EXPECT_EQ(hiddenRests(pStaff->GetBarAt(1)), 1);
+        Window().cmd_CloseProject();
+    }
 }
 
 TEST_F(DocumentWorkflowTest, RecentListsKeepFiveNewestFirstWithoutDuplicates)

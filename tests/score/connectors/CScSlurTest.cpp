@@ -9,6 +9,7 @@
 #include "score/graphics/CScBezierMsg.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/settings/CScScoreHeadSpacing.h"
 #include "score/spacing/BarArrangement.h"
 
 namespace {
@@ -476,6 +477,57 @@ TEST_F(CrossSystemTest, TheSlurCommandOverThreeSystemsAddsTheMiddleSystemsCurve)
     ASSERT_EQ(start->GetSlurCount(), 1);
     EXPECT_EQ(start->GetSlur(0)->GetEndStem(), end);
     EXPECT_EQ(CurvesIn(2), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Streams of old versions measured a broken curve's first piece's end before the closing signs of its system's
+// last bar, and its second piece's start from the bar line; read, the pieces stand where they were drawn.
+TEST_F(CrossSystemTest, OldStreamsMoveThePiecesOfCurvesBrokenBySystemEnds)
+{
+    score.GetHeadSpacing()->SetSpaceBeforeNoteInFirstBar(8);
+    staff->GetBarAt(1)->SetEndBarLineKind(4);
+    CScSystem* first = staff->GetBarAt(1)->GetSuperSystemStaff()->GetSystem();
+    const int tail = first->GetBarTailWidth(first->GetBarCount() - 1);
+    ASSERT_GT(tail, 0);
+    const int lineSpace = staff->GetBarAt(1)->GetSuperSystemStaff()->GetStaffHeightPt();
+    struct Case
+    {
+        int version;
+        int endShift;
+        int startShift;
+    };
+    const Case cases[] = {{769, tail, 2 * lineSpace}, {774, 0, 2 * lineSpace}, {775, 0, 0}, {1047, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        CScStem* from = Chord(1, 44);
+        CScStem* to = Chord(2, 44);
+        auto* slur = qobject_cast<CScSlur*>(staff->GetPart()->CreateMultiNodeObject(ScKind::kSlur));
+        ASSERT_TRUE(slur->Connect(from, to));
+        auto* tie = qobject_cast<CScTie*>(staff->GetPart()->CreateMultiNodeObject(ScKind::kTie));
+        ASSERT_TRUE(tie->Connect(from->GetFirstNoteHead(), to->GetFirstNoteHead(), false));
+        // A curve inside one system keeps its offsets whatever the version.
+        CScStem* near = Chord(0, 46);
+        auto* inside = qobject_cast<CScSlur*>(staff->GetPart()->CreateMultiNodeObject(ScKind::kSlur));
+        ASSERT_TRUE(inside->Connect(near, from));
+        for (CScBaseTieSlur* curve : {static_cast<CScBaseTieSlur*>(slur), static_cast<CScBaseTieSlur*>(tie),
+                                      static_cast<CScBaseTieSlur*>(inside)}) {
+            curve->SetVirEndOffset(10, 7);
+            curve->SetVirStartOffset(20, 9);
+        }
+        staff->GetPart()->ApplyPostLoadFixups(c.version);
+        for (CScBaseTieSlur* curve : {static_cast<CScBaseTieSlur*>(slur), static_cast<CScBaseTieSlur*>(tie)}) {
+            EXPECT_EQ(curve->GetVirEndOffset(), CMPoint(10 + c.endShift, 7));
+            EXPECT_EQ(curve->GetVirStartOffset(), CMPoint(20 + c.startShift, 9));
+        }
+        EXPECT_EQ(inside->GetVirEndOffset(), CMPoint(10, 7));
+        EXPECT_EQ(inside->GetVirStartOffset(), CMPoint(20, 9));
+        for (CScObject* curve : {static_cast<CScObject*>(slur), static_cast<CScObject*>(tie),
+                                 static_cast<CScObject*>(inside)})
+            curve->Delete(false);
+    }
 }
 
 } // namespace

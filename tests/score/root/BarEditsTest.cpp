@@ -1190,3 +1190,71 @@ TEST_F(BarEditsTest, AScoreStartsWithAPickupOnceItsFirstColumnIsMadeOne)
 }
 
 } // namespace
+
+namespace {
+
+// A break that moves with the bars it followed comes back to its own bar with an undo, and goes again with the
+// redo; where two breaks meet, the page break stays.
+TEST_F(BarEditsTest, ABreakMovedByBarsAppendedInsertedOrDeletedIsUndoneAndRedoneWithThem)
+{
+    enum class Edit { Append, InsertAfterTheBreak, Delete };
+    struct Case
+    {
+        Edit edit;
+        QMap<int, int> breaks;
+        QMap<int, int> moved;
+        int barsAfter;
+    };
+    const Case cases[] = {
+        {Edit::Append, {{11, 2}}, {{13, 2}}, 14},
+        {Edit::Append, {{5, 1}, {11, 1}}, {{5, 1}, {13, 1}}, 14},
+        {Edit::InsertAfterTheBreak, {{5, 1}}, {{7, 1}}, 14},
+        {Edit::InsertAfterTheBreak, {{5, 2}}, {{7, 2}}, 14},
+        {Edit::Delete, {{5, 2}}, {{3, 2}}, 10},
+        {Edit::Delete, {{3, 1}, {5, 2}}, {{3, 2}}, 10},
+        {Edit::Delete, {{3, 2}, {5, 1}}, {{3, 2}}, 10},
+        {Edit::Delete, {{3, 1}, {5, 1}, {8, 1}}, {{3, 1}, {6, 1}}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.edit) * 100 + c.breaks.firstKey());
+        auto score = MakeScore(2, {6, 6}, 2);
+        for (auto it = c.breaks.cbegin(); it != c.breaks.cend(); ++it)
+            Column(score.get(), it.key())->SetLayoutMarkKind(static_cast<unsigned char>(it.value()));
+        const auto breaks = [&score]() {
+            QMap<int, int> found;
+            for (int i = 0; i < score->GetBarCount(); ++i) {
+                if (const int kind = Column(score.get(), i)->GetLayoutMarkKind())
+                    found.insert(i, kind);
+            }
+            return found;
+        };
+        CMString name(QStringLiteral("Bars"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(kInsertBarsAction, score.get(), &name, true));
+        switch (c.edit) {
+        case Edit::Append:
+            score->AppendBars(2);
+            break;
+        case Edit::InsertAfterTheBreak:
+            score->GetPartList()->InsertBars(c.breaks.firstKey() + 1, 2, true, true);
+            break;
+        case Edit::Delete:
+            score->DeleteBars(score->GetPartList(), 4, 2, false, true);
+            break;
+        }
+        CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+        ASSERT_EQ(score->GetBarCount(), c.barsAfter);
+        EXPECT_EQ(breaks(), c.moved);
+
+        score->Undo();
+        ASSERT_EQ(score->GetBarCount(), 12);
+        EXPECT_EQ(breaks(), c.breaks);
+
+        score->Redo();
+        ASSERT_EQ(score->GetBarCount(), c.barsAfter);
+        EXPECT_EQ(breaks(), c.moved);
+        score->Undo();
+        EXPECT_EQ(breaks(), c.breaks);
+    }
+}
+
+} // namespace
