@@ -522,6 +522,13 @@ void CLyricEdit::ShowEdit(bool show)
     PlaceBox();
     if (!show)
         return;
+    if (auto* scoreView = qobject_cast<CScoreView*>(parentWidget())) {
+        // A Tab into a system below the window, or onto the next page, takes the view along: the box is
+        // where the user types.
+        const QRect box = geometry();
+        scoreView->EnsureVisible(box.center().x(), box.center().y(), box.width() / 2 + kBoxSize,
+                                 box.height() / 2 + kBoxSize);
+    }
     textView->ShowCaret();
     textView->SetUndoEnable(true);
     CMTextEdit::show();
