@@ -281,6 +281,9 @@ CMTE_Property CLyricEdit::GetDefaultLyricProperty() const
         property.SetFontStyle(font->GetStyle());
         property.SetColor(fonts->GetColorLyric());
     }
+    // A score whose lyric font is its plain font still has the spacing its font page gives lyrics.
+    if (CMFontProperty* global = fonts->GetGlobalLyricFontProperties())
+        property.SetHSpace(global->GetHSpace());
     return property;
 }
 
@@ -317,6 +320,9 @@ void CLyricEdit::LoadLyric()
     font.nSize = static_cast<short>(property.GetFontSize());
     font.color = property.GetColor();
     SetFontInfo(font, 0x0F);
+    // The words stand as far apart in the box as on the page: the syllable's character spacing, or the
+    // score's for lyrics where none stands yet.
+    SetHSpace(property.GetHSpace());
     view->SetSingleLineMode(true);
     view->SetCaretPos(std::max(0, view->GetUnitCount() - 1));
     view->RefreshLayout();
@@ -394,6 +400,9 @@ bool CLyricEdit::ApplyEdit()
         prototype.SetBufferData(reinterpret_cast<const unsigned char*>(run.constData()), run.size());
         prototype.SetVerse(m_nVerse);
         prototype.SetTimePosition(m_nTime);
+        // A new syllable keeps the spacing it was typed with.
+        int spacing = GetHSpace();
+        prototype.SetAttribute(MakeActionCode("HSpc"), 0, &spacing);
         if (CScStem* chord = ChordAtTime(bar, m_nTime)) {
             // Centred on the chord's head, and moving with it when the bar is spaced again.
             prototype.SetTimeSliceOffsetX(static_cast<short>(HalfHeadWidth(bar) + chord->GetTimeSliceOffsetX()));
