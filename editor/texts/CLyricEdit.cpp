@@ -191,6 +191,8 @@ void CLyricEdit::SetLyricPos(CScBar* bar, short time, unsigned char verse, bool 
     }
     if (score) {
         score->SetCaretBarAndTime(bar, time);
+        // The window's bar navigator shows the bar the words are typed in.
+        score->SetCaretBar(bar);
         score->Invalidate();
     }
     CScSystemStaff* current = bar->GetSuperSystemStaff();

@@ -21,6 +21,7 @@
 #include "score/texts/CScLyricMsg.h"
 
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -259,10 +260,13 @@ TEST_F(LyricEditorWindowTest, ATabOntoAChordOutOfSightTakesTheViewToTheBox)
         EXPECT_TRUE(boxInSight()) << "the box opens where it is seen";
         CTextEditWidget* field = edit->GetTextWidget();
         QTest::keyClicks(field, QStringLiteral("la"));
+        QSignalSpy caret(m_pScore.get(), &CScScore::caretBarChanged);
         QTest::keyClick(field, Qt::Key_Tab);
         QApplication::processEvents();
         ASSERT_EQ(CLyricEdit::GetCurrentLyricEdit(), edit);
         ASSERT_EQ(edit->GetBar(), last);
+        ASSERT_FALSE(caret.isEmpty()) << "the bar navigator is told";
+        EXPECT_EQ(caret.last().at(0).toInt(), 80);
         EXPECT_EQ(edit->GetTime(), far->GetTimePosition());
         EXPECT_TRUE(edit->isVisible());
         EXPECT_TRUE(boxInSight()) << "the view follows the box to the last bar";
