@@ -373,6 +373,17 @@ short CScLyricMsg::HitPart(CMDC*, QPoint* point)
     return inside ? 0 : -1;
 }
 
+void CScLyricMsg::IntersectsRect(CMRect rect)
+{
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    const CMRect text = GetTextRect();
+    if (!select || text.IsRectEmpty())
+        return;
+    if (rect.PtInRect(text.TopLeft()) && rect.PtInRect(text.BottomRight()))
+        select->AddSelectObject(this, false);
+}
+
 bool CScLyricMsg::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();

@@ -10,6 +10,7 @@
 #include "score/notes/CScStem.h"
 #include "score/notes/CScRest.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScEditorHost.h"
 #include "score/texts/CScLyricMsg.h"
@@ -239,6 +240,14 @@ TEST_F(LyricDrawingTest, TheFirstHyphenOfARunCoversTheRunAndIsRepaintedWithIt)
     CMRect firstOnPages = hyphens[0]->GetBoundRect();
     firstOnPages.OffsetRect(GetPositionOnPages(hyphens[0]));
     EXPECT_TRUE(m_score->GetRefreshRect().contains(firstOnPages));
+
+    // A rubber band around the first hyphen alone takes it; the run its rectangle covers does not count.
+    CMRect band = own;
+    band.InflateRect(2, 2);
+    hyphens[0]->IntersectsRect(band);
+    EXPECT_TRUE(m_score->GetSelect()->IsObjectSelected(hyphens[0]));
+    EXPECT_FALSE(m_score->GetSelect()->IsObjectSelected(hyphens[1]));
+    m_score->GetSelect()->ClearSelection(false);
 
     hyphens[0]->SetOlded(true);
     EXPECT_EQ(hyphens[0]->GetBoundRect(), hyphens[0]->GetTextRect());
