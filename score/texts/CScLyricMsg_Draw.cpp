@@ -368,9 +368,7 @@ short CScLyricMsg::HitPart(CMDC*, QPoint* point)
     text.SetRect(text.left() * percent / 100, text.top() * percent / 100, text.right() * percent / 100,
                  text.bottom() * percent / 100);
     // Edges included.
-    const bool inside = point->x() >= text.left() && point->x() <= text.right() && point->y() >= text.top() &&
-                        point->y() <= text.bottom();
-    return inside ? 0 : -1;
+    return text.PtInRect(CMPoint(point->x(), point->y())) ? 0 : -1;
 }
 
 void CScLyricMsg::IntersectsRect(CMRect rect)
