@@ -191,6 +191,8 @@ void CLyricEdit::SetLyricPos(CScBar* bar, short time, unsigned char verse, bool 
     }
     if (score) {
         score->SetCaretBarAndTime(bar, time);
+        // The window's bar navigator shows the bar the words are typed in.
+        score->SetCaretBar(bar);
         score->Invalidate();
     }
     CScSystemStaff* current = bar->GetSuperSystemStaff();
@@ -281,6 +283,9 @@ CMTE_Property CLyricEdit::GetDefaultLyricProperty() const
         property.SetFontStyle(font->GetStyle());
         property.SetColor(fonts->GetColorLyric());
     }
+    // A score whose lyric font is its plain font still has the spacing its font page gives lyrics.
+    if (CMFontProperty* global = fonts->GetGlobalLyricFontProperties())
+        property.SetHSpace(global->GetHSpace());
     return property;
 }
 
@@ -317,6 +322,9 @@ void CLyricEdit::LoadLyric()
     font.nSize = static_cast<short>(property.GetFontSize());
     font.color = property.GetColor();
     SetFontInfo(font, 0x0F);
+    // The words stand as far apart in the box as on the page: the syllable's character spacing, or the
+    // score's for lyrics where none stands yet.
+    SetHSpace(property.GetHSpace());
     view->SetSingleLineMode(true);
     view->SetCaretPos(std::max(0, view->GetUnitCount() - 1));
     view->RefreshLayout();
@@ -394,6 +402,9 @@ bool CLyricEdit::ApplyEdit()
         prototype.SetBufferData(reinterpret_cast<const unsigned char*>(run.constData()), run.size());
         prototype.SetVerse(m_nVerse);
         prototype.SetTimePosition(m_nTime);
+        // A new syllable keeps the spacing it was typed with.
+        int spacing = GetHSpace();
+        prototype.SetAttribute(MakeActionCode("HSpc"), 0, &spacing);
         if (CScStem* chord = ChordAtTime(bar, m_nTime)) {
             // Centred on the chord's head, and moving with it when the bar is spaced again.
             prototype.SetTimeSliceOffsetX(static_cast<short>(HalfHeadWidth(bar) + chord->GetTimeSliceOffsetX()));
@@ -522,6 +533,13 @@ void CLyricEdit::ShowEdit(bool show)
     PlaceBox();
     if (!show)
         return;
+    if (auto* scoreView = qobject_cast<CScoreView*>(parentWidget())) {
+        // A Tab into a system below the window, or onto the next page, takes the view along: the box is
+        // where the user types.
+        const QRect box = geometry();
+        scoreView->EnsureVisible(box.center().x(), box.center().y(), box.width() / 2 + kBoxSize,
+                                 box.height() / 2 + kBoxSize);
+    }
     textView->ShowCaret();
     textView->SetUndoEnable(true);
     CMTextEdit::show();

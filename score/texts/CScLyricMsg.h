@@ -177,6 +177,15 @@ public:
     // Paints the runs centred on the anchor: selected in the selection colour on screen, hidden ones grey
     // while hidden objects are shown; an undrawn or dragged syllable paints nothing.
     void Draw(CMDC* dc, CScScore* score) override;
+    // The words are hit anywhere in their text rectangle (0), between the letters too; elsewhere -1. A lone
+    // hyphen is a small mark to aim at: its whole line height takes the press.
+    short HitPart(CMDC* dc, QPoint* point) override;
+    // While lyrics are entered, a text beam. Over the words, what a drag would do: along the verse line (a
+    // horizontal double arrow), or with Ctrl onto any verse line (arrows every way).
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    // A rubber band selects the syllable around its own words: the first hyphen of a run is taken without
+    // the rest of the run its rectangle reaches over.
+    void IntersectsRect(CMRect rect) override;
     // A double click on the words opens the lyric editor on the syllable, at the view's zoom.
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
     // While lyrics are entered (the syllable is the edit controller's object), a press on a note or a

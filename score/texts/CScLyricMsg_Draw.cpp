@@ -5,11 +5,13 @@
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/draw/CMFontSize.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -26,6 +28,11 @@
 #include <cstdlib>
 
 namespace {
+
+// Qt cursor shapes.
+constexpr int kCursorIBeam = 4;
+constexpr int kCursorSizeHorizontal = 6;
+constexpr int kCursorSizeAll = 9;
 
 // Model units are 288 an inch, four to a point.
 void SelectRunFont(CMDC* dc, CMFont* font, const CScLyricMsg::Run& run, int percent)
@@ -74,7 +81,7 @@ CMRect DrawNoteArrows(CScLyricMsg* lyric, CMDC* dc)
                                 -(lyric->GetPosY() + bar->GetPositionOnPages().y())));
     CMRect covered(0, 0, -1, -1);
     for (int i = 0; i < count; ++i) {
-        CMRect arrow = lyric->DrawArrowToNote(dc, bar, at, notes[i], centres[i]);
+        CMRect arrow = lyric->DrawAnchorArrowToNote(dc, bar, at, notes[i], centres[i]);
         arrow.OffsetRect(bound.left(), bound.top());
         covered.UnionRect(&covered, &arrow, false);
     }
@@ -346,6 +353,50 @@ int CScLyricMsg::GetPosY()
             return line;
     }
     return CScObject::GetPosY();
+}
+
+short CScLyricMsg::HitPart(CMDC*, QPoint* point)
+{
+    // What is not painted takes no press: a syllable under the lyric editor, a crowded-out hyphen.
+    if (!point || !IsDrawable() || IsUnDrawed() || GetText().isEmpty() || (m_bCrowdedOut && !IsSelected()))
+        return -1;
+    CMRect text = GetTextRect();
+    if (text.IsRectEmpty())
+        return -1;
+    // Painted larger or smaller about the anchor, the words are hit where they are seen.
+    const int percent = std::max(1, static_cast<int>(m_nSizePercent));
+    text.SetRect(text.left() * percent / 100, text.top() * percent / 100, text.right() * percent / 100,
+                 text.bottom() * percent / 100);
+    // Edges included.
+    return text.PtInRect(CMPoint(point->x(), point->y())) ? 0 : -1;
+}
+
+void CScLyricMsg::IntersectsRect(CMRect rect)
+{
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    const CMRect text = GetTextRect();
+    if (!select || text.IsRectEmpty())
+        return;
+    if (rect.PtInRect(text.TopLeft()) && rect.PtInRect(text.BottomRight()))
+        select->AddSelectObject(this, false);
+}
+
+bool CScLyricMsg::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (score && score->IsEditStatus()) {
+        ScEditorHost::Get()->SetBusyCursor(kCursorIBeam);
+        return true;
+    }
+    const short part = HitPart(dc, point);
+    SetHitPartID(part);
+    if (part != 0)
+        return false;
+    // The drag takes its way from Ctrl at its first move (the selection's lyric drag).
+    const bool anyLine = (modifiers & CShortKeyPress::kControl) != 0;
+    ScEditorHost::Get()->SetBusyCursor(anyLine ? kCursorSizeAll : kCursorSizeHorizontal);
+    return true;
 }
 
 bool CScLyricMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)

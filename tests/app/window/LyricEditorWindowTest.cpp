@@ -11,6 +11,7 @@
 #include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
@@ -19,6 +20,8 @@
 #include "score/structure/CScBar.h"
 #include "score/texts/CScLyricMsg.h"
 
+#include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -220,4 +223,57 @@ TEST_F(LyricEditorWindowTest, AfterAClickATabAcrossTheBarLineShowsTheBoxAtTheNex
     const QRect box = edit->geometry();
     EXPECT_TRUE(edit->parentWidget()->rect().intersects(box)) << box.x() << "," << box.y();
     kit::SaveTestImage(Window().grab().toImage());
+}
+
+// Tab onto a chord far below, on a later page: the view follows the box, which stays where the user types,
+// whether the view shows the current page alone or all pages in a column.
+TEST_F(LyricEditorWindowTest, ATabOntoAChordOutOfSightTakesTheViewToTheBox)
+{
+    std::unique_ptr<CScScore> longer = kit::MakeNewScore({QStringLiteral("Voice")}, 80);
+    CScBar* first = longer->GetStaffAt(0)->GetBarAt(0);
+    CScBar* last = longer->GetStaffAt(0)->GetBarAt(79);
+    AddChord(first, 0);
+    CScStem* far = AddChord(last, 0);
+    Window().GetFrameView()->DeleteDocument();
+    m_pScore = std::move(longer);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+    Window().show();
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    QScrollArea* area = Window().GetFrameView()->GetScrollArea();
+    CScoreView* view = Window().GetFrameView()->GetScoreView();
+    ASSERT_NE(area, nullptr);
+    ASSERT_GT(m_pScore->GetPageCount(), 1);
+    ASSERT_NE(last->GetSuperObjectOfKind(ScKind::kPage), first->GetSuperObjectOfKind(ScKind::kPage));
+    const int savedMode = view->GetViewMode();
+    for (const int mode : {0, 4}) {
+        SCOPED_TRACE(mode);
+        view->SetPageViewMode(mode, true);
+        m_pScore->GetEdit()->OpenLyricEdit(first, 0, 0, 100, nullptr);
+        CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit();
+        ASSERT_NE(edit, nullptr);
+        QApplication::processEvents();
+        const auto boxInSight = [&]() {
+            const QRect box(edit->mapTo(area->viewport(), QPoint(0, 0)), edit->size());
+            return area->viewport()->rect().contains(box);
+        };
+        EXPECT_TRUE(boxInSight()) << "the box opens where it is seen";
+        CTextEditWidget* field = edit->GetTextWidget();
+        QTest::keyClicks(field, QStringLiteral("la"));
+        QSignalSpy caret(m_pScore.get(), &CScScore::caretBarChanged);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(CLyricEdit::GetCurrentLyricEdit(), edit);
+        ASSERT_EQ(edit->GetBar(), last);
+        ASSERT_FALSE(caret.isEmpty()) << "the bar navigator is told";
+        EXPECT_EQ(caret.last().at(0).toInt(), 80);
+        EXPECT_EQ(edit->GetTime(), far->GetTimePosition());
+        EXPECT_TRUE(edit->isVisible());
+        EXPECT_TRUE(boxInSight()) << "the view follows the box to the last bar";
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        kit::SaveTestImage(Window().grab().toImage());
+        m_pScore->GetEdit()->CloseEditWidgets();
+        view->GoToPage(0, false, true);
+    }
+    view->SetPageViewMode(savedMode, true);
 }

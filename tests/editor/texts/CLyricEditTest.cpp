@@ -8,9 +8,11 @@
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystem.h"
+#include "score/texts/CMFontProperty.h"
 #include "score/texts/CScLyricMsg.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +140,37 @@ TEST_F(CLyricEditTest, AnEmptiedSyllableGoesAloneAndAChangedOneKeepsItsFace)
     m_score->GetActionManager()->Undo();
     EXPECT_FALSE(emptied->IsDeleted());
     EXPECT_EQ(changed->GetText(), QStringLiteral("le"));
+}
+
+// The box spaces the letters as the page does: a syllable's own character spacing, else the score's for
+// lyrics; a syllable typed where none stood keeps the spacing it was typed with, a changed one its own.
+TEST_F(CLyricEditTest, TheBoxAndANewSyllableTakeTheCharacterSpacing)
+{
+    CMFontProperty* lyrics = m_score->GetHeadFont()->GetGlobalLyricFontProperties();
+    ASSERT_NE(lyrics, nullptr);
+    lyrics->SetHSpace(3);
+    CScLyricMsg* spaced = AddSyllable(480, QStringLiteral("le"));
+    int five = 5;
+    spaced->SetAttribute(MakeActionCode("HSpc"), 0, &five);
+    struct Case
+    {
+        int time;
+        int shown;
+    };
+    for (const Case& c : {Case{0, 3}, Case{480, 5}}) {
+        SCOPED_TRACE(c.time);
+        auto edit = Open(c.time, c.time == 480 ? spaced : nullptr);
+        EXPECT_EQ(edit->GetHSpace(), c.shown) << "the box shows the spacing";
+        edit->ReplaceText(QStringLiteral("la"));
+        edit->CloseEdit();
+    }
+    const QList<CScLyricMsg*> made = Syllables();
+    ASSERT_EQ(made.size(), 2);
+    for (CScLyricMsg* syllable : made) {
+        SCOPED_TRACE(syllable->GetTimePosition());
+        EXPECT_EQ(syllable->GetText(), QStringLiteral("la"));
+        EXPECT_EQ(syllable->GetHSpace(), syllable == spaced ? 5 : 3);
+    }
 }
 
 // Only what an emptied box leaves behind is blank: a syllable of two spaces was typed and stays.

@@ -1,4 +1,5 @@
 #include "foundation/core/Colors.h"
+#include "kit/HeadlessHost.h"
 #include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/root/CScScore.h"
@@ -8,8 +9,12 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/notes/CScRest.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/services/ScEditorHost.h"
 #include "score/texts/CScLyricMsg.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +241,14 @@ TEST_F(LyricDrawingTest, TheFirstHyphenOfARunCoversTheRunAndIsRepaintedWithIt)
     firstOnPages.OffsetRect(GetPositionOnPages(hyphens[0]));
     EXPECT_TRUE(m_score->GetRefreshRect().contains(firstOnPages));
 
+    // A rubber band around the first hyphen alone takes it; the run its rectangle covers does not count.
+    CMRect band = own;
+    band.InflateRect(2, 2);
+    hyphens[0]->IntersectsRect(band);
+    EXPECT_TRUE(m_score->GetSelect()->IsObjectSelected(hyphens[0]));
+    EXPECT_FALSE(m_score->GetSelect()->IsObjectSelected(hyphens[1]));
+    m_score->GetSelect()->ClearSelection(false);
+
     hyphens[0]->SetOlded(true);
     EXPECT_EQ(hyphens[0]->GetBoundRect(), hyphens[0]->GetTextRect());
 }
@@ -259,4 +272,80 @@ TEST_F(LyricDrawingTest, AWordTakesTheChordsNearestItsMiddleAndKeepsThemUntilIts
     restOnly->AddSubObject(rest);
     CScLyricMsg* sung = AddSyllable(restOnly, QStringLiteral("Ah"), 0, 100, 150);
     EXPECT_TRUE(sung->GetNoteList().isEmpty());
+}
+
+namespace {
+
+class CursorHost : public HeadlessScEditorHost
+{
+public:
+    void SetBusyCursor(int shape) override { cursor = shape; }
+    int cursor = -1;
+};
+
+} // namespace
+
+// A syllable takes the press anywhere in its words' rectangle, the gap between two words and the air over a
+// lone hyphen included, as large as it is painted; nothing hidden under the lyric editor takes it.
+TEST_F(LyricDrawingTest, TheWordsAreHitInTheirRectangleAsLargeAsTheyArePainted)
+{
+    CScLyricMsg* words = AddSyllable(m_bar, QStringLiteral("la   la"), 0, 200, 150);
+    CScLyricMsg* hyphen = AddSyllable(m_bar, QStringLiteral("-"), 0, 400, 150);
+    const CMRect text = words->GetTextRect();
+    ASSERT_FALSE(text.IsRectEmpty());
+    const CMRect dash = hyphen->GetTextRect();
+    ASSERT_FALSE(dash.IsRectEmpty());
+    struct Case
+    {
+        const char* what;
+        CScLyricMsg* lyric;
+        int percent;
+        QPoint at;
+        short part;
+    };
+    const Case cases[] = {
+        {"between the words", words, 100, QPoint(0, text.top() / 2), 0},
+        {"on the edge", words, 100, QPoint(text.right(), text.bottom()), 0},
+        {"beside the words", words, 100, QPoint(text.right() + 3, 0), -1},
+        {"over the hyphen", hyphen, 100, QPoint(0, dash.top() + 1), 0},
+        {"out at twice the size", words, 200, QPoint(text.right() * 3 / 2, 0), 0},
+        {"out at full size", words, 100, QPoint(text.right() * 3 / 2, 0), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.lyric->SetSizePercent(static_cast<short>(c.percent));
+        QPoint at = c.at;
+        EXPECT_EQ(c.lyric->HitPart(nullptr, &at), c.part);
+    }
+    words->SetSizePercent(100);
+    words->SetUnDrawed(true);
+    QPoint middle(0, text.top() / 2);
+    EXPECT_EQ(words->HitPart(nullptr, &middle), -1) << "under the lyric editor";
+}
+
+// The cursor over a syllable tells what a drag does: along its verse line, with Ctrl onto any line; while
+// lyrics are entered it is the text beam.
+TEST_F(LyricDrawingTest, TheCursorOverASyllableShowsWhereADragTakesIt)
+{
+    CursorHost host;
+    ScEditorHost::Register(&host);
+    CScLyricMsg* lyric = AddSyllable(m_bar, QStringLiteral("lo"), 0, 200, 150);
+    QPoint on(0, lyric->GetTextRect().top() / 2);
+    EXPECT_TRUE(lyric->SetMouseCursor(nullptr, &on, 0));
+    EXPECT_EQ(host.cursor, 6);
+    EXPECT_EQ(lyric->GetHitPartID(), 0);
+    EXPECT_TRUE(lyric->SetMouseCursor(nullptr, &on, CShortKeyPress::kControl));
+    EXPECT_EQ(host.cursor, 9);
+
+    host.cursor = -1;
+    QPoint away(lyric->GetTextRect().right() + 200, 0);
+    EXPECT_FALSE(lyric->SetMouseCursor(nullptr, &away, 0));
+    EXPECT_EQ(host.cursor, -1);
+    EXPECT_EQ(lyric->GetHitPartID(), -1);
+
+    m_score->GetEdit()->SetEditObject(lyric);
+    EXPECT_TRUE(lyric->SetMouseCursor(nullptr, &away, 0));
+    EXPECT_EQ(host.cursor, 4);
+    m_score->GetEdit()->SetEditObject(nullptr);
+    kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
 }
