@@ -93,6 +93,26 @@ void CScCodaMsg::SetTop(short top)
         ChangeMember<short>(this, kPropTop, m_nTop, top);
 }
 
+bool CScCodaMsg::GetSecondPartOffset(CMPoint* offset) const
+{
+    if (offset)
+        *offset = CMPoint(m_nLeft, m_nTop);
+    return true;
+}
+
+void CScCodaMsg::SetSecondPartOffset(CMPoint offset, bool record)
+{
+    if (record) {
+        SetLeft(static_cast<short>(offset.x()));
+        SetTop(static_cast<short>(offset.y()));
+        return;
+    }
+    m_nLeft = static_cast<short>(offset.x());
+    m_nTop = static_cast<short>(offset.y());
+    EmptyPartRects();
+    ResetCachedRect();
+}
+
 CScCodaMsg* CScCodaMsg::AddToColumn(CScBar* bar, CScGuideBar* column, CScScore* score)
 {
     if (!bar) {

@@ -156,6 +156,25 @@ void CScTempoMsg::SetTop(short top)
     ChangeIfDifferent<short>(this, kPropTop, m_nTop, top);
 }
 
+bool CScTempoMsg::GetSecondPartOffset(CMPoint* offset) const
+{
+    if (offset)
+        *offset = CMPoint(m_nLeft, m_nTop);
+    return true;
+}
+
+void CScTempoMsg::SetSecondPartOffset(CMPoint offset, bool record)
+{
+    if (record) {
+        SetLeft(static_cast<short>(offset.x()));
+        SetTop(static_cast<short>(offset.y()));
+        return;
+    }
+    m_nLeft = static_cast<short>(offset.x());
+    m_nTop = static_cast<short>(offset.y());
+    ResetCachedRect();
+}
+
 void CScTempoMsg::ResetLeftTop()
 {
     SetLeft(static_cast<short>(2 * m_nValueFontSize));
@@ -333,11 +352,14 @@ void CScTempoMsg::SetProperty(int id, const void* value)
     case kPropTempoValueFontStyle:
         m_nValueFontStyle = *static_cast<const unsigned char*>(value);
         return;
+    // The symbol's box moves with its offsets, an undo of a drag too.
     case kPropLeft:
         m_nLeft = *static_cast<const short*>(value);
+        ResetCachedRect();
         return;
     case kPropTop:
         m_nTop = *static_cast<const short*>(value);
+        ResetCachedRect();
         return;
     case kPropSymbolColor:
         m_symbolColor = *static_cast<const CMColorRef*>(value);
