@@ -4,6 +4,7 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMFont.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/BarSymbolDrawing.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/core/CScActionProcess.h"
@@ -28,6 +29,17 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
+
+namespace {
+
+// The names of the edit steps (undo menu) and the message for a click beside every bar.
+constexpr int kActionNameTable = 4;
+constexpr int kNameAddCoda = 175;
+constexpr int kNameChangeCoda = 176;
+constexpr int kMessageTable = 5;
+constexpr int kMessageNoBarForCoda = 83;
+
+} // namespace
 
 CScCodaMsg::CScCodaMsg(CScObject* superObject) : CScGuideMsg(superObject)
 {
@@ -567,7 +579,8 @@ bool CScCodaMsg::EditProperties()
     working.CopyData(this);
     if (!ScSymbolDialogs::Get()->EditCodaMsg(&working, score->GetBarCount()))
         return false;
-    CScActionProcess::StartProcess(MakeActionCode("ChGM"), score, nullptr, true);
+    CMString name = LoadTableString(kActionNameTable, kNameChangeCoda);
+    CScActionProcess::StartProcess(MakeActionCode("ChGM"), score, &name, true);
     Invalidate();
     TakeValues(&working);
     ResetCachedRect();
@@ -584,7 +597,7 @@ bool CScCodaMsg::MouseDown(CMDC*, QPoint* point, int)
     CMPoint local;
     CScBar* bar = BarSymbolDrawing::BarUnderClick(this, point, &local);
     if (!bar) {
-        ScEditorHost::Get()->ShowWarning(tr("Click into a bar to place the mark."));
+        ScEditorHost::Get()->ShowWarning(LoadTableString(kMessageTable, kMessageNoBarForCoda));
         return true;
     }
     return PlaceInColumnOf(bar, local);
@@ -615,7 +628,8 @@ bool CScCodaMsg::PlaceInColumnOf(CScBar* bar, CMPoint local)
     SetPosX(x);
     SetPosY(-9 * half);
     ScColumnMarkRecord record{bar, column, this};
-    CScActionProcess::StartProcess(MakeActionCode("AdCd"), score, nullptr, true);
+    CMString name = LoadTableString(kActionNameTable, kNameAddCoda);
+    CScActionProcess::StartProcess(MakeActionCode("AdCd"), score, &name, true);
     AddToColumn(bar, column, score);
     CScActionProcess::EndProcess(true, score, &record, true);
     return true;

@@ -38,6 +38,8 @@ namespace {
 constexpr int kActionNameTable = 4;
 constexpr int kNameAddTempo = 168;
 constexpr int kNameChangeTempo = 169;
+constexpr int kMessageTable = 5;
+constexpr int kMessageNoBarForTempo = 85;
 
 template <typename T> bool ChangeIfDifferent(CScObject* object, int id, T& member, const T& value)
 {
@@ -765,7 +767,7 @@ bool CScTempoMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     CMPoint local;
     CScBar* bar = BarSymbolDrawing::BarUnderClick(this, point, &local);
     if (!bar) {
-        ScEditorHost::Get()->ShowWarning(tr("Click into a bar to place the tempo mark."));
+        ScEditorHost::Get()->ShowWarning(LoadTableString(kMessageTable, kMessageNoBarForTempo));
         return true;
     }
     bar = GetPlacementBar(bar, &local);
