@@ -4,6 +4,7 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMFont.h"
+#include "foundation/services/ApplicationMode.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/BarSymbolDrawing.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
@@ -446,8 +447,16 @@ void CScCodaMsg::DrawSymbol(CMDC* dc, CScScore*, CScObject*)
 {
     ResetCachedRect();
     EmptyPartRects();
-    if (!dc || (m_nCodaKind == kNumberedCoda && dc->IsPrinting()))
+    if (!dc)
         return;
+    if (m_nCodaKind == kNumberedCoda) {
+        // A "Jump To" steers playback only: it shows while the score is edited on the screen, never on paper
+        // or in a picture made without the editor's layout.
+        const int mode = ApplicationMode::Get();
+        if (dc->IsPrinting() || !dc->GetHighSpeedDrawMode() || mode < ApplicationMode::kNotation ||
+            mode > ApplicationMode::kNotationAlternate)
+            return;
+    }
     CMDCState state(dc);
     const CMColorRef oldColor = dc->SetTextColor(GetColor());
     const int oldAlign = dc->SetTextAlign(CMDC::kAlignDefault);
