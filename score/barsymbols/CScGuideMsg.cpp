@@ -206,8 +206,10 @@ bool CScGuideMsg::MouseMove(CMDC*, QPoint*, int)
     CMPoint offset;
     if (!select || score->IsEditStatus() || GetHitPartID() != 1 || !GetSecondPartOffset(&offset))
         return false;
-    if (!m_bSecondPartDrag) {
+    // A press the release of the last drag never reached starts afresh from where the part is shown.
+    if (!m_bSecondPartDrag || select->GetDragStartPos() != m_ptSecondPartPress) {
         m_ptSecondPartStart = offset;
+        m_ptSecondPartPress = select->GetDragStartPos();
         m_bSecondPartDrag = true;
     }
     // Measured from the press rather than the last move, so that a move the view skipped loses no way.

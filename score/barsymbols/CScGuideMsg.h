@@ -116,8 +116,10 @@ protected:
 
 private:
     int m_nGuideMsgID = 0;
-    // The second part's offset when its drag began; m_bSecondPartDrag while one is under way.
+    // The second part's offset when its drag began and the selection's press point of that drag;
+    // m_bSecondPartDrag while one is under way.
     CMPoint m_ptSecondPartStart;
+    CMPoint m_ptSecondPartPress;
     bool m_bSecondPartDrag = false;
     QPointer<CScObject> m_pPastedFrom;
 };

@@ -381,6 +381,32 @@ TEST_F(GuideAliasEditTest, ASecondPartDraggedAwayFromItsLabelMovesByThePointersW
     }
 }
 
+// A drag whose release never came to the mark (the selection ended it otherwise) leaves no trace on the next
+// one: the new press starts from where the part is shown.
+TEST_F(GuideAliasEditTest, ASecondPartDragAfterALostReleaseStartsWhereThePartIsShown)
+{
+    CScTempoMsg* mark = PlaceTempo(2, false, true);
+    ASSERT_NE(mark, nullptr);
+    CScGuideMsgAlias* alias = mark->FindAliasIn(Bar(0, 2));
+    ASSERT_NE(alias, nullptr);
+    CScSelect* select = m_main->GetSelect();
+    const CMPoint before(mark->GetLeft(), mark->GetTop());
+    alias->SetHitPartID(1);
+    QPoint unused;
+    select->SetDragStartPos(CMPoint(1000, 500));
+    select->SetCurMousePos(CMPoint(1040, 480));
+    ASSERT_TRUE(alias->MouseMove(nullptr, &unused, 0));
+    const CMPoint shown(mark->GetLeft(), mark->GetTop());
+    ASSERT_EQ(shown, before + CMPoint(40, -20));
+
+    // The next press, elsewhere, and its move and release.
+    select->SetDragStartPos(CMPoint(3000, 900));
+    select->SetCurMousePos(CMPoint(3010, 905));
+    ASSERT_TRUE(alias->MouseMove(nullptr, &unused, 0));
+    ASSERT_TRUE(alias->MouseUp(nullptr, &unused, 0));
+    EXPECT_EQ(CMPoint(mark->GetLeft(), mark->GetTop()), shown + CMPoint(10, 5));
+}
+
 TEST_F(GuideAliasEditTest, AMultiBarRestIsNotDraggedAndAPressWithoutAMoveChangesNothing)
 {
     m_main->GetPartList()->GetGuideBarAt(1)->MakeLongRest(2, true);
