@@ -50,6 +50,15 @@ template <typename T> bool ChangeIfDifferent(CScObject* object, int id, T& membe
     return true;
 }
 
+// The main window's tempo box shows the tempo of the score's first column: a mark placed or changed there
+// tells it.
+void TellFirstColumnTempo(CScScore* score, CScGuideBar* column, int tempo)
+{
+    CScPartList* partList = score ? score->GetPartList() : nullptr;
+    if (column && partList && partList->GetGuideStaff() && partList->GetGuideStaff()->GetGuideBarAt(0) == column)
+        emit score->firstTempoBarChanged(tempo);
+}
+
 CMString FontOrVerdana(const CMString& name)
 {
     return name.IsEmpty() ? CScTempoMsg::DefaultFontName() : name;
@@ -719,6 +728,8 @@ bool CScTempoMsg::EditProperties()
     CScActionProcess::StartProcess(MakeActionCode("ChGM"), score, &name, true);
     TakeDialogValues(&working);
     CScActionProcess::EndProcess(true, this, this, true);
+    TellFirstColumnTempo(score, qobject_cast<CScGuideBar*>(GetSuperObjectOfKind(ScKind::kGuideBar)),
+                         working.GetPlayValue());
     return true;
 }
 
@@ -829,8 +840,6 @@ bool CScTempoMsg::PlaceInColumnOf(CScBar* bar, const CMPoint* at)
         }
         CScActionProcess::EndProcess(true, score, &record, true);
     }
-    CScPartList* partList = score->GetPartList();
-    if (partList && partList->GetGuideStaff() && partList->GetGuideStaff()->GetGuideBarAt(0) == column)
-        emit score->firstTempoBarChanged(working.GetPlayValue());
+    TellFirstColumnTempo(score, column, working.GetPlayValue());
     return true;
 }

@@ -153,6 +153,47 @@ TEST_F(GuideSymbolPlacementTest, AClickIntoAColumnAddsAMarkAndASecondClickThereE
     ScSymbolDialogs::Reset();
 }
 
+// The main window's tempo box follows the first column's tempo mark, placed or changed; a mark elsewhere
+// leaves it.
+TEST_F(GuideSymbolPlacementTest, TheFirstColumnsTempoMarkTellsItsTempoWhenPlacedOrChanged)
+{
+    ScriptedDialogs dialogs;
+    ScSymbolDialogs::Register(&dialogs);
+    QVector<int> told;
+    const QMetaObject::Connection connection =
+        QObject::connect(&score, &CScScore::firstTempoBarChanged, [&](int tempo) { told.push_back(tempo); });
+    CScTempoMsg tool(Column(0));
+    struct Row
+    {
+        const char* name;
+        int column;
+        short tempo;
+        bool edit;
+        QVector<int> expected;
+    };
+    const Row rows[] = {
+        {"placed in the first column", 0, 100, false, {100}},
+        {"changed in the first column", 0, 84, true, {84}},
+        {"placed in a later column", 5, 150, false, {}},
+        {"changed in a later column", 5, 60, true, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        told.clear();
+        dialogs.tempo = row.tempo;
+        if (row.edit) {
+            auto* mark = qobject_cast<CScTempoMsg*>(Column(row.column)->FindSubObject(ScKind::kTempo));
+            ASSERT_NE(mark, nullptr);
+            ASSERT_TRUE(mark->EditProperties());
+        } else {
+            ASSERT_TRUE(tool.PlaceInColumnOf(Bar(0, row.column)));
+        }
+        EXPECT_EQ(told, row.expected);
+    }
+    QObject::disconnect(connection);
+    ScSymbolDialogs::Reset();
+}
+
 // The undo menu names each step by what the user did with a bar-column mark.
 TEST_F(GuideSymbolPlacementTest, PlacingOrChangingAColumnMarkIsAStepNamedForIt)
 {
