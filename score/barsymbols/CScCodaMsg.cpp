@@ -4,6 +4,8 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMFont.h"
+#include "foundation/services/ApplicationMode.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/BarSymbolDrawing.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/core/CScActionProcess.h"
@@ -28,6 +30,17 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
+
+namespace {
+
+// The names of the edit steps (undo menu) and the message for a click beside every bar.
+constexpr int kActionNameTable = 4;
+constexpr int kNameAddCoda = 175;
+constexpr int kNameChangeCoda = 176;
+constexpr int kMessageTable = 5;
+constexpr int kMessageNoBarForCoda = 83;
+
+} // namespace
 
 CScCodaMsg::CScCodaMsg(CScObject* superObject) : CScGuideMsg(superObject)
 {
@@ -91,6 +104,26 @@ void CScCodaMsg::SetTop(short top)
 {
     if (top != m_nTop)
         ChangeMember<short>(this, kPropTop, m_nTop, top);
+}
+
+bool CScCodaMsg::GetSecondPartOffset(CMPoint* offset) const
+{
+    if (offset)
+        *offset = CMPoint(m_nLeft, m_nTop);
+    return true;
+}
+
+void CScCodaMsg::SetSecondPartOffset(CMPoint offset, bool record)
+{
+    if (record) {
+        SetLeft(static_cast<short>(offset.x()));
+        SetTop(static_cast<short>(offset.y()));
+        return;
+    }
+    m_nLeft = static_cast<short>(offset.x());
+    m_nTop = static_cast<short>(offset.y());
+    EmptyPartRects();
+    ResetCachedRect();
 }
 
 CScCodaMsg* CScCodaMsg::AddToColumn(CScBar* bar, CScGuideBar* column, CScScore* score)
@@ -414,8 +447,16 @@ void CScCodaMsg::DrawSymbol(CMDC* dc, CScScore*, CScObject*)
 {
     ResetCachedRect();
     EmptyPartRects();
-    if (!dc || (m_nCodaKind == kNumberedCoda && dc->IsPrinting()))
+    if (!dc)
         return;
+    if (m_nCodaKind == kNumberedCoda) {
+        // A "Jump To" steers playback only: it shows while the score is edited on the screen, never on paper
+        // or in a picture made without the editor's layout.
+        const int mode = ApplicationMode::Get();
+        if (dc->IsPrinting() || !dc->GetHighSpeedDrawMode() || mode < ApplicationMode::kNotation ||
+            mode > ApplicationMode::kNotationAlternate)
+            return;
+    }
     CMDCState state(dc);
     const CMColorRef oldColor = dc->SetTextColor(GetColor());
     const int oldAlign = dc->SetTextAlign(CMDC::kAlignDefault);
@@ -547,7 +588,8 @@ bool CScCodaMsg::EditProperties()
     working.CopyData(this);
     if (!ScSymbolDialogs::Get()->EditCodaMsg(&working, score->GetBarCount()))
         return false;
-    CScActionProcess::StartProcess(MakeActionCode("ChGM"), score, nullptr, true);
+    CMString name = LoadTableString(kActionNameTable, kNameChangeCoda);
+    CScActionProcess::StartProcess(MakeActionCode("ChGM"), score, &name, true);
     Invalidate();
     TakeValues(&working);
     ResetCachedRect();
@@ -564,7 +606,7 @@ bool CScCodaMsg::MouseDown(CMDC*, QPoint* point, int)
     CMPoint local;
     CScBar* bar = BarSymbolDrawing::BarUnderClick(this, point, &local);
     if (!bar) {
-        ScEditorHost::Get()->ShowWarning(tr("Click into a bar to place the mark."));
+        ScEditorHost::Get()->ShowWarning(LoadTableString(kMessageTable, kMessageNoBarForCoda));
         return true;
     }
     return PlaceInColumnOf(bar, local);
@@ -595,7 +637,8 @@ bool CScCodaMsg::PlaceInColumnOf(CScBar* bar, CMPoint local)
     SetPosX(x);
     SetPosY(-9 * half);
     ScColumnMarkRecord record{bar, column, this};
-    CScActionProcess::StartProcess(MakeActionCode("AdCd"), score, nullptr, true);
+    CMString name = LoadTableString(kActionNameTable, kNameAddCoda);
+    CScActionProcess::StartProcess(MakeActionCode("AdCd"), score, &name, true);
     AddToColumn(bar, column, score);
     CScActionProcess::EndProcess(true, score, &record, true);
     return true;

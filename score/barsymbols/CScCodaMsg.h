@@ -152,6 +152,11 @@ public:
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
+protected:
+    // Left and top: the second part's offset from the main part.
+    bool GetSecondPartOffset(CMPoint* offset) const override;
+    void SetSecondPartOffset(CMPoint offset, bool record) override;
+
 private:
     CMString m_label;
     CMString m_fontName;

@@ -4,6 +4,8 @@
 
 #include "foundation/outline/CMRectsBound.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
@@ -187,6 +189,61 @@ bool CScGuideMsg::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
     ScEditorHost::Get()->SetBusyCursor(IsKindOf(ScKind::kLongRest) ? Qt::PointingHandCursor : Qt::SizeAllCursor);
     if (!firstParts)
         SetHitPartID(-1);
+    return true;
+}
+
+namespace {
+
+constexpr int kEditActionNames = 4;
+constexpr int kMoveActionName = 3;
+
+} // namespace
+
+bool CScGuideMsg::MouseMove(CMDC*, QPoint*, int)
+{
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    CMPoint offset;
+    if (!select || score->IsEditStatus() || GetHitPartID() != 1 || !GetSecondPartOffset(&offset))
+        return false;
+    // A press the release of the last drag never reached starts afresh from where the part is shown.
+    if (!m_bSecondPartDrag || select->GetDragStartPos() != m_ptSecondPartPress) {
+        m_ptSecondPartStart = offset;
+        m_ptSecondPartPress = select->GetDragStartPos();
+        m_bSecondPartDrag = true;
+    }
+    // Measured from the press rather than the last move, so that a move the view skipped loses no way.
+    const CMPoint moved = select->GetCurMousePos() - select->GetDragStartPos();
+    Invalidate();
+    SetSecondPartOffset(m_ptSecondPartStart + moved, false);
+    Invalidate();
+    return true;
+}
+
+bool CScGuideMsg::MouseUp(CMDC*, QPoint*, int)
+{
+    CScScore* score = GetScore();
+    if (!m_bSecondPartDrag)
+        return false;
+    m_bSecondPartDrag = false;
+    CMPoint dropped;
+    if (!score || !GetSecondPartOffset(&dropped))
+        return false;
+    // The moves were shown only; the step records the way from where the drag began.
+    SetSecondPartOffset(m_ptSecondPartStart, false);
+    if (dropped == m_ptSecondPartStart)
+        return true;
+    CMString name = GetKindName() + LoadTableString(kEditActionNames, kMoveActionName);
+    if (!CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true))
+        return true;
+    Invalidate();
+    SetSecondPartOffset(dropped, true);
+    Invalidate();
+    // A part score keeps its own offsets: the family follows a drag in the full score only.
+    if (score->IsPartScore())
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    else
+        CScActionProcess::EndProcess(true, this, this, true);
     return true;
 }
 

@@ -92,6 +92,12 @@ public:
     // over a part, the pointing hand for a multi-bar rest (it is not dragged) and the move cursor for the
     // others (a jump or tempo mark only over its first two parts).
     bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    // A drag of the second part (hit part 1) of a mark that has one, handed on by its alias: the part's
+    // offset from the main part follows the pointer's way from the press, shown at once and not recorded;
+    // the release sets it in one "MOFS" step, which the other scores of the family follow (a drag in a part
+    // score stays there). False for a mark without a second part, while placing, and over another part.
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
 
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
@@ -102,7 +108,18 @@ public:
     // The aliases go first: a symbol leaves no alias behind that would stand for nothing.
     bool OnDelete(bool invalidate) override;
 
+protected:
+    // The offset (left, top) of the second part from the main part, in model units, for the kinds that
+    // have one (jump and tempo marks); false for the others. The setter records when asked.
+    virtual bool GetSecondPartOffset(CMPoint* /*offset*/) const { return false; }
+    virtual void SetSecondPartOffset(CMPoint /*offset*/, bool /*record*/) {}
+
 private:
     int m_nGuideMsgID = 0;
+    // The second part's offset when its drag began and the selection's press point of that drag;
+    // m_bSecondPartDrag while one is under way.
+    CMPoint m_ptSecondPartStart;
+    CMPoint m_ptSecondPartPress;
+    bool m_bSecondPartDrag = false;
     QPointer<CScObject> m_pPastedFrom;
 };

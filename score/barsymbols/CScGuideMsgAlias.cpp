@@ -323,7 +323,7 @@ bool CScGuideMsgAlias::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     return CScObject::MouseDown(dc, point, modifiers);
 }
 
-bool CScGuideMsgAlias::MouseMove(CMDC*, QPoint*, int modifiers)
+bool CScGuideMsgAlias::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 {
     CScGuideMsg* symbol = GetOriginalMsg();
     CScScore* score = GetScore();
@@ -332,6 +332,12 @@ bool CScGuideMsgAlias::MouseMove(CMDC*, QPoint*, int modifiers)
         return false;
     if (symbol->IsKindOf(ScKind::kLongRest))
         return true; // taken, so that the selection does not drag it either
+    // A part of the symbol other than its body (a jump mark's second part, a tempo mark's metronome symbol)
+    // moves within the symbol; the alias stays.
+    if (GetHitPartID() != 0) {
+        symbol->SetHitPartID(GetHitPartID());
+        return symbol->MouseMove(dc, point, modifiers);
+    }
     if (!m_bDragging) {
         m_dragStart = {GetStoredTimePosition(), GetTimeSliceOffsetX(), GetStaffStep(), GetStaffStepOffsetY(),
                        GetOffsetPoint()};
@@ -377,12 +383,14 @@ void CScGuideMsgAlias::RestoreDragStart()
         manager->SetActionRecordable(recordable);
 }
 
-bool CScGuideMsgAlias::MouseUp(CMDC*, QPoint*, int modifiers)
+bool CScGuideMsgAlias::MouseUp(CMDC* dc, QPoint* point, int modifiers)
 {
     CScGuideMsg* symbol = GetOriginalMsg();
     CScScore* score = GetScore();
     if (!symbol || !score || score->IsEditStatus())
         return false;
+    if (GetHitPartID() > 0)
+        return symbol->MouseUp(dc, point, modifiers);
     if (!m_bDragging)
         return symbol->IsKindOf(ScKind::kLongRest);
     m_bDragging = false;

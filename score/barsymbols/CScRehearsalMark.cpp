@@ -3,6 +3,7 @@
 
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
@@ -100,6 +101,12 @@ int CScRehearsalMark::GetFontSize() const
 }
 
 namespace {
+
+// The name of the placing step (undo menu) and the message for a click beside every bar.
+constexpr int kActionNameTable = 4;
+constexpr int kNameAddMark = 173;
+constexpr int kMessageTable = 5;
+constexpr int kMessageNoBarForMark = 84;
 
 void SetFrameField(CScRehearsalMark* mark, int id, short& member, int value, bool record)
 {
@@ -516,7 +523,7 @@ bool CScRehearsalMark::MouseDown(CMDC*, QPoint* point, int)
     CMPoint local;
     CScBar* bar = BarSymbolDrawing::BarUnderClick(this, point, &local);
     if (!bar) {
-        ScEditorHost::Get()->ShowWarning(tr("Click into a bar to place the rehearsal mark."));
+        ScEditorHost::Get()->ShowWarning(LoadTableString(kMessageTable, kMessageNoBarForMark));
         return true;
     }
     return PlaceInColumnOf(bar) != nullptr;
@@ -531,7 +538,8 @@ CScRehearsalMark* CScRehearsalMark::PlaceInColumnOf(CScBar* bar)
     if (CScScoreHeadFont* fonts = score->GetHeadFont())
         SetColor(fonts->GetColorRehearsalMark(), false);
     ScColumnMarkRecord record{bar, column, this};
-    CScActionProcess::StartProcess(MakeActionCode("AdRM"), score, nullptr, true);
+    CMString name = LoadTableString(kActionNameTable, kNameAddMark);
+    CScActionProcess::StartProcess(MakeActionCode("AdRM"), score, &name, true);
     CScRehearsalMark* mark = AddToColumn(bar, column, score);
     if (CScGuideStaff* guide = score->GetPartList() ? score->GetPartList()->GetGuideStaff() : nullptr)
         guide->UpdateRehearsalMarks();

@@ -38,6 +38,8 @@ namespace {
 constexpr int kActionNameTable = 4;
 constexpr int kNameAddTempo = 168;
 constexpr int kNameChangeTempo = 169;
+constexpr int kMessageTable = 5;
+constexpr int kMessageNoBarForTempo = 85;
 
 template <typename T> bool ChangeIfDifferent(CScObject* object, int id, T& member, const T& value)
 {
@@ -46,6 +48,15 @@ template <typename T> bool ChangeIfDifferent(CScObject* object, int id, T& membe
     ChangeMember<T>(object, id, member, value);
     object->ResetCachedRect();
     return true;
+}
+
+// The main window's tempo box shows the tempo of the score's first column: a mark placed or changed there
+// tells it.
+void TellFirstColumnTempo(CScScore* score, CScGuideBar* column, int tempo)
+{
+    CScPartList* partList = score ? score->GetPartList() : nullptr;
+    if (column && partList && partList->GetGuideStaff() && partList->GetGuideStaff()->GetGuideBarAt(0) == column)
+        emit score->firstTempoBarChanged(tempo);
 }
 
 CMString FontOrVerdana(const CMString& name)
@@ -154,6 +165,25 @@ void CScTempoMsg::SetLeft(short left)
 void CScTempoMsg::SetTop(short top)
 {
     ChangeIfDifferent<short>(this, kPropTop, m_nTop, top);
+}
+
+bool CScTempoMsg::GetSecondPartOffset(CMPoint* offset) const
+{
+    if (offset)
+        *offset = CMPoint(m_nLeft, m_nTop);
+    return true;
+}
+
+void CScTempoMsg::SetSecondPartOffset(CMPoint offset, bool record)
+{
+    if (record) {
+        SetLeft(static_cast<short>(offset.x()));
+        SetTop(static_cast<short>(offset.y()));
+        return;
+    }
+    m_nLeft = static_cast<short>(offset.x());
+    m_nTop = static_cast<short>(offset.y());
+    ResetCachedRect();
 }
 
 void CScTempoMsg::ResetLeftTop()
@@ -333,11 +363,14 @@ void CScTempoMsg::SetProperty(int id, const void* value)
     case kPropTempoValueFontStyle:
         m_nValueFontStyle = *static_cast<const unsigned char*>(value);
         return;
+    // The symbol's box moves with its offsets, an undo of a drag too.
     case kPropLeft:
         m_nLeft = *static_cast<const short*>(value);
+        ResetCachedRect();
         return;
     case kPropTop:
         m_nTop = *static_cast<const short*>(value);
+        ResetCachedRect();
         return;
     case kPropSymbolColor:
         m_symbolColor = *static_cast<const CMColorRef*>(value);
@@ -695,6 +728,8 @@ bool CScTempoMsg::EditProperties()
     CScActionProcess::StartProcess(MakeActionCode("ChGM"), score, &name, true);
     TakeDialogValues(&working);
     CScActionProcess::EndProcess(true, this, this, true);
+    TellFirstColumnTempo(score, qobject_cast<CScGuideBar*>(GetSuperObjectOfKind(ScKind::kGuideBar)),
+                         working.GetPlayValue());
     return true;
 }
 
@@ -743,7 +778,7 @@ bool CScTempoMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     CMPoint local;
     CScBar* bar = BarSymbolDrawing::BarUnderClick(this, point, &local);
     if (!bar) {
-        ScEditorHost::Get()->ShowWarning(tr("Click into a bar to place the tempo mark."));
+        ScEditorHost::Get()->ShowWarning(LoadTableString(kMessageTable, kMessageNoBarForTempo));
         return true;
     }
     bar = GetPlacementBar(bar, &local);
@@ -805,8 +840,6 @@ bool CScTempoMsg::PlaceInColumnOf(CScBar* bar, const CMPoint* at)
         }
         CScActionProcess::EndProcess(true, score, &record, true);
     }
-    CScPartList* partList = score->GetPartList();
-    if (partList && partList->GetGuideStaff() && partList->GetGuideStaff()->GetGuideBarAt(0) == column)
-        emit score->firstTempoBarChanged(working.GetPlayValue());
+    TellFirstColumnTempo(score, column, working.GetPlayValue());
     return true;
 }

@@ -168,6 +168,11 @@ public:
     CMRect GetLabelRect() const { return m_rcLabel; }
     CMRect GetSymbolRect() const { return m_rcSymbol; }
 
+protected:
+    // Left and top: the metronome symbol's offset from the end of the label.
+    bool GetSecondPartOffset(CMPoint* offset) const override;
+    void SetSecondPartOffset(CMPoint offset, bool record) override;
+
 private:
     bool ReadOldColourTag(QIODevice* device, void* context, bool* handled);
 

@@ -2,6 +2,7 @@
 // step in every score of the family), changes it from the inspector, deletes it.
 #include "../root/ScoreWalksFixture.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
+#include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/barsymbols/CScLongRest.h"
@@ -36,14 +37,16 @@ protected:
         ASSERT_NE(m_part, nullptr);
     }
 
-    // A tempo mark put into a column of every score of the family, as the tool puts it.
-    CScTempoMsg* PlaceTempo(int column, bool bothStaves = false)
+    // A tempo mark put into a column of every score of the family, as the tool puts it; its label shown when
+    // asked (the metronome symbol is then its second part).
+    CScTempoMsg* PlaceTempo(int column, bool bothStaves = false, bool labelShown = false)
     {
         if (bothStaves)
             m_main->GetStaffAt(1)->SetGuideMsgShow(true);
         auto* pattern = new CScTempoMsg;
         pattern->SetLabel(QStringLiteral("Allegro"));
         pattern->SetPlayValue(132);
+        pattern->SetLabelVisible(labelShown);
         m_pattern.reset(pattern);
         ScColumnMarkRecord record{nullptr, m_main->GetPartList()->GetGuideBarAt(column), pattern};
         const int action = MakeActionCode("AdTp");
@@ -277,6 +280,131 @@ TEST_F(GuideAliasEditTest, AnAliasDraggedInAPartScoreTakesNewOffsetsInItsBarTher
     EXPECT_EQ(inMain->GetPosY(), mainY);
     m_part->Undo();
     EXPECT_EQ(alias->GetPosY(), y);
+}
+
+// A jump mark's sign beside its label and a tempo mark's metronome symbol after its label are dragged apart
+// from the label: the mark's offsets of that part change by the pointer's way, the alias stays, the other
+// scores of the family follow in the one step; the same drag in a part score stays there.
+TEST_F(GuideAliasEditTest, ASecondPartDraggedAwayFromItsLabelMovesByThePointersWayInOneStep)
+{
+    auto placeCoda = [this](int column) -> CScGuideMsg* {
+        auto* pattern = new CScCodaMsg;
+        pattern->SetCodaKind(CScCodaMsg::kToCoda);
+        pattern->SetLabelStr(CMString("To Coda"));
+        pattern->SetSymbolKind(1);
+        m_pattern.reset(pattern);
+        ScColumnMarkRecord record{nullptr, m_main->GetPartList()->GetGuideBarAt(column), pattern};
+        const int action = MakeActionCode("AdCd");
+        EXPECT_TRUE(CScActionProcess::StartProcess(action, m_main.get(), nullptr, true));
+        m_main->CompleteAction(action, &record);
+        CScActionProcess::EndProcess(true, m_main.get(), &record, true);
+        return qobject_cast<CScGuideMsg*>(m_main->GetPartList()->GetGuideBarAt(column)->FindSubObject(ScKind::kCoda));
+    };
+    auto offsetOf = [](CScGuideMsg* mark) {
+        if (auto* coda = qobject_cast<CScCodaMsg*>(mark))
+            return CMPoint(coda->GetLeft(), coda->GetTop());
+        auto* tempo = qobject_cast<CScTempoMsg*>(mark);
+        return tempo ? CMPoint(tempo->GetLeft(), tempo->GetTop()) : CMPoint(-9999, -9999);
+    };
+    auto twinIn = [](CScScore* score, int column, int kind) {
+        return qobject_cast<CScGuideMsg*>(score->GetPartList()->GetGuideBarAt(column)->FindSubObject(kind));
+    };
+    // A point of the alias's box where the mark answers the given part.
+    auto pointOfPart = [](CScGuideMsgAlias* alias, short part) {
+        const CMRect box = alias->GetBoundRect();
+        for (int y = box.top(); y < box.bottom(); y += 2)
+            for (int x = box.left(); x < box.right(); x += 2) {
+                QPoint at(x, y);
+                if (alias->GetOriginalMsg()->HitTestAlias(nullptr, &at, alias) == part)
+                    return CMPoint(x, y);
+            }
+        return CMPoint(-9999, -9999);
+    };
+    struct Row
+    {
+        const char* name;
+        int kind;
+        int column;
+    };
+    const Row rows[] = {{"jump mark", ScKind::kCoda, 2}, {"tempo mark", ScKind::kTempo, 4}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScGuideMsg* mark = row.kind == ScKind::kCoda ? placeCoda(row.column) : PlaceTempo(row.column, false, true);
+        ASSERT_NE(mark, nullptr);
+        CScGuideMsgAlias* alias = mark->FindAliasIn(Bar(0, row.column));
+        ASSERT_NE(alias, nullptr);
+        CScGuideMsg* inPart = twinIn(m_part, row.column, row.kind);
+        ASSERT_NE(inPart, nullptr);
+        ASSERT_EQ(inPart->GetLineSpace(), mark->GetLineSpace()) << "the part draws at the full score's size";
+        const CMPoint before = offsetOf(mark);
+        const CMPoint partBefore = offsetOf(inPart);
+        const CMPoint aliasAt(alias->GetPosX(), alias->GetPosY());
+        const CMPoint part = pointOfPart(alias, 1);
+        ASSERT_NE(part.x(), -9999) << "the mark has a second part to take";
+
+        const CMPoint press = GetPositionOnPages(alias) + part;
+        QPoint at(press.x(), press.y());
+        ASSERT_TRUE(m_main->MouseDown(nullptr, &at, 0));
+        ASSERT_EQ(CScObject::GetCurrentEditObject(), alias);
+        const CMPoint way(36, -14);
+        for (int step = 1; step <= 3; ++step) {
+            QPoint to(press.x() + way.x() * step / 3, press.y() + way.y() * step / 3);
+            m_main->MouseMove(nullptr, &to, 0);
+            EXPECT_EQ(offsetOf(mark), before + CMPoint(way.x() * step / 3, way.y() * step / 3))
+                << "the part follows the pointer while it moves";
+        }
+        QPoint release(press.x() + way.x(), press.y() + way.y());
+        m_main->MouseUp(nullptr, &release, 0);
+
+        ASSERT_EQ(mark->FindAliasIn(Bar(0, row.column)), alias);
+        EXPECT_EQ(CMPoint(alias->GetPosX(), alias->GetPosY()), aliasAt) << "the alias keeps its place";
+        EXPECT_EQ(offsetOf(mark), before + way);
+        EXPECT_EQ(offsetOf(inPart), partBefore + way) << "the part score follows the full score";
+        m_main->Undo();
+        EXPECT_EQ(offsetOf(mark), before) << "one undo step for the drag";
+        EXPECT_EQ(offsetOf(inPart), partBefore);
+
+        // The drag in the part score, as the part's selection hands it to the pressed alias.
+        CScGuideMsgAlias* partAlias = inPart->FindAliasIn(m_part->GetStaffAt(0)->GetBarAt(row.column));
+        ASSERT_NE(partAlias, nullptr);
+        partAlias->SetHitPartID(1);
+        CScSelect* select = m_part->GetSelect();
+        const CMPoint start = select->GetDragStartPos();
+        select->SetCurMousePos(start + way);
+        QPoint unused;
+        ASSERT_TRUE(partAlias->MouseMove(nullptr, &unused, 0));
+        ASSERT_TRUE(partAlias->MouseUp(nullptr, &unused, 0));
+        EXPECT_EQ(offsetOf(inPart), partBefore + way);
+        EXPECT_EQ(offsetOf(mark), before) << "a drag in a part score stays there";
+        m_part->Undo();
+        EXPECT_EQ(offsetOf(inPart), partBefore);
+    }
+}
+
+// A drag whose release never came to the mark (the selection ended it otherwise) leaves no trace on the next
+// one: the new press starts from where the part is shown.
+TEST_F(GuideAliasEditTest, ASecondPartDragAfterALostReleaseStartsWhereThePartIsShown)
+{
+    CScTempoMsg* mark = PlaceTempo(2, false, true);
+    ASSERT_NE(mark, nullptr);
+    CScGuideMsgAlias* alias = mark->FindAliasIn(Bar(0, 2));
+    ASSERT_NE(alias, nullptr);
+    CScSelect* select = m_main->GetSelect();
+    const CMPoint before(mark->GetLeft(), mark->GetTop());
+    alias->SetHitPartID(1);
+    QPoint unused;
+    select->SetDragStartPos(CMPoint(1000, 500));
+    select->SetCurMousePos(CMPoint(1040, 480));
+    ASSERT_TRUE(alias->MouseMove(nullptr, &unused, 0));
+    const CMPoint shown(mark->GetLeft(), mark->GetTop());
+    ASSERT_EQ(shown, before + CMPoint(40, -20));
+
+    // The next press, elsewhere, and its move and release.
+    select->SetDragStartPos(CMPoint(3000, 900));
+    select->SetCurMousePos(CMPoint(3010, 905));
+    ASSERT_TRUE(alias->MouseMove(nullptr, &unused, 0));
+    ASSERT_TRUE(alias->MouseUp(nullptr, &unused, 0));
+    EXPECT_EQ(CMPoint(mark->GetLeft(), mark->GetTop()), shown + CMPoint(10, 5));
 }
 
 TEST_F(GuideAliasEditTest, AMultiBarRestIsNotDraggedAndAPressWithoutAMoveChangesNothing)

@@ -257,6 +257,42 @@ TEST_F(GuideSymbolDrawingTest, TheShiftOfAJumpMarkStepsWhenItsModeIsSet)
     }
 }
 
+// A "Jump To" steers playback only: it shows while the score is edited on the screen, not on paper nor in a
+// picture made outside the editor's layout; a D.C. shows everywhere.
+TEST_F(GuideSymbolDrawingTest, AJumpToMarkShowsOnlyOnTheEditingScreen)
+{
+    struct Row
+    {
+        const char* name;
+        unsigned char kind;
+        int mode;
+        bool printing;
+        bool drawn;
+    };
+    const Row rows[] = {
+        {"jump to, editing on the screen", CScCodaMsg::kNumberedCoda, ApplicationMode::kNotation, false, true},
+        {"jump to, scan layout on the screen", CScCodaMsg::kNumberedCoda, ApplicationMode::kScan, false, true},
+        {"jump to, printed", CScCodaMsg::kNumberedCoda, ApplicationMode::kNotation, true, false},
+        {"jump to, no editor layout", CScCodaMsg::kNumberedCoda, ApplicationMode::kNone, false, false},
+        {"D.C., no editor layout", CScCodaMsg::kDaCapo, ApplicationMode::kNone, false, true},
+        {"D.C., printed", CScCodaMsg::kDaCapo, ApplicationMode::kNotation, true, true},
+    };
+    auto* mark = Add<CScCodaMsg>(5);
+    mark->SetLabelStr(CMString("Jump To"));
+    CScGuideMsgAlias* alias = mark->FindAliasIn(Bar(0, 5));
+    ASSERT_NE(alias, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        mark->SetCodaKind(row.kind);
+        ApplicationMode::Set(static_cast<ApplicationMode::Mode>(row.mode));
+        const Drawn drawn = DrawAlias(alias, row.printing);
+        if (row.drawn)
+            EXPECT_GT(drawn.ink, 30);
+        else
+            EXPECT_EQ(drawn.ink, 0);
+    }
+}
+
 // A sign with its label beside it: the label is the second part the user drags apart, the sign the mark.
 TEST_F(GuideSymbolDrawingTest, ASignBasedJumpMarksLabelTakesThePressOfItsSecondPart)
 {

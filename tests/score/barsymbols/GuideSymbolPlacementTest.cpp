@@ -10,9 +10,12 @@
 #include "score/playback/CScPlayOrder.h"
 #include "score/root/PlacementRecords.h"
 #include "score/selection/CScEdit.h"
+#include "score/services/ScEditorHost.h"
 #include "score/services/ScSymbolDialogs.h"
 #include "score/settings/CScScoreHeadView.h"
+#include "settings/strings/StringTables.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -89,6 +92,14 @@ public:
         working->SetLabelVisible(true);
         return true;
     }
+    bool EditCodaMsg(CScCodaMsg* working, int) override
+    {
+        ++asked;
+        if (!accept)
+            return false;
+        working->SetLabelStr(CMString(label));
+        return true;
+    }
     bool EditLongRest(CScLongRest* working) override
     {
         ++asked;
@@ -140,6 +151,122 @@ TEST_F(GuideSymbolPlacementTest, AClickIntoAColumnAddsAMarkAndASecondClickThereE
     EXPECT_EQ(mark->GetPlayValue(), 132);
     EXPECT_EQ(mark->GetLabel(), CMString("Allegro"));
     ScSymbolDialogs::Reset();
+}
+
+// The main window's tempo box follows the first column's tempo mark, placed or changed; a mark elsewhere
+// leaves it.
+TEST_F(GuideSymbolPlacementTest, TheFirstColumnsTempoMarkTellsItsTempoWhenPlacedOrChanged)
+{
+    ScriptedDialogs dialogs;
+    ScSymbolDialogs::Register(&dialogs);
+    QVector<int> told;
+    const QMetaObject::Connection connection =
+        QObject::connect(&score, &CScScore::firstTempoBarChanged, [&](int tempo) { told.push_back(tempo); });
+    CScTempoMsg tool(Column(0));
+    struct Row
+    {
+        const char* name;
+        int column;
+        short tempo;
+        bool edit;
+        QVector<int> expected;
+    };
+    const Row rows[] = {
+        {"placed in the first column", 0, 100, false, {100}},
+        {"changed in the first column", 0, 84, true, {84}},
+        {"placed in a later column", 5, 150, false, {}},
+        {"changed in a later column", 5, 60, true, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        told.clear();
+        dialogs.tempo = row.tempo;
+        if (row.edit) {
+            auto* mark = qobject_cast<CScTempoMsg*>(Column(row.column)->FindSubObject(ScKind::kTempo));
+            ASSERT_NE(mark, nullptr);
+            ASSERT_TRUE(mark->EditProperties());
+        } else {
+            ASSERT_TRUE(tool.PlaceInColumnOf(Bar(0, row.column)));
+        }
+        EXPECT_EQ(told, row.expected);
+    }
+    QObject::disconnect(connection);
+    ScSymbolDialogs::Reset();
+}
+
+// The undo menu names each step by what the user did with a bar-column mark.
+TEST_F(GuideSymbolPlacementTest, PlacingOrChangingAColumnMarkIsAStepNamedForIt)
+{
+    CreateStringTableRegistry();
+    ScriptedDialogs dialogs;
+    ScSymbolDialogs::Register(&dialogs);
+    CScActionManager* undo = score.GetActionManager();
+    CScCodaMsg codaTool(Column(0));
+    CScRehearsalMark markTool(Column(0));
+    CScTempoMsg tempoTool(Column(0));
+    struct Row
+    {
+        const char* name;
+        std::function<bool()> act;
+        const char* stepName;
+    };
+    const Row rows[] = {
+        {"jump mark placed", [&] { return codaTool.PlaceInColumnOf(Bar(0, 3), CMPoint(40, 0)); }, "Add Coda or Jump"},
+        {"jump mark changed",
+         [&] {
+             auto* placed = qobject_cast<CScCodaMsg*>(Column(3)->FindSubObject(ScKind::kCoda));
+             dialogs.label = QStringLiteral("Fine");
+             return placed && placed->EditProperties();
+         },
+         "Change Coda or Jump"},
+        {"rehearsal mark placed", [&] { return markTool.PlaceInColumnOf(Bar(0, 4)) != nullptr; },
+         "Add Rehearsal Mark"},
+        {"tempo mark placed", [&] { return tempoTool.PlaceInColumnOf(Bar(0, 6)); }, "Add Tempo Mark"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int before = undo->GetActionCount();
+        ASSERT_TRUE(row.act());
+        ASSERT_EQ(undo->GetActionCount(), before + 1);
+        EXPECT_EQ(QString(undo->GetUndoName(undo->GetActionCount())), QString::fromUtf8(row.stepName));
+    }
+    ScSymbolDialogs::Reset();
+}
+
+// A click of a mark's tool beside every bar tells the user where such a mark goes and places nothing.
+TEST_F(GuideSymbolPlacementTest, AToolClickBesideEveryBarTellsWhereTheMarkGoes)
+{
+    CreateStringTableRegistry();
+    struct MessageHost : HeadlessScEditorHost
+    {
+        void ShowWarning(const QString& message) override { shown = message; }
+        QString shown;
+    } host;
+    ScEditorHost::Register(&host);
+    struct Row
+    {
+        const QMetaObject* kind;
+        const char* message;
+    };
+    const Row rows[] = {
+        {&CScCodaMsg::staticMetaObject, "A coda or jump mark can only be placed on a bar."},
+        {&CScRehearsalMark::staticMetaObject, "A rehearsal mark cannot be placed here."},
+        {&CScTempoMsg::staticMetaObject, "MIDI tempo: a tempo mark can only be placed on a bar."},
+    };
+    CScActionManager* undo = score.GetActionManager();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind->className());
+        host.shown.clear();
+        CScObject* tool = score.GetEdit()->BeginCreateObject(row.kind);
+        ASSERT_NE(tool, nullptr);
+        const int before = undo->GetActionCount();
+        QPoint beside(-40000, -40000);
+        EXPECT_TRUE(tool->MouseDown(nullptr, &beside, 0));
+        EXPECT_EQ(host.shown, QString::fromUtf8(row.message));
+        EXPECT_EQ(undo->GetActionCount(), before);
+        score.GetEdit()->EndEdit(true);
+    }
+    ScEditorHost::Reset();
 }
 
 // What the tempo dialog is offered when the user clicks a new mark into a bar.
