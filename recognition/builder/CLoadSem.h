@@ -1085,6 +1085,8 @@ public:
     // bar's x. Objects in the bar stand at this origin plus their own x and y (a head: its chord's x plus its
     // own). (0, 0) for a bar no system shows.
     static CMPoint GetBarOrigin(CScBar* bar);
+    // Whether the bar stands on the page (every bar does where there is no page: a score made by hand).
+    static bool StandsOnPage(CScBar* bar, const CScPage* pPage);
 
     // True when the current thread is a worker whose stop has been requested, or the thread's stop
     // question (StopQuestionScope) says so.

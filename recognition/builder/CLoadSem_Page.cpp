@@ -160,6 +160,15 @@ CMPoint CLoadSem::GetBarOrigin(CScBar* bar)
     return origin;
 }
 
+bool CLoadSem::StandsOnPage(CScBar* bar, const CScPage* pPage)
+{
+    if (!pPage)
+        return true;
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    CScSystem* system = systemStaff ? systemStaff->GetSuperSystem() : nullptr;
+    return system && system->GetPage() == pPage;
+}
+
 CScBar* CLoadSem::FindBarAtPixel(QPoint point, QPoint* pOut, bool bPreferNotAbove)
 {
     if (!m_pPage)

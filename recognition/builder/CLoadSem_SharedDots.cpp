@@ -50,7 +50,8 @@ void CLoadSem::DropSharedDotsInOverfullVoices()
             CScBar* bar = staff->GetBarAt(b);
             CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
             const int meter = column && column->IsRegularBar() ? column->GetBarDuration() : 0;
-            if (meter <= 0 || !bar->HasMultipleVoices())
+            // The pages before were mended when they were built.
+            if (meter <= 0 || !bar->HasMultipleVoices() || !StandsOnPage(bar, m_pPage))
                 continue;
             for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
                 const int excess = bar->GetVoiceDuration(v, true) - meter;

@@ -58,17 +58,30 @@ bool GetBarRect(CScBar* bar, BarRect* pRect)
     return true;
 }
 
+// The system's first or last staff that the page shows (its first or last staff where it shows none). A
+// staff of the score that this page does not print stands hidden in each of its systems, below the printed
+// ones: a text area measured to it reached over the systems below, and read another area than the page's
+// build alone read.
+CScSystemStaff* ShownSystemStaff(CScSystem* system, bool bLast)
+{
+    const int count = system ? system->GetSystemStaffCount() : 0;
+    for (int k = 0; k < count; ++k) {
+        CScSystemStaff* staff = system->GetSystemStaffAt(bLast ? count - 1 - k : k);
+        if (staff && staff->IsVisible())
+            return staff;
+    }
+    return count > 0 ? system->GetSystemStaffAt(bLast ? count - 1 : 0) : nullptr;
+}
+
 CScBar* FirstBarOfSystem(CScSystem* system)
 {
-    CScSystemStaff* first =
-        system && system->GetSystemStaffCount() > 0 ? system->GetSystemStaffAt(0) : nullptr;
+    CScSystemStaff* first = ShownSystemStaff(system, false);
     return first && first->GetBarCount() > 0 ? first->GetBarAt(0) : nullptr;
 }
 
 CScBar* LastBarOfSystem(CScSystem* system)
 {
-    const int count = system ? system->GetSystemStaffCount() : 0;
-    CScSystemStaff* last = count > 0 ? system->GetSystemStaffAt(count - 1) : nullptr;
+    CScSystemStaff* last = ShownSystemStaff(system, true);
     return last && last->GetBarCount() > 0 ? last->GetBarAt(last->GetBarCount() - 1) : nullptr;
 }
 

@@ -23,8 +23,11 @@
 
 namespace {
 
-// Every bar of every staff of the score, in score order.
-template <class Visit> void ForEachScoreBar(CScScore* score, Visit visit)
+// Every bar of every staff on the page being built, in score order (every bar of the score where there is
+// no page). The voice passes mend what the page's own reading made: the pages before it were mended when
+// they were built and stay as they were, and going over them again for every new page made the build of a
+// long document slower with each page.
+template <class Visit> void ForEachPageBar(CScScore* score, const CScPage* page, Visit visit)
 {
     CScPartList* partList = score ? score->GetPartList() : nullptr;
     if (!partList)
@@ -32,7 +35,8 @@ template <class Visit> void ForEachScoreBar(CScScore* score, Visit visit)
     for (int s = 0; s < partList->GetStaffCount(); ++s) {
         CScStaff* staff = partList->GetStaffAt(s);
         for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
-            if (CScBar* bar = staff->GetBarAt(b))
+            CScBar* bar = staff->GetBarAt(b);
+            if (bar && CLoadSem::StandsOnPage(bar, page))
                 visit(bar);
         }
     }
@@ -89,13 +93,13 @@ private:
     int m_nMeter = 0;
 };
 
-// Every bar of the score that stands in a regular bar column, with that column as its measure.
-template <class Visit> void ForEachMeasuredBar(CScScore* score, Visit visit)
+// Every bar of the page that stands in a regular bar column, with that column as its measure.
+template <class Visit> void ForEachMeasuredBar(CScScore* score, const CScPage* page, Visit visit)
 {
     CScPartList* partList = score ? score->GetPartList() : nullptr;
     if (!partList)
         return;
-    ForEachScoreBar(score, [partList, &visit](CScBar* bar) {
+    ForEachPageBar(score, page, [partList, &visit](CScBar* bar) {
         const ColumnMeasure column(partList, bar);
         if (column.Meter() > 0)
             visit(bar, column);
@@ -399,7 +403,7 @@ void CLoadSem::AssignBarVoices(CScBar* bar, SEMBar* pBar)
 
 void CLoadSem::RemoveWholeNotesInOverfullVoices()
 {
-    ForEachScoreBar(m_pScore, [](CScBar* bar) {
+    ForEachPageBar(m_pScore, m_pPage, [](CScBar* bar) {
         const int longest = bar->GetGuideBarMaxDuration();
         for (unsigned char voice = 1; voice <= CScBar::kVoiceCount; ++voice) {
             const int duration = bar->GetVoiceDuration(voice, true);
@@ -428,7 +432,7 @@ void CLoadSem::RemoveWholeNotesInOverfullVoices()
 
 void CLoadSem::DropLoneShortRests()
 {
-    ForEachScoreBar(m_pScore, [](CScBar* bar) {
+    ForEachPageBar(m_pScore, m_pPage, [](CScBar* bar) {
         if (!bar->HasMultipleVoices())
             return;
         QList<CScRest*> lone;
@@ -466,7 +470,7 @@ void CLoadSem::FillShortVoices()
     CScScore* score = m_pScore;
     if (!score)
         return;
-    ForEachScoreBar(score, [score](CScBar* bar) {
+    ForEachPageBar(score, m_pPage, [score](CScBar* bar) {
         if (!bar->HasMultipleVoices() || bar->FindVoiceWithInfo(1) == 0)
             return;
         // The notes' x are model units, so the reach of a column is the line space as it stands: taken in
@@ -532,7 +536,7 @@ void CLoadSem::FillShortVoices()
 
 void CLoadSem::MergeVoices()
 {
-    ForEachScoreBar(m_pScore, [](CScBar* bar) {
+    ForEachPageBar(m_pScore, m_pPage, [](CScBar* bar) {
         for (unsigned char voice = 1; voice <= CScBar::kVoiceCount; ++voice) {
             QList<CScObject*> notes;
             bar->GetVoiceNotes(voice, &notes, true);
@@ -997,7 +1001,7 @@ void CLoadSem::JoinStemTurnsToShortVoices()
     if (!score)
         return;
     const bool holdSilences = m_bSplitVoices;
-    ForEachScoreBar(score, [score, holdSilences](CScBar* bar) {
+    ForEachPageBar(score, m_pPage, [score, holdSilences](CScBar* bar) {
         const int meter = StaffMeterTicks(score, bar);
         if (meter <= 0 || !bar->HasMultipleVoices())
             return;
@@ -1104,7 +1108,7 @@ void CLoadSem::JoinStemTurnsToShortVoices()
 void CLoadSem::DropFlagsInShortVoices()
 {
     CScScore* score = m_pScore;
-    ForEachMeasuredBar(score, [score](CScBar* bar, const ColumnMeasure& column) {
+    ForEachMeasuredBar(score, m_pPage, [score](CScBar* bar, const ColumnMeasure& column) {
         const int meter = column.Meter();
         for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
             const int duration = bar->GetVoiceDuration(v, true);
@@ -1153,7 +1157,7 @@ void CLoadSem::DropFlagsInShortVoices()
 void CLoadSem::AddDotsInShortVoices()
 {
     CScScore* score = m_pScore;
-    ForEachMeasuredBar(score, [score](CScBar* bar, const ColumnMeasure& column) {
+    ForEachMeasuredBar(score, m_pPage, [score](CScBar* bar, const ColumnMeasure& column) {
         const int meter = column.Meter();
         for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
             const int duration = bar->GetVoiceDuration(v, true);
@@ -1211,7 +1215,7 @@ void CLoadSem::AddDotsInShortVoices()
 void CLoadSem::AddFlagsInOverfullVoices()
 {
     CScScore* score = m_pScore;
-    ForEachMeasuredBar(score, [score](CScBar* bar, const ColumnMeasure& column) {
+    ForEachMeasuredBar(score, m_pPage, [score](CScBar* bar, const ColumnMeasure& column) {
         const int meter = column.Meter();
         for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
             const int excess = bar->GetVoiceDuration(v, true) - meter;
@@ -1340,7 +1344,7 @@ QList<QList<CScBaseNote*>> PlainBeamRuns(CScBaseNote* note)
 void CLoadSem::AddBeamsInOverfullVoices()
 {
     CScScore* score = m_pScore;
-    ForEachMeasuredBar(score, [score](CScBar* bar, const ColumnMeasure& column) {
+    ForEachMeasuredBar(score, m_pPage, [score](CScBar* bar, const ColumnMeasure& column) {
         const int meter = column.Meter();
         for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
             const int excess = bar->GetVoiceDuration(v, true) - meter;
@@ -1401,7 +1405,7 @@ void CLoadSem::SplitColumnChordsInOverfullVoices()
     CScScore* score = m_pScore;
     if (!score)
         return;
-    ForEachScoreBar(score, [score](CScBar* bar) {
+    ForEachPageBar(score, m_pPage, [score](CScBar* bar) {
         CScGuideBar* column = bar->GetSuperGuideBar();
         const int meter = column && column->IsRegularBar() ? column->GetBarDuration() : 0;
         if (meter <= 0)
@@ -1469,7 +1473,7 @@ void CLoadSem::SplitColumnLinesInOverfullVoices()
     CScScore* score = m_pScore;
     if (!score)
         return;
-    ForEachScoreBar(score, [score](CScBar* bar) {
+    ForEachPageBar(score, m_pPage, [score](CScBar* bar) {
         CScGuideBar* column = bar->GetSuperGuideBar();
         const int meter = column && column->IsRegularBar() ? column->GetBarDuration() : 0;
         if (meter <= 0)
@@ -1556,7 +1560,7 @@ void CLoadSem::StartLateVoices()
     if (!score)
         return;
     const int nWholeTicks = score->GetWholeNoteTicks();
-    ForEachScoreBar(score, [score, nWholeTicks](CScBar* bar) {
+    ForEachPageBar(score, m_pPage, [score, nWholeTicks](CScBar* bar) {
         CScGuideBar* column = bar->GetSuperGuideBar();
         const int meter = column ? column->GetBarDuration() : 0;
         if (meter <= 0 || nWholeTicks <= 0 || !bar->HasMultipleVoices())
@@ -1744,7 +1748,7 @@ void CLoadSem::StartVoicesAfterCrossingHeads()
         for (int b = 0; b < staff->GetBarCount() && b < below->GetBarCount(); ++b) {
             CScBar* upper = staff->GetBarAt(b);
             CScBar* lower = below->GetBarAt(b);
-            if (!upper || !lower)
+            if (!upper || !lower || !StandsOnPage(upper, m_pPage))
                 continue;
             start(upper, lower);
             start(lower, upper);
@@ -1795,7 +1799,7 @@ void CLoadSem::HoldSilencesInsideShortVoices()
     if (!score)
         return;
     const int nWholeTicks = score->GetWholeNoteTicks();
-    ForEachScoreBar(score, [score, nWholeTicks](CScBar* bar) {
+    ForEachPageBar(score, m_pPage, [score, nWholeTicks](CScBar* bar) {
         const int meter = StaffMeterTicks(score, bar);
         if (meter <= 0 || nWholeTicks <= 0 || !bar->HasMultipleVoices())
             return;
@@ -1876,7 +1880,7 @@ void CLoadSem::AddLostDotsInShortVoices()
     CScScore* score = m_pScore;
     if (!score)
         return;
-    ForEachScoreBar(score, [score](CScBar* bar) {
+    ForEachPageBar(score, m_pPage, [score](CScBar* bar) {
         const int meter = StaffMeterTicks(score, bar);
         if (meter <= 0 || !bar->HasMultipleVoices())
             return;

@@ -10,6 +10,7 @@
 #include "kit/TempFolder.h"
 #include "musicxml/CMusicXML3.h"
 #include "platform/imaging/CxImage.h"
+#include "recognition/builder/CLoadSem.h"
 #include "recognition/corpus/CorpusCheck.h"
 #include "recognition/diag/DiagLog.h"
 #include "recognition/engine/EngineModel.h"
@@ -17,7 +18,11 @@
 #include "recognition/run/OcrModelSetup.h"
 #include "recognition/run/OcrRunProgress.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "settings/strings/StringTables.h"
 
@@ -132,6 +137,87 @@ TEST(ParallelPagesTest, ThreePagesRecognisedAtOnceWriteTheMusicXmlOfOnePageAtATi
     EXPECT_GT(parallelWork.nClassesServed, 3) << "the pieces of every page should be classified ahead";
     EXPECT_EQ(parallelWork.nReadingsMade, 0) << "the build in page order should read no text itself";
     EXPECT_EQ(parallelWork.nClassesMade, 0) << "the build in page order should classify nothing itself";
+}
+
+// What the voice passes decide in the bars of a page, a row per staff's bar: each note's and rest's voice,
+// value and dots, whether it shows, and its heads' keys.
+QStringList PageVoices(CScScore* score, int nPage)
+{
+    QStringList rows;
+    CScPage* page = score->GetPage(nPage);
+    for (int s = 0; page && s < score->GetStaffCount(); ++s) {
+        CScStaff* staff = score->GetStaffAt(s);
+        for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+            CScBar* bar = staff->GetBarAt(b);
+            if (!bar || !CLoadSem::StandsOnPage(bar, page))
+                continue;
+            QString row = QStringLiteral("staff %1 bar %2:").arg(s).arg(b);
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* note = qobject_cast<CScBaseNote*>(sub);
+                if (!note)
+                    continue;
+                row += QStringLiteral(" v%1 t%2.%3%4")
+                           .arg(note->GetVoice())
+                           .arg(note->GetNoteType())
+                           .arg(note->GetDotCount())
+                           .arg(note->IsVisible() ? QString() : QStringLiteral(" hidden"));
+                auto* stem = qobject_cast<CScStem*>(note);
+                for (int h = 0; stem && h < stem->GetNoteHeadCount(); ++h)
+                    row += QStringLiteral("/%1").arg(stem->GetNoteHead(h)->GetMIDIKey());
+            }
+            rows.append(row);
+        }
+    }
+    return rows;
+}
+
+// The first page of a song recognised alone, and with its second page on two page threads: the build of
+// the second page leaves the first as the build of the first left it.
+TEST(ParallelPagesTest, TheSecondPageOfARunLeavesTheFirstPageAsARunOfItAloneBuildsIt)
+{
+    QStringList pages;
+    for (int k = 1; k <= 2; ++k)
+        pages.append(CorpusPage(QStringLiteral("Schubert__Franz_6_Wasserfluth-%1").arg(k)));
+    if (pages.contains(QString()))
+        GTEST_SKIP() << "no corpus";
+    ASSERT_TRUE(RegisterMusicFonts());
+    ASSERT_TRUE(CorpusCheck::EnsureEngineModel());
+    ASSERT_TRUE(CreateSymbolRecognizer());
+    VRObjectClassTable::InitTable();
+    CreateStringTableRegistry();
+    const int mode = ApplicationMode::Get();
+    ApplicationMode::Set(ApplicationMode::kScan);
+    const int start = g_nOcrStartPage.exchange(0);
+    auto recognise = [&](const QStringList& document, QStringList* pFirstPage, QStringList* pSecondPage) {
+        COCRMusic ocr;
+        for (const QString& page : document)
+            ocr.AddPage(CMString(page), CMString(QFileInfo(page).fileName()));
+        ocr.SetPageThreads(2);
+        g_nOcrStartPage = 0;
+        const bool bRecognised = ocr.RecognizeFiles(nullptr);
+        if (bRecognised && ocr.GetScore() && ocr.GetScore()->GetPageCount() == document.size()) {
+            *pFirstPage = PageVoices(ocr.GetScore(), 0);
+            if (pSecondPage)
+                *pSecondPage = PageVoices(ocr.GetScore(), 1);
+        }
+        ocr.DeleteScore();
+    };
+    QStringList alone;
+    QStringList first;
+    QStringList second;
+    recognise({pages[0]}, &alone, nullptr);
+    recognise(pages, &first, &second);
+    g_nOcrStartPage = start;
+    ApplicationMode::Set(mode);
+    ReleaseSymbolRecognizer();
+
+    ASSERT_GT(alone.size(), 10) << "the first page's bars should be read";
+    EXPECT_GT(alone.join(QString()).count(QStringLiteral(" v2 ")), 0)
+        << "the page should hold a second voice";
+    EXPECT_GT(second.size(), 10) << "the second page's bars should be read";
+    ASSERT_EQ(first.size(), alone.size());
+    for (int k = 0; k < alone.size(); ++k)
+        EXPECT_EQ(first[k].toStdString(), alone[k].toStdString());
 }
 
 // Drawn pages of one staff with marks to cut, slow enough that all three are under way together.
