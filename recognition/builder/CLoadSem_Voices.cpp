@@ -2078,7 +2078,7 @@ void CLoadSem::MoveEndRestsToTheVoicesTheyEnd()
     CScScore* score = m_pScore;
     if (!score)
         return;
-    ForEachScoreBar(score, [score](CScBar* bar) {
+    ForEachPageBar(score, m_pPage, [score](CScBar* bar) {
         const int meter = StaffMeterTicks(score, bar);
         if (meter <= 0 || !bar->HasMultipleVoices())
             return;
