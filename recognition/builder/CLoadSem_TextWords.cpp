@@ -597,7 +597,7 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
             letter.text = QStringLiteral("z");
             const bool bCompletes = text.trimmed().compare(letter.text, Qt::CaseInsensitive) == 0 &&
                                     MakeStaveDynamic(letter, true);
-            if (!bCompletes && !OpenEngineMarkAfter(item)) {
+            if (!bCompletes && !OpenEngineMarkAfter(item) && !CloseEngineMarkAround(item)) {
                 CScLyricMsg* before = m_pLastStaveSyllable;
                 // A metronome mark's number is read without its note, which the engine took: the page
                 // tells a half note's open head from a quarter's.
@@ -908,6 +908,32 @@ bool CLoadSem::OpenEngineMarkAfter(const StaveTextItem& item)
         whole.text = opening + held;
         whole.modelWidth = std::max(item.modelWidth, 2 * middle.x() - left - item.relX);
         // The whole mark takes the place of the engine's letters.
+        m_engineMarks.remove(mark);
+        mark->Delete(false);
+        return MakeStaveDynamic(whole);
+    }
+    return false;
+}
+
+bool CLoadSem::CloseEngineMarkAround(const StaveTextItem& item)
+{
+    static const QRegularExpression kSides(QStringLiteral("^[Ss][Zz]$"));
+    const QString read = item.text.trimmed();
+    CScSystemStaff* systemStaff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
+    if (!systemStaff || systemStaff->GetStaffHeightPt() <= 0 || !kSides.match(read).hasMatch())
+        return false;
+    for (CScObject* sub = item.bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* mark = qobject_cast<CScDynamicMsg*>(sub);
+        if (!mark || mark->IsDeleted() || !m_engineMarks.contains(mark) ||
+            QString(mark->GetDisplayText()) != QLatin1String("f"))
+            continue;
+        // The f's middle stands between the word's first and last letters, on the word's row.
+        const CMPoint middle = EngineMarkMiddle(mark);
+        if (middle.x() <= item.relX || middle.x() >= item.relX + item.modelWidth || middle.y() < item.relY ||
+            middle.y() > item.relY + item.modelHeight)
+            continue;
+        StaveTextItem whole = item;
+        whole.text = QStringLiteral("sfz");
         m_engineMarks.remove(mark);
         mark->Delete(false);
         return MakeStaveDynamic(whole);
