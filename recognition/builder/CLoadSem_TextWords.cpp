@@ -334,7 +334,7 @@ CScStem* ChordUnderMarkOfStaffBelow(const CLoadSem::StaveTextItem& item)
     moved.bar = below;
     moved.relX = item.relX + from.x() - to.x();
     moved.relY = item.relY + from.y() - to.y();
-    // Over the piano's staff under a song's voice a marcato may stand higher than over a lone staff: up to
+    // Over the piano's staff under a song's voice a mark may stand higher than over a lone staff: up to
     // three and a half spaces over the chord's top head.
     bool above = false;
     CScStem* chord = ChordOfMarkWord(moved, false, &above, 7 * space / 2);
@@ -384,6 +384,8 @@ bool TakeTrillRead(const CLoadSem::StaveTextItem& item)
     if (!kTrill.match(item.text.trimmed()).hasMatch())
         return false;
     CScStem* chord = ChordOfMarkWord(item, false, nullptr);
+    if (!chord)
+        chord = ChordUnderMarkOfStaffBelow(item);
     if (!chord)
         return false;
     bool held = false;

@@ -571,8 +571,8 @@ TEST_F(ClassSymbolsTest, AMarcatoOrATrillReadAsLettersOverANoteIsTheNotesMark)
 // A word between two staves is filed with the staff over it, where its syllables stand; a marcato printed
 // over a chord of the staff under it stands over that chord's up stem, higher than three spaces over the
 // heads, or up to three and a half spaces over a chord whose stem points down; nearer to the upper staff, it
-// is a syllable only under one of its notes.
-TEST_F(ClassSymbolsTest, AMarcatoReadAsALetterOverTheStaffBelowIsItsChordsMark)
+// is a syllable only under one of its notes. So is a trill's sign read as its letters.
+TEST_F(ClassSymbolsTest, AMarcatoOrATrillReadAsLettersOverTheStaffBelowIsItsChordsMark)
 {
     struct Case
     {
@@ -594,6 +594,9 @@ TEST_F(ClassSymbolsTest, AMarcatoReadAsALetterOverTheStaffBelowIsItsChordsMark)
          true, 3.8, true},
         {"the same A under a note of the upper staff", "A", false, -5, 163, false, 3.8, false},
         {"an A under the upper staff's rest, in its lyric row", "A", true, 2, 163, true, 4.5, false},
+        // A trill's letters over the lower staff's chord, read apart from the engine's trill.
+        {"a tr over a stem-down chord", "tr", false, -2, 180, false, 1.5, true},
+        {"a tr in the upper staff's lyric row", "tr", false, -2, 180, false, 6.5, false},
     };
     for (const Case& c : cases) {
         score = std::make_unique<CScScore>();
@@ -632,8 +635,11 @@ TEST_F(ClassSymbolsTest, AMarcatoReadAsALetterOverTheStaffBelowIsItsChordsMark)
         item.text = QString::fromLatin1(c.text);
         CLoadSem::LyricLines lines;
         builder->MakeStaveTextObject(item, &lines);
-        EXPECT_EQ(MarkKinds(chord).contains(CScNoteMarkMsg::kMarcato), c.mark) << c.what;
-        EXPECT_EQ(Objects<CScLyricMsg>(upper).size(), c.mark ? 0 : 1) << c.what;
+        const bool trill = c.text == std::string("tr");
+        const short kind = trill ? CScNoteMarkMsg::kTrill : CScNoteMarkMsg::kMarcato;
+        EXPECT_EQ(MarkKinds(chord).contains(kind), c.mark) << c.what;
+        // A trill's letters that are no chord's mark are a trill line's label, never a syllable.
+        EXPECT_EQ(Objects<CScLyricMsg>(upper).size(), c.mark || trill ? 0 : 1) << c.what;
     }
 }
 
