@@ -384,7 +384,10 @@ bool TakeTrillRead(const CLoadSem::StaveTextItem& item)
     if (!kTrill.match(item.text.trimmed()).hasMatch())
         return false;
     CScStem* chord = ChordOfMarkWord(item, false, nullptr);
-    if (!chord)
+    // Between two staves the reader's "r", "ro" or "rm" is as often a stroke, a wedge or a syllable sung to
+    // the staff over them ("ro" of "roses"): only the sign's two letters are the trill of a chord under them.
+    static const QRegularExpression kLetters(QStringLiteral("^tr[~.]?$"));
+    if (!chord && kLetters.match(item.text.trimmed()).hasMatch())
         chord = ChordUnderMarkOfStaffBelow(item);
     if (!chord)
         return false;

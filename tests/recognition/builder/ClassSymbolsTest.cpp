@@ -597,6 +597,8 @@ TEST_F(ClassSymbolsTest, AMarcatoOrATrillReadAsLettersOverTheStaffBelowIsItsChor
         // A trill's letters over the lower staff's chord, read apart from the engine's trill.
         {"a tr over a stem-down chord", "tr", false, -2, 180, false, 1.5, true},
         {"a tr in the upper staff's lyric row", "tr", false, -2, 180, false, 6.5, false},
+        {"a syllable ro over the chord, under a note of the upper staff", "ro", false, -2, 180, false, 1.5,
+         false},
     };
     for (const Case& c : cases) {
         score = std::make_unique<CScScore>();
@@ -636,7 +638,7 @@ TEST_F(ClassSymbolsTest, AMarcatoOrATrillReadAsLettersOverTheStaffBelowIsItsChor
         CLoadSem::LyricLines lines;
         builder->MakeStaveTextObject(item, &lines);
         const bool trill = c.text == std::string("tr");
-        const short kind = trill ? CScNoteMarkMsg::kTrill : CScNoteMarkMsg::kMarcato;
+        const short kind = c.text == std::string("A") ? CScNoteMarkMsg::kMarcato : CScNoteMarkMsg::kTrill;
         EXPECT_EQ(MarkKinds(chord).contains(kind), c.mark) << c.what;
         // A trill's letters that are no chord's mark are a trill line's label, never a syllable.
         EXPECT_EQ(Objects<CScLyricMsg>(upper).size(), c.mark || trill ? 0 : 1) << c.what;
