@@ -593,6 +593,10 @@ public:
     // before one of the engine's marks on its row opens that mark: the two are one mark at the word's place.
     // True when the word was taken so.
     bool OpenEngineMarkAfter(const StaveTextItem& item);
+    // The engine finds the heavy f in the middle of an "sfz" and leaves the reader the letters on both sides,
+    // which it reads as one word ("SZ", "sz"). Such a word of a mark's other letters round one of the
+    // engine's f marks is that mark whole, at the word's place. True when the word was taken so.
+    bool CloseEngineMarkAround(const StaveTextItem& item);
     // A marcato's wedge read as a letter ("A") or as the sign, alone over or under the chord nearest it, is
     // that chord's marcato (made unless the chord has one): true when the word was taken so.
     static bool TakeMarcatoWord(const StaveTextItem& item);

@@ -128,7 +128,7 @@ void CLoadSem::FindRowsAcrossBandTop(int nStaveTop, int nSpacing, int nSkew, int
             continue;
         if (r.height() >= space / 2)
             near.append(index);
-        else if (4 * r.height() >= space && 4 * r.width() >= space && 2 * r.width() < space)
+        else if (5 * r.height() >= space && 5 * r.width() >= space && 2 * r.width() < space)
             stops.append(index);
     }
     std::vector<char> grouped(static_cast<size_t>(m_pieces.size()), 0);
@@ -183,6 +183,17 @@ void CLoadSem::FindRowsAcrossBandTop(int nStaveTop, int nSpacing, int nSkew, int
             bCrosses = bCrosses || (top <= nStaveTop && modelRow(r.x(), r.y() + r.height() - 1) > nStaveTop);
             tall += 4 * (smallTop - r.top()) >= space;
         }
+        // A capital's abbreviation and the words it goes on to past its stop ("Med. swing", "D.S. al Coda"):
+        // the row opens with a tall letter and has letters after a stop.
+        int first = letters.first();
+        for (int i : qAsConst(letters))
+            first = box(i).left() < box(first).left() ? i : first;
+        bool bWordsOn = false;
+        for (int i : qAsConst(row)) {
+            for (int j : qAsConst(letters))
+                bWordsOn = bWordsOn || (!letters.contains(i) && box(j).left() > box(i).right());
+        }
+        const bool bAbbreviation = bWordsOn && 4 * (smallTop - box(first).top()) >= space;
         // A single letter, or a row wholly on one side, is cut right by its corners already.
         if (letters.size() < 2 || !bCrosses)
             continue;
@@ -190,7 +201,7 @@ void CLoadSem::FindRowsAcrossBandTop(int nStaveTop, int nSpacing, int nSkew, int
         // ("To Coda", "D.S. al Coda"), its small letters reaching down into the band while its tall ones
         // rise over the band's top or stop just under it: the head's passes read such lines whole. The
         // band's own rows are marks and words of small letters, with a tall one now and then.
-        const bool bHead = above > below || 2 * tall >= letters.size();
+        const bool bHead = above > below || 2 * tall >= letters.size() || bAbbreviation;
         QVector<bool>* side = bHead ? pRowsOfTheHead : pRowsOfTheBand;
         for (int i : qAsConst(row))
             (*side)[i] = true;

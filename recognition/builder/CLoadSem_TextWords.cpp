@@ -256,11 +256,11 @@ MarkOpening ReadMarkOpening(const QImage& picture, const QRect& box)
 namespace {
 
 // The chord a mark read as a word belongs to: the one nearest it that it stands over, within three spaces of
-// the staff, the chord's top head or its up stem's tip, or, where bUnder allows, under, within two of the
-// lowest head or the bottom line, where no lyric row starts; within a space of the chord's heads across. A
-// mark is a space high, a boxed rehearsal letter taller, and no wider than two. Model units, the bar's frame
-// (its y origin on the bottom line).
-CScStem* ChordOfMarkWord(const CLoadSem::StaveTextItem& item, bool bUnder, bool* pAbove)
+// the staff, the chord's top head or its up stem's tip (over a head, nHeadReach where the caller gives it),
+// or, where bUnder allows, under, within two of the lowest head or the bottom line, where no lyric row
+// starts; within a space of the chord's heads across. A mark is a space high, a boxed rehearsal letter
+// taller, and no wider than two. Model units, the bar's frame (its y origin on the bottom line).
+CScStem* ChordOfMarkWord(const CLoadSem::StaveTextItem& item, bool bUnder, bool* pAbove, int nHeadReach = 0)
 {
     CScSystemStaff* staff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
     const int space = staff ? staff->GetStaffHeightPt() : 0;
@@ -284,8 +284,9 @@ CScStem* ChordOfMarkWord(const CLoadSem::StaveTextItem& item, bool bUnder, bool*
             x = chord->GetPosX() + head->GetPosX() + head->CalcHeadSize() / 2;
         }
         // Over a chord whose stem points up, a mark stands over the stem's tip.
+        const int reach = nHeadReach > 0 && top <= chord->GetStemTipY() ? nHeadReach : 3 * space;
         top = std::min(top, chord->GetStemTipY());
-        const bool over = middle < top && middle > top - 3 * space;
+        const bool over = middle < top && middle > top - reach;
         const bool under = bUnder && middle > bottom && middle < bottom + 2 * space;
         const int distance = std::abs(centre - x);
         if ((over || under) && distance < nearestDistance) {
@@ -298,9 +299,27 @@ CScStem* ChordOfMarkWord(const CLoadSem::StaveTextItem& item, bool bUnder, bool*
     return nearest;
 }
 
+// Whether a chord of the word's bar stands over it, within a space of its middle across: a syllable is sung
+// to a note over it, never under a rest.
+bool NoteOverWord(const CLoadSem::StaveTextItem& item, int space)
+{
+    const int centre = item.relX + item.modelWidth / 2;
+    for (CScObject* sub = item.bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* chord = qobject_cast<CScStem*>(sub);
+        if (!chord || chord->IsGrace())
+            continue;
+        for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
+            CScNoteHead* head = chord->GetNoteHead(h);
+            if (std::abs(chord->GetPosX() + head->GetPosX() + head->CalcHeadSize() / 2 - centre) <= space)
+                return true;
+        }
+    }
+    return false;
+}
+
 // A word between two staves is filed with the staff over it, where a syllable of its would stand; a mark
-// printed over a chord of the staff under it, nearer to that staff than to its own, is that chord's: the
-// chord, or null.
+// printed over a chord of the staff under it, nearer to that staff than to its own or under no note of its
+// own staff, is that chord's: the chord, or null.
 CScStem* ChordUnderMarkOfStaffBelow(const CLoadSem::StaveTextItem& item)
 {
     CScBar* below = item.bar ? item.bar->GetBarInNextStaff() : nullptr;
@@ -315,8 +334,10 @@ CScStem* ChordUnderMarkOfStaffBelow(const CLoadSem::StaveTextItem& item)
     moved.bar = below;
     moved.relX = item.relX + from.x() - to.x();
     moved.relY = item.relY + from.y() - to.y();
+    // Over the piano's staff under a song's voice a mark may stand higher than over a lone staff: up to
+    // three and a half spaces over the chord's top head.
     bool above = false;
-    CScStem* chord = ChordOfMarkWord(moved, false, &above);
+    CScStem* chord = ChordOfMarkWord(moved, false, &above, 7 * space / 2);
     if (!chord || !above)
         return nullptr;
     // Both frames' y origin is their staff's bottom line, y growing downwards: the word's middle is nearer
@@ -325,7 +346,8 @@ CScStem* ChordUnderMarkOfStaffBelow(const CLoadSem::StaveTextItem& item)
     for (int h = 0; h < chord->GetNoteHeadCount(); ++h)
         top = std::min(top, chord->GetNoteHead(h)->GetPosY());
     const int middle = moved.relY + moved.modelHeight / 2;
-    return top - middle < item.relY + item.modelHeight / 2 ? chord : nullptr;
+    const bool nearer = top - middle < item.relY + item.modelHeight / 2;
+    return nearer || !NoteOverWord(item, space) ? chord : nullptr;
 }
 
 // A marcato's wedge printed over or under a note, read as a capital ("A") or as the sign itself: alone over
@@ -362,6 +384,11 @@ bool TakeTrillRead(const CLoadSem::StaveTextItem& item)
     if (!kTrill.match(item.text.trimmed()).hasMatch())
         return false;
     CScStem* chord = ChordOfMarkWord(item, false, nullptr);
+    // Between two staves the reader's "r", "ro" or "rm" is as often a stroke, a wedge or a syllable sung to
+    // the staff over them ("ro" of "roses"): only the sign's two letters are the trill of a chord under them.
+    static const QRegularExpression kLetters(QStringLiteral("^tr[~.]?$"));
+    if (!chord && kLetters.match(item.text.trimmed()).hasMatch())
+        chord = ChordUnderMarkOfStaffBelow(item);
     if (!chord)
         return false;
     bool held = false;
@@ -575,7 +602,7 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
             letter.text = QStringLiteral("z");
             const bool bCompletes = text.trimmed().compare(letter.text, Qt::CaseInsensitive) == 0 &&
                                     MakeStaveDynamic(letter, true);
-            if (!bCompletes && !OpenEngineMarkAfter(item)) {
+            if (!bCompletes && !OpenEngineMarkAfter(item) && !CloseEngineMarkAround(item)) {
                 CScLyricMsg* before = m_pLastStaveSyllable;
                 // A metronome mark's number is read without its note, which the engine took: the page
                 // tells a half note's open head from a quarter's.
@@ -886,6 +913,32 @@ bool CLoadSem::OpenEngineMarkAfter(const StaveTextItem& item)
         whole.text = opening + held;
         whole.modelWidth = std::max(item.modelWidth, 2 * middle.x() - left - item.relX);
         // The whole mark takes the place of the engine's letters.
+        m_engineMarks.remove(mark);
+        mark->Delete(false);
+        return MakeStaveDynamic(whole);
+    }
+    return false;
+}
+
+bool CLoadSem::CloseEngineMarkAround(const StaveTextItem& item)
+{
+    static const QRegularExpression kSides(QStringLiteral("^[Ss][Zz]$"));
+    const QString read = item.text.trimmed();
+    CScSystemStaff* systemStaff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
+    if (!systemStaff || systemStaff->GetStaffHeightPt() <= 0 || !kSides.match(read).hasMatch())
+        return false;
+    for (CScObject* sub = item.bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* mark = qobject_cast<CScDynamicMsg*>(sub);
+        if (!mark || mark->IsDeleted() || !m_engineMarks.contains(mark) ||
+            QString(mark->GetDisplayText()) != QLatin1String("f"))
+            continue;
+        // The f's middle stands between the word's first and last letters, on the word's row.
+        const CMPoint middle = EngineMarkMiddle(mark);
+        if (middle.x() <= item.relX || middle.x() >= item.relX + item.modelWidth || middle.y() < item.relY ||
+            middle.y() > item.relY + item.modelHeight)
+            continue;
+        StaveTextItem whole = item;
+        whole.text = QStringLiteral("sfz");
         m_engineMarks.remove(mark);
         mark->Delete(false);
         return MakeStaveDynamic(whole);

@@ -570,33 +570,50 @@ TEST_F(ClassSymbolsTest, AMarcatoOrATrillReadAsLettersOverANoteIsTheNotesMark)
 
 // A word between two staves is filed with the staff over it, where its syllables stand; a marcato printed
 // over a chord of the staff under it stands over that chord's up stem, higher than three spaces over the
-// heads.
-TEST_F(ClassSymbolsTest, AMarcatoReadAsALetterOverTheStaffBelowIsItsChordsMark)
+// heads, or up to three and a half spaces over a chord whose stem points down; nearer to the upper staff, it
+// is a syllable only under one of its notes. So is a trill's sign read as its letters.
+TEST_F(ClassSymbolsTest, AMarcatoOrATrillReadAsLettersOverTheStaffBelowIsItsChordsMark)
 {
     struct Case
     {
         const char* what;
-        bool stemUp;   // the lower staff's chord: its head on the second line, or stem down on the fourth
-        double middle; // the word's middle, spaces over the lower staff's top line
+        const char* text;
+        bool stemUp;    // the lower staff's chord: its head on the second line, or stem down at headStep
+        int headStep;   // a stem-down chord's head, half spaces from the middle line, upwards negative
+        int lowerTop;   // the lower staff's top line; the upper one's at 100
+        bool upperRest; // the upper staff rests over the word, instead of holding a note
+        double middle;  // the word's middle, spaces over the lower staff's top line
         bool mark;
     };
     const Case cases[] = {
-        {"an A over the up stem's tip", true, 3.25, true},
-        {"the same A over a chord with its stem down", false, 3.25, false},
-        {"an A in the upper staff's lyric row", true, 6.5, false},
+        {"an A over the up stem's tip", "A", true, 2, 180, false, 3.25, true},
+        {"the same A over a chord with its stem down", "A", false, -2, 180, false, 3.25, true},
+        {"an A four spaces over a stem-down chord's top", "A", false, -2, 180, false, 4.0, false},
+        {"an A in the upper staff's lyric row", "A", true, 2, 180, false, 6.5, false},
+        {"an A nearer the upper staff, under its rest, over a head above the staff", "A", false, -5, 163,
+         true, 3.8, true},
+        {"the same A under a note of the upper staff", "A", false, -5, 163, false, 3.8, false},
+        {"an A under the upper staff's rest, in its lyric row", "A", true, 2, 163, true, 4.5, false},
+        // A trill's letters over the lower staff's chord, read apart from the engine's trill.
+        {"a tr over a stem-down chord", "tr", false, -2, 180, false, 1.5, true},
+        {"a tr in the upper staff's lyric row", "tr", false, -2, 180, false, 6.5, false},
+        {"a syllable ro over the chord, under a note of the upper staff", "ro", false, -2, 180, false, 1.5,
+         false},
     };
     for (const Case& c : cases) {
         score = std::make_unique<CScScore>();
         tree = std::make_unique<semkit::SemTree>(DefaultTree());
-        // Staves nine spaces apart, a space a quarter of the staff size; the engine places an up stem a
-        // head's width right of the head's left edge.
+        // A space a quarter of the staff size; the engine places an up stem a head's width right of the
+        // head's left edge.
         const int system = tree->AddSystem(100, 40, 400, 145);
-        for (int top : {100, 180}) {
+        for (int top : {100, c.lowerTop}) {
             const int staff = tree->AddStaff(system, top, kStaffSize);
-            const bool up = top == 180 && c.stemUp;
-            const SEMMsg chord = semkit::Chord(up ? 258 : 250, up, 3, {up ? 2 : -2});
+            const bool lower = top == c.lowerTop;
+            const bool up = lower && c.stemUp;
+            const SEMMsg chord = semkit::Chord(up ? 258 : 250, up, 3, {up ? 2 : lower ? c.headStep : -2});
             tree->AddBar(system, staff, {semkit::Chord(80, false, 2, {0}), semkit::Barline(200)});
-            tree->AddBar(system, staff, {chord, semkit::Barline(400)});
+            tree->AddBar(system, staff,
+                         {!lower && c.upperRest ? semkit::Rest(250, 6, -2) : chord, semkit::Barline(400)});
         }
         MakeBuilder()->Load(tree->Finish(), &widths, &heights);
         CScBar* upper = Bar(0, 1);
@@ -617,11 +634,14 @@ TEST_F(ClassSymbolsTest, AMarcatoReadAsALetterOverTheStaffBelowIsItsChordsMark)
         item.y = lowerOrigin.y() - static_cast<int>((4.0 + c.middle) * space) - space / 2;
         item.relX = item.x - origin.x();
         item.relY = item.y - origin.y();
-        item.text = QStringLiteral("A");
+        item.text = QString::fromLatin1(c.text);
         CLoadSem::LyricLines lines;
         builder->MakeStaveTextObject(item, &lines);
-        EXPECT_EQ(MarkKinds(chord).contains(CScNoteMarkMsg::kMarcato), c.mark) << c.what;
-        EXPECT_EQ(Objects<CScLyricMsg>(upper).size(), c.mark ? 0 : 1) << c.what;
+        const bool trill = c.text == std::string("tr");
+        const short kind = c.text == std::string("A") ? CScNoteMarkMsg::kMarcato : CScNoteMarkMsg::kTrill;
+        EXPECT_EQ(MarkKinds(chord).contains(kind), c.mark) << c.what;
+        // A trill's letters that are no chord's mark are a trill line's label, never a syllable.
+        EXPECT_EQ(Objects<CScLyricMsg>(upper).size(), c.mark || trill ? 0 : 1) << c.what;
     }
 }
 

@@ -94,6 +94,11 @@ TEST_F(RowsAcrossBandTopTest, ARowAcrossTheBandsTopGoesWholeToTheSideMostOfItsLe
     auto stop = [&](int i) {
         return Block(700 + i * step + w + kSpace / 2, band + kSpace - kSpace / 3, kSpace / 3, kSpace / 3);
     };
+    // The stop of a text a little smaller than the staff's letters: a fifth of a space.
+    const int fifth = (kSpace + 4) / 5;
+    auto smallStop = [&](int i) {
+        return Block(700 + i * step + w + kSpace / 2, band + kSpace - fifth, fifth, fifth);
+    };
     enum Side
     {
         kNone,
@@ -122,6 +127,16 @@ TEST_F(RowsAcrossBandTopTest, ARowAcrossTheBandsTopGoesWholeToTheSideMostOfItsLe
         {"an abbreviation's stops carry the row on over its word spaces",
          {capital(0), stop(0), capital(2), stop(2), lowSmall(4), tallUnder(5), lowSmall(6)},
          {kHead, kHead, kHead, kHead, kHead, kHead, kHead}},
+        // "Med. swing": a style line whose small letters begin in the band, its capital and ascender over it.
+        {"a capital's abbreviation and the words past its stop",
+         {tall(0), small(1), tall(2), stop(2), small(4), small(5), small(6)},
+         {kHead, kHead, kHead, kHead, kHead, kHead, kHead}},
+        {"the same with a stop a fifth of a space high",
+         {tall(0), small(1), tall(2), smallStop(2), small(4), small(5), small(6)},
+         {kHead, kHead, kHead, kHead, kHead, kHead, kHead}},
+        {"an abbreviation of small letters and the words past its stop",
+         {small(0), tall(1), stop(1), small(3), small(4)},
+         {kBand, kBand, kBand, kBand, kBand}},
         {"a dot over the letters' foot carries no row on",
          {capital(0), Block(700 + w + kSpace / 2, band + kSpace / 3, kSpace / 3, kSpace / 3), small(2),
           small(3)},

@@ -844,7 +844,7 @@ TEST_F(StaveDirectionsTest, EngineFsInsideAWordAreItsLetters)
 TEST_F(StaveDirectionsTest, AWordOfAMarksOpeningLettersJustBeforeTheEnginesMarkOpensIt)
 {
     // The engine takes the heavy f of an "sf" and the p of an "mp" and leaves the reader the letters before
-    // them ("Ss" for the swash s, "m"). One staff (engine rows 100 to 125, half a space about 8 engine
+    // them ("Ss" for the swash s, "m"), or round them ("SZ" of an "sfz"). One staff (engine rows 100 to 125, half a space about 8 engine
     // columns); the mark's middle on row 146, the word on rows 140 to 147 from engine column 200, 5 columns a
     // letter.
     struct Case
@@ -866,6 +866,11 @@ TEST_F(StaveDirectionsTest, AWordOfAMarksOpeningLettersJustBeforeTheEnginesMarkO
         // Letters that open no mark with the engine's.
         {"Ss", 4, 212, {"p"}, {"Ss"}},
         {"so", 7, 212, {"f"}, {"so"}},
+        // The letters on both sides of the heavy f of an "sfz", read as one word round the engine's f.
+        {"SZ", 7, 205, {"sfz"}, {}},
+        {"sz", 7, 205, {"sfz"}, {}},
+        {"SZ", 4, 205, {"p"}, {"SZ"}},
+        {"SZ", 7, 214, {"f"}, {"SZ"}},
     };
     const auto image = [](int engine) { return engine * kImageHeight / kEngineHeight; };
     for (const Case& c : cases) {
