@@ -428,16 +428,59 @@ int LedgerThicknessFor(const HeadCandidate& c)
     return MaxInt(1, FixToInt(GetStaffLineThickness(c.nStaff)));
 }
 
+// The distance of the candidate to the kind's templates measured at row nCentreY, as BestHeadDistance gives
+// it within nBound; kHeadRejected when the box is refused.
+int HeadDistanceAtRow(const HeadCandidate& c, int nCentreY, int nKind, int nBound)
+{
+    uint8_t features[kFeatureGridBytes];
+    if (!MeasureHeadBox(features, nCentreY, c.nLeft, c.nRight, nKind, GetStaffLineSpacing(c.nStaff),
+                        LedgerThicknessFor(c)))
+        return kHeadRejected;
+    return BestHeadDistance(features, nKind, nBound);
+}
+
+// The distance of the candidate within nBound, and in *pnCentreY the row it is measured at. A staff step's row
+// is the staff lines' own, to a fraction of a pixel; the row of a head on or beyond a ledger is known to a
+// pixel only (the ledger's middle is rounded to a whole row, and half a space from it again, and a blurred
+// copy thickens the ledger towards its head), while an open head's hole is a few pixels high and its
+// templates place it to about a pixel: such a head read a row off is refused. An open head there that its
+// row refuses is measured a row above and below as well, and the row that fits best is kept, if the ink
+// closes an open head's hole about it: a black head beside a ledger comes near the open templates a row off.
+int RateHeadAtBestRow(const HeadCandidate& c, int nKind, int nBound, int* pnCentreY)
+{
+    *pnCentreY = c.nCentreY;
+    const int nAtRow = HeadDistanceAtRow(c, c.nCentreY, nKind, nBound);
+    const bool bOnOrBeyondLedger = c.nStep <= -6 || c.nStep >= 6;
+    if (nKind != 1 || !bOnOrBeyondLedger || nAtRow <= GetHeadKindLimit(nKind))
+        return nAtRow;
+    int nBest = nAtRow, nBestRow = c.nCentreY;
+    for (const int nRow : {c.nCentreY - 1024, c.nCentreY + 1024}) {
+        const int d = HeadDistanceAtRow(c, nRow, nKind, nBound);
+        if (d < nBest) {
+            nBest = d;
+            nBestRow = nRow;
+        }
+    }
+    if (nBest > GetHeadKindLimit(nKind))
+        return nAtRow;
+    NoteHead head = {};
+    head.nLeft = c.nLeft;
+    head.nRight = c.nRight;
+    head.nRow = FixToInt(nBestRow);
+    head.nStaff = c.nStaff;
+    if (!HasOpenHeadHole(head))
+        return nAtRow;
+    *pnCentreY = nBestRow;
+    return nBest;
+}
+
 } // namespace
 
 int RateHeadCandidate(const HeadCandidate& candidate, int nKind, int* pnAcceptedKind)
 {
     *pnAcceptedKind = -1;
-    uint8_t features[kFeatureGridBytes];
-    if (!MeasureHeadBox(features, candidate.nCentreY, candidate.nLeft, candidate.nRight, nKind,
-                        GetStaffLineSpacing(candidate.nStaff), LedgerThicknessFor(candidate)))
-        return kHeadRejected;
-    const int nBestDistance = BestHeadDistance(features, nKind, INT_MAX);
+    int nCentreY = 0;
+    const int nBestDistance = RateHeadAtBestRow(candidate, nKind, INT_MAX, &nCentreY);
     if (GetHeadKindLimit(nKind) >= nBestDistance)
         *pnAcceptedKind = nKind;
     return nBestDistance;
@@ -450,12 +493,11 @@ void RateHeadCandidates(HeadCandidateList* pList, int nKind)
     const int nLimit = GetHeadKindLimit(nKind);
     for (int i = 0; i < pList->nCount; ++i) {
         HeadCandidate& c = pList->pstRecords[i];
-        uint8_t features[kFeatureGridBytes];
-        int d = kHeadRejected;
-        if (MeasureHeadBox(features, c.nCentreY, c.nLeft, c.nRight, nKind, GetStaffLineSpacing(c.nStaff),
-                           LedgerThicknessFor(c)))
-            d = BestHeadDistance(features, nKind, nLimit);
+        int nCentreY = c.nCentreY;
+        const int d = RateHeadAtBestRow(c, nKind, nLimit, &nCentreY);
         c.nValidity = d <= nLimit ? d : kHeadRejected;
+        if (d <= nLimit)
+            c.nCentreY = nCentreY;
     }
 }
 

@@ -27,7 +27,9 @@ bool MeasureHeadBox(uint8_t* pFeatures, int nCentreY, int nLeft, int nRight, int
 bool HaveHeadModelsForCandidates();
 
 // Stage 34: the smallest distance to a usable model of the kind; *pnAcceptedKind is the kind when
-// that distance is within GetHeadKindLimit, else -1. A refused box gives kHeadRejected and -1.
+// that distance is within GetHeadKindLimit, else -1. A refused box gives kHeadRejected and -1. An open
+// head on or beyond a ledger that its row refuses is measured a row above and below too, and the best
+// row counts; the list's rating moves an accepted candidate's centre to that row.
 int RateHeadCandidate(const HeadCandidate& candidate, int nKind, int* pnAcceptedKind);
 void RateHeadCandidates(HeadCandidateList* pList, int nKind);
 // Stage 35.

@@ -133,9 +133,13 @@ int DotBesideBarline(int nStaff, int nUpper, int nLine, int nStep)
     int x = nLine;
     int nFirst = -1, nLast = -1;
     bool bTouch = false;
-    // A barline's ink fills the band from edge to edge.
+    // A barline's ink fills the band from edge to edge; on a turned page the line's edge steps from row to
+    // row, and a column of that edge is inked over part of the band only, from one of its edges on: that is
+    // the line too, where a dot keeps clear of both edges.
     auto Filled = [&](int c) {
-        return InkRows(c, &nFirst, &nLast, &bTouch) * 5 >= (InsideBottom(c) - InsideTop(c) + 1) * 4;
+        const bool bFilled =
+            InkRows(c, &nFirst, &nLast, &bTouch) * 5 >= (InsideBottom(c) - InsideTop(c) + 1) * 4;
+        return bFilled || bTouch;
     };
     auto GapEnd = [&](int c) {
         int nEnd = c + nStep * N(70);

@@ -291,4 +291,113 @@ INSTANTIATE_TEST_SUITE_P(Copies, NoisyOpenHeadTest,
                              return std::string(info.param.pName);
                          });
 
+struct LedgerCopy
+{
+    const char* pName;
+    bool bSecondFace;
+    int nSpace;
+    bool bNoisy; // blurred and salted as NoisyOpenHeadTest's copies, else as drawn
+};
+
+class LedgerOpenHeadTest : public AnalysisTest, public ::testing::WithParamInterface<LedgerCopy>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RegisterMusicFonts());
+        if (GetParam().bSecondFace) {
+            const int nFont = QFontDatabase::addApplicationFont(QStringLiteral(CANTIVO_ALT_MUSIC_FONT));
+            ASSERT_GE(nFont, 0) << CANTIVO_ALT_MUSIC_FONT;
+            m_family = QFontDatabase::applicationFontFamilies(nFont).value(0);
+        }
+        AnalysisTest::SetUp();
+    }
+    void TearDown() override
+    {
+        FreeOcrModel();
+        AnalysisTest::TearDown();
+    }
+
+    QString m_family = QStringLiteral("NeumalisSc");
+};
+
+// Open and black heads on ledgers and beyond them, above the staff with stems down and below it with stems
+// up, read with the installed model. The row of a head on or beyond a ledger is found from the ledger's
+// middle and half a space, each rounded to a pixel: the second face's open heads below a ledger were read a
+// pixel off the row their templates place them at and refused, and no head was read there at all.
+TEST_P(LedgerOpenHeadTest, AnOpenHeadOnOrBeyondALedgerIsReadOpen)
+{
+    const LedgerCopy& copy = GetParam();
+    const int s = copy.nSpace;
+    ASSERT_TRUE(LoadOcrModelResource()) << GetOcrModelResourcePath().toStdString();
+    InitEngineTables();
+    const int nWidth = 60 * s, nHeight = 25 * s, nTop = 10 * s, nLine = std::max(2, s / 10);
+    MakePage(nWidth, nHeight);
+    AddStaff(nTop, s, 5 * s, 55 * s, 0, nLine, false);
+    MusicCanvas canvas(nWidth, nHeight, s, m_family);
+    for (int k = 0; k < 5; ++k)
+        canvas.FillRect(nTop + k * s, 5 * s, nTop + k * s + nLine, 55 * s);
+    struct Placed
+    {
+        int nStep;
+        bool bOpen;
+    };
+    const Placed placed[] = {{7, true},  {-7, true}, {8, true},  {-7, false}, {7, false},
+                             {-6, true}, {7, true},  {-8, true}, {6, true},   {-7, true}};
+    const int nStem = std::max(2, s * 3 / 20);
+    std::vector<int> columns;
+    for (size_t i = 0; i < std::size(placed); ++i) {
+        const Placed& p = placed[i];
+        const int x = 10 * s + static_cast<int>(i) * 4 * s;
+        const int y = FixToInt(GetStaffStepY(0, p.nStep, x));
+        const InkBox box = canvas.DrawHead(p.bOpen ? kOpenHead : kBlackHead, x, y);
+        for (int nLedger = 6; nLedger <= std::abs(p.nStep); nLedger += 2) {
+            const int nRow = nTop + 2 * s + (p.nStep < 0 ? -nLedger : nLedger) * s / 2;
+            canvas.FillRect(nRow, box.nLeft - s * 3 / 10, nRow + nLine, box.nRight + s * 3 / 10);
+        }
+        if (p.nStep < 0)
+            canvas.FillRect(y, box.nLeft, y + s * 7 / 2, box.nLeft + nStem);
+        else
+            canvas.FillRect(y - s * 7 / 2, box.nRight - nStem, y, box.nRight);
+        columns.push_back((box.nLeft + box.nRight) / 2);
+    }
+    if (copy.bNoisy)
+        BlurAndSpeckle(canvas.Image(), 0.002, static_cast<unsigned>(s));
+    canvas.CopyToPage();
+    InitLnHeadpts();
+    ASSERT_EQ(FragmentImage(), 0);
+    ASSERT_EQ(FindNoteHeads(), 0);
+    for (size_t k = 0; k < std::size(placed); ++k) {
+        SCOPED_TRACE(k);
+        bool bOpen = false, bBlack = false, bOther = false;
+        for (int i = 0; i < GetNoteCount(); ++i) {
+            NoteHeadInfo info;
+            GetNoteInfo(&info, i);
+            if (info.nStep != placed[k].nStep ||
+                std::abs((GetNoteLeft(i) + GetNoteRight(i)) / 2 - columns[k]) > s / 2)
+                continue;
+            const int nKind = GetNoteKind(i);
+            (nKind == 0 ? bBlack : nKind == 1 ? bOpen : bOther) = true;
+        }
+        // As in NoisyOpenHeadTest, a whole-head reading beside an open head's open one is left to the stem.
+        if (placed[k].bOpen) {
+            EXPECT_TRUE(bOpen);
+            EXPECT_FALSE(bBlack);
+        } else {
+            EXPECT_TRUE(bBlack);
+            EXPECT_FALSE(bOpen || bOther);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, LedgerOpenHeadTest,
+                         ::testing::Values(LedgerCopy{"OwnFace20", false, 20, false},
+                                           LedgerCopy{"SecondFace13", true, 13, false},
+                                           LedgerCopy{"SecondFace15", true, 15, false},
+                                           LedgerCopy{"SecondFace15Noisy", true, 15, true},
+                                           LedgerCopy{"SecondFace19", true, 19, false}),
+                         [](const ::testing::TestParamInfo<LedgerCopy>& info) {
+                             return std::string(info.param.pName);
+                         });
+
 } // namespace

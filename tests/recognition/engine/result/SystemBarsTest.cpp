@@ -160,7 +160,8 @@ TEST_F(SystemBars, RepeatDotsInThePagesInkMakeTheBarlineARepeat)
     // by the bar search, from left to right 2 px apart. Dots (8 x 8 px) are drawn in the two spaces around
     // the middle line, a third of a space beside the outer lines, on the sides asked; 'o' draws the upper
     // dot alone (an augmentation dot, not a repeat), 'n' adds a scan's noise: a lone speck in each gap and
-    // the staff lines around the dots two rows thicker. Kind -1: no barline is kept (a plain line 6.5
+    // the staff lines around the dots two rows thicker, 'r' the stepped edge of a line on a turned page: the
+    // column beside the barline on the dots' side inked from the upper space's middle down. Kind -1: no barline is kept (a plain line 6.5
     // spaces from the staff's start stands among the clef and key).
     struct Case
     {
@@ -179,6 +180,8 @@ TEST_F(SystemBars, RepeatDotsInThePagesInkMakeTheBarlineARepeat)
         {"t", false, true, ' ', 0, 799, 3},   {"Tt", false, true, ' ', 0, 179, 7},
         {"t", false, false, ' ', 0, 179, -1}, {"tT", true, false, 'n', 0, 799, 2},
         {"Tt", false, true, 'n', 0, 799, 3},  {"tT", false, false, 'n', 0, 799, 5},
+        {"tT", true, false, 'r', 0, 799, 2},  {"Tt", false, true, 'r', 0, 799, 3},
+        {"tT", false, false, 'r', 0, 799, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -218,6 +221,12 @@ TEST_F(SystemBars, RepeatDotsInThePagesInkMakeTheBarlineARepeat)
                     FillRect(nMiddle - 4, nLeft - nGap - 8, nMiddle + 4, nLeft - nGap);
                 if (c.bDotsRight)
                     FillRect(nMiddle - 4, nRight + nGap, nMiddle + 4, nRight + nGap + 8);
+            }
+        }
+        if (c.cDrawing == 'r') {
+            for (int k = 0; k < 2; ++k) {
+                const int nColumn = c.bDotsRight ? nRight : nLeft - 1;
+                FillRect(131 + 120 * k, nColumn, 182 + 120 * k, nColumn + 1);
             }
         }
         if (c.cDrawing == 'n') {
