@@ -316,6 +316,12 @@ void CImageSourceView::RenderPageImage()
     QPainter painter(&m_cache);
     CScoreView* pView = GetScoreView();
     CScPage* pPage = GetVisiblePage(pView);
+    if (!pPage && !pView && (!m_pHost || ReadableProject())) {
+        // No score page to line the image up with (pages listed and not read yet): the whole page is shown
+        // on its own, fitted into the pane.
+        RenderImageAlone(&painter);
+        return;
+    }
     if (!pPage)
         return; // only the background; the next paint tries again
     CMRect imageRect = GetImageRect(pView->GetScore(), pPage);
@@ -336,6 +342,24 @@ void CImageSourceView::RenderPageImage()
     m_rectMarkerPage = CMRect(target);
     painter.setPen(QPen(kPaneFrame, 1));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    m_bRenderRequested = false;
+}
+
+void CImageSourceView::RenderImageAlone(QPainter* pPainter)
+{
+    const int nMargin = 10;
+    const QSize room = size() - QSize(2 * nMargin, 2 * nMargin);
+    if (room.width() > 0 && room.height() > 0 && m_image.width() > 0 && m_image.height() > 0) {
+        const QSize fitted = m_image.size().scaled(room, Qt::KeepAspectRatio);
+        const QRect target(QPoint((width() - fitted.width()) / 2, nMargin), fitted);
+        pPainter->setRenderHint(QPainter::SmoothPixmapTransform);
+        pPainter->drawImage(target, m_image.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        pPainter->setPen(QPen(kImageFrame, 1));
+        pPainter->drawRect(target);
+        m_rectMarkerPage = CMRect(target);
+    }
+    pPainter->setPen(QPen(kPaneFrame, 1));
+    pPainter->drawRect(rect().adjusted(0, 0, -1, -1));
     m_bRenderRequested = false;
 }
 

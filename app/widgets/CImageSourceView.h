@@ -79,6 +79,8 @@ private:
     // The score view's mapping with the pane's viewport origin.
     void MapLikeView(CMDC* pTarget, CScoreView* pView) const;
     void RenderPageImage();
+    // The image fitted into the pane, where no score page gives it a place and a scale.
+    void RenderImageAlone(QPainter* pPainter);
     void DrawMarker(QPainter* pPainter);
     void RequestRender();
 
