@@ -62,8 +62,9 @@ CScSystemStaff* CImageSourceView::GetSyncedStaff() const
     return m_pSyncedStaff.data();
 }
 
-void CImageSourceView::SetImage(const CMString& path, int nResolution)
+void CImageSourceView::SetImage(const CMString& path, int nResolution, int nScorePage)
 {
+    m_nScorePage = nScorePage;
     // A page cut short shows nothing, as an unreadable one does.
     m_image = IsCutShortPng(QString(path)) ? QImage() : QImage(QString(path));
     m_nResolution = nResolution;
@@ -104,7 +105,16 @@ CScPage* CImageSourceView::GetVisiblePage(CScoreView* pView) const
 {
     if (!pView)
         return nullptr;
+    // The image lines up with the score page read from it: with pages side by side, the first page the view
+    // shows is often the one before it, and the image drawn there stood a page to the side of its music.
+    if (CScPage* pRead = m_nScorePage >= 0 ? pView->GetScore()->GetPage(m_nScorePage) : nullptr)
+        return pRead;
     return pView->GetScore()->GetPage(pView->GetFirstVisiblePageIndex());
+}
+
+CScPage* CImageSourceView::GetShownPage() const
+{
+    return GetVisiblePage(GetScoreView());
 }
 
 CMRect CImageSourceView::GetImageRect(CScScore* pScore, CScPage* pPage) const
