@@ -935,6 +935,7 @@ public:
 private:
     void RefreshCommandStates();
     void FollowTheScoreInTheFileMenu();
+    void EnablePagesOnlyCommands();
     void WatchClipboard();
     bool m_bRefreshing = false;
     bool m_bClipboardWatched = false;

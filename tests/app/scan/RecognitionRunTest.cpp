@@ -15,6 +15,7 @@
 #include "score/spacing/CScGuideBar.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QThread>
@@ -313,6 +314,19 @@ TEST_F(StoppedRunTest, AStopAfterAFirstPageWithoutBarsKeepsTheUnreadPagesListedA
         EXPECT_TRUE(Window().GetImageSourceView()->HasImage());
         EXPECT_GT(PaperShare(Window().GetImageSourceView()), 0.2);
         ASSERT_TRUE(RemainingPages()->isEnabled());
+        // The listed pages are a project: the File menu saves and closes it.
+        auto* pFileMenu = Window().findChild<QMenu*>(QStringLiteral("menuFile"));
+        ASSERT_NE(pFileMenu, nullptr);
+        QMetaObject::invokeMethod(pFileMenu, "aboutToShow");
+        EXPECT_TRUE(Action("actionOmcSave")->isEnabled());
+        EXPECT_TRUE(Action("actionClose_File")->isEnabled());
+        const QString project =
+            m_folder.file(bEscape ? QStringLiteral("escaped.ctvo") : QStringLiteral("stopped.ctvo"));
+        chosenFiles = QStringList{project};
+        Action("actionOmcSave")->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(QFileInfo::exists(project));
+        EXPECT_TRUE(VorlisWindow::IsSaved());
 
         onBuild = nullptr;
         onRecognise = nullptr;
