@@ -62,8 +62,9 @@ CScSystemStaff* CImageSourceView::GetSyncedStaff() const
     return m_pSyncedStaff.data();
 }
 
-void CImageSourceView::SetImage(const CMString& path, int nResolution)
+void CImageSourceView::SetImage(const CMString& path, int nResolution, int nScorePage)
 {
+    m_nScorePage = nScorePage;
     // A page cut short shows nothing, as an unreadable one does.
     m_image = IsCutShortPng(QString(path)) ? QImage() : QImage(QString(path));
     m_nResolution = nResolution;
@@ -104,7 +105,16 @@ CScPage* CImageSourceView::GetVisiblePage(CScoreView* pView) const
 {
     if (!pView)
         return nullptr;
+    // The image lines up with the score page read from it: with pages side by side, the first page the view
+    // shows is often the one before it, and the image drawn there stood a page to the side of its music.
+    if (CScPage* pRead = m_nScorePage >= 0 ? pView->GetScore()->GetPage(m_nScorePage) : nullptr)
+        return pRead;
     return pView->GetScore()->GetPage(pView->GetFirstVisiblePageIndex());
+}
+
+CScPage* CImageSourceView::GetShownPage() const
+{
+    return GetVisiblePage(GetScoreView());
 }
 
 CMRect CImageSourceView::GetImageRect(CScScore* pScore, CScPage* pPage) const
@@ -316,6 +326,12 @@ void CImageSourceView::RenderPageImage()
     QPainter painter(&m_cache);
     CScoreView* pView = GetScoreView();
     CScPage* pPage = GetVisiblePage(pView);
+    if (!pPage && !pView && (!m_pHost || ReadableProject())) {
+        // No score page to line the image up with (pages listed and not read yet): the whole page is shown
+        // on its own, fitted into the pane.
+        RenderImageAlone(&painter);
+        return;
+    }
     if (!pPage)
         return; // only the background; the next paint tries again
     CMRect imageRect = GetImageRect(pView->GetScore(), pPage);
@@ -336,6 +352,24 @@ void CImageSourceView::RenderPageImage()
     m_rectMarkerPage = CMRect(target);
     painter.setPen(QPen(kPaneFrame, 1));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    m_bRenderRequested = false;
+}
+
+void CImageSourceView::RenderImageAlone(QPainter* pPainter)
+{
+    const int nMargin = 10;
+    const QSize room = size() - QSize(2 * nMargin, 2 * nMargin);
+    if (room.width() > 0 && room.height() > 0 && m_image.width() > 0 && m_image.height() > 0) {
+        const QSize fitted = m_image.size().scaled(room, Qt::KeepAspectRatio);
+        const QRect target(QPoint((width() - fitted.width()) / 2, nMargin), fitted);
+        pPainter->setRenderHint(QPainter::SmoothPixmapTransform);
+        pPainter->drawImage(target, m_image.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        pPainter->setPen(QPen(kImageFrame, 1));
+        pPainter->drawRect(target);
+        m_rectMarkerPage = CMRect(target);
+    }
+    pPainter->setPen(QPen(kPaneFrame, 1));
+    pPainter->drawRect(rect().adjusted(0, 0, -1, -1));
     m_bRenderRequested = false;
 }
 

@@ -32,8 +32,9 @@ public:
     void SetHost(ScanLayoutHost* pHost) { m_pHost = pHost; }
 
     // Loads the page image; the resolution is the image's dots per inch (300 when the scan project takes its
-    // pages at a fixed resolution).
-    void SetImage(const CMString& path, int nResolution);
+    // pages at a fixed resolution). The score page read from the image, when there is one, is where the image
+    // is drawn; otherwise it goes where the score view's first visible page is.
+    void SetImage(const CMString& path, int nResolution, int nScorePage = -1);
     void ClearImage(bool bClear);
     void SetZoom(int nPercent) { m_dc.SetZoom(nPercent); }
     void ScrollTo(QPoint position);
@@ -45,6 +46,8 @@ public:
     void ResetScrollPosition();
 
     bool HasImage() const { return !m_image.isNull(); }
+    // The score page the image is lined up with; null when there is none to read.
+    CScPage* GetShownPage() const;
     int GetResolution() const { return m_nResolution; }
     CMPoint GetViewportOrigin() const { return m_dc.GetViewportOrg(); }
     CMPoint GetMarker() const { return m_ptMarker; }
@@ -79,12 +82,15 @@ private:
     // The score view's mapping with the pane's viewport origin.
     void MapLikeView(CMDC* pTarget, CScoreView* pView) const;
     void RenderPageImage();
+    // The image fitted into the pane, where no score page gives it a place and a scale.
+    void RenderImageAlone(QPainter* pPainter);
     void DrawMarker(QPainter* pPainter);
     void RequestRender();
 
     ScanLayoutHost* m_pHost = nullptr;
     QImage m_image;
     int m_nResolution = 96;
+    int m_nScorePage = -1;
     CMDC m_dc;
     CMPoint m_ptMarker;
     CMPoint m_ptLastSync;

@@ -695,6 +695,9 @@ private:
     void EndScanWorkspace();
     // Takes the run's result into the editor frame and tidies the file list (the end of a run).
     void TakeRecognisedScore();
+    // A stop left the document without a score page: the pages stay listed and unread, for File > Recognize
+    // Remaining Pages, and the first of them is shown in the Original pane.
+    void KeepPagesUnread();
     // Stops the worker and waits for it, leaving the end of the run to its finished() (the progress dialog's
     // own stop, whose signal must not see the dialog go).
     void WaitForRecognitionEnd();
@@ -932,6 +935,7 @@ public:
 private:
     void RefreshCommandStates();
     void FollowTheScoreInTheFileMenu();
+    void EnablePagesOnlyCommands();
     void WatchClipboard();
     bool m_bRefreshing = false;
     bool m_bClipboardWatched = false;

@@ -385,7 +385,8 @@ void VorlisWindow::OpenCommandLine(const QStringList& arguments)
                            0);
     if (byName.empty() || !AskRecognitionOptions(this))
         return;
-    bool bAll = true;
+    int nAdded = 0;
+    QStringList unread;
     m_nGroupsBeforeRun = m_ui.listWidget->count();
     const QString resultFolder = GetImageEditorResultFolder();
     for (const auto& entry : byName) {
@@ -396,14 +397,20 @@ void VorlisWindow::OpenCommandLine(const QStringList& arguments)
         // A PDF gives its pages as images; an image is its own page.
         bool bAdded = false;
         if (QFileInfo(path).suffix() == QLatin1String("pdf")) {
-            const QStringList pages = ImageEditor::MakeSourcePages(path, resultFolder, nullptr);
+            QString error;
+            const QStringList pages = ImageEditor::MakeSourcePages(path, resultFolder, &error);
             bAdded = !pages.isEmpty() && AddFileGroup(pages, path);
+            // A PDF without a page that could be made an image said nothing, and nothing happened.
+            if (pages.isEmpty())
+                unread << tr("Cannot open \"%1\": %2").arg(QDir::toNativeSeparators(path), error);
         } else {
             bAdded = AddScannedFile(path);
         }
-        bAll = bAll && bAdded;
+        nAdded += bAdded ? 1 : 0;
     }
+    if (!unread.isEmpty())
+        ShowWarningMessage(CMString(unread.join(QLatin1Char('\n'))), 0);
     m_strProjectPath.clear();
-    if (bAll)
-        StartRecognition(static_cast<int>(byName.size()));
+    if (nAdded > 0)
+        StartRecognition(nAdded);
 }

@@ -210,17 +210,15 @@ void VorlisWindow::cmd_ImageConverted()
     m_pOcrWorker = nullptr;
     CScScore* pScore = m_ocrMusic.GetScore();
 
+    closeAllDialogs(-1);
+    ShowCloseButton(pFiles->count() > 0);
     if (bStoppedNow && !pScore) {
-        // Stopped before the first page was read: the document stays as the run found it, its pages
-        // listed and unread, for File > Recognize Remaining Pages.
-        closeAllDialogs(-1);
-        ShowCloseButton(pFiles->count() > 0);
-        g_nOcrStartPage = 0;
-    } else {
-        closeAllDialogs(-1);
-        ShowCloseButton(pFiles->count() > 0);
-        if (pScore && pFiles->count() > 0 && pFrame)
-            TakeRecognisedScore();
+        // Stopped before the first page was read: the document stays as the run found it.
+        KeepPagesUnread();
+    } else if (pScore && pFiles->count() > 0 && pFrame) {
+        TakeRecognisedScore();
+        // The score goes when a stop left none of its pages.
+        pScore = m_ocrMusic.GetScore();
     }
     m_bScoreDetachedForRun = false;
 
@@ -304,8 +302,16 @@ void VorlisWindow::TakeRecognisedScore()
     if (pScore->GetPageCount() == 0) {
         if (m_pProgressDialog)
             m_pProgressDialog->reject();
-        // Nothing was read into the score: the pages a stop left unread go with it, as a stop before the
-        // first page leaves nothing.
+        if (pFiles->GetPieceCount() > 0) {
+            // The pages read had no bars and a stop came before the others: those stay, as after a stop
+            // before the first page.
+            pFrame->DeleteDocument();
+            m_ocrMusic.DeleteScore();
+            m_ocrMusic.SetScoreStarted(false);
+            KeepPagesUnread();
+            return;
+        }
+        // Nothing was read into the score and no page is left to read.
         ResetScanWorkspace();
         pFiles->clear();
         return;
@@ -323,6 +329,13 @@ void VorlisWindow::TakeRecognisedScore()
     m_ui.actionNote_Window->setChecked(true);
     PlaceOverlayBars(false);
     m_bFreshDocument = false;
+}
+
+void VorlisWindow::KeepPagesUnread()
+{
+    g_nOcrStartPage = 0;
+    m_ui.listWidget->ExpandAll();
+    m_ui.listWidget->SelectPiece(0, false, false);
 }
 
 void VorlisWindow::EnsureFirstTempoMark()

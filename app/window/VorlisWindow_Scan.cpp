@@ -69,7 +69,8 @@ void VorlisWindow::ShowSourcePage(int nIndex, const QString& path, int nResoluti
         pPane->update();
         return;
     }
-    pPane->SetImage(CMString(path), nResolution);
+    const OCRPageRecord* pShown = m_ocrMusic.GetPageAt(nIndex);
+    pPane->SetImage(CMString(path), nResolution, pShown ? pShown->m_nPageId : -1);
     CScoreView* pView = GetFrameView()->GetScoreView();
     if (bShowScorePage && pView && !IsRecognitionRunning()) {
         if (OCRPageRecord* pRecord = m_ocrMusic.GetPageAt(nIndex)) {

@@ -192,6 +192,15 @@ void VorlisWindow::FollowTheScoreInTheFileMenu()
             m_ui.actionExport_as_MP3, m_ui.actionExport_to_Favorite_NotationEditor, m_ui.actionPrint_2,
             m_ui.actionEdit_Header_and_Footer},
            false);
+    EnablePagesOnlyCommands();
+}
+
+void VorlisWindow::EnablePagesOnlyCommands()
+{
+    // Pages listed without a score (a stop before any of them went into one) are a project all the same: it
+    // is saved and closed as any, where Save Project and Close File stayed grey.
+    if (m_ui.listWidget->count() > 0)
+        Enable({m_ui.actionOmcSave, m_ui.actionOmcSaveAs, m_ui.actionClose_File}, true);
 }
 
 void VorlisWindow::RefreshCommandStates()
@@ -202,8 +211,11 @@ void VorlisWindow::RefreshCommandStates()
                                                      GetReadPageCount() < m_ui.listWidget->GetPieceCount());
     CFrameView* pFrame = GetFrameView();
     CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
-    if (!pScore)
+    if (!pScore) {
+        if (!m_pOcrWorker)
+            EnablePagesOnlyCommands();
         return;
+    }
     // The worker builds into the scan project's score on its own thread; the commands wait for its result.
     if (m_pOcrWorker && pScore == m_ocrMusic.GetScore())
         return;

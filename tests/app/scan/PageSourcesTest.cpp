@@ -110,6 +110,37 @@ TEST_F(ScanTest, AMissingCommandLinePageIsNamedAndNothingElseIsAskedForIt)
     EXPECT_TRUE(boxTexts.last().contains(QDir::toNativeSeparators(missing)));
 }
 
+// A PDF on the command line that holds no page that can be read is said by name and reason; a page named
+// beside it is read all the same.
+TEST_F(ScanTest, AnUnreadablePdfOnTheCommandLineIsNamedWithItsReason)
+{
+    UseStubs();
+    const QString empty = m_folder.file(QStringLiteral("empty.pdf"));
+    {
+        QFile file(empty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (const bool bWithPage : {false, true}) {
+        SCOPED_TRACE(bWithPage ? "beside a page" : "alone");
+        Window().ClearDocument();
+        boxTexts.clear();
+        QStringList arguments{QStringLiteral("cantivo"), empty};
+        if (bWithPage)
+            arguments << scantest::DrawPage(m_folder.file(QStringLiteral("a.png")));
+        Window().OpenCommandLine(arguments);
+        ASSERT_TRUE(WaitForRunEnd());
+        QApplication::processEvents();
+        ASSERT_FALSE(boxTexts.isEmpty());
+        const QString text = boxTexts.first();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(empty))) << text.toStdString();
+        EXPECT_GT(text.size(), QStringLiteral("Cannot open \"\": ").size() + QDir::toNativeSeparators(empty).size())
+            << "no reason given: " << text.toStdString();
+        EXPECT_EQ(EntryNames(), bWithPage ? QStringList{QStringLiteral("a.png")} : QStringList());
+        EXPECT_EQ(Window().GetFrameView()->GetCurrentScore() != nullptr, bWithPage);
+        VorlisWindow::SetSaved(true);
+    }
+}
+
 TEST_F(ScanTest, APdfOnTheCommandLineBringsItsPages)
 {
     UseStubs();

@@ -15,6 +15,7 @@
 #include "score/spacing/CScGuideBar.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QThread>
@@ -24,6 +25,18 @@
 using scantest::ScanTest;
 
 namespace {
+
+// The share of a pane's pixels that are the white paper of a page image (the pane's own background is grey).
+double PaperShare(QWidget* pPane)
+{
+    const QImage shot = pPane->grab().toImage();
+    int nWhite = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x)
+            nWhite += shot.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+    }
+    return shot.isNull() ? 0.0 : static_cast<double>(nWhite) / (shot.width() * shot.height());
+}
 
 CScTempoMsg* FirstTempoMark(CScScore* pScore, int nIndex = 0)
 {
@@ -238,34 +251,101 @@ TEST_F(StoppedRunTest, TheRemainingPagesAreRecognisedIntoTheScoreAfterItsPages)
     }
 }
 
-// A stop that leaves the score without a page with bars leaves nothing: no score, and no unread pages listed
-// without the project they belonged to.
-TEST_F(StoppedRunTest, AStopAfterAPageWithoutBarsLeavesAnEmptyWorkspace)
+// A stop after a first page without bars (a title page) leaves the pages that were not read listed and
+// unread, without a score, the first of them shown in the Original pane, whether the stop was Escape while
+// the next page was read or "Stop here" while the title page went into the score. Recognize Remaining Pages
+// reads them into a score of their own.
+TEST_F(StoppedRunTest, AStopAfterAFirstPageWithoutBarsKeepsTheUnreadPagesListedAndShown)
 {
-    UseStubs();
-    Window().GetScanProject().SetPageBuilder([](CScScore* pScore, const OcrPageBuildInput&, std::vector<int>* pWidths,
-                                                std::vector<int>* pHeights) {
-        // The first page is found without staves; the user stops while the second is read.
-        if (pScore->GetPartList()->GetPartCount() == 0)
-            kit::BuildParts(pScore, {1}, 80);
-        CScPage* pPage = kit::AppendPage(pScore);
-        pWidths->push_back(pPage->GetWidth());
-        pHeights->push_back(pPage->GetHeight());
-        return true;
-    });
-    onRecognise = [](int nPage, const CxImage& image) {
-        if (nPage == 1)
-            RequestOcrStop(false);
-        return scantest::RecognisedPage(image);
-    };
-    Window().AddImageFiles(DrawPages(QStringLiteral("s"), 620, 3));
-    ASSERT_TRUE(WaitForRunEnd());
-    QApplication::processEvents();
+    for (const bool bEscape : {true, false}) {
+        SCOPED_TRACE(bEscape ? "Escape while page two is read" : "Stop here while the title page is built");
+        Window().ClearDocument();
+        UseStubs();
+        nBuilt = 0;
+        boxTexts.clear();
+        std::atomic<bool> bTitleBuilt{false};
+        Window().GetScanProject().SetPageBuilder([&](CScScore* pScore, const OcrPageBuildInput&,
+                                                     std::vector<int>* pWidths, std::vector<int>* pHeights) {
+            const int nPage = nBuilt++;
+            if (onBuild)
+                onBuild(nPage);
+            if (pScore->GetPartList()->GetPartCount() == 0)
+                kit::BuildParts(pScore, {1}, 80);
+            CScPage* pPage = kit::AppendPage(pScore);
+            if (nPage > 0)
+                kit::AppendSystem(pPage, 4);
+            pWidths->push_back(pPage->GetWidth());
+            pHeights->push_back(pPage->GetHeight());
+            bTitleBuilt = true;
+            return true;
+        });
+        onBuild = nullptr;
+        onRecognise = nullptr;
+        if (bEscape) {
+            onRecognise = [&](int nPage, const CxImage& image) {
+                if (nPage == 1) {
+                    while (!bTitleBuilt.load())
+                        QThread::yieldCurrentThread();
+                    QMetaObject::invokeMethod(
+                        &Window(), [this] { Window().GetProgressDialog()->reject(); }, Qt::QueuedConnection);
+                    while (!g_bOcrStopNow.load())
+                        QThread::yieldCurrentThread();
+                }
+                return scantest::RecognisedPage(image);
+            };
+        } else {
+            StopWhileBuilding(0);
+        }
+        Window().AddImageFiles(DrawPages(QStringLiteral("s"), 620, 3));
+        ASSERT_TRUE(WaitForRunEnd());
+        QApplication::processEvents();
 
-    EXPECT_EQ(Window().GetFilesList()->GetPieceCount(), 0);
-    EXPECT_EQ(Window().GetScanProject().GetPageCount(), 0);
-    EXPECT_FALSE(Window().HasDocument());
-    EXPECT_FALSE(RemainingPages()->isEnabled());
+        EXPECT_EQ(nBuilt.load(), 1);
+        EXPECT_EQ(Score(), nullptr);
+        EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), nullptr);
+        EXPECT_EQ(EntryNames(), (QStringList{"s1.png", "s2.png"}));
+        EXPECT_EQ(Window().GetFilesList()->GetPieceCount(), 2);
+        EXPECT_TRUE(ListMatchesRecords());
+        EXPECT_TRUE(Window().HasDocument());
+        EXPECT_EQ(g_nOcrStartPage.load(), 0);
+        CFilesListItem* pFirst = Window().GetFilesList()->GetItemWidget(0);
+        ASSERT_NE(pFirst, nullptr);
+        EXPECT_EQ(pFirst->getInnerListWidget()->GetSelectedRow(), 0);
+        EXPECT_TRUE(Window().GetImageSourceView()->HasImage());
+        EXPECT_GT(PaperShare(Window().GetImageSourceView()), 0.2);
+        ASSERT_TRUE(RemainingPages()->isEnabled());
+        // The listed pages are a project: the File menu saves and closes it.
+        auto* pFileMenu = Window().findChild<QMenu*>(QStringLiteral("menuFile"));
+        ASSERT_NE(pFileMenu, nullptr);
+        QMetaObject::invokeMethod(pFileMenu, "aboutToShow");
+        EXPECT_TRUE(Action("actionOmcSave")->isEnabled());
+        EXPECT_TRUE(Action("actionClose_File")->isEnabled());
+        const QString project =
+            m_folder.file(bEscape ? QStringLiteral("escaped.ctvo") : QStringLiteral("stopped.ctvo"));
+        chosenFiles = QStringList{project};
+        Action("actionOmcSave")->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(QFileInfo::exists(project));
+        EXPECT_TRUE(VorlisWindow::IsSaved());
+
+        onBuild = nullptr;
+        onRecognise = nullptr;
+        boxTexts.clear();
+        RemainingPages()->trigger();
+        ASSERT_TRUE(WaitForRunEnd());
+        QApplication::processEvents();
+
+        EXPECT_EQ(nBuilt.load(), 3);
+        ASSERT_NE(Score(), nullptr);
+        EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), Score());
+        EXPECT_EQ(Score()->GetPageCount(), 2);
+        EXPECT_EQ(EntryNames(), (QStringList{"s1.png", "s2.png"}));
+        EXPECT_TRUE(ListMatchesRecords());
+        EXPECT_EQ(g_nOcrStartPage.load(), 2);
+        EXPECT_FALSE(RemainingPages()->isEnabled());
+        EXPECT_TRUE(boxTexts.isEmpty()) << boxTexts.join(QLatin1Char('|')).toStdString();
+        VorlisWindow::SetSaved(true);
+    }
 }
 
 // A stop while the first page is being read, before any page went into a score, leaves the document as the
@@ -314,6 +394,12 @@ TEST_F(StoppedRunTest, AStopDuringTheFirstPageKeepsItsPagesListedForRecognizeRem
         EXPECT_TRUE(ListMatchesRecords());
         EXPECT_TRUE(Window().HasDocument());
         EXPECT_EQ(g_nOcrStartPage.load(), 0);
+        // The first page is selected and shown.
+        CFilesListItem* pEntry = Window().GetFilesList()->GetItemWidget(0);
+        ASSERT_NE(pEntry, nullptr);
+        EXPECT_EQ(pEntry->getInnerListWidget()->GetSelectedRow(), 0);
+        EXPECT_TRUE(Window().GetImageSourceView()->HasImage());
+        EXPECT_GT(PaperShare(Window().GetImageSourceView()), 0.2);
         ASSERT_TRUE(RemainingPages()->isEnabled());
 
         RemainingPages()->trigger();

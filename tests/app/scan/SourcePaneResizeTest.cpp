@@ -1,7 +1,11 @@
-// The scanned page beside the score follows the size of the window it sits in.
+// The scanned page beside the score follows the size of the window it sits in, and lines up with the score
+// page read from it.
 #include "ScanFixture.h"
 
 #include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+
+#include <QScrollBar>
 
 #include <QResizeEvent>
 
@@ -26,6 +30,38 @@ TEST_F(ScanTest, ResizingTheWindowRendersTheScannedPageAgain)
     QResizeEvent resize(oldSize - QSize(200, 100), oldSize);
     QApplication::sendEvent(&Window(), &resize);
     EXPECT_TRUE(pSource->IsRenderRequested());
+}
+
+// Pages stand side by side in the score view: the page image selected in the file list is drawn where its own
+// score page is, whichever page the view shows first.
+TEST_F(ScanTest, ThePageImageLinesUpWithTheScorePageReadFromIt)
+{
+    UseStubs();
+    QStringList pages;
+    for (int i = 0; i < 3; ++i)
+        pages << scantest::DrawPage(m_folder.file(QStringLiteral("p%1.png").arg(i)));
+    Window().AddImageFiles(pages);
+    ASSERT_TRUE(WaitForRunEnd());
+    QApplication::processEvents();
+    CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(pScore, nullptr);
+    ASSERT_EQ(pScore->GetPageCount(), 3);
+    CScoreView* pView = Window().GetFrameView()->GetScoreView();
+    CImageSourceView* pSource = Window().GetImageSourceView();
+    CFilesList* pFiles = Window().GetFilesList();
+    for (int nPiece : {2, 0, 1}) {
+        pFiles->SelectPiece(nPiece, true, false);
+        QApplication::processEvents();
+        EXPECT_EQ(pSource->GetShownPage(), pScore->GetPage(nPiece)) << nPiece;
+        // The view scrolled back to the first page or on to the last: the image stays with its own page.
+        for (const bool bStart : {true, false}) {
+            QScrollBar* pBar = pView->GetHorzScrollBar();
+            ASSERT_NE(pBar, nullptr);
+            pBar->setValue(bStart ? pBar->minimum() : pBar->maximum());
+            QApplication::processEvents();
+            EXPECT_EQ(pSource->GetShownPage(), pScore->GetPage(nPiece)) << nPiece << (bStart ? " start" : " end");
+        }
+    }
 }
 
 } // namespace
