@@ -175,6 +175,7 @@ void CDynamicEdit::CloseEdit()
     dynamic->SetDynamicKind(kind);
     dynamic->ResetCachedRect();
     dynamic->Invalidate();
+    // The same mark in the other scores takes the letters too.
     if (opened)
-        CScActionProcess::EndProcess(false, score, dynamic, false);
+        CScActionProcess::EndProcess(true, dynamic, dynamic, true);
 }

@@ -196,8 +196,9 @@ bool OpenEntry(CScObject* mark)
         return false;
     const int zoom = edit->GetEditViewDC() ? edit->GetEditViewDC()->GetZoom() : 100;
     const CMPoint at = bar->GetPositionOnPages() + mark->GetOffsetPoint();
+    // The letters in the box stand as large as the mark's own.
     if (mark->IsKindOf(ScKind::kDynamic))
-        edit->OpenDynamicEdit(at, bar, mark, zoom);
+        edit->OpenDynamicEdit(at, bar, mark, zoom * mark->GetSizePercent() / 100);
     else
         edit->OpenExpressionEdit(at, mark, zoom);
     return true;

@@ -18,6 +18,7 @@
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
@@ -89,10 +90,28 @@ bool CScDynamicMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
     // A selected mark is handed every double click of the view: only one on the mark opens its entry.
-    if (score && !score->IsEditStatus() && point && GetBoundRect().PtInRect(CMPoint(point->x(), point->y())) &&
-        BarMarkPlacement::OpenEntry(this))
-        return true;
-    return CScObject::MouseDoubleClick(dc, point, modifiers);
+    if (!score || score->IsEditStatus() || !point || !GetBoundRect().PtInRect(CMPoint(point->x(), point->y())) ||
+        !qobject_cast<CScBar*>(GetSuperObject()))
+        return CScObject::MouseDoubleClick(dc, point, modifiers);
+    // The letters being typed over are the one thing the user works on: the other selected symbols leave the
+    // selection, or the next command would reach them too.
+    CScSelect* select = GetSelect();
+    if (select && select->IsMultiSelected()) {
+        select->ClearSelection(true);
+        select->SelectObject(this, modifiers, true);
+    }
+    // The double click takes up the dynamics' typing tool as well: once these letters are typed, a click opens
+    // the entry on the next mark or where a new one would stand, until Escape or another tool ends it. The
+    // tool comes first: taking it up closes the entries that are open.
+    if (CScEdit* edit = score->GetEdit()) {
+        if (auto* tool = qobject_cast<CScDynamicMsg*>(edit->BeginCreateObject(&CScDynamicMsg::staticMetaObject))) {
+            tool->SetDynamicKind(0);
+            tool->SetDynamicString(CMString());
+            tool->SetClosedToStem(true);
+        }
+    }
+    BarMarkPlacement::OpenEntry(this);
+    return true;
 }
 
 bool CScDynamicMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
@@ -286,6 +305,23 @@ int CScDynamicMsg::GetTextWidth() const
     // Our music font's letters start at their origin and end at their advance, so the extent is the drawn
     // width: no allowance for swashes reaching outside the boxes is needed.
     return width;
+}
+
+void CScDynamicMsg::CompleteAction(int code, void* data)
+{
+    if (code != MakeActionCode("MOFS")) {
+        CScObject::CompleteAction(code, data);
+        return;
+    }
+    // The code's data is always the object it changed.
+    auto* source = qobject_cast<CScDynamicMsg*>(static_cast<CScObject*>(data));
+    if (!source || source == this)
+        return;
+    const short kind = source->GetDynamicKind();
+    Invalidate();
+    SetDynamicString(kind >= 1 && kind <= kMaxKind ? CMString() : source->GetDisplayText());
+    SetDynamicKind(kind);
+    Invalidate();
 }
 
 void CScDynamicMsg::CopyData(CScObject* other)

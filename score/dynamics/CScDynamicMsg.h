@@ -66,7 +66,7 @@ public:
     // the data points to (a short), recorded. "ChKn" the next
     // fixed mark (after ffz ppp; a free text keeps its text), "DyVa" the velocity in the value's low byte,
     // "DSPl" the score's velocity again for ppp to fff, "SymZ" the size percent; "ChSS" (old size x 1000 +
-    // new) scales the offsets, a change from size 0 changes nothing.
+    // new) scales the offsets, a change from size 0 changes nothing; "OffX"/"OffY" are the arrow keys' moves.
     int SetAttribute(int code, int value, void* data) override;
     // Drawn in the music font (or its text font) at its offset from the bar, within the brackets of its
     // bracket kind, which stand 8 units over and under its letters; measured on first need.
@@ -76,6 +76,8 @@ public:
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     // Outside placement a double click opens the mark's in-place entry.
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
+    // "MOFS": the letters typed over the counterpart in another score (the data) are taken here too.
+    void CompleteAction(int code, void* data) override;
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     // Streams that wrote no kind for a free text read as one; older ones move the mark to its middle.
@@ -84,6 +86,10 @@ public:
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    // The arrow keys' move (the request a CScMoveRequest): a page's mark moves on the page; a mark at a note,
+    // and every mark of a part score, leans from its time by its offsets; one on a bare beat is made again at
+    // its new place, reported in the request.
+    void MoveByArrowKey(bool horizontal, void* request);
     // The placement click of a template closed to the stem: opens the dynamics entry on the mark under the
     // point, else at the place a mark there would take, with the owning bar as the entry's target.
     void OpenTypingEntry(QPoint* point, int modifiers);

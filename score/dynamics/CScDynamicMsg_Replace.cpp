@@ -1,6 +1,7 @@
 #include "score/dynamics/CScDynamicMsg.h"
 
 #include "score/core/KindCode.h"
+#include "score/structure/CScBar.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadPlay.h"
 
@@ -55,6 +56,10 @@ int CScDynamicMsg::SetAttribute(int code, int value, void* data)
         Invalidate();
         return 0;
     }
+    if (code == MakeActionCode("OffX") || code == MakeActionCode("OffY")) {
+        MoveByArrowKey(code == MakeActionCode("OffX"), data);
+        return 0;
+    }
     if (code == MakeActionCode("BRAC")) {
         // Brackets of another kind have other shapes: the next drawing measures them again.
         const int result = CScObject::SetAttribute(code, value, data);
@@ -64,4 +69,37 @@ int CScDynamicMsg::SetAttribute(int code, int value, void* data)
         return result;
     }
     return CScObject::SetAttribute(code, value, data);
+}
+
+void CScDynamicMsg::MoveByArrowKey(bool horizontal, void* request)
+{
+    CScScore* score = GetScore();
+    if (!request)
+        return;
+    const int distance = static_cast<const CScMoveRequest*>(request)->nStep;
+    if (IsPageAnchored()) {
+        Invalidate();
+        if (horizontal)
+            MoveByX(distance);
+        else
+            MoveByY(distance);
+        Invalidate();
+        return;
+    }
+    // A mark at a note belongs to that note: it keeps the note's time and only leans away from it. So does
+    // every mark of a part score, which follows the main score's. A mark on a bare beat is made again where
+    // the key moved it, at the time and in the bar it then stands in.
+    if (!score)
+        return;
+    Invalidate();
+    auto* bar = qobject_cast<CScBar*>(GetSuperObject());
+    if (!score->IsPartScore() && (!bar || !bar->FindNoteAt(GetTimePosition(), 0))) {
+        RelocateByStep(request, horizontal, false);
+        return;
+    }
+    if (horizontal)
+        SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + distance));
+    else
+        SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() + distance));
+    Invalidate();
 }

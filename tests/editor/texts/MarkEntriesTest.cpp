@@ -10,6 +10,10 @@
 #include "score/core/CScActionManager.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
+#include "score/parts/CScDefPartScoreList.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/parts/CScPartScore.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -98,6 +102,47 @@ TEST_F(MarkEntriesTest, TypedLettersGiveTheDynamicTheirKindInOneStepAndNothingEl
     }
     score->GetActionManager()->Undo();
     EXPECT_EQ(dynamic->GetDynamicKind(), 5) << "one undo takes the last change back";
+}
+
+// The part score shows the same mark: letters typed over the main score's mark reach it in the same step,
+// a fixed mark's and a free text alike.
+TEST_F(MarkEntriesTest, TypedLettersReachTheSameDynamicInThePartScore)
+{
+    CScPartScore* part = kit::AddPartScore(score->GetDefPartScoreList(), QStringLiteral("Flute"), 4);
+    ASSERT_NE(part, nullptr);
+    CScBar* partBar = part->GetStaffAt(0)->GetBarAt(1);
+    // The ids the object-id upkeep would give, which pair the two scores' objects.
+    CScObject* mainStep = bar;
+    for (CScObject* partStep = partBar; partStep && mainStep && !qobject_cast<CScPartList*>(partStep);
+         partStep = partStep->GetSuperObject(), mainStep = mainStep->GetSuperObject()) {
+        partStep->SetObjectID(2);
+        mainStep->SetObjectID(2);
+    }
+    auto* dynamic = Add<CScDynamicMsg>();
+    dynamic->SetDynamicKind(5);
+    dynamic->SetObjectID(7);
+    auto* copy = new CScDynamicMsg(partBar);
+    partBar->AddSubObject(copy);
+    copy->SetDynamicKind(5);
+    copy->SetObjectID(7);
+    score->GetActionManager()->Reset();
+
+    const struct
+    {
+        const char* typed;
+        short kind;
+    } cases[] = {{"ff", 7}, {"sfzp", 0}, {"p", 3}};
+    for (const auto& c : cases) {
+        CDynamicEdit edit(Request(ScEditorRequest::kDynamic, dynamic));
+        edit.ReplaceText(QString::fromLatin1(c.typed));
+        edit.CloseEdit();
+        EXPECT_EQ(copy->GetDynamicKind(), c.kind) << c.typed;
+        EXPECT_EQ(QString(copy->GetDisplayText()), QString::fromLatin1(c.typed));
+    }
+    EXPECT_EQ(copy->GetVelocity(), dynamic->GetVelocity()) << "it plays as the main score's mark";
+    score->GetActionManager()->Undo();
+    EXPECT_EQ(QString(copy->GetDisplayText()), QStringLiteral("sfzp")) << "one undo takes both back";
+    EXPECT_EQ(QString(dynamic->GetDisplayText()), QStringLiteral("sfzp"));
 }
 
 TEST_F(MarkEntriesTest, TheDynamicsBoxTakesOnlyDynamicLetters)

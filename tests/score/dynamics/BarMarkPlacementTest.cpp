@@ -4,6 +4,7 @@
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
@@ -12,10 +13,13 @@
 #include "score/midievents/CScMIDIEventMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/rhythm/CScRhythmMsg.h"
+#include "kit/score/PassiveInPlaceEditor.h"
+#include "score/services/ScEditWidgets.h"
 #include "score/services/ScEditorHost.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/texts/CScLyricMsg.h"
+#include "foundation/containers/CMPtrArray.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 
 #include <QPoint>
@@ -522,6 +526,141 @@ TEST_F(BarMarkPlacementTest, ATechniqueToolClickUnderAStaffMakesTheWordsInTheSta
         EXPECT_TRUE(OfKind(row.owner, ScKind::kExpression).isEmpty());
     }
     EXPECT_TRUE(host.warnings.isEmpty());
+}
+
+
+// The arrow keys move a selected dynamic: one at a note keeps the note's time and leans from it, so does every
+// mark of a part score; one on a bare beat is made again in the bar and at the time it is moved to.
+TEST_F(BarMarkPlacementTest, AnArrowKeyLeansADynamicFromItsNoteOrMovesItToANewTime)
+{
+    struct Row
+    {
+        const char* name;
+        bool inPart;
+        bool atNote;
+        bool horizontal;
+        bool remade;
+    };
+    const Row rows[] = {
+        {"at a note, right", false, true, true, false},
+        {"at a note, down", false, true, false, false},
+        {"on a bare beat, right", false, false, true, true},
+        {"on a bare beat, down", false, false, false, true},
+        {"part score, bare beat, right", true, false, true, false},
+        {"part score, bare beat, down", true, false, false, false},
+    };
+    int number = 0;
+    for (const Row& row : rows) {
+        CScScore* owner = row.inPart ? static_cast<CScScore*>(part) : &score;
+        // A bar of its own for each row, none of them the last of its system (a move right stays inside).
+        CScBar* bar = AllStaves(owner)[0]->GetBarAt(2 * number++);
+        if (row.atNote)
+            AddChord(bar, 480, {40});
+        auto* dynamic = new CScDynamicMsg(bar);
+        bar->AddSubObject(dynamic);
+        dynamic->SetDynamicKind(5);
+        dynamic->SetTimePosition(480);
+        dynamic->SetStaffStep(-4);
+        owner->GetSelect()->ClearSelection(false);
+        owner->GetSelect()->AddSelectObject(dynamic, true);
+        const CMPoint before = GetPositionOnPages(dynamic);
+        CMPtrArray results;
+        CScMoveRequest request{&results, 36, CMPoint()};
+        CMString name;
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("OffX"), owner, &name, true));
+        dynamic->SetAttribute(MakeActionCode(row.horizontal ? "OffX" : "OffY"), 0, &request);
+        CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+        const CMPoint step = row.horizontal ? CMPoint(36, 0) : CMPoint(0, 36);
+        ASSERT_EQ(results.GetSize(), row.remade ? 1 : 0) << row.name;
+        if (row.remade) {
+            auto* result = static_cast<CScMoveResult*>(results.GetAt(0));
+            auto* moved = qobject_cast<CScDynamicMsg*>(result->pNewObject);
+            ASSERT_NE(moved, nullptr) << row.name;
+            EXPECT_TRUE(dynamic->IsDeleted()) << row.name;
+            EXPECT_EQ(moved->GetDynamicKind(), 5) << row.name;
+            EXPECT_EQ(GetPositionOnPages(moved), before + step) << row.name;
+            if (row.horizontal) {
+                EXPECT_GT(moved->GetTimePosition(), 480) << row.name << ": a later time";
+            }
+            delete result;
+        } else {
+            EXPECT_FALSE(dynamic->IsDeleted()) << row.name;
+            EXPECT_EQ(dynamic->GetSuperObject(), bar) << row.name;
+            EXPECT_EQ(dynamic->GetTimePosition(), 480) << row.name;
+            EXPECT_EQ(dynamic->GetTimeSliceOffsetX(), row.horizontal ? 36 : 0) << row.name;
+            EXPECT_EQ(dynamic->GetStaffStepOffsetY(), row.horizontal ? 0 : 36) << row.name;
+            EXPECT_EQ(GetPositionOnPages(dynamic), before + step) << row.name;
+        }
+        owner->GetSelect()->ClearSelection(false);
+    }
+}
+
+// The editor's widgets, as far as a double click on a mark reaches them: the entry it opens and its zoom.
+class ZoomRecordingWidgets : public ScEditWidgets
+{
+public:
+    class Editor : public kit::PassiveInPlaceEditor
+    {
+    public:
+        explicit Editor(ZoomRecordingWidgets* owner) : m_owner(owner) {}
+        void SetZoom(int percent) override { m_owner->zoom = percent; }
+
+    private:
+        ZoomRecordingWidgets* m_owner;
+    };
+    void HideCaretAndRefreshViews() override {}
+    ScInPlaceEditor* OpenEditor(const ScEditorRequest& request) override
+    {
+        opened = request.pObject;
+        return new Editor(this);
+    }
+    CScObject* opened = nullptr;
+    int zoom = 0;
+};
+
+// A double click on one of several selected dynamics leaves it selected alone, opens its entry at its own
+// size and takes up the typing tool for the next marks; one beside the letters changes nothing.
+TEST_F(BarMarkPlacementTest, ADoubleClickOnADynamicOpensItsEntryAtItsSizeAndTakesUpTheTypingTool)
+{
+    ZoomRecordingWidgets widgets;
+    ScEditWidgets::Register(&widgets);
+    CScBar* bar = Bar(0, 1);
+    auto* large = new CScDynamicMsg(bar);
+    bar->AddSubObject(large);
+    large->SetDynamicKind(5);
+    large->SetSizePercent(200);
+    auto* other = new CScDynamicMsg(bar);
+    bar->AddSubObject(other);
+    other->SetDynamicKind(3);
+    other->SetOffsetPoint(600, 0);
+    CScSelect* select = score.GetSelect();
+    select->ClearSelection(false);
+    select->AddSelectObject(large, true);
+    select->AddSelectObject(other, true);
+    ASSERT_TRUE(select->IsMultiSelected());
+
+    const CMRect box = large->GetBoundRect();
+    ASSERT_FALSE(box.IsRectEmpty());
+    QPoint beside(box.right() + 80, box.bottom() + 80);
+    large->MouseDoubleClick(nullptr, &beside, 0);
+    EXPECT_TRUE(select->IsMultiSelected());
+    EXPECT_EQ(widgets.opened, nullptr);
+    EXPECT_FALSE(score.IsEditStatus());
+
+    QPoint inside((box.left() + box.right()) / 2, (box.top() + box.bottom()) / 2);
+    EXPECT_TRUE(large->MouseDoubleClick(nullptr, &inside, 0));
+    EXPECT_FALSE(select->IsMultiSelected());
+    EXPECT_FALSE(other->IsSelected());
+    EXPECT_EQ(widgets.opened, large);
+    EXPECT_EQ(widgets.zoom, 200) << "the box's letters as large as the mark's";
+    auto* tool = qobject_cast<CScDynamicMsg*>(score.GetEdit()->GetEditObject());
+    ASSERT_NE(tool, nullptr) << "the typing tool is taken up";
+    EXPECT_TRUE(tool->GetClosedToStem());
+    EXPECT_EQ(tool->GetDynamicKind(), 0);
+    EXPECT_TRUE(tool->GetDynamicString().IsEmpty());
+    score.GetEdit()->CloseEditWidgets();
+    score.GetEdit()->EndEdit(true);
+    ScEditWidgets::Reset();
 }
 
 } // namespace
