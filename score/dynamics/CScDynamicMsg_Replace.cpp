@@ -1,9 +1,9 @@
 #include "score/dynamics/CScDynamicMsg.h"
 
 #include "score/core/KindCode.h"
-#include "score/structure/CScBar.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadPlay.h"
+#include "score/structure/CScBar.h"
 
 int CScDynamicMsg::SetAttribute(int code, int value, void* data)
 {
@@ -73,7 +73,6 @@ int CScDynamicMsg::SetAttribute(int code, int value, void* data)
 
 void CScDynamicMsg::MoveByArrowKey(bool horizontal, void* request)
 {
-    CScScore* score = GetScore();
     if (!request)
         return;
     const int distance = static_cast<const CScMoveRequest*>(request)->nStep;
@@ -89,6 +88,7 @@ void CScDynamicMsg::MoveByArrowKey(bool horizontal, void* request)
     // A mark at a note belongs to that note: it keeps the note's time and only leans away from it. So does
     // every mark of a part score, which follows the main score's. A mark on a bare beat is made again where
     // the key moved it, at the time and in the bar it then stands in.
+    CScScore* score = GetScore();
     if (!score)
         return;
     Invalidate();
