@@ -9,6 +9,7 @@
 #include "dialogs/export/CExportXMLDialog.h"
 #include "kit/ModalDriver.h"
 #include "kit/TempFolder.h"
+#include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
@@ -33,12 +34,13 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include <functional>
 #include <string>
 
 namespace {
 
 // Four bars of 4/4 for one voice: a staccato C with "p" and the word "la" under it, a D, and an E tied over
-// the bar line; the tied E, a triplet of eighths and a G; four Cs; four Ds.
+// the bar line; the tied E, a triplet of eighths and a G; four Cs; four Ds, the first two under a slur.
 const char kTune[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <score-partwise version="3.1">
   <part-list><score-part id="P1"><part-name>Flute</part-name></score-part></part-list>
@@ -74,8 +76,10 @@ const char kTune[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <note><pitch><step>C</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
     </measure>
     <measure number="4">
-      <note><pitch><step>D</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
-      <note><pitch><step>D</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
+      <note><pitch><step>D</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type>
+        <notations><slur type="start" number="1"/></notations></note>
+      <note><pitch><step>D</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type>
+        <notations><slur type="stop" number="1"/></notations></note>
       <note><pitch><step>D</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
       <note><pitch><step>D</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
       <barline location="right"><bar-style>light-heavy</bar-style></barline>
@@ -189,28 +193,30 @@ protected:
         box.OffsetRect(GetPositionOnPages(object));
         return OnScreen(CMPoint((box.left() + box.right()) / 2, (box.top() + box.bottom()) / 2));
     }
-    // A point on the drawn curve of a tie: down the middle between its ends, the first point its own hit
-    // test counts as its body.
-    QPoint PointOnTie(CScTie* tie)
+    // A point on the drawn curve of a tie or slur: down the middle between its ends, the first point its own
+    // hit test counts as its body.
+    QPoint PointOnCurve(CScBaseTieSlur* curve)
     {
-        CScStem* chord = tie->GetStartNoteHead()->GetSuperStem();
-        const CMPoint origin = GetPositionOnPages(chord) - chord->GetAbsolutePos();
-        const CMPoint middle = (tie->GetStartPoint() + tie->GetEndPoint()) / 2;
+        CScObject* start = curve->GetStartNoteObject();
+        if (auto* head = qobject_cast<CScNoteHead*>(start))
+            start = head->GetSuperStem();
+        const CMPoint origin = GetPositionOnPages(start) - start->GetAbsolutePos();
+        const CMPoint middle = (curve->GetStartPoint() + curve->GetEndPoint()) / 2;
         CMDC* dc = View()->GetOverlayDC();
         QPoint found;
         for (int dy = -Bar(0)->GetLineSpace() * 2; dy <= Bar(0)->GetLineSpace() * 2 && found.isNull(); ++dy) {
-            QPoint inTie(middle.x(), middle.y() + dy);
-            if (tie->HitPart(dc, &inTie) != 0)
+            QPoint inCurve(middle.x(), middle.y() + dy);
+            if (curve->HitPart(dc, &inCurve) != 0)
                 continue;
             // The middle of the curve's stroke where it crosses the line down from its middle.
             int last = dy;
-            for (QPoint below(middle.x(), middle.y() + last + 1); tie->HitPart(dc, &below) == 0;
+            for (QPoint below(middle.x(), middle.y() + last + 1); curve->HitPart(dc, &below) == 0;
                  below.setY(below.y() + 1))
                 last = below.y() - middle.y();
             found = OnScreen(origin + CMPoint(middle.x(), middle.y() + (dy + last) / 2));
         }
         View()->ReleaseOverlayDC(dc);
-        EXPECT_FALSE(found.isNull()) << "no point of the tie is drawn";
+        EXPECT_FALSE(found.isNull()) << "no point of the curve is drawn";
         return found;
     }
     // Ctrl+E as a user answers it: no program in particular, then the file's name typed and Return.
@@ -264,42 +270,60 @@ template <typename T> T* FirstIn(CScBar* bar)
     return nullptr;
 }
 
-// The tie between bar 1 and bar 2 is taken by a click, by the eraser and by a rubber band round it alone; each
-// way, the notes stay and only the tie goes.
-TEST_F(CorrectionWindowTest, ATieIsTakenByAClickTheEraserAndARubberBand)
+// The tie between bar 1 and bar 2 and the slur over the first two notes of bar 4 are each taken by a click, by
+// the eraser and by a rubber band round the curve alone; each way, the notes stay and only the curve goes.
+TEST_F(CorrectionWindowTest, ATieAndASlurAreTakenByAClickTheEraserAndARubberBand)
 {
-    CScNoteHead* head = HeadAt(0, 960);
-    ASSERT_NE(head, nullptr);
-    for (const char* way : {"click", "eraser", "band"}) {
-        SCOPED_TRACE(way);
-        CScTie* tie = head->GetTieStartingHere();
-        ASSERT_NE(tie, nullptr);
-        const QPoint on = PointOnTie(tie);
-        if (way == std::string("click")) {
-            Click(on);
-            EXPECT_TRUE(Select()->IsObjectSelected(tie)) << "the click misses the tie";
-            Key(Qt::Key_Delete);
-        } else if (way == std::string("eraser")) {
-            Action("actionEraser")->trigger();
-            QApplication::processEvents();
-            Click(on);
-            Action("actionSelectOrEdit")->trigger();
-            QApplication::processEvents();
-        } else {
-            const int space = Bar(0)->GetLineSpace();
-            CMRect box = tie->GetBoundRect();
-            box.OffsetRect(GetPositionOnPages(head->GetSuperStem()) - head->GetSuperStem()->GetAbsolutePos());
-            Drag(OnScreen(CMPoint(box.left() - space / 2, box.top() - space)),
-                 OnScreen(CMPoint(box.right() + space / 2, box.bottom() + space)));
-            EXPECT_TRUE(Select()->IsObjectSelected(tie)) << "the band misses the tie";
-            Key(Qt::Key_Delete);
+    CScNoteHead* tiedHead = HeadAt(0, 960);
+    CScStem* slurredChord = ChordAt(3, 0);
+    ASSERT_NE(tiedHead, nullptr);
+    ASSERT_NE(slurredChord, nullptr);
+    const struct {
+        const char* curveName;
+        std::function<CScBaseTieSlur*()> curve;
+        CScObject* startNote;
+    } curves[] = {
+        {"tie", [&]() -> CScBaseTieSlur* { return tiedHead->GetTieStartingHere(); }, tiedHead},
+        {"slur",
+         [&]() -> CScBaseTieSlur* { return slurredChord->GetSlurCount() > 0 ? slurredChord->GetSlur(0) : nullptr; },
+         slurredChord},
+    };
+    for (const auto& row : curves) {
+        for (const char* way : {"click", "eraser", "band"}) {
+            SCOPED_TRACE(std::string(row.curveName) + " by " + way);
+            CScBaseTieSlur* curve = row.curve();
+            ASSERT_NE(curve, nullptr);
+            const QPoint on = PointOnCurve(curve);
+            if (way == std::string("click")) {
+                Click(on);
+                EXPECT_TRUE(Select()->IsObjectSelected(curve)) << "the click misses the curve";
+                Key(Qt::Key_Delete);
+            } else if (way == std::string("eraser")) {
+                Action("actionEraser")->trigger();
+                QApplication::processEvents();
+                Click(on);
+                Action("actionSelectOrEdit")->trigger();
+                QApplication::processEvents();
+            } else {
+                const int space = Bar(0)->GetLineSpace();
+                CScObject* start = curve->GetStartNoteObject();
+                if (auto* head = qobject_cast<CScNoteHead*>(start))
+                    start = head->GetSuperStem();
+                CMRect box = curve->GetBoundRect();
+                box.OffsetRect(GetPositionOnPages(start) - start->GetAbsolutePos());
+                Drag(OnScreen(CMPoint(box.left() - space / 2, box.top() - space)),
+                     OnScreen(CMPoint(box.right() + space / 2, box.bottom() + space)));
+                EXPECT_TRUE(Select()->IsObjectSelected(curve)) << "the band misses the curve";
+                Key(Qt::Key_Delete);
+            }
+            EXPECT_EQ(row.curve(), nullptr) << "the curve stays";
+            EXPECT_FALSE(row.startNote->IsDeleted());
+            EXPECT_NE(HeadAt(1, 0), nullptr);
+            EXPECT_NE(HeadAt(3, 480), nullptr);
+            Key(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_NE(row.curve(), nullptr) << "one undo does not give the curve back";
+            Key(Qt::Key_Escape);
         }
-        EXPECT_EQ(head->GetTieStartingHere(), nullptr) << "the tie stays";
-        EXPECT_FALSE(head->IsDeleted());
-        EXPECT_NE(HeadAt(1, 0), nullptr);
-        Key(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_NE(head->GetTieStartingHere(), nullptr) << "one undo does not give the tie back";
-        Key(Qt::Key_Escape);
     }
 }
 
