@@ -561,6 +561,13 @@ bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         // to the staff below: a volta bracket over a lower staff, say.
         if (CScBar* below = page->FindBarBelowPoint(onPage); below != bar && pressIn(below))
             return true;
+        // And the other way round: a mark under a staff (a dynamic between a piano's staves) may stand nearer
+        // the staff below, whose bar the nearer staff gives.
+        CScSystemStaff* above = bar ? SystemStaffAbove(page, point->y()) : nullptr;
+        if (above && above != bar->GetSuperSystemStaff()) {
+            if (CScBar* upper = BarOfSystemStaffAtX(above, point->x()); upper != bar && pressIn(upper))
+                return true;
+        }
         // The symbols drawn on the page outside the staves hang in the page's holder bar, which lies under no
         // point of the page's staves.
         if (CScBar* holder = page->GetAuxiSystemFirstBar(); holder != bar && pressIn(holder))

@@ -88,9 +88,33 @@ const char kTune[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </score-partwise>
 )";
 
+// One bar for piano: a C held in each staff, and "mf" under the right hand's staff.
+const char kPianoTune[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<score-partwise version="3.1">
+  <part-list><score-part id="P1"><part-name>Piano</part-name></score-part></part-list>
+  <part id="P1">
+    <measure number="1">
+      <attributes><divisions>480</divisions><key><fifths>0</fifths></key>
+        <time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves>
+        <clef number="1"><sign>G</sign><line>2</line></clef><clef number="2"><sign>F</sign><line>4</line></clef>
+      </attributes>
+      <direction placement="below"><direction-type><dynamics><mf/></dynamics></direction-type><staff>1</staff>
+      </direction>
+      <note><pitch><step>C</step><octave>5</octave></pitch><duration>1920</duration><type>whole</type>
+        <staff>1</staff></note>
+      <backup><duration>1920</duration></backup>
+      <note><pitch><step>C</step><octave>3</octave></pitch><duration>1920</duration><type>whole</type>
+        <staff>2</staff></note>
+      <barline location="right"><bar-style>light-heavy</bar-style></barline>
+    </measure>
+  </part>
+</score-partwise>
+)";
+
 class CorrectionWindowTest : public windowtest::WindowTest
 {
 protected:
+    virtual const char* Tune() const { return kTune; }
     void SetUp() override
     {
         m_oldHome = qgetenv("HOME");
@@ -106,7 +130,7 @@ protected:
         const QString path = m_folder.file(QStringLiteral("tune.musicxml"));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kTune);
+        file.write(Tune());
         file.close();
         ASSERT_TRUE(Window().ImportMusicXMLFile(path));
         ASSERT_NE(Score(), nullptr);
@@ -350,6 +374,46 @@ TEST_F(CorrectionWindowTest, ADoubleClickOpensTheEditorOfADynamicAndOfALyric)
     ASSERT_NE(lyric, nullptr);
     DoubleClick(CentreOf(lyric));
     EXPECT_NE(Score()->GetEdit()->GetActiveEditWidget(), nullptr) << "no editor on the lyric";
+}
+
+class PianoCorrectionWindowTest : public CorrectionWindowTest
+{
+protected:
+    const char* Tune() const override { return kPianoTune; }
+};
+
+// A dynamic of the right hand printed nearer the left hand's staff, as a page often has it: the bar under the
+// pointer is the left hand's, yet a click selects the dynamic and a double click opens its editor.
+TEST_F(PianoCorrectionWindowTest, AClickTakesADynamicOfTheUpperStaffStandingNearerTheLowerOne)
+{
+    CScBar* upper = Score()->GetStaffAt(0)->GetBarAt(0);
+    CScBar* lower = Score()->GetStaffAt(1)->GetBarAt(0);
+    auto* dynamic = FirstIn<CScDynamicMsg>(upper);
+    ASSERT_NE(dynamic, nullptr);
+    const int upperBottom = GetPositionOnPages(upper).y() + 4 * upper->GetLineSpace();
+    const int lowerTop = GetPositionOnPages(lower).y();
+    ASSERT_GT(lowerTop - upperBottom, 2 * upper->GetLineSpace()) << "the staves stand too close for the case";
+    CMRect box = dynamic->GetBoundRect();
+    box.OffsetRect(GetPositionOnPages(dynamic));
+    const int target = lowerTop - (lowerTop - upperBottom) / 4;
+    dynamic->SetPosY(dynamic->GetPosY() + target - (box.top() + box.bottom()) / 2);
+    // Away from the held notes at the bar's start, as under a later beat.
+    dynamic->SetPosX(dynamic->GetPosX() + upper->GetBarRealWidth() / 2);
+    View()->update();
+    QApplication::processEvents();
+    const QPoint at = CentreOf(dynamic);
+    ASSERT_GT(View()->GetMDC()->DPtoLP(CMPoint(at)).y(), (upperBottom + lowerTop) / 2)
+        << "the dynamic does not stand nearer the lower staff";
+    Click(at);
+    EXPECT_TRUE(Select()->IsObjectSelected(dynamic)) << "the click misses the dynamic";
+    Key(Qt::Key_Escape);
+    DoubleClick(at);
+    EXPECT_NE(Score()->GetEdit()->GetActiveEditWidget(), nullptr) << "no editor on the dynamic";
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+    Click(at);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(FirstIn<CScDynamicMsg>(upper), nullptr) << "Delete leaves the dynamic";
 }
 
 TEST_F(CorrectionWindowTest, AShortDragOnAChordLeavesItInItsBar)
