@@ -13,6 +13,7 @@
 #include "score/core/KindCode.h"
 #include "score/spanners/CScMultiBarMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
@@ -159,6 +160,24 @@ CScTie* FindTieAt(CMDC* dc, CScPage* page, CMPoint point)
                 if (tie && !tie->IsDeleted() && tie->HitPart(dc, &inTie) >= 0)
                     found = tie;
             }
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The slur of a chord of the current voice drawn under a point of the score on a page, null when there is none.
+// Its points lie in the absolute frame of its notes, as a tie's do.
+CScSlur* FindSlurAt(CMDC* dc, CScPage* page, CMPoint point)
+{
+    CScSlur* found = nullptr;
+    VisitChordsOfCurrentVoice(page, [&](CScBar* bar, CScStem* chord) {
+        const CMPoint absolute = point - bar->GetPositionOnPages() + bar->GetAbsolutePos();
+        for (int i = 0; i < chord->GetSlurCount() && !found; ++i) {
+            CScSlur* slur = chord->GetSlur(static_cast<short>(i));
+            QPoint inSlur(absolute.x(), absolute.y());
+            if (slur && !slur->IsDeleted() && slur->HitPart(dc, &inSlur) >= 0)
+                found = slur;
         }
         return found != nullptr;
     });
@@ -491,11 +510,13 @@ void CScoreView::ClickActionAt(QPoint point, int modifiers)
     CScObject* object = score->HitTest(dc, &logical);
     if ((!object || object->IsKindOf(ScKind::kSystemStaff) || object->IsKindOf(ScKind::kBar)) && page) {
         // The page's own hit test stops at its system staves and bars; the notes lie in the staves' bars, and
-        // a tie hangs in the head it starts from.
+        // a tie hangs in the head it starts from, a slur in the chords it joins.
         if (CScNoteHead* head = FindHeadAt(page, CMPoint(logical)))
             object = head;
         else if (CScTie* tie = FindTieAt(dc, page, CMPoint(logical)))
             object = tie;
+        else if (CScSlur* slur = FindSlurAt(dc, page, CMPoint(logical)))
+            object = slur;
     }
     short part = -1;
     if (object && (object->IsKindOf(ScKind::kNoteHead) || object->IsKindOf(ScKind::kBar))) {

@@ -11,6 +11,7 @@
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScBaseGraphicMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
@@ -560,6 +561,13 @@ bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         // to the staff below: a volta bracket over a lower staff, say.
         if (CScBar* below = page->FindBarBelowPoint(onPage); below != bar && pressIn(below))
             return true;
+        // And the other way round: a mark under a staff (a dynamic between a piano's staves) may stand nearer
+        // the staff below, whose bar the nearer staff gives.
+        CScSystemStaff* above = bar ? SystemStaffAbove(page, point->y()) : nullptr;
+        if (above && above != bar->GetSuperSystemStaff()) {
+            if (CScBar* upper = BarOfSystemStaffAtX(above, point->x()); upper != bar && pressIn(upper))
+                return true;
+        }
         // The symbols drawn on the page outside the staves hang in the page's holder bar, which lies under no
         // point of the page's staves.
         if (CScBar* holder = page->GetAuxiSystemFirstBar(); holder != bar && pressIn(holder))
@@ -1069,25 +1077,25 @@ CMRect PieceBox(CMPoint from, CMPoint fromVector, CMPoint to, CMPoint toVector, 
     return box;
 }
 
-// A tie broken by a system end shows a piece in each system: a band round either piece takes it, as a
-// click on either does. A whole tie is in its start note's frame, the piece after the break in its end
+// A tie or slur broken by a system end shows a piece in each system: a band round either piece takes it, as a
+// click on either does. A whole curve is in its start note's frame, the piece after the break in its end
 // note's.
-bool TieLiesInBand(CScTie* tie, const CMRect& band)
+bool CurveLiesInBand(CScBaseTieSlur* curve, const CMRect& band)
 {
-    if (!tie->IsCrossSystem()) {
-        CMRect box = tie->GetBoundRect();
-        box.OffsetRect(GetMouseFrameOnPages(tie));
+    if (!curve->IsCrossSystem()) {
+        CMRect box = curve->GetBoundRect();
+        box.OffsetRect(GetMouseFrameOnPages(curve));
         return BoxLiesInBand(box, band);
     }
-    const CMRect startPiece = PieceBox(tie->GetStartPoint(), tie->GetStartVector(), tie->GetVirEndPoint(),
-                                       tie->GetVirEndVectorOrDefault(), GetMouseFrameOnPages(tie));
+    const CMRect startPiece = PieceBox(curve->GetStartPoint(), curve->GetStartVector(), curve->GetVirEndPoint(),
+                                       curve->GetVirEndVectorOrDefault(), GetMouseFrameOnPages(curve));
     if (BoxLiesInBand(startPiece, band))
         return true;
-    CScObject* end = tie->GetEndNoteObject();
+    CScObject* end = curve->GetEndNoteObject();
     if (!end)
         return false;
-    const CMRect endPiece = PieceBox(tie->GetVirStartPoint(), tie->GetVirStartVectorOrDefault(),
-                                     tie->GetEndPoint(), tie->GetEndVector(),
+    const CMRect endPiece = PieceBox(curve->GetVirStartPoint(), curve->GetVirStartVectorOrDefault(),
+                                     curve->GetEndPoint(), curve->GetEndVector(),
                                      GetPositionOnPages(end) - end->GetAbsolutePos());
     return BoxLiesInBand(endPiece, band);
 }
@@ -1122,14 +1130,24 @@ void CScSelect::AddObjectsInRect(const CMRect& band)
                 const CMRect rect = GetRectOnPages(sub);
                 if (!rect.IsRectEmpty() && band.PtInRect(rect.topLeft()) && band.PtInRect(rect.bottomRight()))
                     AddSelectObject(sub, false);
-                // A tie hangs in no bar but in the head it starts from, its box in its notes' frame.
+                // A tie hangs in no bar but in the head it starts from, and a slur in the chords it joins (taken
+                // at its first), each box in its notes' frame.
                 auto* chord = qobject_cast<CScStem*>(sub);
-                for (int h = 0; chord && !chord->IsDeleted() && h < chord->GetNoteHeadCount(); ++h) {
+                if (!chord || chord->IsDeleted())
+                    continue;
+                for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
                     CScTie* tie = chord->GetNoteHead(h) ? chord->GetNoteHead(h)->GetTieStartingHere() : nullptr;
                     if (!tie || tie->IsDeleted() || IsObjectSelected(tie))
                         continue;
-                    if (TieLiesInBand(tie, band))
+                    if (CurveLiesInBand(tie, band))
                         AddSelectObject(tie, false);
+                }
+                for (int i = 0; i < chord->GetSlurCount(); ++i) {
+                    CScSlur* slur = chord->GetSlur(static_cast<short>(i));
+                    if (!slur || slur->IsDeleted() || slur->GetStartNoteObject() != chord || IsObjectSelected(slur))
+                        continue;
+                    if (CurveLiesInBand(slur, band))
+                        AddSelectObject(slur, false);
                 }
             }
         };

@@ -9,6 +9,7 @@
 #include "dialogs/export/CExportXMLDialog.h"
 #include "kit/ModalDriver.h"
 #include "kit/TempFolder.h"
+#include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
@@ -33,12 +34,13 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include <functional>
 #include <string>
 
 namespace {
 
 // Four bars of 4/4 for one voice: a staccato C with "p" and the word "la" under it, a D, and an E tied over
-// the bar line; the tied E, a triplet of eighths and a G; four Cs; four Ds.
+// the bar line; the tied E, a triplet of eighths and a G; four Cs; four Ds, the first two under a slur.
 const char kTune[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <score-partwise version="3.1">
   <part-list><score-part id="P1"><part-name>Flute</part-name></score-part></part-list>
@@ -74,10 +76,35 @@ const char kTune[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <note><pitch><step>C</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
     </measure>
     <measure number="4">
+      <note><pitch><step>D</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type>
+        <notations><slur type="start" number="1"/></notations></note>
+      <note><pitch><step>D</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type>
+        <notations><slur type="stop" number="1"/></notations></note>
       <note><pitch><step>D</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
       <note><pitch><step>D</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
-      <note><pitch><step>D</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
-      <note><pitch><step>D</step><octave>5</octave></pitch><duration>480</duration><type>quarter</type></note>
+      <barline location="right"><bar-style>light-heavy</bar-style></barline>
+    </measure>
+  </part>
+</score-partwise>
+)";
+
+// One bar for piano: a C held in each staff, and "mf" under the right hand's staff.
+const char kPianoTune[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<score-partwise version="3.1">
+  <part-list><score-part id="P1"><part-name>Piano</part-name></score-part></part-list>
+  <part id="P1">
+    <measure number="1">
+      <attributes><divisions>480</divisions><key><fifths>0</fifths></key>
+        <time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves>
+        <clef number="1"><sign>G</sign><line>2</line></clef><clef number="2"><sign>F</sign><line>4</line></clef>
+      </attributes>
+      <direction placement="below"><direction-type><dynamics><mf/></dynamics></direction-type><staff>1</staff>
+      </direction>
+      <note><pitch><step>C</step><octave>5</octave></pitch><duration>1920</duration><type>whole</type>
+        <staff>1</staff></note>
+      <backup><duration>1920</duration></backup>
+      <note><pitch><step>C</step><octave>3</octave></pitch><duration>1920</duration><type>whole</type>
+        <staff>2</staff></note>
       <barline location="right"><bar-style>light-heavy</bar-style></barline>
     </measure>
   </part>
@@ -87,6 +114,7 @@ const char kTune[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 class CorrectionWindowTest : public windowtest::WindowTest
 {
 protected:
+    virtual const char* Tune() const { return kTune; }
     void SetUp() override
     {
         m_oldHome = qgetenv("HOME");
@@ -102,7 +130,7 @@ protected:
         const QString path = m_folder.file(QStringLiteral("tune.musicxml"));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kTune);
+        file.write(Tune());
         file.close();
         ASSERT_TRUE(Window().ImportMusicXMLFile(path));
         ASSERT_NE(Score(), nullptr);
@@ -189,28 +217,30 @@ protected:
         box.OffsetRect(GetPositionOnPages(object));
         return OnScreen(CMPoint((box.left() + box.right()) / 2, (box.top() + box.bottom()) / 2));
     }
-    // A point on the drawn curve of a tie: down the middle between its ends, the first point its own hit
-    // test counts as its body.
-    QPoint PointOnTie(CScTie* tie)
+    // A point on the drawn curve of a tie or slur: down the middle between its ends, the first point its own
+    // hit test counts as its body.
+    QPoint PointOnCurve(CScBaseTieSlur* curve)
     {
-        CScStem* chord = tie->GetStartNoteHead()->GetSuperStem();
-        const CMPoint origin = GetPositionOnPages(chord) - chord->GetAbsolutePos();
-        const CMPoint middle = (tie->GetStartPoint() + tie->GetEndPoint()) / 2;
+        CScObject* start = curve->GetStartNoteObject();
+        if (auto* head = qobject_cast<CScNoteHead*>(start))
+            start = head->GetSuperStem();
+        const CMPoint origin = GetPositionOnPages(start) - start->GetAbsolutePos();
+        const CMPoint middle = (curve->GetStartPoint() + curve->GetEndPoint()) / 2;
         CMDC* dc = View()->GetOverlayDC();
         QPoint found;
         for (int dy = -Bar(0)->GetLineSpace() * 2; dy <= Bar(0)->GetLineSpace() * 2 && found.isNull(); ++dy) {
-            QPoint inTie(middle.x(), middle.y() + dy);
-            if (tie->HitPart(dc, &inTie) != 0)
+            QPoint inCurve(middle.x(), middle.y() + dy);
+            if (curve->HitPart(dc, &inCurve) != 0)
                 continue;
             // The middle of the curve's stroke where it crosses the line down from its middle.
             int last = dy;
-            for (QPoint below(middle.x(), middle.y() + last + 1); tie->HitPart(dc, &below) == 0;
+            for (QPoint below(middle.x(), middle.y() + last + 1); curve->HitPart(dc, &below) == 0;
                  below.setY(below.y() + 1))
                 last = below.y() - middle.y();
             found = OnScreen(origin + CMPoint(middle.x(), middle.y() + (dy + last) / 2));
         }
         View()->ReleaseOverlayDC(dc);
-        EXPECT_FALSE(found.isNull()) << "no point of the tie is drawn";
+        EXPECT_FALSE(found.isNull()) << "no point of the curve is drawn";
         return found;
     }
     // Ctrl+E as a user answers it: no program in particular, then the file's name typed and Return.
@@ -264,42 +294,60 @@ template <typename T> T* FirstIn(CScBar* bar)
     return nullptr;
 }
 
-// The tie between bar 1 and bar 2 is taken by a click, by the eraser and by a rubber band round it alone; each
-// way, the notes stay and only the tie goes.
-TEST_F(CorrectionWindowTest, ATieIsTakenByAClickTheEraserAndARubberBand)
+// The tie between bar 1 and bar 2 and the slur over the first two notes of bar 4 are each taken by a click, by
+// the eraser and by a rubber band round the curve alone; each way, the notes stay and only the curve goes.
+TEST_F(CorrectionWindowTest, ATieAndASlurAreTakenByAClickTheEraserAndARubberBand)
 {
-    CScNoteHead* head = HeadAt(0, 960);
-    ASSERT_NE(head, nullptr);
-    for (const char* way : {"click", "eraser", "band"}) {
-        SCOPED_TRACE(way);
-        CScTie* tie = head->GetTieStartingHere();
-        ASSERT_NE(tie, nullptr);
-        const QPoint on = PointOnTie(tie);
-        if (way == std::string("click")) {
-            Click(on);
-            EXPECT_TRUE(Select()->IsObjectSelected(tie)) << "the click misses the tie";
-            Key(Qt::Key_Delete);
-        } else if (way == std::string("eraser")) {
-            Action("actionEraser")->trigger();
-            QApplication::processEvents();
-            Click(on);
-            Action("actionSelectOrEdit")->trigger();
-            QApplication::processEvents();
-        } else {
-            const int space = Bar(0)->GetLineSpace();
-            CMRect box = tie->GetBoundRect();
-            box.OffsetRect(GetPositionOnPages(head->GetSuperStem()) - head->GetSuperStem()->GetAbsolutePos());
-            Drag(OnScreen(CMPoint(box.left() - space / 2, box.top() - space)),
-                 OnScreen(CMPoint(box.right() + space / 2, box.bottom() + space)));
-            EXPECT_TRUE(Select()->IsObjectSelected(tie)) << "the band misses the tie";
-            Key(Qt::Key_Delete);
+    CScNoteHead* tiedHead = HeadAt(0, 960);
+    CScStem* slurredChord = ChordAt(3, 0);
+    ASSERT_NE(tiedHead, nullptr);
+    ASSERT_NE(slurredChord, nullptr);
+    const struct {
+        const char* curveName;
+        std::function<CScBaseTieSlur*()> curve;
+        CScObject* startNote;
+    } curves[] = {
+        {"tie", [&]() -> CScBaseTieSlur* { return tiedHead->GetTieStartingHere(); }, tiedHead},
+        {"slur",
+         [&]() -> CScBaseTieSlur* { return slurredChord->GetSlurCount() > 0 ? slurredChord->GetSlur(0) : nullptr; },
+         slurredChord},
+    };
+    for (const auto& row : curves) {
+        for (const char* way : {"click", "eraser", "band"}) {
+            SCOPED_TRACE(std::string(row.curveName) + " by " + way);
+            CScBaseTieSlur* curve = row.curve();
+            ASSERT_NE(curve, nullptr);
+            const QPoint on = PointOnCurve(curve);
+            if (way == std::string("click")) {
+                Click(on);
+                EXPECT_TRUE(Select()->IsObjectSelected(curve)) << "the click misses the curve";
+                Key(Qt::Key_Delete);
+            } else if (way == std::string("eraser")) {
+                Action("actionEraser")->trigger();
+                QApplication::processEvents();
+                Click(on);
+                Action("actionSelectOrEdit")->trigger();
+                QApplication::processEvents();
+            } else {
+                const int space = Bar(0)->GetLineSpace();
+                CScObject* start = curve->GetStartNoteObject();
+                if (auto* head = qobject_cast<CScNoteHead*>(start))
+                    start = head->GetSuperStem();
+                CMRect box = curve->GetBoundRect();
+                box.OffsetRect(GetPositionOnPages(start) - start->GetAbsolutePos());
+                Drag(OnScreen(CMPoint(box.left() - space / 2, box.top() - space)),
+                     OnScreen(CMPoint(box.right() + space / 2, box.bottom() + space)));
+                EXPECT_TRUE(Select()->IsObjectSelected(curve)) << "the band misses the curve";
+                Key(Qt::Key_Delete);
+            }
+            EXPECT_EQ(row.curve(), nullptr) << "the curve stays";
+            EXPECT_FALSE(row.startNote->IsDeleted());
+            EXPECT_NE(HeadAt(1, 0), nullptr);
+            EXPECT_NE(HeadAt(3, 480), nullptr);
+            Key(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_NE(row.curve(), nullptr) << "one undo does not give the curve back";
+            Key(Qt::Key_Escape);
         }
-        EXPECT_EQ(head->GetTieStartingHere(), nullptr) << "the tie stays";
-        EXPECT_FALSE(head->IsDeleted());
-        EXPECT_NE(HeadAt(1, 0), nullptr);
-        Key(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_NE(head->GetTieStartingHere(), nullptr) << "one undo does not give the tie back";
-        Key(Qt::Key_Escape);
     }
 }
 
@@ -326,6 +374,46 @@ TEST_F(CorrectionWindowTest, ADoubleClickOpensTheEditorOfADynamicAndOfALyric)
     ASSERT_NE(lyric, nullptr);
     DoubleClick(CentreOf(lyric));
     EXPECT_NE(Score()->GetEdit()->GetActiveEditWidget(), nullptr) << "no editor on the lyric";
+}
+
+class PianoCorrectionWindowTest : public CorrectionWindowTest
+{
+protected:
+    const char* Tune() const override { return kPianoTune; }
+};
+
+// A dynamic of the right hand printed nearer the left hand's staff, as a page often has it: the bar under the
+// pointer is the left hand's, yet a click selects the dynamic and a double click opens its editor.
+TEST_F(PianoCorrectionWindowTest, AClickTakesADynamicOfTheUpperStaffStandingNearerTheLowerOne)
+{
+    CScBar* upper = Score()->GetStaffAt(0)->GetBarAt(0);
+    CScBar* lower = Score()->GetStaffAt(1)->GetBarAt(0);
+    auto* dynamic = FirstIn<CScDynamicMsg>(upper);
+    ASSERT_NE(dynamic, nullptr);
+    const int upperBottom = GetPositionOnPages(upper).y() + 4 * upper->GetLineSpace();
+    const int lowerTop = GetPositionOnPages(lower).y();
+    ASSERT_GT(lowerTop - upperBottom, 2 * upper->GetLineSpace()) << "the staves stand too close for the case";
+    CMRect box = dynamic->GetBoundRect();
+    box.OffsetRect(GetPositionOnPages(dynamic));
+    const int target = lowerTop - (lowerTop - upperBottom) / 4;
+    dynamic->SetPosY(dynamic->GetPosY() + target - (box.top() + box.bottom()) / 2);
+    // Away from the held notes at the bar's start, as under a later beat.
+    dynamic->SetPosX(dynamic->GetPosX() + upper->GetBarRealWidth() / 2);
+    View()->update();
+    QApplication::processEvents();
+    const QPoint at = CentreOf(dynamic);
+    ASSERT_GT(View()->GetMDC()->DPtoLP(CMPoint(at)).y(), (upperBottom + lowerTop) / 2)
+        << "the dynamic does not stand nearer the lower staff";
+    Click(at);
+    EXPECT_TRUE(Select()->IsObjectSelected(dynamic)) << "the click misses the dynamic";
+    Key(Qt::Key_Escape);
+    DoubleClick(at);
+    EXPECT_NE(Score()->GetEdit()->GetActiveEditWidget(), nullptr) << "no editor on the dynamic";
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+    Click(at);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(FirstIn<CScDynamicMsg>(upper), nullptr) << "Delete leaves the dynamic";
 }
 
 TEST_F(CorrectionWindowTest, AShortDragOnAChordLeavesItInItsBar)
