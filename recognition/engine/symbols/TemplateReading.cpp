@@ -6,7 +6,6 @@
 #include "recognition/engine/core/SymbolTemplates.h"
 #include "recognition/engine/registry/EngineObjectIds.h"
 #include "recognition/engine/staff/StaffTable.h"
-#include "recognition/engine/symbols/FlatBowls.h"
 
 #include <cstdlib>
 #include <utility>
@@ -762,8 +761,5 @@ void FindSymbolCandidates(SymbolCandidates* pOut, const uint8_t* pImage, const S
             pOut->nCount += 1;
         }
     }
-    // A flat a blurred copy prints thicker than every flat template's margin is still told by its build.
-    if (pOut->nCount == 0)
-        ReadFlatByShape(pOut, pImage, rect, nStaff);
     *pnAnchorRow = SymbolAnchorRow(*pOut, pImage, rect);
 }

@@ -263,14 +263,15 @@ TEST_F(FlatBowls, APieceBuiltAsAFlatThatReadsAsNothingIsAFlat)
             SymbolCandidates readings{};
             int nAnchor = -1;
             FindSymbolCandidates(&readings, image.ink.data(), rect, &nAnchor);
-            EXPECT_EQ(ShapedAsFlat(image.ink.data(), rect, c.staff), c.flat) << nSeed;
+            ASSERT_EQ(readings.nCount, 0) << nSeed;
+            EXPECT_EQ(ReadFlatByShape(&readings, image.ink.data(), rect, c.staff), c.flat) << nSeed;
             if (c.flat) {
                 ASSERT_EQ(readings.nCount, 1) << nSeed;
                 EXPECT_EQ(readings.anKind[0], 45);
                 // Read at the plain limit, where a lone sign is still weighed as one.
                 EXPECT_LT(readings.anCost[0], 1024);
                 // The bowl's row, not the box's top, is the line the flat stands for.
-                EXPECT_GT(nAnchor, rect.nTop + image.h / 2) << nSeed;
+                EXPECT_GT(SymbolAnchorRow(readings, image.ink.data(), rect), rect.nTop + image.h / 2) << nSeed;
             } else {
                 EXPECT_EQ(readings.nCount, 0) << nSeed;
             }
