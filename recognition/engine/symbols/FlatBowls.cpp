@@ -90,7 +90,8 @@ bool ShapedAsFlat(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff
     return EnclosedWhiteInLowerHalf(pImage, w, h) >= std::max(4, nSide * nSide);
 }
 
-bool ReadFlatByShape(SymbolCandidates* pReadings, const uint8_t* pImage, const SymbolImageRect& rect, int nStaff)
+bool ReadFlatByShape(SymbolCandidates* pReadings, const uint8_t* pImage, const SymbolImageRect& rect,
+                     int nStaff)
 {
     if (!pReadings || !pImage || pReadings->nCount != 0 || nStaff < 0 || !ShapedAsFlat(pImage, rect, nStaff))
         return false;

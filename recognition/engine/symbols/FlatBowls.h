@@ -26,4 +26,5 @@ bool ShapedAsFlat(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff
 // A piece that reads as nothing at all but is built as a flat is one printed thicker than the templates'
 // margin reaches (a blurred and turned copy): it is read as a flat at its template's limit. True when
 // *pReadings, empty before, now holds that flat.
-bool ReadFlatByShape(SymbolCandidates* pReadings, const uint8_t* pImage, const SymbolImageRect& rect, int nStaff);
+bool ReadFlatByShape(SymbolCandidates* pReadings, const uint8_t* pImage, const SymbolImageRect& rect,
+                     int nStaff);

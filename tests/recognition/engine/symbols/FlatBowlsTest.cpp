@@ -52,7 +52,12 @@ void DrawFlag(Image* pImage, int x0, int y0, int sp)
 // A piece as a blurred copy turned by a degree and speckled prints it, the noisy copies' way: each of the
 // drawer's strokes a third of a space thick, every point turned by dAngle degrees about the box's centre, and
 // one pixel in three hundred set to ink or paper at random.
-enum class Piece { Flat, Natural, StemDownHead };
+enum class Piece
+{
+    Flat,
+    Natural,
+    StemDownHead
+};
 Image DrawBlurredTurned(Piece piece, int sp, double dAngle, uint32_t nSeed)
 {
     Image upright(2 * sp, 4 * sp);
@@ -143,7 +148,8 @@ Image DrawBlurredTurned(Piece piece, int sp, double dAngle, uint32_t nSeed)
     Image cut(nRight - nLeft, nBottom - nTop);
     for (int y = 0; y < cut.h; ++y)
         for (int x = 0; x < cut.w; ++x)
-            cut.ink[static_cast<size_t>(y) * cut.w + x] = piece.ink[static_cast<size_t>(y + nTop) * turned.w + x + nLeft];
+            cut.ink[static_cast<size_t>(y) * cut.w + x] =
+                piece.ink[static_cast<size_t>(y + nTop) * turned.w + x + nLeft];
     return cut;
 }
 
