@@ -332,6 +332,9 @@ void InterpretOtherSymbolCluster(BLLINK* pNode)
         FindSymbolCandidates(&c.readings, gSymbolGrouping.pbOtherSymbolMask, rect, &c.nAnchorRow);
         PreferBracketedSign(&c.readings, &c.nAnchorRow, gSymbolGrouping.pbOtherSymbolMask, rect);
         PreferClosedBowlFlat(&c.readings, gSymbolGrouping.pbOtherSymbolMask, rect);
+        // A flat a blurred copy prints thicker than every flat template's margin is still told by its build.
+        if (ReadFlatByShape(&c.readings, gSymbolGrouping.pbOtherSymbolMask, rect, NearestStaffOfRect(rect)))
+            c.nAnchorRow = SymbolAnchorRow(c.readings, gSymbolGrouping.pbOtherSymbolMask, rect);
         // A sign whose ink a curve's end joins is one piece with it; where that piece reads as nothing, the
         // sign cut free of the curve stands for it, in its own box.
         SymbolImageRect sign{};

@@ -59,6 +59,48 @@ int EnclosedWhiteInLowerHalf(const uint8_t* pImage, int w, int h)
 
 } // namespace
 
+bool ShapedAsFlat(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff)
+{
+    const int w = rect.nRight - rect.nLeft;
+    const int h = rect.nBottom - rect.nTop;
+    if (w < ScaleByStaffSpaceOf(nStaff, 50) || w > ScaleByStaffSpaceOf(nStaff, 140) ||
+        h < ScaleByStaffSpaceOf(nStaff, 180) || h > ScaleByStaffSpaceOf(nStaff, 360))
+        return false;
+    // Standing on the staff, not in a text below or above it (a lyric's letter b is built alike).
+    const int c = (rect.nLeft + rect.nRight) / 2;
+    if (rect.nBottom <= GetStaffLineY(nStaff, 0, c) || rect.nTop >= GetStaffLineY(nStaff, 4, c))
+        return false;
+    auto ink = [&](int y, int x) { return pImage[static_cast<std::size_t>(y) * w + x] != 0; };
+    int nStemRight = -1;
+    for (int x = 0; x < std::max(1, w / 3); ++x) {
+        int nInk = 0;
+        for (int y = 0; y < h; ++y)
+            nInk += ink(y, x) ? 1 : 0;
+        if (nInk * 100 >= h * 85)
+            nStemRight = x;
+    }
+    if (nStemRight < 0)
+        return false;
+    const int nClear = std::max(nStemRight + 2, w * 45 / 100);
+    for (int y = 0; y < h / 3; ++y)
+        for (int x = nClear; x < w; ++x)
+            if (ink(y, x))
+                return false;
+    const int nSide = ScaleByStaffSpaceOf(nStaff, 20);
+    return EnclosedWhiteInLowerHalf(pImage, w, h) >= std::max(4, nSide * nSide);
+}
+
+bool ReadFlatByShape(SymbolCandidates* pReadings, const uint8_t* pImage, const SymbolImageRect& rect,
+                     int nStaff)
+{
+    if (!pReadings || !pImage || pReadings->nCount != 0 || nStaff < 0 || !ShapedAsFlat(pImage, rect, nStaff))
+        return false;
+    pReadings->anKind[0] = kFlat;
+    pReadings->anCost[0] = kTemplateLimitCost - 1;
+    pReadings->nCount = 1;
+    return true;
+}
+
 bool PreferClosedBowlFlat(SymbolCandidates* pReadings, const uint8_t* pImage, const SymbolImageRect& rect)
 {
     if (!pReadings || !pImage || pReadings->nCount < 1)

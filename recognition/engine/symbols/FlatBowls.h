@@ -16,3 +16,15 @@
 // *pReadings, at the cost the flag had, or a flat in front was given the limit's cost; the readings are
 // untouched otherwise.
 bool PreferClosedBowlFlat(SymbolCandidates* pReadings, const uint8_t* pImage, const SymbolImageRect& rect);
+
+// A flat's own build, whatever its face and however thick a blurred copy prints it: an upright at the left
+// running its whole height, nothing right of it in its upper third, and at its foot a bowl that holds a hole
+// of white. A natural's second upright stands in that upper third, a stem-down note's head at its top.
+// pImage is the rectangle's ink, as above; nStaff the staff it stands on.
+bool ShapedAsFlat(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff);
+
+// A piece that reads as nothing at all but is built as a flat is one printed thicker than the templates'
+// margin reaches (a blurred and turned copy): it is read as a flat at its template's limit. True when
+// *pReadings, empty before, now holds that flat.
+bool ReadFlatByShape(SymbolCandidates* pReadings, const uint8_t* pImage, const SymbolImageRect& rect,
+                     int nStaff);
