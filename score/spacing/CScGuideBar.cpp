@@ -1,7 +1,6 @@
 // The column's mapping between musical time and x, and the operations on its time slices.
 #include "score/spacing/CScGuideBar.h"
 
-#include "foundation/services/ApplicationMode.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/notes/CScBaseNote.h"
@@ -173,11 +172,8 @@ int CScGuideBar::FindTimeAtPosX(int x, unsigned char mode, int* remainder)
     }
     const int loTime = prev ? prev->GetStoredTimePosition() : 0;
     int loX = prev ? GetTimeSlicePosX(prev) : m_nNoteStart;
-    // Where x is computed from time, past the last slice of an overfull bar x to time runs to the same end as
-    // time to x, so that an object placed there finds its time again. The scan layout answers stored x, with
-    // no inverse to keep, and reads a recognised object's time from where it stands within the nominal bar.
-    const bool scan = ApplicationMode::Get() == ApplicationMode::kScan;
-    const int hiTime = next ? next->GetStoredTimePosition() : scan ? GetBarDuration() : GetHighBoundTime();
+    // The same end as time to x: an object placed after the last slice of an overfull bar finds its time again.
+    const int hiTime = next ? next->GetStoredTimePosition() : GetHighBoundTime();
     const int hiX = next ? GetTimeSlicePosX(next) : GetNoteAreaEnd();
     if (hiX == loX)
         --loX;
