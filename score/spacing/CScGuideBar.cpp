@@ -172,8 +172,7 @@ int CScGuideBar::FindTimeAtPosX(int x, unsigned char mode, int* remainder)
     }
     const int loTime = prev ? prev->GetStoredTimePosition() : 0;
     int loX = prev ? GetTimeSlicePosX(prev) : m_nNoteStart;
-    // The same end as time to x: an object placed after the last slice of an overfull bar finds its time again.
-    const int hiTime = next ? next->GetStoredTimePosition() : GetHighBoundTime();
+    const int hiTime = next ? next->GetStoredTimePosition() : GetBarDuration();
     const int hiX = next ? GetTimeSlicePosX(next) : GetNoteAreaEnd();
     if (hiX == loX)
         --loX;

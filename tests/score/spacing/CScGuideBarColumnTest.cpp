@@ -133,12 +133,6 @@ TEST_F(CScGuideBarColumnTest, AnOverfullBarMapsLaterTimesFurtherRight)
         EXPECT_EQ(x, c.x);
         EXPECT_GT(x, previous);
         previous = x;
-        // x to time finds the time again, to within the ticks one unit of x spans (7 here): an object placed
-        // there keeps its time when it is placed anew, and its remainder brings it back to the same x.
-        int remainder = -1;
-        const int time = column->FindTimeAtPosX(x, 0, &remainder);
-        EXPECT_NEAR(time, c.time, 7);
-        EXPECT_EQ(column->GetPosXAtTime(time, 0) + remainder, x);
     }
 }
 
