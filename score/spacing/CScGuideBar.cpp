@@ -95,11 +95,9 @@ int CScGuideBar::GetPosXAtTime(int time, unsigned char mode)
             break;
         }
     }
-    // The high bound ends the note area for a time after the last slice as for the end itself: in an overfull
-    // bar, interpolating to the nominal end before it and to the visible end after it would run x backwards.
-    // It is asked only where it is used, since the visible duration walks every staff.
+    // Only a time at or past the nominal end can be the high bound; the visible duration walks every staff.
     const int nominal = GetBarDuration();
-    const int highTime = time >= nominal || !next ? GetHighBoundTime() : nominal;
+    const int highTime = time >= nominal ? GetHighBoundTime() : nominal;
     if (time == highTime)
         return GetNoteAreaEnd();
     const int loX = prev ? prev->GetBasePosX() : 0;

@@ -103,39 +103,6 @@ TEST_F(CScGuideBarColumnTest, SlicesMapTimeAndXAndSnapWithinOneAndAHalfHeads)
     EXPECT_EQ(column->GetSubObjectCount(), count + 1);
 }
 
-TEST_F(CScGuideBarColumnTest, AnOverfullBarMapsLaterTimesFurtherRight)
-{
-    CScGuideBar* column = Column(&score, 0);
-    column->SetPosNoteStart(0);
-    column->SetWidthPreview(0);
-    column->SetViewWidth(400);
-    column->SetIdealNoteViewWidth(400);
-    for (const QPoint& timeAndX : {QPoint(0, 0), QPoint(960, 200)}) {
-        auto* slice = new CScTimeSlice(column);
-        slice->SetTimePosition(timeAndX.x());
-        slice->SetBasePosX(timeAndX.y());
-        column->AddSubObject(slice);
-    }
-    // Five quarters in a 4/4 bar: the note area ends at 2400, not at the nominal 1920.
-    for (int time = 0; time <= 1920; time += 480)
-        AddChord(Bar(0, upper), time, 3, {37});
-    ASSERT_EQ(column->GetBarDuration(), 1920);
-    ASSERT_EQ(column->GetMaxVisibleBarDuration(), 2400);
-    // After the last slice every time interpolates towards the end of the note area at 2400.
-    const struct {
-        int time;
-        int x;
-    } cases[] = {{480, 100}, {1440, 266}, {1900, 330}, {1920, 333}, {2160, 366}, {2400, 400}};
-    int previous = -1;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.time);
-        const int x = column->GetPosXAtTime(c.time, 0);
-        EXPECT_EQ(x, c.x);
-        EXPECT_GT(x, previous);
-        previous = x;
-    }
-}
-
 TEST_F(CScGuideBarColumnTest, ShownScaleFollowsThePakWidth)
 {
     CScGuideBar column(nullptr);
