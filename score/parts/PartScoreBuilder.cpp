@@ -186,6 +186,9 @@ bool PartScoreBuilder::Run()
         m_pTarget->ToggleTransposedView(true);
     }
     DistributeBars();
+    // The dashed forms the full score's layout chose mean nothing on the part's own systems: every slur and
+    // tie is laid out again for them.
+    m_pTarget->NormalizeSlurDirections();
     RebindCrossStaffHeads();
     FinishPages();
     m_pTarget->MoveCaretToFirstBar();
@@ -532,6 +535,7 @@ bool PartScoreBuilder::CopyWholeScore(bool fixColumnSymbols, bool barsWithoutCon
     m_pTarget->UpdateGuideMsgStaves(false);
     if (fixColumnSymbols)
         SyncColumnSymbols();
+    m_pTarget->NormalizeSlurDirections();
     m_partMask.clear();
     m_staffMask.clear();
     RebindCrossStaffHeads();

@@ -2,7 +2,10 @@
 // built part score laid out again.
 #include "ScoreWalksFixture.h"
 #include "foundation/containers/CMPtrArray.h"
+#include "score/barsymbols/CScMultiNodeList.h"
 #include "score/connectors/CScSlur.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/root/ActionData.h"
 #include "kit/score/ScoreBuilder.h"
@@ -13,30 +16,46 @@ namespace {
 
 using ReplaysTest = ScoreWalksTest;
 
-TEST_F(ReplaysTest, DashedSlurFormsBecomePlainOnesOfTheSameSide)
+TEST_F(ReplaysTest, APartScoreBuiltFromTheScoreHasItsDashedSlurFormsMadePlainOnesOfTheSameSide)
 {
-    CScScore score;
-    kit::BuildParts(&score, {1}, 2);
-    CScBar* bar = score.GetStaffAt(0)->GetBarAt(0);
-    bar->SetClefType(1);
+    std::unique_ptr<CScScore> main = kit::MakeNewScore({"Flute"}, 3);
+    CScBar* bar = main->GetStaffAt(0)->GetBarAt(0);
     struct Case
     {
         unsigned char before;
         unsigned char after;
     };
     const Case cases[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}};
-    QVector<CScSlur*> slurs;
     for (int i = 0; i < 4; ++i) {
         CScStem* a = AddChord(bar, i * 480);
-        CScStem* b = AddChord(score.GetStaffAt(0)->GetBarAt(1), i * 480);
-        CScSlur* slur = score.AddSlur(a, b);
+        CScStem* b = AddChord(main->GetStaffAt(0)->GetBarAt(1), i * 480);
+        CScSlur* slur = main->AddSlur(a, b);
         ASSERT_NE(slur, nullptr);
         slur->SetLineKind(cases[i].before);
-        slurs.append(slur);
     }
-    score.NormalizeSlurDirections();
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(slurs[i]->GetLineKind(), cases[i].after) << "line kind " << int(cases[i].before);
+    CScPartScore* part = main->CreatePartScore(0);
+    ASSERT_NE(part, nullptr);
+    CScMultiNodeList* list = part->GetPartList()->GetPartAt(0)->GetMultiNodeList();
+    ASSERT_NE(list, nullptr);
+    int found = 0;
+    for (CScObject* sub = list->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* slur = qobject_cast<CScSlur*>(sub);
+        if (!slur || !slur->GetStartStem())
+            continue;
+        const int i = slur->GetStartStem()->GetTimePosition() / 480;
+        ASSERT_TRUE(i >= 0 && i < 4);
+        EXPECT_EQ(slur->GetLineKind(), cases[i].after) << "line kind " << int(cases[i].before);
+        ++found;
+    }
+    EXPECT_EQ(found, 4);
+    // The full score keeps the forms its own layout chose.
+    int kept = 0;
+    CScMultiNodeList* own = main->GetPartList()->GetPartAt(0)->GetMultiNodeList();
+    for (CScObject* sub = own->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* slur = qobject_cast<CScSlur*>(sub))
+            kept += slur->GetLineKind() == cases[slur->GetStartStem()->GetTimePosition() / 480].before ? 1 : 0;
+    }
+    EXPECT_EQ(kept, 4);
 }
 
 TEST_F(ReplaysTest, APartScoreHeadTakesThePitchTheMainScoreHeadWasGiven)
