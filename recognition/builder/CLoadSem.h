@@ -49,6 +49,7 @@ class CScTempoMsg;
 class CScTextMsg;
 struct CMTE_FontInfo;
 class OcrTextReader;
+struct RunBarNumbering;
 struct InstrumentDefinition;
 struct OcrReading;
 class QTemporaryDir;
@@ -462,6 +463,8 @@ public:
     // A build whose score is thrown away, made for the text readings and classifications it asks for, ends
     // once the page's texts are read.
     void SetReadingOnly(bool on) { m_bReadingOnly = on; }
+    // The run's bar numbering so far (RunBarNumbering); none: the page's update places every number.
+    void SetRunBarNumbering(RunBarNumbering* numbering) { m_pBarNumbering = numbering; }
     // The setting "RecognitionLanguage"; when absent, the process's default (English unless the program
     // chose another at its start). Its languages come in one order whatever order they were stored in.
     static QString GetRecognitionLanguage();
@@ -854,6 +857,8 @@ public:
     // numbers, one per system, in their place (the view settings say so), and the digit texts the stave
     // words made of their ends go. Answers how many systems showed a number.
     int RecognizeSystemBarNumbers(OcrTextReader* engine, const TextPassPage& page);
+    // Whether the score's first column is an upbeat, which every bar number counts from.
+    bool OpeningIsUpbeat() const;
     // A number printed at a system's start as read: the system's first column, the number, the reader's
     // confidence (0 to 100).
     struct PrintedBarNumber
@@ -1177,6 +1182,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_pImageFolder;
     OcrTextReader* m_pTextReader = nullptr;
     bool m_bReadingOnly = false;
+    RunBarNumbering* m_pBarNumbering = nullptr;
     QImage m_preparedPage;
     QVector<bool> m_pagePepper;
     // The one-line texts the title pass made on this page, with their printed extents, for the top pass.

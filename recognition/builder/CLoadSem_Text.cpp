@@ -8,10 +8,12 @@
 #include "foundation/util/SettingsValue.h"
 #include "recognition/builder/LetterInk.h"
 #include "recognition/builder/OcrTextReader.h"
+#include "recognition/builder/RunBarNumbering.h"
 #include "recognition/builder/StaveTextPicture.h"
 #include "score/barsymbols/CScBarNumberMsg.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPartList.h"
+#include "score/root/BarNumberUpdate.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
@@ -472,6 +474,8 @@ int CLoadSem::RecognizeSystemBarNumbers(OcrTextReader* engine, const TextPassPag
     CScScoreHeadView* view = m_pScore->GetHeadView();
     if (!view)
         return read;
+    const bool wasShown = view->IsViewFlag0();
+    const bool wasPerSystem = view->IsViewFlag4();
     if (read > 0) {
         // The score draws the numbers where the page prints them; the first bar of a score goes without one
         // when its page prints none there.
@@ -494,7 +498,18 @@ int CLoadSem::RecognizeSystemBarNumbers(OcrTextReader* engine, const TextPassPag
     }
     for (CScTextMsg* text : digitTexts)
         text->Delete(false);
-    m_pScore->UpdateBarNumberMsgs();
+    // In a run the pages numbered before keep their numbers, unless what every number depends on changed
+    // since: the settings or the opening's upbeat (a septuplet read later may fill it).
+    const bool upbeat = OpeningIsUpbeat();
+    const bool goesOn = m_pBarNumbering && m_pBarNumbering->bPlaced && m_pBarNumbering->bUpbeat == upbeat &&
+                        wasShown == view->IsViewFlag0() && wasPerSystem == view->IsViewFlag4();
+    UpdateBarNumberMsgsFrom(m_pScore, goesOn ? m_pBarNumbering->nFirstColumn : 0);
+    if (m_pBarNumbering) {
+        m_pBarNumbering->bPlaced = true;
+        m_pBarNumbering->bUpbeat = upbeat;
+        if (m_pPage->GetSystemCount() > 0)
+            m_pBarNumbering->nFirstColumn = std::max(0, m_pPage->GetSystemAt(0)->GetFirstBarNo());
+    }
     // A score that starts on this page counts from the number printed over its first bar (a page of a
     // song recognised alone), where the readings prove it; the numbers of every column follow it.
     if (m_pScore->GetPage(0) == m_pPage && firstSystemRead && !numbers.isEmpty() &&
@@ -517,6 +532,14 @@ int CLoadSem::RecognizeSystemBarNumbers(OcrTextReader* engine, const TextPassPag
     }
     ApplyPrintedRestarts(m_pScore, m_pPage, numbers);
     return read;
+}
+
+bool CLoadSem::OpeningIsUpbeat() const
+{
+    CScPartList* parts = m_pScore ? m_pScore->GetPartList() : nullptr;
+    CScGuideStaff* guide = parts ? parts->GetGuideStaff() : nullptr;
+    CScGuideBar* opening = guide ? guide->GetGuideBarAt(0) : nullptr;
+    return opening && opening->IsUpbeatBar();
 }
 
 void CLoadSem::ApplyPrintedRestarts(CScScore* score, CScPage* page, const QVector<PrintedBarNumber>& numbers)

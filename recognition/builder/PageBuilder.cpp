@@ -131,6 +131,7 @@ bool BuildOcrPage(CScScore* pScore, const OcrPageBuildInput& input, std::vector<
         builder.SetTextRecognition(input.bTextRecognition);
         builder.SetTextReader(input.pTextReader);
         builder.SetReadingOnly(input.bReadingOnly);
+        builder.SetRunBarNumbering(input.pBarNumbering);
         // The builder numbers the voices in the tree it reads; the run hands over the page's own tree,
         // which nothing reads after its page is built.
         builder.Load(const_cast<SEMMusicData*>(input.pResult), &widths, &heights, services);

@@ -3,6 +3,7 @@
 // The door between a recognised page and the score: the run hands every recognised page to BuildOcrPage,
 // which turns the page's result tree into score objects (pages, systems, bars, notes, texts).
 
+#include "recognition/builder/RunBarNumbering.h"
 #include "recognition/engine/RecognizePage.h"
 #include "recognition/engine/ResultTree.h"
 
@@ -36,6 +37,8 @@ struct OcrPageBuildInput
     // The build is made for the texts it reads and the pieces it classifies, its score thrown away: it ends
     // once the texts are read.
     bool bReadingOnly = false;
+    // The run's bar numbering so far, which the page's update goes on from; none: every number is placed.
+    RunBarNumbering* pBarNumbering = nullptr;
     // The page's lists, staff table and bitmap copied already (PrepareOcrPageServices); null: they are
     // copied here from pStaffData, pEngineLists and pBinaryImage.
     const SemPageServices* pServices = nullptr;

@@ -7,6 +7,7 @@
 
 #include "foundation/core/CMSize.h"
 #include "foundation/core/CMString.h"
+#include "recognition/builder/RunBarNumbering.h"
 #include "recognition/engine/RecognizePage.h"
 
 #include <QCoreApplication>
@@ -222,6 +223,8 @@ private:
     CMSize m_sizeUserPaper{-1, -1};
     bool m_bOwnBuilder = true; // m_builder is BuildOcrPage, which a page may run twice
     BuildWork m_lastBuildWork;
+    // The bar numbering of this run's pages so far: a run starts it again, as the score may have been edited.
+    RunBarNumbering m_barNumbering;
     int m_nUserPaperKind = -1;
     std::vector<int> m_aPageWidths;
     std::vector<int> m_aPageHeights;

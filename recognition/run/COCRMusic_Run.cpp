@@ -171,6 +171,7 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
     m_aPageWidths.clear();
     m_aPageHeights.clear();
     m_lastBuildWork = BuildWork();
+    m_barNumbering = RunBarNumbering();
     int nFailureAnswer = kOcrAnswerOk;
     bool bCannotRead = false;
     bool bGaveUp = false;
@@ -489,10 +490,12 @@ void COCRMusic::BuildPageScore(const RecognizePageResult& result, bool bKeep, in
         NewScore();
         input.bNewScore = true;
         m_bScoreStarted = true;
+        m_barNumbering = RunBarNumbering();
     } else {
         input.bNewScore = m_bNewScore;
         m_bNewScore = false;
     }
+    input.pBarNumbering = &m_barNumbering;
     m_builder(m_pScore, input, &m_aPageWidths, &m_aPageHeights);
     m_pScore->SetAutoChannels(1);
     if (m_pTextReader)

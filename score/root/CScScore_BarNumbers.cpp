@@ -1,4 +1,5 @@
 // The bar-number objects of the columns, made again from the view settings.
+#include "score/root/BarNumberUpdate.h"
 #include "score/root/CScScore.h"
 
 #include "score/barsymbols/CScBarNumberMsg.h"
@@ -52,16 +53,21 @@ void RemoveBarNumber(CScSelect* selection, CScBarNumberMsg* number)
 
 void CScScore::UpdateBarNumberMsgs()
 {
-    CScPartList* partList = GetPartList();
+    UpdateBarNumberMsgsFrom(this, 0);
+}
+
+void UpdateBarNumberMsgsFrom(CScScore* score, int firstColumn)
+{
+    CScPartList* partList = score->GetPartList();
     CScGuideStaff* guide = partList ? partList->GetGuideStaff() : nullptr;
-    CScScoreHeadView* view = GetHeadView();
+    CScScoreHeadView* view = score->GetHeadView();
     if (!guide || !view)
         return;
     const int columns = guide->GetGuideBarCount();
     if (!view->IsViewFlag0()) {
         for (int i = 0; i < columns; ++i) {
             if (CScBarNumberMsg* number = BarNumberOf(guide->GetGuideBarAt(i)))
-                RemoveBarNumber(GetSelect(), number);
+                RemoveBarNumber(score->GetSelect(), number);
         }
         return;
     }
@@ -72,8 +78,8 @@ void CScScore::UpdateBarNumberMsgs()
     // Which columns show their number.
     QVector<bool> show(columns, false);
     if (view->IsViewFlag4()) {
-        for (int p = 0; p < GetPageCount(); ++p) {
-            CScPage* page = GetPage(p);
+        for (int p = 0; p < score->GetPageCount(); ++p) {
+            CScPage* page = score->GetPage(p);
             for (int s = 0; page && s < page->GetSystemCount(); ++s) {
                 CScSystem* system = page->GetSystemAt(s);
                 const int firstBar = system->GetFirstBarNo();
@@ -111,9 +117,26 @@ void CScScore::UpdateBarNumberMsgs()
             show[i] = false;
     }
 
+    // The columns before the first one asked for were numbered by an earlier update under the same settings:
+    // one whose number comes or goes now says that they changed, and then every number is placed again.
+    firstColumn = std::clamp(firstColumn, 0, columns);
+    for (int i = 0; i < firstColumn; ++i) {
+        if (show[i] != (BarNumberOf(guide->GetGuideBarAt(i)) != nullptr))
+            firstColumn = 0;
+    }
     for (int i = 0; i < columns; ++i) {
         CScGuideBar* column = guide->GetGuideBarAt(i);
         CScBarNumberMsg* number = BarNumberOf(column);
+        // A staff added since (a later page's) may hold the column's first shown bar: that bar takes an alias,
+        // and the column is placed again as a whole update places it.
+        if (i < firstColumn) {
+            if (!number)
+                continue;
+            const int aliases = number->GetAliasCount();
+            number->CreateAliases();
+            if (number->GetAliasCount() == aliases)
+                continue;
+        }
         if (show[i] && number) {
             number->Invalidate();
             number->CreateAliases();
@@ -126,8 +149,8 @@ void CScScore::UpdateBarNumberMsgs()
             number = qobject_cast<CScBarNumberMsg*>(CreateScObject(&CScBarNumberMsg::staticMetaObject, column));
             if (!number)
                 continue;
-            if (GetHeadFont())
-                number->SetColor(GetHeadFont()->GetColorBarNumber(), true);
+            if (score->GetHeadFont())
+                number->SetColor(score->GetHeadFont()->GetColorBarNumber(), true);
             column->AddSubObject(number);
             number->CreateAliases();
             // A column that had a number keeps the offset the user gave it; a new one continues the numbering
@@ -138,7 +161,7 @@ void CScScore::UpdateBarNumberMsgs()
             else
                 number->UpdateOffsetNumber();
         } else if (number) {
-            RemoveBarNumber(GetSelect(), number);
+            RemoveBarNumber(score->GetSelect(), number);
         }
     }
 }
