@@ -197,13 +197,15 @@ struct NoisyCopy
     unsigned nSeed;
 };
 
-class NoisyOpenHeadTest : public AnalysisTest, public ::testing::WithParamInterface<NoisyCopy>
+// Heads drawn in the program's own music face or, where the case asks, in the second one, and read with the
+// installed model, which is freed after each case.
+template <class Copy> class DrawnFaceHeadTest : public AnalysisTest, public ::testing::WithParamInterface<Copy>
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(RegisterMusicFonts());
-        if (GetParam().bSecondFace) {
+        if (this->GetParam().bSecondFace) {
             const int nFont = QFontDatabase::addApplicationFont(QStringLiteral(CANTIVO_ALT_MUSIC_FONT));
             ASSERT_GE(nFont, 0) << CANTIVO_ALT_MUSIC_FONT;
             m_family = QFontDatabase::applicationFontFamilies(nFont).value(0);
@@ -217,6 +219,10 @@ protected:
     }
 
     QString m_family = QStringLiteral("NeumalisSc");
+};
+
+class NoisyOpenHeadTest : public DrawnFaceHeadTest<NoisyCopy>
+{
 };
 
 // Open and black heads with stems up, on lines and in spaces, in a copy blurred and speckled as a noisy
@@ -299,26 +305,8 @@ struct LedgerCopy
     bool bNoisy; // blurred and salted as NoisyOpenHeadTest's copies, else as drawn
 };
 
-class LedgerOpenHeadTest : public AnalysisTest, public ::testing::WithParamInterface<LedgerCopy>
+class LedgerOpenHeadTest : public DrawnFaceHeadTest<LedgerCopy>
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(RegisterMusicFonts());
-        if (GetParam().bSecondFace) {
-            const int nFont = QFontDatabase::addApplicationFont(QStringLiteral(CANTIVO_ALT_MUSIC_FONT));
-            ASSERT_GE(nFont, 0) << CANTIVO_ALT_MUSIC_FONT;
-            m_family = QFontDatabase::applicationFontFamilies(nFont).value(0);
-        }
-        AnalysisTest::SetUp();
-    }
-    void TearDown() override
-    {
-        FreeOcrModel();
-        AnalysisTest::TearDown();
-    }
-
-    QString m_family = QStringLiteral("NeumalisSc");
 };
 
 // Open and black heads on ledgers and beyond them, above the staff with stems down and below it with stems
