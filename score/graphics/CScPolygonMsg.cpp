@@ -255,6 +255,16 @@ void CScPolygonMsg::DragEndHandle(CMPoint origin, CMPoint p)
     }
 }
 
+int CScPolygonMsg::AlignedPosX(int code, CScPage* page)
+{
+    const CMRect r = GetNodeRect();
+    if (code == MakeActionCode("FixL"))
+        return page->GetLeftMargin() - r.left();
+    if (code == MakeActionCode("FixR"))
+        return page->GetWidth() - page->GetRightMargin() - r.right();
+    return CScBaseGraphicMsg::AlignedPosX(code, page);
+}
+
 CMString CScPolygonMsg::HandleDragActionName()
 {
     return PolygonActionName(IsClosed(), GetHitPartID());

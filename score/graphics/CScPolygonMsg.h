@@ -67,6 +67,8 @@ public:
     void OnHandleDragStart() override;
     void DragEndHandle(CMPoint origin, CMPoint p) override;
     CMString HandleDragActionName() override;
+    // Its nodes stand on the margin, without the half line width a box keeps inside it.
+    int AlignedPosX(int code, CScPage* page) override;
     void ResetPrototype() override;
     int InsertionActionName() const override { return IsClosed() ? 296 : 295; }
     int SetAttribute(int code, int value, void* data) override;
