@@ -323,9 +323,14 @@ void CScBaseGraphicMsg::DragEndHandle(CMPoint origin, CMPoint p)
     }
 }
 
+CMString CScBaseGraphicMsg::HandleDragActionName()
+{
+    return LoadTableString(kEditActionNames, DragActionName(true));
+}
+
 void CScBaseGraphicMsg::BeginHandleDrag(CScScore* score)
 {
-    CMString name = LoadTableString(kEditActionNames, DragActionName(true));
+    CMString name = HandleDragActionName();
     // Inside a step that is open already the reshaping joins it.
     m_bHandleStepOpen = CScActionProcess::StartProcess(MakeActionCode("MgMv"), score, &name, true);
     m_bHandleDrag = true;
@@ -356,6 +361,7 @@ void CScBaseGraphicMsg::BeginHandleDrag(CScScore* score)
         }
     }
     m_fAspectRatio = h == 0 ? 0.0f : static_cast<float>(std::abs(w)) / static_cast<float>(std::abs(h));
+    OnHandleDragStart();
 }
 
 void CScBaseGraphicMsg::EndHandleDrag(CScScore* score)

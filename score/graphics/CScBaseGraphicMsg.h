@@ -81,6 +81,8 @@ public:
     virtual void ResetPrototype();
     // After the last step of a handle drag, before its step closes.
     virtual void OnHandleDragEnd() {}
+    // At the first step of a handle drag, inside its step, once the grabbed handle is known.
+    virtual void OnHandleDragStart() {}
     // The handle that sets the extent from the origin while it is dragged (-1 for none: every handle moves
     // through DragOtherHandle).
     virtual short EndHandle() const { return 2; }
@@ -92,6 +94,8 @@ public:
     // Undo names (entries of string table 4).
     virtual int InsertionActionName() const { return 164; }
     virtual int DragActionName(bool resize) const { return resize ? 294 : 293; }
+    // The name of the step a handle drag makes.
+    virtual CMString HandleDragActionName();
 
     // The end of a body move of a free symbol: into the bar under its origin (a bar-anchored one over a staff),
     // else the page's holder bar. False without a page.

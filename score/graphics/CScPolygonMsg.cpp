@@ -14,8 +14,10 @@
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
+#include "settings/strings/EditActionNames.h"
 
 #include <QPoint>
 
@@ -122,14 +124,41 @@ void CScPolygonMsg::ScaleBy(int percent)
     SetLineWidth(static_cast<unsigned char>(m_nLineWidth * percent / 100));
 }
 
+bool CScPolygonMsg::AreCornersShown()
+{
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    return !IsReSelected() && IsSelected() && select && !select->IsMultiSelected() &&
+           ScPreferenceStates::Get()->GetState_CtrlPointVisible();
+}
+
 short CScPolygonMsg::HitHandle(CMPoint point, int tolerance)
 {
-    // Its nodes are handles only while node editing is on.
-    if (!IsReSelected())
+    // In node editing the nodes are the handles, else the corners of their rectangle.
+    if (IsReSelected()) {
+        for (int i = 0; i < m_nodes.size(); ++i) {
+            if (std::abs(point.x() - m_nodes[i].x()) <= tolerance &&
+                std::abs(point.y() - m_nodes[i].y()) <= tolerance)
+                return static_cast<short>(kFirstNodePart + i);
+        }
         return -1;
-    for (int i = 0; i < m_nodes.size(); ++i) {
-        if (std::abs(point.x() - m_nodes[i].x()) <= tolerance && std::abs(point.y() - m_nodes[i].y()) <= tolerance)
-            return static_cast<short>(kFirstNodePart + i);
+    }
+    if (m_nodes.isEmpty() || !AreCornersShown())
+        return -1;
+    // Measured with the rectangle's inclusive extents, so the far corners are taken one unit beyond their
+    // marks.
+    const CMRect r = GetNodeRect();
+    const int w = r.right() - r.left() + 1;
+    const int h = r.bottom() - r.top() + 1;
+    const struct
+    {
+        short part;
+        int x;
+        int y;
+    } corners[] = {{2, w, h}, {4, w, 0}, {3, 0, h}, {1, 0, 0}};
+    for (const auto& corner : corners) {
+        if (std::abs(point.x() - corner.x) <= tolerance && std::abs(point.y() - corner.y) <= tolerance)
+            return corner.part;
     }
     return -1;
 }
@@ -158,7 +187,87 @@ void CScPolygonMsg::RebaseNodes()
 
 void CScPolygonMsg::OnHandleDragEnd()
 {
+    m_savedNodes.clear();
     RebaseNodes();
+}
+
+void CScPolygonMsg::OnHandleDragStart()
+{
+    m_savedNodes.clear();
+    const short part = GetHitPartID();
+    if (part < 1 || part > 4 || m_nodes.isEmpty())
+        return;
+    const CMRect r = GetNodeRect();
+    const int w = r.right() - r.left() + 1;
+    const int h = r.bottom() - r.top() + 1;
+    // The grabbed corner becomes the far one: the origin goes to the opposite corner and the nodes are
+    // mirrored about it, so that corner stays where it is while the grabbed one follows the pointer.
+    if (part != 2) {
+        const bool mirrorX = part == 1 || part == 3;
+        const bool mirrorY = part == 1 || part == 4;
+        SetOffsetPoint(GetPosX() + (mirrorX ? w : 0), GetPosY() + (mirrorY ? h : 0));
+        for (int i = 0; i < m_nodes.size(); ++i) {
+            const CMPoint node = m_nodes[i];
+            SetNodePos(i, CMPoint(mirrorX ? w - node.x() : node.x(), mirrorY ? h - node.y() : node.y()));
+        }
+        SetHitPartID(2);
+    }
+    m_fDragAspect = static_cast<float>(w) / static_cast<float>(h);
+    m_savedNodes = m_nodes;
+}
+
+void CScPolygonMsg::DragEndHandle(CMPoint origin, CMPoint p)
+{
+    if (m_savedNodes.isEmpty())
+        return;
+    int w = p.x() - origin.x();
+    int h = p.y() - origin.y();
+    if (IsProportionalDrag()) {
+        if (w == 0 || h == 0) {
+            w = 0;
+            h = 0;
+        } else {
+            w = static_cast<int>(m_fDragAspect * std::abs(h) * (w < 0 ? -1 : 1));
+            CMPoint corner(origin.x() + w, p.y());
+            ClampPointToPage(GetPage(), &corner, kPageMargin);
+            const int sign = h < 0 ? -1 : 1;
+            w = corner.x() - origin.x();
+            h = static_cast<int>(std::abs(w) / m_fDragAspect * sign);
+        }
+    }
+    // The saved nodes' rectangle, inclusive extents, onto the one from the origin to the dragged corner; a
+    // negative extent mirrors them back.
+    int left = m_savedNodes[0].x();
+    int right = left;
+    int top = m_savedNodes[0].y();
+    int bottom = top;
+    for (const CMPoint& node : m_savedNodes) {
+        left = std::min(left, node.x());
+        right = std::max(right, node.x());
+        top = std::min(top, node.y());
+        bottom = std::max(bottom, node.y());
+    }
+    const int sw = right - left + 1;
+    const int sh = bottom - top + 1;
+    for (int i = 0; i < m_savedNodes.size() && i < m_nodes.size(); ++i) {
+        const CMPoint saved = m_savedNodes[i];
+        SetNodePos(i, CMPoint((saved.x() - left) * w / sw, (saved.y() - top) * h / sh));
+    }
+}
+
+int CScPolygonMsg::AlignedPosX(int code, CScPage* page)
+{
+    const CMRect r = GetNodeRect();
+    if (code == MakeActionCode("FixL"))
+        return page->GetLeftMargin() - r.left();
+    if (code == MakeActionCode("FixR"))
+        return page->GetWidth() - page->GetRightMargin() - r.right();
+    return CScBaseGraphicMsg::AlignedPosX(code, page);
+}
+
+CMString CScPolygonMsg::HandleDragActionName()
+{
+    return PolygonActionName(IsClosed(), GetHitPartID());
 }
 
 void CScPolygonMsg::ResetPrototype()
@@ -323,6 +432,24 @@ void CScPolygonMsg::DrawShape(CMDC* dc, CScScore* score)
             dc->FillPolygon(m_nodes.constData(), count, 0);
         else if (count >= 2)
             dc->Polyline(m_nodes.constData(), count);
+    }
+    if (!IsReSelected() && count > 0 && IsDrawnWithHandles(dc, score)) {
+        // Selected alone: the frame of the nodes' rectangle and its corner marks, while control points are
+        // shown.
+        const CMRect r = GetNodeRect();
+        if (ScPreferenceStates::Get()->GetState_CtrlPointVisible()) {
+            CMDCState state(dc);
+            CMPen pen(0, 0, gColorSelection);
+            dc->SelectPen(&pen);
+            const QBrush hollow(Qt::NoBrush);
+            dc->SelectBrush(&hollow);
+            const bool antialiasing = dc->SetAntialiasing(false);
+            dc->FrameRect(r);
+            dc->SetAntialiasing(antialiasing);
+        }
+        const CMPoint corners[] = {
+            r.TopLeft(), {r.right(), r.top()}, {r.right(), r.bottom()}, {r.left(), r.bottom()}};
+        DrawHandles(dc, score, corners, 4);
     }
     if (IsReSelected() && IsDrawnWithHandles(dc, score)) {
         // Node marks show whatever the preference for control points says.

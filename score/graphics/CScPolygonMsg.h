@@ -64,6 +64,11 @@ public:
     int CursorForPart(short part) override;
     void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute) override;
     void OnHandleDragEnd() override;
+    void OnHandleDragStart() override;
+    void DragEndHandle(CMPoint origin, CMPoint p) override;
+    CMString HandleDragActionName() override;
+    // Its nodes stand on the margin, without the half line width a box keeps inside it.
+    int AlignedPosX(int code, CScPage* page) override;
     void ResetPrototype() override;
     int InsertionActionName() const override { return IsClosed() ? 296 : 295; }
     int SetAttribute(int code, int value, void* data) override;
@@ -90,6 +95,9 @@ private:
     void FinishInsertion(CMDC* dc);
     // The origin to the nodes' top-left corner, the nodes rebased to it (recorded).
     void RebaseNodes();
+    // Whether the corners of the nodes' rectangle are handles: selected alone, outside node editing, while
+    // control points are shown.
+    bool AreCornersShown();
 
     QVector<CMPoint> m_nodes;
     unsigned char m_nLineWidth = kDefaultLineWidth;
@@ -97,4 +105,8 @@ private:
     CMColorRef m_fillColor = CMColorRef(0, 0, 0);
     short m_nPatternIndex = -1;
     QPointer<CScObject> m_pStartPage;
+    // A corner drag scales the nodes as they stood at its start, so that rounding never accumulates, and keeps
+    // their proportions under the proportional modifier.
+    QVector<CMPoint> m_savedNodes;
+    float m_fDragAspect = 0.0f;
 };

@@ -6,12 +6,14 @@
 #include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
+#include "score/graphics/CScPolygonMsg.h"
 #include "score/graphics/CScRectMsg.h"
 #include "score/graphics/CScRotatedTextMsg.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScEditorHost.h"
 #include "score/texts/RichTextLine.h"
+#include "settings/strings/EditActionNames.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -478,6 +480,50 @@ TEST_F(GraphicHandleDragTest, APictureKeepsFourUnitsEachWayAndTakesTheExtentsItI
     EXPECT_EQ(picture->GetWidth(), 300) << "another step leaves it";
     score.GetActionManager()->Undo();
     EXPECT_EQ(picture->GetWidth(), 4);
+}
+
+// A corner of a polygon's node rectangle scales the shape; the opposite corner stays, and a corner taken
+// across it mirrors the shape. Each drag is one step, named after the polygon, and undo gives the nodes back.
+TEST_F(GraphicHandleDragTest, APolygonsCornerScalesOrMirrorsItsNodesAboutTheOppositeCorner)
+{
+    struct Row
+    {
+        const char* name;
+        CMPoint grab;
+        CMPoint to;
+        CMPoint origin;
+        std::vector<CMPoint> nodes;
+    };
+    // Nodes (0, 0), (100, 0), (50, 80): the inclusive extents are 101 by 81, and the far corner is taken
+    // there.
+    const Row rows[] = {
+        {"bottom-right, twice the size", {101, 81}, {202, 162}, {0, 0}, {{0, 0}, {200, 0}, {100, 160}}},
+        {"bottom-right, half the width", {101, 81}, {50, 81}, {0, 0}, {{0, 0}, {49, 0}, {24, 80}}},
+        {"top-left across the far corner", {0, 0}, {151, 121}, {101, 81}, {{49, 39}, {0, 39}, {24, 0}}},
+        {"top-right across the left edge", {101, 0}, {-101, -80}, {-100, -78}, {{100, 0}, {0, 0}, {50, 159}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* polygon = new CScPolygonMsg(Bar(0, 1));
+        for (CMPoint node : {CMPoint(0, 0), CMPoint(100, 0), CMPoint(50, 80)})
+            polygon->AddNode(node);
+        polygon->SetOffsetPoint(300, 40);
+        Bar(0, 1)->AddSubObject(polygon);
+        const CMPoint origin = GetPositionOnPages(polygon);
+        EXPECT_EQ(Drag(polygon, origin + row.grab, origin + row.to), 1);
+        EXPECT_EQ(GetPositionOnPages(polygon), origin + row.origin);
+        ASSERT_EQ(polygon->GetNodeCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(polygon->GetNodePos(i), row.nodes[i]) << "node " << i;
+        EXPECT_EQ(QString(score.GetActionManager()->GetUndoName(Done())),
+                  QString(PolygonActionName(false, 2)));
+        score.GetActionManager()->Undo();
+        EXPECT_EQ(GetPositionOnPages(polygon), origin);
+        EXPECT_EQ(polygon->GetNodePos(1), CMPoint(100, 0));
+        EXPECT_EQ(polygon->GetNodePos(2), CMPoint(50, 80));
+        Select()->ClearSelection(false);
+        Bar(0, 1)->RemoveSubObject(polygon, true);
+    }
 }
 
 } // namespace

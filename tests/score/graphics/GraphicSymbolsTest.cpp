@@ -531,6 +531,17 @@ TEST_F(GraphicSymbolsTest, PageAlignmentOnlyForPageAnchoredSymbols)
     rect->SetAttribute(MakeActionCode("FixL"), 0, nullptr);
     // The left edge on the margin, the half line width inside it.
     EXPECT_EQ(rect->GetPosX(), pages[0]->GetLeftMargin() + 1);
+    // A polygon's nodes stand on the margins themselves.
+    auto* polygon = new CScPolygonMsg(holder);
+    for (CMPoint node : {CMPoint(0, 0), CMPoint(300, 20), CMPoint(120, 90)})
+        polygon->AddNode(node);
+    polygon->SetLineWidth(8);
+    polygon->SetOffsetPoint(500, 300);
+    holder->AddSubObject(polygon);
+    polygon->SetAttribute(MakeActionCode("FixL"), 0, nullptr);
+    EXPECT_EQ(polygon->GetPosX(), pages[0]->GetLeftMargin());
+    polygon->SetAttribute(MakeActionCode("FixR"), 0, nullptr);
+    EXPECT_EQ(polygon->GetPosX() + 300, pages[0]->GetWidth() - pages[0]->GetRightMargin());
 
     auto* inBar = new CScRectMsg(Bar(0, 1));
     inBar->SetWidth(200);
