@@ -126,7 +126,9 @@ void CIniFile_EditEnv::LoadGeneral()
     auto number = [this](const char* key, int def) { return GetInt(kGeneral, key, def); };
 
     Pref::SetState_HidenObjectVisible(flag("HidenObject", 0));
-    Pref::SetState_CtrlPointVisible(flag("CtrlPoint", 0));
+    // No command of the window shows or hides control points: a first start, whose file has no such key,
+    // keeps them shown, or the handles of selected shapes, curves and texts would never be seen.
+    Pref::SetState_CtrlPointVisible(flag("CtrlPoint", 1));
     Pref::SetState_ErrorVisible(flag("Error", 0));
     Pref::SetState_MIDIMessageVisible(flag("MIDIMessage", 0));
     Pref::SetState_PageLimitVisible(flag("PageLimit", 0));

@@ -124,6 +124,9 @@ TEST_F(CIniFile_EditEnvTest, FlagsReadByTheirOwnTests)
         {"HidenObject=-1", &Pref::GetState_HidenObjectVisible, false},
         {"HidenObject=2", &Pref::GetState_HidenObjectVisible, true},
         {"QuickStart=2", &Pref::GetState_QuickStart, false},
+        // Nothing in the window sets the control points: a file that does not say keeps them shown.
+        {"Error=0", &Pref::GetState_CtrlPointVisible, true},
+        {"CtrlPoint=0", &Pref::GetState_CtrlPointVisible, false},
     };
     for (const FlagCase& c : cases) {
         Pref::ResetStates();
