@@ -449,6 +449,10 @@ void CMDC::FillPolygon(const CMPoint* pPoints, int n, int nFill)
 void CMDC::DrawMark(const QPoint& P, int nSize, const CMColorRef& color, int nKind)
 {
     const int h = nSize / 2;
+    // The caller's pen and brush come back afterwards: a mark's colour left selected would fill the next path
+    // drawn (the anchor line of a selected symbol, drawn after its handles) in that colour.
+    const QPen penOld = pen();
+    const QBrush brushOld = brush();
     if (nKind == 1) {
         const CMBrush brushMark(color, false);
         SelectBrush(&brushMark);
@@ -459,11 +463,11 @@ void CMDC::DrawMark(const QPoint& P, int nSize, const CMColorRef& color, int nKi
         // Through SelectPen, so the outline is hittable (4 pixels wider) in hit-draw mode.
         const CMPen penMark(0, 0, color);
         SelectPen(&penMark);
-        const QBrush brushOld = brush();
         setBrush(Qt::NoBrush);
         drawRect(P.x() - h, P.y() - h, 2 * h, 2 * h);
-        setBrush(brushOld);
     }
+    setPen(penOld);
+    setBrush(brushOld);
 }
 
 void CMDC::Polygon(const CMPoint* pPoint, int nSize, const CMColorRef& color, int nKind)

@@ -202,6 +202,19 @@ TEST(CMDCShapes, HandleMarks)
     EXPECT_EQ(InkBounds(filledImage), QRect(22, 22, 7, 7));
     EXPECT_EQ(filledImage.pixel(25, 25), qRgb(255, 0, 0));
 
+    // A mark leaves the pen and brush as it found them: a path drawn next is neither filled in the mark's
+    // colour nor outlined in it.
+    for (int kind : {0, 1}) {
+        Canvas after;
+        const QBrush hollow(Qt::NoBrush);
+        after.dc.SelectBrush(&hollow);
+        const QPen black(QColor(0, 0, 0), 4);
+        after.dc.SelectPen(&black);
+        after.dc.Polygon(&pt, 4, gColorRed, kind);
+        EXPECT_EQ(after.dc.brush().style(), Qt::NoBrush) << kind;
+        EXPECT_EQ(after.dc.pen().color(), QColor(0, 0, 0)) << kind;
+    }
+
     Canvas corners;
     corners.dc.DrawCornerMarks(Inclusive(100, 100, 499, 299), 4, gColorRed, 0);
     const QImage& cornerImage = corners.Finish();

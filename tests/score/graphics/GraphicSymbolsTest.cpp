@@ -2003,6 +2003,32 @@ public:
 
 // A curved outline selected alone shows the thin frame of its shape rectangle, where its corner handles lie,
 // while control points are shown; unselected, or with them hidden, it shows none.
+// Selected alone, a polygon shows the frame of its nodes' rectangle and a mark at each corner, and nothing more:
+// the marks are small squares, the frame a thin line.
+TEST_F(GraphicSymbolsTest, ASelectedPolygonShowsItsNodesFrameAndFourCornerMarks)
+{
+    auto* polygon = new CScPolygonMsg(Bar(0, 1));
+    for (CMPoint node : {CMPoint(0, 0), CMPoint(400, 100), CMPoint(200, 400)})
+        polygon->AddNode(node);
+    polygon->SetOffsetPoint(40, 40);
+    Bar(0, 1)->AddSubObject(polygon);
+    Select()->SelectObject(polygon, 0, true);
+    kit::Canvas canvas(140, 140);
+    canvas.DC()->SetWindowOrg(40, 40);
+    polygon->Draw(canvas.DC(), &score);
+    const QImage image = canvas.Finish().copy();
+    // The node rectangle spans pixels 10 to 110 both ways. Its top edge, away from the corners and the path.
+    EXPECT_GE(kit::ColourCount(image.copy(QRect(70, 9, 20, 3)), qRgb(28, 100, 224)), 10);
+    // The marks: a few pixels at each corner, none inside.
+    EXPECT_GT(kit::ColourCount(image.copy(QRect(105, 105, 10, 10)), qRgb(34, 40, 159)), 0);
+    EXPECT_EQ(kit::ColourCount(image.copy(QRect(30, 60, 30, 30)), qRgb(34, 40, 159)), 0);
+    EXPECT_LT(kit::ColourCount(image, qRgb(34, 40, 159)), 4 * 49);
+    if (::testing::Test::HasFailure())
+        kit::SaveTestImage(image);
+    Select()->ClearSelection(false);
+    Bar(0, 1)->RemoveSubObject(polygon, true);
+}
+
 TEST_F(GraphicSymbolsTest, ACurvedBoxSelectedAloneShowsTheFrameOfItsCornersWhileControlPointsAreShown)
 {
     const struct
