@@ -1817,7 +1817,9 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
                 m_pendingTrillEnds[{staff, stop.barIndex}].push_back(
                     {stop.time, MxExport::GlissandoNotations(false, slide, glissando->IsSolid())});
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
-            // A breath or a pause follows the chord sounding before it.
+            // A breath or a pause follows the chord sounding before it: a reader draws a note's breath mark
+            // after the note, so the chord after it would show the breath one chord late. Two marks before
+            // one chord are both kept.
             give(upTo(single->GetTimePosition() - 1), MxExport::BreathNotations(*single));
         } else if (auto* guitar = qobject_cast<CScGuitarMsg*>(sub)) {
             // A hammer-on or pull-off starts at the chord under it: the first at or after its time.
@@ -1866,6 +1868,11 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
             marks.push_back({std::max(0, object->GetTimePosition()), std::move(element)});
     };
     const int staves = bar->GetStaff() && bar->GetStaff()->GetPart() ? bar->GetStaff()->GetPart()->GetStaffCount() : 1;
+    // A mark is written at its time in the measure, and a reader places it there: a position along the
+    // staff (relative-x, and a pedal's default-x) counts from that place, so what the file takes of the
+    // mark's x is how far it is set off its time, never its x in the bar, which would move a mark at the
+    // third beat by that beat's distance from the bar line a second time.
+    auto offsetX = [this](int units) { return TenthsOfModel(units); };
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         // Most of a bar is its notes: they are no marks.
         if (qobject_cast<CScBaseNote*>(sub))
@@ -1883,20 +1890,23 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
         } else if (auto* symbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
             add(sub, MxExport::Harmony(*symbol, m_tables, ReadSettingsBool(QStringLiteral("ConvertGermanChordNames"), false)));
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
-            add(sub, MxExport::PedalDirection(*single));
+            add(sub, MxExport::PedalDirection(*single, offsetX(single->GetTimeSliceOffsetX())));
         } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
             CScSystemStaff* shown = bar->GetSuperSystemStaff();
-            add(sub, MxExport::BarTextDirection(*text, shown ? shown->GetStaffHeightPt() : 0));
+            add(sub, MxExport::BarTextDirection(*text, shown ? shown->GetStaffHeightPt() : 0,
+                                                offsetX(text->GetTimeSliceOffsetX())));
         } else if (auto* image = qobject_cast<CScImageMsg*>(sub)) {
             add(sub, ImageDirection(*image));
         } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub)) {
             const bool above = MxExport::StandsAboveStaff(hairpin->GetPosY(), bar->GetLineSpace());
             AddSpanner(hairpin, barIndex,
-                       MxExport::WedgeDirection(true, hairpin->IsInversed(), hairpin->GetLineStyle(), above),
-                       MxExport::WedgeDirection(false, false, 0, above), marks);
-        } else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub)) {
-            AddSpanner(octave, barIndex, MxExport::OctaveShiftDirection(*octave, true), MxExport::OctaveShiftDirection(*octave, false),
+                       MxExport::WedgeDirection(true, hairpin->IsInversed(), hairpin->GetLineStyle(), above,
+                                                offsetX(hairpin->GetTimeSliceOffsetX())),
+                       MxExport::WedgeDirection(false, false, 0, above, offsetX(hairpin->GetEndTimeSliceOffsetX())),
                        marks);
+        } else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub)) {
+            AddSpanner(octave, barIndex, MxExport::OctaveShiftDirection(*octave, true),
+                       MxExport::OctaveShiftDirection(*octave, false, offsetX(octave->GetEndTimeSliceOffsetX())), marks);
         } else if (auto* line = qobject_cast<CScOtherLineMsg*>(sub)) {
             const int space = bar->GetLineSpace();
             AddSpanner(line, barIndex, MxExport::BracketDirection(*line, true, space), MxExport::BracketDirection(*line, false, space),
@@ -1923,7 +1933,8 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
         if (auto* tempo = qobject_cast<CScTempoMsg*>(sub)) {
             // A tempo mark belongs to the whole score at its place: written in the first part only, since a
             // reader makes a mark of every metronome it meets. One that repeats the tempo before it is
-            // written too: it is printed.
+            // written too, and one whose tempo is not set: each is printed (an "a tempo" after a ritardando
+            // repeats the first tempo), and a file without it would lose the mark.
             if (m_bFirstPart)
                 add(sub, MxExport::MetronomeDirection(*tempo));
         } else if (auto* jump = qobject_cast<CScCodaMsg*>(sub)) {

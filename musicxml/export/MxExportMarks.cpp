@@ -280,20 +280,28 @@ std::unique_ptr<MxElement> MetronomeDirection(CScTempoMsg& mark)
     return direction;
 }
 
-std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark)
+std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark, int defaultX)
 {
     const bool down = mark.GetKind() == CScSingleMarkMsg::kPedalStart;
     if (!down && mark.GetKind() != CScSingleMarkMsg::kPedalRelease)
         return nullptr;
     std::unique_ptr<MxElement> direction;
     MxElement* pedal = NewDirection(direction, nullptr)->AddChild(kPedal);
+    // A pedal's default-x counts from the place of the note the direction stands before, not from the
+    // measure's start: the caller gives the mark's distance from the place of its time. The sign of a
+    // pedal going down names its place first, that of its release its type.
+    const QString x = QString::number(defaultX);
+    if (down)
+        pedal->AddAttribute(QStringLiteral("default-x"), x);
     pedal->AddAttribute(QStringLiteral("type"), down ? QStringLiteral("start") : QStringLiteral("stop"));
+    if (!down)
+        pedal->AddAttribute(QStringLiteral("default-x"), x);
     pedal->AddAttribute(QStringLiteral("default-y"), QStringLiteral("-85"));
     pedal->AddAttribute(QStringLiteral("line"), QStringLiteral("no"));
     return direction;
 }
 
-std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, int staffHeight)
+std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, int staffHeight, int relativeX)
 {
     if (text.GetKind() == CScTextMsg::kKindBarNumber || text.GetKind() == CScTextMsg::kKindHilite)
         return nullptr;
@@ -306,6 +314,9 @@ std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, int staffHeight)
     const int y = text.GetPosY();
     std::unique_ptr<MxElement> direction;
     MxElement* words = NewDirection(direction, y < 0 ? "above" : "below")->AddChild(kWords, plain);
+    // Every text is written, whatever it says: a "pizz." or "arco" is one text of many a bar may hold.
+    if (relativeX != 0)
+        words->AddAttribute(QStringLiteral("relative-x"), QString::number(relativeX));
     if (staffHeight > 0)
         words->AddAttribute(QStringLiteral("default-y"), QString::number(-y * 40 / staffHeight));
     words->AddAttribute(QStringLiteral("justify"), QStringLiteral("left"));
@@ -463,10 +474,23 @@ bool IsDashedCurve(const CScBaseTieSlur& curve)
     return kind == 1 || kind == 3 || kind == 5 || kind == 6;
 }
 
-std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo, int lineStyle, bool above)
+namespace {
+
+// A line's end is written at the place of its time; relative-x, which counts from there, carries how far
+// the end is drawn off it. None is what a reader assumes.
+void AddRelativeX(MxElement* element, int relativeX)
+{
+    if (relativeX != 0)
+        element->AddAttribute(QStringLiteral("relative-x"), QString::number(relativeX));
+}
+
+} // namespace
+
+std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo, int lineStyle, bool above, int relativeX)
 {
     std::unique_ptr<MxElement> direction;
     MxElement* wedge = NewDirection(direction, above ? "above" : "below")->AddChild(kWedge);
+    AddRelativeX(wedge, relativeX);
     wedge->AddAttribute(QStringLiteral("type"), !start ? QStringLiteral("stop")
                                                 : diminuendo ? QStringLiteral("diminuendo")
                                                              : QStringLiteral("crescendo"));
@@ -476,7 +500,7 @@ std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo, int lineS
     return direction;
 }
 
-std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool start)
+std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool start, int relativeX)
 {
     const int kind = line.GetKind();
     if (kind > 5)
@@ -486,6 +510,9 @@ std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool sta
     const bool up = kind == 1 || kind == 5 || ((kind == 2 || kind == 3) && line.GetBasePosY() > 0);
     std::unique_ptr<MxElement> direction;
     MxElement* shift = NewDirection(direction, nullptr)->AddChild(kOctaveShift);
+    // The start stands at its time, the line's figure begins there; only the stop's end is placed.
+    if (!start)
+        AddRelativeX(shift, relativeX);
     shift->AddAttribute(QStringLiteral("size"), fifteen ? QStringLiteral("15") : QStringLiteral("8"));
     shift->AddAttribute(QStringLiteral("type"), !start ? QStringLiteral("stop") : up ? QStringLiteral("up") : QStringLiteral("down"));
     return direction;

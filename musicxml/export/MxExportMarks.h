@@ -38,12 +38,14 @@ std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex);
 std::unique_ptr<MxElement> RehearsalDirection(const CScRehearsalMark& mark);
 // A tempo mark as a metronome of its beat unit; a mark that only plays is written unprinted.
 std::unique_ptr<MxElement> MetronomeDirection(CScTempoMsg& mark);
-// Pedal down and release marks; null for every other single mark.
-std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark);
+// Pedal down and release marks, defaultX tenths right of the place of their time; null for every other
+// single mark.
+std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark, int defaultX = 0);
 // A bar's text as words in its font, above or below the staff as it stands, its height in tenths of the
-// staff space (staffHeight: the staff's height in model units, 0 when unknown). Null for a text with no
-// words, a bar number and a highlighted comment, which is the user's note and never printed.
-std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, int staffHeight);
+// staff space (staffHeight: the staff's height in model units, 0 when unknown), relativeX tenths right of
+// the place of its time. Null for a text with no words, a bar number and a highlighted comment, which is
+// the user's note and never printed.
+std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, int staffHeight, int relativeX = 0);
 // A chord symbol as a harmony: root, kind, bass and the degrees its suffix adds. With German names a root
 // B is B flat (H being B).
 std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusicXML3& tables, bool germanNames);
@@ -56,11 +58,12 @@ std::unique_ptr<MxElement> NoteMarkNotations(const CScNoteMarkMsg& mark);
 QString LineTypeOfPenStyle(int style);
 // Whether a tie or slur is written dashed: wholly or partly dashed curves are.
 bool IsDashedCurve(const CScBaseTieSlur& curve);
-// The start or the stop of a hairpin, above or below the staff; lineStyle is its pen style code, written at
-// the start when it is not solid.
-std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo, int lineStyle, bool above = false);
-// The start or the stop of an octave line by its kind; null for a kind without a shift.
-std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool start);
+// The start or the stop of a hairpin, above or below the staff, relativeX tenths right of the place of its
+// time; lineStyle is its pen style code, written at the start when it is not solid.
+std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo, int lineStyle, bool above = false, int relativeX = 0);
+// The start or the stop of an octave line by its kind, the stop relativeX tenths right of the place of its
+// time; null for a kind without a shift.
+std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool start, int relativeX = 0);
 // The start or the stop of an other line as a bracket: its stick at that end up or down (none where the
 // kind has no stick there, or its sticks have no length), its pen as solid, dashed or dotted, above or
 // below the staff as it stands (staffSpace: the staff's line space in model units).

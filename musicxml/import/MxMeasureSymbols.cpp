@@ -31,6 +31,7 @@
 #include "score/texts/CScTextMsg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 
 using namespace MxImport;
@@ -116,6 +117,18 @@ int MxMeasureSymbols::OffsetTicks(long divisionsOffset) const
 int MxMeasureSymbols::Units(double mm) const
 {
     return m_pScore->ConvertMMToUnits(mm);
+}
+
+short MxMeasureSymbols::OffsetXUnits(long tenths) const
+{
+    const double unitsPerMM = Units(1000.0) / 1000.0;
+    const long units = std::lround(static_cast<double>(Tenths(tenths)) * m_fMMPerTenth * unitsPerMM);
+    return static_cast<short>(std::clamp(units, -32767L, 32767L));
+}
+
+short MxMeasureSymbols::RelativeXUnits(const MxElement& element) const
+{
+    return OffsetXUnits(element.GetAttributeLong("relative-x", 0));
 }
 
 int MxMeasureSymbols::FontSizeOf(int points, int fallback) const
@@ -253,7 +266,7 @@ void MxMeasureSymbols::ImportWords(CScBar* bar)
         y = -height - lift;
     else
         y = static_cast<int>(-height * m_fStaffSizeMM / 8.54 - lift);
-    text->SetTimeSliceOffsetX(static_cast<short>(Units(Tenths(getRelativeX()) * mmPerTenth)));
+    text->SetTimeSliceOffsetX(OffsetXUnits(getRelativeX()));
     text->SetPosY(y);
 }
 
@@ -289,7 +302,7 @@ void MxMeasureSymbols::ImportMetronome(CScBar* bar)
         const int lift = std::clamp(Units(defaultY * m_fMMPerTenth + m_fStaffSizeMM), Units(m_fStaffSizeMM),
                                     Units(4.0 * m_fStaffSizeMM));
         int y = -lift;
-        const short offsetX = static_cast<short>(Units(Tenths(metronome.getRelativeX()) * m_fMMPerTenth));
+        const short offsetX = OffsetXUnits(metronome.getRelativeX());
         mark->SetTimeSliceOffsetX(offsetX);
         y = static_cast<int>(static_cast<float>(y) - 1.5f * static_cast<float>(bar->GetBoundRect().height()));
         mark->SetPosY(y);
@@ -462,7 +475,7 @@ void MxMeasureSymbols::ImportOctaveShift(const MxElement& shift)
         if (chord && !chord->IsGrace() && chord->GetTimePosition() == time)
             end = std::max(end, time + chord->GetDurationWithTuplets());
     }
-    m_octaveLines.push_back(OctaveLine{it.value(), m_nBar, end});
+    m_octaveLines.push_back(OctaveLine{it.value(), m_nBar, end, RelativeXUnits(shift)});
     m_openShifts.erase(it);
     m_nOctaveShiftKind = 0;
 }
@@ -495,6 +508,7 @@ void MxMeasureSymbols::MakeOctaveLines()
         octave->SetPosY(y + shift);
         octave->SetInterBarNum(line.endMeasure - line.start.measure);
         octave->SetEndTimeSlice(std::min(line.endTime, 32767));
+        octave->SetEndTimeSliceOffsetX(line.endOffsetX);
         octave->SetEndPosYInBar(endBar, y + shift);
         bar->AddSubObject(octave);
         octave->CreateAliases(false);
@@ -547,7 +561,8 @@ void MxMeasureSymbols::ImportWedge(const MxElement& wedge)
         // The pen the hairpin page writes for a dashed line, and the dotted pen.
         const QString lineType = wedge.GetAttribute("line-type");
         const unsigned char style = lineType == QLatin1String("dashed") ? 1 : lineType == QLatin1String("dotted") ? 2 : 0;
-        m_openWedges.insert(number, OpenWedge{m_nBar, time, staff, type == QLatin1String("diminuendo"), above, style});
+        m_openWedges.insert(number, OpenWedge{m_nBar, time, staff, type == QLatin1String("diminuendo"), above, style,
+                                              RelativeXUnits(wedge)});
         return;
     }
     if (type != QLatin1String("stop"))
@@ -560,7 +575,7 @@ void MxMeasureSymbols::ImportWedge(const MxElement& wedge)
     m_openWedges.erase(it);
     if (m_nBar < start.measure || (m_nBar == start.measure && time < start.time))
         return;
-    m_wedges.push_back(Wedge{start, m_nBar, time});
+    m_wedges.push_back(Wedge{start, m_nBar, time, wedge.HasAttribute("relative-x"), RelativeXUnits(wedge)});
 }
 
 void MxMeasureSymbols::MakeHairpins()
@@ -577,6 +592,7 @@ void MxMeasureSymbols::MakeHairpins()
         const int y = wedge.start.above ? -6 * space : 3 * space;
         auto* hairpin = new CScCrescendoMsg(bar);
         hairpin->SetTimePosition(std::min(wedge.start.time, 32767));
+        hairpin->SetTimeSliceOffsetX(wedge.start.offsetX);
         hairpin->SetPosY(y);
         hairpin->SetInterBarNum(wedge.endMeasure - wedge.start.measure);
         hairpin->SetGapWidth(CScCrescendoMsg::DefaultGapWidth(space));
@@ -585,9 +601,10 @@ void MxMeasureSymbols::MakeHairpins()
         if (wedge.start.lineStyle != 0)
             hairpin->SetLineStyle(wedge.start.lineStyle);
         bar->AddSubObject(hairpin);
-        // The stop stands before the note it precedes: the wedge closes half a line space short of it.
+        // The stop stands before the note it precedes: unless the file says how far, the wedge closes half a
+        // line space short of it.
         hairpin->SetEndTimeSlice(std::min(wedge.endTime, 32767));
-        hairpin->SetEndTimeSliceOffsetX(static_cast<short>(-space / 2));
+        hairpin->SetEndTimeSliceOffsetX(wedge.endPlaced ? wedge.endOffsetX : static_cast<short>(-space / 2));
         hairpin->SetEndPosYInBar(endBar, y);
         hairpin->CreateAliases(false);
     }

@@ -71,6 +71,11 @@ private:
     int DirectionStaff() const;
     int OffsetTicks(long divisionsOffset) const;
     int Units(double mm) const;
+    // Tenths along the staff as model units, rounded: a mark's offset from the place of its time comes back
+    // from a write and a read as it was, where a truncation moved it a unit each time.
+    short OffsetXUnits(long tenths) const;
+    // An element's relative-x in model units: how far it stands off the place of its time.
+    short RelativeXUnits(const MxElement& element) const;
     int FontSizeOf(int points, int fallback) const;
     void ImportWords(CScBar* bar);
     void ImportMetronome(CScBar* bar);
@@ -132,6 +137,7 @@ private:
         OpenShift start;
         int endMeasure;
         int endTime;
+        short endOffsetX; // how far the stop stands off the place of its time (model units)
     };
     // Moves the heads the line covers from the pitch the file gives to the one printed.
     void LowerToPrintedPitch(CScStaff* staff, const OctaveLine& line, int semitones);
@@ -147,12 +153,15 @@ private:
         bool diminuendo;
         bool above;
         unsigned char lineStyle; // the hairpin's pen style code
+        short offsetX; // how far the start stands off the place of its time (model units)
     };
     struct Wedge
     {
         OpenWedge start;
         int endMeasure;
         int endTime;
+        bool endPlaced; // the stop said how far it stands off its time
+        short endOffsetX;
     };
     QMap<int, OpenWedge> m_openWedges; // by the wedge's number
     std::vector<Wedge> m_wedges;

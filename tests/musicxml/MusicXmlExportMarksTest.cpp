@@ -516,14 +516,95 @@ TEST_F(MusicXmlExportMarks, PedalsAndBarTextsAreDirectionsBarNumbersCommentsAndO
     for (const MxElement* direction : ChildrenOf(measure, MxKind::kDirection))
         found << direction->GetAttribute("placement") + " " + Describe(*direction->GetChild(MxKind::kDirectionType));
     EXPECT_EQ(found.join(" | ").toStdString(),
-              " direction-type [pedal type=start default-y=-85 line=no] | "
+              " direction-type [pedal default-x=0 type=start default-y=-85 line=no] | "
               "below direction-type [words default-y=-60 justify=left valign=top font-family=Georgia "
               "font-style=italic font-size=11 font-weight=normal 'dolce'] | "
               "above direction-type [words default-y=30 justify=left valign=top font-family=Georgia "
               "font-style=normal font-size=11 font-weight=normal 'Pizz.'] | "
-              " direction-type [pedal type=stop default-y=-85 line=no] | "
+              " direction-type [pedal type=stop default-x=0 default-y=-85 line=no] | "
               "above direction-type [words default-y=40 justify=left valign=top font-family=Georgia "
               "font-style=normal font-size=11 font-weight=bold 'ARCO']");
+}
+
+// A mark is written at its time, where a reader places it: what the file says of its x is how far the
+// user set it off that place, in tenths of a line space, and a read of the file sets it there again.
+TEST_F(MusicXmlExportMarks, MarksSetOffTheirTimeSayHowFarFromThePlaceOfTheirTime)
+{
+    const QByteArray quarters = kQuarter + kQuarter + kQuarter + kQuarter;
+    auto score = Imported({quarters, quarters});
+    const int q = score->GetQuarterTicks();
+    CScBar* bar = BarOf(score.get(), 0, 0);
+    const int space = bar->GetLineSpace();
+    ASSERT_GT(space, 0);
+    // On the third beat, far from the bar line: its x in the bar is no part of what the file says.
+    auto* hairpin = AddTo<CScCrescendoMsg>(bar, 2 * q);
+    hairpin->SetTimeSliceOffsetX(static_cast<short>(2 * space));
+    hairpin->SetInterBarNum(1);
+    hairpin->SetEndTimeSlice(q);
+    hairpin->SetEndTimeSliceOffsetX(static_cast<short>(-space / 2));
+    auto* octave = AddTo<CSc8VABMsg>(bar, 2 * q);
+    octave->SetKind(0);
+    octave->SetTimeSliceOffsetX(static_cast<short>(space));
+    octave->SetEndTimeSlice(3 * q);
+    octave->SetEndTimeSliceOffsetX(static_cast<short>(3 * space));
+    auto* down = AddTo<CScSingleMarkMsg>(bar, 3 * q);
+    down->SetKind(CScSingleMarkMsg::kPedalStart);
+    down->SetTimeSliceOffsetX(static_cast<short>(-space));
+    AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, 1), 3 * q)->SetKind(CScSingleMarkMsg::kPedalRelease);
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("Georgia"));
+    font.nSize = 11;
+    CScTextMsg* text = CScTextMsg::MakeTextMsg(bar, {QStringLiteral("dolce")}, font, 0);
+    ASSERT_NE(text, nullptr);
+    text->SetTimePosition(q);
+    text->SetTimeSliceOffsetX(static_cast<short>(space));
+    auto root = Exported(score.get());
+
+    QStringList found;
+    for (int m = 0; m < 2; ++m) {
+        for (const MxElement* direction : ChildrenOf(MeasureOf(*root, 0, m), MxKind::kDirection)) {
+            const MxElement& content = *direction->GetChild(MxKind::kDirectionType)->GetChildren().front();
+            QStringList attributes;
+            for (const auto& attribute : content.GetAttributes()) {
+                if (attribute.first.endsWith(QLatin1String("-x")) || attribute.first == QLatin1String("type"))
+                    attributes << attribute.first + "=" + attribute.second;
+            }
+            found << QStringLiteral("%1 %2 %3")
+                         .arg(m + 1)
+                         .arg(QLatin1String(MxKind::NameOf(content.GetKind())), attributes.join(' '));
+        }
+    }
+    EXPECT_EQ(found.join(" | ").toStdString(),
+              "1 words relative-x=10 | 1 octave-shift type=down | 1 wedge relative-x=20 type=crescendo | "
+              "1 octave-shift relative-x=30 type=stop | 1 pedal default-x=-10 type=start | "
+              "2 wedge relative-x=-5 type=stop | 2 pedal type=stop default-x=0");
+
+    // Read back, the hairpin, the octave line's end and the words stand where they stood.
+    QByteArray xml;
+    {
+        CMusicXML3 writer(score.get());
+        xml = MxWriter::ToBytes(*writer.BuildScorePartwise());
+    }
+    std::unique_ptr<CScScore> again = ImportedXml(xml);
+    ASSERT_NE(again, nullptr);
+    CScBar* read = BarOf(again.get(), 0, 0);
+    CScCrescendoMsg* readHairpin = nullptr;
+    CSc8VABMsg* readOctave = nullptr;
+    CScTextMsg* readText = nullptr;
+    for (CScObject* sub = read->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* each = qobject_cast<CScCrescendoMsg*>(sub))
+            readHairpin = each;
+        if (auto* each = qobject_cast<CSc8VABMsg*>(sub))
+            readOctave = each;
+        if (auto* each = qobject_cast<CScTextMsg*>(sub))
+            readText = each;
+    }
+    ASSERT_TRUE(readHairpin && readOctave && readText);
+    const int readSpace = read->GetLineSpace();
+    EXPECT_EQ(readHairpin->GetTimeSliceOffsetX(), 2 * readSpace);
+    EXPECT_EQ(readHairpin->GetEndTimeSliceOffsetX(), -readSpace / 2);
+    EXPECT_EQ(readOctave->GetEndTimeSliceOffsetX(), 3 * readSpace);
+    EXPECT_EQ(readText->GetTimeSliceOffsetX(), readSpace);
 }
 
 TEST_F(MusicXmlExportMarks, NoteMarksBecomeTheirNotations)
