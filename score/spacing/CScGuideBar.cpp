@@ -106,8 +106,15 @@ int CScGuideBar::GetPosXAtTime(int time, unsigned char mode)
     const int hiTime = next ? next->GetStoredTimePosition() : highTime;
     if (loX > hiX || loTime >= hiTime)
         return 0;
-    const int xi =
-        loX + static_cast<int>(static_cast<long long>(time - loTime) * (hiX - loX) / (hiTime - loTime));
+    // Before the nominal end a time after the last slice runs to the end of the note area at the nominal end,
+    // where x to time finds it again and where a recognised bar's slices stand. In an overfull bar the times
+    // from there to the high bound stay at that end: run to the high bound from a slice before the nominal
+    // end, they would stand left of the nominal end's x, and x would run backwards.
+    const bool pastNominalEnd = !next && time >= nominal && time < highTime && loTime < nominal;
+    const int xi = pastNominalEnd
+                       ? hiX
+                       : loX + static_cast<int>(static_cast<long long>(time - loTime) * (hiX - loX) /
+                                                (hiTime - loTime));
     if (mode != 2)
         return ScaleToShown(xi);
     auto* slice = qobject_cast<CScTimeSlice*>(CreateScObject(&CScTimeSlice::staticMetaObject, this));

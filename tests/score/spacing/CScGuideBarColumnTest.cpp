@@ -103,6 +103,47 @@ TEST_F(CScGuideBarColumnTest, SlicesMapTimeAndXAndSnapWithinOneAndAHalfHeads)
     EXPECT_EQ(column->GetSubObjectCount(), count + 1);
 }
 
+// An overfull bar's times after its last slice, before and past the nominal end: x never runs back, and what x
+// to time makes of each x leads to that x again, so an object placed there keeps its place.
+TEST_F(CScGuideBarColumnTest, AnOverfullBarNeverMapsALaterTimeFurtherLeft)
+{
+    CScGuideBar* column = Column(&score, 0);
+    column->SetPosNoteStart(0);
+    column->SetWidthPreview(0);
+    column->SetViewWidth(400);
+    column->SetIdealNoteViewWidth(400);
+    for (const QPoint& timeAndX : {QPoint(0, 0), QPoint(960, 200)}) {
+        auto* slice = new CScTimeSlice(column);
+        slice->SetTimePosition(timeAndX.x());
+        slice->SetBasePosX(timeAndX.y());
+        column->AddSubObject(slice);
+    }
+    // Five quarters in a 4/4 bar: the note area ends at 2400, not at the nominal 1920.
+    for (int time = 0; time <= 1920; time += 480)
+        AddChord(Bar(0, upper), time, 3, {37});
+    ASSERT_EQ(column->GetBarDuration(), 1920);
+    ASSERT_EQ(column->GetMaxVisibleBarDuration(), 2400);
+    const struct
+    {
+        int time;
+        int x;
+        int timeOfX; // x to time of that x
+    } cases[] = {{480, 100, 480},  {1440, 300, 1440}, {1900, 395, 1896}, {1910, 397, 1905},
+                 {1920, 400, 2400}, {2160, 400, 2400}, {2400, 400, 2400}, {2520, 416, 2400}};
+    int previous = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        const int x = column->GetPosXAtTime(c.time, 0);
+        EXPECT_EQ(x, c.x);
+        EXPECT_GE(x, previous);
+        previous = x;
+        int remainder = -1;
+        const int time = column->FindTimeAtPosX(x, 0, &remainder);
+        EXPECT_EQ(time, c.timeOfX);
+        EXPECT_EQ(column->GetPosXAtTime(time, 0) + remainder, x);
+    }
+}
+
 TEST_F(CScGuideBarColumnTest, ShownScaleFollowsThePakWidth)
 {
     CScGuideBar column(nullptr);
