@@ -693,8 +693,28 @@ void CScScoreToMidi::RenderBar(int column)
     RenderTempoMarks(bar);
     RenderLeadingGraces(column);
     const int duration = bar->GetMaxDuration();
-    AddPositionMark(0);
-    RenderMetronome(bar, IsRecording());
+    if (IsRecording()) {
+        // The recorder files what is played by the click it falls on.
+        RenderMetronome(bar, true);
+    } else {
+        // A mark at every onset of the column moves the caret note by note; a column without onsets, or
+        // the start of a multi-bar rest, is marked at its start only.
+        bool marked = false;
+        if (!bar->IsLongRestBar()) {
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (!sub->IsKindOf(ScKind::kTimeSlice))
+                    continue;
+                const int time = sub->GetStoredTimePosition();
+                if (time > duration)
+                    continue;
+                AddPositionMark(static_cast<short>(time));
+                marked = true;
+            }
+        }
+        if (!marked)
+            AddPositionMark(0);
+        RenderMetronome(bar, false);
+    }
     CollectArpeggios(column);
     CollectGlissandos(column);
     for (size_t i = 0; i < m_staves.size(); ++i) {
