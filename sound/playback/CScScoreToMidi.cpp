@@ -179,6 +179,7 @@ void CScScoreToMidi::ReleaseEffectLists()
     m_effectLists.clear();
     m_spannerEffects.clear();
     m_legatoCounts.clear();
+    m_shownOtherPart.clear();
     m_techniques.clear();
     m_pFeel.reset();
 }
@@ -289,6 +290,7 @@ bool CScScoreToMidi::CreateTracks()
     m_spannerEffects.clear();
     m_spannerEffects.resize(m_staves.size());
     m_legatoCounts.assign(m_staves.size(), 0);
+    m_shownOtherPart.assign(m_staves.size(), 0);
     m_techniques.assign(m_staves.size(), QString());
     m_pFeel.reset();
     m_staffChannels.clear();

@@ -27,6 +27,8 @@
 #include "score/staves/CScPercInfoList.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 #include "sound/dictionary/CSoundDB.h"
 #include "sound/midi/CMidiSequence.h"
 #include "sound/midi/CMidiTrack.h"
@@ -379,16 +381,31 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
 void CScScoreToMidi::UpdatePatchAtBar(int staffNo, CScStaff* staff, int column, int tick, int channel)
 {
     CMidiTrack* track = m_pSequence ? m_pSequence->GetTrack(staffNo) : nullptr;
-    // A staff that never changes instrument keeps the program its track starts with.
-    if (!track || !staff || staff->GetInstrumentRangeCount() == 0 || staff->IsDrumStaff())
+    if (!track || !staff || staff->IsDrumStaff() || staffNo < 0 ||
+        staffNo >= static_cast<int>(m_shownOtherPart.size()))
         return;
-    const auto c = static_cast<short>(channel);
-    const int current = track->GetChannelProgram(c);
+    CScPart* part = staff->GetPart();
     int patch = staff->GetInstrumentPatchAtBar(column);
     if (patch < 0) {
-        CScPart* part = staff->GetPart();
-        patch = part ? part->GetProgramNo() : -1;
+        // The system manager may give a staff another part's number in one system: there it plays that
+        // part's instrument.
+        CScBar* bar = staff->GetBarAt(column);
+        auto* system = bar ? qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem)) : nullptr;
+        const CScSystemStaff* shown = system ? system->FindSystemStaff(staff) : nullptr;
+        // Only a number that names another part of the score counts: an unknown one is no part's.
+        const CScPart* named =
+            shown && shown->GetStaffNo() > 0 ? m_pPartList->FindPartByID(shown->GetStaffNo()) : nullptr;
+        const bool other = named && named != part;
+        char& wasOther = m_shownOtherPart[static_cast<size_t>(staffNo)];
+        // A staff that never changes instrument keeps the program its track starts with, and the
+        // technique changes made on it.
+        if (!other && !wasOther && staff->GetInstrumentRangeCount() == 0)
+            return;
+        patch = other ? GetSystemStaffPatch(staffNo, column) : part ? part->GetProgramNo() : -1;
+        wasOther = other ? 1 : 0;
     }
+    const auto c = static_cast<short>(channel);
+    const int current = track->GetChannelProgram(c);
     if (current < 0 || patch < 0 || current == patch)
         return;
     track->AddChannelMsg(static_cast<unsigned>(tick > 0 ? tick - 1 : 0), c, 0xC0, static_cast<short>(patch), 0);
