@@ -699,8 +699,8 @@ void CScScoreToMidi::RenderBar(int column)
         // The recorder files what is played by the click it falls on.
         RenderMetronome(bar, true);
     } else {
-        // A mark at every onset of the column moves the caret note by note; a column without onsets, or
-        // the start of a multi-bar rest, is marked at its start only.
+        // A mark at every onset of the column tells the player the place note by note; a column without
+        // onsets, or the start of a multi-bar rest, is marked at its start only.
         bool marked = false;
         if (!bar->IsLongRestBar()) {
             for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {

@@ -11,6 +11,7 @@
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/effects/CScFeelEffect.h"
 #include "score/effects/CScMarkEffects.h"
+#include "score/effects/CScNoteTremoloEffect.h"
 #include "score/effects/CScTremoloEffect.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
@@ -49,6 +50,29 @@ int TimeOf(CScObject* object)
 {
     auto* note = qobject_cast<CScBaseNote*>(object);
     return note ? note->GetTimePosition() : object->GetTimePosition();
+}
+
+// Stem strokes that repeat their note (a stroke mark whose effect is not switched off).
+bool RepeatsNote(const CScBaseEffect* effect)
+{
+    auto* strokes = dynamic_cast<const CScNoteTremoloEffect*>(effect);
+    return strokes && strokes->GetDivMS() != CScNoteTremoloEffect::kDivMSOff;
+}
+
+// The head is tied on from a chord with stem strokes: those sounded only over their own chord, so this head
+// is struck to hold the note on.
+bool StrokesTieHere(CScNoteHead* head)
+{
+    CScTie* tie = head ? head->GetTieEndingHere() : nullptr;
+    CScNoteHead* start = tie ? tie->GetStartNoteHead() : nullptr;
+    CScStem* from = start ? start->GetSuperStem() : nullptr;
+    if (!from)
+        return false;
+    for (CScNoteMarkMsg* mark : from->GetNoteMarks())
+        if (mark && !mark->IsDeleted() && mark->IsTremoloStroke() &&
+            (!mark->GetEffect() || RepeatsNote(mark->GetEffect())))
+            return true;
+    return false;
 }
 
 // A tie chain can only be as long as the score; the bound keeps a damaged loop from hanging the worker.
@@ -316,8 +340,13 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
     BeginChordEffects(staffNo, column, chord, &chordEffects);
     // The repetitions of a tremolo fill the chord's span exactly; articulations must not shorten them.
     bool tremoloChord = false;
-    for (const auto& effect : chordEffects)
+    // Stem strokes count their repetitions from the chord's own value, so they fill the chord's own span
+    // and no more: a tie on from it does not stretch them, and a tied-to chord strikes again.
+    bool strokes = false;
+    for (const auto& effect : chordEffects) {
         tremoloChord = tremoloChord || effect->GetKind() == CScTremoloEffect::kKind;
+        strokes = strokes || RepeatsNote(effect.get());
+    }
     for (int h = 0; h < heads; ++h) {
         CScNoteHead* head = chord->GetNoteHead(h);
         if (!head)
@@ -339,7 +368,7 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
         if (key == 0 && nativePercussion)
             continue;
         // A tied-to head sounds on from the head that starts the tie, unless the tie's start was not heard.
-        if (head->IsTieEnd() && !(time == 0 && m_bJumpBar))
+        if (head->IsTieEnd() && !(time == 0 && m_bJumpBar) && !strokes && !StrokesTieHere(head))
             continue;
         if (!m_glissandos.empty() && RenderNoteGlissando(staffNo, column, head, delay))
             continue;
@@ -349,13 +378,14 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
                              : m_arpeggios.GetNoteStart(head, quarterTicks) - chord->GetTimePosition();
         const int offset = length * head->GetOffsetTimeRatio() / 100;
         const int start = tick + delay + offset + roll;
-        int duration = tick + GetPlayDuration(head) + offset - start;
+        int duration = tick + (strokes ? length : GetPlayDuration(head)) + offset - start;
         if (duration <= 0)
             duration = 1;
         auto* event = new CScPlayEvent(static_cast<int32_t>(start), static_cast<int16_t>(channel), 0x90,
                                        static_cast<uint8_t>(std::min<int>(key, 127)), head->GetVelocity(),
                                        duration, drums ? key : (part ? part->GetProgramNo() : 0),
-                                       head->IsTieStart() || tremoloChord, chord->GetLogicDuration(),
+                                       head->IsTieStart() || tremoloChord || strokes,
+                                       chord->GetLogicDuration(),
                                        static_cast<uint32_t>(m_nScoreBarTick + time));
         event->m_pObject = head;
         UpdatePatchAtBar(staffNo, staff, column, start, channel);

@@ -387,8 +387,8 @@ TEST_F(LivePlaybackTest, TheRecordingCountInPrecedesTheFirstRecordedBar)
     EXPECT_EQ(notes[0].tick, 1921u);
 }
 
-// The caret follows the marks: a play marks every onset of a column, so the caret moves note by note; a
-// column without onsets is marked at its start only; a recording marks every click instead.
+// The player learns the place from the marks: a play marks every onset of a column, a column without
+// onsets at its start only; a recording marks every click instead.
 TEST_F(LivePlaybackTest, PositionMarksStandAtEveryOnsetOfAColumn)
 {
     MakeScore({1, 1}, 2);
