@@ -179,6 +179,7 @@ void CScScoreToMidi::ReleaseEffectLists()
     m_effectLists.clear();
     m_spannerEffects.clear();
     m_legatoCounts.clear();
+    m_shownOtherPart.clear();
     m_techniques.clear();
     m_pFeel.reset();
 }
@@ -289,6 +290,7 @@ bool CScScoreToMidi::CreateTracks()
     m_spannerEffects.clear();
     m_spannerEffects.resize(m_staves.size());
     m_legatoCounts.assign(m_staves.size(), 0);
+    m_shownOtherPart.assign(m_staves.size(), 0);
     m_techniques.assign(m_staves.size(), QString());
     m_pFeel.reset();
     m_staffChannels.clear();
@@ -693,8 +695,28 @@ void CScScoreToMidi::RenderBar(int column)
     RenderTempoMarks(bar);
     RenderLeadingGraces(column);
     const int duration = bar->GetMaxDuration();
-    AddPositionMark(0);
-    RenderMetronome(bar, IsRecording());
+    if (IsRecording()) {
+        // The recorder files what is played by the click it falls on.
+        RenderMetronome(bar, true);
+    } else {
+        // A mark at every onset of the column tells the player the place note by note; a column without
+        // onsets, or the start of a multi-bar rest, is marked at its start only.
+        bool marked = false;
+        if (!bar->IsLongRestBar()) {
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (!sub->IsKindOf(ScKind::kTimeSlice))
+                    continue;
+                const int time = sub->GetStoredTimePosition();
+                if (time > duration)
+                    continue;
+                AddPositionMark(static_cast<short>(time));
+                marked = true;
+            }
+        }
+        if (!marked)
+            AddPositionMark(0);
+        RenderMetronome(bar, false);
+    }
     CollectArpeggios(column);
     CollectGlissandos(column);
     for (size_t i = 0; i < m_staves.size(); ++i) {

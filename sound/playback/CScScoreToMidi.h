@@ -166,8 +166,9 @@ private:
     void ReplayBar(int staffNo, int sourceColumn);
     void ReplayCoveredBar(int staffNo, int column, CScBar* bar);
     void RenderChordNotes(int staffNo, int column, CScStem* chord);
-    // Where a staff's instrument range starts or ends, a program change one tick before the note (at tick 0
-    // for a note at tick 0) switches the channel to the range's patch, or back to the part's own program.
+    // Where a staff's instrument range starts or ends, or a system shows the staff as another part's, a
+    // program change one tick before the note (at tick 0 for a note at tick 0) switches the channel to the
+    // range's patch or that part's, or back to the part's own program.
     void UpdatePatchAtBar(int staffNo, CScStaff* staff, int column, int tick, int channel);
     // The effects of marks and spanners (CScScoreToMidi_Effects.cpp). Every effect the worker applies is its
     // own copy, taken through the effect's stream form, so the document may replace a mark's effect while a
@@ -298,6 +299,8 @@ private:
     };
     std::vector<std::vector<SpannerEffect>> m_spannerEffects;
     std::vector<int> m_legatoCounts; // per staff: slurs begun and not yet ended
+    // per staff: the program in force came from a system staff that shows another part
+    std::vector<char> m_shownOtherPart;
     std::vector<QString> m_techniques; // per staff: the technique last switched to, empty for the plain sound
     CScArpeggioPlayList m_arpeggios; // the rolled chords of the column being rendered
     // Fills the rolls of a column from the arpeggio marks of all its bars.

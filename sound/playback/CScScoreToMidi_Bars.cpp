@@ -11,6 +11,7 @@
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/effects/CScFeelEffect.h"
 #include "score/effects/CScMarkEffects.h"
+#include "score/effects/CScNoteTremoloEffect.h"
 #include "score/effects/CScTremoloEffect.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
@@ -27,6 +28,8 @@
 #include "score/staves/CScPercInfoList.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 #include "sound/dictionary/CSoundDB.h"
 #include "sound/midi/CMidiSequence.h"
 #include "sound/midi/CMidiTrack.h"
@@ -47,6 +50,29 @@ int TimeOf(CScObject* object)
 {
     auto* note = qobject_cast<CScBaseNote*>(object);
     return note ? note->GetTimePosition() : object->GetTimePosition();
+}
+
+// Stem strokes that repeat their note (a stroke mark whose effect is not switched off).
+bool RepeatsNote(const CScBaseEffect* effect)
+{
+    auto* strokes = dynamic_cast<const CScNoteTremoloEffect*>(effect);
+    return strokes && strokes->GetDivMS() != CScNoteTremoloEffect::kDivMSOff;
+}
+
+// The head is tied on from a chord with stem strokes: those sounded only over their own chord, so this head
+// is struck to hold the note on.
+bool StrokesTieHere(CScNoteHead* head)
+{
+    CScTie* tie = head ? head->GetTieEndingHere() : nullptr;
+    CScNoteHead* start = tie ? tie->GetStartNoteHead() : nullptr;
+    CScStem* from = start ? start->GetSuperStem() : nullptr;
+    if (!from)
+        return false;
+    for (CScNoteMarkMsg* mark : from->GetNoteMarks())
+        if (mark && !mark->IsDeleted() && mark->IsTremoloStroke() &&
+            (!mark->GetEffect() || RepeatsNote(mark->GetEffect())))
+            return true;
+    return false;
 }
 
 // A tie chain can only be as long as the score; the bound keeps a damaged loop from hanging the worker.
@@ -314,8 +340,13 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
     BeginChordEffects(staffNo, column, chord, &chordEffects);
     // The repetitions of a tremolo fill the chord's span exactly; articulations must not shorten them.
     bool tremoloChord = false;
-    for (const auto& effect : chordEffects)
+    // Stem strokes count their repetitions from the chord's own value, so they fill the chord's own span
+    // and no more: a tie on from it does not stretch them, and a tied-to chord strikes again.
+    bool strokes = false;
+    for (const auto& effect : chordEffects) {
         tremoloChord = tremoloChord || effect->GetKind() == CScTremoloEffect::kKind;
+        strokes = strokes || RepeatsNote(effect.get());
+    }
     for (int h = 0; h < heads; ++h) {
         CScNoteHead* head = chord->GetNoteHead(h);
         if (!head)
@@ -337,7 +368,7 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
         if (key == 0 && nativePercussion)
             continue;
         // A tied-to head sounds on from the head that starts the tie, unless the tie's start was not heard.
-        if (head->IsTieEnd() && !(time == 0 && m_bJumpBar))
+        if (head->IsTieEnd() && !(time == 0 && m_bJumpBar) && !strokes && !StrokesTieHere(head))
             continue;
         if (!m_glissandos.empty() && RenderNoteGlissando(staffNo, column, head, delay))
             continue;
@@ -347,13 +378,14 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
                              : m_arpeggios.GetNoteStart(head, quarterTicks) - chord->GetTimePosition();
         const int offset = length * head->GetOffsetTimeRatio() / 100;
         const int start = tick + delay + offset + roll;
-        int duration = tick + GetPlayDuration(head) + offset - start;
+        int duration = tick + (strokes ? length : GetPlayDuration(head)) + offset - start;
         if (duration <= 0)
             duration = 1;
         auto* event = new CScPlayEvent(static_cast<int32_t>(start), static_cast<int16_t>(channel), 0x90,
                                        static_cast<uint8_t>(std::min<int>(key, 127)), head->GetVelocity(),
                                        duration, drums ? key : (part ? part->GetProgramNo() : 0),
-                                       head->IsTieStart() || tremoloChord, chord->GetLogicDuration(),
+                                       head->IsTieStart() || tremoloChord || strokes,
+                                       chord->GetLogicDuration(),
                                        static_cast<uint32_t>(m_nScoreBarTick + time));
         event->m_pObject = head;
         UpdatePatchAtBar(staffNo, staff, column, start, channel);
@@ -379,16 +411,31 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
 void CScScoreToMidi::UpdatePatchAtBar(int staffNo, CScStaff* staff, int column, int tick, int channel)
 {
     CMidiTrack* track = m_pSequence ? m_pSequence->GetTrack(staffNo) : nullptr;
-    // A staff that never changes instrument keeps the program its track starts with.
-    if (!track || !staff || staff->GetInstrumentRangeCount() == 0 || staff->IsDrumStaff())
+    if (!track || !staff || staff->IsDrumStaff() || staffNo < 0 ||
+        staffNo >= static_cast<int>(m_shownOtherPart.size()))
         return;
-    const auto c = static_cast<short>(channel);
-    const int current = track->GetChannelProgram(c);
+    CScPart* part = staff->GetPart();
     int patch = staff->GetInstrumentPatchAtBar(column);
     if (patch < 0) {
-        CScPart* part = staff->GetPart();
-        patch = part ? part->GetProgramNo() : -1;
+        // The system manager may give a staff another part's number in one system: there it plays that
+        // part's instrument.
+        CScBar* bar = staff->GetBarAt(column);
+        auto* system = bar ? qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem)) : nullptr;
+        const CScSystemStaff* shown = system ? system->FindSystemStaff(staff) : nullptr;
+        // Only a number that names another part of the score counts: an unknown one is no part's.
+        const CScPart* named =
+            shown && shown->GetStaffNo() > 0 ? m_pPartList->FindPartByID(shown->GetStaffNo()) : nullptr;
+        const bool other = named && named != part;
+        char& wasOther = m_shownOtherPart[static_cast<size_t>(staffNo)];
+        // A staff that never changes instrument keeps the program its track starts with, and the
+        // technique changes made on it.
+        if (!other && !wasOther && staff->GetInstrumentRangeCount() == 0)
+            return;
+        patch = other ? GetSystemStaffPatch(staffNo, column) : part ? part->GetProgramNo() : -1;
+        wasOther = other ? 1 : 0;
     }
+    const auto c = static_cast<short>(channel);
+    const int current = track->GetChannelProgram(c);
     if (current < 0 || patch < 0 || current == patch)
         return;
     track->AddChannelMsg(static_cast<unsigned>(tick > 0 ? tick - 1 : 0), c, 0xC0, static_cast<short>(patch), 0);

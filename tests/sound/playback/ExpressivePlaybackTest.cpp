@@ -10,6 +10,8 @@
 #include "score/effects/CScFermataEffect.h"
 #include "score/effects/CScMarkEffects.h"
 #include "score/graphics/CScArpeggioMsg.h"
+#include "score/connectors/CScTie.h"
+#include "score/core/KindCode.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spanners/CScCrescendoMsg.h"
@@ -162,6 +164,41 @@ TEST_F(ExpressivePlaybackTest, FermataHalvesTheTempoForItsChord)
         tempos.push_back({meta[0] | 0u, 60000000 / ((meta[1] << 16) | (meta[2] << 8) | meta[3])});
     // MetaAt keeps only the low byte of the tick: 480 is 0xE0, 960 is 0xC0.
     EXPECT_EQ(tempos, (std::vector<std::pair<unsigned, int>>{{0, 120}, {0xE0, 60}, {0xC0, 120}}));
+}
+
+// Stem strokes repeat the note at the value they draw over the chord they stand on; a tie does not slow them
+// down. A tied-to note with strokes of its own repeats on; one without them holds the note.
+TEST_F(ExpressivePlaybackTest, StemStrokesOnATiedNoteRepeatAtTheirOwnValue)
+{
+    struct Case
+    {
+        const char* pName;
+        bool endStrokes;
+        std::vector<std::pair<unsigned, unsigned>> notes; // start and length of key 60
+    };
+    std::vector<std::pair<unsigned, unsigned>> both, first;
+    for (unsigned t = 0; t < 1920; t += 120)
+        both.push_back({t, 120});
+    for (unsigned t = 0; t < 960; t += 120)
+        first.push_back({t, 120});
+    first.push_back({960, 960});
+    const Case cases[] = {{"StrokesOnBoth", true, both}, {"StrokesOnTheFirst", false, first}};
+    for (const Case& c : cases) {
+        MakeScore({1}, 1);
+        CScStem* from = AddNote(staves[0]->GetBarAt(0), 0, 2, 60);
+        CScStem* to = AddNote(staves[0]->GetBarAt(0), 960, 2, 60);
+        Mark(from, 21); // two strokes: sixteenths
+        if (c.endStrokes)
+            Mark(to, 21);
+        auto* tie = qobject_cast<CScTie*>(from->GetPart()->CreateMultiNodeObject(ScKind::kTie));
+        ASSERT_NE(tie, nullptr);
+        ASSERT_TRUE(tie->Connect(from->GetNoteHead(0), to->GetNoteHead(0), false));
+        std::vector<std::pair<unsigned, unsigned>> notes;
+        for (const auto& [at, length] : Lengths(Export().tracks[1]))
+            if (at.second == 60)
+                notes.push_back({at.first, length});
+        EXPECT_EQ(notes, c.notes) << c.pName;
+    }
 }
 
 TEST_F(ExpressivePlaybackTest, TwoSlursFromOneChordPressTheLegatoPedalOnce)

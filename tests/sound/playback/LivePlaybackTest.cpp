@@ -31,6 +31,7 @@
 #include "sound/midi/CMidiSequence.h"
 #include "sound/midi/CMidiTempoMsg.h"
 #include "sound/midi/CMidiTrack.h"
+#include "sound/midi/CMidiUserDataMsg.h"
 #include "sound/playback/CScScoreToMidi.h"
 #include "sound/player/CMidiPlayer.h"
 #include "sound/player/CMusicPortTrack.h"
@@ -384,6 +385,49 @@ TEST_F(LivePlaybackTest, TheRecordingCountInPrecedesTheFirstRecordedBar)
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].data1, 48);
     EXPECT_EQ(notes[0].tick, 1921u);
+}
+
+// The player learns the place from the marks: a play marks every onset of a column, a column without
+// onsets at its start only; a recording marks every click instead.
+TEST_F(LivePlaybackTest, PositionMarksStandAtEveryOnsetOfAColumn)
+{
+    MakeScore({1, 1}, 2);
+    AddNote(staves[0]->GetBarAt(0), 0, 3, 60);
+    AddNote(staves[0]->GetBarAt(0), 480, 2, 62);
+    AddNote(staves[1]->GetBarAt(0), 0, 2, 48);
+    AddNote(staves[1]->GetBarAt(0), 960, 4, 50);
+    AddNote(staves[1]->GetBarAt(0), 1200, 4, 52);
+    ASSERT_TRUE(Column(0)->CalcSpacing());
+    struct Case
+    {
+        const char* pName;
+        int recordStaff;
+        std::vector<std::pair<int, int>> marks; // play position and time in bar, in tick order
+    };
+    const Case cases[] = {
+        {"play", -1, {{0, 0}, {0, 480}, {0, 960}, {0, 1200}, {1, 0}, {-1, 0}}},
+        {"record", 1,
+         {{-2, 0}, {0, 0}, {0, 480}, {0, 960}, {0, 1440}, {1, 0}, {1, 480}, {1, 960}, {1, 1440}, {-1, 0}}},
+    };
+    for (const Case& c : cases) {
+        PlayFrom(0, c.recordStaff);
+        std::vector<std::pair<int, int>> marks;
+        unsigned lastTick = 0;
+        for (CMidiBaseMsg* msg = device->GetPort(0)->GetChannelTrack(0)->GetFirstMidiMsg(); msg;
+             msg = msg->m_pNext) {
+            if (msg->GetKind() != CMidiBaseMsg::kUserData)
+                continue;
+            EXPECT_GE(msg->GetTime(), lastTick) << c.pName;
+            lastTick = msg->GetTime();
+            const auto* mark = static_cast<CMidiUserDataMsg*>(msg);
+            const std::pair<int, int> at(mark->GetBarNo(), mark->GetTimeInBar());
+            // A bar's start may be marked twice, once for the bar and once by its clicks.
+            if (marks.empty() || marks.back() != at)
+                marks.push_back(at);
+        }
+        EXPECT_EQ(marks, c.marks) << c.pName;
+        renderer.StopPlay();
+    }
 }
 
 // A gradual tempo change in the first recorded bar starts at its first tempo; the count-in before the bar

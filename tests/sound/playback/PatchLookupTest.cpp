@@ -211,6 +211,42 @@ TEST_F(InstrumentRangePlaybackTest, ARangeSwitchesTheProgramOneTickBeforeItsFirs
     EXPECT_EQ(filePrograms[1].first, 6u * 1920 + 479);
 }
 
+// The system manager can give a staff another part's number in one system; there the staff plays that part's
+// instrument, and where its own number comes back, its own program again.
+TEST_F(InstrumentRangePlaybackTest, ASystemThatShowsTheStaffAsAnotherPartPlaysThatPartsInstrument)
+{
+    score = std::make_unique<CScScore>();
+    kit::BuildParts(score.get(), {1, 1}, 3);
+    CScPage* page = kit::AppendPage(score.get());
+    std::vector<CScSystem*> systems;
+    for (int i = 0; i < 3; ++i)
+        systems.push_back(kit::AppendSystem(page, 1));
+    staves = kit::AllStaves(score.get());
+    for (CScStaff* staff : staves)
+        for (int i = 0; i < 3; ++i)
+            staff->GetBarAt(i)->SetClefType(1);
+    const int piano = Sound("keyboard.piano.grand");
+    CScPart* own = staves[0]->GetPart();
+    CScPart* other = staves[1]->GetPart();
+    own->SetProgramNo(static_cast<short>(piano));
+    own->SetInstrumentName(CMString("Piano"));
+    other->SetInstrumentName(CMString("Violin"));
+    const int violin = Sound("strings.violin");
+    ASSERT_GE(violin, 0);
+    ASSERT_NE(violin, piano);
+    for (int i = 0; i < 3; ++i) {
+        CScSystemStaff* shown = systems[static_cast<size_t>(i)]->FindSystemStaff(staves[0]);
+        ASSERT_NE(shown, nullptr);
+        shown->SetStaffNo(i == 1 ? other->GetPartID() : own->GetPartID());
+    }
+    // Full bars whose first beat is a rest, so that each bar's first note is at 480 in it.
+    for (int bar = 0; bar < 3; ++bar)
+        for (int beat = 1; beat < 4; ++beat)
+            AddNote(staves[0]->GetBarAt(bar), beat * 480, 3, 60 + beat);
+    const std::vector<std::pair<unsigned, int>> expected = {{1920 + 479, violin}, {2 * 1920 + 479, piano}};
+    EXPECT_EQ(RenderedPrograms(), expected);
+}
+
 TEST_F(InstrumentRangePlaybackTest, AStaffWithoutRangesOrWithAnUnknownNameSendsNoChange)
 {
     MakeScore({1}, 3);
