@@ -7,7 +7,16 @@
 #include <QMetaObject>
 #include <QVBoxLayout>
 
-ScannerBrowser::ScannerBrowser(QWidget* parent) : QWidget(parent)
+#include <mutex>
+#include <thread>
+
+struct ScannerBrowser::Search
+{
+    std::mutex mutex;
+    ScannerBrowser* pOwner = nullptr;
+};
+
+ScannerBrowser::ScannerBrowser(QWidget* parent, DeviceLookup lookup) : QWidget(parent)
 {
     m_pList = new QListWidget(this);
     m_pList->setObjectName(QStringLiteral("deviceList"));
@@ -21,26 +30,34 @@ ScannerBrowser::ScannerBrowser(QWidget* parent) : QWidget(parent)
             onSelectionChange(item->text());
     });
 
-    m_lookup = std::thread([this]() {
+    m_pSearch = std::make_shared<Search>();
+    m_pSearch->pOwner = this;
+    std::thread([search = m_pSearch, lookup = std::move(lookup)]() {
         std::vector<SaneDeviceInfo> devices;
         QString error;
-        ListSaneScanners(&devices, &error);
+        if (lookup)
+            lookup(&devices, &error);
         QStringList names;
         QStringList labels;
         for (const SaneDeviceInfo& device : devices) {
             names << device.name;
             labels << QStringLiteral("%1 %2 (%3)").arg(device.vendor, device.model, device.name);
         }
-        QMetaObject::invokeMethod(
-            this, [this, names, labels, error]() { ShowDevices(names, labels, error); },
-            Qt::QueuedConnection);
-    });
+        // Under the lock the browser cannot be half destroyed: either it is still there and the result is
+        // queued to it (Qt drops the queued call if the browser goes before it runs), or it is gone.
+        std::lock_guard<std::mutex> lock(search->mutex);
+        if (ScannerBrowser* owner = search->pOwner) {
+            QMetaObject::invokeMethod(
+                owner, [owner, names, labels, error]() { owner->ShowDevices(names, labels, error); },
+                Qt::QueuedConnection);
+        }
+    }).detach();
 }
 
 ScannerBrowser::~ScannerBrowser()
 {
-    if (m_lookup.joinable())
-        m_lookup.join();
+    std::lock_guard<std::mutex> lock(m_pSearch->mutex);
+    m_pSearch->pOwner = nullptr;
 }
 
 QSize ScannerBrowser::sizeHint() const
@@ -64,8 +81,6 @@ void ScannerBrowser::onSelectionChange(const QString& name)
 
 void ScannerBrowser::ShowDevices(const QStringList& names, const QStringList& labels, const QString& error)
 {
-    if (m_lookup.joinable())
-        m_lookup.join();
     m_pList->clear();
     for (int i = 0; i < names.size(); ++i) {
         auto* item = new QListWidgetItem(labels[i], m_pList);

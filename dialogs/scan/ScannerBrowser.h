@@ -1,20 +1,28 @@
 #pragma once
 
+#include "platform/scanner/SaneScanner.h"
+
 #include <QWidget>
 
-#include <thread>
+#include <functional>
+#include <memory>
+#include <vector>
 
 class QListWidget;
 
 // The list of scanners to choose from: every SANE device, local and on the network, except cameras. The
 // devices are looked up on a worker thread (a network search can take seconds), so the list fills in after
-// the widget shows; devicesListed tells when it has.
+// the widget shows; devicesListed tells when it has. Closing the chooser does not wait for a search that is
+// still running: the search finishes on its own and its result is dropped.
 class ScannerBrowser : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ScannerBrowser(QWidget* parent = nullptr);
+    // How the devices are found; SANE's device list unless a caller gives another.
+    using DeviceLookup = std::function<bool(std::vector<SaneDeviceInfo>*, QString*)>;
+
+    explicit ScannerBrowser(QWidget* parent = nullptr, DeviceLookup lookup = &ListSaneScanners);
     ~ScannerBrowser() override;
 
     QSize sizeHint() const override;
@@ -31,6 +39,9 @@ signals:
 private:
     void ShowDevices(const QStringList& names, const QStringList& labels, const QString& error);
 
+    struct Search;
+
     QListWidget* m_pList = nullptr;
-    std::thread m_lookup;
+    // Shared with the search's thread, which outlives the browser when the chooser closes first.
+    std::shared_ptr<Search> m_pSearch;
 };
