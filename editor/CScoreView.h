@@ -125,7 +125,7 @@ public:
     void StepZoom(bool zoomIn, bool atMouse = false);
     void ZoomStep(bool zoomIn) { StepZoom(zoomIn); }
     // One step that keeps the score under a view point where it is (the zoom tools' click).
-    void StepZoomAround(bool zoomIn, QPoint anchor);
+    void ZoomStep(bool zoomIn, QPoint anchor);
     void SetPageViewMode(int mode, bool force);
     void ApplyPageViewMode(bool force) { SetPageViewMode(m_viewMode, force); }
     void on_OnCmd_FitPageHeight_triggered();

@@ -487,7 +487,7 @@ bool CScoreView::HandleZoomTool(QPoint point)
         }
         return true;
     case kMouseZoomOut:
-        StepZoomAround(false, point);
+        ZoomStep(false, point);
         if (GetZoomPercent() <= kMinZoom) {
             m_mouseState = kMouseZoomLimit;
             setCursor(ZoomSelectCursor());
@@ -506,7 +506,7 @@ void CScoreView::ZoomToolClick(QPoint point)
     }
     // Taking and releasing the overlay context clears what the last gesture left there.
     ReleaseOverlayDC(GetOverlayDC());
-    StepZoomAround(true, point);
+    ZoomStep(true, point);
 }
 
 void CScoreView::ClickActionAt(QPoint point, int modifiers)

@@ -467,11 +467,11 @@ void CScoreView::OnCmd_ChangeZoom(int percent)
 void CScoreView::StepZoom(bool zoomIn, bool atMouse)
 {
     const QRect shown = visibleRegion().boundingRect();
-    StepZoomAround(zoomIn,
+    ZoomStep(zoomIn,
                    atMouse ? mapFromGlobal(QCursor::pos()) : (shown.isEmpty() ? rect().center() : shown.center()));
 }
 
-void CScoreView::StepZoomAround(bool zoomIn, QPoint mouse)
+void CScoreView::ZoomStep(bool zoomIn, QPoint mouse)
 {
     CScScore* score = GetScore();
     if (!score)
