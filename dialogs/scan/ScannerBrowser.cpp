@@ -7,6 +7,10 @@
 #include <QMetaObject>
 #include <QVBoxLayout>
 
+#include <QCoreApplication>
+
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -15,6 +19,38 @@ struct ScannerBrowser::Search
     std::mutex mutex;
     ScannerBrowser* pOwner = nullptr;
 };
+
+namespace {
+
+// The searches still running. Never destroyed: a search may end while the program's statics go, and SANE's
+// own state must not go before it; the application waits for them when it ends.
+struct Searches
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    int nRunning = 0;
+};
+
+Searches& RunningSearches()
+{
+    static auto* searches = new Searches;
+    return *searches;
+}
+
+void WaitForSearchesAtExit()
+{
+    ScannerBrowser::WaitForSearches(10000);
+}
+
+} // namespace
+
+bool ScannerBrowser::WaitForSearches(int msTimeout)
+{
+    Searches& searches = RunningSearches();
+    std::unique_lock<std::mutex> lock(searches.mutex);
+    return searches.ended.wait_for(lock, std::chrono::milliseconds(msTimeout),
+                                   [&searches] { return searches.nRunning == 0; });
+}
 
 ScannerBrowser::ScannerBrowser(QWidget* parent, DeviceLookup lookup) : QWidget(parent)
 {
@@ -32,26 +68,45 @@ ScannerBrowser::ScannerBrowser(QWidget* parent, DeviceLookup lookup) : QWidget(p
 
     m_pSearch = std::make_shared<Search>();
     m_pSearch->pOwner = this;
+    static const bool bWaitAtExit = [] {
+        qAddPostRoutine(&WaitForSearchesAtExit);
+        return true;
+    }();
+    Q_UNUSED(bWaitAtExit);
+    {
+        std::lock_guard<std::mutex> lock(RunningSearches().mutex);
+        ++RunningSearches().nRunning;
+    }
     std::thread([search = m_pSearch, lookup = std::move(lookup)]() {
-        std::vector<SaneDeviceInfo> devices;
-        QString error;
-        if (lookup)
-            lookup(&devices, &error);
-        QStringList names;
-        QStringList labels;
-        for (const SaneDeviceInfo& device : devices) {
-            names << device.name;
-            labels << QStringLiteral("%1 %2 (%3)").arg(device.vendor, device.model, device.name);
-        }
-        // Under the lock the browser cannot be half destroyed: either it is still there and the result is
-        // queued to it (Qt drops the queued call if the browser goes before it runs), or it is gone.
-        std::lock_guard<std::mutex> lock(search->mutex);
-        if (ScannerBrowser* owner = search->pOwner) {
-            QMetaObject::invokeMethod(
-                owner, [owner, names, labels, error]() { owner->ShowDevices(names, labels, error); },
-                Qt::QueuedConnection);
-        }
+        RunSearch(*search, lookup);
+        // The last thing the search does: after this the program may end.
+        Searches& searches = RunningSearches();
+        std::lock_guard<std::mutex> lock(searches.mutex);
+        --searches.nRunning;
+        searches.ended.notify_all();
     }).detach();
+}
+
+void ScannerBrowser::RunSearch(Search& search, const DeviceLookup& lookup)
+{
+    std::vector<SaneDeviceInfo> devices;
+    QString error;
+    if (lookup)
+        lookup(&devices, &error);
+    QStringList names;
+    QStringList labels;
+    for (const SaneDeviceInfo& device : devices) {
+        names << device.name;
+        labels << QStringLiteral("%1 %2 (%3)").arg(device.vendor, device.model, device.name);
+    }
+    // Under the lock the browser cannot be half destroyed: either it is still there and the result is queued
+    // to it (Qt drops the queued call if the browser goes before it runs), or it is gone.
+    std::lock_guard<std::mutex> lock(search.mutex);
+    if (ScannerBrowser* owner = search.pOwner) {
+        QMetaObject::invokeMethod(
+            owner, [owner, names, labels, error]() { owner->ShowDevices(names, labels, error); },
+            Qt::QueuedConnection);
+    }
 }
 
 ScannerBrowser::~ScannerBrowser()

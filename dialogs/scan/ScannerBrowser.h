@@ -32,6 +32,10 @@ public:
 
     void onSelectionChange(const QString& name);
 
+    // Waits up to the timeout for the device searches of closed choosers to end; true when none is left. The
+    // application's end waits so, since a search holds the scanner library's state.
+    static bool WaitForSearches(int msTimeout);
+
 signals:
     void selectionChanged(QString name);
     void devicesListed(int count);
@@ -40,6 +44,7 @@ private:
     void ShowDevices(const QStringList& names, const QStringList& labels, const QString& error);
 
     struct Search;
+    static void RunSearch(Search& search, const DeviceLookup& lookup);
 
     QListWidget* m_pList = nullptr;
     // Shared with the search's thread, which outlives the browser when the chooser closes first.

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -157,6 +156,8 @@ TEST(ScannerTest, ClosingTheChooserDuringASlowSearchDoesNotWaitForIt)
         delete browser;
         EXPECT_LT(clock.elapsed(), 1000);
     }
+    // The program's end would wait for it.
+    EXPECT_FALSE(ScannerBrowser::WaitForSearches(50));
     {
         std::unique_lock<std::mutex> lock(gate->mutex);
         gate->bOpen = true;
@@ -164,8 +165,8 @@ TEST(ScannerTest, ClosingTheChooserDuringASlowSearchDoesNotWaitForIt)
         EXPECT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(10), [&gate] { return gate->bDone; }));
     }
     releaser.join();
+    EXPECT_TRUE(ScannerBrowser::WaitForSearches(10000));
     // The search's late result reaches nobody.
-    QThread::msleep(50);
     QCoreApplication::processEvents();
     EXPECT_EQ(nListed, 0);
 }
