@@ -4,6 +4,7 @@
 #include "editor/CScoreView.h"
 #include "editor/texts/CLyricEdit.h"
 #include "foundation/containers/CMWordArray.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
@@ -116,6 +117,20 @@ short CLyricsStrip::GetVersePos(int verse) const
     return verse >= 0 && verse < kVerseCount ? m_verses[verse] : kFree;
 }
 
+void CLyricsStrip::CopyVersePositions(CMWordArray* target) const
+{
+    if (!target)
+        return;
+    target->RemoveAll();
+    for (short position : m_verses)
+        target->Add(position);
+}
+
+CMRect CLyricsStrip::GetRectInView() const
+{
+    return CMRect(geometry());
+}
+
 void CLyricsStrip::SetVersePos(int verse, short position)
 {
     if (verse >= 0 && verse < kVerseCount)
@@ -226,7 +241,7 @@ void CLyricsStrip::DragStep(QPoint point, int verse, Qt::KeyboardModifiers modif
     CScScore* score = m_pView ? m_pView->GetScore() : nullptr;
     if (!score)
         return;
-    CMString name(QStringLiteral("Verse position"));
+    CMString name = LoadTableString(4, 272);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("Unde"), score, &name, true);
     const short position = m_verses[verse];
     modifiers &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;

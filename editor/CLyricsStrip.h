@@ -1,11 +1,13 @@
 #pragma once
 
+#include "foundation/core/CMRect.h"
 #include "score/services/ScEditWidgets.h"
 
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
+class CMWordArray;
 class CScoreView;
 class CScSystemStaff;
 
@@ -31,6 +33,10 @@ public:
     // Places the strip beside the staff on the page, or hides it when the page is out of sight.
     void Reposition();
     short GetVersePos(int verse) const;
+    // Empties the target and appends the 16 verse positions.
+    void CopyVersePositions(CMWordArray* target) const;
+    // The strip's rectangle in the score view's pixels.
+    CMRect GetRectInView() const;
     void SetVersePos(int verse, short position);
     int GetMouseMode() const { return m_nMode; }
     // The strip row of a verse's line, or -1 for a free slot.

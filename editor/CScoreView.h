@@ -124,6 +124,8 @@ public:
     // menu, the tool bar or anywhere) keeps the middle of what the view shows in place.
     void StepZoom(bool zoomIn, bool atMouse = false);
     void ZoomStep(bool zoomIn) { StepZoom(zoomIn); }
+    // One step that keeps the score under a view point where it is (the zoom tools' click).
+    void ZoomStep(bool zoomIn, QPoint anchor);
     void SetPageViewMode(int mode, bool force);
     void ApplyPageViewMode(bool force) { SetPageViewMode(m_viewMode, force); }
     void on_OnCmd_FitPageHeight_triggered();
@@ -195,6 +197,8 @@ public:
     // From a left press to its release; the source-image view sets it too.
     static bool IsMouseDown();
     static void SetMouseDown(bool down);
+    // Where the last left press in a score view was, in that view's pixels.
+    static QPoint GetPressPoint();
     bool OnLeftButtonDownBody(QPoint point, int modifiers);
     // The middle button pastes a copy of the selection (or of the clipboard) where it is pressed.
     bool OnMiddleButtonDownBody(QPoint point, int modifiers);

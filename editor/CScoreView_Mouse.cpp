@@ -9,6 +9,7 @@
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/CScActionRecorder.h"
 #include "score/core/KindCode.h"
 #include "score/spanners/CScMultiBarMsg.h"
@@ -36,6 +37,7 @@
 namespace {
 
 bool gMouseDown = false;
+QPoint gPressPoint;
 
 constexpr int kOpenHand = 17;
 constexpr int kClosedHand = 18;
@@ -196,6 +198,11 @@ void CScoreView::SetMouseDown(bool down)
     gMouseDown = down;
 }
 
+QPoint CScoreView::GetPressPoint()
+{
+    return gPressPoint;
+}
+
 bool CScoreView::IsEditBlocked() const
 {
     CScScore* score = GetScore();
@@ -239,10 +246,13 @@ bool CScoreView::OnLeftButtonDownBody(QPoint point, int modifiers)
         RefreshScoreViews(true);
     }
     gMouseDown = true;
+    gPressPoint = point;
     if (GetWorkingScoreView() != this) {
         ScEditorHost::Get()->RestoreCursor();
         return false;
     }
+    // No caret while the press works; what it leaves decides whether the caret comes back.
+    CaretHideScope caretGuard(this);
     if (m_mouseState == kMouseHand || EditorHost::Get()->IsDragMode())
         return true;
     if (IsShowOnlyMode())
@@ -449,6 +459,7 @@ bool CScoreView::OnDoubleClickBody(QPoint point, int modifiers)
         ScEditorHost::Get()->RestoreCursor();
         return false;
     }
+    CaretHideScope caretGuard(this);
     CScScore* score = GetScore();
     if (m_mouseState == kMouseHand || EditorHost::Get()->IsDragMode() || HandleZoomTool(point) ||
         m_viewStatus == kStatusEraser || CScoreDoc::GetPlayingDoc() || !score || IsEditBlocked())
@@ -476,7 +487,7 @@ bool CScoreView::HandleZoomTool(QPoint point)
         }
         return true;
     case kMouseZoomOut:
-        ZoomStep(false);
+        ZoomStep(false, point);
         if (GetZoomPercent() <= kMinZoom) {
             m_mouseState = kMouseZoomLimit;
             setCursor(ZoomSelectCursor());
@@ -487,7 +498,7 @@ bool CScoreView::HandleZoomTool(QPoint point)
     }
 }
 
-void CScoreView::ZoomToolClick(QPoint)
+void CScoreView::ZoomToolClick(QPoint point)
 {
     if (CScScore* score = GetScore()) {
         if (CScEdit* edit = score->GetEdit())
@@ -495,7 +506,7 @@ void CScoreView::ZoomToolClick(QPoint)
     }
     // Taking and releasing the overlay context clears what the last gesture left there.
     ReleaseOverlayDC(GetOverlayDC());
-    ZoomStep(true);
+    ZoomStep(true, point);
 }
 
 void CScoreView::ClickActionAt(QPoint point, int modifiers)
@@ -506,6 +517,9 @@ void CScoreView::ClickActionAt(QPoint point, int modifiers)
     QPoint logical = m_dc.DPtoLP(CMPoint(point));
     QPoint onPage;
     CScPage* page = score->GetPageAtPoint(&logical, &onPage);
+    // The pressed page becomes the score's current one, the caret at the point, as with any press.
+    QPoint pressed = logical;
+    score->SetCaretAtPoint(&pressed);
     CMDC* dc = GetOverlayDC();
     CScObject* object = score->HitTest(dc, &logical);
     if ((!object || object->IsKindOf(ScKind::kSystemStaff) || object->IsKindOf(ScKind::kBar)) && page) {
@@ -535,17 +549,20 @@ void CScoreView::ClickActionAt(QPoint point, int modifiers)
     if (!object || object->IsKindOf(ScKind::kSystemStaff))
         return;
     if (object->IsKindOf(ScKind::kMultiBarMsgAlias) && !CShortKeyPress::CheckModifierKind(modifiers, kAliasItselfKind)) {
-        // The alias stands for its long rest: the rest is what the user means to erase.
+        // The alias in the spanner's own bar stands for the spanner: that is what the user means to erase. An
+        // alias in a later bar is only a piece of the line, and erasing it there would tear the line apart.
         auto* alias = qobject_cast<CScMultiBarMsgAlias*>(object);
-        CScObject* original = alias ? alias->GetOriginalMsg() : nullptr;
-        if (!original)
+        CScMultiBarMsg* original = alias ? alias->GetOriginalMsg() : nullptr;
+        if (!original || original->GetSuperObject() != alias->GetSuperObject())
             return;
         object = original;
     }
+    // One undo step for whatever the eraser does, named after what it erased.
+    CScActionRecorder recorder(score->GetActionManager(), object->GetKindName() + LoadTableString(7, 165), true);
+    score->GetSelect()->ClearSelection(false);
     auto* head = qobject_cast<CScNoteHead*>(object);
     if (head && part == kHeadAccidentalPart) {
-        CScActionRecorder recorder(score->GetActionManager(), LoadTableString(4, 321), true);
-        score->GetSelect()->ClearSelection(false);
+        score->GetActionManager()->SetActionName(LoadTableString(4, 321));
         // Back to what the key and the notes before ask for at this step.
         head->SetVarietyForcedShow(false);
         head->SetVarietyInfo(static_cast<unsigned char>(head->GetVarietyInfo() & 0xC0));
@@ -560,8 +577,6 @@ void CScoreView::ClickActionAt(QPoint point, int modifiers)
     }
     if (object->IsKindOf(ScKind::kBar)) {
         if (part == kBarLayoutPart) {
-            CScActionRecorder recorder(score->GetActionManager(),
-                                       object->GetKindName() + LoadTableString(7, 165), true);
             auto* bar = qobject_cast<CScBar*>(object);
             if (auto* system = qobject_cast<CScSystem*>(object->GetSuperObjectOfKind(ScKind::kSystem)))
                 system->AutoLayout(false, true, bar ? bar->GetBarNo() : system->GetFirstBarNo());
@@ -569,7 +584,6 @@ void CScoreView::ClickActionAt(QPoint point, int modifiers)
         }
         return;
     }
-    score->GetSelect()->ClearSelection(false);
     score->GetSelect()->SelectObject(object, 0, false);
     if (score->GetSelect()->IsAnySelected()) {
         if (CFrameView* frame = GetFrameView())

@@ -466,6 +466,13 @@ void CScoreView::OnCmd_ChangeZoom(int percent)
 
 void CScoreView::StepZoom(bool zoomIn, bool atMouse)
 {
+    const QRect shown = visibleRegion().boundingRect();
+    ZoomStep(zoomIn,
+                   atMouse ? mapFromGlobal(QCursor::pos()) : (shown.isEmpty() ? rect().center() : shown.center()));
+}
+
+void CScoreView::ZoomStep(bool zoomIn, QPoint mouse)
+{
     CScScore* score = GetScore();
     if (!score)
         return;
@@ -474,9 +481,6 @@ void CScoreView::StepZoom(bool zoomIn, bool atMouse)
     if (next == z)
         return;
     // The anchor stays where it is: its page and its place on the page, before and after.
-    const QRect shown = visibleRegion().boundingRect();
-    const QPoint mouse =
-        atMouse ? mapFromGlobal(QCursor::pos()) : (shown.isEmpty() ? rect().center() : shown.center());
     QPoint before(m_dc.DPtoLP(CMPoint(mouse)));
     QPoint inPageBefore;
     CScPage* page = score->GetNearestPage(&before, &inPageBefore);

@@ -223,9 +223,11 @@ void CLyricEdit::GetVersePositions(CMWordArray* positions)
     // syllable stands on them.
     CLyricsStrip* strip = CLyricsStrip::GetShown();
     if (strip && systemStaff && strip->GetSystemStaff() == systemStaff) {
-        for (int v = 0; v < CScSystemStaff::kVerseCount; ++v) {
-            if (strip->GetVersePos(v) != CScSystemStaff::kNoVerseLine)
-                positions->SetAt(v, strip->GetVersePos(v));
+        CMWordArray shown;
+        strip->CopyVersePositions(&shown);
+        for (int v = 0; v < CScSystemStaff::kVerseCount && v < shown.GetSize(); ++v) {
+            if (shown.GetAt(v) != CScSystemStaff::kNoVerseLine)
+                positions->SetAt(v, shown.GetAt(v));
         }
     }
 }

@@ -56,6 +56,61 @@ const SBoxes& Boxes()
     return kBoxes;
 }
 
+uint32_t Word(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
+{
+    return (uint32_t(b0) << 24) | (uint32_t(b1) << 16) | (uint32_t(b2) << 8) | uint32_t(b3);
+}
+
+uint32_t Rotate8(uint32_t w)
+{
+    return (w >> 8) | (w << 24);
+}
+
+uint8_t Byte(uint32_t w, int n)
+{
+    return static_cast<uint8_t>(w >> (24 - 8 * n));
+}
+
+// The round tables: for each byte x, the column a SubBytes + MixColumns round makes of x standing in row 0
+// (forward[0]) and its rotations for rows 1 to 3; likewise InvSubBytes + InvMixColumns (inverse), and the
+// inverse MixColumns of x alone (mixInverse), which turns encryption round keys into decryption ones.
+struct RoundTables
+{
+    uint32_t forward[4][256];
+    uint32_t inverse[4][256];
+    uint32_t mixInverse[4][256];
+    RoundTables()
+    {
+        const SBoxes& boxes = Boxes();
+        for (int x = 0; x < 256; ++x) {
+            const uint8_t s = boxes.forward[x];
+            const uint8_t si = boxes.inverse[x];
+            const uint8_t b = static_cast<uint8_t>(x);
+            forward[0][x] = Word(Multiply(s, 2), s, s, Multiply(s, 3));
+            inverse[0][x] = Word(Multiply(si, 14), Multiply(si, 9), Multiply(si, 13), Multiply(si, 11));
+            mixInverse[0][x] = Word(Multiply(b, 14), Multiply(b, 9), Multiply(b, 13), Multiply(b, 11));
+            for (int r = 1; r < 4; ++r) {
+                forward[r][x] = Rotate8(forward[r - 1][x]);
+                inverse[r][x] = Rotate8(inverse[r - 1][x]);
+                mixInverse[r][x] = Rotate8(mixInverse[r - 1][x]);
+            }
+        }
+    }
+};
+
+const RoundTables& Tables()
+{
+    static const RoundTables kTables;
+    return kTables;
+}
+
+uint32_t InverseMixWord(uint32_t w)
+{
+    const RoundTables& t = Tables();
+    return t.mixInverse[0][Byte(w, 0)] ^ t.mixInverse[1][Byte(w, 1)] ^ t.mixInverse[2][Byte(w, 2)] ^
+           t.mixInverse[3][Byte(w, 3)];
+}
+
 void MixColumn(uint8_t* c, bool bInverse)
 {
     uint8_t a[4] = {c[0], c[1], c[2], c[3]};
@@ -83,7 +138,8 @@ bool CRijndael::ExpandKey(const uint8_t* pKey, const uint8_t* pChain, int nKeyLe
     const int nk = nKeyLength / 4;
     const int nb = nBlockSize / 4;
     m_nRounds = std::max(nk, nb) + 6;
-    std::memset(m_roundKeys, 0, sizeof m_roundKeys);
+    std::memset(m_encRoundKeys, 0, sizeof m_encRoundKeys);
+    std::memset(m_decRoundKeys, 0, sizeof m_decRoundKeys);
     std::memcpy(m_initialChain, pChain, static_cast<size_t>(nBlockSize));
     std::memcpy(m_chain, pChain, static_cast<size_t>(nBlockSize));
 
@@ -108,16 +164,25 @@ bool CRijndael::ExpandKey(const uint8_t* pKey, const uint8_t* pChain, int nKeyLe
         for (int k = 0; k < 4; ++k)
             words[i][k] = static_cast<uint8_t>(words[i - nk][k] ^ t[k]);
     }
-    for (int i = 0; i < nWords; ++i)
-        std::memcpy(&m_roundKeys[i / nb][(i % nb) * 4], words[i], 4);
+    for (int i = 0; i < nWords; ++i) {
+        const uint32_t w = Word(words[i][0], words[i][1], words[i][2], words[i][3]);
+        m_encRoundKeys[i / nb][i % nb] = w;
+        m_decRoundKeys[m_nRounds - i / nb][i % nb] = w;
+    }
+    for (int round = 1; round < m_nRounds; ++round) {
+        for (int c = 0; c < nb; ++c)
+            m_decRoundKeys[round][c] = InverseMixWord(m_decRoundKeys[round][c]);
+    }
     m_bKeyReady = true;
     return true;
 }
 
-void CRijndael::AddRoundKey(uint8_t* pState, int nRound) const
+void CRijndael::AddRoundKey(uint8_t* pState, const uint32_t* pKey) const
 {
-    for (int i = 0; i < m_nBlockSize; ++i)
-        pState[i] ^= m_roundKeys[nRound][i];
+    for (int c = 0; c < m_nBlockSize / 4; ++c) {
+        for (int r = 0; r < 4; ++r)
+            pState[c * 4 + r] ^= Byte(pKey[c], r);
+    }
 }
 
 // Row r moves left by its offset (1, 2, 3; for 32-byte blocks 1, 3, 4), right when inverse.
@@ -135,14 +200,64 @@ void CRijndael::ShiftRows(uint8_t* pState, bool bInverse) const
     }
 }
 
+void CRijndael::EncryptBlock16(const uint8_t* pIn, uint8_t* pOut) const
+{
+    const RoundTables& t = Tables();
+    const uint8_t* sbox = Boxes().forward;
+    uint32_t s[4];
+    for (int c = 0; c < 4; ++c)
+        s[c] = Word(pIn[4 * c], pIn[4 * c + 1], pIn[4 * c + 2], pIn[4 * c + 3]) ^ m_encRoundKeys[0][c];
+    for (int round = 1; round < m_nRounds; ++round) {
+        uint32_t n[4];
+        // Row r of column c comes from column c + r (ShiftRows), already through SubBytes and MixColumns.
+        for (int c = 0; c < 4; ++c)
+            n[c] = t.forward[0][Byte(s[c], 0)] ^ t.forward[1][Byte(s[(c + 1) % 4], 1)] ^
+                   t.forward[2][Byte(s[(c + 2) % 4], 2)] ^ t.forward[3][Byte(s[(c + 3) % 4], 3)] ^
+                   m_encRoundKeys[round][c];
+        std::memcpy(s, n, sizeof s);
+    }
+    for (int c = 0; c < 4; ++c) {
+        const uint32_t k = m_encRoundKeys[m_nRounds][c];
+        for (int r = 0; r < 4; ++r)
+            pOut[4 * c + r] = static_cast<uint8_t>(sbox[Byte(s[(c + r) % 4], r)] ^ Byte(k, r));
+    }
+}
+
+void CRijndael::DecryptBlock16(const uint8_t* pIn, uint8_t* pOut) const
+{
+    const RoundTables& t = Tables();
+    const uint8_t* sboxInverse = Boxes().inverse;
+    uint32_t s[4];
+    for (int c = 0; c < 4; ++c)
+        s[c] = Word(pIn[4 * c], pIn[4 * c + 1], pIn[4 * c + 2], pIn[4 * c + 3]) ^ m_decRoundKeys[0][c];
+    for (int round = 1; round < m_nRounds; ++round) {
+        uint32_t n[4];
+        // The inverse row shift takes row r of column c from column c - r.
+        for (int c = 0; c < 4; ++c)
+            n[c] = t.inverse[0][Byte(s[c], 0)] ^ t.inverse[1][Byte(s[(c + 3) % 4], 1)] ^
+                   t.inverse[2][Byte(s[(c + 2) % 4], 2)] ^ t.inverse[3][Byte(s[(c + 1) % 4], 3)] ^
+                   m_decRoundKeys[round][c];
+        std::memcpy(s, n, sizeof s);
+    }
+    for (int c = 0; c < 4; ++c) {
+        const uint32_t k = m_decRoundKeys[m_nRounds][c];
+        for (int r = 0; r < 4; ++r)
+            pOut[4 * c + r] = static_cast<uint8_t>(sboxInverse[Byte(s[(c + 4 - r) % 4], r)] ^ Byte(k, r));
+    }
+}
+
 bool CRijndael::EncryptOneBlock(const uint8_t* pIn, uint8_t* pOut) const
 {
     if (!m_bKeyReady)
         return false;
+    if (m_nBlockSize == 16) {
+        EncryptBlock16(pIn, pOut);
+        return true;
+    }
     const SBoxes& boxes = Boxes();
     uint8_t state[kMaxBlock];
     std::memcpy(state, pIn, static_cast<size_t>(m_nBlockSize));
-    AddRoundKey(state, 0);
+    AddRoundKey(state, m_encRoundKeys[0]);
     for (int round = 1; round <= m_nRounds; ++round) {
         for (int i = 0; i < m_nBlockSize; ++i)
             state[i] = boxes.forward[state[i]];
@@ -151,7 +266,7 @@ bool CRijndael::EncryptOneBlock(const uint8_t* pIn, uint8_t* pOut) const
             for (int c = 0; c < m_nBlockSize; c += 4)
                 MixColumn(state + c, false);
         }
-        AddRoundKey(state, round);
+        AddRoundKey(state, m_encRoundKeys[round]);
     }
     std::memcpy(pOut, state, static_cast<size_t>(m_nBlockSize));
     return true;
@@ -161,19 +276,25 @@ bool CRijndael::DecryptOneBlock(const uint8_t* pIn, uint8_t* pOut) const
 {
     if (!m_bKeyReady)
         return false;
+    if (m_nBlockSize == 16) {
+        DecryptBlock16(pIn, pOut);
+        return true;
+    }
+    // The equivalent inverse cipher: the steps of encryption in their order, each replaced by its inverse,
+    // with the decryption round keys.
     const SBoxes& boxes = Boxes();
     uint8_t state[kMaxBlock];
     std::memcpy(state, pIn, static_cast<size_t>(m_nBlockSize));
-    AddRoundKey(state, m_nRounds);
-    for (int round = m_nRounds - 1; round >= 0; --round) {
-        ShiftRows(state, true);
+    AddRoundKey(state, m_decRoundKeys[0]);
+    for (int round = 1; round <= m_nRounds; ++round) {
         for (int i = 0; i < m_nBlockSize; ++i)
             state[i] = boxes.inverse[state[i]];
-        AddRoundKey(state, round);
-        if (round != 0) {
+        ShiftRows(state, true);
+        if (round != m_nRounds) {
             for (int c = 0; c < m_nBlockSize; c += 4)
                 MixColumn(state + c, true);
         }
+        AddRoundKey(state, m_decRoundKeys[round]);
     }
     std::memcpy(pOut, state, static_cast<size_t>(m_nBlockSize));
     return true;

@@ -38,13 +38,20 @@ private:
     static constexpr int kMaxRounds = 14;
     static constexpr int kMaxBlock = 32;
 
+    // The 16-byte block, the one the model's deciphering uses, through the round tables: four look-ups and
+    // XORs per column and round.
+    void EncryptBlock16(const uint8_t* pIn, uint8_t* pOut) const;
+    void DecryptBlock16(const uint8_t* pIn, uint8_t* pOut) const;
     void Xor(uint8_t* pBuffer, const uint8_t* pData) const;
-    void AddRoundKey(uint8_t* pState, int nRound) const;
+    void AddRoundKey(uint8_t* pState, const uint32_t* pKey) const;
     void ShiftRows(uint8_t* pState, bool bInverse) const;
 
     bool m_bKeyReady = false;
-    // Round r's key, block-size bytes in column order.
-    uint8_t m_roundKeys[kMaxRounds + 1][kMaxBlock] = {};
+    // Round r's key as block-size / 4 big-endian column words. The decryption keys are those of the
+    // equivalent inverse cipher: the encryption keys in reverse round order, the inner ones through the inverse
+    // MixColumns, so that decryption runs its rounds in the same order of steps as encryption.
+    uint32_t m_encRoundKeys[kMaxRounds + 1][kMaxBlock / 4] = {};
+    uint32_t m_decRoundKeys[kMaxRounds + 1][kMaxBlock / 4] = {};
     int m_nKeyLength = 0;
     int m_nBlockSize = 0;
     int m_nRounds = 0;

@@ -3,7 +3,9 @@
 #include "editor/CHRulerView.h"
 #include "editor/CLyricsStrip.h"
 #include "editor/services/EditorHost.h"
+#include "foundation/containers/CMWordArray.h"
 #include "foundation/core/Colors.h"
+#include "foundation/strings/CMStringList.h"
 #include "kit/score/PassiveInPlaceEditor.h"
 #include "score/core/CScActionManager.h"
 #include "score/parts/CScPart.h"
@@ -252,6 +254,37 @@ TEST_F(StripTest, APlainDragMovesTheVerseInTheCurrentSystemOnly)
     Mouse(strip, QEvent::MouseButtonRelease, handle + QPoint(0, 10));
     EXPECT_NE(lyrics[0][0]->GetPosY(), 200);
     EXPECT_EQ(lyrics[1][0]->GetPosY(), 200);
+}
+
+TEST_F(StripTest, ADragStepIsAnUndoStepNamedFromTheStringTables)
+{
+    score->GetActionManager()->Reset();
+    const QPoint handle(10, strip->GetVerseLineY(0) - 2);
+    Mouse(strip, QEvent::MouseMove, handle);
+    held = Qt::LeftButton;
+    Mouse(strip, QEvent::MouseButtonPress, handle);
+    Mouse(strip, QEvent::MouseMove, handle + QPoint(0, 10));
+    Mouse(strip, QEvent::MouseButtonRelease, handle + QPoint(0, 10));
+    CScActionManager* manager = score->GetActionManager();
+    ASSERT_GT(manager->GetPosition(), 0);
+    const CMString name = LoadTableString(4, 272);
+    ASSERT_FALSE(name.IsEmpty());
+    EXPECT_EQ(QString(manager->GetUndoName(manager->GetPosition())), QString(name));
+}
+
+TEST_F(StripTest, TheVersePositionsAreCopiedWholeAndTheStripsPlaceIsGivenInTheView)
+{
+    CMWordArray copy;
+    for (int i = 0; i < 20; ++i)
+        copy.Add(5);
+    strip->CopyVersePositions(&copy);
+    ASSERT_EQ(copy.GetSize(), CLyricsStrip::kVerseCount);
+    for (int v = 0; v < CLyricsStrip::kVerseCount; ++v)
+        EXPECT_EQ(copy.GetAt(v), v == 0 ? 200 : v == 2 ? 320 : CLyricsStrip::kFree) << v;
+    ASSERT_TRUE(strip->isVisible());
+    const QRect inView = strip->GetRectInView();
+    EXPECT_EQ(inView.topLeft(), strip->mapTo(View(), QPoint(0, 0)));
+    EXPECT_EQ(inView.width(), CLyricsStrip::kWidth);
 }
 
 class CorrectionHost : public HeadlessEditorHost

@@ -20,6 +20,7 @@
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/texts/CScTextMsg.h"
@@ -330,6 +331,59 @@ TEST_F(ViewMouseAndMenuTest, TheEraserOnAForcedAccidentalReturnsItToTheKeysOwn)
     EXPECT_EQ(head->CalcVarietyKind(true), 0);
     EXPECT_EQ(Chords(Bar(0)).size(), 3);
     EXPECT_EQ(UndoSteps(), 1);
+}
+
+TEST_F(ViewMouseAndMenuTest, TheEraserIsOneUndoStepNamedAfterWhatItErased)
+{
+    View()->RenderScoreImages();
+    CScNoteHead* head = Chords(Bar(0))[1]->GetFirstNoteHead();
+    const CMString name = head->GetKindName() + LoadTableString(7, 165);
+    ASSERT_FALSE(LoadTableString(7, 165).IsEmpty());
+    View()->SetViewStatus(CScoreView::kStatusEraser);
+    View()->OnLeftButtonDownBody(DevicePointOf(head), 0);
+    ASSERT_EQ(UndoSteps(), 1);
+    EXPECT_EQ(QString(score->GetActionManager()->GetUndoName(1)), QString(name));
+}
+
+TEST_F(ViewMouseAndMenuTest, TheEraserTellsTheScoreThePressedBar)
+{
+    View()->RenderScoreImages();
+    ASSERT_EQ(score->GetCurrentBar(true), Bar(0));
+    CMRect rect = Bar(2)->GetBoundRect();
+    rect.OffsetRect(Bar(2)->GetPositionOnPages());
+    View()->GetMDC()->LPtoDP(&rect);
+    View()->SetViewStatus(CScoreView::kStatusEraser);
+    View()->OnLeftButtonDownBody(QRect(rect).center(), 0);
+    EXPECT_EQ(score->GetCurrentBar(true), Bar(2));
+    EXPECT_EQ(UndoSteps(), 0);
+}
+
+TEST_F(ViewMouseAndMenuTest, TheZoomToolKeepsTheClickedPointOfThePageInPlace)
+{
+    // A point high on the page, far from the middle of what the view shows.
+    CScPage* page = score->GetPage(0);
+    const QPoint click = DevicePointOf(Chords(Bar(0))[0]->GetFirstNoteHead());
+    const QPoint onPage = View()->GetMDC()->DPtoLP(CMPoint(click)) - QPoint(page->GetPosX(), page->GetPosY());
+    const QPoint before = View()->mapTo(area->viewport(), click);
+    View()->SetMouseState(CScoreView::kMouseZoomIn);
+    View()->OnLeftButtonDownBody(click, 0);
+    ASSERT_EQ(View()->GetZoomPercent(), 120);
+    // The page is centred across the view again, so only its height on the screen can be kept.
+    const CMPoint now = View()->GetMDC()->LPtoDP(CMPoint(page->GetPosX() + onPage.x(), page->GetPosY() + onPage.y()));
+    EXPECT_NEAR(View()->mapTo(area->viewport(), now).y(), before.y(), 2);
+}
+
+TEST_F(ViewMouseAndMenuTest, APressBringsTheCaretBackOnceItLeavesNothingSelected)
+{
+    // A command run with something selected left the caret off.
+    Select({Chords(Bar(0))[0]});
+    { CScoreView::CaretHideScope guard(View()); }
+    ASSERT_FALSE(View()->IsCaretShowEnabled());
+    score->GetSelect()->ClearSelection(false);
+    const QPoint point(5, 1090);
+    EXPECT_TRUE(View()->OnLeftButtonDownBody(point, 0));
+    EXPECT_TRUE(View()->IsCaretShowEnabled());
+    EXPECT_EQ(CScoreView::GetPressPoint(), point);
 }
 
 TEST_F(ViewMouseAndMenuTest, ClearDeletesBeforeTheCaretWithoutASelectionButDeleteDoesNot)

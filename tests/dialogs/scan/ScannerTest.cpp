@@ -6,12 +6,19 @@
 #include "kit/SourceTree.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -104,6 +111,64 @@ TEST(ScannerTest, SaveScanImageTakesTheFirstFreeName)
 
     EXPECT_TRUE(SaveScanImage(page, dir.filePath(QStringLiteral("missing")), &error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(ScannerTest, ClosingTheChooserDuringASlowSearchDoesNotWaitForIt)
+{
+    // A search that only ends when the test lets it, long after the chooser is gone.
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool bStarted = false;
+        bool bOpen = false;
+        bool bDone = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    auto lookup = [gate](std::vector<SaneDeviceInfo>* devices, QString*) {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        gate->bStarted = true;
+        gate->changed.notify_all();
+        gate->changed.wait(lock, [&gate] { return gate->bOpen; });
+        devices->push_back(SaneDeviceInfo{QStringLiteral("late:0"), QStringLiteral("Late"), QStringLiteral("One"),
+                                          QStringLiteral("flatbed scanner")});
+        gate->bDone = true;
+        gate->changed.notify_all();
+        return true;
+    };
+    // Should closing wait for the search after all, the search ends after three seconds instead of never.
+    std::thread releaser([gate] {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        gate->changed.wait_for(lock, std::chrono::seconds(3), [&gate] { return gate->bOpen; });
+        gate->bOpen = true;
+        gate->changed.notify_all();
+    });
+    int nListed = 0;
+    {
+        auto* browser = new ScannerBrowser(nullptr, lookup);
+        QObject::connect(browser, &ScannerBrowser::devicesListed, [&nListed](int) { ++nListed; });
+        {
+            std::unique_lock<std::mutex> lock(gate->mutex);
+            EXPECT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(10), [&gate] { return gate->bStarted; }));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        delete browser;
+        EXPECT_LT(clock.elapsed(), 1000);
+    }
+    // The program's end would wait for it.
+    EXPECT_FALSE(ScannerBrowser::WaitForSearches(50));
+    {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        gate->bOpen = true;
+        gate->changed.notify_all();
+        EXPECT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(10), [&gate] { return gate->bDone; }));
+    }
+    releaser.join();
+    EXPECT_TRUE(ScannerBrowser::WaitForSearches(10000));
+    // The search's late result reaches nobody.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nListed, 0);
 }
 
 TEST(ScannerTest, TheSelectionDialogListsTheScannersToChooseFrom)

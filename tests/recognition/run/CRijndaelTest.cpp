@@ -119,6 +119,40 @@ TEST(CRijndaelTest, LargerBlocksTakeTheirRoundsAndRoundTrip)
     }
 }
 
+TEST(CRijndaelTest, EveryKeyAndBlockSizeKeepsItsCiphertextAndDecryptsWithItsOwnRoundKeys)
+{
+    // Ciphertexts of the plain byte-wise rounds; the round tables of the 16-byte block and the decryption round
+    // keys must give the same.
+    struct Case
+    {
+        int nKey;
+        int nBlock;
+        const char* pszCipher;
+    } cases[] = {{16, 24, "390849932832180462966245e27bfef526beb1135f5708aa"},
+                 {16, 32, "880784b25d1f20934a7f45cc2a45c1d9b77a1b090aadc6ba83e97c1abd96e55d"},
+                 {24, 32, "cf9547d5fbb369bd710723229b69eedc47a8b207d4b7245dc88344a552d7d3d2"},
+                 {32, 24, "dee7bb075a16ed11f1772d16e0f4a2ce68b8a00f25c2cdc7"},
+                 {32, 16, "546f7e41954db73ecd95e8d6dd806473"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nKey * 100 + c.nBlock);
+        std::vector<uint8_t> key(static_cast<size_t>(c.nKey));
+        for (int i = 0; i < c.nKey; ++i)
+            key[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 7 + 3);
+        std::vector<uint8_t> plain(static_cast<size_t>(c.nBlock));
+        for (int i = 0; i < c.nBlock; ++i)
+            plain[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 13 + 1);
+        const std::vector<uint8_t> chain(static_cast<size_t>(c.nBlock), 7);
+        CRijndael cipher;
+        ASSERT_TRUE(cipher.ExpandKey(key.data(), chain.data(), c.nKey, c.nBlock));
+        std::vector<uint8_t> out(plain.size());
+        ASSERT_TRUE(cipher.EncryptOneBlock(plain.data(), out.data()));
+        EXPECT_EQ(out, Hex(c.pszCipher));
+        std::vector<uint8_t> back(plain.size());
+        ASSERT_TRUE(cipher.DecryptOneBlock(out.data(), back.data()));
+        EXPECT_EQ(back, plain);
+    }
+}
+
 TEST(CRijndaelTest, MisuseIsRefused)
 {
     CRijndael cipher;
