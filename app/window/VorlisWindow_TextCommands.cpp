@@ -276,7 +276,7 @@ void VorlisWindow::OnCmd_RehearsalMark()
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    setChanged();
+    // Arming the tool is no change: the mark placed with it is a step of its own.
     CScObject* mark = BeginPlacement(score, &CScRehearsalMark::staticMetaObject, "actionRehearsal_Mark");
     if (mark) {
         mark->SetFlag(1u << 16, true, true);

@@ -482,6 +482,7 @@ TEST_F(EditCommandsTest, OnlyACommandThatChangedTheScoreMarksTheDocumentChanged)
         {"pushButton_NoteTool_Tie", nullptr, false},
         {"pushButton_NoteTool_Slur", nullptr, false},
         {"actionChangeLyricType", nullptr, false},
+        {"actionRehearsal_Mark", nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " " + (c.words ? c.words : "-"));
@@ -496,7 +497,7 @@ TEST_F(EditCommandsTest, OnlyACommandThatChangedTheScoreMarksTheDocumentChanged)
         Trigger(c.action);
         EXPECT_EQ(!VorlisWindow::IsSaved(), c.changed);
         // A tool armed by the key is released by it again.
-        if (!c.words && c.action[0] == 'p')
+        if (!c.words && c.action != std::string("actionChangeLyricType"))
             Trigger(c.action);
     }
 }
