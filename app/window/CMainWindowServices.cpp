@@ -12,6 +12,7 @@
 #include "editor/texts/CChordSymbolEdit.h"
 #include "editor/texts/CDynamicEdit.h"
 #include "editor/texts/CExpressionEdit.h"
+#include "editor/texts/CStaffNameEdit.h"
 #include "editor/texts/CLyricEdit.h"
 #include "editor/texts/CTextEdit.h"
 #include "editor/CLyricsStrip.h"
@@ -101,6 +102,7 @@ void CMainWindowServices::RegisterAll()
     m_editorFactory.SetMaker(ScEditorRequest::kChordSymbol, &CChordSymbolEdit::Make);
     m_editorFactory.SetMaker(ScEditorRequest::kDynamic, &CDynamicEdit::Make);
     m_editorFactory.SetMaker(ScEditorRequest::kExpression, &CExpressionEdit::Make);
+    m_editorFactory.SetMaker(ScEditorRequest::kStaffName, &CStaffNameEdit::Make);
     m_editorFactory.SetMaker(ScEditorRequest::kText, &CTextEdit::Make);
     m_editorFactory.SetMaker(ScEditorRequest::kLyric, &CLyricEdit::Make);
     m_editorFactory.SetMaker(ScEditorRequest::kLyricStrip, &CLyricsStrip::MakeSlot);

@@ -70,7 +70,8 @@ void ToggleOnSelection(const QMetaObject* meta, int kind, int code, int nameEntr
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    VorlisWindow::setChanged();
+    // The document is marked changed by the toggle's own step when it changes something: arming the tool, or a
+    // toggle that finds nothing to tie, leaves it as it was.
     CScEdit* edit = score->GetEdit();
     CScObject* edited = edit ? edit->GetEditObject() : nullptr;
     if (edited && edited->IsKindOf(kind)) {
@@ -103,9 +104,10 @@ void BeginTextPlacement(const char* buttonName, unsigned char kind)
         text->SetKind(kind);
 }
 
+// The conversion's step marks the document changed when it converted something; a text that could not be
+// converted leaves it as it was.
 void ConvertSelectedText(unsigned char kind)
 {
-    VorlisWindow::setChanged();
     CScScore* score = WorkingScore();
     if (!score || !score->GetSelect())
         return;
@@ -233,7 +235,6 @@ void VorlisWindow::OnCmd_ToggleLyricType()
     CScScore* score = WorkingScore();
     if (!score || !score->GetSelect())
         return;
-    setChanged();
     CMPtrArray lyrics;
     score->GetSelect()->CollectSelectedObjectsOfKind(&lyrics, ScKind::kLyric, 0);
     CMString name = ActionName(69);
@@ -275,7 +276,7 @@ void VorlisWindow::OnCmd_RehearsalMark()
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    setChanged();
+    // Arming the tool is no change: the mark placed with it is a step of its own.
     CScObject* mark = BeginPlacement(score, &CScRehearsalMark::staticMetaObject, "actionRehearsal_Mark");
     if (mark) {
         mark->SetFlag(1u << 16, true, true);
@@ -345,7 +346,8 @@ void VorlisWindow::cmd_selectedTextToChordSymbol()
     CScObject* text = score && score->GetSelect() ? score->GetSelect()->GetFirstSelectedText() : nullptr;
     if (!text)
         return;
-    setChanged();
+    // A word that names no chord stays, and the document with it: the conversion's step marks it changed only
+    // when a symbol was made.
     CTextsCorrector corrector(text, score);
     corrector.OnChordSymbol();
     RefreshViews();

@@ -130,6 +130,15 @@ void CScActionManager::EndAction()
     ++m_nPosition;
 }
 
+void CScActionManager::SetActionModifying(bool modifying)
+{
+    if (!m_bRecordable || !m_bOpen)
+        return;
+    m_bModifying = modifying;
+    if (m_nPosition < GetActionCount())
+        m_actionInfos.GetAt(m_nPosition)->bModifying = modifying;
+}
+
 void CScActionManager::AddAction(CScAction* record)
 {
     if (!record)

@@ -48,6 +48,9 @@ public:
     // Closes one nesting level; at the outermost level ends the action. An action without records leaves no
     // history entry.
     void EndAction();
+    // Whether the open action is an edit of the document or a selection's step alone: an edit that found
+    // nothing to change records only what it selected, and is no change a save would write.
+    void SetActionModifying(bool modifying);
     // Appends a record to the open action; the manager owns it from then on. Callers test that an action is
     // open; without recording the record is destroyed.
     void AddAction(CScAction* record);

@@ -160,6 +160,16 @@ void CScActionProcess::CompleteInRelated(int actionCode, CScObject* target, void
     CScObjectIDManager::SetActiveFlag(active);
 }
 
+void CScActionProcess::SetModifying(bool modifying)
+{
+    ProcessState& state = State();
+    if (!IsScoreEditThread() || !state.bProcessing || state.nDepth > 0 || !state.pScore)
+        return;
+    state.bModifying = modifying;
+    if (CScActionManager* manager = state.pScore->GetActionManager())
+        manager->SetActionModifying(modifying);
+}
+
 void CScActionProcess::SetActionName(const CMString& name)
 {
     ProcessState& state = State();

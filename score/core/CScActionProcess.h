@@ -34,6 +34,10 @@ public:
     // code: a transaction holding changes of several kinds completes each one by its code, the outermost
     // StartProcess's code at its end. Nothing while no transaction is open.
     static void CompleteInRelated(int actionCode, CScObject* target, void* data, bool mapTarget);
+    // Turns the open outermost transaction into a selection's step (or back): an edit that changed nothing
+    // but the selection then leaves the document as it was. Nothing inside a nested level, whose caller's
+    // step keeps what it is.
+    static void SetModifying(bool modifying);
     // Renames the open transaction's undo step.
     static void SetActionName(const CMString& name);
     // True while a transaction is open (on the edit thread).

@@ -129,6 +129,8 @@ private:
     int GetPasteTime(bool atCaret);
     void PasteRange(CScScore* temp, bool atCaret);
     void PasteObjects(CScScore* temp, bool atCaret);
+    // A copied page: its bars as a range, then its page objects on the target page.
+    void PastePage(CScScore* temp);
     void PastePageObjects(CScScore* temp, CScPage* target, bool skipMultiBarAliases);
     void PasteObjectsAtPoint(CScScore* temp);
     void AddPasteRecord(unsigned char kind, CScStaff* source, CScStaff* destination, int bar, int time,

@@ -224,8 +224,7 @@ bool CScClipboard::ReadAndPaste(const QByteArray& payload, bool asAction, bool a
     }
     if (!m_bDuplicateMode) {
         if (kind == kKindPage) {
-            PasteRange(temp, false);
-            PastePageObjects(temp, GetTargetPage(false), true);
+            PastePage(temp);
         } else if (kind == kKindAll) {
             PasteRange(temp, false);
             PasteObjects(temp, false);
@@ -635,6 +634,13 @@ void CScClipboard::PasteObjects(CScScore* temp, bool atCaret)
                 select->AddSelectObject(object, false);
         }
     }
+}
+
+void CScClipboard::PastePage(CScScore* temp)
+{
+    PasteRange(temp, false);
+    // The spanning symbols come again with the bars the range pasted; their aliases on the page are skipped.
+    PastePageObjects(temp, GetTargetPage(false), true);
 }
 
 void CScClipboard::PastePageObjects(CScScore* temp, CScPage* target, bool skipMultiBarAliases)

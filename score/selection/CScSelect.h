@@ -196,7 +196,9 @@ public:
     void CollectBars(CMPtrArray* bars);
     int SetAttribute(int code, int value, void* data) override;
     int SetAttributeToItems(int code, int value, void* data);
-    void ApplyFilterCommand(int code, int value);
+    // Every item carries out the command with the value and is let go; what the commands selected again (a
+    // filter keeps what passes) becomes the selection.
+    void DoCommandAndClear(int code, int value);
     void RelayoutNoteMarks(unsigned char voice);
 
     // The items, in order.

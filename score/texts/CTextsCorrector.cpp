@@ -326,27 +326,31 @@ void CTextsCorrector::OnRehearsalMark()
 
 // ---- the selection
 
-void CTextsCorrector::ConvertSelection(int target, unsigned char textKind, bool keepFont)
+int CTextsCorrector::ConvertSelection(int target, unsigned char textKind, bool keepFont)
 {
     CScScore* score = WorkingScore();
     if (!score)
-        return;
+        return 0;
     // An in-place editor over a word writes back what was typed in its own step first.
     if (CScEdit* edit = score->GetEdit())
         edit->CloseEditWidgets();
     CMString name = LoadTableString(kEditActionNames, ActionNameOfTarget(target));
     if (!CScActionProcess::StartProcess(MakeActionCode("MgCr"), score, &name, true))
-        return;
-    ConvertSelectionInOpenStep(target, textKind, keepFont);
+        return 0;
+    const int converted = ConvertSelectionInOpenStep(target, textKind, keepFont);
+    // Nothing converted: the step holds the selection taken down alone.
+    if (converted == 0)
+        CScActionProcess::SetModifying(false);
     CScActionProcess::EndProcess(false, nullptr, nullptr, true);
     score->Invalidate();
+    return converted;
 }
 
-void CTextsCorrector::ConvertSelectionInOpenStep(int target, unsigned char textKind, bool keepFont)
+int CTextsCorrector::ConvertSelectionInOpenStep(int target, unsigned char textKind, bool keepFont)
 {
     CScScore* score = WorkingScore();
     if (!score)
-        return;
+        return 0;
     // An editor still open over one of the words would write them back when it closes, after the conversion
     // took them away (and a text or lyric made below closes it, inside this step): it writes back now, into
     // the word as it stands.
@@ -402,6 +406,7 @@ void CTextsCorrector::ConvertSelectionInOpenStep(int target, unsigned char textK
             select->AddSelectObject(result, false);
         }
     }
+    return results.size();
 }
 
 CScObject* CTextsCorrector::ConvertText(CScObject* source, unsigned char textKind, bool keepFont)

@@ -56,10 +56,12 @@ public:
     // Converts the selected objects (or the corrector's own object when nothing is selected) in one "MgCr"
     // transaction; objects of kinds that cannot be converted are skipped and leave the selection, the
     // results are selected. keepFont keeps the source's font for a page text, else the kind's defaults.
-    void ConvertSelection(int target, unsigned char textKind, bool keepFont);
+    // A conversion that converted nothing (a word that names no chord) is a selection's step: the document
+    // stays unchanged. Answers the number of objects converted.
+    int ConvertSelection(int target, unsigned char textKind, bool keepFont);
     // The same conversion recorded into the transaction the caller has open: it opens no undo step of its
-    // own, so a command that converts as one of its steps stays one undo step.
-    void ConvertSelectionInOpenStep(int target, unsigned char textKind, bool keepFont);
+    // own, so a command that converts as one of its steps stays one undo step. Answers the number converted.
+    int ConvertSelectionInOpenStep(int target, unsigned char textKind, bool keepFont);
     CScObject* ConvertText(CScObject* source, unsigned char textKind, bool keepFont);
 
     // The chord symbol of the first line of the source's text, in the bar the source belongs to (or, with

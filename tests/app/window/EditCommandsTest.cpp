@@ -465,6 +465,43 @@ TEST_F(EditCommandsTest, AWordThatIsNoChordNameIsReportedAndStays)
     EXPECT_TRUE(Live<CScChordSymbolMsg>(Bar(2)).isEmpty());
 }
 
+// A command that may find nothing to change leaves a saved document saved; one that changes the score marks it
+// changed.
+TEST_F(EditCommandsTest, OnlyACommandThatChangedTheScoreMarksTheDocumentChanged)
+{
+    struct Case
+    {
+        const char* action;
+        const char* words; // the selected text; none selects nothing
+        bool changed;
+    };
+    const Case cases[] = {
+        {"actionText_to_Chord_Symbol", "Amazing", false},
+        {"actionText_to_Chord_Symbol", "Am7", true},
+        {"actionTitle", "Sonata", true},
+        {"pushButton_NoteTool_Tie", nullptr, false},
+        {"pushButton_NoteTool_Slur", nullptr, false},
+        {"actionChangeLyricType", nullptr, false},
+        {"actionRehearsal_Mark", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + (c.words ? c.words : "-"));
+        m_pScore->GetSelect()->ClearSelection(false);
+        if (c.words)
+            Select({AddText(Bar(2), QString::fromLatin1(c.words))});
+        VorlisWindow::SetSaved(true);
+        uitest::ModalDriver driver([](QWidget* pModal) {
+            if (auto* pBox = qobject_cast<QMessageBox*>(pModal))
+                pBox->accept();
+        });
+        Trigger(c.action);
+        EXPECT_EQ(!VorlisWindow::IsSaved(), c.changed);
+        // A tool armed by the key is released by it again.
+        if (!c.words && c.action != std::string("actionChangeLyricType"))
+            Trigger(c.action);
+    }
+}
+
 TEST_F(EditCommandsTest, ASelectedTextBecomesATitleAndLyricTypesToggle)
 {
     CScTextMsg* text = AddText(Bar(2), QStringLiteral("Sonata"));

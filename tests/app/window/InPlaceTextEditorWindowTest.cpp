@@ -65,9 +65,11 @@ TEST_F(InPlaceTextEditorWindowTest, KeysThatAreWindowShortcutsGoIntoTheOpenEdito
     probe.bLoadOnly = true;
     for (int kind = 0; kind < CInPlaceEditorFactory::kKindCount; ++kind) {
         probe.nKind = static_cast<ScEditorRequest::Kind>(kind);
-        // The text, chord-symbol, dynamic and technique entries are built; the other slots are still empty.
+        // The text, chord-symbol, dynamic, technique and staff-name entries are built; the other slots are
+        // still empty.
         const bool built = kind == ScEditorRequest::kText || kind == ScEditorRequest::kDynamic ||
-                           kind == ScEditorRequest::kExpression || kind == ScEditorRequest::kChordSymbol;
+                           kind == ScEditorRequest::kExpression || kind == ScEditorRequest::kChordSymbol ||
+                           kind == ScEditorRequest::kStaffName;
         std::unique_ptr<ScInPlaceEditor> editor(factory->OpenEditor(probe));
         EXPECT_EQ(editor != nullptr, built) << kind;
     }
