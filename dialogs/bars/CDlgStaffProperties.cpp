@@ -130,6 +130,11 @@ CDlgStaffProperties::CDlgStaffProperties(QWidget* parent, CScScore* score) : QDi
         comboBox_Staff->addItem(QStringLiteral("ID %1 - %2").arg(s + 1).arg(partName));
     }
     CScBar* bar = m_pScore->GetCurrentBar(false);
+    if (!bar && m_pScore->GetStaffAt(0) && m_pScore->GetStaffAt(0)->GetBarAt(0)) {
+        // Without a caret the dialog shows the first staff, and the caret goes where the dialog looks.
+        bar = m_pScore->GetStaffAt(0)->GetBarAt(0);
+        m_pScore->SetCaretBar(bar);
+    }
     if (bar && bar->GetStaff())
         comboBox_Staff->setCurrentIndex(bar->GetStaff()->GetStaffNo());
 }
