@@ -1,7 +1,7 @@
+#include "recognition/classifier/ClassifierFolders.h"
 #include "foundation/io/CMFile.h"
 #include "kit/PrivateSettingsStore.h"
 #include "kit/TempFolder.h"
-#include "recognition/classifier/ClassifierFolders.h"
 
 #include <QDir>
 #include <QFile>

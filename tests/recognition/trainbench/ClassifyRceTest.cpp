@@ -147,7 +147,8 @@ TEST_F(ClassifyRceRunTest, ADataFolderAmongTheResourcesTakesThePlaceOfTheEnviron
         const QString data = folder.file(QString(root) + "/data-files");
         ASSERT_TRUE(QDir().mkpath(data + "/music_dataset_v3_workfolder/11_Trill_3"));
         ASSERT_TRUE(QDir().mkpath(data + "/Samples-5-12-25"));
-        ASSERT_TRUE(SaveBmp(ToPiece(RenderGlyph(kTrill, 40)), data + "/music_dataset_v3_workfolder/11_Trill_3/t.bmp"));
+        ASSERT_TRUE(SaveBmp(ToPiece(RenderGlyph(kTrill, 40)),
+                            data + "/music_dataset_v3_workfolder/11_Trill_3/t.bmp"));
     }
     EXPECT_EQ(StartClassifyRCE(QString(), QString(), false, nullptr).written, 1);
     EXPECT_TRUE(QFile::exists(folder.file("share/data-files/Samples-5-12-25/Trill/t.bmp")));
