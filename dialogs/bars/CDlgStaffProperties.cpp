@@ -50,14 +50,7 @@ CDlgStaffProperties::CDlgStaffProperties(QWidget* parent, CScScore* score) : QDi
     spinBox_rate->setMaximumWidth(60);
     comboBoxColor = new QComboBox(this);
     comboBoxColor->setObjectName(QStringLiteral("comboBoxColor"));
-    comboBoxColor->setFixedWidth(73);
-    const int side = style()->pixelMetric(QStyle::PM_SmallIconSize);
-    for (const QColor& colour : kPalette) {
-        QPixmap swatch(side, side);
-        swatch.fill(colour);
-        comboBoxColor->addItem(QIcon(swatch), QString());
-    }
-    comboBoxColor->addItem(tr("Other..."));
+    FillColorList();
     checkBox_Clef = MakeCheck(this, "checkBox_Clef", tr("Hide clef"));
     checkBox_LeftBarline = MakeCheck(this, "checkBox_LeftBarline", tr("Draw left barline"));
     checkBox_LeftBarline->setEnabled(false);
@@ -87,31 +80,32 @@ CDlgStaffProperties::CDlgStaffProperties(QWidget* parent, CScScore* score) : QDi
     // Every control writes what it shows into the record of the staff shown, so a record always holds what
     // the user last saw for its staff.
     connect(spinBox_rate, QOverload<int>::of(&QSpinBox::valueChanged), this, [this](int rate) {
-        if (StaffProperty* record = CurrentRecord())
+        if (CStaffProperty* record = CurrentRecord())
             record->nRate = rate;
     });
-    const std::pair<QCheckBox*, bool StaffProperty::*> checks[] = {
-        {checkBox_Clef, &StaffProperty::bHideClef},
-        {checkBox_Key, &StaffProperty::bHideKey},
-        {checkBox_Time, &StaffProperty::bHideTime},
-        {checkBox_LeftBarline, &StaffProperty::bDrawLeftBarline},
-        {checkBox_HideStaff, &StaffProperty::bHideStaff},
+    const std::pair<QCheckBox*, bool CStaffProperty::*> checks[] = {
+        {checkBox_Clef, &CStaffProperty::bHideClef},
+        {checkBox_Key, &CStaffProperty::bHideKey},
+        {checkBox_Time, &CStaffProperty::bHideTime},
+        {checkBox_LeftBarline, &CStaffProperty::bDrawLeftBarline},
+        {checkBox_HideStaff, &CStaffProperty::bHideStaff},
     };
     for (const auto& check : checks) {
-        bool StaffProperty::*field = check.second;
+        bool CStaffProperty::*field = check.second;
         connect(check.first, &QCheckBox::toggled, this, [this, field](bool on) {
-            if (StaffProperty* record = CurrentRecord())
+            if (CStaffProperty* record = CurrentRecord())
                 record->*field = on;
         });
     }
-    connect(comboBoxColor, QOverload<int>::of(&QComboBox::activated), this, &CDlgStaffProperties::OnColor);
+    connect(comboBoxColor, QOverload<int>::of(&QComboBox::activated), this,
+            &CDlgStaffProperties::OnCmd_Color);
 
     if (!m_pScore)
         return;
     // The dialog is modeless: a score closed or replaced under it takes the dialog with it.
     connect(m_pScore.data(), &QObject::destroyed, this, [this] { close(); });
     for (int s = 0; CScStaff* staff = m_pScore->GetStaffAt(s); ++s) {
-        StaffProperty record;
+        CStaffProperty record;
         record.pStaff = staff;
         record.bHideClef = staff->GetViewMode(CScStaff::kViewHideStartClef);
         record.bHideKey = staff->GetViewMode(CScStaff::kViewHideKeySign);
@@ -123,29 +117,55 @@ CDlgStaffProperties::CDlgStaffProperties(QWidget* parent, CScScore* score) : QDi
         m_vecProperties.push_back(record);
     }
     connect(comboBox_Staff, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &CDlgStaffProperties::ShowRecord);
+            &CDlgStaffProperties::OnCmd_StaffChanged);
     for (int s = 0; CScStaff* staff = m_pScore->GetStaffAt(s); ++s) {
         CScPart* part = staff->GetPart();
         const QString partName = part ? QString(part->GetPartName()) : QString();
         comboBox_Staff->addItem(QStringLiteral("ID %1 - %2").arg(s + 1).arg(partName));
     }
     CScBar* bar = m_pScore->GetCurrentBar(false);
+    if (!bar && m_pScore->GetStaffAt(0) && m_pScore->GetStaffAt(0)->GetBarAt(0)) {
+        // Without a caret the dialog shows the first staff, and the caret goes where the dialog looks.
+        bar = m_pScore->GetStaffAt(0)->GetBarAt(0);
+        m_pScore->SetCaretBar(bar);
+    }
     if (bar && bar->GetStaff())
         comboBox_Staff->setCurrentIndex(bar->GetStaff()->GetStaffNo());
 }
 
-CDlgStaffProperties::StaffProperty* CDlgStaffProperties::CurrentRecord()
+void CDlgStaffProperties::FillColorList()
+{
+    comboBoxColor->clear();
+    comboBoxColor->setFixedWidth(73);
+    const int side = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    for (const QColor& colour : kPalette) {
+        QPixmap swatch(side, side);
+        swatch.fill(colour);
+        comboBoxColor->addItem(QIcon(swatch), QString());
+    }
+    comboBoxColor->addItem(tr("Other..."));
+}
+
+bool CDlgStaffProperties::IsStaffChanged(CScStaff* staff, const CStaffProperty& record)
+{
+    return record.bHideClef != staff->GetViewMode(CScStaff::kViewHideStartClef) ||
+           record.bHideKey != staff->GetViewMode(CScStaff::kViewHideKeySign) ||
+           record.bHideTime != staff->GetViewMode(CScStaff::kViewHideTimeSign) ||
+           record.nRate != staff->GetStaffValue61() || QColor(record.color) != QColor(staff->GetColor());
+}
+
+CDlgStaffProperties::CStaffProperty* CDlgStaffProperties::CurrentRecord()
 {
     const int index = comboBox_Staff->currentIndex();
     return index >= 0 && index < m_vecProperties.size() ? &m_vecProperties[index] : nullptr;
 }
 
-void CDlgStaffProperties::ShowRecord(int index)
+void CDlgStaffProperties::OnCmd_StaffChanged(int index)
 {
     if (index < 0 || index >= m_vecProperties.size())
         return;
     // Copied first: showing the values writes them back through the controls' signals.
-    const StaffProperty record = m_vecProperties[index];
+    const CStaffProperty record = m_vecProperties[index];
     SelectColor(record.color);
     checkBox_Time->setChecked(record.bHideTime);
     checkBox_Clef->setChecked(record.bHideClef);
@@ -167,9 +187,9 @@ void CDlgStaffProperties::SelectColor(const QColor& color)
     comboBoxColor->setCurrentIndex(index);
 }
 
-void CDlgStaffProperties::OnColor(int index)
+void CDlgStaffProperties::OnCmd_Color(int index)
 {
-    StaffProperty* record = CurrentRecord();
+    CStaffProperty* record = CurrentRecord();
     if (!record)
         return;
     if (index >= 0 && index < kPaletteSize) {
@@ -189,18 +209,18 @@ void CDlgStaffProperties::accept()
         return;
     }
     for (int s = 0; s < m_vecProperties.size(); ++s) {
-        const StaffProperty& record = m_vecProperties[s];
+        const CStaffProperty& record = m_vecProperties[s];
         // The staff the row was made for, wherever it stands now; a staff deleted meanwhile is passed over.
         CScStaff* staff = record.pStaff.data();
         if (!staff || staff->IsDeleted() || staff->GetScore() != m_pScore.data())
+            continue;
+        if (!IsStaffChanged(staff, record))
             continue;
         const bool clef = record.bHideClef != staff->GetViewMode(CScStaff::kViewHideStartClef);
         const bool key = record.bHideKey != staff->GetViewMode(CScStaff::kViewHideKeySign);
         const bool time = record.bHideTime != staff->GetViewMode(CScStaff::kViewHideTimeSign);
         const bool rate = record.nRate != staff->GetStaffValue61();
         const bool colour = QColor(record.color) != QColor(staff->GetColor());
-        if (!clef && !key && !time && !rate && !colour)
-            continue;
         CMString name = LoadTableString(4, kNameStaffProperties);
         m_pScore->GetActionManager()->StartAction(name, true);
         if (clef)

@@ -27,7 +27,7 @@ public:
 
 private:
     // What the dialog shows of one staff, edited before anything is written.
-    struct StaffProperty
+    struct CStaffProperty
     {
         QPointer<CScStaff> pStaff;
         bool bHideClef = false;
@@ -39,13 +39,17 @@ private:
         CMColorRef color;
     };
 
-    void ShowRecord(int index);
+    void FillColorList();
+    // Shows the record of a row of the staff list.
+    void OnCmd_StaffChanged(int index);
     void SelectColor(const QColor& color);
-    void OnColor(int index);
-    StaffProperty* CurrentRecord();
+    void OnCmd_Color(int index);
+    // Whether OK would change the staff: a hidden clef, key or time signature, the rate or the colour.
+    static bool IsStaffChanged(CScStaff* staff, const CStaffProperty& record);
+    CStaffProperty* CurrentRecord();
 
     QPointer<CScScore> m_pScore;
-    QVector<StaffProperty> m_vecProperties;
+    QVector<CStaffProperty> m_vecProperties;
     QComboBox* comboBox_Staff = nullptr;
     QSpinBox* spinBox_rate = nullptr;
     QComboBox* comboBoxColor = nullptr;

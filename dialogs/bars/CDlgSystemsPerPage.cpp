@@ -22,24 +22,6 @@
 namespace {
 // The undo name of a change of the systems per page (entry of the action-name table).
 constexpr int kNameSystemsPerPage = 161;
-
-// How many more systems of the page's average height (with the space above each) fit between its last
-// system and its bottom margin.
-int AddableSystemCount(CScPage* page)
-{
-    const int count = page->GetSystemCount();
-    if (count == 0)
-        return 0;
-    int total = 0;
-    for (int s = 0; s < count; ++s) {
-        CScSystem* system = page->GetSystemAt(s);
-        total += system->GetHeight() + system->GetAboveSpace();
-    }
-    const int average = total / count;
-    CScSystem* last = page->GetSystemAt(count - 1);
-    const int free = page->GetHeight() - page->GetBottomMargin() - (last->GetPosY() + last->GetHeight());
-    return average > 0 && free > 0 ? free / average : 0;
-}
 } // namespace
 
 CDlgSystemsPerPage::CDlgSystemsPerPage(QWidget* parent, CScScore* score) : QDialog(parent), m_pScore(score)
@@ -115,7 +97,7 @@ void CDlgSystemsPerPage::accept()
             if (onlyCurrent)
                 wanted = -1;
         }
-        const int addable = AddableSystemCount(page);
+        const int addable = page->GetAddableSystemCount();
         if (inRange && wanted != -1 && page->GetSystemCount() + addable < wanted) {
             // The page is filled as far as systems fit; the user learns why it holds fewer.
             const QString text = tr(" For page number %1 will added only %2 normal-sized systems. <br>"
@@ -130,6 +112,7 @@ void CDlgSystemsPerPage::accept()
         if (inRange) {
             page->SetSystemsAboveSpace(nullptr, -1, true);
             page->ArrangeSystemsVertically();
+            page->JustifySystems(false);
         }
         m_pScore->DeleteEmptyPages();
         if (!page)

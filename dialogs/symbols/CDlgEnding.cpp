@@ -48,7 +48,7 @@ CDlgEnding::CDlgEnding(QWidget* parent, int barCount)
         m_aPasses[pass] = new QCheckBox(tr(kBracketTexts[pass]), this);
         m_aPasses[pass]->setObjectName(QStringLiteral("checkBox_Bracket%1").arg(pass + 1));
         passes->addWidget(m_aPasses[pass], pass / 4, pass % 4);
-        connect(m_aPasses[pass], &QCheckBox::toggled, this, &CDlgEnding::OnPassesChanged);
+        connect(m_aPasses[pass], &QCheckBox::toggled, this, &CDlgEnding::OnCmd_CheckBracket);
     }
     auto* form = new QFormLayout(this);
     form->addRow(tr("From bar:"), m_pFrom);
@@ -160,7 +160,7 @@ int CDlgEnding::GetPassMask() const
     return mask;
 }
 
-void CDlgEnding::OnPassesChanged()
+void CDlgEnding::OnCmd_CheckBracket()
 {
     // The passes name themselves: a typed label lasts until the next change of the passes.
     m_pLabel->setText(CScEndingMsg::MakeDefaultLabel(GetPassMask()));

@@ -73,7 +73,8 @@ public:
     void accept() override;
 
 private:
-    void OnPassesChanged();
+    // A pass was ticked or cleared: the label names the passes again.
+    void OnCmd_CheckBracket();
     // Label, font, preview and OK only while some pass is ticked.
     void EnableTextControls();
     // The working bracket's staff has a bar of that index (from 0).

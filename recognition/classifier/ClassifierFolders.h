@@ -8,6 +8,11 @@
 // private folder with SetClassifierFolders and go back to the defaults with ResetClassifierFolders; both
 // are called only while no recognition runs.
 QString ClassifierEnvironmentRoot();
+// The classifier once kept its files in the program's environment folder ("EnvInfo"). Its own entries there
+// (the pre-classifier's data and trained model, the bench's sample folders, the fallback model folder) move
+// into root, each unless root already holds one of that name; returns how many moved. The first default
+// ClassifierEnvironmentRoot of a process does this with the old environment folder.
+int MoveOldClassifierEntries(const QString& oldRoot, const QString& root);
 QString ClassifierResourceFolder();
 QString ClassifierModelFolder();
 void SetClassifierFolders(const QString& environmentRoot, const QString& resourceFolder);

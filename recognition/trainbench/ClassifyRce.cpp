@@ -71,7 +71,12 @@ const CaseRow kCases[30] = {
 
 QString DefaultFolder(const char* name)
 {
-    return ClassifierEnvironmentRoot() + QStringLiteral("/data-files/") + QLatin1String(name);
+    // A "data-files" folder installed with the application's resources is the one sorted; else the user's
+    // own below the environment folder.
+    QString data = ClassifierResourceFolder() + QStringLiteral("/data-files");
+    if (!QDir(data).exists())
+        data = ClassifierEnvironmentRoot() + QStringLiteral("/data-files");
+    return data + QLatin1Char('/') + QLatin1String(name);
 }
 
 } // namespace

@@ -26,9 +26,10 @@ struct ClassifyRceSummary
 };
 
 // Sorts every sample folder of sourceFolder into class folders of targetFolder (created one level deep). An
-// empty folder text selects the default below the classifier's environment folder ("data-files/
-// music_dataset_v3_workfolder" and "data-files/Samples-5-12-25"). Without a classifier (or with networks that
-// give no class), samples whose class folder a network must name are left unsorted with a warning; the others
-// are still sorted. Reports through the debug output and the summary.
+// empty folder text selects the default in the data folder: "data-files" among the application's resources
+// when there is one, else below the classifier's environment folder ("music_dataset_v3_workfolder" and
+// "Samples-5-12-25" in it). Without a classifier (or with networks that give no class), samples whose class
+// folder a network must name are left unsorted with a warning; the others are still sorted. Reports through
+// the debug output and the summary.
 ClassifyRceSummary StartClassifyRCE(const QString& sourceFolder, const QString& targetFolder, bool usePreClassifier,
                                     AxMusicSymbolRecognizer* classifier);

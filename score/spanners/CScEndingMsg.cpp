@@ -15,6 +15,7 @@
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectRangeItem.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScSymbolDialogs.h"
 #include "score/settings/CScScoreHeadFont.h"
@@ -1510,7 +1511,17 @@ CScEndingMsg* CScEndingMsg::PlaceOverBars(CScStaff* staff, int from, int to)
             working.m_label = MakeDefaultLabel(working.m_nVerses);
         int first = from;
         int last = std::max(from, to);
+        // Bars selected as a range before the tool was taken are the bars the user means the bracket for.
+        CScSelect* select = score->GetSelect();
+        const QVector<CScSelectItem*> items = select ? select->GetItems() : QVector<CScSelectItem*>();
+        if (auto* range = items.isEmpty() ? nullptr : qobject_cast<CScSelectRangeItem*>(items.first())) {
+            first = std::min(range->GetStartBarNo(), range->GetEndBarNo());
+            last = std::max(range->GetStartBarNo(), range->GetEndBarNo());
+        }
         if (ScSymbolDialogs::Get()->EditEnding(&working, false, score->GetBarCount(), &first, &last)) {
+            // The selection has done its work; a Cancel keeps it for another try.
+            if (select)
+                select->ClearSelection(false);
             CScBar* bar = staff->GetBarAt(first);
             if (bar)
                 placed = PlaceCopy(score, bar, &working, last - first);

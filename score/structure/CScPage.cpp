@@ -287,6 +287,38 @@ void CScPage::ArrangeSystemsVertically()
     }
 }
 
+int CScPage::GetAddableSystemCount()
+{
+    const int count = GetSystemCount();
+    if (count == 0)
+        return 0;
+    int total = 0;
+    for (int s = 0; s < count; ++s) {
+        CScSystem* system = GetSystemAt(s);
+        total += system->GetHeight() + system->GetAboveSpace();
+    }
+    const int average = total / count;
+    CScSystem* last = GetSystemAt(count - 1);
+    const int free = m_nHeight - m_nBottomMargin - (last->GetPosY() + last->GetHeight());
+    return average > 0 && free > 0 ? free / average : 0;
+}
+
+void CScPage::JustifySystems(bool force)
+{
+    const int count = GetSystemCount();
+    if (count < 2)
+        return;
+    CScSystem* last = GetSystemAt(count - 1);
+    const int free = m_nHeight - m_nBottomMargin - (last->GetPosY() + last->GetHeight());
+    if (free <= 0 || (!force && free * 4 > m_nHeight - m_nTopMargin - m_nBottomMargin))
+        return;
+    for (int s = 1; s < count; ++s) {
+        CScSystem* system = GetSystemAt(s);
+        system->SetPosY(system->GetPosY() + static_cast<int>(static_cast<long long>(free) * s / (count - 1)));
+    }
+    Invalidate();
+}
+
 void CScPage::SetSystemsAboveSpace(CScSystem* start, int space, bool resetStaves)
 {
     for (CScSystem* system = start ? start : GetSystemAt(0); system; system = system->GetNextSystemInPage()) {

@@ -179,6 +179,13 @@ public:
     int GetFirstSystemTop();
     // Keeps the first system where it is and places each following one after its space above.
     void ArrangeSystemsVertically();
+    // How many more systems of the page's average height (with the space above each) fit between its last
+    // system and its bottom margin; 0 for a page without systems.
+    int GetAddableSystemCount();
+    // Spreads the page's systems down to its bottom margin, the first one staying where it is and the room
+    // left shared equally between them. Unless forced, a page whose room left is more than a quarter of its
+    // height between the margins keeps its systems one below the other: it is not full enough to spread.
+    void JustifySystems(bool force);
     // From the start system (null: the first) to the last, each system's space above (-1 default, -2 keeps
     // it); with resetStaves each system staff's space above becomes -1.
     void SetSystemsAboveSpace(CScSystem* start, int space, bool resetStaves);

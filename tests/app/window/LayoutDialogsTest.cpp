@@ -652,6 +652,21 @@ TEST_F(LayoutDialogsTable, TheWiderRangesChangeEverySystemOrPageFromWhereTheySta
         for (int s = 0; s < m_pScore->GetPage(p)->GetSystemCount(); ++s)
             nBarsShown += m_pScore->GetPage(p)->GetSystemAt(s)->GetBarCount();
     EXPECT_EQ(nBarsShown, 120) << "every bar stands in exactly one system";
+
+    // A page filled nearly to its bottom margin spreads its systems down to it; one with much room left
+    // keeps them stacked from the top.
+    const int nFull = m_pScore->GetPage(0)->GetSystemCount() + m_pScore->GetPage(0)->GetAddableSystemCount();
+    Run(
+        "actionChange_the_Number_of_Systems_per_Page",
+        [nFull](QDialog* pDialog) {
+            Child<QSpinBox>(pDialog, "spinBox_NumberOfSystems")->setValue(nFull);
+            Child<QRadioButton>(pDialog, "radioButton_ChangeAllPages")->setChecked(true);
+        },
+        true, false);
+    CScPage* pFilled = m_pScore->GetPage(0);
+    ASSERT_EQ(pFilled->GetSystemCount(), nFull);
+    CScSystem* pLast = pFilled->GetSystemAt(nFull - 1);
+    EXPECT_EQ(pFilled->GetHeight() - pFilled->GetBottomMargin(), pLast->GetPosY() + pLast->GetHeight());
 }
 
 TEST_F(LayoutDialogsTable, AnotherNoteValueConvertsTheTempoAndGoesToTheMarkAtTheRangeStart)

@@ -208,6 +208,9 @@ TEST_F(DeveloperCommandsTest, ClassifyRceWarnsAboutItsFoldersWhetherOrNotItFound
 {
     const QString source = Env(QStringLiteral("data-files/music_dataset_v3_workfolder"));
     const QString target = Env(QStringLiteral("data-files/Samples-5-12-25"));
+    // The hidden menu only lends its actions keys, and this one has none: the Options menu is where it is
+    // met.
+    ASSERT_TRUE(Ui().menuOptions->actions().contains(Action("actionClassifyRCE")));
     for (bool bFolders : {false, true}) {
         if (bFolders) {
             // A sample whose class folder is fixed, so the sorting writes it whatever the networks say.

@@ -4,6 +4,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,6 +43,22 @@ TEST_F(CDlgStaffPropertiesTest, EachRowKeepsItsStaffWhenStavesGoMeanwhile)
     dialog.accept();
     EXPECT_EQ(oboe->GetStaffValue61(), 60);
     EXPECT_EQ(horn->GetStaffValue61(), hornRate);
+}
+
+TEST_F(CDlgStaffPropertiesTest, TheStaffOfTheCaretIsShownAndWithoutACaretTheFirstGetsIt)
+{
+    score->SetCaretBar(nullptr);
+    ASSERT_EQ(score->GetCurrentBar(false), nullptr);
+    {
+        CDlgStaffProperties dialog(nullptr, score.get());
+        EXPECT_EQ(score->GetCurrentBar(false), score->GetStaffAt(0)->GetBarAt(0));
+        EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("comboBox_Staff"))->currentIndex(), 0);
+    }
+    CScBar* hornBar = score->GetStaffAt(2)->GetBarAt(1);
+    score->SetCaretBar(hornBar);
+    CDlgStaffProperties dialog(nullptr, score.get());
+    EXPECT_EQ(score->GetCurrentBar(false), hornBar);
+    EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("comboBox_Staff"))->currentIndex(), 2);
 }
 
 TEST_F(CDlgStaffPropertiesTest, TheDialogClosesWithItsScore)

@@ -141,4 +141,18 @@ TEST_F(ClassifyRceRunTest, MissingFoldersEndTheRunBeforeAnythingIsRead)
     EXPECT_TRUE(QFile::exists(folder.file("env/data-files/Samples-5-12-25/Trill/t.bmp")));
 }
 
+TEST_F(ClassifyRceRunTest, ADataFolderAmongTheResourcesTakesThePlaceOfTheEnvironmentsOne)
+{
+    for (const char* root : {"env", "share"}) {
+        const QString data = folder.file(QString(root) + "/data-files");
+        ASSERT_TRUE(QDir().mkpath(data + "/music_dataset_v3_workfolder/11_Trill_3"));
+        ASSERT_TRUE(QDir().mkpath(data + "/Samples-5-12-25"));
+        ASSERT_TRUE(SaveBmp(ToPiece(RenderGlyph(kTrill, 40)),
+                            data + "/music_dataset_v3_workfolder/11_Trill_3/t.bmp"));
+    }
+    EXPECT_EQ(StartClassifyRCE(QString(), QString(), false, nullptr).written, 1);
+    EXPECT_TRUE(QFile::exists(folder.file("share/data-files/Samples-5-12-25/Trill/t.bmp")));
+    EXPECT_FALSE(QDir(folder.file("env/data-files/Samples-5-12-25/Trill")).exists());
+}
+
 } // namespace

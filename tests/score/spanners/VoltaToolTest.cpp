@@ -12,6 +12,7 @@
 #include "score/playback/CScPlayOrder.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScSymbolDialogs.h"
 #include "score/spacing/CScGuideBar.h"
@@ -243,6 +244,24 @@ TEST_F(VoltaToolTest, TheDialogGetsTheDraggedBarsAndACancelPlacesNothing)
     dialogs.accept = false;
     tool->PlaceOverBars(score.GetStaffAt(0), 2, 2);
     EXPECT_EQ(dialogs.proposedLabel, CMString("1.-2."));
+}
+
+TEST_F(VoltaToolTest, BarsSelectedAsARangeAreTheBarsTheDialogProposes)
+{
+    for (const bool accept : {false, true}) {
+        // Selected from bar 7 back to bar 4; the tool is pressed in bar 2.
+        score.GetSelect()->AddRangeItem(score.GetStaffAt(0), 6, 3, 0);
+        dialogs.accept = accept;
+        dialogs.bars = {3, 6};
+        CScEndingMsg* placed = tool->PlaceOverBars(score.GetStaffAt(0), 1, 1);
+        EXPECT_EQ(dialogs.proposedFrom, 3) << accept;
+        EXPECT_EQ(dialogs.proposedTo, 6) << accept;
+        EXPECT_EQ(score.GetSelect()->IsAnySelected(), !accept) << accept;
+        EXPECT_EQ(placed != nullptr, accept);
+        score.GetSelect()->ClearSelection(false);
+    }
+    EXPECT_NE(EndingIn(Bar(3)), nullptr);
+    EXPECT_EQ(EndingIn(Bar(1)), nullptr);
 }
 
 // A double click on either staff's bracket changes label, line type and font of the brackets over those bars
