@@ -619,6 +619,7 @@ void CompleteColumnSymbolDrag(CScScore* score, int, void* data)
             old->Delete(true);
         }
         target->AddSubObject(moved);
+        QueueContainerBar(target->GetFirstVisibleBar());
     }
     moved->Invalidate();
     if (qobject_cast<CScRehearsalMark*>(moved) && score->GetPartList() && score->GetPartList()->GetGuideStaff())
