@@ -557,6 +557,8 @@ void DropDraggedAlias(CScGuideMsg* old, CScGuideMsg* moved, CScGuideMsgAlias* dr
     } else {
         dragged->Delete(true);
     }
+    if (target != column)
+        QueueContainerBar(drop);
     target->AddSubObject(moved);
     moved->Invalidate();
     if (CScSelect* select = drop->GetScore() ? drop->GetScore()->GetSelect() : nullptr)

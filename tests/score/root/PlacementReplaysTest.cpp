@@ -379,6 +379,32 @@ TEST_F(PlacementReplaysTest, AColumnSymbolDraggedOntoABarAPartCoversWithAMultiBa
     EXPECT_NE(Column(m_flute, 1)->FindSubObject(ScKind::kRehearsalMark), nullptr);
 }
 
+// The same where the user drags: the mark's alias dropped on bar 4 of the main score, whose bars 3 to 5 are
+// one multi-bar rest.
+TEST_F(PlacementReplaysTest, AColumnSymbolDroppedOnABarUnderAMultiBarRestShowsThere)
+{
+    CScRehearsalMark pattern;
+    ScColumnMarkRecord add{nullptr, Column(m_main.get(), 1), &pattern};
+    Edit(m_main.get(), "AdRM", &add);
+    CMPtrArray symbols;
+    for (CScScore* score : Family())
+        symbols.Add(Column(score, 1)->FindSubObject(ScKind::kRehearsalMark));
+    auto* mark = static_cast<CScGuideMsg*>(symbols.GetAt(0));
+    CScGuideMsgAlias* dragged = mark->FindAliasIn(m_main->GetStaffAt(0)->GetBarAt(1));
+    ASSERT_NE(dragged, nullptr);
+    CScPartList* parts = m_main->GetPartList();
+    parts->MakeLongRest(parts->GetGuideBarAt(2), 3, false, false);
+    ASSERT_TRUE(Column(m_main.get(), 3)->IsLongRestBar());
+    ScColumnSymbolMoveRecord record{&symbols, 3, mark->GetAliasCount(), 0};
+    record.pAlias = dragged;
+    record.pTargetBar = m_main->GetStaffAt(0)->GetBarAt(3);
+    Edit(m_main.get(), "MvGA", &record);
+    ASSERT_NE(Column(m_main.get(), 3)->FindSubObject(ScKind::kRehearsalMark), nullptr);
+    EXPECT_FALSE(Column(m_main.get(), 3)->IsLongRestBar()) << "the bar of the mark shows";
+    m_main->Undo();
+    EXPECT_TRUE(Column(m_main.get(), 3)->IsLongRestBar());
+}
+
 TEST_F(PlacementReplaysTest, AColumnSymbolDraggedWithinItsColumnIsReplacedAndADropOnNoColumnChangesNothing)
 {
     CScRehearsalMark pattern;
