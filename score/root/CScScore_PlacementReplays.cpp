@@ -557,6 +557,8 @@ void DropDraggedAlias(CScGuideMsg* old, CScGuideMsg* moved, CScGuideMsgAlias* dr
     } else {
         dragged->Delete(true);
     }
+    if (target != column)
+        QueueContainerBar(drop);
     target->AddSubObject(moved);
     moved->Invalidate();
     if (CScSelect* select = drop->GetScore() ? drop->GetScore()->GetSelect() : nullptr)
@@ -619,6 +621,7 @@ void CompleteColumnSymbolDrag(CScScore* score, int, void* data)
             old->Delete(true);
         }
         target->AddSubObject(moved);
+        QueueContainerBar(target->GetFirstVisibleBar());
     }
     moved->Invalidate();
     if (qobject_cast<CScRehearsalMark*>(moved) && score->GetPartList() && score->GetPartList()->GetGuideStaff())

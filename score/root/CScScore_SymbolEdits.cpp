@@ -6,6 +6,7 @@
 #include "foundation/containers/CMPtrArray.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/KindCode.h"
+#include "score/core/LongRestQueue.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/ActionData.h"
@@ -144,6 +145,8 @@ CScObject* CScScore::CopyTextToColumn(void* data)
         copy->SetFontInfo(font);
     }
     copy->Invalidate();
+    // A part that shows the column under a multi-bar rest breaks the rest there, so that the text shows.
+    MarkGuideBarForRespace(own->GetFirstVisibleBar());
     return nullptr;
 }
 

@@ -357,6 +357,54 @@ TEST_F(PlacementReplaysTest, AColumnSymbolDraggedToAnotherColumnLeavesTheOldOneO
     }
 }
 
+// The Flute part's bars 3 to 5 are one multi-bar rest: a rehearsal mark dragged onto bar 4 in the main score
+// breaks the rest there, so that the part shows the mark where it now stands.
+TEST_F(PlacementReplaysTest, AColumnSymbolDraggedOntoABarAPartCoversWithAMultiBarRestShowsInThatPart)
+{
+    CScRehearsalMark pattern;
+    ScColumnMarkRecord add{nullptr, Column(m_main.get(), 1), &pattern};
+    Edit(m_main.get(), "AdRM", &add);
+    CMPtrArray symbols;
+    for (CScScore* score : Family())
+        symbols.Add(Column(score, 1)->FindSubObject(ScKind::kRehearsalMark));
+    CScPartList* flute = m_flute->GetPartList();
+    flute->MakeLongRest(flute->GetGuideBarAt(2), 3, false, false);
+    ASSERT_TRUE(Column(m_flute, 3)->IsLongRestBar());
+    ScColumnSymbolMoveRecord record{&symbols, 3, 1, 0};
+    Edit(m_main.get(), "MvGA", &record);
+    ASSERT_NE(Column(m_flute, 3)->FindSubObject(ScKind::kRehearsalMark), nullptr);
+    EXPECT_FALSE(Column(m_flute, 3)->IsLongRestBar()) << "the bar of the mark shows";
+    m_main->Undo();
+    EXPECT_TRUE(Column(m_flute, 3)->IsLongRestBar());
+    EXPECT_NE(Column(m_flute, 1)->FindSubObject(ScKind::kRehearsalMark), nullptr);
+}
+
+// The same where the user drags: the mark's alias dropped on bar 4 of the main score, whose bars 3 to 5 are
+// one multi-bar rest.
+TEST_F(PlacementReplaysTest, AColumnSymbolDroppedOnABarUnderAMultiBarRestShowsThere)
+{
+    CScRehearsalMark pattern;
+    ScColumnMarkRecord add{nullptr, Column(m_main.get(), 1), &pattern};
+    Edit(m_main.get(), "AdRM", &add);
+    CMPtrArray symbols;
+    for (CScScore* score : Family())
+        symbols.Add(Column(score, 1)->FindSubObject(ScKind::kRehearsalMark));
+    auto* mark = static_cast<CScGuideMsg*>(symbols.GetAt(0));
+    CScGuideMsgAlias* dragged = mark->FindAliasIn(m_main->GetStaffAt(0)->GetBarAt(1));
+    ASSERT_NE(dragged, nullptr);
+    CScPartList* parts = m_main->GetPartList();
+    parts->MakeLongRest(parts->GetGuideBarAt(2), 3, false, false);
+    ASSERT_TRUE(Column(m_main.get(), 3)->IsLongRestBar());
+    ScColumnSymbolMoveRecord record{&symbols, 3, mark->GetAliasCount(), 0};
+    record.pAlias = dragged;
+    record.pTargetBar = m_main->GetStaffAt(0)->GetBarAt(3);
+    Edit(m_main.get(), "MvGA", &record);
+    ASSERT_NE(Column(m_main.get(), 3)->FindSubObject(ScKind::kRehearsalMark), nullptr);
+    EXPECT_FALSE(Column(m_main.get(), 3)->IsLongRestBar()) << "the bar of the mark shows";
+    m_main->Undo();
+    EXPECT_TRUE(Column(m_main.get(), 3)->IsLongRestBar());
+}
+
 TEST_F(PlacementReplaysTest, AColumnSymbolDraggedWithinItsColumnIsReplacedAndADropOnNoColumnChangesNothing)
 {
     CScRehearsalMark pattern;
@@ -529,6 +577,28 @@ TEST_F(PlacementReplaysTest, WhatIsPlacedInABarAPartCoversWithAMultiBarRestShows
     EXPECT_TRUE(Column(m_flute, 3)->IsLongRestBar());
     EXPECT_EQ(CountInBars(m_flute, 3, ScKind::kText), 0);
     delete text;
+}
+
+// A text added to column 3 of the main score: the Flute part, whose bars 3 to 5 are one multi-bar rest, makes
+// its copy in its own column 3 and shows it there, in the same undo step.
+TEST_F(PlacementReplaysTest, AColumnTextAddedWhereAPartHasAMultiBarRestShowsInThatPart)
+{
+    CScPartList* flute = m_flute->GetPartList();
+    flute->MakeLongRest(flute->GetGuideBarAt(2), 3, false, false);
+    ASSERT_TRUE(Column(m_flute, 3)->IsLongRestBar());
+    auto* text = new CScTextMsg(Column(m_main.get(), 3));
+    text->SetText(CMString(QStringLiteral("rit.")));
+    Column(m_main.get(), 3)->AddSubObject(text);
+    ScColumnTextRecord record{Column(m_main.get(), 3), text};
+    const int action = MakeActionCode("GuTx");
+    CMString name(QStringLiteral("edit"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(action, m_main.get(), &name, true));
+    CScActionProcess::EndProcess(true, m_main.get(), &record, true);
+    EXPECT_EQ(CountIn(Column(m_flute, 3), ScKind::kText), 1);
+    EXPECT_FALSE(Column(m_flute, 3)->IsLongRestBar()) << "the bar of the text shows";
+    m_main->Undo();
+    EXPECT_EQ(CountIn(Column(m_flute, 3), ScKind::kText), 0);
+    EXPECT_TRUE(Column(m_flute, 3)->IsLongRestBar());
 }
 
 TEST_F(PlacementReplaysTest, ADraggedLineSpannerKeepsTheSizesEachScoreGaveItAndANewOneIsScaled)
