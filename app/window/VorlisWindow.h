@@ -390,6 +390,8 @@ public slots:
     void on_actionMeasLine_Window_triggered(bool bChecked);
     void on_actionText_Window_triggered(bool bChecked);
     void closeAllDialogs(int nRes);
+    // The playback window alone, reporting nRes.
+    void ClosePlaybackDialog(int nRes);
     void closeAllDialogs();
 
     // Commands whose work the later parts of the program build; the wiring reaches them already.
@@ -724,6 +726,8 @@ public:
     void SetCheckedAccidentalAction(QAction* pAction);
     void SetCheckedDotAction(QAction* pAction);
     QAction* GetCheckedSymbolAction() const { return m_pSymbolAction; }
+    // The symbol, accidental, note-value and hairpin groups uncheck their remembered action and forget it.
+    void ReleaseCheckedToolActions();
     QAction* GetCheckedHairpinAction() const { return m_pHairpinAction; }
     // Starts placing a new object of the class in the working score and answers it; with bEnd the placement
     // just begun is ended at once and the tools are released (null).

@@ -141,6 +141,8 @@ void VorlisWindow::cmd_actionImportPDFToMusicXML()
         if (HasDocument() && !IsSaved())
             return;
     }
+    // The playback window followed the closed score; the converted one starts without it.
+    ClosePlaybackDialog(-1);
     if (ApplicationMode::Get() != ApplicationMode::kScan) {
         SetAppMode(ApplicationMode::kScan);
         RefreshScanPanes();
