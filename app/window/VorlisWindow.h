@@ -206,6 +206,8 @@ public:
     static QString GetEmptyTemplatePath();
     static QString GetSavedMusicXMLPath();
     static void SetSavedMusicXMLPath(const QString& path);
+    // The folder the notation project open dialog starts in.
+    static void SetSavedVRCPath(const QString& folder);
     // Reads the file into a fresh copy of the empty project; on any failure the document is closed with a
     // warning. True when the score was read.
     bool ImportMusicXMLFile(const QString& path);
