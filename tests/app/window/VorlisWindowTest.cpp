@@ -131,11 +131,14 @@ TEST_F(WindowTest, ConstructionStartsTheServicesAndRegistersTheWindowBelow)
 TEST_F(WindowTest, ANoteSoundedWhileEditingEndsOnTheViewsTimerOnceItsLengthIsUp)
 {
     Build();
-    // The window opens its chosen device on the first turn of the event loop; ours replaces it after that.
+    // The window opens its chosen device on the first turn of the event loop; ours takes over after that, in
+    // a slot of its own, so that no later opening could delete it under the test.
     QApplication::processEvents();
+    CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer();
+    ASSERT_TRUE(QTest::qWaitFor([pPlayer] { return pPlayer->GetMusicDevice() != nullptr; }, 2000));
     auto device = std::make_unique<RecordingDevice>();
     RecordingDevice* pDevice = device.get();
-    CMidiPlayer::GetMusicPlayer()->InstallMusicDevice(0, std::move(device));
+    pPlayer->InstallMusicDevice(9, std::move(device));
     const unsigned char key = 60;
     const unsigned char velocity = 90;
     const auto released = [pDevice] {
