@@ -42,6 +42,7 @@ public:
     CZoomComboBox* GetZoomBox() const { return m_pZoomBox; }
     CCustomComboBox* GetInstrumentBox() const { return m_pInstrumentBox; }
     CCustomComboBox* GetVoiceBox() const { return m_pVoiceBox; }
+    QToolButton* GetFullScreenButton() const { return m_pFullScreenButton; }
 
 signals:
     void pageSelected(int nNumber);

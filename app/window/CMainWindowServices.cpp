@@ -1,5 +1,6 @@
 #include "app/window/CMainWindowServices.h"
 
+#include "app/window/CScoreViewGUI.h"
 #include "app/window/EditCommandHelpers.h"
 #include "app/window/VorlisWindow.h"
 #include "dialogs/bars/CDlgAskTempo.h"
@@ -18,7 +19,6 @@
 #include "editor/CLyricsStrip.h"
 #include "editor/CFrameView.h"
 #include "editor/CMCustomMenu.h"
-#include "editor/commands/CommandTable.h"
 #include "foundation/draw/CMQuickDrawImage.h"
 #include "settings/env/EnvFolders.h"
 #include "settings/fretboard/CFretBoardData.h"
@@ -47,21 +47,10 @@
 #include <QScrollArea>
 #include <QStyle>
 
-void CMainWindowServices::ShowCommandShortcuts(QWidget* pMenu)
+void WindowPlayerLink::ServiceOutput()
 {
-    if (!pMenu)
-        return;
-    for (QAction* pAction : pMenu->actions()) {
-        if (QMenu* pSub = pAction->menu())
-            ShowCommandShortcuts(pSub);
-        // Only a number names a command: other items keep a file path or a label in their data.
-        const QVariant data = pAction->data();
-        if (data.type() != QVariant::Int && data.type() != QVariant::UInt)
-            continue;
-        const CCommandInfo* pInfo = FindCommandInfo(data.toInt());
-        if (pInfo && pInfo->HasKey())
-            pAction->setShortcut(QKeySequence(static_cast<int>(pInfo->nModifiers) | pInfo->nKey));
-    }
+    CScoreViewGUI::PollMusicDevice();
+    CMidiPlayerLink::ServiceOutput();
 }
 
 CMainWindowServices::CMainWindowServices(VorlisWindow* pWindow)
@@ -118,7 +107,7 @@ void CMainWindowServices::RegisterAll()
             text = typed;
         return bAccepted;
     });
-    CMCustomMenu::SetShortcutTextProc(&CMainWindowServices::ShowCommandShortcuts);
+    CMCustomMenu::SetShortcutTextProc(&CScoreViewGUI::SetMenuShortcuts);
 }
 
 void CMainWindowServices::UnregisterAll()

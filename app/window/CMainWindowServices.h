@@ -75,6 +75,14 @@ private:
     VorlisWindow* m_pWindow;
 };
 
+// Each tick of the score view's timer first lets the MIDI device end the notes that editing sounded once their
+// length is up; without it such a note sounded until the next one.
+class WindowPlayerLink : public CMidiPlayerLink
+{
+public:
+    void ServiceOutput() override;
+};
+
 // What the lower libraries ask of the main window, answered by the window: foundation's main window and theme
 // folder, the environment files' MIDI player, and the score's undo records (the language switch, the busy
 // cursor, warnings; the working view's context as the editor answers it); with them the general preference
@@ -87,9 +95,6 @@ public:
 
     void RegisterAll();
     void UnregisterAll();
-
-    // The score's context menus show the current key of every item whose data holds a command code.
-    static void ShowCommandShortcuts(QWidget* pMenu);
 
     // CMAppServices
     QWidget* GetMainWindow() const override;
@@ -159,7 +164,7 @@ private:
     SymbolDialogs m_symbolDialogs;
     LoadingProgressService m_loadingProgress;
     // The score view's timer follows the MIDI player through it.
-    CMidiPlayerLink m_playerLink;
+    WindowPlayerLink m_playerLink;
     // The editor frame's messages and questions, on the window.
     WindowFrameCommandHost m_frameCommandHost;
     WindowDialogsHost m_dialogsHost;

@@ -5,6 +5,7 @@
 #include "foundation/draw/MusicFonts.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/strings/CMStringList.h"
+#include "score/core/CScObject.h"
 #include "score/core/VRObjectClassTable.h"
 #include "settings/strings/StringTables.h"
 #include "sound/dictionary/CSoundDBCatalogue.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QMenu>
 #include <QWidget>
 
 namespace {
@@ -53,6 +55,8 @@ void CScoreViewGUI::InitScoreServices()
     if (++gnScoreServicesStarts > 1)
         return;
     VRObjectClassTable::InitTable();
+    // The one off-screen surface that pixel hit tests draw into; later calls keep it.
+    CScObject::InitHitTestDC();
     // Pages draw their clefs, heads and rests in the embedded music fonts and take their buffers and ruler
     // tiles from the drawing utilities: without them a score shows empty boxes where its symbols belong.
     if (!RegisterMusicFonts())
@@ -82,7 +86,14 @@ void CScoreViewGUI::SetMenuShortcuts(QWidget* pMenu)
     if (!pMenu)
         return;
     for (QAction* pAction : pMenu->actions()) {
-        const unsigned int nCode = pAction->data().toUInt();
+        // The selection's menu files commands in sub-menus too.
+        if (QMenu* pSub = pAction->menu())
+            SetMenuShortcuts(pSub);
+        // Only a number names a command: other items keep a file path or a label in their data.
+        const QVariant data = pAction->data();
+        if (data.type() != QVariant::Int && data.type() != QVariant::UInt)
+            continue;
+        const unsigned int nCode = data.toUInt();
         if (nCode == 0)
             continue;
         const CCommandInfo* pInfo = FindCommandInfo(static_cast<int>(nCode));

@@ -12,7 +12,7 @@ public:
 
     // The string tables, the sound database and the MIDI player with its SoundFont synthesizer; once.
     static void InitSoundServices();
-    // The score-object class registry; once.
+    // The score-object class registry, the drawing utilities and the hit tests' off-screen surface; once.
     static void InitScoreServices();
     static int GetSoundServicesStarts();
     static int GetScoreServicesStarts();
@@ -23,9 +23,9 @@ public:
     // Ends the preview notes of the current output device whose time is up.
     static void PollMusicDevice();
 
-    // Each action of the menu whose data is a command code takes that command's default key as its shortcut;
-    // actions without a code, with a code the command table does not know or whose command has no key keep
-    // theirs.
+    // Each action of the menu and of its sub-menus whose data is a command code (a number) takes that command's
+    // default key as its shortcut; actions without a code, with a code the command table does not know or whose
+    // command has no key keep theirs. The selection's context menu is passed here once it is built.
     static void SetMenuShortcuts(QWidget* pMenu);
 
     // The counters back to 0 (tests; the services themselves stay).

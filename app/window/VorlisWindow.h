@@ -206,6 +206,8 @@ public:
     static QString GetEmptyTemplatePath();
     static QString GetSavedMusicXMLPath();
     static void SetSavedMusicXMLPath(const QString& path);
+    // The folder the notation project open dialog starts in.
+    static void SetSavedVRCPath(const QString& folder);
     // Reads the file into a fresh copy of the empty project; on any failure the document is closed with a
     // warning. True when the score was read.
     bool ImportMusicXMLFile(const QString& path);
@@ -390,6 +392,8 @@ public slots:
     void on_actionMeasLine_Window_triggered(bool bChecked);
     void on_actionText_Window_triggered(bool bChecked);
     void closeAllDialogs(int nRes);
+    // The playback window alone, reporting nRes.
+    void ClosePlaybackDialog(int nRes);
     void closeAllDialogs();
 
     // Commands whose work the later parts of the program build; the wiring reaches them already.
@@ -724,6 +728,8 @@ public:
     void SetCheckedAccidentalAction(QAction* pAction);
     void SetCheckedDotAction(QAction* pAction);
     QAction* GetCheckedSymbolAction() const { return m_pSymbolAction; }
+    // The symbol, accidental, note-value and hairpin groups uncheck their remembered action and forget it.
+    void ReleaseCheckedToolActions();
     QAction* GetCheckedHairpinAction() const { return m_pHairpinAction; }
     // Starts placing a new object of the class in the working score and answers it; with bEnd the placement
     // just begun is ended at once and the tools are released (null).

@@ -93,6 +93,8 @@ void VorlisWindow::paintEvent(QPaintEvent* pEvent)
 void VorlisWindow::UpdateFullScreenBars()
 {
     const bool bFullScreen = windowState() == Qt::WindowFullScreen;
+    // The score area's button shows the way back while the window fills the screen.
+    m_ui.scrollArea->setFullScreenIcon(bFullScreen);
     if (bFullScreen) {
         if (ApplicationMode::IsNotationLayout()) {
             for (QWidget* pBar : std::initializer_list<QWidget*>{

@@ -49,6 +49,11 @@ void VorlisWindow::SetSavedMusicXMLPath(const QString& path)
     ImportSettings().setValue(QStringLiteral("savedMusicXMLPath"), path);
 }
 
+void VorlisWindow::SetSavedVRCPath(const QString& folder)
+{
+    ImportSettings().setValue(QStringLiteral("savedVRCPath"), folder);
+}
+
 void VorlisWindow::cmd_actionImportMusicXML()
 {
     // The file is chosen first: a cancelled choice leaves the open document as it was.
@@ -96,7 +101,7 @@ bool VorlisWindow::ImportMusicXMLFile(const QString& path)
         QMessageBox::warning(this, tr("Warning"), tr("File error during conversion!"));
         return false;
     }
-    ImportSettings().setValue(QStringLiteral("savedVRCPath"), QFileInfo(copy).absolutePath());
+    SetSavedVRCPath(QFileInfo(copy).absolutePath());
     // The score of the previous import lives in the same working copy: it goes, or the project would take
     // the new copy for the file it already holds.
     if (QString(m_ocrMusic.GetFilePath()) == copy)
@@ -141,6 +146,8 @@ void VorlisWindow::cmd_actionImportPDFToMusicXML()
         if (HasDocument() && !IsSaved())
             return;
     }
+    // The playback window followed the closed score; the converted one starts without it.
+    ClosePlaybackDialog(-1);
     if (ApplicationMode::Get() != ApplicationMode::kScan) {
         SetAppMode(ApplicationMode::kScan);
         RefreshScanPanes();

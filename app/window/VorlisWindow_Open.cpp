@@ -232,6 +232,7 @@ bool VorlisWindow::OpenScanProject(const QString& path)
     if (HasDocument()) {
         ResetScanWorkspace();
         m_ui.listWidget->clear();
+        ReleaseCheckedToolActions();
     }
     if (!OpenProjectFile(path))
         return false;
@@ -343,6 +344,7 @@ bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
     if (HasDocument()) {
         ResetScanWorkspace();
         m_ui.listWidget->clear();
+        ReleaseCheckedToolActions();
     }
     FreePageRecords();
     setUpdatesEnabled(false);

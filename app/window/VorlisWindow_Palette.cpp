@@ -122,6 +122,14 @@ void VorlisWindow::SetCheckedDotAction(QAction* pAction)
     SwapCheckedAction(m_pDotAction, pAction);
 }
 
+void VorlisWindow::ReleaseCheckedToolActions()
+{
+    SetCheckedSymbolAction(nullptr);
+    SetCheckedAccidentalAction(nullptr);
+    SetCheckedDotAction(nullptr);
+    SetCheckedHairpinAction(nullptr);
+}
+
 CScObject* VorlisWindow::BeginSymbolPlacement(const QMetaObject* pClass, bool bEnd)
 {
     CScScore* pScore = GetWorkingScore();

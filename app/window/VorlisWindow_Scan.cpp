@@ -229,6 +229,8 @@ void VorlisWindow::ClearDocument()
 {
     ResetScanWorkspace();
     m_ui.listWidget->clear();
+    // A tool pressed for the closed score would still read as pressed over the next one.
+    ReleaseCheckedToolActions();
     m_strProjectPath.clear();
     // The closed project's tempo and feel stayed in the tool bar and read as the empty window's own.
     ResetTempoControls();

@@ -93,6 +93,11 @@ void VorlisWindow::closeAllDialogs(int nRes)
     _deleteDialog(m_pScanAssistant, nRes);
 }
 
+void VorlisWindow::ClosePlaybackDialog(int nRes)
+{
+    _deleteDialog(m_pPlaybackDialog, nRes);
+}
+
 void VorlisWindow::closeAllDialogs()
 {
     closeAllDialogs(-1);

@@ -243,8 +243,11 @@ void VorlisWindow::OnCmd_Eraser()
     if (m_ui.actionDrag)
         m_ui.actionDrag->setChecked(false);
     view->SetMouseState(CScoreView::kMouseIdle);
-    view->SetViewStatus(m_ui.actionEraser && m_ui.actionEraser->isChecked() ? CScoreView::kStatusEraser
-                                                                            : CScoreView::kStatusEdit);
+    // The view's own eraser command also ends a note input and shows the score without its caret.
+    if (m_ui.actionEraser && m_ui.actionEraser->isChecked())
+        view->on_OnCmd_Eraser_triggered();
+    else
+        view->SetViewStatus(CScoreView::kStatusEdit);
 }
 
 void VorlisWindow::OnCmd_Print()

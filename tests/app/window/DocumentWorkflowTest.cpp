@@ -582,6 +582,38 @@ TEST_F(DocumentWorkflowTest, ClosingAChangedProjectKeepsItUnlessSavedOrLetGo)
     }
 }
 
+// A palette tool pressed for one score is let go when that score goes: closed, or replaced by another opened.
+TEST_F(DocumentWorkflowTest, AClosedOrReplacedDocumentReleasesThePressedTools)
+{
+    const QString path = WriteProject(QStringLiteral("t.ctvo"), {QStringLiteral("a.png")});
+    const QString notation = WriteProject(QStringLiteral("t.ctnf"), {QStringLiteral("a.png")});
+    const std::function<void()> ends[] = {[this] { Window().cmd_CloseProject(); },
+                                          [this, &notation] { Window().OpenNotationProject(notation, false); },
+                                          [this, &path] { Window().OpenScanProject(path); }};
+    for (const auto& end : ends) {
+        ASSERT_TRUE(Window().OpenScanProject(path));
+        VorlisWindow::SetSaved(true);
+        QAction symbol(nullptr), accidental(nullptr), dot(nullptr), hairpin(nullptr);
+        for (QAction* pAction : {&symbol, &accidental, &dot, &hairpin}) {
+            pAction->setCheckable(true);
+            pAction->setChecked(true);
+        }
+        Window().SetCheckedSymbolAction(&symbol);
+        Window().SetCheckedAccidentalAction(&accidental);
+        Window().SetCheckedDotAction(&dot);
+        Window().SetCheckedHairpinAction(&hairpin);
+        end();
+        EXPECT_FALSE(symbol.isChecked());
+        EXPECT_FALSE(accidental.isChecked());
+        EXPECT_FALSE(dot.isChecked());
+        EXPECT_FALSE(hairpin.isChecked());
+        EXPECT_EQ(Window().GetCheckedSymbolAction(), nullptr);
+        EXPECT_EQ(Window().GetCheckedHairpinAction(), nullptr);
+        VorlisWindow::SetSaved(true);
+        Window().cmd_CloseProject();
+    }
+}
+
 TEST_F(DocumentWorkflowTest, AFailedSaveInTheExitQuestionKeepsTheProgramOpen)
 {
     const QString path = WriteProject(QStringLiteral("e.ctvo"), {QStringLiteral("a.png")});
@@ -1548,6 +1580,19 @@ TEST_F(OutsideProgramTest, ThePdfImportRunsTheConverterAndImportsWhatItWrote)
             EXPECT_EQ(pShown, nullptr);
         }
     }
+}
+
+TEST_F(OutsideProgramTest, ThePdfImportClosesThePlaybackWindowEvenWithNothingOpen)
+{
+    Install(QStringLiteral("pdftomusicxml"), "exit 1\n");
+    Action("actionPlayback")->setChecked(true);
+    Window().cmd_actionPlayback();
+    ASSERT_NE(Window().GetPlaybackDialog(), nullptr);
+    DialogScript script({QString()});
+    Window().cmd_actionImportPDFToMusicXML();
+    EXPECT_EQ(script.nFileDialogs, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(Window().GetPlaybackDialog(), nullptr);
 }
 
 // "Invalid path" answered Yes opens the preferences, where the user sets the program; the next export

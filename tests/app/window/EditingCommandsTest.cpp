@@ -5,6 +5,7 @@
 
 #include "app/widgets/CFilesList.h"
 #include "app/widgets/CFilesListItem.h"
+#include "app/widgets/CScrollAreaWithToolbar.h"
 #include "dialogs/bars/CDlgChangeKey.h"
 #include "dialogs/newscore/CDlgNewScore.h"
 #include "editor/CFrameView.h"
@@ -49,9 +50,11 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QIcon>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -925,9 +928,16 @@ TEST_F(EditingCommandsTest, FullScreenHidesTheBarsAndNormalShowsTheMainOnesAgain
                           static_cast<QWidget*>(Ui().toolBar_Clef), static_cast<QWidget*>(Ui().menuBar)})
         EXPECT_FALSE(pBar->isVisible()) << pBar->objectName().toStdString();
     EXPECT_FALSE(Window().IsAnyToolWindowVisible());
+    const auto buttonShows = [this](const char* pszImage) {
+        const QSize size(16, 16);
+        return Ui().scrollArea->GetFullScreenButton()->icon().pixmap(size).toImage() ==
+               QIcon(QStringLiteral(":/Image/Resources/images/") + QLatin1String(pszImage)).pixmap(size).toImage();
+    };
+    EXPECT_TRUE(buttonShows("full_screen_mode_2.PNG")) << "the score area's button shows the way back";
 
     Window().showNormal();
     QApplication::processEvents();
+    EXPECT_TRUE(buttonShows("full_screen_mode_1.PNG"));
     for (QWidget* pBar : {static_cast<QWidget*>(Ui().mainToolBar), static_cast<QWidget*>(Ui().toolBar_1),
                           static_cast<QWidget*>(Ui().menuBar)})
         EXPECT_TRUE(pBar->isVisible()) << pBar->objectName().toStdString();

@@ -70,6 +70,21 @@ TEST_F(MenuShortcutsTest, ActionsTakeTheDefaultKeysOfTheirCommands)
         EXPECT_EQ(actions[static_cast<int>(i)]->shortcut(), cases[i].expected) << cases[i].nCode;
 }
 
+TEST_F(MenuShortcutsTest, CommandsInSubMenusTakeTheirKeysAndTextDataNamesNoCommand)
+{
+    const QKeySequence kept(QStringLiteral("F9"));
+    QMenu menu;
+    QMenu* pSub = menu.addMenu(QStringLiteral("Edit"));
+    QAction* pUndo = pSub->addAction(QStringLiteral("Undo"));
+    pUndo->setData(static_cast<int>(Code("undo")));
+    QAction* pPath = menu.addAction(QStringLiteral("Recent"));
+    pPath->setData(QString::number(Code("undo")));
+    pPath->setShortcut(kept);
+    CScoreViewGUI::SetMenuShortcuts(&menu);
+    EXPECT_EQ(pUndo->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_Z));
+    EXPECT_EQ(pPath->shortcut(), kept);
+}
+
 TEST_F(MenuShortcutsTest, AShortcutSetOfTheUsersLeavesEveryShortcutAsItIs)
 {
     CDlgPreference_General::SetState_EditShortKeyIndex(1);

@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include "../../sound/player/SoundTestDoubles.h"
+
 #include "app/widgets/CCustomComboBox.h"
 #include "app/widgets/CScrollAreaWithToolbar.h"
 #include "app/window/CScoreViewGUI.h"
@@ -15,10 +17,13 @@
 #include "kit/score/ScoreBuilder.h"
 #include "recognition/run/CDlgOcrPreference.h"
 #include "recognition/run/OcrModelSetup.h"
+#include "score/core/CScObject.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScNotePreview.h"
 #include "score/services/ScEditorHost.h"
 #include "sound/player/CMidiPlayer.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -101,11 +106,16 @@ TEST_F(WindowTest, ConstructionStartsTheServicesAndRegistersTheWindowBelow)
     EXPECT_EQ(Window().GetFrameView()->GetHorizontalScrollBar(), Ui().scrollArea->horizontalScrollBar());
     EXPECT_EQ(Window().GetFrameView()->GetVerticalScrollBar(), Ui().scrollArea->verticalScrollBar());
 
+    // The hit tests' shared surface is there before the first click.
+    CScHitTestSurface* pSurface = CScObject::GetHitTestSurface();
+    EXPECT_NE(pSurface, nullptr);
+
     // A second start of the services creates nothing new.
     CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer();
     CScoreViewGUI::InitSoundServices();
     CScoreViewGUI::InitScoreServices();
     EXPECT_EQ(CMidiPlayer::GetMusicPlayer(), pPlayer);
+    EXPECT_EQ(CScObject::GetHitTestSurface(), pSurface);
 
     // The window takes its registrations with it: unregistering them afterwards finds nothing to take.
     CMAppServices* pWindowServices = CMAppServices::Get();
@@ -116,6 +126,39 @@ TEST_F(WindowTest, ConstructionStartsTheServicesAndRegistersTheWindowBelow)
     EXPECT_FALSE(CMAppServices::Unregister(pWindowServices));
     EXPECT_FALSE(ScPreferenceStates::Unregister(pWindowStates));
     EXPECT_EQ(GetSymbolRecognizer(), nullptr);
+}
+
+TEST_F(WindowTest, ANoteSoundedWhileEditingEndsOnTheViewsTimerOnceItsLengthIsUp)
+{
+    Build();
+    // The window opens its chosen device on the first turn of the event loop; ours takes over after that, in
+    // a slot of its own, so that no later opening could delete it under the test.
+    QApplication::processEvents();
+    CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer();
+    ASSERT_TRUE(QTest::qWaitFor([pPlayer] { return pPlayer->GetMusicDevice() != nullptr; }, 2000));
+    auto device = std::make_unique<RecordingDevice>();
+    RecordingDevice* pDevice = device.get();
+    pPlayer->InstallMusicDevice(9, std::move(device));
+    const unsigned char key = 60;
+    const unsigned char velocity = 90;
+    const auto released = [pDevice] {
+        for (const RecordingPort::Sent& sent : pDevice->Recorder()->TakeSent()) {
+            if (sent.bytes.size() == 3 && sent.bytes[0] == 0x90 && sent.bytes[1] == 60 && sent.bytes[2] == 0)
+                return true;
+        }
+        return false;
+    };
+    // What editing sounds with "Sound When Editing" on: one key for 300 ms, and no other note after it.
+    QElapsedTimer clock;
+    clock.start();
+    ScNotePreview::Play(0, &key, &velocity, 1, 300, 0, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(released()) << "released before its length";
+    const bool bReleased = QTest::qWaitFor(released, 3000);
+    EXPECT_TRUE(bReleased) << "the view's timer never ended the note";
+    if (bReleased) {
+        EXPECT_GE(clock.elapsed(), 300);
+    }
 }
 
 TEST_F(WindowTest, WithoutTheModelTheWindowIsBuiltInFullAndSaysOnceThatRecognitionIsUnavailable)
