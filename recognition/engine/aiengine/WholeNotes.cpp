@@ -7,6 +7,7 @@
 #include "recognition/engine/heads/NoteHeadSearch.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/lines/BeamLineRecords.h"
 #include "recognition/engine/aiengine/BitmapPreparation.h"
 #include "recognition/engine/staff/StaffTable.h"
 
@@ -63,6 +64,29 @@ void SplitWindowRuns(int nTop, int nBottom, int nLeft, int nWidth, std::vector<P
         }
         (nColour ? pBlack : pWhite)->push_back(PixelRun{t, nLeft + nWidth - t, r});
     }
+}
+
+// A stack of beams between two close stems (grace notes, thirty-seconds) passes the ring test: the beams
+// are its black bands and the thin white slits between them, cut into short runs by the beams' slant, its
+// hollow. A whole note's ring is never part of a beam, and a found beam line that runs across the window's
+// columns, on beyond them, through its rows makes the window a piece of that beam. A whole note the beam
+// search read as a short beam of its own is no longer than its ring, and stays.
+bool IsOnBeamLine(int nTop, int nBottom, int nLeft, int nWidth)
+{
+    const int nRight = nLeft + nWidth;
+    const int nMiddle = nLeft + nWidth / 2;
+    for (int i = 0; i < gBeamLines.nBeamlineNum; ++i) {
+        const BeamLine& beam = gBeamLines.pstBeamLine[i];
+        if (beam.nPartial == 2 || beam.x1 > nLeft + nWidth / 4 || beam.x2 < nRight - nWidth / 4)
+            continue;
+        if (beam.x2 - beam.x1 < nWidth + nWidth / 2)
+            continue;
+        const int nRun = beam.x2 - (beam.x1 - 1);
+        const int y = beam.y1 + RoundDiv((beam.y2 - beam.y1) * (nMiddle - (beam.x1 - 1)), MaxInt(nRun, 1));
+        if (y >= nTop && y <= nBottom)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -152,7 +176,8 @@ void FindWholeNotes()
             const int y = GetHeadLineYFixed(line, i) >> 10;
             // A whole note is about one space tall: the rows half a space away hold its tips at
             // best (and often a white row), so the ring is tested one row inside them.
-            if (nFill >= (bOdd ? 45 : 60) && IsRingWindow(y - nHalf + 1, y + nHalf - 1, i, e, bOdd)) {
+            if (nFill >= (bOdd ? 45 : 60) && IsRingWindow(y - nHalf + 1, y + nHalf - 1, i, e, bOdd) &&
+                !IsOnBeamLine(y - nHalf + 1, y + nHalf - 1, i, e)) {
                 // Stemless whole-note heads: an open kind would be dropped for lacking a stem.
                 AddWholeNoteHead(line, i, e, 2);
                 i += e + 1;

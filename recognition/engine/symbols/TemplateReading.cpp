@@ -203,6 +203,26 @@ SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, 
         out.anCost[out.nCount] = TemplateCost(hit.nKind, MaxInt(hit.nDistance - nSlack, 0));
         out.nCount += 1;
     }
+    // A flat whose bowl a blurred, speckled copy has thickened (or joined to its head) comes nearer to a
+    // hanging flag, which is read 300 nearer than its distance, than to the flat's own limit, and the flag
+    // would be its only reading: with no stem end beside it the flag falls, and the head loses its sign. A
+    // piece read best as a flag keeps its flat reading within the same 300 beyond the flat's limit, at the
+    // cost of the limit itself, so that it never displaces a reading that met its own; the linking tells a
+    // flag on its stem from a flat before its head. Only the flat: a sharp or a natural shares no stroke with
+    // a flag, and such a reading kept for a flag on its stem cost a nearby head its own sign.
+    bool bSign = false;
+    for (int k = 0; k < out.nCount; ++k)
+        bSign = bSign || IsAccidental(out.anKind[k]);
+    if (!bSign && out.nCount > 0 && out.nCount < kMaxSymbolReadings && IsFlagKind(out.anKind[0])) {
+        for (const TemplateHit& hit : hits) {
+            if (hit.nKind != 45 || hit.nDistance >= limit(hit.nKind) + 300)
+                continue;
+            out.anKind[out.nCount] = hit.nKind;
+            out.anCost[out.nCount] = TemplateCost(hit.nKind, limit(hit.nKind));
+            out.nCount += 1;
+            break;
+        }
+    }
     // Best first: a clef or a C within its widened limit costs less than its distance says, and may come
     // to stand before a reading found nearer.
     for (int k = 1; k < out.nCount; ++k)

@@ -3,7 +3,13 @@
 #include "recognition/engine/heads/HeadPage.h"
 
 #include "recognition/engine/aiengine/BitmapPreparation.h"
+#include "recognition/engine/aiengine/SymbolStages.h"
 #include "recognition/engine/aiengine/WholeNotes.h"
+#include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/lines/BeamLineRecords.h"
+#include "recognition/engine/staff/BlackLineLinks.h"
+
+#include <QPolygonF>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +56,81 @@ TEST_F(WholeNotesTest, ARingBecomesAStemlessWholeNoteHeadAndAFilledBlobDoesNot)
     EXPECT_NEAR(head.nLeft, ring.nLeft, 2);
     EXPECT_EQ(head.nRight - head.nLeft, ScaleByStaffSpace(155));
     EXPECT_NEAR(head.nRow, Row(-1), 1);
+}
+
+// Three beams over a row of stems, drawn from the first stem's top at (x, y) with the slope given (rows per
+// column) and turned about that point as a page turned by the angle is; the stems hang below the beams.
+void DrawBeamStack(QImage& image, int x, int y, double dStemGap, int nStems, double dThick, double dGap,
+                   double dSlope, double dAngle)
+{
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(x, y);
+    painter.rotate(-dAngle);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    const double dWidth = dStemGap * (nStems - 1) + 1.6;
+    for (int b = 0; b < 3; ++b) {
+        const double dTop = b * (dThick + dGap);
+        QPolygonF band;
+        band << QPointF(0, dTop) << QPointF(dWidth, dTop + dSlope * dWidth)
+             << QPointF(dWidth, dTop + dSlope * dWidth + dThick) << QPointF(0, dTop + dThick);
+        painter.drawPolygon(band);
+    }
+    for (int s = 0; s < nStems; ++s)
+        painter.drawRect(QRectF(s * dStemGap, dSlope * s * dStemGap, 1.6, 3 * (dThick + dGap) + 3 * kSpace));
+}
+
+// The beams of grace notes or thirty-seconds between close stems, in a copy turned and speckled as a noisy
+// scan is: each window between two stems holds the beams as a ring's bands and the thin slits between them,
+// cut by the slant into short white runs, as its hollow. The beam search finds those beams, and the window
+// on them is no whole note; a whole note on the same copy is still one.
+TEST_F(WholeNotesTest, BeamsBetweenCloseStemsAreNoRingButAWholeNoteBesideThemIs)
+{
+    struct Case
+    {
+        const char* pszName;
+        double dStemGap; // staff spaces
+        double dThick;
+        double dGap;
+        double dSlope;
+        unsigned nSeed;
+    };
+    const Case cases[] = {
+        {"grace notes rising", 1.1, 0.38, 0.15, -0.32, 1},
+        {"grace notes rising, other specks", 1.1, 0.38, 0.15, -0.32, 2},
+        {"thirty-seconds falling", 1.6, 0.5, 0.25, 0.25, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ResetAnalysis();
+        MakePage(1000, 500);
+        AddStaff(kTop, kSpace, 100, 900, 0, 2, false);
+        gnAvgLinkHeight = 2 << 10;
+        SetGlobalSlant(0);
+        BuildMathTables();
+        BuildHeadPositionLines();
+        MusicCanvas canvas(1000, 500, kSpace);
+        DrawBeamStack(canvas.Image(), 300, Row(c.dSlope < 0 ? 1 : -1), c.dStemGap * kSpace, 4,
+                      c.dThick * kSpace, c.dGap * kSpace, c.dSlope, -1.2);
+        const InkBox ring = canvas.DrawHead(kWholeHead, 600, Row(3));
+        BlurAndSpeckle(canvas.Image(), 0.002, c.nSeed);
+        // The vertical runs are read below a white first row, as the loader's page has one.
+        QPainter(&canvas.Image()).fillRect(0, 0, 1000, 1, Qt::white);
+        canvas.CopyToPage();
+        RescanVerticalRuns();
+        InitLnHeadpts();
+        ASSERT_EQ(BuildBeamLines(), 0);
+        ASSERT_GE(GetBeamLineCount(), 3);
+        FindWholeNotes();
+        EXPECT_EQ(GetNoteCount(), 1);
+        if (GetNoteCount() == 0)
+            continue;
+        const NoteHead& last = gNoteHeads.pstNote[GetNoteCount() - 1];
+        EXPECT_EQ(last.nKind, 2);
+        EXPECT_NEAR(last.nLeft, ring.nLeft, 2);
+        EXPECT_EQ(last.nStep, 3);
+    }
 }
 
 TEST_F(WholeNotesTest, ExistingHeadsVetoANewOne)

@@ -156,38 +156,6 @@ TEST_F(OpenHeadHoleTest, ASlitHeadIsReadOpenWhereTheTemplatesTakeItForBlack)
     FreeOcrModel();
 }
 
-// A noisy copy as the sample pages make one: a 1-2-1 blur each way, then salt and pepper (a share of the
-// pixels set white or black at random); then the one bit the page is read at, where the loader's gamma of
-// 0.5 leaves every gray under 181 black.
-void BlurAndSpeckle(QImage& image, double dShare, unsigned nSeed)
-{
-    const int w = image.width(), h = image.height();
-    std::vector<int> gray(static_cast<size_t>(w) * h), rows(gray.size());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            gray[static_cast<size_t>(y) * w + x] = qGray(image.pixel(x, y));
-    auto at = [&](const std::vector<int>& v, int y, int x) {
-        return v[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
-    };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            rows[static_cast<size_t>(y) * w + x] =
-                at(gray, y, x - 1) + 2 * at(gray, y, x) + at(gray, y, x + 1);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            gray[static_cast<size_t>(y) * w + x] =
-                (at(rows, y - 1, x) + 2 * at(rows, y, x) + at(rows, y + 1, x) + 8) / 16;
-    std::mt19937 random(nSeed);
-    for (size_t i = 0, n = static_cast<size_t>(dShare * static_cast<double>(gray.size())); i < n; ++i) {
-        const uint32_t r = random();
-        gray[(r >> 1) % gray.size()] = (r & 1) ? 255 : 0;
-    }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.setPixel(x, y,
-                           gray[static_cast<size_t>(y) * w + x] < 181 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-}
-
 struct NoisyCopy
 {
     const char* pName;
