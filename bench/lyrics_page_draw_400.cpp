@@ -3,7 +3,6 @@
 
 #include "QuietLogging.h"
 #include "foundation/draw/CMDC.h"
-#include "foundation/draw/GlyphCache.h"
 #include "score/core/CScObjectList.h"
 #include "score/texts/CScLyricMsg.h"
 
@@ -56,8 +55,6 @@ int main(int argc, char** argv)
 {
     // Measuring and drawing the syllables needs the fonts of a GUI application (offscreen).
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the program does at its start.
-    KeepLargeGlyphsCached();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -7,7 +7,6 @@
 
 #include "QuietLogging.h"
 #include "foundation/draw/CMDCUtils.h"
-#include "foundation/draw/GlyphCache.h"
 #include "foundation/draw/MusicFonts.h"
 #include "foundation/services/ApplicationMode.h"
 #include "musicxml/CMusicXML3.h"
@@ -141,7 +140,6 @@ int main(int argc, char** argv)
 {
     // Chord symbols, syllables and marks measure their text with the fonts of a GUI application (offscreen).
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    KeepLargeGlyphsCached();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -5,7 +5,6 @@
 #include "app/startup/StartLog.h"
 #include "app/window/VorlisWindow.h"
 #include "dialogs/about/CAboutCantivo.h"
-#include "foundation/draw/GlyphCache.h"
 #include "foundation/util/HeapSettings.h"
 #include "foundation/util/SettingsValue.h"
 #include "sound/record/AlsaMidiInputs.h"
@@ -48,7 +47,8 @@ void SetSettingsIdentity()
 int RunProgram(int argc, char** argv)
 {
     RestartWithOneOpenMpThread(argv);
-    KeepLargeGlyphsCached();
+    // Qt's own limit on the size of cached glyphs is kept: raised, the window (the offscreen platform did not
+    // show it) stopped drawing music glyphs taller than about 70 pixels, so at 300 % no note head was drawn.
     InstallLogFilterRules();
     KeepLargeBlocksInHeap();
     LogProgramStart();
