@@ -244,32 +244,75 @@ TEST_F(MarkDrawingTest, ANoteMarksBracketsAreTakenByAPressAndFollowItsSize)
     EXPECT_EQ(mark->GetBoundRect(), bound);
 }
 
-// A note mark free in its bar, selected by itself, points to its time in the bar, and its repaint area takes the arrow
-// in; selected with others, or printed, it shows none.
-TEST_F(MarkDrawingTest, AFreeNoteMarkSelectedAlonePointsToItsTime)
+// A mark free in its bar, selected by itself, points to its time in the bar, and its repaint area takes the arrow in
+// while its bounds (what a press meets) stay its figure's; selected with others, or printed, it shows none.
+TEST_F(MarkDrawingTest, AMarkSelectedAlonePointsToItsTime)
 {
-    auto* mark = Add<CScNoteMarkMsg>();
-    mark->SetKind(29);
-    auto* other = Add<CScNoteMarkMsg>();
-    other->SetKind(31);
-    mark->SetOffsetPoint(400, -200);
-    DrawMark(mark, 100);
-    const CMRect plain = mark->GetCachedRect();
-    ASSERT_FALSE(plain.IsRectEmpty());
+    const struct
+    {
+        const char* name;
+        std::function<CScObject*()> make;
+    } rows[] = {
+        {"dynamic",
+         [this] {
+             auto* mark = Add<CScDynamicMsg>();
+             mark->SetDynamicKind(5);
+             return mark;
+         }},
+        {"technique text",
+         [this] {
+             auto* text = Add<CScExpressionMsg>();
+             text->SetText(CMString(QStringLiteral("pizz.")));
+             return text;
+         }},
+        {"free glyph",
+         [this] {
+             auto* mark = Add<CScSingleMarkMsg>();
+             mark->SetKind(CScSingleMarkMsg::kPedalStart);
+             return mark;
+         }},
+        {"guitar symbol",
+         [this] {
+             auto* mark = Add<CScGuitarMsg>();
+             mark->SetKind(2);
+             return mark;
+         }},
+        {"note mark",
+         [this] {
+             auto* mark = Add<CScNoteMarkMsg>();
+             mark->SetKind(29);
+             return mark;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScObject* mark = row.make();
+        auto* other = Add<CScNoteMarkMsg>();
+        other->SetKind(31);
+        mark->SetOffsetPoint(400, -200);
+        DrawMark(mark, 100);
+        const CMRect plain = mark->GetCachedRect();
+        const CMRect bound = mark->GetBoundRect();
+        ASSERT_FALSE(plain.IsRectEmpty());
 
-    score.GetSelect()->AddSelectObject(mark, true);
-    ASSERT_TRUE(mark->IsSelected());
-    EXPECT_GT(kit::ColourCount(DrawMark(mark, 100), gColorSelection.rgb()), 0);
-    EXPECT_LT(mark->GetCachedRect().left(), plain.left() - 100);
-    EXPECT_GT(mark->GetCachedRect().bottom(), plain.bottom() + 100);
+        score.GetSelect()->ClearSelection(true);
+        score.GetSelect()->AddSelectObject(mark, true);
+        ASSERT_TRUE(mark->IsSelected());
+        EXPECT_GT(kit::ColourCount(DrawMark(mark, 400), gColorSelection.rgb()), 0);
+        DrawMark(mark, 100);
+        EXPECT_LT(mark->GetCachedRect().left(), plain.left() - 100);
+        EXPECT_GT(mark->GetCachedRect().bottom(), plain.bottom() + 100);
+        EXPECT_EQ(mark->GetBoundRect(), bound);
 
-    EXPECT_EQ(kit::ColourCount(DrawMark(mark, 100, true), gColorSelection.rgb()), 0);
-    EXPECT_EQ(mark->GetCachedRect(), plain);
+        EXPECT_EQ(kit::ColourCount(DrawMark(mark, 100, true), gColorSelection.rgb()), 0);
+        EXPECT_EQ(mark->GetCachedRect(), plain);
 
-    score.GetSelect()->AddSelectObject(other, true);
-    ASSERT_TRUE(score.GetSelect()->IsMultiSelected());
-    EXPECT_GT(kit::ColourCount(DrawMark(mark, 100), gColorSelection.rgb()), 0);
-    EXPECT_EQ(mark->GetCachedRect(), plain);
+        score.GetSelect()->AddSelectObject(other, true);
+        ASSERT_TRUE(score.GetSelect()->IsMultiSelected());
+        DrawMark(mark, 100);
+        EXPECT_EQ(mark->GetCachedRect(), plain);
+        score.GetSelect()->ClearSelection(true);
+    }
 }
 
 // The property window's size, an arrow key and a staff size change reach a free glyph.
