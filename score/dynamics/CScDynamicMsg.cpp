@@ -15,6 +15,7 @@
 #include "score/dynamics/MarkDrawing.h"
 #include "score/effects/CScDynamicEffect.h"
 #include "score/fonts/CScKayFontCode.h"
+#include "score/midievents/MIDIMessageDrawing.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
@@ -331,6 +332,8 @@ void CScDynamicMsg::CopyData(CScObject* other)
         m_nKind = source->m_nKind;
         m_text = source->m_text;
         m_nSizePercent = source->m_nSizePercent;
+        // The drawn area comes with the base's repaint area: a copy is met where the original is.
+        m_drawnBody = source->m_drawnBody;
         // The copy plays as the original does.
         SetVelocity(source->GetVelocity());
     }
@@ -402,7 +405,8 @@ CMRect CScDynamicMsg::GetBoundRect()
 {
     if (GetCachedRect().IsRectEmpty())
         MarkDrawing::MeasureMark(this);
-    return GetCachedRect();
+    // Nothing drawn (no words, or words being typed over) is nothing to meet.
+    return GetCachedRect().IsRectEmpty() ? CMRect() : m_drawnBody;
 }
 
 void CScDynamicMsg::Draw(CMDC* dc, CScScore* score)
@@ -410,6 +414,7 @@ void CScDynamicMsg::Draw(CMDC* dc, CScScore* score)
     // An open in-place entry shows the mark itself.
     if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
         return;
+    const CMRect arrow = MarkDrawing::DrawAnchorArrowOfSelected(dc, this, score);
     const CMString text = GetDisplayText();
     const CMString glyphs = MarkDrawing::DynamicGlyphs(text);
     // A free text that is not made of dynamic letters reads as words: it takes the text font, in italics.
@@ -426,5 +431,6 @@ void CScDynamicMsg::Draw(CMDC* dc, CScScore* score)
     CMRect cached = body;
     cached.UnionRect(&cached, &m_leftBracket, false);
     cached.UnionRect(&cached, &m_rightBracket, false);
-    SetCachedRect(cached);
+    m_drawnBody = cached;
+    SetCachedRect(MIDIMessageDrawing::UniteWithArrow(cached, arrow));
 }

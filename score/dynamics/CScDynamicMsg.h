@@ -94,6 +94,9 @@ private:
     // point, else at the place a mark there would take, with the owning bar as the entry's target.
     void OpenTypingEntry(QPoint* point, int modifiers);
 
+    // The mark's own drawn area (figure and brackets) as last drawn, without the anchor arrow the repaint area
+    // also holds while it is selected; never stored.
+    CMRect m_drawnBody;
     // The brackets of the mark's bracket kind beside its letters, as last drawn; never stored.
     CMRect m_leftBracket;
     CMRect m_rightBracket;

@@ -10,6 +10,7 @@
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/MarkDrawing.h"
 #include "score/fonts/CScKayFontCode.h"
+#include "score/midievents/MIDIMessageDrawing.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
@@ -126,6 +127,8 @@ void CScExpressionMsg::CopyData(CScObject* other)
         m_fontName = source->m_fontName;
         m_nFontSize = source->m_nFontSize;
         m_nFontStyle = source->m_nFontStyle;
+        // The drawn area comes with the base's repaint area: a copy is met where the original is.
+        m_drawnBody = source->m_drawnBody;
     }
     SetInPlaceEdited(false);
 }
@@ -204,14 +207,17 @@ CMRect CScExpressionMsg::GetBoundRect()
 {
     if (GetCachedRect().IsRectEmpty())
         MarkDrawing::MeasureMark(this);
-    return GetCachedRect();
+    // Nothing drawn (no words, or words being typed over) is nothing to meet.
+    return GetCachedRect().IsRectEmpty() ? CMRect() : m_drawnBody;
 }
 
 void CScExpressionMsg::Draw(CMDC* dc, CScScore* score)
 {
     if (!dc || (score && !score->IsEditStatus() && IsEditStarted()) || IsInPlaceEdited())
         return;
-    SetCachedRect(MarkDrawing::DrawText(dc, this, m_text, m_fontName, std::max<int>(1, m_nFontSize), m_nFontStyle));
+    const CMRect arrow = MarkDrawing::DrawAnchorArrowOfSelected(dc, this, score);
+    m_drawnBody = MarkDrawing::DrawText(dc, this, m_text, m_fontName, std::max<int>(1, m_nFontSize), m_nFontStyle);
+    SetCachedRect(MIDIMessageDrawing::UniteWithArrow(m_drawnBody, arrow));
 }
 
 bool CScExpressionMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)

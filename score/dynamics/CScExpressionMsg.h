@@ -78,6 +78,9 @@ private:
     CMString m_fontName;
     int m_nFontSize = 12;
     unsigned char m_nFontStyle = 0;
+    // The words' drawn area as last drawn, without the anchor arrow the repaint area also holds while they are
+    // selected; never stored.
+    CMRect m_drawnBody;
     // Set while an older stream is read: its size is two bytes.
     bool m_bReadingShortSize = false;
 };

@@ -11,6 +11,7 @@
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/MarkDrawing.h"
 #include "score/fonts/CScKayFontCode.h"
+#include "score/midievents/MIDIMessageDrawing.h"
 #include "score/root/CScScore.h"
 #include "score/structure/TaggedValue.h"
 
@@ -112,7 +113,10 @@ void CScGuitarMsg::Draw(CMDC* dc, CScScore* score)
 {
     if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
         return;
+    const CMRect arrow = MarkDrawing::DrawAnchorArrowOfSelected(dc, this, score);
     DrawGuitar(dc);
+    if (!arrow.IsRectEmpty())
+        SetCachedRect(MIDIMessageDrawing::UniteWithArrow(GetCachedRect(), arrow));
 }
 
 void CScGuitarMsg::DrawGuitar(CMDC* dc)

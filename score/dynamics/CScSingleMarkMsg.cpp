@@ -8,6 +8,7 @@
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/MarkDrawing.h"
 #include "score/fonts/CScKayFontCode.h"
+#include "score/midievents/MIDIMessageDrawing.h"
 #include "score/root/CScScore.h"
 #include "score/structure/TaggedValue.h"
 
@@ -41,6 +42,8 @@ void CScSingleMarkMsg::CopyData(CScObject* other)
     if (auto* source = qobject_cast<CScSingleMarkMsg*>(other)) {
         m_nKind = source->m_nKind;
         m_nSizePercent = source->m_nSizePercent;
+        // The drawn area comes with the base's repaint area: a copy is met where the original is.
+        m_drawnBody = source->m_drawnBody;
     }
 }
 
@@ -75,18 +78,21 @@ CMRect CScSingleMarkMsg::GetBoundRect()
 {
     if (GetCachedRect().IsRectEmpty())
         MarkDrawing::MeasureMark(this);
-    return GetCachedRect();
+    // Nothing drawn (no words, or words being typed over) is nothing to meet.
+    return GetCachedRect().IsRectEmpty() ? CMRect() : m_drawnBody;
 }
 
 void CScSingleMarkMsg::Draw(CMDC* dc, CScScore* score)
 {
     if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
         return;
+    const CMRect arrow = MarkDrawing::DrawAnchorArrowOfSelected(dc, this, score);
     const QChar glyph = CScKayFontCode::GetInstance()->GetSingleMark(m_nKind);
     const CMRect body =
         MarkDrawing::DrawMusicGlyphs(dc, this, CMString(QString(glyph)), CMDC::kAlignCenter | CMDC::kAlignBaseline);
     const QColor ink(IsSelected() && !dc->IsPrinting() ? gColorSelection : GetColor());
-    SetCachedRect(DrawBracketsBeside(dc, body, ink, m_nSizePercent, &m_leftBracket, &m_rightBracket));
+    m_drawnBody = DrawBracketsBeside(dc, body, ink, m_nSizePercent, &m_leftBracket, &m_rightBracket);
+    SetCachedRect(MIDIMessageDrawing::UniteWithArrow(m_drawnBody, arrow));
 }
 
 int CScSingleMarkMsg::SetAttribute(int code, int value, void* data)

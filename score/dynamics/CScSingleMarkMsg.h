@@ -44,6 +44,9 @@ public:
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    // The mark's own drawn area (figure and brackets) as last drawn, without the anchor arrow the repaint area
+    // also holds while it is selected; never stored.
+    CMRect m_drawnBody;
     // The brackets beside the glyph, as last drawn; never stored.
     CMRect m_leftBracket;
     CMRect m_rightBracket;

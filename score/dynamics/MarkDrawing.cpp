@@ -7,6 +7,8 @@
 #include "score/barsymbols/BarSymbolDrawing.h"
 #include "score/core/CScObject.h"
 #include "score/fonts/CScKayFontCode.h"
+#include "score/midievents/MIDIMessageDrawing.h"
+#include "score/structure/CScBar.h"
 
 #include <QFontMetricsF>
 
@@ -100,6 +102,14 @@ CMRect DrawText(CMDC* dc, CScObject* mark, const CMString& text, const CMString&
     font.SetFontForDC(family.IsEmpty() ? CMString(QStringLiteral("Times New Roman")) : family,
                       std::max(1, points * 4 * mark->GetSizePercent() / 100), dc, style);
     return DrawWithFont(dc, mark, text, &font, CMDC::kAlignDefault);
+}
+
+CMRect DrawAnchorArrowOfSelected(CMDC* dc, CScObject* mark, CScScore* score)
+{
+    CMRect arrow;
+    if (dc && mark && qobject_cast<CScBar*>(mark->GetSuperObject()))
+        MIDIMessageDrawing::ColourAndArrow(mark, dc, score, &arrow);
+    return arrow;
 }
 
 void MeasureMark(CScObject* mark)

@@ -5,6 +5,7 @@
 
 class CMDC;
 class CScObject;
+class CScScore;
 
 namespace MarkDrawing {
 
@@ -20,6 +21,10 @@ CMRect DrawMusicGlyphs(CMDC* dc, CScObject* mark, const CMString& glyphs, int al
 // The same for a text in a text font: a family (empty: the score's Times), points and style bits (1 bold,
 // 2 italic).
 CMRect DrawText(CMDC* dc, CScObject* mark, const CMString& text, const CMString& family, int points, int style);
+
+// A mark free in its bar and selected by itself on the screen shows where its time stands: the anchor arrow from
+// the mark to that time on the bar. Answers the arrow's rectangle in the mark's frame, empty when none is drawn.
+CMRect DrawAnchorArrowOfSelected(CMDC* dc, CScObject* mark, CScScore* score);
 
 // Draws into a scratch image so that a mark measures its own rectangle before its first drawing.
 void MeasureMark(CScObject* mark);

@@ -22,6 +22,7 @@
 #include "score/effects/CScNoteTrillEffect.h"
 #include "score/effects/CScRongumEffect.h"
 #include "score/fonts/CScKayFontCode.h"
+#include "score/midievents/MIDIMessageDrawing.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
@@ -78,6 +79,13 @@ void CScNoteMarkMsg::SetKind(short kind)
         return;
     ChangeMember<short>(this, kPropKind, m_nKind, kind);
     DeriveEffect();
+    ForgetMeasuredArea();
+}
+
+void CScNoteMarkMsg::ForgetMeasuredArea()
+{
+    // Another figure or size has other brackets: the next bounds or drawing measures them again.
+    m_leftBracket = m_rightBracket = CMRect();
     ResetCachedRect();
 }
 
@@ -175,7 +183,10 @@ bool CScNoteMarkMsg::IsPlacedAbove() const
 
 void CScNoteMarkMsg::SetSizePercent(short percent)
 {
+    if (percent == m_nSizePercent)
+        return;
     ChangeMember<short>(this, kPropSizePercent, m_nSizePercent, percent);
+    ForgetMeasuredArea();
 }
 
 void CScNoteMarkMsg::SetVoice(unsigned char voice)
@@ -756,7 +767,16 @@ CMRect CScNoteMarkMsg::GetGlyphRect()
 
 CMRect CScNoteMarkMsg::GetBoundRect()
 {
-    return GetGlyphRect();
+    CMRect bound = GetGlyphRect();
+    if (GetBracketKind() == 0)
+        return bound;
+    // The brackets' shapes are known once drawn: a mark not drawn since its brackets changed is drawn off
+    // the screen, so that a press on a bracket and a repaint reach them.
+    if (m_leftBracket.IsRectEmpty() || m_rightBracket.IsRectEmpty())
+        MarkDrawing::MeasureMark(this);
+    bound.UnionRect(&bound, &m_leftBracket, false);
+    bound.UnionRect(&bound, &m_rightBracket, false);
+    return bound;
 }
 
 namespace {
@@ -917,10 +937,14 @@ void CScNoteMarkMsg::Draw(CMDC* dc, CScScore* score)
 {
     if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
         return;
-    CMColorRef color = GetColor();
-    if (IsSelected() && !dc->IsPrinting())
-        color = gColorSelection;
     CScObject* parent = GetSuperObject();
+    CMColorRef color = GetColor();
+    CMRect arrow;
+    // A mark free in its bar shows, selected alone, where its time stands; on a note the note shows it.
+    if (qobject_cast<CScBar*>(parent) && !m_bClosedToStem)
+        color = MIDIMessageDrawing::ColourAndArrow(this, dc, score, &arrow);
+    else if (IsSelected() && !dc->IsPrinting())
+        color = gColorSelection;
     CScScoreHeadVoice* voices = score ? score->GetHeadVoice() : nullptr;
     if (voices && voices->GetCurrentVoice() != 0 && parent &&
         (parent->IsKindOf(ScKind::kStem) || parent->IsKindOf(ScKind::kRest))) {
@@ -956,7 +980,8 @@ void CScNoteMarkMsg::Draw(CMDC* dc, CScScore* score)
     dc->SetTextColor(oldText);
     // The brackets of its bracket kind stand beside the figure, reaching 8 over and under it.
     const CMRect figure = GetGlyphRect();
-    SetCachedRect(DrawBracketsBeside(dc, figure, color, m_nSizePercent, &m_leftBracket, &m_rightBracket));
+    SetCachedRect(MIDIMessageDrawing::UniteWithArrow(
+        DrawBracketsBeside(dc, figure, color, m_nSizePercent, &m_leftBracket, &m_rightBracket), arrow));
 }
 
 void CScNoteMarkMsg::DrawFigure(CMDC* dc, const CMColorRef& color)
@@ -1141,8 +1166,7 @@ int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
     if (code == MakeActionCode("BRAC")) {
         // Brackets of another kind have other shapes: the next drawing measures them again.
         const int result = CScObject::SetAttribute(code, value, data);
-        m_leftBracket = m_rightBracket = CMRect();
-        ResetCachedRect();
+        ForgetMeasuredArea();
         // Drawn once off the screen, the mark's repaint area holds its new brackets.
         MarkDrawing::MeasureMark(this);
         Invalidate();
@@ -1403,9 +1427,11 @@ void CScNoteMarkMsg::SetProperty(int id, const void* value)
     switch (id) {
     case kPropKind:
         m_nKind = *static_cast<const short*>(value);
+        ForgetMeasuredArea();
         break;
     case kPropSizePercent:
         m_nSizePercent = *static_cast<const short*>(value);
+        ForgetMeasuredArea();
         break;
     case kPropVoice:
         m_nVoice = *static_cast<const unsigned char*>(value);

@@ -241,6 +241,8 @@ private:
     static int VoiceContextOf(CScBaseNote* note);
     void StackAgainstEarlierMarks(CScBaseNote* note, int noteTop, int noteBottom, int margin);
 
+    // Empties the brackets and the drawn area kept from the last drawing.
+    void ForgetMeasuredArea();
     // The brackets of the mark's bracket kind beside its figure, as last drawn; never stored.
     CMRect m_leftBracket;
     CMRect m_rightBracket;

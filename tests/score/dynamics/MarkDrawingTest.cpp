@@ -4,6 +4,8 @@
 #include "foundation/core/Colors.h"
 #include "kit/InkCanvas.h"
 #include "score/core/KindCode.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
@@ -151,7 +153,7 @@ TEST_F(MarkDrawingTest, ASelectedMarkDrawsInTheSelectionColourOnTheScreenButNotI
 }
 
 // A dynamic, a note mark or a free glyph given brackets from the property window shows them beside its figure, and its
-// repaint area (for the dynamic also its bounds) takes them in; brackets taken away leave the figure alone.
+// repaint area and bounds take them in; brackets taken away leave the figure alone.
 TEST_F(MarkDrawingTest, AMarkInBracketsDrawsThemBesideItsFigure)
 {
     const struct
@@ -173,7 +175,7 @@ TEST_F(MarkDrawingTest, AMarkInBracketsDrawsThemBesideItsFigure)
              mark->SetKind(0);
              return mark;
          },
-         false},
+         true},
         {"free glyph",
          [this] {
              auto* mark = Add<CScSingleMarkMsg>();
@@ -207,6 +209,109 @@ TEST_F(MarkDrawingTest, AMarkInBracketsDrawsThemBesideItsFigure)
         mark->SetAttribute(MakeActionCode("BRAC"), 0, &none);
         EXPECT_EQ(kit::InkBounds(DrawMark(mark, 400)), plain);
         EXPECT_EQ(mark->GetBoundRect(), plainBound);
+    }
+}
+
+// A bracketed note mark is taken by a press on a bracket, and a new size, or its undo, gives it the brackets of that
+// size before it is drawn again (the view repaints what the bounds say).
+TEST_F(MarkDrawingTest, ANoteMarksBracketsAreTakenByAPressAndFollowItsSize)
+{
+    auto* mark = Add<CScNoteMarkMsg>();
+    mark->SetKind(31);
+    int round = 1;
+    mark->SetAttribute(MakeActionCode("BRAC"), 0, &round);
+    const CMRect figure = mark->GetGlyphRect();
+    const CMRect bound = mark->GetBoundRect();
+    ASSERT_LT(bound.left(), figure.left());
+    QPoint onBracket((bound.left() + figure.left()) / 2, figure.CenterPoint().y());
+    EXPECT_EQ(mark->HitPart(nullptr, &onBracket), 0);
+    QPoint beyond(bound.left() - 2, figure.CenterPoint().y());
+    EXPECT_EQ(mark->HitPart(nullptr, &beyond), -1);
+
+    CMString name("Size");
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("SymZ"), &score, &name, true));
+    qint32 percent = 300;
+    mark->SetAttribute(MakeActionCode("SymZ"), 0, &percent);
+    CScActionProcess::EndProcess(false, &score, nullptr, false);
+    const CMRect bigFigure = mark->GetGlyphRect();
+    ASSERT_GT(bigFigure.right(), figure.right());
+    EXPECT_GT(mark->GetBoundRect().right(), bigFigure.right());
+    EXPECT_LT(mark->GetBoundRect().left(), bigFigure.left());
+
+    DrawMark(mark, 100);
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(mark->GetSizePercent(), 100);
+    EXPECT_EQ(mark->GetBoundRect(), bound);
+}
+
+// A mark free in its bar, selected by itself, points to its time in the bar, and its repaint area takes the arrow in
+// while its bounds (what a press meets) stay its figure's; selected with others, or printed, it shows none.
+TEST_F(MarkDrawingTest, AMarkSelectedAlonePointsToItsTime)
+{
+    const struct
+    {
+        const char* name;
+        std::function<CScObject*()> make;
+    } rows[] = {
+        {"dynamic",
+         [this] {
+             auto* mark = Add<CScDynamicMsg>();
+             mark->SetDynamicKind(5);
+             return mark;
+         }},
+        {"technique text",
+         [this] {
+             auto* text = Add<CScExpressionMsg>();
+             text->SetText(CMString(QStringLiteral("pizz.")));
+             return text;
+         }},
+        {"free glyph",
+         [this] {
+             auto* mark = Add<CScSingleMarkMsg>();
+             mark->SetKind(CScSingleMarkMsg::kPedalStart);
+             return mark;
+         }},
+        {"guitar symbol",
+         [this] {
+             auto* mark = Add<CScGuitarMsg>();
+             mark->SetKind(2);
+             return mark;
+         }},
+        {"note mark",
+         [this] {
+             auto* mark = Add<CScNoteMarkMsg>();
+             mark->SetKind(29);
+             return mark;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScObject* mark = row.make();
+        auto* other = Add<CScNoteMarkMsg>();
+        other->SetKind(31);
+        mark->SetOffsetPoint(400, -200);
+        DrawMark(mark, 100);
+        const CMRect plain = mark->GetCachedRect();
+        const CMRect bound = mark->GetBoundRect();
+        ASSERT_FALSE(plain.IsRectEmpty());
+
+        score.GetSelect()->ClearSelection(true);
+        score.GetSelect()->AddSelectObject(mark, true);
+        ASSERT_TRUE(mark->IsSelected());
+        EXPECT_GT(kit::ColourCount(DrawMark(mark, 400), gColorSelection.rgb()), 0);
+        DrawMark(mark, 100);
+        EXPECT_LT(mark->GetCachedRect().left(), plain.left() - 100);
+        EXPECT_GT(mark->GetCachedRect().bottom(), plain.bottom() + 100);
+        EXPECT_EQ(mark->GetBoundRect(), bound);
+
+        EXPECT_EQ(kit::ColourCount(DrawMark(mark, 100, true), gColorSelection.rgb()), 0);
+        EXPECT_EQ(mark->GetCachedRect(), plain);
+
+        score.GetSelect()->AddSelectObject(other, true);
+        ASSERT_TRUE(score.GetSelect()->IsMultiSelected());
+        DrawMark(mark, 100);
+        EXPECT_EQ(mark->GetCachedRect(), plain);
+        score.GetSelect()->ClearSelection(true);
     }
 }
 
