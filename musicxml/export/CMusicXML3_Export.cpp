@@ -215,6 +215,13 @@ bool IsWholeBarRest(CScRest* rest)
            !rest->GetPrevNote(false, true, false) && !rest->GetNextNote(false, true, false);
 }
 
+// The side a tie or slur bends to, as it is drawn (the layout's choice or the one the user flipped it to): a
+// reader that lays it out afresh would otherwise choose again.
+QString OrientationOf(CScBaseTieSlur& curve)
+{
+    return curve.GetCurveDirection() == 1 ? QStringLiteral("over") : QStringLiteral("under");
+}
+
 // A part without a program is played on the drum channel; a drum staff's heads stand for instruments.
 bool IsDrumPart(CScPart* part)
 {
@@ -2531,6 +2538,7 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
             tied->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
             if (start && MxExport::IsDashedCurve(*tie))
                 tied->AddAttribute(QStringLiteral("line-type"), QStringLiteral("dashed"));
+            tied->AddAttribute(QStringLiteral("orientation"), OrientationOf(*tie));
         }
     }
 }
@@ -2595,21 +2603,23 @@ void Exporter::AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
         QString type;
         int number;
         bool dashed;
+        QString orientation;
     };
     std::vector<SlurMark> marks;
     // Stops first: a slur may end on the chord another one starts on, under the same number.
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < chord->GetSlurCount(); ++i) {
-            const CScSlur* slur = chord->GetSlur(static_cast<short>(i));
+            CScSlur* slur = chord->GetSlur(static_cast<short>(i));
             if (!slur || slur->IsDeleted() || slur->GetStartStem() == slur->GetEndStem())
                 continue;
             if (pass == 0 && slur->GetEndStem() == chord) {
                 const int number = SlurNumber(part, slur);
                 m_slurNumbersInUse[part].erase(number);
                 m_slurNumbers.erase(slur);
-                marks.push_back({QStringLiteral("stop"), number, false});
+                marks.push_back({QStringLiteral("stop"), number, false, OrientationOf(*slur)});
             } else if (pass == 1 && slur->GetStartStem() == chord) {
-                marks.push_back({QStringLiteral("start"), SlurNumber(part, slur), MxExport::IsDashedCurve(*slur)});
+                marks.push_back({QStringLiteral("start"), SlurNumber(part, slur), MxExport::IsDashedCurve(*slur),
+                                 OrientationOf(*slur)});
             }
         }
     }
@@ -2622,6 +2632,7 @@ void Exporter::AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
         slur->AddAttribute(QStringLiteral("number"), QString::number(mark.number));
         if (mark.dashed)
             slur->AddAttribute(QStringLiteral("line-type"), QStringLiteral("dashed"));
+        slur->AddAttribute(QStringLiteral("orientation"), mark.orientation);
     }
 }
 

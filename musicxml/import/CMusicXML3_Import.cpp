@@ -151,6 +151,19 @@ unsigned char CurveLineKindOf(const QString& lineType)
     return lineType == QLatin1String("dashed") || lineType == QLatin1String("dotted") ? 1 : 0;
 }
 
+// The side a tie or slur bends to (1 above the notes, 2 below) as the file shapes it, or as it places it
+// where the shape is not given; 0 leaves the side to the layout.
+unsigned char CurveSideOf(const MxElement& curve)
+{
+    const QString orientation = curve.GetAttribute("orientation");
+    if (orientation == QLatin1String("over"))
+        return 1;
+    if (orientation == QLatin1String("under"))
+        return 2;
+    const QString placement = curve.GetAttribute("placement");
+    return placement == QLatin1String("above") ? 1 : placement == QLatin1String("below") ? 2 : 0;
+}
+
 // A tuplet being collected in one voice of a part.
 struct OpenTuplet
 {
@@ -196,8 +209,10 @@ struct PartState
     QHash<QString, unsigned char> voiceOfStaff[kMaxStaves];
     QHash<int, CScNoteHead*> openTies;              // sounding key -> head the tie starts at
     QHash<int, unsigned char> openTieKinds;         // sounding key -> line kind of the open tie
+    QHash<int, unsigned char> openTieSides;         // sounding key -> side the open tie asks for
     QHash<int, CScBaseNote*> openSlurs;              // slur number -> chord it starts at
     QHash<int, unsigned char> openSlurKinds;         // slur number -> line kind of the open slur
+    QHash<int, unsigned char> openSlurSides;         // slur number -> side the open slur asks for
     QHash<int, OpenTuplet> openTuplets;              // staff * 16 + voice -> tuplet
     QHash<int, CScBaseNote*> openBeams;               // staff * 16 + voice -> first chord of the beam
     CScStem* lastChord = nullptr;
@@ -327,6 +342,7 @@ private:
         CScNoteHead* from;
         CScNoteHead* to;
         unsigned char lineKind = 0;
+        unsigned char side = 0; // 1 above, 2 below, 0 the layout's choice
     };
     struct SlurPair
     {
@@ -334,6 +350,7 @@ private:
         CScBaseNote* from;
         CScBaseNote* to;
         unsigned char lineKind = 0;
+        unsigned char side = 0;
     };
     std::vector<TiePair> m_ties;
     std::vector<SlurPair> m_slurs;
@@ -1320,10 +1337,14 @@ void Importer::Build()
 
     for (const TiePair& pair : m_ties) {
         if (auto* tie = qobject_cast<CScTie*>(pair.part->CreateMultiNodeObject(ScKind::kTie))) {
-            if (!tie->Connect(pair.from, pair.to, true))
+            if (!tie->Connect(pair.from, pair.to, true)) {
                 tie->Delete(false);
-            else if (pair.lineKind != 0)
+                continue;
+            }
+            if (pair.lineKind != 0)
                 tie->SetLineKind(pair.lineKind);
+            if (pair.side != 0 && pair.side != tie->GetCurveDirection())
+                tie->SetDefaultShape(static_cast<char>(pair.side));
         }
     }
     for (const SlurPair& pair : m_beams) {
@@ -1334,10 +1355,17 @@ void Importer::Build()
     }
     for (const SlurPair& pair : m_slurs) {
         if (auto* slur = qobject_cast<CScSlur*>(pair.part->CreateMultiNodeObject(ScKind::kSlur))) {
-            if (!slur->Connect(pair.from, pair.to))
+            if (!slur->Connect(pair.from, pair.to)) {
                 slur->Delete(false);
-            else if (pair.lineKind != 0)
+                continue;
+            }
+            if (pair.lineKind != 0)
                 slur->SetLineKind(pair.lineKind);
+            // A side the file gives is kept; the slur still rises over what lies between its chords.
+            if (pair.side != 0 && pair.side != slur->GetCurveDirection()) {
+                slur->SetDefaultPosition(static_cast<char>(pair.side));
+                slur->SetSlurShape(pair.side, slur->AvoidCollisions(pair.side));
+            }
         }
     }
     PlaceCredits();
@@ -2013,6 +2041,9 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         bool tieStart = false;
         bool tieStop = false;
         unsigned char tieKind = 0;
+        // The side the starting tie asks for, and the one the stopping tie's end asks for.
+        unsigned char startSide = 0;
+        unsigned char stopSide = 0;
         for (const auto& child : element.GetChildren()) {
             if (child->GetKind() == MxKind::kTie) {
                 tieStart |= child->GetAttribute("type") == QLatin1String("start");
@@ -2028,8 +2059,12 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
                     const bool starts = child->GetAttribute("type") == QLatin1String("start");
                     tieStart |= starts;
                     tieStop |= child->GetAttribute("type") == QLatin1String("stop");
-                    if (starts)
+                    if (starts) {
                         tieKind = CurveLineKindOf(child->GetAttribute("line-type"));
+                        startSide = CurveSideOf(*child);
+                    } else if (child->GetAttribute("type") == QLatin1String("stop")) {
+                        stopSide = CurveSideOf(*child);
+                    }
                 }
             }
         }
@@ -2039,13 +2074,18 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
                 CScNoteHead* from = it.value();
                 state.openTies.erase(it);
                 const unsigned char kind = state.openTieKinds.take(key);
+                // The start's side; a stop says it where the start did not.
+                unsigned char side = state.openTieSides.take(key);
+                if (side == 0)
+                    side = stopSide;
                 if (from != head)
-                    m_ties.push_back({state.part, from, head, kind});
+                    m_ties.push_back({state.part, from, head, kind, side});
             }
         }
         if (tieStart) {
             state.openTies.insert(key, head);
             state.openTieKinds.insert(key, tieKind);
+            state.openTieSides.insert(key, startSide);
         }
         for (const auto& notations : element.GetChildren()) {
             if (notations->GetKind() != MxKind::kNotations)
@@ -2075,11 +2115,15 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
                 if (slurType == QLatin1String("start")) {
                     state.openSlurs.insert(number, note);
                     state.openSlurKinds.insert(number, CurveLineKindOf(child->GetAttribute("line-type")));
+                    state.openSlurSides.insert(number, CurveSideOf(*child));
                 } else if (slurType == QLatin1String("stop")) {
                     CScBaseNote* from = state.openSlurs.take(number);
                     const unsigned char kind = state.openSlurKinds.take(number);
+                    unsigned char side = state.openSlurSides.take(number);
+                    if (side == 0)
+                        side = CurveSideOf(*child);
                     if (from && from != note)
-                        m_slurs.push_back({state.part, from, note, kind});
+                        m_slurs.push_back({state.part, from, note, kind, side});
                 }
             } else if (child->GetKind() == MxKind::kTuplet) {
                 if (child->GetAttribute("type") == QLatin1String("start") && !tupletStartMark)
