@@ -222,6 +222,22 @@ QString OrientationOf(CScBaseTieSlur& curve)
     return curve.GetCurveDirection() == 1 ? QStringLiteral("over") : QStringLiteral("under");
 }
 
+// Whether a chord of another staff of the part shows a head in the bar (a beam between a piano's hands).
+bool ShowsHeadsOfOtherStaves(CScBar* bar, CScPart* part, int barIndex)
+{
+    for (int s = 0; s < part->GetStaffCount(); ++s) {
+        CScBar* other = part->GetStaffAt(s)->GetBarAt(barIndex);
+        for (CScObject* sub = other && other != bar ? other->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            auto* chord = qobject_cast<CScStem*>(sub);
+            for (CScNoteHead* head = chord ? chord->GetFirstNoteHead() : nullptr; head; head = head->GetNextNoteHead()) {
+                if (head->GetViewBarInStaffStep() == bar)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 // A part without a program is played on the drum channel; a drum staff's heads stand for instruments.
 bool IsDrumPart(CScPart* part)
 {
@@ -2278,9 +2294,10 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
         // project opened again writes what it wrote before.
         const bool filledWithHiddenRests = bar->HasVoiceFilledWithHiddenRests();
         const auto barVoices = VoicesOf(bar);
-        if (barVoices.empty()) {
+        if (barVoices.empty() && !ShowsHeadsOfOtherStaves(bar, part, barIndex)) {
             // A staff that holds nothing in the bar rests through it, as it shows: a reader that sums
-            // durations needs the bar filled, and one that draws the file shows the rest.
+            // durations needs the bar filled, and one that draws the file shows the rest. Heads another
+            // staff's chords show here are written here, and fill it.
             if (position > 0) {
                 measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position));
                 position = 0;

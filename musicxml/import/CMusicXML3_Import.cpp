@@ -216,6 +216,10 @@ struct PartState
     QHash<int, OpenTuplet> openTuplets;              // staff * 16 + voice -> tuplet
     QHash<int, CScBaseNote*> openBeams;               // staff * 16 + voice -> first chord of the beam
     CScStem* lastChord = nullptr;
+    int lastChordStaff = 0;
+    // The staff each open beam began in, by the file's voice (grace beams apart): notes of the beam that the
+    // file puts in a neighbouring staff stand in this one, their heads shown across.
+    QHash<QString, int> beamStaffOfVoice;
     int lastStart = 0;
     unsigned char lastStemDir = 0; // the stem the last chord's first note asked for: 0 none, 1 up, 2 down
     int chromatic = 0;
@@ -386,6 +390,8 @@ private:
     QHash<CScStem*, unsigned char> m_stemDirs;
     // Chords the file rolls ("arpeggiate" on one of their notes): true when from the top down.
     QHash<CScStem*, bool> m_arpeggioChords;
+    // Heads shown in the staff above (1) or below (2) the one their chord stands in.
+    std::vector<std::pair<CScNoteHead*, unsigned char>> m_crossStaffHeads;
     // Chords the file marks as not rolled ("non-arpeggiate"): a bracket before each.
     QSet<CScStem*> m_nonArpeggioChords;
     std::function<bool(const QString&, QByteArray*)> m_readResource;
@@ -1324,6 +1330,16 @@ void Importer::Build()
     KeepFirstSystemBelowCredits();
     ApplyMeasureWidths();
     MakeRoomForStaffNames();
+    // Before the octave lines: a head is printed under the lines of the staff it is shown in.
+    // The file spells the pitch: the head keeps its letter where the other staff's key would choose another.
+    for (const auto& [head, side] : m_crossStaffHeads) {
+        const unsigned char diat = head->GetDiat();
+        head->SetViewStaff(side);
+        if (head->GetDiat() != diat) {
+            head->SetDiat(diat);
+            head->UpdatePosY(true, true, false);
+        }
+    }
     m_symbols->Finish();
     // One arpeggio before each rolled chord, as long as its heads span, once they stand in place.
     for (auto it = m_arpeggioChords.begin(); it != m_arpeggioChords.end(); ++it) {
@@ -1888,7 +1904,27 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
     const bool chordMember = element.HasChild(MxKind::kChord);
     const bool grace = element.HasChild(MxKind::kGrace);
     const MxElement* restElement = element.GetChild(MxKind::kRest);
-    const int staff = StaffIndexOf(element, state.staves);
+    const int fileStaff = StaffIndexOf(element, state.staves);
+    const QString voiceText = TextOf(element.GetChild(MxKind::kVoice));
+    const QString beamVoice = (grace ? QStringLiteral("g") : QString()) + (voiceText.isEmpty() ? QStringLiteral("1") : voiceText);
+    // A chord's note or a beamed note the file puts in the staff next to its chord's or beam's stands with
+    // them, its head shown in its own staff: the chord and the beam stay one.
+    int staff = fileStaff;
+    if (!restElement) {
+        int home = -1;
+        if (chordMember && state.lastChord) {
+            home = state.lastChordStaff;
+        } else if (!chordMember) {
+            for (const auto& child : element.GetChildren()) {
+                if (child->GetKind() == MxKind::kBeam && child->GetAttributeInt("number", 1) == 1 &&
+                    child->GetText() != QLatin1String("begin") && state.beamStaffOfVoice.contains(beamVoice))
+                    home = state.beamStaffOfVoice.value(beamVoice);
+            }
+        }
+        if (home >= 0 && std::abs(home - fileStaff) == 1)
+            staff = home;
+    }
+    const unsigned char crossStaff = staff == fileStaff ? 0 : fileStaff > staff ? 2 : 1;
     CScStaff* scoreStaff = state.part->GetStaffAt(staff);
     CScBar* bar = scoreStaff ? scoreStaff->GetBarAt(measure) : nullptr;
     if (!bar)
@@ -1898,7 +1934,7 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         if (name != state.scorePart->furtherInstruments.constEnd() && !name->isEmpty())
             m_rangeInstruments[scoreStaff][measure] = *name;
     }
-    const unsigned char voice = VoiceFor(state, staff, TextOf(element.GetChild(MxKind::kVoice)));
+    const unsigned char voice = VoiceFor(state, staff, voiceText);
     const long long durationUnits = grace ? 0 : std::max(0, element.FindInt(MxKind::kDuration, 0));
     const int duration = Ticks(static_cast<long>(durationUnits), state.divisions);
     const bool onChord = chordMember && state.lastChord;
@@ -2033,8 +2069,11 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         }
         if (state.lastStemDir != 0)
             m_stemDirs.insert(chord, state.lastStemDir);
+        if (crossStaff != 0)
+            m_crossStaffHeads.emplace_back(head, crossStaff);
         note = chord;
         state.lastChord = chord;
+        state.lastChordStaff = staff;
         ReadLyrics(element, chord);
 
         // Ties: a stop ties to the open start of the same key.
@@ -2160,7 +2199,9 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
             const QString value = child->GetText();
             if (value == QLatin1String("begin")) {
                 state.openBeams.insert(beamKey, note);
+                state.beamStaffOfVoice.insert(beamVoice, staff);
             } else if (value == QLatin1String("end")) {
+                state.beamStaffOfVoice.remove(beamVoice);
                 CScBaseNote* from = state.openBeams.take(beamKey);
                 if (from && from != note)
                     m_beams.push_back({state.part, from, note});
