@@ -233,8 +233,8 @@ struct StaffChange
     int measure = 0;
     int clef = -1;
     int fifths = 99;
-    // With fifths: 1 major, 0 minor. The score knows only the two, so the church modes go to the one whose
-    // third they share.
+    // With fifths: 1 major, 0 minor, -1 the mode in force (a key that names none). The score knows only the
+    // two, so the church modes go to the one whose third they share.
     int major = 1;
     // print-object="no": the bar of the measure hides its key or time signature.
     bool hideKey = false;
@@ -249,7 +249,14 @@ int IsMajorMode(const QString& mode)
     static const QStringList minorThird = {QStringLiteral("minor"), QStringLiteral("aeolian"),
                                            QStringLiteral("dorian"), QStringLiteral("phrygian"),
                                            QStringLiteral("locrian")};
-    return minorThird.contains(mode.trimmed()) ? 0 : 1;
+    static const QStringList majorThird = {QStringLiteral("major"), QStringLiteral("ionian"),
+                                           QStringLiteral("lydian"), QStringLiteral("mixolydian")};
+    const QString name = mode.trimmed();
+    if (minorThird.contains(name))
+        return 0;
+    // A key that names no mode (or "none", or one we do not know) changes the accidentals only: a minor
+    // piece's modulation keeps it minor.
+    return majorThird.contains(name) ? 1 : -1;
 }
 
 int BoundedInt(long value, int low, int high)
@@ -1726,7 +1733,11 @@ void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int
     for (const auto& child : attributes.GetChildren()) {
         switch (child->GetKind()) {
         case MxKind::kDivisions: {
-            // A change inside a measure carries the cursor over into the new unit.
+            // A change inside a measure carries the cursor over into the new unit. A unit that is no positive
+            // number keeps the one in force: taking it as one division per quarter would stretch every later
+            // duration of the part by the old unit.
+            if (child->GetTextLong() < 1)
+                break;
             const int divisions = BoundedInt(child->GetTextLong(), 1, kMaxDivisions);
             state.units = state.units * divisions / std::max(state.divisions, 1);
             state.lastStartUnits = state.lastStartUnits * divisions / std::max(state.divisions, 1);
@@ -2392,7 +2403,8 @@ void Importer::ApplyStaffChanges()
                     clef = change.clef;
                 if (change.fifths != 99) {
                     fifths = change.fifths;
-                    major = change.major;
+                    if (change.major >= 0)
+                        major = change.major;
                 }
                 // A hidden signature hides only where it stands.
                 hideKey |= change.hideKey && change.measure == b;
