@@ -2606,6 +2606,9 @@ void Exporter::AddTupletMarks(MxElement& element, CScBaseNote* note)
             mark->AddAttribute(QStringLiteral("show-number"), !shown                        ? QStringLiteral("none")
                                                               : tuplet->IsViewTwoNumber() ? QStringLiteral("both")
                                                                                           : QStringLiteral("actual"));
+            // The side it is drawn on: its chord's stem side, or the other one the user turned it to.
+            mark->AddAttribute(QStringLiteral("placement"),
+                               tuplet->GetPlacement() == 1 ? QStringLiteral("above") : QStringLiteral("below"));
         }
     }
 }

@@ -177,6 +177,7 @@ struct OpenTuplet
     QString bracket;
     QString lineShape;
     QString showNumber;
+    QString placement;
     // The notes in the order they were read: the bar's object list need not keep that order (a note read
     // after a direction may stand before its neighbour there), so walking it from first to last could take
     // in a note outside the tuplet.
@@ -399,6 +400,8 @@ private:
     QHash<CScStem*, bool> m_arpeggioChords;
     // Heads shown in the staff above (1) or below (2) the one their chord stands in.
     std::vector<std::pair<CScNoteHead*, unsigned char>> m_crossStaffHeads;
+    // Tuplets and the side the file places them on (1 above, 2 below).
+    std::vector<std::pair<CScTuplet*, unsigned char>> m_tupletSides;
     // Chords the file marks as not rolled ("non-arpeggiate"): a bracket before each.
     QSet<CScStem*> m_nonArpeggioChords;
     std::function<bool(const QString&, QByteArray*)> m_readResource;
@@ -1391,6 +1394,14 @@ void Importer::Build()
             }
         }
     }
+    // A tuplet takes its side from its first chord's stem, which the beams have settled by now; one the file
+    // places on the other side is turned there, as the user turns it.
+    for (const auto& [tuplet, side] : m_tupletSides) {
+        if (tuplet->GetPlacement() != side) {
+            tuplet->SetJoinToNoteHead(!tuplet->IsJoinToNoteHead());
+            tuplet->UpdateLayout();
+        }
+    }
     PlaceCredits();
     PlaceHyphens();
     // Only now do the marks, the hyphens and the file's measure widths all stand: the staves and systems of
@@ -1893,6 +1904,8 @@ void Importer::FinishTuplet(PartState& state, int key)
     tuplet->SetLastNote(open.last);
     for (CScBaseNote* note : open.notes)
         note->AddTuplet(tuplet);
+    if (open.placement == QLatin1String("above") || open.placement == QLatin1String("below"))
+        m_tupletSides.emplace_back(tuplet, open.placement == QLatin1String("above") ? 1 : 2);
 }
 
 void Importer::AddInstrumentRanges()
@@ -2237,6 +2250,7 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
                     open.bracket = tupletStartMark->GetAttribute("bracket");
                     open.lineShape = tupletStartMark->GetAttribute("line-shape");
                     open.showNumber = tupletStartMark->GetAttribute("show-number");
+                    open.placement = tupletStartMark->GetAttribute("placement");
                 }
                 it = state.openTuplets.insert(tupletKey, open);
             }
