@@ -2365,6 +2365,10 @@ void Importer::ApplyTimes()
             const long long length = whole * column.up / column.down;
             if ((m == 0 || m_implicitMeasures.contains(m)) && reached > 0 && reached < length)
                 guide->SetUpbeatBar(true);
+            // A measure whose notes run past its meter (a cadenza written into one bar) lasts what they fill:
+            // counted in its meter, its last notes would sound over the next bar's first.
+            if (reached > length)
+                guide->SetFreeTimeBar(true);
         }
         // The score stretches a bar written in another meter than its column to the column's length; a file's
         // durations are already the column's, so every bar counts in the column's meter.

@@ -10,6 +10,7 @@
 #include "musicxml/tree/MxWriter.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
@@ -322,6 +323,34 @@ TEST_F(MusicXmlExactTimes, ADivisionsOfNoPositiveNumberKeepsTheUnitInForce)
                 times << QStringLiteral("%1+%2").arg(chord->GetTimePosition()).arg(chord->GetDuration(true));
         }
         EXPECT_EQ(times.join(' ').toStdString(), "0+480 480+480 960+960");
+    }
+}
+
+// A measure whose notes run past its meter lasts what they fill, so its last note sounds its full value; a
+// measure its notes fill exactly keeps counting in its meter.
+TEST_F(MusicXmlExactTimes, AMeasureLongerThanItsMeterLastsWhatItsNotesFill)
+{
+    for (int quarters : {4, 5}) {
+        SCOPED_TRACE(quarters);
+        static const char* const kSteps[] = {"C", "D", "E", "F", "G"};
+        QByteArray first;
+        for (int k = 0; k < quarters; ++k)
+            first += Note(kSteps[k], 1, "quarter");
+        auto score = mxtest::ImportedXml(Document({"<measure number=\"1\">" + Attributes(1, 4, 4) + first +
+                                                   "</measure><measure number=\"2\">" + Note("C", 4, "whole") +
+                                                   "</measure>"}));
+        ASSERT_TRUE(score);
+        CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
+        CScStem* last = nullptr;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* chord = qobject_cast<CScStem*>(sub))
+                last = chord;
+        }
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->GetTimePosition(), 480 * (quarters - 1));
+        EXPECT_EQ(last->GetSoundingDuration(), 480);
+        EXPECT_EQ(bar->GetSuperGuideBar()->IsFreeTimeBar(), quarters > 4);
+        EXPECT_FALSE(score->GetStaffAt(0)->GetBarAt(1)->GetSuperGuideBar()->IsFreeTimeBar());
     }
 }
 
