@@ -400,6 +400,8 @@ private:
     QHash<CScStem*, bool> m_arpeggioChords;
     // Heads shown in the staff above (1) or below (2) the one their chord stands in.
     std::vector<std::pair<CScNoteHead*, unsigned char>> m_crossStaffHeads;
+    // Beamed notes and the lines the file joins them by to the note before, in the file's order.
+    std::vector<std::pair<CScBaseNote*, int>> m_leftBeamLines;
     // Tuplets and the side the file places them on (1 above, 2 below).
     std::vector<std::pair<CScTuplet*, unsigned char>> m_tupletSides;
     // Chords the file marks as not rolled ("non-arpeggiate"): a bracket before each.
@@ -1379,6 +1381,11 @@ void Importer::Build()
                 beam->Delete(false);
         }
     }
+    // The beams join every line their notes' values give; where the file joins fewer, the inner lines break.
+    for (const auto& [note, lines] : m_leftBeamLines) {
+        if (note->GetBeam() && note->GetLeftBeamJoined() > lines)
+            note->SetSubBeams(1, static_cast<short>(lines), false);
+    }
     for (const SlurPair& pair : m_slurs) {
         if (auto* slur = qobject_cast<CScSlur*>(pair.part->CreateMultiNodeObject(ScKind::kSlur))) {
             if (!slur->Connect(pair.from, pair.to)) {
@@ -2215,6 +2222,23 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         }
     }
     if (!chordMember && !restElement) {
+        // The lines the note joins towards the one before, where the file gives more than the first level: a
+        // level that begins again below one that continues breaks the inner lines there (sixteenths beamed
+        // as one group with their inner lines in twos).
+        std::map<int, QString> levels;
+        for (const auto& child : element.GetChildren()) {
+            if (child->GetKind() == MxKind::kBeam)
+                levels.emplace(child->GetAttributeInt("number", 1), child->GetText().trimmed());
+        }
+        if (levels.size() > 1) {
+            int joined = 0;
+            for (auto level = levels.find(1); level != levels.end() && level->first == joined + 1 &&
+                                              (level->second == QLatin1String("continue") || level->second == QLatin1String("end"));
+                 ++level)
+                ++joined;
+            if (joined > 0)
+                m_leftBeamLines.emplace_back(note, joined);
+        }
         // The first beam level joins chords from its begin to its end.
         for (const auto& child : element.GetChildren()) {
             if (child->GetKind() != MxKind::kBeam || child->GetAttributeInt("number", 1) != 1)
