@@ -218,6 +218,10 @@ struct PartState
     QHash<int, CScBaseNote*> openBeams;               // staff * 16 + voice -> first chord of the beam
     CScStem* lastChord = nullptr;
     int lastChordStaff = 0;
+    // The last chord or rest of each staff's voice (staff * 16 + voice) and the one before it: a tie stop
+    // whose start the file left out ties to the chord before.
+    QHash<int, CScBaseNote*> lastNoteOfVoice;
+    QHash<int, CScBaseNote*> noteBeforeOfVoice;
     // The staff each open beam began in, by the file's voice (grace beams apart): notes of the beam that the
     // file puts in a neighbouring staff stand in this one, their heads shown across.
     QHash<QString, int> beamStaffOfVoice;
@@ -365,6 +369,7 @@ private:
         unsigned char side = 0;
     };
     std::vector<TiePair> m_ties;
+    QSet<CScNoteHead*> m_tiedFrom; // heads a tie of m_ties starts at
     std::vector<SlurPair> m_slurs;
     std::vector<SlurPair> m_beams;
     // Part groups by part index, with their connection kind.
@@ -2039,6 +2044,9 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         bar->AddSubObject(rest);
         note = rest;
         state.lastChord = nullptr;
+        const int voiceKey = staff * 16 + voice;
+        state.noteBeforeOfVoice.insert(voiceKey, state.lastNoteOfVoice.value(voiceKey));
+        state.lastNoteOfVoice.insert(voiceKey, rest);
     } else {
         // The written pitch, or the place an unpitched note is shown at.
         QString step;
@@ -2138,6 +2146,23 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
                 }
             }
         }
+        const int voiceKey = staff * 16 + voice;
+        if (!grace && state.lastNoteOfVoice.value(voiceKey) != chord) {
+            state.noteBeforeOfVoice.insert(voiceKey, state.lastNoteOfVoice.value(voiceKey));
+            state.lastNoteOfVoice.insert(voiceKey, chord);
+        }
+        if (tieStop && !state.openTies.contains(key) && !grace) {
+            // No start is open: the head of the chord before in the voice that sounds the same key.
+            auto* before = qobject_cast<CScStem*>(state.noteBeforeOfVoice.value(voiceKey));
+            for (int h = 0; before && h < before->GetNoteHeadCount(); ++h) {
+                CScNoteHead* from = before->GetNoteHead(h);
+                if (from && from->GetMIDIKey() == key && !m_tiedFrom.contains(from)) {
+                    m_ties.push_back({state.part, from, head, 0, stopSide});
+                    m_tiedFrom.insert(from);
+                    break;
+                }
+            }
+        }
         if (tieStop) {
             auto it = state.openTies.find(key);
             if (it != state.openTies.end()) {
@@ -2148,8 +2173,10 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
                 unsigned char side = state.openTieSides.take(key);
                 if (side == 0)
                     side = stopSide;
-                if (from != head)
+                if (from != head) {
                     m_ties.push_back({state.part, from, head, kind, side});
+                    m_tiedFrom.insert(from);
+                }
             }
         }
         if (tieStart) {

@@ -22,8 +22,10 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -321,6 +323,64 @@ TEST_F(MusicXmlSlurs, SlursAndTiesKeepTheSideTheyBendToThroughAReadAndAWrite)
         ASSERT_TRUE(reread.slur && reread.tie);
         EXPECT_EQ(reread.slur->GetCurveDirection(), c.side);
         EXPECT_EQ(reread.tie->GetCurveDirection(), c.side);
+    }
+}
+
+// A tie stop whose start the file left out ties to the head of the chord before in its voice that sounds the
+// same key; with no such head (another key, a rest before it) nothing is tied.
+TEST_F(MusicXmlSlurs, ATieStopWithoutItsStartTiesToTheChordBeforeOfTheSameKey)
+{
+    auto note = [](const char* step, bool chord = false, bool stop = false) {
+        return QByteArray("<note>") + (chord ? "<chord/>" : "") + "<pitch><step>" + step +
+               "</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice><type>quarter</type>" +
+               (stop ? "<notations><tied type=\"stop\"/></notations>" : "") + "</note>";
+    };
+    const QByteArray rest = "<note><rest/><duration>1</duration><voice>1</voice><type>quarter</type></note>";
+    const struct
+    {
+        const char* name;
+        QByteArray notes;
+        const char* ties; // "from-to" by chord index in the bar and MIDI key
+    } kCases[] = {
+        {"same key", note("G") + note("G", false, true) + note("A") + note("B"), "0:67-1:67"},
+        {"a chord's matching head", note("E") + note("G", true) + note("G", false, true) + note("A") + note("B"),
+         "0:67-1:67"},
+        {"another key", note("F") + note("G", false, true) + note("A") + note("B"), ""},
+        {"a rest before", note("G") + rest + note("G", false, true) + note("A"), ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto score = mxtest::ImportedXml(
+            "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\"><part-name>"
+            "Flute</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+            "<divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign>"
+            "<line>2</line></clef></attributes>" +
+            c.notes + "</measure></part></score-partwise>");
+        ASSERT_TRUE(score);
+        std::vector<CScStem*> chords;
+        for (CScObject* sub = score->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* chord = qobject_cast<CScStem*>(sub))
+                chords.push_back(chord);
+        }
+        auto indexOf = [&chords](CScStem* chord) {
+            return static_cast<int>(std::find(chords.begin(), chords.end(), chord) - chords.begin());
+        };
+        QStringList ties;
+        for (CScStem* chord : chords) {
+            for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
+                CScNoteHead* head = chord->GetNoteHead(h);
+                for (int t = 0; t < head->GetTieCount(); ++t) {
+                    CScTie* tie = head->GetTie(static_cast<short>(t));
+                    if (tie && tie->GetStartNoteHead() == head && tie->GetEndNoteHead())
+                        ties << QStringLiteral("%1:%2-%3:%4")
+                                    .arg(indexOf(chord))
+                                    .arg(head->GetMIDIKey())
+                                    .arg(indexOf(tie->GetEndNoteHead()->GetSuperStem()))
+                                    .arg(tie->GetEndNoteHead()->GetMIDIKey());
+                }
+            }
+        }
+        EXPECT_EQ(ties.join(QLatin1Char(' ')).toStdString(), c.ties);
     }
 }
 
