@@ -222,12 +222,14 @@ QString OrientationOf(CScBaseTieSlur& curve)
     return curve.GetCurveDirection() == 1 ? QStringLiteral("over") : QStringLiteral("under");
 }
 
-// Whether a chord of another staff of the part shows a head in the bar (a beam between a piano's hands).
+// Whether a chord or rest of another staff of the part shows in the bar (a beam between a piano's hands).
 bool ShowsHeadsOfOtherStaves(CScBar* bar, CScPart* part, int barIndex)
 {
     for (int s = 0; s < part->GetStaffCount(); ++s) {
         CScBar* other = part->GetStaffAt(s)->GetBarAt(barIndex);
         for (CScObject* sub = other && other != bar ? other->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (auto* rest = qobject_cast<CScRest*>(sub); rest && rest->GetViewBarInStaffStep() == bar)
+                return true;
             auto* chord = qobject_cast<CScStem*>(sub);
             for (CScNoteHead* head = chord ? chord->GetFirstNoteHead() : nullptr; head; head = head->GetNextNoteHead()) {
                 if (head->GetViewBarInStaffStep() == bar)

@@ -405,6 +405,7 @@ private:
     QHash<CScStem*, bool> m_arpeggioChords;
     // Heads shown in the staff above (1) or below (2) the one their chord stands in.
     std::vector<std::pair<CScNoteHead*, unsigned char>> m_crossStaffHeads;
+    std::vector<std::pair<CScRest*, unsigned char>> m_crossStaffRests;
     // Beamed notes and the lines the file joins them by to the note before, in the file's order.
     std::vector<std::pair<CScBaseNote*, int>> m_leftBeamLines;
     // Tuplets and the side the file places them on (1 above, 2 below).
@@ -1349,6 +1350,8 @@ void Importer::Build()
     MakeRoomForStaffNames();
     // Before the octave lines: a head is printed under the lines of the staff it is shown in.
     // The file spells the pitch: the head keeps its letter where the other staff's key would choose another.
+    for (const auto& [rest, side] : m_crossStaffRests)
+        rest->MoveToStaff(side);
     for (const auto& [head, side] : m_crossStaffHeads) {
         const unsigned char diat = head->GetDiat();
         head->SetViewStaff(side);
@@ -1946,7 +1949,12 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
     // A chord's note or a beamed note the file puts in the staff next to its chord's or beam's stands with
     // them, its head shown in its own staff: the chord and the beam stay one.
     int staff = fileStaff;
-    if (!restElement) {
+    if (restElement && !chordMember && state.beamStaffOfVoice.contains(beamVoice)) {
+        // A rest inside a beam the file puts in the next staff stands in the beam's, shown across.
+        const int home = state.beamStaffOfVoice.value(beamVoice);
+        if (std::abs(home - fileStaff) == 1)
+            staff = home;
+    } else if (!restElement) {
         int home = -1;
         if (chordMember && state.lastChord) {
             home = state.lastChordStaff;
@@ -2042,6 +2050,8 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         if (element.GetAttribute("print-object") == QLatin1String("no"))
             rest->SetVisible(false);
         bar->AddSubObject(rest);
+        if (crossStaff != 0)
+            m_crossStaffRests.emplace_back(rest, crossStaff);
         note = rest;
         state.lastChord = nullptr;
         const int voiceKey = staff * 16 + voice;

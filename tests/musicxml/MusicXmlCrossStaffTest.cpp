@@ -6,6 +6,7 @@
 #include "musicxml/tree/MxElement.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
@@ -192,6 +193,50 @@ TEST_F(MusicXmlCrossStaff, AStaffFilledOnlyByHeadsShownFromTheOtherGetsNoRest)
         written << TextOf(child.get(), {MxKind::kStaff}) + QLatin1Char(':') + what;
     }
     EXPECT_EQ(written.join(QLatin1Char(' ')).toStdString(), "2:G 2:B 1:D 1:F");
+}
+
+// A rest inside the right hand's beam that the file puts in the left hand's staff stays in the right hand's
+// voice, shown in the left hand's staff, and is written there again.
+TEST_F(MusicXmlCrossStaff, ARestInsideABeamInTheNextStaffStaysInItsVoiceShownAcross)
+{
+    const QByteArray notes =
+        "<note><pitch><step>G</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice><type>eighth"
+        "</type><staff>1</staff><beam number=\"1\">begin</beam></note>"
+        "<note><rest/><duration>1</duration><voice>1</voice><type>eighth</type><staff>2</staff></note>"
+        "<note><pitch><step>E</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice><type>eighth"
+        "</type><staff>1</staff><beam number=\"1\">end</beam></note>"
+        "<note><rest/><duration>5</duration><voice>1</voice><type>half</type><dot/><dot/><staff>1</staff></note>"
+        "<backup><duration>8</duration></backup><note><pitch><step>C</step><octave>3</octave></pitch>"
+        "<duration>8</duration><voice>5</voice><type>whole</type><staff>2</staff></note>";
+    auto score = ImportedXml(
+        "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\"><part-name>Piano"
+        "</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>2"
+        "</divisions><time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves><clef number=\"1\">"
+        "<sign>G</sign><line>2</line></clef><clef number=\"2\"><sign>F</sign><line>4</line></clef></attributes>" +
+        notes + "</measure></part></score-partwise>");
+    ASSERT_TRUE(score);
+    CScBar* right = score->GetStaffAt(0)->GetBarAt(0);
+    CScBar* left = score->GetStaffAt(1)->GetBarAt(0);
+    QStringList rights;
+    for (CScObject* sub = right->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* rest = qobject_cast<CScRest*>(sub))
+            rights << QStringLiteral("rest@%1%2").arg(rest->GetTimePosition()).arg(rest->GetViewBarInStaffStep() == left ? " across" : "");
+    }
+    EXPECT_EQ(rights.join(QLatin1Char(' ')).toStdString(), "rest@240 across rest@720");
+
+    auto root = Exported(score.get());
+    ASSERT_TRUE(root);
+    QStringList written;
+    const MxElement* measure = root->Find(MxKind::kMeasure);
+    ASSERT_TRUE(measure);
+    for (const auto& child : measure->GetChildren()) {
+        if (child->GetKind() == MxKind::kNote && child->GetChild(MxKind::kRest))
+            written << TextOf(child.get(), {MxKind::kStaff}) + QLatin1Char('/') + TextOf(child.get(), {MxKind::kVoice});
+    }
+    // The first rest in staff 2, in the right hand's voice.
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(written[0].section(QLatin1Char('/'), 0, 0), QLatin1String("2"));
+    EXPECT_EQ(written[0].section(QLatin1Char('/'), 1), written[1].section(QLatin1Char('/'), 1));
 }
 
 } // namespace
