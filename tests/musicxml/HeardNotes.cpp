@@ -56,7 +56,7 @@ int OctaveShiftAt(CScStaff* staff, int barIndex, int time)
 
 } // namespace
 
-QVector<HeardNote> NotesOfScore(CScScore* score)
+QVector<HeardNote> NotesOfScore(CScScore* score, bool voicesOfTheirStaff)
 {
     QVector<HeardNote> notes;
     CScPartList* parts = score->GetPartList();
@@ -81,9 +81,13 @@ QVector<HeardNote> NotesOfScore(CScScore* score)
                                     shownStaff = other;
                             }
                         }
+                        // Voices are the staff's own: a shown head is of its chord's staff's voice.
+                        QString voice = QString::number(chord->GetVoice());
+                        if (voicesOfTheirStaff && shownStaff != s)
+                            voice = QStringLiteral("%1 of staff %2").arg(voice).arg(s);
                         const int shift = OctaveShiftAt(part->GetStaffAt(shownStaff), b, chord->GetTimePosition());
                         notes.append({p, shownStaff, b, chord->GetTimePosition(), chord->GetDuration(true),
-                                      head->GetMIDIKey() + shift, QString::number(chord->GetVoice())});
+                                      head->GetMIDIKey() + shift, voice});
                     }
                 }
             }
