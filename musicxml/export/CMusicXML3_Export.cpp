@@ -215,6 +215,31 @@ bool IsWholeBarRest(CScRest* rest)
            !rest->GetPrevNote(false, true, false) && !rest->GetNextNote(false, true, false);
 }
 
+// The side a tie or slur bends to, as it is drawn (the layout's choice or the one the user flipped it to): a
+// reader that lays it out afresh would otherwise choose again.
+QString OrientationOf(CScBaseTieSlur& curve)
+{
+    return curve.GetCurveDirection() == 1 ? QStringLiteral("over") : QStringLiteral("under");
+}
+
+// Whether a chord or rest of another staff of the part shows in the bar (a beam between a piano's hands).
+bool ShowsHeadsOfOtherStaves(CScBar* bar, CScPart* part, int barIndex)
+{
+    for (int s = 0; s < part->GetStaffCount(); ++s) {
+        CScBar* other = part->GetStaffAt(s)->GetBarAt(barIndex);
+        for (CScObject* sub = other && other != bar ? other->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (auto* rest = qobject_cast<CScRest*>(sub); rest && rest->GetViewBarInStaffStep() == bar)
+                return true;
+            auto* chord = qobject_cast<CScStem*>(sub);
+            for (CScNoteHead* head = chord ? chord->GetFirstNoteHead() : nullptr; head; head = head->GetNextNoteHead()) {
+                if (head->GetViewBarInStaffStep() == bar)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 // A part without a program is played on the drum channel; a drum staff's heads stand for instruments.
 bool IsDrumPart(CScPart* part)
 {
@@ -2271,9 +2296,10 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
         // project opened again writes what it wrote before.
         const bool filledWithHiddenRests = bar->HasVoiceFilledWithHiddenRests();
         const auto barVoices = VoicesOf(bar);
-        if (barVoices.empty()) {
+        if (barVoices.empty() && !ShowsHeadsOfOtherStaves(bar, part, barIndex)) {
             // A staff that holds nothing in the bar rests through it, as it shows: a reader that sums
-            // durations needs the bar filled, and one that draws the file shows the rest.
+            // durations needs the bar filled, and one that draws the file shows the rest. Heads another
+            // staff's chords show here are written here, and fill it.
             if (position > 0) {
                 measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position));
                 position = 0;
@@ -2531,6 +2557,7 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
             tied->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
             if (start && MxExport::IsDashedCurve(*tie))
                 tied->AddAttribute(QStringLiteral("line-type"), QStringLiteral("dashed"));
+            tied->AddAttribute(QStringLiteral("orientation"), OrientationOf(*tie));
         }
     }
 }
@@ -2581,6 +2608,9 @@ void Exporter::AddTupletMarks(MxElement& element, CScBaseNote* note)
             mark->AddAttribute(QStringLiteral("show-number"), !shown                        ? QStringLiteral("none")
                                                               : tuplet->IsViewTwoNumber() ? QStringLiteral("both")
                                                                                           : QStringLiteral("actual"));
+            // The side it is drawn on: its chord's stem side, or the other one the user turned it to.
+            mark->AddAttribute(QStringLiteral("placement"),
+                               tuplet->GetPlacement() == 1 ? QStringLiteral("above") : QStringLiteral("below"));
         }
     }
 }
@@ -2595,21 +2625,23 @@ void Exporter::AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
         QString type;
         int number;
         bool dashed;
+        QString orientation;
     };
     std::vector<SlurMark> marks;
     // Stops first: a slur may end on the chord another one starts on, under the same number.
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < chord->GetSlurCount(); ++i) {
-            const CScSlur* slur = chord->GetSlur(static_cast<short>(i));
+            CScSlur* slur = chord->GetSlur(static_cast<short>(i));
             if (!slur || slur->IsDeleted() || slur->GetStartStem() == slur->GetEndStem())
                 continue;
             if (pass == 0 && slur->GetEndStem() == chord) {
                 const int number = SlurNumber(part, slur);
                 m_slurNumbersInUse[part].erase(number);
                 m_slurNumbers.erase(slur);
-                marks.push_back({QStringLiteral("stop"), number, false});
+                marks.push_back({QStringLiteral("stop"), number, false, OrientationOf(*slur)});
             } else if (pass == 1 && slur->GetStartStem() == chord) {
-                marks.push_back({QStringLiteral("start"), SlurNumber(part, slur), MxExport::IsDashedCurve(*slur)});
+                marks.push_back({QStringLiteral("start"), SlurNumber(part, slur), MxExport::IsDashedCurve(*slur),
+                                 OrientationOf(*slur)});
             }
         }
     }
@@ -2622,6 +2654,7 @@ void Exporter::AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
         slur->AddAttribute(QStringLiteral("number"), QString::number(mark.number));
         if (mark.dashed)
             slur->AddAttribute(QStringLiteral("line-type"), QStringLiteral("dashed"));
+        slur->AddAttribute(QStringLiteral("orientation"), mark.orientation);
     }
 }
 

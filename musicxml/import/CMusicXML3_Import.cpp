@@ -151,6 +151,19 @@ unsigned char CurveLineKindOf(const QString& lineType)
     return lineType == QLatin1String("dashed") || lineType == QLatin1String("dotted") ? 1 : 0;
 }
 
+// The side a tie or slur bends to (1 above the notes, 2 below) as the file shapes it, or as it places it
+// where the shape is not given; 0 leaves the side to the layout.
+unsigned char CurveSideOf(const MxElement& curve)
+{
+    const QString orientation = curve.GetAttribute("orientation");
+    if (orientation == QLatin1String("over"))
+        return 1;
+    if (orientation == QLatin1String("under"))
+        return 2;
+    const QString placement = curve.GetAttribute("placement");
+    return placement == QLatin1String("above") ? 1 : placement == QLatin1String("below") ? 2 : 0;
+}
+
 // A tuplet being collected in one voice of a part.
 struct OpenTuplet
 {
@@ -164,6 +177,7 @@ struct OpenTuplet
     QString bracket;
     QString lineShape;
     QString showNumber;
+    QString placement;
     // The notes in the order they were read: the bar's object list need not keep that order (a note read
     // after a direction may stand before its neighbour there), so walking it from first to last could take
     // in a note outside the tuplet.
@@ -196,11 +210,21 @@ struct PartState
     QHash<QString, unsigned char> voiceOfStaff[kMaxStaves];
     QHash<int, CScNoteHead*> openTies;              // sounding key -> head the tie starts at
     QHash<int, unsigned char> openTieKinds;         // sounding key -> line kind of the open tie
+    QHash<int, unsigned char> openTieSides;         // sounding key -> side the open tie asks for
     QHash<int, CScBaseNote*> openSlurs;              // slur number -> chord it starts at
     QHash<int, unsigned char> openSlurKinds;         // slur number -> line kind of the open slur
+    QHash<int, unsigned char> openSlurSides;         // slur number -> side the open slur asks for
     QHash<int, OpenTuplet> openTuplets;              // staff * 16 + voice -> tuplet
     QHash<int, CScBaseNote*> openBeams;               // staff * 16 + voice -> first chord of the beam
     CScStem* lastChord = nullptr;
+    int lastChordStaff = 0;
+    // The last chord or rest of each staff's voice (staff * 16 + voice) and the one before it: a tie stop
+    // whose start the file left out ties to the chord before.
+    QHash<int, CScBaseNote*> lastNoteOfVoice;
+    QHash<int, CScBaseNote*> noteBeforeOfVoice;
+    // The staff each open beam began in, by the file's voice (grace beams apart): notes of the beam that the
+    // file puts in a neighbouring staff stand in this one, their heads shown across.
+    QHash<QString, int> beamStaffOfVoice;
     int lastStart = 0;
     unsigned char lastStemDir = 0; // the stem the last chord's first note asked for: 0 none, 1 up, 2 down
     int chromatic = 0;
@@ -214,8 +238,8 @@ struct StaffChange
     int measure = 0;
     int clef = -1;
     int fifths = 99;
-    // With fifths: 1 major, 0 minor. The score knows only the two, so the church modes go to the one whose
-    // third they share.
+    // With fifths: 1 major, 0 minor, -1 the mode in force (a key that names none). The score knows only the
+    // two, so the church modes go to the one whose third they share.
     int major = 1;
     // print-object="no": the bar of the measure hides its key or time signature.
     bool hideKey = false;
@@ -230,7 +254,14 @@ int IsMajorMode(const QString& mode)
     static const QStringList minorThird = {QStringLiteral("minor"), QStringLiteral("aeolian"),
                                            QStringLiteral("dorian"), QStringLiteral("phrygian"),
                                            QStringLiteral("locrian")};
-    return minorThird.contains(mode.trimmed()) ? 0 : 1;
+    static const QStringList majorThird = {QStringLiteral("major"), QStringLiteral("ionian"),
+                                           QStringLiteral("lydian"), QStringLiteral("mixolydian")};
+    const QString name = mode.trimmed();
+    if (minorThird.contains(name))
+        return 0;
+    // A key that names no mode (or "none", or one we do not know) changes the accidentals only: a minor
+    // piece's modulation keeps it minor.
+    return majorThird.contains(name) ? 1 : -1;
 }
 
 int BoundedInt(long value, int low, int high)
@@ -327,6 +358,7 @@ private:
         CScNoteHead* from;
         CScNoteHead* to;
         unsigned char lineKind = 0;
+        unsigned char side = 0; // 1 above, 2 below, 0 the layout's choice
     };
     struct SlurPair
     {
@@ -334,8 +366,10 @@ private:
         CScBaseNote* from;
         CScBaseNote* to;
         unsigned char lineKind = 0;
+        unsigned char side = 0;
     };
     std::vector<TiePair> m_ties;
+    QSet<CScNoteHead*> m_tiedFrom; // heads a tie of m_ties starts at
     std::vector<SlurPair> m_slurs;
     std::vector<SlurPair> m_beams;
     // Part groups by part index, with their connection kind.
@@ -369,6 +403,13 @@ private:
     QHash<CScStem*, unsigned char> m_stemDirs;
     // Chords the file rolls ("arpeggiate" on one of their notes): true when from the top down.
     QHash<CScStem*, bool> m_arpeggioChords;
+    // Heads shown in the staff above (1) or below (2) the one their chord stands in.
+    std::vector<std::pair<CScNoteHead*, unsigned char>> m_crossStaffHeads;
+    std::vector<std::pair<CScRest*, unsigned char>> m_crossStaffRests;
+    // Beamed notes and the lines the file joins them by to the note before, in the file's order.
+    std::vector<std::pair<CScBaseNote*, int>> m_leftBeamLines;
+    // Tuplets and the side the file places them on (1 above, 2 below).
+    std::vector<std::pair<CScTuplet*, unsigned char>> m_tupletSides;
     // Chords the file marks as not rolled ("non-arpeggiate"): a bracket before each.
     QSet<CScStem*> m_nonArpeggioChords;
     std::function<bool(const QString&, QByteArray*)> m_readResource;
@@ -1307,6 +1348,18 @@ void Importer::Build()
     KeepFirstSystemBelowCredits();
     ApplyMeasureWidths();
     MakeRoomForStaffNames();
+    // Before the octave lines: a head is printed under the lines of the staff it is shown in.
+    // The file spells the pitch: the head keeps its letter where the other staff's key would choose another.
+    for (const auto& [rest, side] : m_crossStaffRests)
+        rest->MoveToStaff(side);
+    for (const auto& [head, side] : m_crossStaffHeads) {
+        const unsigned char diat = head->GetDiat();
+        head->SetViewStaff(side);
+        if (head->GetDiat() != diat) {
+            head->SetDiat(diat);
+            head->UpdatePosY(true, true, false);
+        }
+    }
     m_symbols->Finish();
     // One arpeggio before each rolled chord, as long as its heads span, once they stand in place.
     for (auto it = m_arpeggioChords.begin(); it != m_arpeggioChords.end(); ++it) {
@@ -1320,10 +1373,14 @@ void Importer::Build()
 
     for (const TiePair& pair : m_ties) {
         if (auto* tie = qobject_cast<CScTie*>(pair.part->CreateMultiNodeObject(ScKind::kTie))) {
-            if (!tie->Connect(pair.from, pair.to, true))
+            if (!tie->Connect(pair.from, pair.to, true)) {
                 tie->Delete(false);
-            else if (pair.lineKind != 0)
+                continue;
+            }
+            if (pair.lineKind != 0)
                 tie->SetLineKind(pair.lineKind);
+            if (pair.side != 0 && pair.side != tie->GetCurveDirection())
+                tie->SetDefaultShape(static_cast<char>(pair.side));
         }
     }
     for (const SlurPair& pair : m_beams) {
@@ -1332,12 +1389,32 @@ void Importer::Build()
                 beam->Delete(false);
         }
     }
+    // The beams join every line their notes' values give; where the file joins fewer, the inner lines break.
+    for (const auto& [note, lines] : m_leftBeamLines) {
+        if (note->GetBeam() && note->GetLeftBeamJoined() > lines)
+            note->SetSubBeams(1, static_cast<short>(lines), false);
+    }
     for (const SlurPair& pair : m_slurs) {
         if (auto* slur = qobject_cast<CScSlur*>(pair.part->CreateMultiNodeObject(ScKind::kSlur))) {
-            if (!slur->Connect(pair.from, pair.to))
+            if (!slur->Connect(pair.from, pair.to)) {
                 slur->Delete(false);
-            else if (pair.lineKind != 0)
+                continue;
+            }
+            if (pair.lineKind != 0)
                 slur->SetLineKind(pair.lineKind);
+            // A side the file gives is kept; the slur still rises over what lies between its chords.
+            if (pair.side != 0 && pair.side != slur->GetCurveDirection()) {
+                slur->SetDefaultPosition(static_cast<char>(pair.side));
+                slur->SetSlurShape(pair.side, slur->AvoidCollisions(pair.side));
+            }
+        }
+    }
+    // A tuplet takes its side from its first chord's stem, which the beams have settled by now; one the file
+    // places on the other side is turned there, as the user turns it.
+    for (const auto& [tuplet, side] : m_tupletSides) {
+        if (tuplet->GetPlacement() != side) {
+            tuplet->SetJoinToNoteHead(!tuplet->IsJoinToNoteHead());
+            tuplet->UpdateLayout();
         }
     }
     PlaceCredits();
@@ -1682,7 +1759,11 @@ void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int
     for (const auto& child : attributes.GetChildren()) {
         switch (child->GetKind()) {
         case MxKind::kDivisions: {
-            // A change inside a measure carries the cursor over into the new unit.
+            // A change inside a measure carries the cursor over into the new unit. A unit that is no positive
+            // number keeps the one in force: taking it as one division per quarter would stretch every later
+            // duration of the part by the old unit.
+            if (child->GetTextLong() < 1)
+                break;
             const int divisions = BoundedInt(child->GetTextLong(), 1, kMaxDivisions);
             state.units = state.units * divisions / std::max(state.divisions, 1);
             state.lastStartUnits = state.lastStartUnits * divisions / std::max(state.divisions, 1);
@@ -1838,6 +1919,8 @@ void Importer::FinishTuplet(PartState& state, int key)
     tuplet->SetLastNote(open.last);
     for (CScBaseNote* note : open.notes)
         note->AddTuplet(tuplet);
+    if (open.placement == QLatin1String("above") || open.placement == QLatin1String("below"))
+        m_tupletSides.emplace_back(tuplet, open.placement == QLatin1String("above") ? 1 : 2);
 }
 
 void Importer::AddInstrumentRanges()
@@ -1860,7 +1943,32 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
     const bool chordMember = element.HasChild(MxKind::kChord);
     const bool grace = element.HasChild(MxKind::kGrace);
     const MxElement* restElement = element.GetChild(MxKind::kRest);
-    const int staff = StaffIndexOf(element, state.staves);
+    const int fileStaff = StaffIndexOf(element, state.staves);
+    const QString voiceText = TextOf(element.GetChild(MxKind::kVoice));
+    const QString beamVoice = (grace ? QStringLiteral("g") : QString()) + (voiceText.isEmpty() ? QStringLiteral("1") : voiceText);
+    // A chord's note or a beamed note the file puts in the staff next to its chord's or beam's stands with
+    // them, its head shown in its own staff: the chord and the beam stay one.
+    int staff = fileStaff;
+    if (restElement && !chordMember && state.beamStaffOfVoice.contains(beamVoice)) {
+        // A rest inside a beam the file puts in the next staff stands in the beam's, shown across.
+        const int home = state.beamStaffOfVoice.value(beamVoice);
+        if (std::abs(home - fileStaff) == 1)
+            staff = home;
+    } else if (!restElement) {
+        int home = -1;
+        if (chordMember && state.lastChord) {
+            home = state.lastChordStaff;
+        } else if (!chordMember) {
+            for (const auto& child : element.GetChildren()) {
+                if (child->GetKind() == MxKind::kBeam && child->GetAttributeInt("number", 1) == 1 &&
+                    child->GetText() != QLatin1String("begin") && state.beamStaffOfVoice.contains(beamVoice))
+                    home = state.beamStaffOfVoice.value(beamVoice);
+            }
+        }
+        if (home >= 0 && std::abs(home - fileStaff) == 1)
+            staff = home;
+    }
+    const unsigned char crossStaff = staff == fileStaff ? 0 : fileStaff > staff ? 2 : 1;
     CScStaff* scoreStaff = state.part->GetStaffAt(staff);
     CScBar* bar = scoreStaff ? scoreStaff->GetBarAt(measure) : nullptr;
     if (!bar)
@@ -1870,7 +1978,7 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         if (name != state.scorePart->furtherInstruments.constEnd() && !name->isEmpty())
             m_rangeInstruments[scoreStaff][measure] = *name;
     }
-    const unsigned char voice = VoiceFor(state, staff, TextOf(element.GetChild(MxKind::kVoice)));
+    const unsigned char voice = VoiceFor(state, staff, voiceText);
     const long long durationUnits = grace ? 0 : std::max(0, element.FindInt(MxKind::kDuration, 0));
     const int duration = Ticks(static_cast<long>(durationUnits), state.divisions);
     const bool onChord = chordMember && state.lastChord;
@@ -1942,8 +2050,13 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         if (element.GetAttribute("print-object") == QLatin1String("no"))
             rest->SetVisible(false);
         bar->AddSubObject(rest);
+        if (crossStaff != 0)
+            m_crossStaffRests.emplace_back(rest, crossStaff);
         note = rest;
         state.lastChord = nullptr;
+        const int voiceKey = staff * 16 + voice;
+        state.noteBeforeOfVoice.insert(voiceKey, state.lastNoteOfVoice.value(voiceKey));
+        state.lastNoteOfVoice.insert(voiceKey, rest);
     } else {
         // The written pitch, or the place an unpitched note is shown at.
         QString step;
@@ -2005,14 +2118,20 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         }
         if (state.lastStemDir != 0)
             m_stemDirs.insert(chord, state.lastStemDir);
+        if (crossStaff != 0)
+            m_crossStaffHeads.emplace_back(head, crossStaff);
         note = chord;
         state.lastChord = chord;
+        state.lastChordStaff = staff;
         ReadLyrics(element, chord);
 
         // Ties: a stop ties to the open start of the same key.
         bool tieStart = false;
         bool tieStop = false;
         unsigned char tieKind = 0;
+        // The side the starting tie asks for, and the one the stopping tie's end asks for.
+        unsigned char startSide = 0;
+        unsigned char stopSide = 0;
         for (const auto& child : element.GetChildren()) {
             if (child->GetKind() == MxKind::kTie) {
                 tieStart |= child->GetAttribute("type") == QLatin1String("start");
@@ -2028,8 +2147,29 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
                     const bool starts = child->GetAttribute("type") == QLatin1String("start");
                     tieStart |= starts;
                     tieStop |= child->GetAttribute("type") == QLatin1String("stop");
-                    if (starts)
+                    if (starts) {
                         tieKind = CurveLineKindOf(child->GetAttribute("line-type"));
+                        startSide = CurveSideOf(*child);
+                    } else if (child->GetAttribute("type") == QLatin1String("stop")) {
+                        stopSide = CurveSideOf(*child);
+                    }
+                }
+            }
+        }
+        const int voiceKey = staff * 16 + voice;
+        if (!grace && state.lastNoteOfVoice.value(voiceKey) != chord) {
+            state.noteBeforeOfVoice.insert(voiceKey, state.lastNoteOfVoice.value(voiceKey));
+            state.lastNoteOfVoice.insert(voiceKey, chord);
+        }
+        if (tieStop && !state.openTies.contains(key) && !grace) {
+            // No start is open: the head of the chord before in the voice that sounds the same key.
+            auto* before = qobject_cast<CScStem*>(state.noteBeforeOfVoice.value(voiceKey));
+            for (int h = 0; before && h < before->GetNoteHeadCount(); ++h) {
+                CScNoteHead* from = before->GetNoteHead(h);
+                if (from && from->GetMIDIKey() == key && !m_tiedFrom.contains(from)) {
+                    m_ties.push_back({state.part, from, head, 0, stopSide});
+                    m_tiedFrom.insert(from);
+                    break;
                 }
             }
         }
@@ -2039,13 +2179,20 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
                 CScNoteHead* from = it.value();
                 state.openTies.erase(it);
                 const unsigned char kind = state.openTieKinds.take(key);
-                if (from != head)
-                    m_ties.push_back({state.part, from, head, kind});
+                // The start's side; a stop says it where the start did not.
+                unsigned char side = state.openTieSides.take(key);
+                if (side == 0)
+                    side = stopSide;
+                if (from != head) {
+                    m_ties.push_back({state.part, from, head, kind, side});
+                    m_tiedFrom.insert(from);
+                }
             }
         }
         if (tieStart) {
             state.openTies.insert(key, head);
             state.openTieKinds.insert(key, tieKind);
+            state.openTieSides.insert(key, startSide);
         }
         for (const auto& notations : element.GetChildren()) {
             if (notations->GetKind() != MxKind::kNotations)
@@ -2075,11 +2222,15 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
                 if (slurType == QLatin1String("start")) {
                     state.openSlurs.insert(number, note);
                     state.openSlurKinds.insert(number, CurveLineKindOf(child->GetAttribute("line-type")));
+                    state.openSlurSides.insert(number, CurveSideOf(*child));
                 } else if (slurType == QLatin1String("stop")) {
                     CScBaseNote* from = state.openSlurs.take(number);
                     const unsigned char kind = state.openSlurKinds.take(number);
+                    unsigned char side = state.openSlurSides.take(number);
+                    if (side == 0)
+                        side = CurveSideOf(*child);
                     if (from && from != note)
-                        m_slurs.push_back({state.part, from, note, kind});
+                        m_slurs.push_back({state.part, from, note, kind, side});
                 }
             } else if (child->GetKind() == MxKind::kTuplet) {
                 if (child->GetAttribute("type") == QLatin1String("start") && !tupletStartMark)
@@ -2108,6 +2259,23 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         }
     }
     if (!chordMember && !restElement) {
+        // The lines the note joins towards the one before, where the file gives more than the first level: a
+        // level that begins again below one that continues breaks the inner lines there (sixteenths beamed
+        // as one group with their inner lines in twos).
+        std::map<int, QString> levels;
+        for (const auto& child : element.GetChildren()) {
+            if (child->GetKind() == MxKind::kBeam)
+                levels.emplace(child->GetAttributeInt("number", 1), child->GetText().trimmed());
+        }
+        if (levels.size() > 1) {
+            int joined = 0;
+            for (auto level = levels.find(1); level != levels.end() && level->first == joined + 1 &&
+                                              (level->second == QLatin1String("continue") || level->second == QLatin1String("end"));
+                 ++level)
+                ++joined;
+            if (joined > 0)
+                m_leftBeamLines.emplace_back(note, joined);
+        }
         // The first beam level joins chords from its begin to its end.
         for (const auto& child : element.GetChildren()) {
             if (child->GetKind() != MxKind::kBeam || child->GetAttributeInt("number", 1) != 1)
@@ -2116,7 +2284,9 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
             const QString value = child->GetText();
             if (value == QLatin1String("begin")) {
                 state.openBeams.insert(beamKey, note);
+                state.beamStaffOfVoice.insert(beamVoice, staff);
             } else if (value == QLatin1String("end")) {
+                state.beamStaffOfVoice.remove(beamVoice);
                 CScBaseNote* from = state.openBeams.take(beamKey);
                 if (from && from != note)
                     m_beams.push_back({state.part, from, note});
@@ -2141,6 +2311,7 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
                     open.bracket = tupletStartMark->GetAttribute("bracket");
                     open.lineShape = tupletStartMark->GetAttribute("line-shape");
                     open.showNumber = tupletStartMark->GetAttribute("show-number");
+                    open.placement = tupletStartMark->GetAttribute("placement");
                 }
                 it = state.openTuplets.insert(tupletKey, open);
             }
@@ -2255,6 +2426,10 @@ void Importer::ApplyTimes()
             const long long length = whole * column.up / column.down;
             if ((m == 0 || m_implicitMeasures.contains(m)) && reached > 0 && reached < length)
                 guide->SetUpbeatBar(true);
+            // A measure whose notes run past its meter (a cadenza written into one bar) lasts what they fill:
+            // counted in its meter, its last notes would sound over the next bar's first.
+            if (reached > length)
+                guide->SetFreeTimeBar(true);
         }
         // The score stretches a bar written in another meter than its column to the column's length; a file's
         // durations are already the column's, so every bar counts in the column's meter.
@@ -2307,7 +2482,8 @@ void Importer::ApplyStaffChanges()
                     clef = change.clef;
                 if (change.fifths != 99) {
                     fifths = change.fifths;
-                    major = change.major;
+                    if (change.major >= 0)
+                        major = change.major;
                 }
                 // A hidden signature hides only where it stands.
                 hideKey |= change.hideKey && change.measure == b;

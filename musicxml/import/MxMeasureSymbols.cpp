@@ -525,24 +525,35 @@ void MxMeasureSymbols::LowerToPrintedPitch(CScStaff* staff, const OctaveLine& li
         return;
     for (int m = line.start.measure; m <= line.endMeasure; ++m) {
         CScBar* bar = staff->GetBarAt(m);
-        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-            auto* chord = qobject_cast<CScStem*>(sub);
-            if (!chord)
-                continue;
-            const int time = std::max(0, chord->GetTimePosition());
-            if ((m == line.start.measure && time < line.start.time) || (m == line.endMeasure && time >= line.endTime))
-                continue;
-            // The heads stand in place already: each takes its new place on the staff with its pitch, and
-            // the chord arranges them again (which may reorder them: they are taken first).
-            std::vector<CScNoteHead*> heads;
-            for (int h = 0; h < chord->GetNoteHeadCount(); ++h)
-                heads.push_back(chord->GetNoteHead(h));
-            for (CScNoteHead* head : heads) {
-                head->SetDiat(static_cast<unsigned char>(std::clamp(head->GetDiat() - 7 * octaves, 0, int(CScNoteHead::kMaxDiat))));
-                head->SetMIDIKey(static_cast<unsigned char>(std::clamp(head->GetMIDIKey() - 12 * octaves, 0, 127)));
-                head->UpdatePosY(false, true, false);
+        if (!bar)
+            continue;
+        // The heads printed in this staff: its chords' own, and those its neighbours' chords show here (a
+        // beam between a piano's hands); a head of this staff's chord shown in another stands under that one's.
+        for (CScBar* holder : {bar, bar->GetBarInPrevStaff(), bar->GetBarInNextStaff()}) {
+            for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                auto* chord = qobject_cast<CScStem*>(sub);
+                if (!chord)
+                    continue;
+                const int time = std::max(0, chord->GetTimePosition());
+                if ((m == line.start.measure && time < line.start.time) || (m == line.endMeasure && time >= line.endTime))
+                    continue;
+                // The heads stand in place already: each takes its new place on the staff with its pitch, and
+                // the chord arranges them again (which may reorder them: they are taken first).
+                std::vector<CScNoteHead*> heads;
+                for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
+                    CScNoteHead* head = chord->GetNoteHead(h);
+                    CScBar* shown = head->GetViewBarInStaffStep();
+                    if ((shown ? shown : holder) == bar)
+                        heads.push_back(head);
+                }
+                for (CScNoteHead* head : heads) {
+                    head->SetDiat(static_cast<unsigned char>(std::clamp(head->GetDiat() - 7 * octaves, 0, int(CScNoteHead::kMaxDiat))));
+                    head->SetMIDIKey(static_cast<unsigned char>(std::clamp(head->GetMIDIKey() - 12 * octaves, 0, 127)));
+                    head->UpdatePosY(false, true, false);
+                }
+                if (!heads.empty())
+                    chord->Invalidate();
             }
-            chord->Invalidate();
         }
     }
 }

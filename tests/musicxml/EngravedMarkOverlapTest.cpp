@@ -157,11 +157,12 @@ void CollectBar(std::vector<InkBox>* boxes, CScBar* bar)
                            at + CMPoint(head->GetPosX(), head->GetPosY()), bar);
             }
             // Tuplets and slurs measure themselves on the page; each is taken once, at its first chord. The
-            // box of a slur that goes on in the next system reaches over both and says nothing of its ink.
+            // box of a slur that goes on in the next system reaches over both and says nothing of its ink; a
+            // hidden tuplet (neither bracket nor number) inks nothing.
             const CMPoint chordOnPage = chord->GetAbsolutePos();
             for (int i = 0; i < chord->GetTupletCount(); ++i) {
                 CScTuplet* tuplet = chord->GetTuplet(static_cast<short>(i));
-                if (tuplet && tuplet->GetFirstNote() == chord)
+                if (tuplet && tuplet->GetFirstNote() == chord && tuplet->IsVisible())
                     AddBox(boxes, Ink::kTuplet, tuplet->GetBoundRect(), at - chordOnPage, bar);
             }
             for (int i = 0; i < chord->GetSlurCount(); ++i) {

@@ -56,7 +56,7 @@ int OctaveShiftAt(CScStaff* staff, int barIndex, int time)
 
 } // namespace
 
-QVector<HeardNote> NotesOfScore(CScScore* score)
+QVector<HeardNote> NotesOfScore(CScScore* score, bool voicesOfTheirStaff)
 {
     QVector<HeardNote> notes;
     CScPartList* parts = score->GetPartList();
@@ -70,10 +70,24 @@ QVector<HeardNote> NotesOfScore(CScScore* score)
                     auto* chord = qobject_cast<CScStem*>(sub);
                     if (!chord || chord->IsGrace())
                         continue;
-                    const int shift = OctaveShiftAt(staff, b, chord->GetTimePosition());
                     for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
-                        notes.append({p, s, b, chord->GetTimePosition(), chord->GetDuration(true),
-                                      chord->GetNoteHead(h)->GetMIDIKey() + shift, QString::number(chord->GetVoice())});
+                        // A head shown in another staff of the part (a beam between a piano's hands) counts
+                        // there, under that staff's octave lines, as the page shows it.
+                        CScNoteHead* head = chord->GetNoteHead(h);
+                        int shownStaff = s;
+                        if (CScBar* shown = head->GetViewBarInStaffStep()) {
+                            for (int other = 0; other < part->GetStaffCount(); ++other) {
+                                if (part->GetStaffAt(other) == shown->GetStaff())
+                                    shownStaff = other;
+                            }
+                        }
+                        // Voices are the staff's own: a shown head is of its chord's staff's voice.
+                        QString voice = QString::number(chord->GetVoice());
+                        if (voicesOfTheirStaff && shownStaff != s)
+                            voice = QStringLiteral("%1 of staff %2").arg(voice).arg(s);
+                        const int shift = OctaveShiftAt(part->GetStaffAt(shownStaff), b, chord->GetTimePosition());
+                        notes.append({p, shownStaff, b, chord->GetTimePosition(), chord->GetDuration(true),
+                                      head->GetMIDIKey() + shift, voice});
                     }
                 }
             }

@@ -34,7 +34,10 @@ struct HeardNote
 QString Describe(const HeardNote& n);
 
 // The score's pitched notes, grace notes left out, with the ticks of the score (480 a quarter in an import).
-QVector<HeardNote> NotesOfScore(CScScore* score);
+// A head shown in another staff of its part counts in that staff. Its voice is its chord's number, as a file
+// numbers a voice that crosses staves; with voicesOfTheirStaff, the voice of its chord's staff (a score
+// compared with a score: another staff's voice 1 is not this staff's voice 1).
+QVector<HeardNote> NotesOfScore(CScScore* score, bool voicesOfTheirStaff = false);
 
 // Equal once the voices of each staff are renamed one to one: the file's voice v stands for one voice of
 // the score in all its notes on that staff, and no two file voices share one. Notes alike in all but their

@@ -164,4 +164,31 @@ TEST_F(KeyModeXmlTest, HiddenKeysAndMetersAreWrittenHiddenAndReadBackHidden)
     EXPECT_EQ(KeysOf(&back).join('|').toStdString(), "0 major|0 major|2 minor|2 minor");
 }
 
+// A key that names no mode changes the accidentals and keeps the mode in force: a minor piece that moves to
+// another key stays minor until a key names its mode.
+TEST_F(KeyModeXmlTest, AKeyWithoutAModeKeepsTheModeInForce)
+{
+    const char* const keys[] = {"<fifths>0</fifths><mode>minor</mode>", "<fifths>1</fifths>",
+                                "<fifths>2</fifths><mode>none</mode>", "<fifths>0</fifths><mode>major</mode>",
+                                "<fifths>-1</fifths>"};
+    QByteArray measures;
+    for (int m = 0; m < 5; ++m)
+        measures += "<measure number=\"" + QByteArray::number(m + 1) + "\"><attributes>" +
+                    (m == 0 ? "<divisions>1</divisions>" : "") + "<key>" + keys[m] + "</key>" +
+                    (m == 0 ? "<time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line>"
+                              "</clef>"
+                            : "") +
+                    "</attributes><note><pitch><step>A</step><octave>4</octave></pitch><duration>4</duration>"
+                    "<type>whole</type></note></measure>";
+    auto score = ImportedXml("<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part "
+                             "id=\"P1\"><part-name>Flute</part-name></score-part></part-list><part id=\"P1\">" +
+                             measures + "</part></score-partwise>");
+    ASSERT_TRUE(score);
+    EXPECT_EQ(KeysOf(score.get()).join('|').toStdString(), "0 minor|1 minor|2 minor|0 major|-1 major");
+    auto root = Exported(score.get());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(SignaturesWritten(*root).filter(QStringLiteral(":key")).join(' ').toStdString(),
+              "1:key 0 minor 2:key 1 minor 3:key 2 minor 4:key 0 major 5:key -1 major");
+}
+
 } // namespace

@@ -6,10 +6,13 @@
 #include "musicxml/tree/MxElement.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+
+#include <QStringList>
 
 #include <vector>
 
@@ -19,7 +22,7 @@ using namespace mxtest;
 using MusicXmlCrossStaff = kit::ScoreTest;
 
 // A piano bar: four beamed eighths in the right hand, then a half rest; a whole note in the left hand.
-QByteArray PianoBar()
+QByteArray PianoBar(const char* const staffOfEighth[4] = nullptr, const QByteArray& chordNote = QByteArray())
 {
     QByteArray eighths;
     const char* const steps[] = {"G", "E", "C", "E"};
@@ -27,9 +30,9 @@ QByteArray PianoBar()
     for (int k = 0; k < 4; ++k)
         eighths += QByteArray("<note><pitch><step>") + steps[k] +
                    "</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice><type>eighth</"
-                   "type><staff>1</staff>"
-                   "<beam number=\"1\">" +
-                   beams[k] + "</beam></note>";
+                   "type><staff>" +
+                   (staffOfEighth ? staffOfEighth[k] : "1") + "</staff><beam number=\"1\">" + beams[k] + "</beam></note>" +
+                   (k == 0 ? chordNote : QByteArray());
     return "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part "
            "id=\"P1\"><part-name>"
            "Piano</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
@@ -100,6 +103,140 @@ TEST_F(MusicXmlCrossStaff, HeadsShownInTheOtherStaffAreWrittenThereAtTheirPitchI
     for (int k = 1; k < 4; ++k)
         EXPECT_EQ(TextOf(notes[k], {MxKind::kVoice}), TextOf(notes[0], {MxKind::kVoice}));
     EXPECT_NE(TextOf(notes[4], {MxKind::kVoice}), TextOf(notes[0], {MxKind::kVoice}));
+}
+
+// What the writer gives for heads shown across (and what pages give for a beam between the hands): the notes
+// of the right hand's beam that the file puts in the left hand's staff.
+TEST_F(MusicXmlCrossStaff, BeamedAndChordNotesInTheNextStaffStayInTheirChordAndBeamShownAcross)
+{
+    const char* const staves[] = {"1", "2", "2", "1"};
+    // The first eighth's chord has a second note in the left hand's staff.
+    const QByteArray chordNote = "<note><chord/><pitch><step>A</step><octave>3</octave></pitch><duration>1</duration>"
+                                 "<voice>1</voice><type>eighth</type><staff>2</staff></note>";
+    auto score = ImportedXml(PianoBar(staves, chordNote));
+    ASSERT_TRUE(score);
+    ASSERT_EQ(score->GetStaffCount(), 2);
+    CScBar* right = score->GetStaffAt(0)->GetBarAt(0);
+    CScBar* left = score->GetStaffAt(1)->GetBarAt(0);
+    ASSERT_TRUE(right && left);
+    std::vector<CScStem*> chords;
+    for (CScObject* sub = right->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* stem = qobject_cast<CScStem*>(sub))
+            chords.push_back(stem);
+    }
+    ASSERT_EQ(chords.size(), 4u);
+    // One beam over the four eighths, all in one voice.
+    ASSERT_NE(chords[0]->GetBeam(), nullptr);
+    for (CScStem* chord : chords) {
+        EXPECT_EQ(chord->GetBeam(), chords[0]->GetBeam());
+        EXPECT_EQ(chord->GetVoice(), chords[0]->GetVoice());
+    }
+    // Sounding keys as written; the heads the file put in staff 2 show there.
+    const std::vector<std::vector<std::pair<int, bool>>> heads = {
+        {{67, false}, {57, true}}, {{64, true}}, {{60, true}}, {{64, false}}};
+    for (size_t k = 0; k < chords.size(); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(chords[k]->GetNoteHeadCount(), static_cast<int>(heads[k].size()));
+        for (size_t h = 0; h < heads[k].size(); ++h) {
+            CScNoteHead* head = chords[k]->GetNoteHead(static_cast<int>(h));
+            EXPECT_EQ(head->GetMIDIKey(), heads[k][h].first);
+            EXPECT_EQ(head->GetViewBarInStaffStep(), heads[k][h].second ? left : nullptr);
+        }
+    }
+    // The left hand keeps its whole note alone.
+    int leftChords = 0;
+    for (CScObject* sub = left->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        leftChords += qobject_cast<CScStem*>(sub) ? 1 : 0;
+    EXPECT_EQ(leftChords, 1);
+
+    // Written again, the file has the same shape.
+    auto root = Exported(score.get());
+    ASSERT_TRUE(root);
+    const auto notes = PitchedNotes(*root);
+    ASSERT_EQ(notes.size(), 6u);
+    const char* const written[] = {"1", "2", "2", "2", "1", "2"};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(TextOf(notes[k], {MxKind::kStaff}), QLatin1String(written[k])) << k;
+}
+
+// A bar whose upper staff holds only heads of the lower staff's beam: written again, those heads fill the upper
+// staff, and no rest is set beside them.
+TEST_F(MusicXmlCrossStaff, AStaffFilledOnlyByHeadsShownFromTheOtherGetsNoRest)
+{
+    QByteArray notes;
+    const char* const steps[] = {"G", "B", "D", "F"};
+    const char* const octaves[] = {"3", "3", "4", "4"};
+    const char* const staves[] = {"2", "2", "1", "1"};
+    const char* const beams[] = {"begin", "continue", "continue", "end"};
+    for (int k = 0; k < 4; ++k)
+        notes += QByteArray("<note><pitch><step>") + steps[k] + "</step><octave>" + octaves[k] +
+                 "</octave></pitch><duration>2</duration><voice>1</voice><type>quarter</type><staff>" + staves[k] +
+                 "</staff><beam number=\"1\">" + beams[k] + "</beam></note>";
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\"><part-name>Piano"
+        "</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>2"
+        "</divisions><time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves><clef number=\"1\">"
+        "<sign>G</sign><line>2</line></clef><clef number=\"2\"><sign>F</sign><line>4</line></clef></attributes>" +
+        notes + "</measure></part></score-partwise>";
+    auto score = ImportedXml(xml);
+    ASSERT_TRUE(score);
+    auto root = Exported(score.get());
+    ASSERT_TRUE(root);
+    const MxElement* measure = root->Find(MxKind::kMeasure);
+    ASSERT_TRUE(measure);
+    QStringList written;
+    for (const auto& child : measure->GetChildren()) {
+        if (child->GetKind() != MxKind::kNote)
+            continue;
+        const QString what = child->GetChild(MxKind::kRest) ? QStringLiteral("rest")
+                                                            : TextOf(child.get(), {MxKind::kPitch, MxKind::kStep});
+        written << TextOf(child.get(), {MxKind::kStaff}) + QLatin1Char(':') + what;
+    }
+    EXPECT_EQ(written.join(QLatin1Char(' ')).toStdString(), "2:G 2:B 1:D 1:F");
+}
+
+// A rest inside the right hand's beam that the file puts in the left hand's staff stays in the right hand's
+// voice, shown in the left hand's staff, and is written there again.
+TEST_F(MusicXmlCrossStaff, ARestInsideABeamInTheNextStaffStaysInItsVoiceShownAcross)
+{
+    const QByteArray notes =
+        "<note><pitch><step>G</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice><type>eighth"
+        "</type><staff>1</staff><beam number=\"1\">begin</beam></note>"
+        "<note><rest/><duration>1</duration><voice>1</voice><type>eighth</type><staff>2</staff></note>"
+        "<note><pitch><step>E</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice><type>eighth"
+        "</type><staff>1</staff><beam number=\"1\">end</beam></note>"
+        "<note><rest/><duration>5</duration><voice>1</voice><type>half</type><dot/><dot/><staff>1</staff></note>"
+        "<backup><duration>8</duration></backup><note><pitch><step>C</step><octave>3</octave></pitch>"
+        "<duration>8</duration><voice>5</voice><type>whole</type><staff>2</staff></note>";
+    auto score = ImportedXml(
+        "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\"><part-name>Piano"
+        "</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>2"
+        "</divisions><time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves><clef number=\"1\">"
+        "<sign>G</sign><line>2</line></clef><clef number=\"2\"><sign>F</sign><line>4</line></clef></attributes>" +
+        notes + "</measure></part></score-partwise>");
+    ASSERT_TRUE(score);
+    CScBar* right = score->GetStaffAt(0)->GetBarAt(0);
+    CScBar* left = score->GetStaffAt(1)->GetBarAt(0);
+    QStringList rights;
+    for (CScObject* sub = right->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* rest = qobject_cast<CScRest*>(sub))
+            rights << QStringLiteral("rest@%1%2").arg(rest->GetTimePosition()).arg(rest->GetViewBarInStaffStep() == left ? " across" : "");
+    }
+    EXPECT_EQ(rights.join(QLatin1Char(' ')).toStdString(), "rest@240 across rest@720");
+
+    auto root = Exported(score.get());
+    ASSERT_TRUE(root);
+    QStringList written;
+    const MxElement* measure = root->Find(MxKind::kMeasure);
+    ASSERT_TRUE(measure);
+    for (const auto& child : measure->GetChildren()) {
+        if (child->GetKind() == MxKind::kNote && child->GetChild(MxKind::kRest))
+            written << TextOf(child.get(), {MxKind::kStaff}) + QLatin1Char('/') + TextOf(child.get(), {MxKind::kVoice});
+    }
+    // The first rest in staff 2, in the right hand's voice.
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(written[0].section(QLatin1Char('/'), 0, 0), QLatin1String("2"));
+    EXPECT_EQ(written[0].section(QLatin1Char('/'), 1), written[1].section(QLatin1Char('/'), 1));
 }
 
 } // namespace

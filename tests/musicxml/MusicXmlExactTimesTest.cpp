@@ -2,16 +2,22 @@
 // values no fixed number of divisions holds, and the corpus scores, compared event by event in exact
 // fractions of a quarter, and every written measure held to its meter.
 
+#include "SchemaCheck.h"
 #include "kit/score/ScoreBuilder.h"
 #include "musicxml/CMusicXML3.h"
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxReader.h"
 #include "musicxml/tree/MxWriter.h"
+#include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 
 #include <QDir>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -296,6 +302,55 @@ TEST_F(MusicXmlExactTimes, CorpusScoresKeepEveryEventAndNoMeasureOutgrowsItsMete
             for (int i = 0; i < expected.size(); ++i)
                 ASSERT_EQ(actual[i].toStdString(), expected[i].toStdString()) << file.toStdString();
         }
+    }
+}
+
+// A divisions element that holds no positive number keeps the unit in force: the notes after it last what
+// they did before it.
+TEST_F(MusicXmlExactTimes, ADivisionsOfNoPositiveNumberKeepsTheUnitInForce)
+{
+    for (const char* divisions : {"0", "-1", ""}) {
+        SCOPED_TRACE(divisions);
+        const QByteArray second = "<measure number=\"2\"><attributes><divisions>" + QByteArray(divisions) +
+                                  "</divisions></attributes>" + Note("C", 2, "quarter") + Note("D", 2, "quarter") +
+                                  Note("E", 4, "half") + "</measure>";
+        auto score = mxtest::ImportedXml(Document({"<measure number=\"1\">" + Attributes(2, 4, 4) +
+                                                   Note("C", 8, "whole") + "</measure>" + second}));
+        ASSERT_TRUE(score);
+        QStringList times;
+        for (CScObject* sub = score->GetStaffAt(0)->GetBarAt(1)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* chord = qobject_cast<CScStem*>(sub))
+                times << QStringLiteral("%1+%2").arg(chord->GetTimePosition()).arg(chord->GetDuration(true));
+        }
+        EXPECT_EQ(times.join(' ').toStdString(), "0+480 480+480 960+960");
+    }
+}
+
+// A measure whose notes run past its meter lasts what they fill, so its last note sounds its full value; a
+// measure its notes fill exactly keeps counting in its meter.
+TEST_F(MusicXmlExactTimes, AMeasureLongerThanItsMeterLastsWhatItsNotesFill)
+{
+    for (int quarters : {4, 5}) {
+        SCOPED_TRACE(quarters);
+        static const char* const kSteps[] = {"C", "D", "E", "F", "G"};
+        QByteArray first;
+        for (int k = 0; k < quarters; ++k)
+            first += Note(kSteps[k], 1, "quarter");
+        auto score = mxtest::ImportedXml(Document({"<measure number=\"1\">" + Attributes(1, 4, 4) + first +
+                                                   "</measure><measure number=\"2\">" + Note("C", 4, "whole") +
+                                                   "</measure>"}));
+        ASSERT_TRUE(score);
+        CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
+        CScStem* last = nullptr;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* chord = qobject_cast<CScStem*>(sub))
+                last = chord;
+        }
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->GetTimePosition(), 480 * (quarters - 1));
+        EXPECT_EQ(last->GetSoundingDuration(), 480);
+        EXPECT_EQ(bar->GetSuperGuideBar()->IsFreeTimeBar(), quarters > 4);
+        EXPECT_FALSE(score->GetStaffAt(0)->GetBarAt(1)->GetSuperGuideBar()->IsFreeTimeBar());
     }
 }
 

@@ -247,4 +247,77 @@ TEST_F(MusicXmlExportNoteLook, EveryLevelOfABeamIsWrittenAsItIsDrawn)
         EXPECT_EQ(beams(written[i]), QLatin1String(expected[i])) << "note " << i + 1;
 }
 
+// A beam's inner lines broken where the file begins them again (sixteenths in twos, thirty-seconds in fours
+// under one sixteenth line) are read broken there and written so again.
+TEST_F(MusicXmlExportNoteLook, InnerBeamLinesTheFileBreaksStayBroken)
+{
+    const struct
+    {
+        const char* name;
+        const char* type;
+        std::vector<QStringList> levels; // per note, the values of levels 1, 2, ...
+    } kCases[] = {
+        {"sixteenths in twos",
+         "16th",
+         {{"begin", "begin"}, {"continue", "end"}, {"continue", "begin"}, {"end", "end"}}},
+        {"thirty-seconds in fours under a sixteenth line",
+         "32nd",
+         {{"begin", "begin", "begin"},
+          {"continue", "continue", "continue"},
+          {"continue", "continue", "continue"},
+          {"continue", "continue", "end"},
+          {"continue", "continue", "begin"},
+          {"continue", "continue", "continue"},
+          {"continue", "continue", "continue"},
+          {"end", "end", "end"}}},
+        {"thirty-seconds with the sixteenth line broken",
+         "32nd",
+         {{"begin", "begin", "begin"},
+          {"continue", "continue", "continue"},
+          {"continue", "continue", "continue"},
+          {"continue", "end", "end"},
+          {"continue", "begin", "begin"},
+          {"continue", "continue", "continue"},
+          {"continue", "continue", "continue"},
+          {"end", "end", "end"}}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        QByteArray notes;
+        QStringList expected;
+        for (const QStringList& levels : c.levels) {
+            QByteArray beams;
+            QStringList written;
+            for (int l = 0; l < levels.size(); ++l) {
+                beams += "<beam number=\"" + QByteArray::number(l + 1) + "\">" + levels[l].toUtf8() + "</beam>";
+                written << QStringLiteral("%1 %2").arg(l + 1).arg(levels[l]);
+            }
+            notes += "<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><type>" +
+                     QByteArray(c.type) + "</type>" + beams + "</note>";
+            expected << written.join(QStringLiteral(", "));
+        }
+        const int notesPerQuarter = QByteArray(c.type) == "16th" ? 4 : 8;
+        const QByteArray file = "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part "
+                                "id=\"P1\"><part-name>A</part-name></score-part></part-list><part id=\"P1\"><measure "
+                                "number=\"1\"><attributes><divisions>" +
+                                QByteArray::number(notesPerQuarter) +
+                                "</divisions><time><beats>1</beats><beat-type>4</beat-type></time></attributes>" +
+                                notes + "</measure></part></score-partwise>";
+        auto score = ImportedXml(file);
+        ASSERT_TRUE(score);
+        auto root = Exported(score.get());
+        ASSERT_TRUE(root);
+        const auto written = NotesOf(*root);
+        ASSERT_EQ(written.size(), c.levels.size());
+        for (size_t i = 0; i < written.size(); ++i) {
+            QStringList levels;
+            for (const auto& child : written[i]->GetChildren())
+                if (child->GetKind() == MxKind::kBeam)
+                    levels << child->GetAttribute("number") + QLatin1Char(' ') + child->GetText();
+            EXPECT_EQ(levels.join(QStringLiteral(", ")).toStdString(), expected[static_cast<int>(i)].toStdString())
+                << "note " << i + 1;
+        }
+    }
+}
+
 } // namespace

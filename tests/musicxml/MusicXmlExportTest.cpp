@@ -1037,7 +1037,7 @@ TEST_F(MusicXmlExport, TheSuiteSurvivesARoundTrip)
         CScScore second;
         CMusicXML3 again(&second);
         ASSERT_TRUE(again.ReadBytes(bytes, name)) << again.GetErrorText().toStdString();
-        const ::testing::AssertionResult result = SameNotes(NotesOfScore(&first), NotesOfScore(&second));
+        const ::testing::AssertionResult result = SameNotes(NotesOfScore(&first, true), NotesOfScore(&second, true));
         if (result)
             ++same;
         else

@@ -22,8 +22,10 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -221,6 +223,165 @@ TEST_F(MusicXmlSlurs, DashedAndDottedLinesKeepTheirLineTypeThroughAWriteAndARead
     CMusicXML3 rereader(&again);
     ASSERT_TRUE(rereader.ReadBytes(bytes, QStringLiteral("33a again"))) << rereader.GetErrorText().toStdString();
     EXPECT_EQ(LineTypesOf(&again).join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
+// One bar of four quarters: a slur from the first to the second note and a tie from the third to the fourth
+// (both G4), each with the given attributes on its start and its stop.
+QByteArray CurvesBar(const QString& startAttributes, const QString& stopAttributes)
+{
+    const char* const steps[] = {"E", "F", "G", "G"};
+    QString notes;
+    for (int k = 0; k < 4; ++k) {
+        QString notations;
+        if (k == 0)
+            notations = QStringLiteral("<slur type=\"start\" number=\"1\" %1/>").arg(startAttributes);
+        else if (k == 1)
+            notations = QStringLiteral("<slur type=\"stop\" number=\"1\" %1/>").arg(stopAttributes);
+        else if (k == 2)
+            notations = QStringLiteral("<tied type=\"start\" %1/>").arg(startAttributes);
+        else
+            notations = QStringLiteral("<tied type=\"stop\" %1/>").arg(stopAttributes);
+        notes += QStringLiteral("<note><pitch><step>%1</step><octave>4</octave></pitch><duration>1</duration>%2"
+                                "<voice>1</voice><type>quarter</type><notations>%3</notations></note>")
+                     .arg(QLatin1String(steps[k]),
+                          k == 2 ? QStringLiteral("<tie type=\"start\"/>")
+                                 : k == 3 ? QStringLiteral("<tie type=\"stop\"/>") : QString(),
+                          notations);
+    }
+    return ("<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\"><part-name>"
+            "Flute</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+            "<divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign>"
+            "<line>2</line></clef></attributes>" +
+            notes + "</measure></part></score-partwise>")
+        .toUtf8();
+}
+
+struct Curves
+{
+    CScSlur* slur = nullptr;
+    CScTie* tie = nullptr;
+};
+
+Curves CurvesOf(CScScore* score)
+{
+    Curves curves;
+    for (CScObject* sub = score->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* chord = qobject_cast<CScStem*>(sub);
+        if (!chord)
+            continue;
+        if (chord->GetSlurCount() > 0 && !curves.slur)
+            curves.slur = chord->GetSlur(0);
+        if (CScNoteHead* head = chord->GetFirstNoteHead(); head && head->GetTieCount() > 0 && !curves.tie)
+            curves.tie = head->GetTie(0);
+    }
+    return curves;
+}
+
+TEST_F(MusicXmlSlurs, SlursAndTiesKeepTheSideTheyBendToThroughAReadAndAWrite)
+{
+    const struct
+    {
+        const char* start;
+        const char* stop;
+        unsigned char side; // 1 above, 2 below
+    } kCases[] = {
+        {"orientation=\"over\"", "", 1},
+        {"orientation=\"under\"", "", 2},
+        {"placement=\"above\"", "", 1},
+        {"placement=\"below\"", "", 2},
+        // A stop says the side where its start did not; the shape wins over the place.
+        {"", "orientation=\"over\"", 1},
+        {"", "orientation=\"under\"", 2},
+        {"placement=\"below\" orientation=\"over\"", "", 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.start) + " / " + c.stop);
+        auto score = mxtest::ImportedXml(CurvesBar(QLatin1String(c.start), QLatin1String(c.stop)));
+        ASSERT_TRUE(score);
+        Curves read = CurvesOf(score.get());
+        ASSERT_TRUE(read.slur && read.tie);
+        EXPECT_EQ(read.slur->GetCurveDirection(), c.side);
+        EXPECT_EQ(read.tie->GetCurveDirection(), c.side);
+
+        CMusicXML3 writer(score.get());
+        const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+        EXPECT_TRUE(mxtest::IsSchemaValid(bytes));
+        const QString xml = QString::fromUtf8(bytes);
+        const QString orientation = QLatin1String(c.side == 1 ? "over" : "under");
+        for (const char* element : {"slur", "tied"}) {
+            for (const char* type : {"start", "stop"}) {
+                EXPECT_EQ(xml.count(QRegularExpression(QStringLiteral("<%1 type=\"%2\"[^>]*orientation=\"%3\"")
+                                                           .arg(QLatin1String(element), QLatin1String(type), orientation))),
+                          1)
+                    << element << " " << type << "\n"
+                    << xml.toStdString();
+            }
+        }
+        auto again = mxtest::ImportedXml(bytes);
+        ASSERT_TRUE(again);
+        Curves reread = CurvesOf(again.get());
+        ASSERT_TRUE(reread.slur && reread.tie);
+        EXPECT_EQ(reread.slur->GetCurveDirection(), c.side);
+        EXPECT_EQ(reread.tie->GetCurveDirection(), c.side);
+    }
+}
+
+// A tie stop whose start the file left out ties to the head of the chord before in its voice that sounds the
+// same key; with no such head (another key, a rest before it) nothing is tied.
+TEST_F(MusicXmlSlurs, ATieStopWithoutItsStartTiesToTheChordBeforeOfTheSameKey)
+{
+    auto note = [](const char* step, bool chord = false, bool stop = false) {
+        return QByteArray("<note>") + (chord ? "<chord/>" : "") + "<pitch><step>" + step +
+               "</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice><type>quarter</type>" +
+               (stop ? "<notations><tied type=\"stop\"/></notations>" : "") + "</note>";
+    };
+    const QByteArray rest = "<note><rest/><duration>1</duration><voice>1</voice><type>quarter</type></note>";
+    const struct
+    {
+        const char* name;
+        QByteArray notes;
+        const char* ties; // "from-to" by chord index in the bar and MIDI key
+    } kCases[] = {
+        {"same key", note("G") + note("G", false, true) + note("A") + note("B"), "0:67-1:67"},
+        {"a chord's matching head", note("E") + note("G", true) + note("G", false, true) + note("A") + note("B"),
+         "0:67-1:67"},
+        {"another key", note("F") + note("G", false, true) + note("A") + note("B"), ""},
+        {"a rest before", note("G") + rest + note("G", false, true) + note("A"), ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto score = mxtest::ImportedXml(
+            "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\"><part-name>"
+            "Flute</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+            "<divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign>"
+            "<line>2</line></clef></attributes>" +
+            c.notes + "</measure></part></score-partwise>");
+        ASSERT_TRUE(score);
+        std::vector<CScStem*> chords;
+        for (CScObject* sub = score->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* chord = qobject_cast<CScStem*>(sub))
+                chords.push_back(chord);
+        }
+        auto indexOf = [&chords](CScStem* chord) {
+            return static_cast<int>(std::find(chords.begin(), chords.end(), chord) - chords.begin());
+        };
+        QStringList ties;
+        for (CScStem* chord : chords) {
+            for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
+                CScNoteHead* head = chord->GetNoteHead(h);
+                for (int t = 0; t < head->GetTieCount(); ++t) {
+                    CScTie* tie = head->GetTie(static_cast<short>(t));
+                    if (tie && tie->GetStartNoteHead() == head && tie->GetEndNoteHead())
+                        ties << QStringLiteral("%1:%2-%3:%4")
+                                    .arg(indexOf(chord))
+                                    .arg(head->GetMIDIKey())
+                                    .arg(indexOf(tie->GetEndNoteHead()->GetSuperStem()))
+                                    .arg(tie->GetEndNoteHead()->GetMIDIKey());
+                }
+            }
+        }
+        EXPECT_EQ(ties.join(QLatin1Char(' ')).toStdString(), c.ties);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxWriter.h"
 #include "score/connectors/CScTuplet.h"
+#include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
@@ -91,6 +92,94 @@ TEST_F(MusicXmlTuplets, TheStylesSuiteFileKeepsEveryBracketAndNumberThroughAWrit
     CMusicXML3 rereader(&again);
     ASSERT_TRUE(rereader.ReadBytes(bytes, QStringLiteral("23b again"))) << rereader.GetErrorText().toStdString();
     EXPECT_EQ(TupletsOf(&again).join(QStringLiteral(", ")).toStdString(), tuplets.join(QStringLiteral(", ")).toStdString());
+}
+
+// A 2/4 bar of two eighth triplets, the first one's start mark with the given attributes.
+QByteArray TripletsBar(const QByteArray& startAttributes)
+{
+    QByteArray notes;
+    for (int k = 0; k < 6; ++k) {
+        QByteArray notations;
+        if (k == 0)
+            notations = "<notations><tuplet type=\"start\" " + startAttributes + "/></notations>";
+        else if (k == 2 || k == 5)
+            notations = "<notations><tuplet type=\"stop\"/></notations>";
+        else if (k == 3)
+            notations = "<notations><tuplet type=\"start\"/></notations>";
+        notes += "<note><pitch><step>B</step><octave>4</octave></pitch><duration>2</duration><voice>1</voice>"
+                 "<type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
+                 "</time-modification>" +
+                 notations + "</note>";
+    }
+    return "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\"><part-name>"
+           "Flute</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>3"
+           "</divisions><time><beats>2</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line>"
+           "</clef></attributes>" +
+           notes + "</measure></part></score-partwise>";
+}
+
+// The side of each tuplet of the first staff, in the order of its first note: "above below".
+QString SidesOf(CScScore* score)
+{
+    std::set<const CScTuplet*> seen;
+    QStringList sides;
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        for (int i = 0; note && i < note->GetTupletCount(); ++i) {
+            CScTuplet* tuplet = note->GetTuplet(static_cast<short>(i));
+            if (tuplet && seen.insert(tuplet).second)
+                sides << QLatin1String(tuplet->GetPlacement() == 1 ? "above" : "below");
+        }
+    }
+    return sides.join(QLatin1Char(' '));
+}
+
+TEST_F(MusicXmlTuplets, ATupletKeepsTheSideItIsDrawnOnThroughAReadAndAWrite)
+{
+    // B4 takes a stem down: a tuplet without a placement stands below, on the stem side.
+    const struct
+    {
+        const char* attributes;
+        bool flip; // turned to the other side (the user's flip) before the write
+        const char* sides;
+    } kCases[] = {
+        {"", false, "below below"},
+        {"placement=\"above\"", false, "above below"},
+        {"placement=\"below\"", false, "below below"},
+        {"", true, "above below"},
+        {"placement=\"above\"", true, "below below"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.attributes) + (c.flip ? " flipped" : ""));
+        auto score = mxtest::ImportedXml(TripletsBar(c.attributes));
+        ASSERT_TRUE(score);
+        if (c.flip) {
+            CScBaseNote* first = nullptr;
+            for (CScObject* sub = score->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub && !first;
+                 sub = sub->GetNextObject())
+                first = qobject_cast<CScBaseNote*>(sub);
+            ASSERT_TRUE(first && first->GetTupletCount() > 0);
+            first->GetTuplet(0)->SetAttribute(MakeActionCode("BaPl"), 0, nullptr);
+        }
+        const QString sides = SidesOf(score.get());
+        EXPECT_EQ(sides.toStdString(), c.sides);
+
+        CMusicXML3 writer(score.get());
+        const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+        EXPECT_TRUE(mxtest::IsSchemaValid(bytes));
+        QStringList written;
+        for (int at = bytes.indexOf("<tuplet type=\"start\""); at >= 0; at = bytes.indexOf("<tuplet type=\"start\"", at + 1)) {
+            const QByteArray mark = bytes.mid(at, bytes.indexOf('>', at) - at);
+            written << QLatin1String(mark.contains("placement=\"above\"")   ? "above"
+                                     : mark.contains("placement=\"below\"") ? "below"
+                                                                            : "none");
+        }
+        EXPECT_EQ(written.join(QLatin1Char(' ')).toStdString(), c.sides);
+        auto again = mxtest::ImportedXml(bytes);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(SidesOf(again.get()).toStdString(), c.sides);
+    }
 }
 
 } // namespace

@@ -123,7 +123,7 @@ TEST_F(PartListRoundTrip, SuiteFilesKeepTheirPartsHeaderAndPaper)
         CMusicXML3 again(&second);
         ASSERT_TRUE(again.ReadBytes(bytes, QString::fromLatin1(name))) << again.GetErrorText().toStdString();
         EXPECT_EQ(CarriedValues(&second).join('\n').toStdString(), CarriedValues(&first).join('\n').toStdString());
-        EXPECT_TRUE(SameNotes(NotesOfScore(&first), NotesOfScore(&second)));
+        EXPECT_TRUE(SameNotes(NotesOfScore(&first, true), NotesOfScore(&second, true)));
     }
 }
 
@@ -238,7 +238,7 @@ TEST_F(PartListRoundTrip, ChannelProgramVolumePanAndTranspositionMapBothWays)
     CScScore again;
     CMusicXML3 rereader(&again);
     ASSERT_TRUE(rereader.ReadBytes(MxWriter::ToBytes(*root), QStringLiteral("again.xml")));
-    EXPECT_TRUE(SameNotes(NotesOfScore(&score), NotesOfScore(&again)));
+    EXPECT_TRUE(SameNotes(NotesOfScore(&score, true), NotesOfScore(&again, true)));
 }
 
 // The channel the file names is the one the score plays: the part's automatic channel once the score has
