@@ -319,6 +319,31 @@ TEST_F(ToolDialogsTest, TheTupletUserTextFieldOpensWithItsTextSelected)
     EXPECT_EQ(dialog.UserTextEdit()->selectedText(), QStringLiteral("5"));
 }
 
+// "Other" hands the first number box the focus; back on "Default", the numbers of the kind the kind box
+// shows return to the number boxes, and OK gives the tuplet that kind.
+TEST_F(ToolDialogsTest, BackOnADefaultTupletKindItsNumbersReturnToTheNumberBoxes)
+{
+    CScTuplet* pTuplet = MakeTriplet(Bar(0));
+    ASSERT_NE(pTuplet, nullptr);
+    CDlgTuplet dialog(&Window());
+    dialog.Init(m_pScore.get(), pTuplet);
+    dialog.OtherButton()->click();
+    EXPECT_TRUE(dialog.FirstNumberBox()->isEnabled());
+    EXPECT_FALSE(dialog.StandardBox()->isEnabled());
+    EXPECT_EQ(dialog.focusWidget(), dialog.FirstNumberBox());
+    dialog.FirstNumberBox()->setValue(7);
+    dialog.SecondNumberBox()->setValue(5);
+    // The same length as the triplet's, so the bar takes it.
+    dialog.StandardBox()->setCurrentIndex(4); // Sextuplet, 6:4
+    dialog.StandardButton()->click();
+    EXPECT_EQ(dialog.FirstNumberBox()->value(), 6);
+    EXPECT_EQ(dialog.SecondNumberBox()->value(), 4);
+    EXPECT_FALSE(dialog.FirstNumberBox()->isEnabled());
+    dialog.on_pushButton_OK_clicked();
+    EXPECT_EQ(pTuplet->GetKindA(), 6);
+    EXPECT_EQ(pTuplet->GetKindB(), 4);
+}
+
 // Defaults from an older preferences file may hold numbers the number boxes cannot show; they show and are
 // stored again within 1..99, and a later change of one number keeps the other as shown.
 TEST_F(ToolDialogsTest, TupletDefaultsOutOfRangeShowAndAreStoredClamped)
