@@ -155,22 +155,25 @@ CDlgTuplet::CDlgTuplet(QWidget* parent) : QDialog(parent)
 
     connect(buttonBox, &QDialogButtonBox::accepted, this, &CDlgTuplet::on_pushButton_OK_clicked);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(radioButton_TupletStandard, &QRadioButton::clicked, this, &CDlgTuplet::OnKindChosen);
-    connect(radioButton_TupletNoneStandard, &QRadioButton::clicked, this, &CDlgTuplet::OnKindChosen);
+    for (QRadioButton* button : {radioButton_TupletStandard, radioButton_TupletNoneStandard})
+        connect(button, &QRadioButton::clicked, this, [this, button]() { OnCmd_TupletType(button); });
     connect(comboBox_StandardTupletType, QOverload<int>::of(&QComboBox::activated), this,
-            &CDlgTuplet::OnStandardKind);
-    connect(checkBox_TupletVisible, &QCheckBox::toggled, this, &CDlgTuplet::UpdateEnabling);
-    connect(checkBox_UserVisible, &QCheckBox::toggled, this, &CDlgTuplet::UpdateEnabling);
-    // Every choice shows at once in the preview.
-    for (QSpinBox* box : {spinBox_TupletValue1, spinBox_TupletValue2})
-        connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &CDlgTuplet::UpdatePreviewTuplet);
+            &CDlgTuplet::OnCmd_StandardTupletType);
+    connect(spinBox_TupletValue1, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            [this]() { OnCmd_NoneStandardTupletType(0); });
+    connect(spinBox_TupletValue2, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            [this]() { OnCmd_NoneStandardTupletType(1); });
+    // The looks follow the current item, whether chosen by mouse, by key or set by a caller.
     for (QComboBox* box : {comboBox_StandardTupletType, comboBox_BraceDispType, comboBox_NumDispType})
-        connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CDlgTuplet::UpdatePreviewTuplet);
-    for (QCheckBox* box : {checkBox_TupletVisible, checkBox_SecondNum_Visible, checkBox_ToNoteHead_Visible,
-                           checkBox_UserVisible})
-        connect(box, &QCheckBox::toggled, this, &CDlgTuplet::UpdatePreviewTuplet);
-    connect(radioButton_TupletStandard, &QRadioButton::toggled, this, &CDlgTuplet::UpdatePreviewTuplet);
-    connect(lineEdit_TupletString, &QLineEdit::textChanged, this, &CDlgTuplet::UpdatePreviewTuplet);
+        connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CDlgTuplet::OnCmd_TupletDisp);
+    connect(checkBox_ToNoteHead_Visible, &QCheckBox::stateChanged, this, &CDlgTuplet::OnCmd_TupletDisp);
+    connect(checkBox_TupletVisible, &QCheckBox::stateChanged, this, &CDlgTuplet::OnCmd_TupletVisible);
+    connect(checkBox_SecondNum_Visible, &QCheckBox::stateChanged, this,
+            &CDlgTuplet::on_checkBox_SecondNum_Visible_stateChanged);
+    connect(checkBox_UserVisible, &QCheckBox::stateChanged, this,
+            &CDlgTuplet::on_checkBox_UserVisible_stateChanged);
+    connect(lineEdit_TupletString, &QLineEdit::textChanged, this, &CDlgTuplet::OnCmd_TupletString);
+    connect(checkBox_Apply_to_all_tuplets, &QCheckBox::stateChanged, this, &CDlgTuplet::OnCmd_ApplyToAllTuplets);
     m_pPreviewTuplet = new CScTuplet(nullptr);
     radioButton_TupletStandard->setChecked(true);
     comboBox_StandardTupletType->setCurrentIndex(1);
@@ -188,8 +191,27 @@ CDlgTuplet::~CDlgTuplet()
 
 void CDlgTuplet::Init(CScObject* score, CScObject* tuplet)
 {
+    m_bInitialized = false;
     m_pScore = qobject_cast<CScScore*>(score);
-    m_pTuplet = qobject_cast<CScTuplet*>(tuplet);
+    if (tuplet)
+        m_pTuplet = qobject_cast<CScTuplet*>(tuplet);
+    LoadControls();
+}
+
+void CDlgTuplet::LoadControls()
+{
+    ReadValues();
+    UpdateEnabling();
+    UpdatePreviewTuplet();
+    if (checkBox_UserVisible->isChecked()) {
+        lineEdit_TupletString->setFocus();
+        lineEdit_TupletString->selectAll();
+    }
+    m_bInitialized = true;
+}
+
+void CDlgTuplet::ReadValues()
+{
     if (!m_pScore)
         return;
     CScTupletDefInfo* defaults = ScPreferenceStates::Get()->GetTupletDefInfo();
@@ -220,8 +242,11 @@ void CDlgTuplet::Init(CScObject* score, CScObject* tuplet)
     }
     (kind == 0 ? radioButton_TupletStandard : radioButton_TupletNoneStandard)->setChecked(true);
     comboBox_StandardTupletType->setCurrentIndex(std::clamp(standard, 0, 8));
+    // Numbers out of range (an old preferences file) show and are kept clamped.
     spinBox_TupletValue1->setValue(first);
     spinBox_TupletValue2->setValue(second);
+    m_nTupletValue1 = spinBox_TupletValue1->value();
+    m_nTupletValue2 = spinBox_TupletValue2->value();
     checkBox_TupletVisible->setChecked(visible);
     comboBox_BraceDispType->setCurrentIndex(std::clamp(bracket, 0, 4));
     comboBox_NumDispType->setCurrentIndex(std::clamp(numberStyle, 0, 2));
@@ -229,8 +254,7 @@ void CDlgTuplet::Init(CScObject* score, CScObject* tuplet)
     checkBox_ToNoteHead_Visible->setChecked(noteHeadSide);
     checkBox_UserVisible->setChecked(!text.isEmpty());
     lineEdit_TupletString->setText(text);
-    UpdateEnabling();
-    UpdatePreviewTuplet();
+    m_bApplyToAllTuplets = checkBox_Apply_to_all_tuplets->isChecked();
 }
 
 void CDlgTuplet::UpdatePreviewTuplet()
@@ -238,10 +262,9 @@ void CDlgTuplet::UpdatePreviewTuplet()
     if (!m_pScore || !m_pPreviewTuplet)
         return;
     widget_Preview->SetData(m_pScore, m_pPreviewTuplet);
-    int first = spinBox_TupletValue1->value();
-    int second = spinBox_TupletValue2->value();
-    if (radioButton_TupletStandard->isChecked())
-        StandardNumbers(comboBox_StandardTupletType->currentIndex(), &first, &second);
+    int first = 0;
+    int second = 0;
+    ShownRatio(&first, &second);
     m_pPreviewTuplet->SetKindA(static_cast<unsigned char>(std::clamp(first, 1, 99)));
     m_pPreviewTuplet->SetKindB(static_cast<unsigned char>(std::clamp(second, 1, 99)));
     m_pPreviewTuplet->SetViewTwoNumber(checkBox_SecondNum_Visible->isChecked());
@@ -256,24 +279,104 @@ void CDlgTuplet::UpdatePreviewTuplet()
     widget_Preview->update();
 }
 
-void CDlgTuplet::OnKindChosen()
+void CDlgTuplet::OnCmd_TupletType(QWidget* pWidget)
 {
-    UpdateEnabling();
-    // Back to a standard kind: its numbers return to the number boxes.
-    if (radioButton_TupletStandard->isChecked())
-        OnStandardKind(comboBox_StandardTupletType->currentIndex());
-    else
+    if (!m_bInitialized)
+        return;
+    const bool standard = pWidget == radioButton_TupletStandard;
+    comboBox_StandardTupletType->setEnabled(standard);
+    spinBox_TupletValue1->setEnabled(!standard);
+    spinBox_TupletValue2->setEnabled(!standard);
+    if (standard) {
+        // Back to a standard kind: its numbers return to the number boxes.
+        OnCmd_StandardTupletType(comboBox_StandardTupletType->currentIndex());
+    } else {
         spinBox_TupletValue1->setFocus();
+        OnCmd_NoneStandardTupletType(0);
+    }
 }
 
-void CDlgTuplet::OnStandardKind(int index)
+void CDlgTuplet::OnCmd_StandardTupletType(int index)
 {
+    if (!m_bInitialized)
+        return;
     int first = 0;
     int second = 0;
-    if (!StandardNumbers(index, &first, &second))
+    if (StandardNumbers(index, &first, &second)) {
+        spinBox_TupletValue1->setValue(first);
+        spinBox_TupletValue2->setValue(second);
+    }
+    UpdatePreviewTuplet();
+}
+
+void CDlgTuplet::OnCmd_NoneStandardTupletType(int index)
+{
+    if (!m_bInitialized)
         return;
-    spinBox_TupletValue1->setValue(first);
-    spinBox_TupletValue2->setValue(second);
+    if (index == 0)
+        m_nTupletValue1 = spinBox_TupletValue1->value();
+    else
+        m_nTupletValue2 = spinBox_TupletValue2->value();
+    ClampNumbers();
+    UpdatePreviewTuplet();
+}
+
+void CDlgTuplet::OnCmd_TupletDisp(int)
+{
+    if (!m_bInitialized)
+        return;
+    lineEdit_TupletString->setEnabled(checkBox_UserVisible->isChecked() && checkBox_TupletVisible->isChecked());
+    UpdatePreviewTuplet();
+}
+
+void CDlgTuplet::OnCmd_TupletVisible(int)
+{
+    if (!m_bInitialized)
+        return;
+    groupBox_3->setEnabled(checkBox_TupletVisible->isChecked());
+    UpdatePreviewTuplet();
+}
+
+void CDlgTuplet::on_checkBox_SecondNum_Visible_stateChanged(int)
+{
+    if (!m_bInitialized)
+        return;
+    UpdatePreviewTuplet();
+}
+
+void CDlgTuplet::on_checkBox_UserVisible_stateChanged(int)
+{
+    if (!m_bInitialized)
+        return;
+    const bool user = checkBox_UserVisible->isChecked();
+    lineEdit_TupletString->setEnabled(user);
+    if (user) {
+        lineEdit_TupletString->setFocus();
+        lineEdit_TupletString->selectAll();
+    }
+    UpdatePreviewTuplet();
+}
+
+void CDlgTuplet::OnCmd_TupletString(QString str)
+{
+    Q_UNUSED(str);
+    if (!m_bInitialized)
+        return;
+    UpdatePreviewTuplet();
+}
+
+void CDlgTuplet::OnCmd_ApplyToAllTuplets(int)
+{
+    if (!m_bInitialized)
+        return;
+    m_bApplyToAllTuplets = checkBox_Apply_to_all_tuplets->isChecked();
+}
+
+bool CDlgTuplet::ClampNumbers()
+{
+    m_nTupletValue1 = std::clamp(m_nTupletValue1, 1, 99);
+    m_nTupletValue2 = std::clamp(m_nTupletValue2, 1, 99);
+    return true;
 }
 
 void CDlgTuplet::UpdateEnabling()
@@ -309,8 +412,8 @@ void CDlgTuplet::StoreDefaults()
 
 void CDlgTuplet::ShownRatio(int* first, int* second) const
 {
-    *first = spinBox_TupletValue1->value();
-    *second = spinBox_TupletValue2->value();
+    *first = m_nTupletValue1;
+    *second = m_nTupletValue2;
     if (radioButton_TupletStandard->isChecked())
         StandardNumbers(comboBox_StandardTupletType->currentIndex(), first, second);
 }
@@ -321,7 +424,7 @@ std::vector<CScTuplet*> CDlgTuplet::TupletsToChange() const
     if (!m_pScore)
         return tuplets;
     CScSelect* select = m_pScore->GetSelect();
-    if (checkBox_Apply_to_all_tuplets->isChecked() && select) {
+    if (m_bApplyToAllTuplets && select) {
         CScPartList* parts = m_pScore->GetPartList();
         for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
             CScObjectList* list = parts->GetPartAt(p)->GetMultiNodeList();
@@ -368,6 +471,7 @@ void CDlgTuplet::on_pushButton_OK_clicked()
 {
     // A ratio a tuplet cannot take would be dropped tuplet by tuplet without a word; it is refused here,
     // before the defaults or the score change, and the dialog stays open for another choice.
+    ClampNumbers();
     int first = 0;
     int second = 0;
     ShownRatio(&first, &second);
@@ -393,7 +497,7 @@ void CDlgTuplet::ApplyChanges()
     CScSelect* select = m_pScore->GetSelect();
     const int voice = m_pScore->GetHeadVoice() ? m_pScore->GetHeadVoice()->GetCurrentVoice() : 0;
     CMString name = LoadTableString(4, kNameTuplet);
-    if (checkBox_Apply_to_all_tuplets->isChecked() && select) {
+    if (m_bApplyToAllTuplets && select) {
         select->ClearSelection(false);
         const std::vector<CScTuplet*> tuplets = TupletsToChange();
         const bool opened = CScActionProcess::StartProcess(MakeActionCode("STup"), m_pScore, &name, true);

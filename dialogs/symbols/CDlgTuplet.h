@@ -56,10 +56,29 @@ public:
 public slots:
     void on_pushButton_OK_clicked();
 
+private slots:
+    // A click on "Default" or "Other": enables the kind box or the number boxes; back on "Default" the
+    // kind's numbers return to the number boxes, on "Other" the first number box takes the focus.
+    void OnCmd_TupletType(QWidget* pWidget);
+    // A standard kind chosen: its numbers go to the number boxes.
+    void OnCmd_StandardTupletType(int index);
+    // A number box changed (0 the first, 1 the second): the number is kept, clamped.
+    void OnCmd_NoneStandardTupletType(int index = 0);
+    void OnCmd_TupletDisp(int = 0);
+    void OnCmd_TupletVisible(int = 0);
+    void on_checkBox_SecondNum_Visible_stateChanged(int);
+    // "Other" text checked: the text field opens with its text selected, so typing replaces it.
+    void on_checkBox_UserVisible_stateChanged(int = 0);
+    void OnCmd_TupletString(QString str);
+    void OnCmd_ApplyToAllTuplets(int);
+
 private:
-    void OnKindChosen();
-    void OnStandardKind(int index);
+    // The controls from the tuplet, else from the defaults; the handlers stay quiet meanwhile.
+    void LoadControls();
+    void ReadValues();
     void UpdateEnabling();
+    // Keeps both numbers within 1..99.
+    bool ClampNumbers();
     // The scratch tuplet takes the choices shown, and the preview draws it again.
     void UpdatePreviewTuplet();
     void StoreDefaults();
@@ -75,6 +94,12 @@ private:
 
     CScScore* m_pScore = nullptr;
     CScTuplet* m_pTuplet = nullptr;
+    // The numbers of the number boxes, as the handlers last read them.
+    int m_nTupletValue1 = 3;
+    int m_nTupletValue2 = 2;
+    bool m_bApplyToAllTuplets = false;
+    // False while the controls are being loaded: the signals that loading fires change nothing.
+    bool m_bInitialized = false;
     // The tuplet the preview draws: owned, in no score.
     CScTuplet* m_pPreviewTuplet = nullptr;
     QRadioButton* radioButton_TupletStandard = nullptr;

@@ -292,6 +292,84 @@ TEST_F(ToolDialogsTest, TheTupletDialogOnATuplet)
     EXPECT_TRUE(dialog.grab().save(kit::OutputImagePath(QStringLiteral("tool-dialogs-tuplet.png"))));
 }
 
+// The user text replaces the number: once asked for, the field opens with its text selected, so that what
+// the user types replaces it, whether asked for by the check box or by a tuplet that already carries a text.
+TEST_F(ToolDialogsTest, TheTupletUserTextFieldOpensWithItsTextSelected)
+{
+    CScTuplet* pTuplet = MakeTriplet(Bar(0));
+    ASSERT_NE(pTuplet, nullptr);
+    {
+        CDlgTuplet dialog(&Window());
+        dialog.Init(m_pScore.get(), pTuplet);
+        ASSERT_FALSE(dialog.UserTextBox()->isChecked());
+        EXPECT_FALSE(dialog.UserTextEdit()->isEnabled());
+        dialog.UserTextEdit()->setText(QStringLiteral("12"));
+        dialog.UserTextBox()->setChecked(true);
+        EXPECT_TRUE(dialog.UserTextEdit()->isEnabled());
+        EXPECT_EQ(dialog.focusWidget(), dialog.UserTextEdit());
+        EXPECT_EQ(dialog.UserTextEdit()->selectedText(), QStringLiteral("12"));
+        dialog.UserTextBox()->setChecked(false);
+        EXPECT_FALSE(dialog.UserTextEdit()->isEnabled());
+    }
+    pTuplet->SetUserText(CMString("5"));
+    CDlgTuplet dialog(&Window());
+    dialog.Init(m_pScore.get(), pTuplet);
+    EXPECT_TRUE(dialog.UserTextBox()->isChecked());
+    EXPECT_EQ(dialog.focusWidget(), dialog.UserTextEdit());
+    EXPECT_EQ(dialog.UserTextEdit()->selectedText(), QStringLiteral("5"));
+}
+
+// "Other" hands the first number box the focus; back on "Default", the numbers of the kind the kind box
+// shows return to the number boxes, and OK gives the tuplet that kind.
+TEST_F(ToolDialogsTest, BackOnADefaultTupletKindItsNumbersReturnToTheNumberBoxes)
+{
+    CScTuplet* pTuplet = MakeTriplet(Bar(0));
+    ASSERT_NE(pTuplet, nullptr);
+    CDlgTuplet dialog(&Window());
+    dialog.Init(m_pScore.get(), pTuplet);
+    dialog.OtherButton()->click();
+    EXPECT_TRUE(dialog.FirstNumberBox()->isEnabled());
+    EXPECT_FALSE(dialog.StandardBox()->isEnabled());
+    EXPECT_EQ(dialog.focusWidget(), dialog.FirstNumberBox());
+    dialog.FirstNumberBox()->setValue(7);
+    dialog.SecondNumberBox()->setValue(5);
+    // The same length as the triplet's, so the bar takes it.
+    dialog.StandardBox()->setCurrentIndex(4); // Sextuplet, 6:4
+    dialog.StandardButton()->click();
+    EXPECT_EQ(dialog.FirstNumberBox()->value(), 6);
+    EXPECT_EQ(dialog.SecondNumberBox()->value(), 4);
+    EXPECT_FALSE(dialog.FirstNumberBox()->isEnabled());
+    dialog.on_pushButton_OK_clicked();
+    EXPECT_EQ(pTuplet->GetKindA(), 6);
+    EXPECT_EQ(pTuplet->GetKindB(), 4);
+}
+
+// Defaults from an older preferences file may hold numbers the number boxes cannot show; they show and are
+// stored again within 1..99, and a later change of one number keeps the other as shown.
+TEST_F(ToolDialogsTest, TupletDefaultsOutOfRangeShowAndAreStoredClamped)
+{
+    CScTupletDefInfo* pDefaults = ScPreferenceStates::Get()->GetTupletDefInfo();
+    pDefaults->SetTupletType(1);
+    pDefaults->SetNoneStandardTupletValue(0, 150);
+    {
+        CDlgTuplet dialog(&Window());
+        dialog.Init(m_pScore.get(), nullptr);
+        EXPECT_TRUE(dialog.OtherButton()->isChecked());
+        EXPECT_EQ(dialog.FirstNumberBox()->value(), 1);
+        EXPECT_EQ(dialog.SecondNumberBox()->value(), 99);
+        dialog.on_pushButton_OK_clicked();
+    }
+    EXPECT_EQ(pDefaults->GetNoneStandardTupletValue1(), 1);
+    EXPECT_EQ(pDefaults->GetNoneStandardTupletValue2(), 99);
+
+    CDlgTuplet dialog(&Window());
+    dialog.Init(m_pScore.get(), nullptr);
+    dialog.FirstNumberBox()->setValue(5);
+    dialog.on_pushButton_OK_clicked();
+    EXPECT_EQ(pDefaults->GetNoneStandardTupletValue1(), 5);
+    EXPECT_EQ(pDefaults->GetNoneStandardTupletValue2(), 99);
+}
+
 // "Other" numbers on a double-clicked tuplet go to it alone and become the defaults of the next one.
 TEST_F(ToolDialogsTest, OtherNumbersOnADoubleClickedTripletChangeItAloneAndStayTheDefaults)
 {
