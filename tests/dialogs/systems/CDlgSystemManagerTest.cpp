@@ -212,7 +212,8 @@ TEST_F(CDlgSystemManagerTest, SharedAbbreviationsAreMarkedWhereStavesMayNotShare
     const Case cases[] = {
         {"distinct", {"Fl.", "Ob.", "Hn."}, {1, 2, 3}, {false, false, false}},
         {"shared by two parts", {"Fl.", "Fl.", "Hn."}, {1, 2, 3}, {true, true, false}},
-        {"differ only by spaces", {"Fl.", " Fl. ", "Hn."}, {1, 2, 3}, {true, true, false}},
+        // A changed row shows its abbreviation untrimmed; it still falls into the trimmed group.
+        {"differ only by spaces", {"Fl.", "Ob.", " Fl. "}, {1, 3, 2}, {true, true, false}},
         {"one part shown twice", {"Fl.", "Ob.", "Hn."}, {1, 1, 3}, {false, false, false}},
         {"empty never marked", {"", "", "Hn."}, {1, 2, 3}, {false, false, false}},
     };
