@@ -2,6 +2,8 @@
 
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCState.h"
+#include "foundation/draw/CMPen.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/KeyMoveStep.h"
@@ -146,13 +148,25 @@ void CScBaseGraphicMsg::DrawHandles(CMDC* dc, CScScore* score, const CMPoint* po
         DrawCtrlPoint(dc, points[i], gColorControlPoint);
 }
 
+void CScBaseGraphicMsg::DrawHandleFrame(CMDC* dc, CScScore* score, const CMRect& shape)
+{
+    if (!IsDrawnWithHandles(dc, score) || !ScPreferenceStates::Get()->GetState_CtrlPointVisible())
+        return;
+    CMDCState state(dc);
+    CMPen pen(0, 0, gColorSelection);
+    dc->SelectPen(&pen);
+    const QBrush hollow(Qt::NoBrush);
+    dc->SelectBrush(&hollow);
+    const bool antialiasing = dc->SetAntialiasing(false);
+    dc->FrameRect(shape);
+    dc->SetAntialiasing(antialiasing);
+}
+
 // ---- hits and cursor ----------------------------------------------------------------------------------------
 
-short CScBaseGraphicMsg::HitHandle(CMPoint point, int tolerance)
+short CScBaseGraphicMsg::HitCorner(CMPoint point, int tolerance, int w, int h)
 {
-    // The corners of the extent; on a symbol smaller than twice the tolerance the end corner wins.
-    const int w = GetExtentX();
-    const int h = GetExtentY();
+    // On a symbol smaller than twice the tolerance the far corner wins.
     const struct
     {
         short part;
@@ -164,6 +178,12 @@ short CScBaseGraphicMsg::HitHandle(CMPoint point, int tolerance)
             return corner.part;
     }
     return -1;
+}
+
+short CScBaseGraphicMsg::HitHandle(CMPoint point, int tolerance)
+{
+    // The corners of the extent.
+    return HitCorner(point, tolerance, GetExtentX(), GetExtentY());
 }
 
 short CScBaseGraphicMsg::HitPart(CMDC* dc, QPoint* point)

@@ -116,6 +116,12 @@ protected:
     bool IsProportionalDrag() const { return m_bProportionalDrag; }
     // The handles as control points (only while the preference shows them), not while the body is dragged.
     void DrawHandles(CMDC* dc, CScScore* score, const CMPoint* points, int count);
+    // The thin frame round a rectangle of a symbol selected alone, while control points are shown: where
+    // the corner handles of a curved outline or of a polygon's nodes lie.
+    void DrawHandleFrame(CMDC* dc, CScScore* score, const CMRect& shape);
+    // The corner of a w by h rectangle from the origin within tolerance of a point: 2 the far corner, 4 the
+    // top-right, 3 the bottom-left, 1 the origin, tested in that order; -1 for none.
+    static short HitCorner(CMPoint point, int tolerance, int w, int h);
     // The line from a symbol selected alone to its time in its bar, while it is not being moved; the area
     // covered, in the symbol's own frame, is added to the cached rectangle so that a repaint wipes it.
     void DrawBarAnchorLine(CMDC* dc, CScScore* score);

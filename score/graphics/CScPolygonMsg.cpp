@@ -148,19 +148,7 @@ short CScPolygonMsg::HitHandle(CMPoint point, int tolerance)
     // Measured with the rectangle's inclusive extents, so the far corners are taken one unit beyond their
     // marks.
     const CMRect r = GetNodeRect();
-    const int w = r.right() - r.left() + 1;
-    const int h = r.bottom() - r.top() + 1;
-    const struct
-    {
-        short part;
-        int x;
-        int y;
-    } corners[] = {{2, w, h}, {4, w, 0}, {3, 0, h}, {1, 0, 0}};
-    for (const auto& corner : corners) {
-        if (std::abs(point.x() - corner.x) <= tolerance && std::abs(point.y() - corner.y) <= tolerance)
-            return corner.part;
-    }
-    return -1;
+    return HitCorner(point, tolerance, r.right() - r.left() + 1, r.bottom() - r.top() + 1);
 }
 
 int CScPolygonMsg::CursorForPart(short part)
@@ -437,16 +425,7 @@ void CScPolygonMsg::DrawShape(CMDC* dc, CScScore* score)
         // Selected alone: the frame of the nodes' rectangle and its corner marks, while control points are
         // shown.
         const CMRect r = GetNodeRect();
-        if (ScPreferenceStates::Get()->GetState_CtrlPointVisible()) {
-            CMDCState state(dc);
-            CMPen pen(0, 0, gColorSelection);
-            dc->SelectPen(&pen);
-            const QBrush hollow(Qt::NoBrush);
-            dc->SelectBrush(&hollow);
-            const bool antialiasing = dc->SetAntialiasing(false);
-            dc->FrameRect(r);
-            dc->SetAntialiasing(antialiasing);
-        }
+        DrawHandleFrame(dc, score, r);
         const CMPoint corners[] = {
             r.TopLeft(), {r.right(), r.top()}, {r.right(), r.bottom()}, {r.left(), r.bottom()}};
         DrawHandles(dc, score, corners, 4);

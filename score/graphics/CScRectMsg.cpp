@@ -172,17 +172,3 @@ bool CScRectMsg::AreHandlesShown()
     return IsSelected() && select && !select->IsMultiSelected() &&
            ScPreferenceStates::Get()->GetState_CtrlPointVisible();
 }
-
-void CScRectMsg::DrawHandleFrame(CMDC* dc, CScScore* score, const CMRect& shape)
-{
-    if (!IsDrawnWithHandles(dc, score) || !ScPreferenceStates::Get()->GetState_CtrlPointVisible())
-        return;
-    CMDCState state(dc);
-    CMPen pen(0, 0, gColorSelection);
-    dc->SelectPen(&pen);
-    const QBrush hollow(Qt::NoBrush);
-    dc->SelectBrush(&hollow);
-    const bool antialiasing = dc->SetAntialiasing(false);
-    dc->FrameRect(shape);
-    dc->SetAntialiasing(antialiasing);
-}

@@ -69,9 +69,6 @@ protected:
     // True while the symbol is selected alone and control points are shown: only then can its corner handles
     // be grabbed.
     bool AreHandlesShown();
-    // The thin frame round the shape rectangle of a symbol selected alone, while control points are shown:
-    // where the corner handles of a curved outline lie.
-    void DrawHandleFrame(CMDC* dc, CScScore* score, const CMRect& shape);
 
     short m_nWidth = 0;
     short m_nHeight = 0;
