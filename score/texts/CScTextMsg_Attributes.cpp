@@ -286,9 +286,8 @@ int CScTextMsg::SetAttribute(int code, int value, void* data)
         }
         return 0;
     case MakeActionCode("CgSu"):
-        // A comment belongs to the music it speaks of, a cover page's title and composer line to that page:
-        // none of them changes its holder.
-        if (m_nKind == kKindHilite || m_nKind == kKindCoverTitle || m_nKind == kKindCoverComposer)
+        // A cover page's title and composer line belong to that page: neither changes its holder.
+        if (m_nKind == kKindCoverTitle || m_nKind == kKindCoverComposer)
             return 0;
         if (data) {
             Invalidate();

@@ -84,8 +84,9 @@ int NamedKind(const CScBaseEffect* effect)
 }
 
 // Anchoring to the page and back: a text of a bar goes onto its page and a page's text into the bar under
-// it, keeping its place; a comment and a cover page's title and composer line keep their holder.
-TEST_F(TextAttributeCommandsTest, AnchoringMovesATextBetweenItsBarAndItsPageExceptCommentsAndCoverLines)
+// it, keeping its place (a comment too, as the align page asks of it); a cover page's title and composer line
+// keep their holder.
+TEST_F(TextAttributeCommandsTest, AnchoringMovesATextBetweenItsBarAndItsPageExceptACoverPagesLines)
 {
     struct Case
     {
@@ -97,7 +98,7 @@ TEST_F(TextAttributeCommandsTest, AnchoringMovesATextBetweenItsBarAndItsPageExce
     const Case cases[] = {
         {"common text to the page", CScTextMsg::kKindCommon, true, true},
         {"common text into the bar", CScTextMsg::kKindCommon, false, true},
-        {"comment", CScTextMsg::kKindHilite, true, false},
+        {"comment to the page", CScTextMsg::kKindHilite, true, true},
         {"cover title", CScTextMsg::kKindCoverTitle, false, false},
         {"cover composer", CScTextMsg::kKindCoverComposer, false, false},
     };
