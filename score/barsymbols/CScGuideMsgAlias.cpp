@@ -270,6 +270,16 @@ bool CScGuideMsgAlias::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
     CScScore* score = GetScore();
     if (score && score->IsEditStatus())
         return false;
+    // The dialog speaks of this mark alone: the other objects of a selection leave it, and this alias takes
+    // the next gesture.
+    if (CScSelect* select = score ? score->GetSelect() : nullptr) {
+        if (select->IsMultiSelected()) {
+            select->ClearSelection(true);
+            select->SelectObject(this, modifiers, true);
+        }
+        SetCurrentEditObject(this);
+        Invalidate();
+    }
     symbol->EditProperties();
     return true;
 }

@@ -326,6 +326,45 @@ void DragLyric(CScScore* score, CScLyricMsg* lyric, CMPoint target, int modifier
     }
 }
 
+// A part score shows the lyrics of the main score's lines: its drag moves only where the syllable stands
+// beside its time, never its bar, time or verse line, whatever keys are held.
+void DragLyricInPartScore(CScLyricMsg* lyric, CMPoint target)
+{
+    auto* page = qobject_cast<CScPage*>(lyric->GetSuperObjectOfKind(ScKind::kPage));
+    auto* bar = qobject_cast<CScBar*>(lyric->GetSuperObject());
+    if (!page || !bar)
+        return;
+    ClampPointToPage(page, &target, kLyricPageMargin);
+    const int time = lyric->GetTimePosition();
+    const short before = lyric->GetTimeSliceOffsetX();
+    const short after = static_cast<short>(target.x() - bar->GetPositionOnPages().x() + before - lyric->GetPosX());
+    lyric->SetTimeSliceOffsetX(after);
+    lyric->SetPosX(lyric->GetPosX() + after - before);
+    lyric->SetTimePosition(time);
+    lyric->SetTimeSliceOffsetX(after);
+}
+
+// After a drag in a part score the selected syllables take their whole hyphen runs with them into the
+// selection, as a click on one member would.
+void SelectHyphenRunsOfSelectedLyrics(CScSelect* select)
+{
+    QVector<CScLyricMsg*> lyrics;
+    for (CScSelectItem* item : select->GetItems()) {
+        auto* objectItem = qobject_cast<CScSelectObjectItem*>(item);
+        auto* lyric = objectItem ? qobject_cast<CScLyricMsg*>(objectItem->GetSelectObject()) : nullptr;
+        if (lyric && !lyric->IsDeleted())
+            lyrics.append(lyric);
+    }
+    for (CScLyricMsg* lyric : lyrics) {
+        int guard = 0;
+        for (CScLyricMsg* member = lyric->GetFirstHyphen(); member && guard < 100000;
+             member = member->GetNextHyphen(), ++guard) {
+            if (!member->IsSelected())
+                select->AddSelectObject(member, false);
+        }
+    }
+}
+
 } // namespace
 
 CScObject* CScSelect::ReplaceDroppedMarkByCopy(CScObject* object)
@@ -374,7 +413,14 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
     object->Invalidate();
     const bool barBound = object->IsBarBoundWhileDragged();
     auto* lyric = barBound ? nullptr : qobject_cast<CScLyricMsg*>(object);
-    if (lyric)
+    auto* partLyric = score->IsPartScore() ? qobject_cast<CScLyricMsg*>(object) : nullptr;
+    if (partLyric) {
+        DragLyricInPartScore(partLyric, CMPoint(point->x(), point->y()) - m_ptMouseDown);
+        if (mode == 1) {
+            partLyric->SetDragMode(-1);
+            SelectHyphenRunsOfSelectedLyrics(this);
+        }
+    } else if (lyric)
         DragLyric(score, lyric, CMPoint(point->x(), point->y()) - m_ptMouseDown, modifiers, mode);
     else
         object->DragMoveTo(score, CMPoint(point->x(), point->y()) - m_ptMouseDown, modifiers, mode);
@@ -403,7 +449,9 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
         // new one into its own bar. Syllables keep to their own lines and runs, which the lyric completions
         // carry; a bar the other scores cannot name (the page's holder of symbols off the staves) has no copy.
         auto* bar = qobject_cast<CScBar*>(object->GetSuperObject());
-        if (object != dragged && bar && !lyric && IsPartScoreLinkedKind(object) &&
+        if (partLyric) {
+            CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        } else if (object != dragged && bar && !lyric && IsPartScoreLinkedKind(object) &&
             FindSameObjectInScore(score, bar) == bar) {
             CScContainerActionData record{bar, object, 0};
             CScActionProcess::EndProcess(true, score, &record, true);

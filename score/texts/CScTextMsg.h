@@ -226,8 +226,9 @@ public:
     int SetAttribute(int code, int value, void* data) override;
 
     // ---- geometry (model units, relative to the text's position)
-    // Titles and subtitles under a guide bar stand centred between the page margins, the other kinds of
-    // such a text at the right margin: the position follows the page, never the bar the text hangs under.
+    // Titles and subtitles under a guide bar stand centred between the page margins, the composer lines of
+    // such a text at the right margin: the position follows the page, never the bar the text hangs under. A
+    // cover page's title and subtitle held by the page's bar of free objects stand centred as well.
     int GetPosX() override;
     // Under a guide bar whose first visible bar is shown the height is kept in staff steps of that bar's
     // staff (half its height) and an offset, so that the text moves with the staff's size.
@@ -320,6 +321,9 @@ public:
 
 private:
     bool ReadPreviousFormProperty(QIODevice* device, unsigned char tag, void* context);
+    // The x, relative to a bar whose origin lies barOriginX right of the page's, that centres the text
+    // between the page's margins.
+    int CentredPosX(CScPage* page, int barOriginX);
     // The frame from the laid-out block where fonts can be measured.
     void MeasureFrame();
     // Converts an olded block to the current layout (recorded) before a text-property change.

@@ -286,6 +286,9 @@ int CScTextMsg::SetAttribute(int code, int value, void* data)
         }
         return 0;
     case MakeActionCode("CgSu"):
+        // A cover page's title and composer line belong to that page: neither changes its holder.
+        if (m_nKind == kKindCoverTitle || m_nKind == kKindCoverComposer)
+            return 0;
         if (data) {
             Invalidate();
             SetPageAnchored(NumberOf(data) != 0);
@@ -348,11 +351,25 @@ int CScTextMsg::SetAttribute(int code, int value, void* data)
         const short grabbed = GetHitPartID();
         SetHitPartID(-1);
         Invalidate();
-        if (code == MakeActionCode("OffX")) {
-            if (!column)
-                MoveByX(distance);
-        } else if (column) {
-            SetPosY(GetPosY() + distance);
+        const bool horizontal = code == MakeActionCode("OffX");
+        if (column) {
+            if (!horizontal)
+                SetPosY(GetPosY() + distance);
+        } else if (m_nKind == kKindHilite && !IsPageAnchored()) {
+            // A comment belongs to the music at its time: in the main score a key takes it into the bar and
+            // time it is moved to; a part score only shifts its copy beside that time.
+            if (GetScore()->IsPartScore()) {
+                if (horizontal)
+                    SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + distance));
+                else
+                    SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() + distance));
+            } else {
+                SetHitPartID(grabbed);
+                RelocateByStep(data, horizontal, false);
+                return 0;
+            }
+        } else if (horizontal) {
+            MoveByX(distance);
         } else {
             MoveByY(distance);
         }

@@ -121,8 +121,26 @@ QByteArray CScTextMsg::GetDrawBlock() const
     return m_convertedBlock;
 }
 
+int CScTextMsg::CentredPosX(CScPage* page, int barOriginX)
+{
+    // Centred by its letters: the frame keeps room on the right of them, for the editor's caret.
+    const CMRect ink = GetInkRect();
+    if (!ink.IsRectEmpty())
+        return page->GetLeftMargin() + (page->GetPrintWidth() - ink.Width()) / 2 - ink.left() - barOriginX;
+    const int width = m_nWidth * GetSizePercent() / 100;
+    return page->GetLeftMargin() + (page->GetPrintWidth() - width) / 2 - barOriginX;
+}
+
 int CScTextMsg::GetPosX()
 {
+    // A cover page's title lines stand centred between its margins, wherever they were put on the page.
+    if (m_nKind == kKindCoverTitle || m_nKind == kKindCoverSubTitle) {
+        auto* holder = qobject_cast<CScBar*>(GetSuperObject());
+        auto* sheet = holder ? qobject_cast<CScPage*>(holder->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
+        if (sheet && IsPageAnchored())
+            return CentredPosX(sheet, CScPage::GetBarOriginOnPage(holder).x());
+        return CScObject::GetPosX();
+    }
     auto* column = qobject_cast<CScGuideBar*>(GetSuperObject());
     CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
     auto* page = bar ? qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
@@ -132,13 +150,8 @@ int CScTextMsg::GetPosX()
     const int d = CScPage::GetBarOriginOnPage(bar).x();
     switch (m_nKind) {
     case kKindTitle:
-    case kKindSubTitle: {
-        // Centred by its letters: the frame keeps room on the right of them, for the editor's caret.
-        const CMRect ink = GetInkRect();
-        if (!ink.IsRectEmpty())
-            return page->GetLeftMargin() + (page->GetPrintWidth() - ink.Width()) / 2 - ink.left() - d;
-        return page->GetLeftMargin() + (page->GetPrintWidth() - width) / 2 - d;
-    }
+    case kKindSubTitle:
+        return CentredPosX(page, d);
     case kKindComposer:
     case kKindCoverComposer:
         return page->GetWidth() - page->GetRightMargin() - d - width;

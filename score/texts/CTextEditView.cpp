@@ -285,7 +285,7 @@ void CTextEditView::MatchParagraphs()
         m_parags.emplace_back();
     const CParagInfo last = m_parags.empty() ? CParagInfo() : m_parags.back();
     while (GetParagCount() < ends)
-        m_parags.push_back(last);
+        AppendParag(last);
 }
 
 void CTextEditView::NormalizeText()
@@ -441,7 +441,7 @@ bool CTextEditView::ReadStyleRuns(const QByteArray& units, const QByteArray& sty
         const int count = GetLE16(record);
         for (int k = 0; k < count; ++k, ++next) {
             node.SetWidth(static_cast<short>(GetLE16(widthAt + 2 * next)));
-            m_styles.push_back(node);
+            AppendStyle(node);
             text.append(QChar(qFromLittleEndian<quint16>(units.constData() + 2 * next)));
         }
     }
@@ -455,7 +455,7 @@ bool CTextEditView::ReadStyleRuns(const QByteArray& units, const QByteArray& sty
         parag.SetVSpace(GetLE16(record + 2));
         parag.SetAutoSpaceMode(GetLE16(record + 4) != 0);
         parag.SetByteCount(GetLE16(record + 6));
-        m_parags.push_back(parag);
+        AppendParag(parag);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "../root/ScoreWalksFixture.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/barsymbols/CScCodaMsg.h"
+#include "score/core/CScActionManager.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/barsymbols/CScLongRest.h"
@@ -405,6 +406,39 @@ TEST_F(GuideAliasEditTest, ASecondPartDragAfterALostReleaseStartsWhereThePartIsS
     ASSERT_TRUE(alias->MouseMove(nullptr, &unused, 0));
     ASSERT_TRUE(alias->MouseUp(nullptr, &unused, 0));
     EXPECT_EQ(CMPoint(mark->GetLeft(), mark->GetTop()), shown + CMPoint(10, 5));
+}
+
+// A double click on a mark among several selected objects opens the mark alone: the others leave the
+// selection, and the mark becomes the object the next gesture takes.
+TEST_F(GuideAliasEditTest, ADoubleClickOnAnAliasAmongSeveralSelectedKeepsOnlyItSelected)
+{
+    PlaceTempo(1);
+    PlaceTempo(3);
+    CScGuideMsgAlias* alias = TempoIn(m_main.get(), 1)->FindAliasIn(Bar(0, 1));
+    CScGuideMsgAlias* other = TempoIn(m_main.get(), 3)->FindAliasIn(Bar(0, 3));
+    ASSERT_NE(alias, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_FALSE(alias->GetBoundRect().IsRectEmpty());
+    CScSelect* select = m_main->GetSelect();
+    select->ClearSelection(false);
+    select->AddSelectObject(other, false);
+    select->AddSelectObject(alias, false);
+    ASSERT_TRUE(select->IsMultiSelected());
+    const int steps = m_main->GetActionManager()->GetActionCount();
+    const CMPoint at = GetPositionOnPages(alias) + alias->GetBoundRect().CenterPoint();
+    QPoint point(at.x(), at.y());
+    EXPECT_TRUE(m_main->MouseDoubleClick(nullptr, &point, 0));
+    EXPECT_TRUE(alias->IsSelected());
+    EXPECT_FALSE(other->IsSelected());
+    EXPECT_FALSE(select->IsMultiSelected());
+    EXPECT_EQ(CScObject::GetCurrentEditObject(), alias);
+    // The dialog was not accepted here: the selection's clearing and the new selection are the only steps.
+    EXPECT_EQ(m_main->GetActionManager()->GetActionCount(), steps + 2);
+    m_main->Undo();
+    m_main->Undo();
+    EXPECT_TRUE(other->IsSelected());
+    EXPECT_TRUE(alias->IsSelected());
+    CScObject::SetCurrentEditObject(nullptr);
 }
 
 TEST_F(GuideAliasEditTest, AMultiBarRestIsNotDraggedAndAPressWithoutAMoveChangesNothing)

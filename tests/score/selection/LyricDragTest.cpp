@@ -45,23 +45,27 @@ protected:
     }
 
     // A press that took the object at its origin, then moves to each point and the release at the last one.
-    void Drag(CScObject* object, const QVector<CMPoint>& points, const QVector<int>& modifiers)
+    void Drag(CScObject* object, const QVector<CMPoint>& points, const QVector<int>& modifiers,
+              CScSelect* select = nullptr)
     {
-        kit::PutSelectionInMode(Select(), 0);
-        Select()->ClearSelection(false);
-        Select()->AddSelectObject(object, true);
+        if (!select)
+            select = Select();
+        kit::PutSelectionInMode(select, 0);
+        select->ClearSelection(false);
+        select->AddSelectObject(object, true);
         CScObject::SetCurrentEditObject(object);
         const CMPoint start = GetPositionOnPages(object);
-        Select()->SetDragStartPos(start);
-        Select()->SetMouseDownPos(CMPoint(0, 0));
-        Select()->SetCurMousePos(start);
-        Select()->SetMouseState(2);
+        select->SetDragStartPos(start);
+        select->SetMouseDownPos(CMPoint(0, 0));
+        select->SetCurMousePos(start);
+        select->SetMouseState(2);
         for (int i = 0; i < points.size(); ++i) {
             QPoint at(points[i].x(), points[i].y());
-            EXPECT_TRUE(Select()->MouseMove(m_canvas.DC(), &at, modifiers[i])) << i;
+            EXPECT_TRUE(select->MouseMove(m_canvas.DC(), &at, modifiers[i])) << i;
         }
         QPoint end(points.last().x(), points.last().y());
-        Select()->MouseUp(m_canvas.DC(), &end, modifiers.last());
+        select->MouseUp(m_canvas.DC(), &end, modifiers.last());
+        CScObject::SetCurrentEditObject(nullptr);
     }
 
     kit::Canvas m_canvas{800, 800};
@@ -160,6 +164,77 @@ TEST_F(LyricDragTest, ACtrlDragOntoAnotherSystemStaffLandsOnItsFirstFreeVerseLin
     CScLyricMsg* back = FindLyric(Bar(0, 1), "la");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetVerse(), 0);
+}
+
+TEST_F(LyricDragTest, InAPartScoreADragMovesOnlyTheSyllablesPlaceAlongItsLineWhateverTheModifiers)
+{
+    const QVector<CScStaff*> partStaves = AllStaves(part);
+    CScSelect* select = part->GetSelect();
+    // (first move's modifiers, second move's): Ctrl as the view sends it, from the start or let go on the way.
+    const QVector<QVector<int>> gestures = {{0, 0}, {Qt::ControlModifier, Qt::ControlModifier},
+                                            {Qt::ControlModifier, 0}, {0, Qt::ControlModifier}};
+    for (int g = 0; g < gestures.size(); ++g) {
+        const QVector<int>& modifiers = gestures[g];
+        CScBar* bar = partStaves[0]->GetBarAt(1 + g);
+        CScBar* below = partStaves[1]->GetBarAt(1 + g);
+        AddChord(bar, 0, {30});
+        auto* lyric = new CScLyricMsg(bar);
+        lyric->SetText("la");
+        lyric->SetTimePosition(0);
+        lyric->SetPosY(120);
+        bar->AddSubObject(lyric);
+        part->GetActionManager()->Reset();
+        const CMPoint start = GetPositionOnPages(lyric);
+        const short slice = lyric->GetTimeSliceOffsetX();
+        const short step = lyric->GetStaffStepOffsetY();
+        kit::PutSelectionInMode(select, 0);
+        select->ClearSelection(false);
+        select->AddSelectObject(lyric, true);
+        CScObject::SetCurrentEditObject(lyric);
+        select->SetDragStartPos(start);
+        select->SetMouseDownPos(CMPoint(0, 0));
+        select->SetCurMousePos(start);
+        select->SetMouseState(2);
+        // Mostly down, onto the staff below: the syllable's line stays, only its x follows.
+        const CMPoint target = below->GetPositionOnPages() + CMPoint(start.x() - bar->GetPositionOnPages().x() + 14, 190);
+        QPoint halfway(start.x() + 7, (start.y() + target.y()) / 2);
+        QPoint end(target.x(), target.y());
+        EXPECT_TRUE(select->MouseMove(m_canvas.DC(), &halfway, modifiers[0]));
+        EXPECT_TRUE(select->MouseMove(m_canvas.DC(), &end, modifiers[1]));
+        select->MouseUp(m_canvas.DC(), &end, modifiers[1]);
+        CScObject::SetCurrentEditObject(nullptr);
+
+        const QString gesture = QStringLiteral("modifiers %1, %2").arg(modifiers[0]).arg(modifiers[1]);
+        EXPECT_FALSE(lyric->IsDeleted()) << qPrintable(gesture);
+        EXPECT_EQ(lyric->GetSuperObject(), bar) << qPrintable(gesture);
+        EXPECT_EQ(lyric->GetVerse(), 0) << qPrintable(gesture);
+        EXPECT_EQ(lyric->GetTimePosition(), 0) << qPrintable(gesture);
+        EXPECT_EQ(lyric->GetTimeSliceOffsetX(), slice + 14) << qPrintable(gesture);
+        EXPECT_EQ(lyric->GetStaffStepOffsetY(), step) << qPrintable(gesture);
+        EXPECT_EQ(GetPositionOnPages(lyric), start + CMPoint(14, 0)) << qPrintable(gesture);
+        EXPECT_EQ(part->GetActionManager()->GetActionCount(), 1) << qPrintable(gesture);
+
+        part->GetActionManager()->Undo();
+        EXPECT_EQ(lyric->GetTimeSliceOffsetX(), slice) << qPrintable(gesture);
+        EXPECT_EQ(GetPositionOnPages(lyric), start) << qPrintable(gesture);
+    }
+}
+
+TEST_F(LyricDragTest, InAPartScoreADraggedHyphenTakesItsWholeRunIntoTheSelection)
+{
+    CScBar* bar = AllStaves(part)[0]->GetBarAt(6);
+    for (int i = 0; i < 3; ++i)
+        AddChord(bar, 480 * i, {30});
+    CScLyricMsg* first = AddLyric(bar, "-", 0, 480, 120);
+    CScLyricMsg* second = AddLyric(bar, "-", 0, 960, 120);
+    ASSERT_EQ(first->GetNextHyphen(), second);
+    const int secondX = GetPositionOnPages(second).x();
+    const CMPoint start = GetPositionOnPages(first);
+    Drag(first, {start + CMPoint(5, 0), start + CMPoint(10, 0)}, {0, 0}, part->GetSelect());
+    EXPECT_EQ(GetPositionOnPages(first).x(), start.x() + 10);
+    EXPECT_EQ(GetPositionOnPages(second).x(), secondX) << "only the dragged syllable moves";
+    EXPECT_TRUE(first->IsSelected());
+    EXPECT_TRUE(second->IsSelected()) << "the run is selected with it";
 }
 
 TEST_F(LyricDragTest, ATextMovedOntoAnotherBarIsMadeAgainUnderThatBar)

@@ -83,6 +83,44 @@ int NamedKind(const CScBaseEffect* effect)
     return -2;
 }
 
+// Anchoring to the page and back: a text of a bar goes onto its page and a page's text into the bar under
+// it, keeping its place (a comment too, as the align page asks of it); a cover page's title and composer line
+// keep their holder.
+TEST_F(TextAttributeCommandsTest, AnchoringMovesATextBetweenItsBarAndItsPageExceptACoverPagesLines)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned char kind;
+        bool fromBar;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"common text to the page", CScTextMsg::kKindCommon, true, true},
+        {"common text into the bar", CScTextMsg::kKindCommon, false, true},
+        {"comment to the page", CScTextMsg::kKindHilite, true, true},
+        {"cover title", CScTextMsg::kKindCoverTitle, false, false},
+        {"cover composer", CScTextMsg::kKindCoverComposer, false, false},
+    };
+    CScBar* holder = m_page->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScBar* from = c.fromBar ? Bar(1) : holder;
+        // Over bar 1 either way.
+        const CMPoint over = Bar(1)->GetPositionOnPages() + CMPoint(30, -200);
+        CScTextMsg* text = MakeText(from, QStringLiteral("p"), c.kind);
+        text->SetOffsetPoint(over - from->GetPositionOnPages());
+        const CMPoint before = GetPositionOnPages(text);
+        qint32 toPage = c.fromBar ? 1 : 0;
+        InStep("CgSu", [&] { EXPECT_EQ(text->SetAttribute(MakeActionCode("CgSu"), 0, &toPage), 0); });
+        EXPECT_EQ(text->GetSuperObject(), c.moves ? (c.fromBar ? holder : Bar(1)) : from);
+        EXPECT_EQ(text->IsPageAnchored(), c.fromBar == c.moves);
+        EXPECT_EQ(GetPositionOnPages(text), before) << "the place on the page is kept";
+        m_score->GetActionManager()->Undo();
+    }
+}
+
 TEST_F(TextAttributeCommandsTest, ACommonTextOrAnExpressionPlaysItsOwnCopyOfTheEffect)
 {
     CScSoundEffect muted;

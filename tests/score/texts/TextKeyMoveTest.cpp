@@ -4,6 +4,7 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/parts/CScPartScore.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
@@ -93,6 +94,64 @@ TEST_F(TextKeyMoveTest, ArrowKeysMoveATextOfThePageOrOfABar)
         text->SetNoUndoable(true);
         holder->RemoveSubObject(text, true);
     }
+}
+
+// A comment hangs at a time of its bar: a key that moves it over the next bar takes it there in the main
+// score; a part score only shifts its copy beside its time; a page's comment just moves.
+TEST_F(TextKeyMoveTest, AnArrowKeyTakesABarsCommentToTheBarItIsMovedOverExceptInAPartScore)
+{
+    CScPartScore* part = m_score->CreatePartScore(0);
+    ASSERT_NE(part, nullptr);
+    CScBar* bar = m_score->GetStaffAt(0)->GetBarAt(1);
+    CScBar* next = m_score->GetStaffAt(0)->GetBarAt(2);
+    ASSERT_EQ(bar->GetPositionOnPages().y(), next->GetPositionOnPages().y()) << "one system";
+    const int across = next->GetPositionOnPages().x() - bar->GetPositionOnPages().x();
+
+    // In the main score.
+    CScTextMsg* comment = MakeText(bar, CMPoint(20, -300), CScTextMsg::kKindHilite);
+    m_score->GetSelect()->AddSelectObject(comment, false);
+    m_score->GetActionManager()->Reset();
+    const CMPoint before = GetPositionOnPages(comment);
+    Press(comment, MakeActionCode("OffX"), across);
+    EXPECT_TRUE(comment->IsDeleted());
+    auto* moved = qobject_cast<CScTextMsg*>(next->FindSubObject(ScKind::kText));
+    ASSERT_NE(moved, nullptr) << "made again in the next bar";
+    EXPECT_EQ(moved->GetKind(), CScTextMsg::kKindHilite);
+    EXPECT_EQ(GetPositionOnPages(moved).x(), before.x() + across);
+    m_score->GetActionManager()->Undo();
+    EXPECT_FALSE(comment->IsDeleted());
+    EXPECT_EQ(next->FindSubObject(ScKind::kText), nullptr);
+    EXPECT_EQ(GetPositionOnPages(comment), before);
+    m_score->GetSelect()->ClearSelection(false);
+
+    // In the part score, right and down.
+    CScBar* partBar = part->GetStaffAt(0)->GetBarAt(1);
+    CScTextMsg* partComment = MakeText(partBar, CMPoint(20, -300), CScTextMsg::kKindHilite);
+    const CMPoint partBefore = GetPositionOnPages(partComment);
+    const short slice = partComment->GetTimeSliceOffsetX();
+    const short step = partComment->GetStaffStepOffsetY();
+    CMString name(QStringLiteral("Move"));
+    for (const auto& [code, distance] : {std::pair<int, int>{MakeActionCode("OffX"), across},
+                                         std::pair<int, int>{MakeActionCode("OffY"), 12}}) {
+        ASSERT_TRUE(CScActionProcess::StartProcess(code, part, &name, true));
+        CMPtrArray results;
+        CScMoveRequest request{&results, distance, CMPoint()};
+        EXPECT_EQ(partComment->SetAttribute(code, 0, &request), 0);
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    }
+    EXPECT_FALSE(partComment->IsDeleted());
+    EXPECT_EQ(partComment->GetSuperObject(), partBar) << "a part score keeps it at its time";
+    EXPECT_EQ(partComment->GetTimeSliceOffsetX(), slice + across);
+    EXPECT_EQ(partComment->GetStaffStepOffsetY(), step + 12);
+    EXPECT_EQ(GetPositionOnPages(partComment), partBefore + CMPoint(across, 12));
+
+    // On the page.
+    CScTextMsg* pageComment = MakeText(m_page, CMPoint(900, 700), CScTextMsg::kKindHilite);
+    m_score->GetSelect()->AddSelectObject(pageComment, false);
+    const CMPoint pageBefore = GetPositionOnPages(pageComment);
+    Press(pageComment, MakeActionCode("OffX"), across);
+    EXPECT_EQ(pageComment->GetSuperObject(), m_page);
+    EXPECT_EQ(GetPositionOnPages(pageComment), pageBefore + CMPoint(across, 0));
 }
 
 TEST_F(TextKeyMoveTest, AColumnsTextMovesOnlyUpAndDown)

@@ -185,6 +185,43 @@ TEST_F(TextSymbolTest, TitleAndComposerFollowThePageMargins)
     EXPECT_EQ(common->GetPosX(), 37);
 }
 
+// The title lines of a cover page stand centred between its margins when the page holds them (in its bar
+// of free objects); in a bar of the music, and for the cover page's composer line, the stored place holds.
+TEST_F(TextSymbolTest, ACoverPagesTitleLinesStandCentredOnTheirPage)
+{
+    CScPage* page = Page();
+    ASSERT_TRUE(page);
+    page->SetWidth(2400);
+    page->SetLeftMargin(200);
+    page->SetRightMargin(200);
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    CScBar* music = m_column->GetFirstVisibleBar();
+    struct Case
+    {
+        const char* name;
+        CScBar* bar;
+        unsigned char kind;
+        int expected; // on the page
+    };
+    const Case cases[] = {
+        {"cover title on the page", holder, CScTextMsg::kKindCoverTitle, 200 + (2000 - 800) / 2},
+        {"cover subtitle on the page", holder, CScTextMsg::kKindCoverSubTitle, 200 + (2000 - 800) / 2},
+        {"cover composer on the page", holder, CScTextMsg::kKindCoverComposer, -1},
+        {"cover title in a bar of the music", music, CScTextMsg::kKindCoverTitle, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* text = new CScTextMsg(c.bar);
+        c.bar->AddSubObject(text);
+        text->SetWidth(800);
+        text->SetKind(c.kind);
+        text->SetPosX(37);
+        const int d = CScPage::GetBarOriginOnPage(c.bar).x();
+        EXPECT_EQ(text->GetPosX() + d, c.expected < 0 ? 37 + d : c.expected);
+    }
+}
+
 // Made inside a step, the text goes with one Undo.
 TEST_F(TextSymbolTest, UndoRemovesAMadeText)
 {
