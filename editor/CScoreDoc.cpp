@@ -12,10 +12,12 @@
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
+#include "score/structure/CScSystem.h"
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/playback/CScScoreToMidi.h"
 #include "sound/record/CScRealTimeRecord.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -210,18 +213,25 @@ CScPage* CScoreDoc::GetShownPage() const
     return nullptr;
 }
 
-QRect CScoreDoc::GetPlayPosRect() const
+QRect CScoreDoc::GetPlayCaretRect() const
 {
     CScScore* score = GetCurrentScore();
     if (!score || m_nPlayBar < 0)
         return QRect();
     CScStaff* staff = score->GetStaffAt(0);
     CScBar* bar = staff ? staff->GetBarAt(m_nPlayBar) : nullptr;
-    if (!PageOfBar(bar))
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    auto* system = bar ? qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem)) : nullptr;
+    if (!column || !system || !PageOfBar(bar))
         return QRect();
-    // The caret stands at the bar's left edge over the first staff; the system's other staves lie below it.
-    const CMRect rect = GetRectOnPages(bar);
-    return QRect(rect.left(), rect.top(), 1, rect.height());
+    // The caret spans the whole system, from its top to its last visible staff, so every staff's notes at
+    // the playing time stand beside it.
+    const int top = GetPositionOnPages(system).y();
+    int x = GetPositionOnPages(bar).x();
+    // A column too narrow for its notes (a squeezed or hidden one) keeps the caret at its left edge.
+    if (column->GetPosNoteStart() < column->GetViewWidth())
+        x += column->GetPosXAtTime(m_nPlayTime, 0);
+    return QRect(x, top, 1, std::max(system->GetHeight(), 1));
 }
 
 CScoreDoc* CScoreDoc::GetPlayingDoc()

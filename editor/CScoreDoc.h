@@ -89,12 +89,19 @@ public:
     bool IsPlaying() const { return GetPlayingDoc() == this; }
     bool IsRecording() const { return m_bRecording && IsPlaying(); }
     void SetRecording(bool on) { m_bRecording = on; }
-    // Playing position, kept by the timer from the player's status: the played-bar number, -1 when none.
+    // Playing position, kept by the timer from the player's status: the bar column played, -1 when none, and
+    // the time inside it (ticks) of the onset last sounded. A new bar starts at its time 0.
     int GetPlayBar() const { return m_nPlayBar; }
-    void SetPlayBar(int bar) { m_nPlayBar = bar; }
-    // The playing position as a rectangle inside the playing bar's system (model units, absolute), null when
-    // there is no playing bar.
-    QRect GetPlayPosRect() const;
+    void SetPlayBar(int bar)
+    {
+        m_nPlayBar = bar;
+        m_nPlayTime = 0;
+    }
+    int GetPlayTime() const { return m_nPlayTime; }
+    void SetPlayTime(int ticksInBar) { m_nPlayTime = ticksInBar; }
+    // The playing position as a zero-width rectangle over the playing bar's whole system, at the x of the
+    // playing time (model units, absolute); null when there is no playing bar.
+    QRect GetPlayCaretRect() const;
     // Playback control: the document's renderer plays the shown score from a bar on (a new play stops any
     // other document's); the timer follows the player.
     // The frame's play commands check the synthesizer first; the mixer's channel changes go from the frame
@@ -143,6 +150,7 @@ private:
     QString m_pathName;
     QString m_title;
     int m_nPlayBar = -1;
+    int m_nPlayTime = 0;
     int m_nPlayStartBar = 0;
     int m_nPlayStarts = 0;
     bool m_bRecording = false;

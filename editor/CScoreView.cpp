@@ -489,8 +489,10 @@ void CScoreView::TimerTick()
                 doc->StopPlay();
         } else {
             int bar = -1;
-            player->GetPosition(&bar, nullptr);
+            int time = 0;
+            player->GetPosition(&bar, &time);
             doc->SetPlayBar(bar);
+            doc->SetPlayTime(time);
         }
     }
     if (isVisible() && GetFrameView())
@@ -523,7 +525,7 @@ void CScoreView::PlayCaretTick()
     if (!EditorHost::Get()->GetState_TracePlayPosition() || !doc || !doc->IsPlaying() || !GetScore())
         return;
     CScPage* page = doc->GetShownPage();
-    const QRect position = doc->GetPlayPosRect();
+    const QRect position = doc->GetPlayCaretRect();
     if (!page || !page->IsVisible() || position.isNull()) {
         ClearPlayCaret();
         return;
