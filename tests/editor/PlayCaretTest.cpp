@@ -12,6 +12,7 @@
 #include "sound/record/CScRealTimeRecord.h"
 
 #include <QApplication>
+#include <QTest>
 
 using namespace editortest;
 
@@ -38,8 +39,10 @@ class RepeatingHost : public HeadlessEditorHost
 public:
     bool GetState_RepeatPlay() const override { return repeat; }
     bool GetState_TracePlayPosition() const override { return trace; }
+    bool IsDragMode() const override { return drag; }
     bool repeat = false;
     bool trace = true;
+    bool drag = false;
 };
 
 class PlayCaretTest : public EditorTest
@@ -127,6 +130,43 @@ TEST_F(PlayCaretTest, TheCaretStandsAtTheTimeSliceBeingPlayed)
         EXPECT_GE(caret.bottom(), lowerBar.bottom());
     }
     doc->StopPlay();
+}
+
+// A left press held in the view keeps the play as it is until the release: the end of playback is noticed
+// after it. A press flag left over from a release that went elsewhere holds nothing.
+TEST_F(PlayCaretTest, APressHeldInTheViewHoldsTheTickUntilItsRelease)
+{
+    CScoreDoc* doc = frame->GetScoreDoc();
+    doc->StartPlay(0);
+    View()->show();
+    const QPoint below(5, View()->height() - 5);
+    QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, below);
+    ASSERT_TRUE(QApplication::mouseButtons() & Qt::LeftButton);
+    CScoreView::SetMouseDown(true);
+    player.PostStatus(ScorePlayerLink::kStatusEnd, -1, 0);
+    View()->TimerTick();
+    EXPECT_TRUE(doc->IsPlaying());
+    EXPECT_EQ(player.serviced, 1);
+    QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, below);
+    CScoreView::SetMouseDown(true);
+    View()->TimerTick();
+    EXPECT_FALSE(doc->IsPlaying());
+    CScoreView::SetMouseDown(false);
+}
+
+// The window's drag mode gives the hand on the next tick, without a mouse move; it goes when the mode ends.
+TEST_F(PlayCaretTest, TheDragModeGivesTheHandOnTheTick)
+{
+    host.drag = true;
+    View()->TimerTick();
+    EXPECT_EQ(View()->GetMouseState(), CScoreView::kMouseHand);
+    host.drag = false;
+    View()->TimerTick();
+    EXPECT_EQ(View()->GetMouseState(), CScoreView::kMouseIdle);
+    // A zoom tool keeps its state.
+    View()->SetMouseState(CScoreView::kMouseZoomIn);
+    View()->TimerTick();
+    EXPECT_EQ(View()->GetMouseState(), CScoreView::kMouseZoomIn);
 }
 
 TEST_F(PlayCaretTest, TheEndOfPlaybackStopsOrRestartsAtBarZero)
