@@ -19,6 +19,7 @@
 #include "score/structure/CScPageList.h"
 #include "score/structure/CScSystem.h"
 #include "settings/prefs/CDlgPreference_General.h"
+#include "sound/player/CMidiPlayer.h"
 #include "sound/playback/CScScoreToMidi.h"
 #include "sound/record/CScRealTimeRecord.h"
 
@@ -193,17 +194,22 @@ void CScoreDoc::DrawScore(CMDC* dc, int pageViewMode, const CMRect* clip)
     score->SetClipRects(nullptr, nullptr);
 }
 
+CScPage* CScoreDoc::GetPlayingPage() const
+{
+    CScScore* score = GetCurrentScore();
+    if (!score || !IsPlaying() || m_nPlayBar < 0)
+        return nullptr;
+    CScStaff* staff = score->GetStaffAt(0);
+    return PageOfBar(staff ? staff->GetBarAt(m_nPlayBar) : nullptr);
+}
+
 CScPage* CScoreDoc::GetShownPage() const
 {
     CScScore* score = GetCurrentScore();
     if (!score)
         return nullptr;
-    if (IsPlaying() && m_nPlayBar >= 0) {
-        CScStaff* staff = score->GetStaffAt(0);
-        CScBar* bar = staff ? staff->GetBarAt(m_nPlayBar) : nullptr;
-        if (CScPage* page = PageOfBar(bar))
-            return page;
-    }
+    if (CScPage* page = GetPlayingPage())
+        return page;
     if (CScPage* page = score->GetCurrentPage(false))
         return page;
     // A score without a caret or current page yet: the first page in sight.
@@ -378,7 +384,18 @@ void CScoreDoc::PlaceCaretAfterPlay(int lastBar)
         m_pView->RefreshScoreViews(false);
 }
 
-void CScoreDoc::RepeatPlay()
+bool CScoreDoc::PreparePlay()
+{
+    if (ApplicationMode::Get() != ApplicationMode::kNotation)
+        return true;
+    CMidiPlayer* player = CMidiPlayer::GetMusicPlayer();
+    if (!GetCurrentScore() || !player)
+        return false;
+    player->CheckSynthMode(player->GetSynthMode());
+    return true;
+}
+
+void CScoreDoc::RestartPlay()
 {
     m_bRepeating = true;
     StartPlay(0);

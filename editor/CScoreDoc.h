@@ -82,6 +82,8 @@ public:
     // The page the rulers and the play caret follow: the page of the playing bar while playing, else the page
     // of the current bar, else the score's current page.
     CScPage* GetShownPage() const;
+    // The page of the playing bar on the first staff, null unless this document plays.
+    CScPage* GetPlayingPage() const;
 
     // The one document that plays or records, null when none.
     static CScoreDoc* GetPlayingDoc();
@@ -107,6 +109,9 @@ public:
     // The frame's play commands check the synthesizer first; the mixer's channel changes go from the frame
     // straight to the playing renderer.
     void StartPlay(int fromBar);
+    // Before a play command: in the notation layout the player checks its synthesizer, and without a score or
+    // a player there is no play; in any other layout there is nothing to prepare.
+    bool PreparePlay();
     // The staff the renderer leaves silent and counts in for: the recorded one while recording, else -1.
     int RecordedStaff() const;
     // The same from a play position (a place in the play order, where a repeated bar comes twice).
@@ -124,7 +129,7 @@ public:
     void FinishRecording();
     // Plays the score again from its start once the play reached its end. The player keeps its tempo
     // percentage and transposition over a stop, so nothing needs restoring around the new start.
-    void RepeatPlay();
+    void RestartPlay();
     int GetPlayStartCount() const { return m_nPlayStarts; }
     CScScoreToMidi* GetScoreToMidi() const { return m_pScoreToMidi.get(); }
     // Writes the shown score as a Standard MIDI File, repeats unrolled; a play of this document stops first.

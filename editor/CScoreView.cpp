@@ -495,7 +495,7 @@ void CScoreView::TimerTick()
             ended = ended || kind == ScorePlayerLink::kStatusEnd;
         if (ended) {
             if (EditorHost::Get()->GetState_RepeatPlay() && !doc->IsRecording())
-                doc->RepeatPlay();
+                doc->RestartPlay();
             else
                 doc->StopPlay();
         } else {
