@@ -155,7 +155,6 @@ private:
     QString m_pathName;
     QString m_title;
     int m_nPlayBar = -1;
-    int m_nPlayTime = 0;
     int m_nPlayStartBar = 0;
     int m_nPlayStarts = 0;
     bool m_bRecording = false;
@@ -163,4 +162,5 @@ private:
     bool m_bRepeating = false;
     CScScoreLock m_scoreLock;
     std::unique_ptr<CScScoreToMidi> m_pScoreToMidi;
+    int m_nPlayTime = 0;
 };
