@@ -26,19 +26,6 @@
 
 namespace {
 
-// In the notation layout the player needs its synthesizer checked before a play; elsewhere there is nothing
-// to prepare.
-bool PrepareSynthesizer(CScScore* score)
-{
-    if (ApplicationMode::Get() != ApplicationMode::kNotation)
-        return true;
-    CMidiPlayer* player = CMidiPlayer::GetMusicPlayer();
-    if (!score || !player)
-        return false;
-    player->CheckSynthMode(player->GetSynthMode());
-    return true;
-}
-
 CScScore* WorkingScore()
 {
     CScoreView* view = CScoreView::GetWorkingScoreView();
@@ -52,7 +39,7 @@ void CFrameView::OnCmd_Play()
     CScoreDoc* doc = GetScoreDoc();
     CScScore* score = GetCurrentScore();
     // A second start of the document that plays would restart it; the command leaves it playing.
-    if (!doc || !score || doc->IsPlaying() || !PrepareSynthesizer(score))
+    if (!doc || !score || doc->IsPlaying() || !doc->PreparePlay())
         return;
     CScBar* start = score->GetPlayStartBar();
     // The document starts where the bar is first heard in the play order; a bar it never plays starts the
@@ -63,7 +50,7 @@ void CFrameView::OnCmd_Play()
 void CFrameView::OnCmd_PlayFromStart()
 {
     CScoreDoc* doc = GetScoreDoc();
-    if (!doc || doc->IsPlaying() || !PrepareSynthesizer(GetCurrentScore()))
+    if (!doc || doc->IsPlaying() || !doc->PreparePlay())
         return;
     doc->StartPlay(0);
 }

@@ -12,11 +12,14 @@
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
+#include "score/structure/CScSystem.h"
 #include "settings/prefs/CDlgPreference_General.h"
+#include "sound/player/CMidiPlayer.h"
 #include "sound/playback/CScScoreToMidi.h"
 #include "sound/record/CScRealTimeRecord.h"
 
@@ -24,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -190,17 +194,22 @@ void CScoreDoc::DrawScore(CMDC* dc, int pageViewMode, const CMRect* clip)
     score->SetClipRects(nullptr, nullptr);
 }
 
+CScPage* CScoreDoc::GetPlayingPage() const
+{
+    CScScore* score = GetCurrentScore();
+    if (!score || !IsPlaying() || m_nPlayBar < 0)
+        return nullptr;
+    CScStaff* staff = score->GetStaffAt(0);
+    return PageOfBar(staff ? staff->GetBarAt(m_nPlayBar) : nullptr);
+}
+
 CScPage* CScoreDoc::GetShownPage() const
 {
     CScScore* score = GetCurrentScore();
     if (!score)
         return nullptr;
-    if (IsPlaying() && m_nPlayBar >= 0) {
-        CScStaff* staff = score->GetStaffAt(0);
-        CScBar* bar = staff ? staff->GetBarAt(m_nPlayBar) : nullptr;
-        if (CScPage* page = PageOfBar(bar))
-            return page;
-    }
+    if (CScPage* page = GetPlayingPage())
+        return page;
     if (CScPage* page = score->GetCurrentPage(false))
         return page;
     // A score without a caret or current page yet: the first page in sight.
@@ -210,18 +219,25 @@ CScPage* CScoreDoc::GetShownPage() const
     return nullptr;
 }
 
-QRect CScoreDoc::GetPlayPosRect() const
+QRect CScoreDoc::GetPlayCaretRect() const
 {
     CScScore* score = GetCurrentScore();
     if (!score || m_nPlayBar < 0)
         return QRect();
     CScStaff* staff = score->GetStaffAt(0);
     CScBar* bar = staff ? staff->GetBarAt(m_nPlayBar) : nullptr;
-    if (!PageOfBar(bar))
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    auto* system = bar ? qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem)) : nullptr;
+    if (!column || !system || !PageOfBar(bar))
         return QRect();
-    // The caret stands at the bar's left edge over the first staff; the system's other staves lie below it.
-    const CMRect rect = GetRectOnPages(bar);
-    return QRect(rect.left(), rect.top(), 1, rect.height());
+    // The caret spans the whole system, from its top to its last visible staff, so every staff's notes at
+    // the playing time stand beside it.
+    const int top = GetPositionOnPages(system).y();
+    int x = GetPositionOnPages(bar).x();
+    // A column too narrow for its notes (a squeezed or hidden one) keeps the caret at its left edge.
+    if (column->GetPosNoteStart() < column->GetViewWidth())
+        x += column->GetPosXAtTime(m_nPlayTime, 0);
+    return QRect(x, top, 1, std::max(system->GetHeight(), 1));
 }
 
 CScoreDoc* CScoreDoc::GetPlayingDoc()
@@ -368,7 +384,18 @@ void CScoreDoc::PlaceCaretAfterPlay(int lastBar)
         m_pView->RefreshScoreViews(false);
 }
 
-void CScoreDoc::RepeatPlay()
+bool CScoreDoc::PreparePlay()
+{
+    if (ApplicationMode::Get() != ApplicationMode::kNotation)
+        return true;
+    CMidiPlayer* player = CMidiPlayer::GetMusicPlayer();
+    if (!GetCurrentScore() || !player)
+        return false;
+    player->CheckSynthMode(player->GetSynthMode());
+    return true;
+}
+
+void CScoreDoc::RestartPlay()
 {
     m_bRepeating = true;
     StartPlay(0);

@@ -82,6 +82,8 @@ public:
     // The page the rulers and the play caret follow: the page of the playing bar while playing, else the page
     // of the current bar, else the score's current page.
     CScPage* GetShownPage() const;
+    // The page of the playing bar on the first staff, null unless this document plays.
+    CScPage* GetPlayingPage() const;
 
     // The one document that plays or records, null when none.
     static CScoreDoc* GetPlayingDoc();
@@ -89,17 +91,27 @@ public:
     bool IsPlaying() const { return GetPlayingDoc() == this; }
     bool IsRecording() const { return m_bRecording && IsPlaying(); }
     void SetRecording(bool on) { m_bRecording = on; }
-    // Playing position, kept by the timer from the player's status: the played-bar number, -1 when none.
+    // Playing position, kept by the timer from the player's status: the bar column played, -1 when none, and
+    // the time inside it (ticks) of the onset last sounded. A new bar starts at its time 0.
     int GetPlayBar() const { return m_nPlayBar; }
-    void SetPlayBar(int bar) { m_nPlayBar = bar; }
-    // The playing position as a rectangle inside the playing bar's system (model units, absolute), null when
-    // there is no playing bar.
-    QRect GetPlayPosRect() const;
+    void SetPlayBar(int bar)
+    {
+        m_nPlayBar = bar;
+        m_nPlayTime = 0;
+    }
+    int GetPlayTime() const { return m_nPlayTime; }
+    void SetPlayTime(int ticksInBar) { m_nPlayTime = ticksInBar; }
+    // The playing position as a zero-width rectangle over the playing bar's whole system, at the x of the
+    // playing time (model units, absolute); null when there is no playing bar.
+    QRect GetPlayCaretRect() const;
     // Playback control: the document's renderer plays the shown score from a bar on (a new play stops any
     // other document's); the timer follows the player.
     // The frame's play commands check the synthesizer first; the mixer's channel changes go from the frame
     // straight to the playing renderer.
     void StartPlay(int fromBar);
+    // Before a play command: in the notation layout the player checks its synthesizer, and without a score or
+    // a player there is no play; in any other layout there is nothing to prepare.
+    bool PreparePlay();
     // The staff the renderer leaves silent and counts in for: the recorded one while recording, else -1.
     int RecordedStaff() const;
     // The same from a play position (a place in the play order, where a repeated bar comes twice).
@@ -117,7 +129,7 @@ public:
     void FinishRecording();
     // Plays the score again from its start once the play reached its end. The player keeps its tempo
     // percentage and transposition over a stop, so nothing needs restoring around the new start.
-    void RepeatPlay();
+    void RestartPlay();
     int GetPlayStartCount() const { return m_nPlayStarts; }
     CScScoreToMidi* GetScoreToMidi() const { return m_pScoreToMidi.get(); }
     // Writes the shown score as a Standard MIDI File, repeats unrolled; a play of this document stops first.
@@ -150,4 +162,5 @@ private:
     bool m_bRepeating = false;
     CScScoreLock m_scoreLock;
     std::unique_ptr<CScScoreToMidi> m_pScoreToMidi;
+    int m_nPlayTime = 0;
 };

@@ -10,8 +10,10 @@
 #include "editor/services/ScorePlayerLink.h"
 #include "foundation/draw/CMQuickDrawImage.h"
 #include "foundation/services/ApplicationMode.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScEditorHost.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -32,6 +34,9 @@ CScoreView::ViewNotifyProc gViewNotify = nullptr;
 int gOverlayShown = 1;
 const QColor kWorkspace(120, 120, 120);
 const QColor kLabel(112, 112, 224);
+// The interaction kind of the hand keys and the open hand's cursor shape, as the mouse handling uses them.
+constexpr int kHandModifierKind = 1;
+constexpr int kOpenHandCursor = 17;
 
 // A bar's rectangle in the drawing plane: its own rectangle at its origin on the page, the page where the view
 // placed it.
@@ -470,6 +475,12 @@ void CScoreView::TimerTick()
     ScorePlayerLink* player = ScorePlayerLink::Get();
     if (player)
         player->ServiceOutput();
+    // A left press in a score or image view owns the view until its release: the caret, the scrolling and
+    // the end of playback wait for it. A press whose release went elsewhere (a dialog it opened) holds
+    // nothing once the button is up.
+    if (IsMouseDown() && (QApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    UpdateHandFromModifiers();
     CScoreDoc* doc = GetScoreDoc();
     // Without a document there is nothing to follow; the application goes on.
     if (!doc)
@@ -484,18 +495,19 @@ void CScoreView::TimerTick()
             ended = ended || kind == ScorePlayerLink::kStatusEnd;
         if (ended) {
             if (EditorHost::Get()->GetState_RepeatPlay() && !doc->IsRecording())
-                doc->RepeatPlay();
+                doc->RestartPlay();
             else
                 doc->StopPlay();
         } else {
             int bar = -1;
-            player->GetPosition(&bar, nullptr);
+            int time = 0;
+            player->GetPosition(&bar, &time);
             doc->SetPlayBar(bar);
+            doc->SetPlayTime(time);
         }
     }
-    if (isVisible() && GetFrameView())
-        if (CHRulerView* ruler = GetFrameView()->GetHRulerView(); ruler && ruler->isVisible() && ruler->UpdateMargins())
-            ruler->update();
+    if (isVisible())
+        RepaintRulersIfNeeded();
     if (doc->IsPlaying() && doc->GetPlayBar() != -1) {
         if (QApplication::mouseButtons() == Qt::LeftButton) {
             ClearPlayCaret();
@@ -512,6 +524,34 @@ void CScoreView::TimerTick()
     }
 }
 
+void CScoreView::UpdateHandFromModifiers()
+{
+    // The hand shows as soon as its keys are held, before the mouse moves; a press then drags the view.
+    if (CShortKeyPress::CheckModifierKind(static_cast<int>(QApplication::keyboardModifiers()), kHandModifierKind) ||
+        EditorHost::Get()->IsDragMode()) {
+        ScEditorHost::Get()->SetBusyCursor(kOpenHandCursor);
+        m_mouseState = kMouseHand;
+        return;
+    }
+    // Once the keys are let go the hand goes, unless the view gives it for its own reasons (a play, a locked
+    // score or a view that only shows pages), which the next mouse move sets again.
+    const CScoreDoc* doc = GetScoreDoc();
+    if (m_mouseState == kMouseHand && !(doc && doc->IsPlaying()) && !IsEditBlocked() &&
+        (ApplicationMode::Get() != ApplicationMode::kNone || EditorHost::Get()->IsEditingEnabled()))
+        m_mouseState = kMouseIdle;
+}
+
+void CScoreView::RepaintRulersIfNeeded()
+{
+    CFrameView* frame = GetFrameView();
+    if (!frame)
+        return;
+    if (CVRulerView* ruler = frame->GetVRulerView(); ruler && ruler->isVisible() && ruler->IsPlayMarkerMoved())
+        ruler->update();
+    if (CHRulerView* ruler = frame->GetHRulerView(); ruler && ruler->isVisible() && ruler->UpdateMargins())
+        ruler->update();
+}
+
 void CScoreView::ClearPlayCaret()
 {
     m_playCaretRect.SetRectEmpty();
@@ -523,7 +563,7 @@ void CScoreView::PlayCaretTick()
     if (!EditorHost::Get()->GetState_TracePlayPosition() || !doc || !doc->IsPlaying() || !GetScore())
         return;
     CScPage* page = doc->GetShownPage();
-    const QRect position = doc->GetPlayPosRect();
+    const QRect position = doc->GetPlayCaretRect();
     if (!page || !page->IsVisible() || position.isNull()) {
         ClearPlayCaret();
         return;

@@ -158,6 +158,10 @@ public:
     void PlayCaretTick();
     // Brings the playing position into sight when the preference asks the view to follow it.
     void FollowPlayPosition();
+    // The tick's hand tool: the hand keys held (or the window's drag mode) give the open hand at once.
+    void UpdateHandFromModifiers();
+    // The frame's rulers repaint when their play marker or the page margins moved.
+    void RepaintRulersIfNeeded();
     void ClearPlayCaret();
     // While the document records: takes what the MIDI inputs received, puts a marker into the recorded
     // staff for each struck key and hands every event to the recording. Events of no bar (nothing playing,

@@ -160,6 +160,8 @@ CScScoreLockGuard::CScScoreLockGuard(CScScore* score) : m_pLock(CScScoreLock::Of
 
 CScScoreLockGuard::~CScScoreLockGuard()
 {
-    if (m_pLock)
+    // The held edit may have replaced the document (an undo that swaps the shown score), which takes its lock
+    // with it; a new document's lock may stand at the same address, held by nobody here.
+    if (m_pLock && CScScoreLock::IsAttached(m_pLock) && m_pLock->IsHeldByThisThread())
         m_pLock->Unlock();
 }

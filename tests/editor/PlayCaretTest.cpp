@@ -4,12 +4,15 @@
 #include "editor/services/EditorHost.h"
 #include "editor/services/ScorePlayerLink.h"
 #include "score/core/KindCode.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/record/CScRealTimeRecord.h"
 
 #include <QApplication>
+#include <QTest>
 
 using namespace editortest;
 
@@ -36,8 +39,10 @@ class RepeatingHost : public HeadlessEditorHost
 public:
     bool GetState_RepeatPlay() const override { return repeat; }
     bool GetState_TracePlayPosition() const override { return trace; }
+    bool IsDragMode() const override { return drag; }
     bool repeat = false;
     bool trace = true;
+    bool drag = false;
 };
 
 class PlayCaretTest : public EditorTest
@@ -88,6 +93,80 @@ TEST_F(PlayCaretTest, TheCaretMovesBarByBarInItsColour)
         EXPECT_EQ(caret.Width(), View()->GetMDC()->LPtoDP(CScoreView::kPlayCaretWidth) + 2) << bar;
     }
     EXPECT_EQ(player.serviced, 3);
+}
+
+// The player hands on the time of every onset it sounds: the caret stands at that time slice, inside the bar,
+// over the whole system, and starts again at the left of the next bar.
+TEST_F(PlayCaretTest, TheCaretStandsAtTheTimeSliceBeingPlayed)
+{
+    View()->OnCmd_ChangeZoom(400);
+    kit::FillWithQuarters(score.get());
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(1);
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    ASSERT_NE(column, nullptr);
+    ASSERT_TRUE(column->CalcSpacing());
+    const int quarter = score->GetNoteTicks(3, 0);
+    CScoreDoc* doc = frame->GetScoreDoc();
+    doc->StartPlay(0);
+    // The lower staff lies beyond the reach of a caret drawn over the upper staff alone.
+    CMRect lowerBar = GetRectOnPages(score->GetStaffAt(1)->GetBarAt(1));
+    ASSERT_GT(lowerBar.bottom(), GetRectOnPages(bar).bottom() + 40);
+    View()->GetMDC()->LPtoDP(&lowerBar);
+    int lastLeft = -1;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(testing::Message() << "onset " << i);
+        player.PostStatus(ScorePlayerLink::kStatusPosition, 1, i * quarter);
+        View()->TimerTick();
+        EXPECT_EQ(doc->GetPlayTime(), i * quarter);
+        const CMRect caret = View()->GetPlayCaretRect();
+        ASSERT_FALSE(caret.IsRectEmpty());
+        const int x = GetPositionOnPages(bar).x() + column->GetPosXAtTime(i * quarter, 0);
+        // The pixel kept on each side.
+        EXPECT_EQ(caret.left(), View()->GetMDC()->LPtoDP(CMPoint(x, 0)).x() - 1);
+        EXPECT_GT(caret.left(), lastLeft);
+        lastLeft = caret.left();
+        // The lower staff's notes sound at the same time: the caret reaches down over them.
+        EXPECT_LE(caret.top(), lowerBar.top());
+        EXPECT_GE(caret.bottom(), lowerBar.bottom());
+    }
+    doc->StopPlay();
+}
+
+// A left press held in the view keeps the play as it is until the release: the end of playback is noticed
+// after it. A press flag left over from a release that went elsewhere holds nothing.
+TEST_F(PlayCaretTest, APressHeldInTheViewHoldsTheTickUntilItsRelease)
+{
+    CScoreDoc* doc = frame->GetScoreDoc();
+    doc->StartPlay(0);
+    View()->show();
+    const QPoint below(5, View()->height() - 5);
+    QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, below);
+    ASSERT_TRUE(QApplication::mouseButtons() & Qt::LeftButton);
+    CScoreView::SetMouseDown(true);
+    player.PostStatus(ScorePlayerLink::kStatusEnd, -1, 0);
+    View()->TimerTick();
+    EXPECT_TRUE(doc->IsPlaying());
+    EXPECT_EQ(player.serviced, 1);
+    QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, below);
+    CScoreView::SetMouseDown(true);
+    View()->TimerTick();
+    EXPECT_FALSE(doc->IsPlaying());
+    CScoreView::SetMouseDown(false);
+}
+
+// The window's drag mode gives the hand on the next tick, without a mouse move; it goes when the mode ends.
+TEST_F(PlayCaretTest, TheDragModeGivesTheHandOnTheTick)
+{
+    host.drag = true;
+    View()->TimerTick();
+    EXPECT_EQ(View()->GetMouseState(), CScoreView::kMouseHand);
+    host.drag = false;
+    View()->TimerTick();
+    EXPECT_EQ(View()->GetMouseState(), CScoreView::kMouseIdle);
+    // A zoom tool keeps its state.
+    View()->SetMouseState(CScoreView::kMouseZoomIn);
+    View()->TimerTick();
+    EXPECT_EQ(View()->GetMouseState(), CScoreView::kMouseZoomIn);
 }
 
 TEST_F(PlayCaretTest, TheEndOfPlaybackStopsOrRestartsAtBarZero)

@@ -94,6 +94,11 @@ TEST_F(PlayerLinkTest, TheCaretFollowsTheColumnsThePlayPositionsSound)
         EXPECT_EQ(doc->GetPlayBar(), step.column) << "position " << step.position;
         EXPECT_FALSE(View()->GetPlayCaretRect().IsRectEmpty()) << "position " << step.position;
     }
+    // A mark at an onset inside the bar hands its time on with the column.
+    CMidiPlayer::GetMusicPlayer()->PostPlayPosition(4, 480, 0);
+    View()->TimerTick();
+    EXPECT_EQ(doc->GetPlayBar(), 2);
+    EXPECT_EQ(doc->GetPlayTime(), 480);
     // The repeat takes the caret back to the left of where it was.
     Sound(1);
     const int second = View()->GetPlayCaretRect().left();

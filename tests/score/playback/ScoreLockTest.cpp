@@ -13,6 +13,7 @@
 
 #include <QThread>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -217,6 +218,28 @@ TEST_F(ScoreLockTest, AScoreWrittenWhileItPlaysWaitsForTheColumnTheRendererReads
     EXPECT_TRUE(written.load());
     EXPECT_FALSE(bytes.isEmpty());
     EXPECT_EQ(lock.GetWaitingCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// An edit held under the guard may replace the document, and with it the lock: the guard's end touches no
+// lock that went, whatever now stands in its memory.
+TEST(ScoreLockGuardTest, AGuardWhoseLockWentWithItsDocumentUnlocksNothing)
+{
+    CScScore score;
+    alignas(CScScoreLock) unsigned char storage[sizeof(CScScoreLock)];
+    auto* lock = new (storage) CScScoreLock();
+    CScScoreLock::Attach(&score, lock);
+    {
+        CScScoreLockGuard guard(&score);
+        ASSERT_TRUE(lock->IsHeldByThisThread());
+        CScScoreLock::Detach(&score, lock);
+        lock->~CScScoreLock();
+        std::memset(storage, 0xFF, sizeof(storage));
+    }
+    EXPECT_EQ(CScScoreLock::Of(&score), nullptr);
 }
 
 } // namespace
