@@ -52,6 +52,10 @@ CMidiPlayer::CMidiPlayer()
 
 CMidiPlayer::~CMidiPlayer()
 {
+    // The keyboard's thread stores what it receives in this player's recorder: it is stopped before the
+    // recorder goes, not left writing into freed memory.
+    if (gpMusicPlayer == this)
+        MidiInputs::Get()->Close();
     // Without a player parts have no device patch and editing is silent: those answers are given by name,
     // never left to a service nobody registered.
     static HeadlessScSynthDevices noPlayerDevices;

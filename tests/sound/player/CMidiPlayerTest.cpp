@@ -180,7 +180,13 @@ class CountedInputs : public MidiInputs
 {
 public:
     void Open() override { ++opens; }
+    void Close() override
+    {
+        if (CMidiPlayer::GetMusicPlayer() && CMidiPlayer::GetMusicPlayer()->GetRecorder())
+            ++closesWhileRecorderLives;
+    }
     int opens = 0;
+    int closesWhileRecorderLives = 0;
 };
 
 TEST_F(CMidiPlayerTest, ADeviceOpenedByNameConnectsTheKeyboardInTheNotationLayoutOnly)
@@ -194,6 +200,15 @@ TEST_F(CMidiPlayerTest, ADeviceOpenedByNameConnectsTheKeyboardInTheNotationLayou
     m_pPlayer->OpenMusicDevice(QString());
     EXPECT_EQ(inputs.opens, 1) << "recognition has no keyboard";
     ApplicationMode::Reset();
+    MidiInputs::Register(nullptr);
+}
+
+TEST_F(CMidiPlayerTest, TheKeyboardIsClosedBeforeThePlayerAndItsRecorderGo)
+{
+    CountedInputs inputs;
+    MidiInputs::Register(&inputs);
+    CMidiPlayer::DestroyMusicPlayer();
+    EXPECT_EQ(inputs.closesWhileRecorderLives, 1);
     MidiInputs::Register(nullptr);
 }
 

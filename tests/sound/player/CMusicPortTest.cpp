@@ -3,8 +3,11 @@
 #include "SoundTestDoubles.h"
 #include "kit/SequencerListener.h"
 #include "platform/sound/AlsaSequencer.h"
+#include "sound/dictionary/CSoundDB.h"
+#include "sound/dictionary/CSoundDBCatalogue.h"
 #include "sound/midi/CMidiChannelMsg.h"
 #include "sound/midi/CMidiDueList.h"
+#include "sound/midi/CMidiTempoMsg.h"
 #include "sound/midi/CMidiTrack.h"
 #include "sound/player/CAlsaSeqPort.h"
 #include "sound/player/CMidiPlayer.h"
@@ -165,6 +168,66 @@ TEST_F(CMusicPortTest, ATrackWithAPortKeepsNothingItselfAndAsksThePort)
     ASSERT_NE(m_Track.FindLastChannelMsg(480, 5, 0xB0, 11, 0x80), nullptr);
     EXPECT_EQ(m_Track.FindLastChannelMsg(480, 5, 0xB0, 11, 0x80)->GetParentTrack(), &m_Track);
     EXPECT_EQ(m_Port.GetLastTime(), 480u);
+}
+
+TEST_F(CMusicPortTest, ANativePitchedPercussionSoundKeepsItsNotesOnTheirWrittenKeys)
+{
+    // Such a sound is tuned by its samples, not by key: transposing it would pick another instrument.
+    struct SoundDatabase
+    {
+        SoundDatabase() { CSoundDBCatalogue::RegisterSoundDatabase(); }
+        ~SoundDatabase() { CSoundDBCatalogue::UnregisterSoundDatabase(); }
+    } database;
+    const int gong = CSoundDB::GetInstance()->GetSoundIDIndex(
+        QStringLiteral("pitched percussion.native.metal.cymbal.gong"));
+    const int piano = CSoundDB::GetInstance()->GetSoundIDIndex(QStringLiteral("keyboard.piano.grand"));
+    ASSERT_GE(gong, 0);
+    ASSERT_GE(piano, 0);
+    m_Track.AddChannelMsg(0, 3, 0x90, 60, 90);
+    m_Track.AddChannelMsg(10, 3, 0xC0, static_cast<short>(gong), 0);
+    m_Track.AddChannelMsg(20, 3, 0x90, 61, 90);
+    m_Track.AddChannelMsg(30, 3, 0xC0, static_cast<short>(piano), 0);
+    m_Track.AddChannelMsg(40, 3, 0x90, 62, 90);
+    m_Track.AddChannelMsg(50, 9, 0x90, 36, 90); // the drum channel never moves
+    struct Case
+    {
+        unsigned time;
+        bool transposable;
+    };
+    std::vector<Case> seen;
+    for (unsigned char channel : {3, 9}) {
+        for (const CMidiBaseMsg* msg = m_Port.GetChannelTrack(channel)->GetFirstMidiMsg(); msg;
+             msg = msg->m_pNext) {
+            const auto* note = static_cast<const CMidiChannelMsg*>(msg);
+            if ((note->GetStatus() & 0xF0) == 0x90)
+                seen.push_back({msg->GetTime(), note->IsTransposable()});
+        }
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    const Case expected[] = {{0, true}, {20, false}, {40, true}, {50, false}};
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(expected[i].time);
+        EXPECT_EQ(seen[i].time, expected[i].time);
+        EXPECT_EQ(seen[i].transposable, expected[i].transposable);
+    }
+}
+
+TEST_F(CMusicPortTest, ATempoBelowOneBeatAMinuteIsKeptAsOne)
+{
+    struct Case
+    {
+        unsigned bpm;
+        int64_t microseconds;
+    };
+    for (const Case& c : {Case{0, 60000000}, Case{1, 60000000}, Case{120, 500000}}) {
+        SCOPED_TRACE(c.bpm);
+        m_Port.ClearTracks();
+        m_Port.AddTempoMsg(&m_Track, 0, c.bpm);
+        const CMidiBaseMsg* msg = m_Port.GetChannelTrack(0)->GetLastMidiMsg();
+        ASSERT_NE(msg, nullptr);
+        ASSERT_EQ(msg->GetKind(), CMidiBaseMsg::kTempo);
+        EXPECT_EQ(static_cast<const CMidiTempoMsg*>(msg)->GetMicrosecondsPerQuarter(), c.microseconds);
+    }
 }
 
 TEST_F(CMusicPortTest, CollectingByTimeStopsAtTheEndOfTheSpan)
