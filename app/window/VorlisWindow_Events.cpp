@@ -79,8 +79,27 @@ void VorlisWindow::changeEvent(QEvent* pEvent)
 void VorlisWindow::resizeEvent(QResizeEvent* pEvent)
 {
     QMainWindow::resizeEvent(pEvent);
-    // The scanned page beside the score is drawn for the pane's size, which follows the window's.
+    CFrameView* pFrame = GetFrameView();
+    if (!pFrame)
+        return;
+    // The scanned page beside the score is drawn for the pane's size, which follows the window's, and the
+    // page arrows stand at the middle of its height.
     RefreshSourceImageView();
+    PlaceSourceArrows();
+    if (CFilesList* pList = GetFilesList()) {
+        const QList<int> panes = m_ui.splitter_main->sizes();
+        if (!panes.isEmpty()) {
+            for (int i = 0; i < pList->count(); ++i) {
+                QListWidgetItem* pItem = pList->item(i);
+                pItem->setSizeHint(QSize(panes.first() - 16, pItem->sizeHint().height()));
+            }
+        }
+    }
+    // The page view mode fits the pages to the view's new size.
+    if (ApplicationMode::IsNotationLayout()) {
+        if (CScoreView* pView = pFrame->GetScoreView())
+            pView->ApplyPageViewMode(true);
+    }
 }
 
 void VorlisWindow::paintEvent(QPaintEvent* pEvent)

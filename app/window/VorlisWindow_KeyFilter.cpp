@@ -11,6 +11,7 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "editor/PitchNameKeys.h"
+#include "editor/commands/CommandTable.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/ui/InteractionHelpers.h"
 #include "score/root/CScScore.h"
@@ -221,8 +222,10 @@ bool VorlisWindow::DispatchKeyText(const QString& text)
         return false;
     for (const char* pszName : kFullScreenKeyTable) {
         QAction* pAction = findChild<QAction*>(QLatin1String(pszName));
-        if (pAction && HasShortcutText(pAction, text))
+        if (pAction && HasShortcutText(pAction, text)) {
+            CShortKeyPress byKey;
             return RunKeyTableEntry(pszName);
+        }
     }
     return false;
 }
@@ -336,6 +339,12 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
     if (GetMainWindow() != this)
         return QMainWindow::eventFilter(pWatched, pEvent);
     const QEvent::Type type = pEvent->type();
+    if (type == QEvent::Shortcut && qobject_cast<QAction*>(pWatched)) {
+        // A palette command run by its key acts as a key press does (a value typed again keeps note input
+        // on, the dot key steps the dots), where a click of the same button would not.
+        CShortKeyPress byKey;
+        return pWatched->event(pEvent);
+    }
     // The shortcut editor captures keys, the very ones this filter would run.
     if (m_bEditingShortcuts && (type == QEvent::KeyPress || type == QEvent::ShortcutOverride))
         return QMainWindow::eventFilter(pWatched, pEvent);
@@ -395,6 +404,7 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
         const QKeySequence sequence = KeySequenceOf(pKey);
         for (QAction* pAction : m_ui.menuHide_actions->actions()) {
             if (!pAction->shortcut().isEmpty() && pAction->shortcut() == sequence) {
+                CShortKeyPress byKey;
                 pAction->trigger();
                 pKey->accept();
                 return true;

@@ -3,6 +3,8 @@
 // placement of a new object.
 #include "app/window/EditCommandHelpers.h"
 
+#include "editor/commands/CommandTable.h"
+
 #include "foundation/containers/CMPtrArray.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -179,8 +181,11 @@ void VorlisWindow::EnterNoteValue(unsigned char value)
     if (chord && chord->GetFlag(CScBaseNote::kFlag13))
         chord = nullptr;
     if (chord) {
-        // A second click of the value of the note being placed ends note input.
+        // A second click of the value of the note being placed ends note input; the same key typed again
+        // keeps it on, as a key stream of equal values must.
         if (chord->GetNoteType() == value) {
+            if (CCommandInfo::IsOnCmdByShortKey())
+                return;
             edit->EndEdit(true);
             SetCheckedSymbolAction(nullptr);
             return;
@@ -497,9 +502,13 @@ void VorlisWindow::OnCmd_Dot(int inCommandID)
         dots = 2;
         Release(1031);
     }
+    const bool byKey = CCommandInfo::IsOnCmdByShortKey();
     if (auto* note = qobject_cast<CScBaseNote*>(EditedObject(score))) {
-        // The same count again takes the dots off.
-        const unsigned char count = note->GetDotCount() == dots ? 0 : static_cast<unsigned char>(dots);
+        // The dot key steps through no, one, two and three dots; a click of the same count again takes the
+        // dots off.
+        const unsigned char count = byKey ? static_cast<unsigned char>((note->GetDotCount() + 1) % 4)
+                                    : note->GetDotCount() == dots ? 0
+                                                                  : static_cast<unsigned char>(dots);
         note->SetNoteDuration(note->GetNoteType(), count);
         if (auto* chord = qobject_cast<CScStem*>(note); chord && count > 0)
             chord->ArrangeDots();
@@ -517,7 +526,9 @@ void VorlisWindow::OnCmd_Dot(int inCommandID)
         note = FirstSelectedChord(select, voice);
     if (!note)
         return;
-    if (dots == note->GetDotCount() && dots != 0)
+    if (byKey)
+        dots = note->GetDotCount() <= 2 ? note->GetDotCount() + 1 : 0;
+    else if (dots == note->GetDotCount() && dots != 0)
         dots = 0;
     ScDurationRecord::NoteValue record;
     record.given = 2;
@@ -527,6 +538,11 @@ void VorlisWindow::OnCmd_Dot(int inCommandID)
     if (!CScActionProcess::StartProcess(MakeActionCode("CLDu"), score, &name, true))
         return;
     select->SetAttribute(MakeActionCode("CLDu"), voice, &record);
+    if (byKey && dots == 2 && !record.changed) {
+        // No target takes two dots: the key's step goes round to none.
+        record.dots = 0;
+        select->SetAttribute(MakeActionCode("CLDu"), voice, &record);
+    }
     CScActionProcess::EndProcess(true, score, &record, true);
     RefreshViews();
 }

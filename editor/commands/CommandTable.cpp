@@ -383,6 +383,20 @@ bool BuiltInListsInForce()
 
 } // namespace
 
+namespace {
+bool g_bOnCmdByShortKey = false;
+}
+
+void CCommandInfo::SetOnCmdByShortKey(bool bByShortKey)
+{
+    g_bOnCmdByShortKey = bByShortKey;
+}
+
+bool CCommandInfo::IsOnCmdByShortKey()
+{
+    return g_bOnCmdByShortKey;
+}
+
 const CCommandInfo* FindCommandInfo(int nCode)
 {
     if (!BuiltInListsInForce())

@@ -17,6 +17,21 @@ struct CCommandInfo
     unsigned int nModifiers;
 
     bool HasKey() const { return nKey != kNoKey || nModifiers != 0; }
+
+    // Whether the command now running was started by a shortcut key press rather than a click: a note value
+    // typed again does not end note input, and the dot key steps the dot count. False at start-up.
+    static void SetOnCmdByShortKey(bool bByShortKey);
+    static bool IsOnCmdByShortKey();
+};
+
+// Marks the commands run while it lives as started by a shortcut key.
+class CShortKeyPress
+{
+public:
+    CShortKeyPress() { CCommandInfo::SetOnCmdByShortKey(true); }
+    virtual ~CShortKeyPress() { CCommandInfo::SetOnCmdByShortKey(false); }
+    CShortKeyPress(const CShortKeyPress&) = delete;
+    CShortKeyPress& operator=(const CShortKeyPress&) = delete;
 };
 
 // The first row with the code, the command list before the key list; null when none has it or while the

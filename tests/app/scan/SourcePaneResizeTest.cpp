@@ -2,10 +2,12 @@
 // page read from it.
 #include "ScanFixture.h"
 
+#include "app/widgets/CFilesList.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 
 #include <QScrollBar>
+#include <QSplitter>
 
 #include <QResizeEvent>
 
@@ -30,6 +32,26 @@ TEST_F(ScanTest, ResizingTheWindowRendersTheScannedPageAgain)
     QResizeEvent resize(oldSize - QSize(200, 100), oldSize);
     QApplication::sendEvent(&Window(), &resize);
     EXPECT_TRUE(pSource->IsRenderRequested());
+}
+
+// A taller or narrower window keeps the page arrows at the middle of the source pane's height and the page
+// list's entries as wide as its pane.
+TEST_F(ScanTest, ResizingTheWindowKeepsThePageArrowsCentredAndTheListEntriesAsWideAsTheirPane)
+{
+    UseStubs();
+    Window().AddImageFiles({scantest::DrawPage(m_folder.file(QStringLiteral("page.png")))});
+    ASSERT_TRUE(WaitForRunEnd());
+    CFilesList* pFiles = Window().GetFilesList();
+    ASSERT_GT(pFiles->count(), 0);
+    Window().show();
+    for (const QSize size : {QSize(1400, 1000), QSize(1100, 760)}) {
+        Window().resize(size);
+        QApplication::processEvents();
+        QSplitter* pSplitter = Window().GetUI().splitter_main;
+        EXPECT_EQ(Window().GetUI().pushButton_MoveUp->y(), pSplitter->height() / 2 + 20) << size.height();
+        for (int i = 0; i < pFiles->count(); ++i)
+            EXPECT_EQ(pFiles->item(i)->sizeHint().width(), pSplitter->sizes().first() - 16) << size.width();
+    }
 }
 
 // Pages stand side by side in the score view: the page image selected in the file list is drawn where its own

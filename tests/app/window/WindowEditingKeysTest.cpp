@@ -222,6 +222,71 @@ TEST_F(WindowEditingKeysTest, TheNotePaletteLightsOnlyTheChosenValue)
         EXPECT_FALSE(value->isChecked()) << value->objectName().toStdString();
 }
 
+namespace {
+// The action's first key, typed into the view as the user types it.
+void TypeKeyOf(QAction* pAction, QWidget* pTarget)
+{
+    const QKeySequence key = pAction->shortcut();
+    ASSERT_EQ(key.count(), 1) << pAction->objectName().toStdString();
+    QTest::keyClick(pTarget, Qt::Key(key[0] & ~Qt::KeyboardModifierMask),
+                    Qt::KeyboardModifiers(key[0] & Qt::KeyboardModifierMask));
+}
+} // namespace
+
+// A value clicked again ends note input; typed again it keeps the note under placement, so a run of equal
+// values can be keyed in.
+TEST_F(WindowEditingKeysTest, TheValueKeyTypedAgainKeepsNoteInputWhereASecondClickEndsIt)
+{
+    Activate();
+    m_pScore->SetCaretBar(m_pBar);
+    QAction* quarter = Ui().pushButton_NoteTool_Note4;
+    TypeKeyOf(quarter, View());
+    auto* placed = qobject_cast<CScStem*>(Edit()->GetEditObject());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetNoteType(), 3);
+    TypeKeyOf(quarter, View());
+    EXPECT_EQ(Edit()->GetEditObject(), placed);
+
+    quarter->trigger();
+    EXPECT_EQ(Edit()->GetEditObject(), nullptr);
+}
+
+// The dot key steps the note under placement through no, one, two and three dots and round; a click of the
+// one-dot button on a dotted note takes the dot off.
+TEST_F(WindowEditingKeysTest, TheDotKeyStepsTheDotsOfTheNoteUnderPlacementRound)
+{
+    Activate();
+    m_pScore->SetCaretBar(m_pBar);
+    Ui().pushButton_NoteTool_Note4->trigger();
+    auto* placed = qobject_cast<CScStem*>(Edit()->GetEditObject());
+    ASSERT_NE(placed, nullptr);
+    for (int expected : {1, 2, 3, 0, 1}) {
+        TypeKeyOf(Ui().actionDottedNote, View());
+        EXPECT_EQ(placed->GetDotCount(), expected);
+    }
+    Ui().pushButton_NoteTool_Dot->trigger();
+    EXPECT_EQ(placed->GetDotCount(), 0);
+}
+
+// On a selected note the dot key adds a dot at each press, where the button gives one dot and takes it off
+// again.
+TEST_F(WindowEditingKeysTest, TheDotKeyAddsADotToTheSelectedNoteAtEachPress)
+{
+    Activate();
+    Select({m_pHigh});
+    ASSERT_EQ(m_pHigh->GetDotCount(), 0);
+    TypeKeyOf(Ui().actionDottedNote, View());
+    EXPECT_EQ(m_pHigh->GetDotCount(), 1);
+    TypeKeyOf(Ui().actionDottedNote, View());
+    EXPECT_EQ(m_pHigh->GetDotCount(), 2);
+
+    Select({m_pLow});
+    Ui().pushButton_NoteTool_Dot->trigger();
+    EXPECT_EQ(m_pLow->GetDotCount(), 1);
+    Ui().pushButton_NoteTool_Dot->trigger();
+    EXPECT_EQ(m_pLow->GetDotCount(), 0);
+}
+
 TEST_F(WindowEditingKeysTest, SelectAllTextsTakesEveryTextKindButNineInOneStep)
 {
     CScPage* pPage = m_pScore->GetFirstPageWithSystem();
