@@ -1655,10 +1655,9 @@ bool CScEndingMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
             continue;
         const CMPoint local = absolute - bar->GetPositionOnPages() - alias->GetOffsetPoint();
         QPoint at(local.x(), local.y());
-        if (alias->HitPart(dc, &at) != -1) {
-            OnAliasDoubleClick();
-            return true;
-        }
+        // The piece under the point takes the double click as if the view had handed it over.
+        if (alias->HitPart(dc, &at) != -1)
+            return alias->MouseDoubleClick(dc, &at, modifiers);
     }
     return CScMultiBarMsg::MouseDoubleClick(dc, point, modifiers);
 }

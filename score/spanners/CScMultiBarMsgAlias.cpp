@@ -369,9 +369,23 @@ bool CScMultiBarMsgAlias::MouseDoubleClick(CMDC* dc, QPoint* point, int modifier
         return CScObject::MouseDoubleClick(dc, point, modifiers);
     QPoint moved = *point;
     CScMultiBarMsgAlias* piece = FindPieceAlias(&moved);
-    if (piece->HitPart(dc, &moved) == -1)
+    const short part = piece->HitPart(dc, &moved);
+    piece->SetHitPartID(part);
+    spanner->SetHitPartID(part);
+    if (part == -1)
         return false;
-    spanner->OnAliasDoubleClick();
+    // The dialog speaks of this spanner alone: the other objects of a selection leave it.
+    if (CScSelect* select = score->GetSelect()) {
+        if (select->IsMultiSelected())
+            select->ClearSelection(true);
+        select->SelectObject(spanner, modifiers, true);
+    }
+    // Only the piece that starts the line opens it; a continuation on a later system is merely selected.
+    const int kind = spanner->GetSegmentKind(piece);
+    if (kind == CScMultiBarMsg::SegmentWhole || kind == CScMultiBarMsg::SegmentFirst) {
+        piece->Invalidate();
+        spanner->OnAliasDoubleClick();
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "../structure/StructureFixture.h"
 #include "EightBarLineTest.h"
 #include "score/core/KindCode.h"
+#include "score/selection/CScSelect.h"
 
 #include "score/spanners/CScOtherLineMsg.h"
 
@@ -118,6 +119,33 @@ TEST_F(OtherLineSticksTest, TheAttributeCodes)
     EXPECT_EQ(line->GetStaffStepOffsetY(), startOffset);
     EXPECT_EQ(line->GetEndStaffStepOffsetY(), endOffset);
     EXPECT_EQ(line->GetKind(), 5);
+}
+
+// A double click on any piece of a line among several selected objects leaves the line alone selected, and
+// a click beside the line changes nothing.
+TEST_F(OtherLineSticksTest, ADoubleClickOnAPieceAmongSeveralSelectedKeepsOnlyTheLine)
+{
+    auto* line = Line<CScOtherLineMsg>(1, 5, 40, 200);
+    auto* other = Line<CScOtherLineMsg>(3, 3, 40, 200);
+    for (CScMultiBarMsgAlias* piece : {line->GetStartAlias(), line->GetEndAlias()}) {
+        ASSERT_NE(piece, nullptr);
+        CMPoint p1;
+        CMPoint p2;
+        line->GetSegmentPoints(piece, &p1, &p2, line->GetSegmentKind(piece));
+        CScSelect* select = score.GetSelect();
+        select->ClearSelection(false);
+        select->AddSelectObject(other, false);
+        select->AddSelectObject(line, false);
+        ASSERT_TRUE(select->IsMultiSelected());
+        QPoint beside((p1.x() + p2.x()) / 2, (p1.y() + p2.y()) / 2 + 400);
+        EXPECT_FALSE(piece->MouseDoubleClick(nullptr, &beside, 0));
+        EXPECT_TRUE(select->IsMultiSelected());
+        QPoint on((p1.x() + p2.x()) / 2, (p1.y() + p2.y()) / 2);
+        EXPECT_TRUE(piece->MouseDoubleClick(nullptr, &on, 0));
+        EXPECT_TRUE(line->IsSelected());
+        EXPECT_FALSE(other->IsSelected());
+        EXPECT_FALSE(select->IsMultiSelected());
+    }
 }
 
 } // namespace

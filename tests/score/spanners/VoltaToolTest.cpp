@@ -481,3 +481,58 @@ TEST_F(VoltaToolTest, TheToolsPressWithoutABarSaysSoAndOnABarStartsAtTheBarsStar
 }
 
 } // namespace
+
+// A double click on a bracket among several selected objects keeps only the bracket selected, and the piece
+// that starts the bracket opens its dialog; a continuation on a later system is selected and opens nothing.
+TEST_F(VoltaToolTest, ADoubleClickAmongSeveralSelectedKeepsOnlyTheBracketAndOnlyItsStartOpensIt)
+{
+    struct Case
+    {
+        int bar;
+        int asked;
+    };
+    // Bars 4 to 7 run over the line break after bar 5: bar 4's piece starts the bracket, bar 6's ends it.
+    for (const Case& c : {Case{4, 1}, Case{6, 0}}) {
+        SCOPED_TRACE(c.bar);
+        CScScore own;
+        kit::BuildParts(&own, {1, 1}, 12);
+        CScPage* page = kit::AppendPage(&own);
+        kit::AppendSystem(page, 6);
+        kit::AppendSystem(page, 6);
+        CScStaff* staff = own.GetStaffAt(0);
+        dialogs = ScriptedEndingDialog();
+        dialogs.bars = {4, 7};
+        dialogs.label = QStringLiteral("1.");
+        CScEndingMsg* volta = tool->PlaceOverBars(staff, 4, 4);
+        dialogs.bars = {9, 10};
+        dialogs.passes = 2;
+        dialogs.label = QStringLiteral("2.");
+        CScEndingMsg* other = tool->PlaceOverBars(staff, 9, 9);
+        ASSERT_NE(volta, nullptr);
+        ASSERT_NE(other, nullptr);
+        CScBar* bar = staff->GetBarAt(c.bar);
+        CScMultiBarMsgAlias* piece = nullptr;
+        for (int i = 0; i < volta->GetAliasCount(); ++i) {
+            if (volta->GetAliasAt(i)->GetSuperBar() == bar)
+                piece = volta->GetAliasAt(i);
+        }
+        ASSERT_NE(piece, nullptr);
+        CScSelect* select = own.GetSelect();
+        select->ClearSelection(false);
+        select->AddSelectObject(other, false);
+        select->AddSelectObject(volta, false);
+        ASSERT_TRUE(select->IsMultiSelected());
+        dialogs.asked = 0;
+        dialogs.label = QStringLiteral("1. 3.");
+        const CMPoint onLine =
+            bar->GetPositionOnPages() + CMPoint(bar->GetBarRealWidth() / 2, piece->GetPosY() + volta->GetPosY());
+        QPoint at(onLine.x(), onLine.y());
+        EXPECT_TRUE(own.MouseDoubleClick(nullptr, &at, 0));
+        EXPECT_EQ(dialogs.asked, c.asked);
+        EXPECT_TRUE(volta->IsSelected());
+        EXPECT_FALSE(other->IsSelected());
+        EXPECT_FALSE(select->IsMultiSelected());
+        EXPECT_EQ(volta->GetLabel(), CMString(c.asked ? "1. 3." : "1."));
+        select->ClearSelection(false);
+    }
+}
