@@ -4,9 +4,7 @@
 
 #include <QRegularExpression>
 
-namespace {
-
-QString ChordNamePattern()
+void BuildChordNamePattern(QString& pattern)
 {
     const QString root = QStringLiteral("[A-G][b#]?");
     const QString fifth = QStringLiteral("(?:5|dim(5|7)?|aug5?|\\+5?|-5?)");
@@ -21,20 +19,46 @@ QString ChordNamePattern()
     const QString add = QStringLiteral("(?:add[b#]?(?:2|4|6|7|9|11|13))");
     const QString bass = "(?:/" + root + ")";
     const QString end = QStringLiteral("(?=$| )");
-    return root + "(?:" + fifth + "|" + dim + "|" + "(?:" + minor + "?(?:" + ext + "|" + major + "?" +
-           majext + ")?)" + altp + "*" + sus + "?" + altp + "*" + add + "?)" + bass + "?" + end;
+    pattern = root + "(?:" + fifth + "|" + dim + "|" + "(?:" + minor + "?(?:" + ext + "|" + major + "?" + majext +
+              ")?)" + altp + "*" + sus + "?" + altp + "*" + add + "?)" + bass + "?" + end;
+}
+
+void BuildCapoChordPattern(QString& pattern, int strictness)
+{
+    // The loose form lets one or two misread characters follow the sounding chord's letter.
+    if (strictness == 0)
+        pattern = QStringLiteral("(([A-G]+([1-7]|m[1-7]|m|))+(\\([A-Ga-g]+(#|b|m|bm|#m|.m|.|..|)\\)))");
+    else if (strictness == 1)
+        pattern = QStringLiteral("(([A-G]+([1-7]|m[1-7]|m|))+(\\([A-Ga-g]+(#|b|m|bm|#m|)\\)))");
+    else
+        pattern.clear();
+}
+
+namespace {
+
+QRegularExpression ChordNameRegexBuilt()
+{
+    QString pattern;
+    BuildChordNamePattern(pattern);
+    return QRegularExpression(pattern);
 }
 
 const QRegularExpression& ChordNameRegex()
 {
-    static const QRegularExpression re(ChordNamePattern());
+    static const QRegularExpression re(ChordNameRegexBuilt());
     return re;
+}
+
+QRegularExpression CapoRegex(int strictness)
+{
+    QString pattern;
+    BuildCapoChordPattern(pattern, strictness);
+    return QRegularExpression(pattern);
 }
 
 const QRegularExpression& LooseCapoRegex()
 {
-    static const QRegularExpression re(
-        QStringLiteral("(([A-G]+([1-7]|m[1-7]|m|))+(\\([A-Ga-g]+(#|b|m|bm|#m|.m|.|..|)\\)))"));
+    static const QRegularExpression re(CapoRegex(0));
     return re;
 }
 
@@ -128,8 +152,7 @@ bool IsRootLetter(QChar c)
 
 const QRegularExpression& StrictCapoRegex()
 {
-    static const QRegularExpression re(
-        QStringLiteral("(([A-G]+([1-7]|m[1-7]|m|))+(\\([A-Ga-g]+(#|b|m|bm|#m|)\\)))"));
+    static const QRegularExpression re(CapoRegex(1));
     return re;
 }
 

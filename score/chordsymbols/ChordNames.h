@@ -18,6 +18,12 @@ struct ChordNameParts
     QString suffix;
 };
 
+// The chord-name pattern that the recognised-text reader matches: a root, a chord body, an optional bass, then
+// the end of the text or a space.
+void BuildChordNamePattern(QString& pattern);
+// The capo chord pattern: 0 the loose form (one or two misread characters after the sounding chord's letter),
+// 1 the strict form; any other value gives the empty pattern.
+void BuildCapoChordPattern(QString& pattern, int strictness);
 // True when the text reads as a chord name or a capo chord name.
 bool IsChordName(const QString& text);
 // Reads an ordinary chord name; the parts may be null.

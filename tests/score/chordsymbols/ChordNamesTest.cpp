@@ -1,6 +1,8 @@
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/chordsymbols/ChordNames.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +68,29 @@ TEST(ChordNamesTest, RecognisedCapoChordNamesAreSetRight)
         EXPECT_EQ(corrected, c.corrected ? QString::fromLatin1(c.corrected) : QStringLiteral("untouched"))
             << c.text;
     }
+}
+
+TEST(ChordNamesTest, TheCapoPatternAdmitsMisreadLettersOnlyWhenLoose)
+{
+    const struct
+    {
+        int strictness;
+        const char* text;
+        bool matches;
+    } cases[] = {
+        {0, "G(A)", true}, {0, "G(Az)", true}, {0, "G(Azz)", true}, {1, "G(A)", true},
+        {1, "G(Am)", true}, {1, "G(Az)", false}, {1, "G(Azz)", false},
+    };
+    for (const auto& c : cases) {
+        QString pattern;
+        BuildCapoChordPattern(pattern, c.strictness);
+        const QRegularExpressionMatch m = QRegularExpression(pattern).match(QString::fromLatin1(c.text));
+        EXPECT_EQ(m.hasMatch() && m.capturedLength() > 0, c.matches) << c.strictness << " " << c.text;
+    }
+    // Any other strictness gives no pattern at all, whatever was in the text before.
+    QString pattern = QStringLiteral("left over");
+    BuildCapoChordPattern(pattern, 2);
+    EXPECT_TRUE(pattern.isEmpty());
 }
 
 TEST(ChordNamesTest, TypedNamesGiveRootSuffixAndBass)
