@@ -502,7 +502,9 @@ void CScoreView::OnCmd_DirectReverse()
         return;
     CMString name = ActionName(kNameStemDirection);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("RESD"), score, &name, true);
-    stem->SetStemDirection(stem->GetAutoStemType() == 1 ? 2 : 1, false);
+    // The user's direction, on the whole beam for a beamed note: a bare stem end would fall back to the
+    // automatic direction at the chord's next layout.
+    stem->SetStemDirectionByUser(stem->GetAutoStemType() == 1 ? 2 : 1);
     if (opened)
         CScActionProcess::EndProcess(true, stem, nullptr, true);
     RefreshScoreViews(false);

@@ -5,6 +5,7 @@
 #include "editor/services/EditorHost.h"
 #include "foundation/services/ApplicationMode.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystemStaff.h"
@@ -34,6 +35,14 @@ CScPage* LargestPageSize(CScScore* score, int* maxWidth, int* maxHeight)
             last = page;
         }
     return last;
+}
+
+// An open in-place editor stands at the pixels of the old layout: after a zoom or a new arrangement of the
+// pages it would cover another place than the one it edits.
+void CloseEditors(CScScore* score)
+{
+    if (CScEdit* edit = score ? score->GetEdit() : nullptr)
+        edit->CloseEditWidgets();
 }
 } // namespace
 
@@ -430,7 +439,10 @@ void CScoreView::OnCmd_ChangeZoom(int percent)
         return;
     const int old = GetZoomPercent();
     const int wanted = percent >= kMinZoom && percent <= kMaxZoom ? percent : old;
-    if (wanted == old || score->GetPageCount() == 0)
+    if (wanted == old)
+        return;
+    CloseEditors(score);
+    if (score->GetPageCount() == 0)
         return;
     int maxWidth = 0;
     int maxHeight = 0;
@@ -510,6 +522,7 @@ void CScoreView::SetPageViewMode(int mode, bool force)
     m_viewMode = mode;
     if (!score)
         return;
+    CloseEditors(score);
     m_fitMode = 0;
     UpdatePageVisibility();
     ArrangePages();
@@ -532,6 +545,7 @@ void CScoreView::FitPages(int fitMode, int viewMode)
 {
     if (!GetScore())
         return;
+    CloseEditors(GetScore());
     const int first = GetFirstVisiblePageIndex();
     m_fitMode = fitMode;
     m_viewMode = viewMode;
@@ -540,6 +554,7 @@ void CScoreView::FitPages(int fitMode, int viewMode)
     ArrangePages();
     ShowPage(qMax(0, first), false);
     RedrawView(CMRect(), true);
+    RefreshScoreViews(false);
 }
 
 void CScoreView::on_OnCmd_FitPageHeight_triggered()
@@ -556,6 +571,7 @@ void CScoreView::SetModeZoom(int zoom)
 {
     if (!GetScore())
         return;
+    CloseEditors(GetScore());
     if (m_viewMode == 0 || m_viewMode == 2) {
         m_viewMode = 1;
         const int app = ApplicationMode::Get();

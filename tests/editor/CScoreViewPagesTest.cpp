@@ -1,5 +1,9 @@
 #include "EditorFixture.h"
 
+#include "kit/score/PassiveInPlaceEditor.h"
+#include "score/selection/CScEdit.h"
+#include "score/services/ScEditWidgets.h"
+
 using namespace editortest;
 
 namespace {
@@ -198,6 +202,44 @@ TEST_F(ScoreViewPagesTest, FittingThePageHeightShowsAllPagesInARowAsHighAsTheVie
     // A zoom step leaves the fit.
     View()->StepZoom(false);
     EXPECT_EQ(View()->GetFitMode(), 0);
+}
+
+TEST_F(ScoreViewPagesTest, ZoomAndPageLayoutChangesCloseTheOpenInPlaceEditor)
+{
+    kit::ReportingWidgets widgets;
+    ScEditWidgets::Register(&widgets);
+    auto score = MakePagedScore(2);
+    Attach(score.get());
+    View()->SetPageViewMode(1, true);
+    View()->OnCmd_ChangeZoom(100);
+    struct Change
+    {
+        const char* what;
+        void (*apply)(CScoreView*);
+    };
+    const Change changes[] = {
+        {"zoom", [](CScoreView* v) { v->OnCmd_ChangeZoom(150); }},
+        {"zoom step", [](CScoreView* v) { v->StepZoom(true); }},
+        {"view mode", [](CScoreView* v) { v->SetPageViewMode(4, false); }},
+        {"fit height", [](CScoreView* v) { v->on_OnCmd_FitPageHeight_triggered(); }},
+        {"fit width", [](CScoreView* v) { v->on_OnCmd_FitPageWidth_triggered(); }},
+        {"mode zoom", [](CScoreView* v) { v->SetModeZoom(120); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const int closed = widgets.closed;
+        score->GetEdit()->OpenTextEdit(QRect(0, 0, 100, 40), nullptr, 100);
+        ASSERT_NE(score->GetEdit()->GetActiveEditWidget(), nullptr);
+        change.apply(View());
+        EXPECT_EQ(widgets.closed, closed + 1);
+        EXPECT_EQ(score->GetEdit()->GetActiveEditWidget(), nullptr);
+    }
+    // A zoom that stays as it is moves nothing, and leaves the editor open.
+    score->GetEdit()->OpenTextEdit(QRect(0, 0, 100, 40), nullptr, 100);
+    View()->OnCmd_ChangeZoom(View()->GetZoomPercent());
+    EXPECT_NE(score->GetEdit()->GetActiveEditWidget(), nullptr);
+    score->GetEdit()->CloseEditWidgets();
+    ScEditWidgets::Reset();
 }
 
 } // namespace

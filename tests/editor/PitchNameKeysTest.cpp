@@ -181,3 +181,29 @@ TEST_F(PitchNameKeysTest, TheRightArrowAfterATypedNoteFillsItsBarWithRestsThenGo
 }
 
 } // namespace
+
+namespace {
+
+// The reverse command during note input turns the stem of the note just entered the other way, and the
+// direction is the user's: a new layout of the chord keeps it.
+TEST_F(PitchNameKeysTest, TheReverseCommandTurnsTheEnteredNotesStemForGood)
+{
+    StartInput();
+    Type("c");
+    auto* head = qobject_cast<CScNoteHead*>(score->GetEditTarget());
+    ASSERT_NE(head, nullptr);
+    ASSERT_TRUE(score->IsInputCursorActive());
+    CScStem* chord = head->GetSuperStem();
+    ASSERT_NE(chord, nullptr);
+    const unsigned char before = chord->GetAutoStemType();
+    const int steps = UndoSteps();
+    View()->OnCmd_DirectReverse();
+    EXPECT_NE(chord->GetAutoStemType(), before);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    chord->UpdateStemLayout();
+    EXPECT_NE(chord->GetAutoStemType(), before);
+    frame->Undo();
+    EXPECT_EQ(chord->GetAutoStemType(), before);
+}
+
+} // namespace
