@@ -6,8 +6,14 @@
 #include "score/headers/CScHeaderFooter.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartScore.h"
+#include "score/defaults/CScScoreDefNoteSpace.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadSpacing.h"
+#include "score/settings/CScScoreHeadView.h"
+#include "score/settings/CScScoreHeadVoice.h"
 
 #include <QBuffer>
 #include <QtEndian>
@@ -127,6 +133,51 @@ TEST_F(CScScoreRootTest, ModifiedStateFollowsSavesAndPartScores)
     main.SetModified(false);
     EXPECT_FALSE(main.IsModified());
     EXPECT_FALSE(part->IsModified());
+}
+
+// A part score is set up by taking over its main score's settings: every group has to arrive, and inside one
+// edit the recorded groups go back together.
+TEST_F(CScScoreRootTest, TakingOverSettingsBringsEveryGroupAndUndoesAsOneStep)
+{
+    CScScore source;
+    source.GetHeadInfo()->SetTitle(CMString("Suite"));
+    source.GetHeadView()->SetShowStaffName(3);
+    source.GetHeadVoice()->SetAutoStemDirection(false);
+    CMFont tempo = *source.GetHeadFont()->GetFontTempo();
+    tempo.SetFaceName(CMString("Courier"));
+    source.GetHeadFont()->SetFontTempo(tempo);
+    source.GetHeadSize()->SetPrintStaffSize(5.5f);
+    source.GetHeadSpacing()->SetSpaceBeforeClef(7);
+    source.GetHeadPlay()->SetRhythmVolume(42);
+    source.GetNoteSpaceInfo()->SetFactorSet(1);
+    source.GetGraceDefInfo()->SetGraceNoteZoom(75);
+
+    CScScore target;
+    const CMString tempoFace = target.GetHeadFont()->GetFontTempo()->GetFaceName();
+    ASSERT_NE(tempoFace, CMString("Courier"));
+    target.CopySettingsFrom(nullptr);
+    target.CopySettingsFrom(&target);
+    EXPECT_EQ(target.GetHeadInfo()->GetTitle(), CMString());
+    EXPECT_EQ(target.GetHeadPlay()->GetRhythmVolume(), 100);
+
+    InTransaction(&target, [&] { target.CopySettingsFrom(&source); });
+    EXPECT_EQ(target.GetHeadInfo()->GetTitle(), CMString("Suite"));
+    EXPECT_EQ(target.GetHeadView()->GetShowStaffName(), 3);
+    EXPECT_FALSE(target.GetHeadVoice()->IsAutoStemDirection());
+    EXPECT_EQ(target.GetHeadFont()->GetFontTempo()->GetFaceName(), CMString("Courier"));
+    EXPECT_FLOAT_EQ(target.GetHeadSize()->GetPrintStaffSize(), 5.5f);
+    EXPECT_EQ(target.GetHeadSpacing()->GetSpaceBeforeClef(), 7);
+    EXPECT_EQ(target.GetHeadPlay()->GetRhythmVolume(), 42);
+    EXPECT_EQ(target.GetNoteSpaceInfo()->GetFactorSet(), 1);
+    EXPECT_EQ(target.GetGraceDefInfo()->GetGraceNoteZoom(), 75);
+
+    EXPECT_EQ(target.GetActionManager()->Undo(), CScActionManager::kDone);
+    EXPECT_EQ(target.GetHeadInfo()->GetTitle(), CMString());
+    EXPECT_EQ(target.GetHeadView()->GetShowStaffName(), 0);
+    EXPECT_EQ(target.GetHeadFont()->GetFontTempo()->GetFaceName(), tempoFace);
+    EXPECT_FLOAT_EQ(target.GetHeadSize()->GetPrintStaffSize(), 7.0f);
+    EXPECT_EQ(target.GetHeadSpacing()->GetSpaceBeforeClef(), 2);
+    EXPECT_EQ(target.GetHeadPlay()->GetRhythmVolume(), 100);
 }
 
 TEST_F(CScScoreRootTest, EditedInRecognitionMarkIsUndoable)
