@@ -498,7 +498,10 @@ void CProperty_FontView::OnCmd_Update()
         SetFontName(info.faceName);
     if (info.nSize != m_state.nFontSize)
         SetFontSize(info.nSize);
-    if (pEditor->GetLineAdjust() != m_state.nLineAdjust)
+    // A lyric line has no alignment of its own: with the lyric editor open the box is off and keeps its entry.
+    const bool bLyricEditor = PropertyPage::WorkingScore()->GetEdit()->GetLyricEdit() != nullptr;
+    ui.comboBox_LineAdjust->setEnabled(!bLyricEditor);
+    if (!bLyricEditor && pEditor->GetLineAdjust() != m_state.nLineAdjust)
         SetLineAdjust(pEditor->GetLineAdjust());
     SetHSpace(pEditor->GetHSpace());
     SetVSpace(pEditor->GetVSpaceMode(), pEditor->GetVSpaceValue());

@@ -334,9 +334,11 @@ void CProperty_NoteView::OnCmd_Update(CScoreView*)
     } else {
         if (!bKeepEnabledState)
             EnableControl(ui->comboBox_NoteHeadType, true);
-        // On a drum staff the head's type is its entry of the percussion heads; entry 21 is "no shape".
-        const int nType = pShapeHead->GetHeadType();
-        const int nIndex = m_bDrumStaff ? (nType + 1) % kDrumHeadEntries : nType - kHeadTypeNone;
+        // The box shows the shape the head is drawn with, not its stored type: a head that keeps the type of
+        // the other kind of staff (its staff's kind was changed) would otherwise show a wrong entry or none.
+        // On a drum staff that is its entry of the percussion heads, moved by one; entry 21 is "no shape".
+        const int nIndex = m_bDrumStaff ? (pShapeHead->GetBasicHeadType() + 1) % kDrumHeadEntries
+                                        : pShapeHead->GetShapeHeadType() - kHeadTypeNone;
         ShowValue(ui->comboBox_NoteHeadType, nIndex, m_nHeadShape, m_nLastHeadShape);
     }
 

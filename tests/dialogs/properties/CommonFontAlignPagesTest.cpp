@@ -10,6 +10,7 @@
 #include "editor/ViewCommandFixture.h"
 
 #include "editor/texts/CInPlaceEditorFactory.h"
+#include "editor/texts/CLyricEdit.h"
 #include "editor/texts/CMTextEdit.h"
 #include "editor/texts/CTextEdit.h"
 #include "foundation/draw/CMFont.h"
@@ -621,6 +622,31 @@ TEST_F(CommonFontAlignPagesTest, WithTheInPlaceEditorOpenBoldGoesIntoTheEditorsT
     editor->GetCurFontInfo(&info);
     EXPECT_EQ(info.nStyle & 1, 1);
     EXPECT_EQ(text1->GetTextProperty().GetFontStyle() & 1, 0) << "the text changes when the editor closes";
+    score->GetEdit()->CloseEditWidgets();
+    ScEditWidgets::Reset();
+}
+
+TEST_F(CommonFontAlignPagesTest, TheAlignBoxFollowsAnOpenTextEditorButIsOffForAnOpenLyricEditor)
+{
+    CInPlaceEditorFactory factory;
+    factory.SetMaker(ScEditorRequest::kText, &CTextEdit::Make);
+    factory.SetMaker(ScEditorRequest::kLyric, &CLyricEdit::Make);
+    ScEditWidgets::Register(&factory);
+    auto* page = new CProperty_FontView(&window);
+
+    score->GetSelect()->ClearSelection(false);
+    score->GetEdit()->OpenTextEdit(QRect(0, 0, 200, 60), text1, 100);
+    ASSERT_NE(dynamic_cast<CMTextEdit*>(score->GetEdit()->GetTextEdit()), nullptr);
+    page->OnCmd_Update();
+    EXPECT_TRUE(page->Form().comboBox_LineAdjust->isEnabled()) << "a text editor";
+    score->GetEdit()->CloseEditWidgets();
+
+    score->GetSelect()->ClearSelection(false);
+    score->GetEdit()->OpenLyricEdit(Bar(0, 0), 0, 0, 100, nullptr);
+    ASSERT_NE(dynamic_cast<CLyricEdit*>(score->GetEdit()->GetLyricEdit()), nullptr);
+    page->OnCmd_Update();
+    EXPECT_FALSE(page->Form().comboBox_LineAdjust->isEnabled()) << "a lyric editor";
+    EXPECT_TRUE(page->Form().comboBox_FontName->isEnabled()) << "the lyric's font stays editable";
     score->GetEdit()->CloseEditWidgets();
     ScEditWidgets::Reset();
 }
