@@ -9,6 +9,7 @@
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScEditorHost.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 
@@ -190,15 +191,18 @@ void VorlisWindow::cmd_Drag()
         return;
     const bool bOn = pView->GetMouseState() != CScoreView::kMouseHand;
     pFrame->SelectArrowTool();
+    // The pointer shows the tool at once: the view's timer would show the hand only on its next turn.
     if (!bOn) {
         m_ui.actionDrag->setChecked(false);
         pView->SetMouseState(CScoreView::kMouseIdle);
+        ScEditorHost::Get()->RestoreCursor();
         return;
     }
     if (m_ui.actionEraser->isChecked())
         m_ui.actionEraser->setChecked(false);
     m_ui.actionDrag->setChecked(true);
     pView->SetMouseState(CScoreView::kMouseHand);
+    pView->UpdateHandFromModifiers();
 }
 
 void VorlisWindow::cmd_SplitterMain_Moved(int nPos, int nIndex)

@@ -105,6 +105,19 @@ TEST_F(HandToolPointerTest, TheHandButtonSwitchesTheToolOffAfterThePointerCrosse
     EXPECT_EQ(View()->GetMouseState(), CScoreView::kMouseIdle);
 }
 
+// The pointer shows the tool as soon as its button is pressed, not at the view's next timer turn, and the
+// hand goes with the tool.
+TEST_F(HandToolPointerTest, TheHandButtonShowsAndTakesTheHandAtOnce)
+{
+    Window().unsetCursor();
+    Ui().actionDrag->trigger();
+    ASSERT_TRUE(Ui().actionDrag->isChecked());
+    EXPECT_EQ(View()->cursor().shape(), Qt::OpenHandCursor);
+    Ui().actionDrag->trigger();
+    ASSERT_FALSE(Ui().actionDrag->isChecked());
+    EXPECT_NE(View()->cursor().shape(), Qt::OpenHandCursor);
+}
+
 TEST_F(HandToolPointerTest, ADragWithTheHandOverANoteKeepsTheClosedHand)
 {
     const QPoint overNote = PointShowingTheNotesCursor();
