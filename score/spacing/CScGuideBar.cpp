@@ -326,7 +326,8 @@ bool CScGuideBar::UpdateTimeSlicesFromBar(CScBar* bar)
             }
         }
     }
-    // Second pass: used slices move by that shift in ideal units, unused ones go.
+    // Second pass: used slices move by that shift in ideal units, unused ones go. Each keeps the shift it
+    // took on the page, which the units' rounding may make a unit smaller than the one asked.
     const int pak = GetPakWidth();
     for (CScObject* sub = GetFirstSubObject(); sub;) {
         CScObject* following = sub->GetNextObject();
@@ -336,12 +337,17 @@ bool CScGuideBar::UpdateTimeSlicesFromBar(CScBar* bar)
             } else if (pak != 0) {
                 const double shift =
                     static_cast<double>(m_nIdealNoteViewWidth) / pak * slice->GetProvisionalValue();
+                const int before = GetTimeSlicePosX(slice);
                 slice->SetPosX(slice->GetBasePosX() + static_cast<int>(shift));
+                slice->SetProvisionalValue(GetTimeSlicePosX(slice) - before);
+            } else {
+                slice->SetProvisionalValue(0);
             }
         }
         sub = following;
     }
-    // Third pass: everything else keeps its place on the page; notes keep what their slice did not take.
+    // Third pass: everything else keeps its place on the page; notes keep what their slice did not take, so
+    // that a note moved by a few units stands exactly that far from where it stood.
     for (CScBar* each : bars) {
         for (CScObject* sub = each->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             if (!IsChordOrRest(sub) || IsGraceNote(sub)) {

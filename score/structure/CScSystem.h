@@ -117,6 +117,8 @@ public:
     // Where the first sign at the head of a bar inside a system stands from its bar line: the score's space
     // before the key when a key (or its cancelling naturals) opens the head, else its space before the time.
     static int MeasureHeadSignLead(CScScore* score, bool keyFirst, int staffSpace);
+    // The room of a system's opening clef from the bar line to the sign after it.
+    static int MeasureOpeningClefRoom(CScScore* score, int staffSpace);
     // Gives the column of the system's bar at the index those places: marks of the column line up with the
     // signatures, and a clef put in before the key becomes the bar's opening clef.
     void PlaceBarHeadSigns(int index);

@@ -185,7 +185,7 @@ void DrawBarHead(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar*
         clef.SetClefType(bar->GetClefType());
         dc->SetWindowOrg(origin + CMPoint(x, 0));
         clef.DrawClef(dc, score, staff, staff->GetColor(), true);
-        x += 3 * s - s / 4;
+        x = CScSystem::MeasureOpeningClefRoom(score, s);
     } else if (!atSystemStart) {
         // As the layout measured the head: a key that shows nothing (no accidentals, no naturals) leaves the
         // time the space before the time.

@@ -187,7 +187,7 @@ int CScSystem::MeasureBarHeadSignsWidth(int barNo, bool atSystemStart)
             break;
         int width = 0;
         if (atSystemStart && bar->GetClefType() != 0)
-            width += 3 * s;
+            width += MeasureOpeningClefRoom(score, s);
         int key = 0;
         if (bar->GetClefType() != 0 && bar->ShowsKeySignAtHead(atSystemStart))
             key = HeadKeyWidth(score, bar, atSystemStart, s);
@@ -210,7 +210,7 @@ void CScSystem::MeasureBarHeadSigns(int barNo, bool atSystemStart, int* keyX, in
     CScPartList* partList = GetPartList();
     if (score && partList && barNo >= 0) {
         const int s = StaffSpace(score);
-        // A system's opening clef is drawn from a quarter space past the line and takes three spaces from it;
+        // A system's opening clef is drawn from a quarter space past the line (its room: MeasureOpeningClefRoom);
         // inside a system the first sign keeps the score's space before it from the line.
         key = s / 4;
         time = key;
@@ -223,7 +223,8 @@ void CScSystem::MeasureBarHeadSigns(int barNo, bool atSystemStart, int* keyX, in
                                      ? HeadKeyWidth(score, bar, atSystemStart, s)
                                      : 0;
             const int keyHere =
-                atSystemStart ? (clef ? 3 * s : s / 4) : MeasureHeadSignLead(score, keyWidth > 0, s);
+                atSystemStart ? (clef ? MeasureOpeningClefRoom(score, s) : s / 4)
+                              : MeasureHeadSignLead(score, keyWidth > 0, s);
             key = std::max(key, keyHere);
             time = std::max(time, keyHere + keyWidth);
         }
@@ -243,6 +244,18 @@ int CScSystem::MeasureHeadSignLead(CScScore* score, bool keyFirst, int staffSpac
         return staffSpace / 4;
     const int quarters = keyFirst ? spacing->GetSpaceBeforeKey() : spacing->GetSpaceBeforeTime();
     return staffSpace * quarters / 4;
+}
+
+int CScSystem::MeasureOpeningClefRoom(CScScore* score, int staffSpace)
+{
+    // A recognised page keeps the places its image gave: three spaces from the line, as its bars were read.
+    CScScoreHeadSpacing* spacing = score ? score->GetHeadSpacing() : nullptr;
+    if (!spacing || ApplicationMode::Get() == ApplicationMode::kScan)
+        return 3 * staffSpace;
+    // The clef stands a quarter space past the line and is up to two and three quarter spaces wide (the C
+    // clef; the G clef two and a half): the key or time after it keeps the score's space before the key beyond
+    // three spaces. With three spaces alone a time's digits touched the G clef and a key's first flat crossed it.
+    return 3 * staffSpace + staffSpace * spacing->GetSpaceBeforeKey() / 4;
 }
 
 void CScSystem::PlaceBarHeadSigns(int index)

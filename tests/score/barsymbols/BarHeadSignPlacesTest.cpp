@@ -5,6 +5,7 @@
 #include "kit/score/ScoreBuilder.h"
 
 #include "foundation/services/ApplicationMode.h"
+#include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScRehearsalMark.h"
@@ -61,8 +62,10 @@ TEST_F(BarHeadSignPlacesTest, TheColumnsKnowWhereTheirKeyAndTimeStand)
     score->ApplyKeySignChange(Bar(0), &sharps, score->GetBarCount(), false, false, 0, false, true, 0);
     ASSERT_EQ(Bar(0)->GetKeyAcciCount(), 2);
     score->JustifySystemsWithChangedBarHeads();
-    EXPECT_EQ(Column(0)->GetPosKeySign(), 3 * s);
-    EXPECT_EQ(Column(0)->GetPosTimeSign(), 3 * s + 2 * s + s / 2);
+    // The opening clef's three spaces and the score's space before the key after it.
+    const int clefRoom = 3 * s + s * score->GetHeadSpacing()->GetSpaceBeforeKey() / 4;
+    EXPECT_EQ(Column(0)->GetPosKeySign(), clefRoom);
+    EXPECT_EQ(Column(0)->GetPosTimeSign(), clefRoom + 2 * s + s / 2);
     // Inside the system nothing stands before the signs but the bar line, and the score's space after it.
     const int lead = s * score->GetHeadSpacing()->GetSpaceBeforeTime() / 4;
     EXPECT_EQ(Column(1)->GetPosKeySign(), lead);
@@ -71,8 +74,8 @@ TEST_F(BarHeadSignPlacesTest, TheColumnsKnowWhereTheirKeyAndTimeStand)
     CScSystem* second = score->GetFirstSystem()->GetNextSystem();
     ASSERT_NE(second, nullptr);
     CScGuideBar* opening = Column(second->GetFirstBarNo());
-    EXPECT_EQ(opening->GetPosKeySign(), 3 * s);
-    EXPECT_EQ(opening->GetPosTimeSign(), 3 * s + 2 * s + s / 2);
+    EXPECT_EQ(opening->GetPosKeySign(), clefRoom);
+    EXPECT_EQ(opening->GetPosTimeSign(), clefRoom + 2 * s + s / 2);
 }
 
 TEST_F(BarHeadSignPlacesTest, ARehearsalMarkInASystemsFirstBarStandsPastTheClef)
@@ -88,9 +91,35 @@ TEST_F(BarHeadSignPlacesTest, ARehearsalMarkInASystemsFirstBarStandsPastTheClef)
     CScGuideMsgAlias* second = inner->FindAliasIn(Bar(1));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(opening->GetHorizontalShift(first), 3 * s - s)
+    EXPECT_EQ(opening->GetHorizontalShift(first), Column(0)->GetPosKeySign() - s)
         << "the clef's room less the space before the key";
     EXPECT_EQ(inner->GetHorizontalShift(second), 0);
+}
+
+// The opening clef, drawn as the bar draws it (a quarter space past the line), leaves half a space clear
+// before the key and the time after it: with three spaces of room a time's digits touched the G clef.
+TEST_F(BarHeadSignPlacesTest, TheOpeningClefsInkEndsHalfASpaceBeforeTheSignAfterIt)
+{
+    const int s = Space();
+    const int signX = Column(0)->GetPosKeySign();
+    EXPECT_EQ(Column(0)->GetPosTimeSign(), signX) << "no key: the time stands where a key would";
+    struct Case {
+        unsigned char clef;
+        const char* name;
+    };
+    for (const Case& c : {Case{1, "G"}, Case{2, "F"}, Case{6, "C on the fourth line"}}) {
+        SignatureCanvas canvas(s);
+        CMDC* dc = canvas.DC();
+        CScClefMsg clef(Bar(0));
+        clef.SetClefType(c.clef);
+        dc->SetWindowOrg(dc->GetWindowOrg() + CMPoint(s / 4, 0));
+        clef.DrawClef(dc, score.get(), score->GetStaffAt(0), CMColorRef(0, 0, 0), true);
+        const QRect ink = kit::InkBounds(canvas.Finish());
+        ASSERT_FALSE(ink.isNull()) << c.name;
+        const int inkRight = ink.right() + 1 - SignatureCanvas::kOriginX;
+        EXPECT_GT(inkRight, 2 * s) << c.name << ": the clef is drawn whole";
+        EXPECT_GE(signX - inkRight, s / 2) << c.name << " clef ends at " << inkRight << ", the sign at " << signX;
+    }
 }
 
 } // namespace
