@@ -582,8 +582,9 @@ double LineFit(LineFitResult* pResult, const int* pXs, const int* pYs, int n)
     double dN = n;
     if (dSxx == 0.0) {
         // All x equal: no slope can be fitted. A flat line through the mean keeps the values
-        // finite instead of spreading infinities into integer conversions.
-        *pResult = LineFitResult{dSyy / dN / dN, 0.0, ExactSum(pYs, n) / dN, dN};
+        // finite instead of spreading infinities into integer conversions; its residual is still
+        // the sum of squared deviations (Syy carries a factor n), as callers read it as one.
+        *pResult = LineFitResult{dSyy / dN, 0.0, ExactSum(pYs, n) / dN, dN};
         return dN;
     }
     double dSlope = dSxy / dSxx;

@@ -355,7 +355,7 @@ bool CurvesCross(const TracedCurve& a, const TracedCurve& b)
     return false;
 }
 
-int IsCurveDeleted(const void* pRecord)
+int GetCurveDeleted(const void* pRecord)
 {
     return static_cast<const TracedCurve*>(pRecord)->bDeleted;
 }
@@ -827,7 +827,7 @@ void PruneCurves()
             t.pstCurve[i].bDeleted = 1;
     if (t.nCurveNum > 0)
         t.nCurveNum =
-            CompactArray(t.pstCurve, t.nCurveNum, static_cast<int>(sizeof(TracedCurve)), IsCurveDeleted);
+            CompactArray(t.pstCurve, t.nCurveNum, static_cast<int>(sizeof(TracedCurve)), GetCurveDeleted);
     RegisterCurves();
 }
 

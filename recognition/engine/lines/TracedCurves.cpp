@@ -102,12 +102,11 @@ void UnregisterCurve(int i)
 
 void BuildCurveShape(int i, ObjectShape* pShape)
 {
-    const TracedCurve& curve = Curve(i);
-    int n = 0;
-    for (int k = 0; k < curve.nColumns; ++k)
-        n += !curve.pstPoints[k].bInterpolated;
     EngineFree(&pShape->pstSegments);
     pShape->nSegmentCount = 0;
+    int* pnPoints = nullptr;
+    EngineBlockGuard<int> pointsGuard(&pnPoints);
+    int n = GetCurvePoints(i, &pnPoints);
     if (n == 0)
         return;
     // Where the curve crosses other ink (a sign's bowl or stem, a head), its column's run is that ink's,
@@ -115,18 +114,17 @@ void BuildCurveShape(int i, ObjectShape* pShape)
     // strokes with it, so that column is left out. The stroke is the curve's median run.
     std::vector<int> heights;
     heights.reserve(static_cast<size_t>(n));
-    for (int k = 0; k < curve.nColumns; ++k)
-        if (!curve.pstPoints[k].bInterpolated)
-            heights.push_back(curve.pstPoints[k].nBottom - curve.pstPoints[k].nTop);
+    for (int k = 0; k < n; ++k)
+        heights.push_back(pnPoints[3 * k + 2] - pnPoints[3 * k + 1]);
     std::nth_element(heights.begin(), heights.begin() + n / 2, heights.end());
     const int nTallest = 2 * heights[static_cast<size_t>(n / 2)] + 1;
     EngineAllocOrThrow(&pShape->pstSegments, n * static_cast<int>(sizeof(ShapeSegment)));
-    for (int k = 0; k < curve.nColumns; ++k) {
-        const CurveColumn& column = curve.pstPoints[k];
-        if (!column.bInterpolated && column.nBottom - column.nTop <= nTallest)
-            pShape->pstSegments[pShape->nSegmentCount++] = {curve.nStartColumn + k, column.nTop,
-                                                            column.nBottom};
+    for (int k = 0; k < n; ++k) {
+        const int* p = pnPoints + 3 * k;
+        if (p[2] - p[1] <= nTallest)
+            pShape->pstSegments[pShape->nSegmentCount++] = {p[0], p[1], p[2]};
     }
+    EngineFree(&pnPoints);
 }
 
 void FreeCurves()

@@ -121,6 +121,13 @@ void ConflictsOfVerticalLine(int nType, int a)
     EngineFree(&pnList);
 }
 
+// The heads whose outline is the tilted one (kinds 0, 1 and 4; kind 2 has the symmetric outline).
+bool IsTiltedHead(int nHead)
+{
+    int nKind = GetNoteKind(nHead);
+    return nKind == 0 || nKind == 1 || nKind == 4;
+}
+
 void ConflictsOfHead(int nHead)
 {
     int nLeft = GetNoteLeft(nHead);
@@ -134,9 +141,7 @@ void ConflictsOfHead(int nHead)
             LinkPlain(2, nHead, 2, pnList[i]);
     }
     EngineFree(&pnList);
-    int nKind = GetNoteKind(nHead);
-    bool bTilted = nKind == 0 || nKind == 1 || nKind == 4;
-    LinkCrossingLines(2, nHead, nRow, nLeft, nRight, bTilted);
+    LinkCrossingLines(2, nHead, nRow, nLeft, nRight, IsTiltedHead(nHead));
 }
 
 void ConflictsOfBeam(int a)

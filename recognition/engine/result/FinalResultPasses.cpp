@@ -169,9 +169,8 @@ void WriteSlurs()
         int x1, y1, x2, y2;
         GetCurveStart(i, &x1, &y1);
         GetCurveEnd(i, &x2, &y2);
-        const TracedCurve& curve = gCurves.pstCurve[i];
-        bool bUp = curve.bBulgesUp != 0;
-        int h = bUp ? -curve.nRadius : curve.nRadius;
+        bool bUp = GetCurveBulgesUp(i) != 0;
+        int h = bUp ? -GetCurveRadius(i) : GetCurveRadius(i);
         int a = NoteStaff(FindSlurNote(y1, x1, true, bUp));
         int b = NoteStaff(FindSlurNote(y2, x2, false, bUp));
         int nStaff = a == b ? a : a == -1 ? b : b == -1 ? a : -1;

@@ -312,15 +312,23 @@ TEST_F(EngineNumeric, ExactSumsAndLineFit)
     EXPECT_NEAR(fit.dResidual, 0.0, 1e-12);
     EXPECT_EQ(LineFit(&fit, xs, ys, 1), 1.0);
     EXPECT_EQ(fit.dIntercept, 1.0);
-    // All x equal: no slope, and no infinities either.
-    int sameX[] = {5, 5, 5};
-    int spread[] = {1, 2, 3};
-    LineFit(&fit, sameX, spread, 3);
-    EXPECT_TRUE(std::isfinite(fit.dResidual));
+    // All x equal: no slope, no infinities, and the residual is still the sum of squared
+    // deviations from the flat line through the mean, as DeviationSum gives it.
+    int sameX[] = {5, 5, 5, 5};
+    int spread[] = {1, 2, 3, 6};
+    LineFit(&fit, sameX, spread, 4);
     EXPECT_EQ(fit.dSlope, 0.0);
-    DeviationSum(&fit, spread, 3);
-    EXPECT_DOUBLE_EQ(fit.dResidual, 2.0);
-    EXPECT_DOUBLE_EQ(fit.dIntercept, 2.0);
+    EXPECT_DOUBLE_EQ(fit.dIntercept, 3.0);
+    EXPECT_DOUBLE_EQ(fit.dResidual, 4.0 + 1.0 + 0.0 + 9.0);
+    DeviationSum(&fit, spread, 4);
+    EXPECT_DOUBLE_EQ(fit.dResidual, 14.0);
+    EXPECT_DOUBLE_EQ(fit.dIntercept, 3.0);
+    // A slanted set of points: the residual is the sum, not the mean, of the squared misses.
+    int slantX[] = {0, 1, 2, 3};
+    int slantY[] = {0, 2, 2, 4};
+    LineFit(&fit, slantX, slantY, 4);
+    EXPECT_DOUBLE_EQ(fit.dSlope, 1.2);
+    EXPECT_NEAR(fit.dResidual, 0.04 + 0.36 + 0.36 + 0.04, 1e-12);
     // Sums that overflow 32 bits stay exact.
     int big[] = {2000000000, 2000000000, 2000000000};
     EXPECT_EQ(ExactSum(big, 3), 6000000000.0);
