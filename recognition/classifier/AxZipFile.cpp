@@ -300,15 +300,16 @@ bool AxZipFile::ExtractEntry(int index, uint32_t localOffset, const QString& des
     if (!m_pFile->seek(static_cast<qint64>(dataStart)))
         return false;
 
+    // The entry is written beside its destination and takes its place only once it has been checked whole:
+    // a damaged entry must not cost the file of the same name an earlier unpacking left there.
     const QString outPath = destinationFolder + QDir::separator() + h.strName;
-    QFile out(outPath);
+    QSaveFile out(outPath);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     m_nState = -1;
     z_stream stream{};
     if (h.nMethod == 8 && inflateInit2(&stream, -15) != Z_OK) {
-        out.close();
-        out.remove();
+        out.cancelWriting();
         m_nState = 0;
         return false;
     }
@@ -373,9 +374,10 @@ bool AxZipFile::ExtractEntry(int index, uint32_t localOffset, const QString& des
     if (h.nMethod == 8)
         inflateEnd(&stream);
     ok = ok && static_cast<uint32_t>(crc) == h.nCrc32;
-    out.close();
-    if (!ok)
-        out.remove();
+    if (ok)
+        ok = out.commit();
+    else
+        out.cancelWriting();
     m_nState = 0;
     return ok;
 }

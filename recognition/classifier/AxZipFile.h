@@ -17,8 +17,9 @@ class QFileDevice;
 // It reads only containers of its own kind.
 //
 // Reading trusts nothing: counts, offsets, sizes and names are checked against the file, inflation stops at
-// the declared size and fails on short or excess data, and an entry whose CRC-32 does not match is removed
-// again. Every operation reports failure by returning false.
+// the declared size and fails on short or excess data, and an entry replaces a file of its name only once it
+// has been read whole and its CRC-32 matches; a damaged one leaves that file as it was. Every operation
+// reports failure by returning false.
 class AxZipFile
 {
 public:

@@ -113,16 +113,26 @@ TEST(AxZipFileTest, HostileContainersAreRefused)
         {"damaged data", flipped(nameAt + 5 + 1)},
         {"truncated", good.left(good.size() - 10)},
     };
-    for (const auto& c : cases) {
-        const QString path = folder.file("hostile.zip");
-        ASSERT_TRUE(WriteFile(path, c.bytes));
-        const QString out = folder.file("out");
-        QDir(out).removeRecursively();
-        QDir().mkpath(out);
-        AxZipFile zip;
-        EXPECT_FALSE(zip.ExtractAll(path, out)) << c.name;
-        EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty()) << c.name;
-        EXPECT_FALSE(QFile::exists(folder.file("at"))) << c.name;
+    // Unpacked over an earlier unpacking, a damaged entry must leave the file of its name as it was.
+    for (const bool bEarlierFile : {false, true}) {
+        for (const auto& c : cases) {
+            const QString path = folder.file("hostile.zip");
+            ASSERT_TRUE(WriteFile(path, c.bytes));
+            const QString out = folder.file("out");
+            QDir(out).removeRecursively();
+            QDir().mkpath(out);
+            if (bEarlierFile) {
+                ASSERT_TRUE(WriteFile(out + "/a.txt", "earlier"));
+            }
+            AxZipFile zip;
+            EXPECT_FALSE(zip.ExtractAll(path, out)) << c.name;
+            const QStringList left = QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+            EXPECT_EQ(left, bEarlierFile ? QStringList{"a.txt"} : QStringList{}) << c.name;
+            if (bEarlierFile) {
+                EXPECT_EQ(ReadFile(out + "/a.txt"), "earlier") << c.name;
+            }
+            EXPECT_FALSE(QFile::exists(folder.file("at"))) << c.name;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "recognition/engine/registry/EngineObjectIds.h"
 #include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
+#include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/LedgerLines.h"
 #include "recognition/engine/text/TextLines.h"
 
@@ -41,6 +42,50 @@ TEST_F(EngineObjects, IdsPackTheTypeAboveTheIndex)
     }
     EXPECT_EQ(GetTextWordLine(3007), 3);
     EXPECT_EQ(GetTextWordIndex(3007), 7);
+}
+
+// Bars and heads are taken from left to right by the column of their centre, not of an edge, and never by
+// row; two at the same column keep their table order, so a sort with this order is the same on every run.
+TEST_F(EngineObjects, ObjectsOrderByTheColumnOfTheirCentreAndThenByIndex)
+{
+    MakePage(800, 400);
+    AddStaff(100, 20, 50, 750, 0, 2, false);
+    struct Head
+    {
+        int nLeft;
+        int nRight;
+        int nRow;
+    };
+    // Centres 130, 120, 130 and 131: head 1 starts right of head 0 but is centred left of it, head 2 shares
+    // head 0's column from a higher row, head 3 starts leftmost.
+    for (const Head& h : {Head{100, 160, 150}, Head{110, 130, 190}, Head{125, 135, 110}, Head{90, 172, 170}}) {
+        NoteHead head{};
+        head.nLeft = h.nLeft;
+        head.nRight = h.nRight;
+        head.nRow = h.nRow;
+        AppendNoteHead(head);
+    }
+    // Centres 501, 301 and 501.
+    AddBarInfo(0, 500, 503, 858);
+    AddBarInfo(0, 300, 303, 858);
+    AddBarInfo(0, 499, 504, 858);
+    ASSERT_EQ(gnBarInfosCount, 3);
+    struct Case
+    {
+        int nType;
+        int nA;
+        int nB;
+        int nSign;
+    };
+    const Case cases[] = {{2, 0, 1, 1}, {2, 0, 2, -1}, {2, 2, 3, -1}, {2, 3, 1, 1}, {2, 2, 2, 0},
+                          {6, 0, 1, 1}, {6, 0, 2, -1}, {6, 1, 2, -1}, {6, 1, 1, 0}};
+    const auto sign = [](int n) { return (n > 0) - (n < 0); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.nType << ": " << c.nA << " against " << c.nB);
+        EXPECT_EQ(sign(CompareObjectsByCentre(c.nA, c.nB, c.nType)), c.nSign);
+        EXPECT_EQ(sign(CompareObjectsByCentre(c.nB, c.nA, c.nType)), -c.nSign);
+    }
+    EXPECT_THROW(CompareObjectsByCentre(0, 1, 4), OCRException) << "type 4 has no centre";
 }
 
 TEST_F(EngineObjects, SymbolKindsDecode)
