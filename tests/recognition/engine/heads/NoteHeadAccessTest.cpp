@@ -3,6 +3,8 @@
 
 #include "recognition/engine/heads/NoteHeads.h"
 
+#include "recognition/engine/heads/InkAcrossHead.h"
+
 #include "recognition/engine/AnalysisPage.h"
 #include "recognition/engine/core/EngineChecks.h"
 
@@ -134,6 +136,44 @@ TEST_F(NoteHeadAccessTest, ArticulationKindsSetTheirOwnFlag)
     for (int nKind : {46, 48, 53, 80})
         EXPECT_THROW(SetNoteArticulation(h, nKind), OCRException) << nKind;
     EXPECT_THROW(AddNoteAccidental(GetNoteCount(), 1, 0), OCRException);
+}
+
+// A candidate is kept as a head only when at least a fifth of its box is black: the box runs from
+// S(40) above the centre row, S(80) high, between the head's columns (rows 132 to 147 and columns 100
+// to 119 here: 320 pixels, so 64 are needed). Ink just outside the box does not count.
+TEST_F(NoteHeadAccessTest, AHeadNeedsAFifthOfItsBoxBlack)
+{
+    NoteHead head = {};
+    head.nLeft = 100;
+    head.nRight = 120;
+    head.nRow = 140;
+    struct Case
+    {
+        const char* pszName;
+        int nInside; // black pixels filled row by row from the box's top
+        bool bOutside; // a full row of ink above and below the box, and a column at each side
+        int bHead;
+    } cases[] = {
+        {"a fifth", 64, false, 1},
+        {"one pixel short", 63, false, 0},
+        {"one short, ink around", 63, true, 0},
+        {"solid", 320, false, 1},
+        {"empty, ink around", 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        ResetAnalysis();
+        MakePage(400, 300);
+        AddStaff(200, 20, 20, 380, 0, 2, false);
+        for (int k = 0; k < c.nInside; ++k)
+            SetBlack(132 + k / 20, 100 + k % 20);
+        if (c.bOutside) {
+            FillRect(131, 99, 132, 121);
+            FillRect(148, 99, 149, 121);
+            FillRect(132, 99, 148, 100);
+            FillRect(132, 120, 148, 121);
+        }
+        EXPECT_EQ(HasHeadInk(head), c.bHead) << c.pszName;
+    }
 }
 
 } // namespace
