@@ -55,6 +55,18 @@ int GetBeamRunTolerance()
     return ScaleByStaffSpace(5) + 1;
 }
 
+// The first clustering joins runs while their squared distance stays below this.
+int GetBeamRunLimit()
+{
+    return 4 * GetBeamRunTolerance() * GetBeamRunTolerance();
+}
+
+// The second clustering joins pieces while their distance stays below this.
+int GetBeamPieceLimit()
+{
+    return ScaleByStaffSpace(1500);
+}
+
 int GetBeamHeightTolerance()
 {
     return ScaleByStaffSpace(20) + 1;
@@ -749,10 +761,9 @@ int RunBeamLineSearch()
     if (CheckProgressStop(63))
         return -1;
     // 3.
-    const int nRunLimit = 4 * GetBeamRunTolerance() * GetBeamRunTolerance();
     // Each run searches the next column alone and keeps its first run's centre, and the runs come column by
     // column: a column index answers those searches as the grid would.
-    MergeBLLinksByColumn(BeamRunDistance, BeamRunMerge, BeamRunCentre, BeamRunSearchRect, 8, 8, nRunLimit);
+    MergeBLLinksByColumn(BeamRunDistance, BeamRunMerge, BeamRunCentre, BeamRunSearchRect, 8, 8, GetBeamRunLimit());
     st.nPieceRoom = MaxInt(CountBLLinks(), 1);
     EngineAllocOrThrow(&st.pstPieces, st.nPieceRoom * static_cast<int>(sizeof(BeamPiece)));
     st.nPieceNum = 0;
@@ -786,7 +797,7 @@ int RunBeamLineSearch()
     gbCacheGapCosts = true;
     try {
         MergeBLLinks(BeamPieceDistance, BeamPieceMerge, BeamPieceCentre, BeamPieceSearchRect, CompareBeamPieces,
-                     8, 8, ScaleByStaffSpace(1500));
+                     8, 8, GetBeamPieceLimit());
     } catch (...) {
         gbCacheGapCosts = false;
         gGapCosts.Release();

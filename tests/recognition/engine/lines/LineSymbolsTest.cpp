@@ -230,6 +230,32 @@ TEST_F(LineSymbolsTest, BeamWidthDecidesWhichCopiesAreStored)
     }
 }
 
+// Only runs about as tall as a beam is thick are chained into beam pieces: up to S(80) + 2 rows (18 here,
+// one staff space being 20). A block one row taller is a filled shape, not a beam, and gives no line.
+TEST_F(LineSymbolsTest, ABeamIsTakenUpToItsThicknessLimit)
+{
+    ASSERT_EQ(GetBeamRunMaxHeight(), ScaleByStaffSpace(80) + 2);
+    const int nMax = GetBeamRunMaxHeight();
+    struct Case
+    {
+        int nThickness;
+        bool bLine;
+    } cases[] = {{8, true}, {nMax - 1, true}, {nMax, true}, {nMax + 1, false}, {nMax + 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nThickness);
+        ResetAnalysis();
+        MakePage(1100, 500);
+        AddStaff(kTop, kSpace, 100, 1000, 0);
+        gnAvgLinkHeight = 2 << 10;
+        BuildMathTables();
+        MusicCanvas canvas(1100, 500, kSpace);
+        canvas.FillRect(150, 500, 150 + c.nThickness, 540);
+        Finish(canvas);
+        ASSERT_EQ(BuildBeamLines(), 0);
+        EXPECT_EQ(GetBeamLineCount() > 0, c.bLine) << GetBeamLineCount() << " lines";
+    }
+}
+
 TEST_F(LineSymbolsTest, ABeamEndingAtAThickStemEndsWhereTheStemsInkEnds)
 {
     // A blurred print thickens the stems. Where the beam lies on a staff line, the line's removal for the

@@ -9,10 +9,12 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineOptions.h"
 #include "recognition/engine/text/ChordTexts.h"
+#include "recognition/engine/text/TextAreas.h"
 #include "recognition/engine/text/TextLines.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,40 @@ TEST_F(TextPageTest, AChordNameAboveAStaffIsReadAsAChordText)
         EXPECT_LE(gaAcutualTextRect[i].nRight, word.nRight + 1);
     }
     EXPECT_EQ(StaffTexts(0), std::vector<std::string>{"Am7"});
+}
+
+// Pieces of one text line join while their gap stays under two staff spaces (40 px here) beside an
+// overlap of their heights: two words with a word space are one line; set further apart than that, each
+// is a line of its own. Every entry of the line table belongs to one cluster, read or not.
+TEST_F(TextPageTest, WordsJoinIntoOneTextLineOnlyWhileTheGapIsUnderTwoSpaces)
+{
+    const InkImage first = RenderText(QStringLiteral("Allegro"), kTextSize, 300, 60, 0, 44);
+    int nInkRight = 0;
+    for (int r = 0; r < first.nHeight; ++r)
+        for (int c = 0; c < first.nWidth; ++c)
+            if (first.At(r, c))
+                nInkRight = std::max(nInkRight, c + 1);
+    struct Case
+    {
+        int nGap;
+        int nLines;
+    } cases[] = {{14, 1}, {60, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nGap);
+        ASSERT_EQ(Run(MakePage({{QStringLiteral("Allegro"), 200}, {QStringLiteral("Am7"), 200 + nInkRight + c.nGap}})),
+                  nullptr);
+        int nRead = 0;
+        int nWords = 0;
+        for (int l = 0; l < gTextLines.nLineNum; ++l) {
+            nRead += gTextLines.pstLines[l].nWordNum > 0 ? 1 : 0;
+            nWords += gTextLines.pstLines[l].nWordNum;
+        }
+        EXPECT_EQ(nRead, c.nLines);
+        EXPECT_GE(nWords, c.nLines);
+        EXPECT_EQ(gTextLines.nLineNum, gTextLineClusters.nCount);
+        ResetRecognitionEngine();
+        FreePageImages();
+    }
 }
 
 TEST_F(TextPageTest, AFailedAllocationWhileReadingEndsThePageAndTheResetFreesEverything)
