@@ -439,11 +439,15 @@ const char* RunStages()
     WriteStaffTexts();
     // The text lines' piece lists stay until the reset frees them with the text lines, so that the
     // chord reading of a line (CorrectChordText) can still be asked about the page after the run.
-    // The bitmap pieces stay as the passes above left them. Dropping the pieces over the chord
-    // texts' areas (RemovePiecesEnclosingTextAreas) takes letters out of titles and words that the
-    // chord reading had claimed, and merging near pieces with the small ones dropped
-    // (MergeClosePieces) changes what the score builder's classifier reads from them and loses note
-    // durations on printed pages: both read worse than the pieces as they are.
+    // The bitmap pieces stay as the passes above left them; each of the two thinnings reads worse.
+    // Dropping the pieces over the chord texts' areas (RemovePiecesEnclosingTextAreas, before the
+    // dynamics) changes no note on the corpus or on 58 rendered sets, clean and noisy, but takes
+    // letters out of titles and lyrics that the chord reading had claimed: on the clean corpus 13
+    // credits and 1494 lyric syllables read right instead of 15 and 1500, for 7 fewer false accents.
+    // Merging near pieces with the small ones dropped (MergeClosePieces, after the dynamics)
+    // changes what the score builder's classifier reads from them: wrong notes on the clean corpus
+    // 217 -> 473 of 11680, at 200 dpi 26 -> 33, turned 23 -> 30 both ways, and on the 58 sets,
+    // unchanged clean, 1318 -> 2764 noisy of 91472 (35 sets worse by more than one in a hundred).
     WriteDynamics();
     WriteEndings();
     InterpretRecognizedSymbols();
