@@ -10,6 +10,8 @@
 #include "editor/texts/TextsCorrectorMenu.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/services/CMAppServices.h"
+#include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTie.h"
 #include "score/connectors/CScTremolo.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
@@ -167,6 +169,27 @@ void AddTremoloEntries(QMenu* menu, CScoreView* view, CScScore* score)
     sub->addSeparator();
     QAction* kind = sub->addAction(ViewText("Change Kind"));
     QObject::connect(kind, &QAction::triggered, view, [view] { view->OnCmd_KindChange(); });
+}
+
+// A slur or tie selected alone: it turns over to the other side of the notes, and a slur's end moves to the
+// chord before or after its end chord.
+void AddCurveEntries(QMenu* menu, CScoreView* view, CScScore* score)
+{
+    CScSelect* select = score->GetSelect();
+    CScObject* object = select && select->GetSelectedCount() == 1 ? select->GetSelectedObject(0) : nullptr;
+    const bool slur = qobject_cast<CScSlur*>(object) != nullptr;
+    if (!slur && !qobject_cast<CScTie*>(object))
+        return;
+    menu->addSeparator();
+    QMenu* sub = AddStyledSubMenu(menu, ViewText(slur ? "Slur" : "Tie"));
+    QAction* over = sub->addAction(ViewText("Turn Over"));
+    QObject::connect(over, &QAction::triggered, view, [view] { view->OnCmd_DirectReverse(); });
+    if (!slur)
+        return;
+    QAction* back = sub->addAction(ViewText("End to Previous Chord"));
+    QObject::connect(back, &QAction::triggered, view, [view] { view->OnCmd_EndForward(); });
+    QAction* on = sub->addAction(ViewText("End to Next Chord"));
+    QObject::connect(on, &QAction::triggered, view, [view] { view->OnCmd_EndBackward(); });
 }
 
 } // namespace
@@ -354,6 +377,7 @@ QMenu* CScoreView::BuildContextMenu(QPoint point, int)
             AddConvertActions(corrector, AddStyledSubMenu(menu.get(), title));
         }
         AddTremoloEntries(menu.get(), this, score);
+        AddCurveEntries(menu.get(), this, score);
         // A technique text selected alone adds the entry that opens its words for typing.
         if (CScObject* words = SingleSelectedOfKind(score, ScKind::kExpression))
             words->AddContextMenuItems(menu.get());

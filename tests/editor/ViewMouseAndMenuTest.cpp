@@ -751,6 +751,44 @@ TEST_F(ViewMouseAndMenuTest, AShiftPressOnASlursBodyTurnsItOverAndAPlainPressDoe
     }
 }
 
+TEST_F(ViewMouseAndMenuTest, ASelectedSlursMenuTurnsItOverAndMovesItsEndInOneStepEach)
+{
+    const QVector<CScStem*> chords = Chords(Bar(0));
+    Select({chords[0]});
+    frame->OnCmd_Slur();
+    ASSERT_EQ(chords[0]->GetSlurCount(), 1);
+    CScSlur* slur = chords[0]->GetSlur(0);
+    ASSERT_EQ(slur->GetEndStem(), chords[1]);
+    score->GetActionManager()->Reset();
+    Select({slur});
+    auto choose = [&](const char* text) {
+        std::unique_ptr<QMenu> menu(View()->BuildContextMenu(QPoint(100, 100), 0));
+        QMenu* sub = menu ? SubMenu(menu.get(), QStringLiteral("Slur")) : nullptr;
+        EXPECT_TRUE(sub) << text;
+        if (!sub)
+            return;
+        for (QAction* action : sub->actions()) {
+            if (action->text() == QLatin1String(text)) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << text;
+    };
+    const unsigned char side = slur->GetCurveDirection();
+    choose("Turn Over");
+    EXPECT_NE(slur->GetCurveDirection(), side);
+    choose("End to Next Chord");
+    EXPECT_EQ(slur->GetEndStem(), chords[2]);
+    EXPECT_EQ(chords[2]->GetSlurCount(), 1);
+    EXPECT_EQ(chords[1]->GetSlurCount(), 0);
+    choose("End to Previous Chord");
+    EXPECT_EQ(slur->GetEndStem(), chords[1]);
+    EXPECT_EQ(UndoSteps(), 3);
+    frame->Undo();
+    EXPECT_EQ(slur->GetEndStem(), chords[2]);
+}
+
 TEST_F(ViewMouseAndMenuTest, ASelectedTremolosMenuSwitchesItsStrokesInOneStepEach)
 {
     const QVector<CScStem*> chords = Chords(Bar(0));
