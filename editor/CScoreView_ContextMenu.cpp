@@ -13,6 +13,7 @@
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
 #include "score/connectors/CScTremolo.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
@@ -171,19 +172,25 @@ void AddTremoloEntries(QMenu* menu, CScoreView* view, CScScore* score)
     QObject::connect(kind, &QAction::triggered, view, [view] { view->OnCmd_KindChange(); });
 }
 
-// A slur or tie selected alone: it turns over to the other side of the notes, and a slur's end moves to the
-// chord before or after its end chord.
+// A slur, tie or tuplet selected alone: it turns over to the other side of the notes; a slur's end moves to
+// the chord before or after its end chord, and a tuplet steps to its next bracket kind.
 void AddCurveEntries(QMenu* menu, CScoreView* view, CScScore* score)
 {
     CScSelect* select = score->GetSelect();
     CScObject* object = select && select->GetSelectedCount() == 1 ? select->GetSelectedObject(0) : nullptr;
     const bool slur = qobject_cast<CScSlur*>(object) != nullptr;
-    if (!slur && !qobject_cast<CScTie*>(object))
+    const bool tuplet = qobject_cast<CScTuplet*>(object) != nullptr;
+    if (!slur && !tuplet && !qobject_cast<CScTie*>(object))
         return;
     menu->addSeparator();
-    QMenu* sub = AddStyledSubMenu(menu, ViewText(slur ? "Slur" : "Tie"));
+    QMenu* sub = AddStyledSubMenu(menu, ViewText(slur ? "Slur" : tuplet ? "Tuplet" : "Tie"));
     QAction* over = sub->addAction(ViewText("Turn Over"));
     QObject::connect(over, &QAction::triggered, view, [view] { view->OnCmd_DirectReverse(); });
+    if (tuplet) {
+        QAction* kind = sub->addAction(ViewText("Change Kind"));
+        QObject::connect(kind, &QAction::triggered, view, [view] { view->OnCmd_KindChange(); });
+        return;
+    }
     if (!slur)
         return;
     QAction* back = sub->addAction(ViewText("End to Previous Chord"));

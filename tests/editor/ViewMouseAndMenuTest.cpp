@@ -10,12 +10,14 @@
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTremolo.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/notes/CScVarietyMsg.h"
+#include "score/parts/CScPart.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/selection/CScEdit.h"
@@ -787,6 +789,37 @@ TEST_F(ViewMouseAndMenuTest, ASelectedSlursMenuTurnsItOverAndMovesItsEndInOneSte
     EXPECT_EQ(UndoSteps(), 3);
     frame->Undo();
     EXPECT_EQ(slur->GetEndStem(), chords[2]);
+}
+
+TEST_F(ViewMouseAndMenuTest, ASelectedTupletsMenuTurnsItOverAndStepsItsBracketKind)
+{
+    const QVector<CScStem*> chords = Chords(Bar(0));
+    auto* tuplet = qobject_cast<CScTuplet*>(chords[0]->GetPart()->CreateMultiNodeObject(ScKind::kTuplet));
+    ASSERT_TRUE(tuplet);
+    tuplet->SetNotes(chords[0], chords[2]);
+    score->GetActionManager()->Reset();
+    Select({tuplet});
+    auto choose = [&](const char* text) {
+        std::unique_ptr<QMenu> menu(View()->BuildContextMenu(QPoint(100, 100), 0));
+        QMenu* sub = menu ? SubMenu(menu.get(), QStringLiteral("Tuplet")) : nullptr;
+        EXPECT_TRUE(sub) << text;
+        if (!sub)
+            return;
+        for (QAction* action : sub->actions()) {
+            if (action->text() == QLatin1String(text)) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << text;
+    };
+    const bool onHeads = tuplet->IsJoinToNoteHead();
+    choose("Turn Over");
+    EXPECT_NE(tuplet->IsJoinToNoteHead(), onHeads);
+    const unsigned char kind = tuplet->GetBraceDispType();
+    choose("Change Kind");
+    EXPECT_EQ(tuplet->GetBraceDispType(), (kind + 1) % 5);
+    EXPECT_EQ(UndoSteps(), 2);
 }
 
 TEST_F(ViewMouseAndMenuTest, ASelectedTremolosMenuSwitchesItsStrokesInOneStepEach)
