@@ -166,7 +166,8 @@ void AddTremoloEntries(QMenu* menu, CScoreView* view, CScScore* score)
     QAction* shortStrokes = sub->addAction(ViewText("Short Strokes"));
     shortStrokes->setCheckable(true);
     shortStrokes->setChecked(!stemEnds);
-    QObject::connect(shortStrokes, &QAction::triggered, frame, [frame] { frame->OnCmd_TremoloSetLong(1291); });
+    QObject::connect(shortStrokes, &QAction::triggered, frame,
+                     [frame] { frame->OnCmd_TremoloSetLong(1291); });
     sub->addSeparator();
     QAction* kind = sub->addAction(ViewText("Change Kind"));
     QObject::connect(kind, &QAction::triggered, view, [view] { view->OnCmd_KindChange(); });
