@@ -2,6 +2,7 @@
 // main window's form, so that it runs the same command with the same enabled state and check mark as the
 // main menu.
 
+#include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
 
@@ -9,6 +10,10 @@
 #include "editor/texts/TextsCorrectorMenu.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/services/CMAppServices.h"
+#include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTie.h"
+#include "score/connectors/CScTremolo.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
@@ -138,6 +143,61 @@ QMenu* AddStyledSubMenu(QMenu* menu, const QString& title)
     QMenu* sub = menu->addMenu(title);
     sub->setStyleSheet(CScoreView::ContextMenuStyleSheet());
     return sub;
+}
+
+// A two-chord tremolo selected alone: the tremolo type chooses strokes from stem end to stem end or short
+// strokes between the stems, and the kind change steps from one to the other, as for any selected symbol.
+void AddTremoloEntries(QMenu* menu, CScoreView* view, CScScore* score)
+{
+    CScSelect* select = score->GetSelect();
+    auto* tremolo = select && select->GetSelectedCount() == 1
+                        ? qobject_cast<CScTremolo*>(select->GetSelectedObject(0))
+                        : nullptr;
+    CFrameView* frame = view->GetFrameView();
+    if (!tremolo || !frame)
+        return;
+    menu->addSeparator();
+    QMenu* sub = AddStyledSubMenu(menu, ViewText("Tremolo"));
+    const bool stemEnds = tremolo->IsStemEndMode();
+    QAction* longStrokes = sub->addAction(ViewText("Strokes Between Stem Ends"));
+    longStrokes->setCheckable(true);
+    longStrokes->setChecked(stemEnds);
+    QObject::connect(longStrokes, &QAction::triggered, frame, [frame] { frame->OnCmd_TremoloSetLong(1290); });
+    QAction* shortStrokes = sub->addAction(ViewText("Short Strokes"));
+    shortStrokes->setCheckable(true);
+    shortStrokes->setChecked(!stemEnds);
+    QObject::connect(shortStrokes, &QAction::triggered, frame,
+                     [frame] { frame->OnCmd_TremoloSetLong(1291); });
+    sub->addSeparator();
+    QAction* kind = sub->addAction(ViewText("Change Kind"));
+    QObject::connect(kind, &QAction::triggered, view, [view] { view->OnCmd_KindChange(); });
+}
+
+// A slur, tie or tuplet selected alone: it turns over to the other side of the notes; a slur's end moves to
+// the chord before or after its end chord, and a tuplet steps to its next bracket kind.
+void AddCurveEntries(QMenu* menu, CScoreView* view, CScScore* score)
+{
+    CScSelect* select = score->GetSelect();
+    CScObject* object = select && select->GetSelectedCount() == 1 ? select->GetSelectedObject(0) : nullptr;
+    const bool slur = qobject_cast<CScSlur*>(object) != nullptr;
+    const bool tuplet = qobject_cast<CScTuplet*>(object) != nullptr;
+    if (!slur && !tuplet && !qobject_cast<CScTie*>(object))
+        return;
+    menu->addSeparator();
+    QMenu* sub = AddStyledSubMenu(menu, ViewText(slur ? "Slur" : tuplet ? "Tuplet" : "Tie"));
+    QAction* over = sub->addAction(ViewText("Turn Over"));
+    QObject::connect(over, &QAction::triggered, view, [view] { view->OnCmd_DirectReverse(); });
+    if (tuplet) {
+        QAction* kind = sub->addAction(ViewText("Change Kind"));
+        QObject::connect(kind, &QAction::triggered, view, [view] { view->OnCmd_KindChange(); });
+        return;
+    }
+    if (!slur)
+        return;
+    QAction* back = sub->addAction(ViewText("End to Previous Chord"));
+    QObject::connect(back, &QAction::triggered, view, [view] { view->OnCmd_EndForward(); });
+    QAction* on = sub->addAction(ViewText("End to Next Chord"));
+    QObject::connect(on, &QAction::triggered, view, [view] { view->OnCmd_EndBackward(); });
 }
 
 } // namespace
@@ -324,6 +384,8 @@ QMenu* CScoreView::BuildContextMenu(QPoint point, int)
             const QString title = QCoreApplication::translate("CScoreView", "Change to ...");
             AddConvertActions(corrector, AddStyledSubMenu(menu.get(), title));
         }
+        AddTremoloEntries(menu.get(), this, score);
+        AddCurveEntries(menu.get(), this, score);
         // A technique text selected alone adds the entry that opens its words for typing.
         if (CScObject* words = SingleSelectedOfKind(score, ScKind::kExpression))
             words->AddContextMenuItems(menu.get());

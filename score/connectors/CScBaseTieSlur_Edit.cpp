@@ -6,6 +6,7 @@
 
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMOffscreenDC.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"
@@ -202,7 +203,9 @@ bool CScBaseTieSlur::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     }
     if (CScSelect* select = score ? score->GetSelect() : nullptr)
         select->SelectObject(this, modifiers, true);
-    if ((modifiers & 1) != 0 && GetHitPartID() == kHitBody) {
+    // Shift alone on the body of a one-piece curve turns it over; the view hands on Qt's modifier bits.
+    const int held = modifiers & (CShortKeyPress::kShift | CShortKeyPress::kControl | CShortKeyPress::kAlt);
+    if (held == CShortKeyPress::kShift && GetHitPartID() == kHitBody) {
         CMString name = LoadTableString(kActionNameTable, 30);
         const bool opened = CScActionProcess::StartProcess(MakeActionCode("CTSD"), score, &name, true);
         unsigned char direction = GetCurveDirection() == 1 ? 2 : 1;

@@ -440,6 +440,8 @@ bool CScStem::AddChordSymbol(CMString* choice)
     const QString text = *choice;
     const int dash = text.indexOf(QLatin1Char('-'));
     const int a = (dash < 0 ? text : text.left(dash)).trimmed().toInt();
+    // The number after the dash: 1 names each chord once in a bar, whatever its beat.
+    const int onceInBar = dash < 0 ? 0 : text.mid(dash + 1).trimmed().toInt();
     // The beats a chord symbol may stand on, in the score's own ticks: every quarter, every half, or every
     // dotted quarter.
     const int quarter = score->GetNoteTicks(3, 0);
@@ -459,28 +461,48 @@ bool CScStem::AddChordSymbol(CMString* choice)
     const CMString name = GetChordName();
     if (name.isEmpty())
         return false;
-    // A bar takes one chord symbol at a time.
+    // Root letter and accidental, the type, and the bass after "/".
+    const QString plain = name;
+    int i = 0;
+    const char root = plain.at(i++).toLatin1();
+    char rootAcci = 0;
+    if (i < plain.size() && plain.at(i).unicode() <= 2)
+        rootAcci = static_cast<char>(plain.at(i++).unicode());
+    const int slash = plain.indexOf(QLatin1Char('/'), i);
+    const CMString suffix(plain.mid(i, slash < 0 ? -1 : slash - i));
+    char base = 0;
+    char baseAcci = 0;
+    if (slash >= 0 && slash + 1 < plain.size()) {
+        base = plain.at(slash + 1).toLatin1();
+        if (slash + 2 < plain.size() && plain.at(slash + 2).unicode() <= 2)
+            baseAcci = static_cast<char>(plain.at(slash + 2).unicode());
+    }
+    // A bar takes one chord symbol at a time; in the once-a-bar choice, a chord named already in the bar
+    // gets no second symbol.
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        if (sub->IsKindOf(ScKind::kChordSymbol) && sub->GetTimePosition() == t)
+        auto* other = qobject_cast<CScChordSymbolMsg*>(sub);
+        if (!other || other->IsDeleted())
+            continue;
+        if (other->GetTimePosition() == t)
+            return false;
+        if (onceInBar == 1 && other->GetRootKeyChar() == root && other->GetRootAcci() == rootAcci &&
+            other->GetSuffixString() == suffix && other->GetBaseKeyChar() == base &&
+            other->GetBaseAcci() == baseAcci)
             return false;
     }
-    const QString plain = name;
     auto* symbol = new CScChordSymbolMsg(bar);
     symbol->SetTimePosition(t);
     symbol->SetTimeSliceOffsetX(GetTimeSliceOffsetX());
     // In line with the chord symbols before it, or a little above the staff when there are none.
     symbol->SetPosY(GetChordSymbolPosY(bar, GetPosX()));
-    // Root letter and accidental, the type, and the bass after "/".
-    int i = 0;
-    symbol->SetRootKeyChar(plain.at(i++).toLatin1());
-    if (i < plain.size() && plain.at(i).unicode() <= 2)
-        symbol->SetRootAcci(static_cast<char>(plain.at(i++).unicode()));
-    const int slash = plain.indexOf(QLatin1Char('/'), i);
-    symbol->SetSuffixString(CMString(plain.mid(i, slash < 0 ? -1 : slash - i)));
-    if (slash >= 0 && slash + 1 < plain.size()) {
-        symbol->SetBaseKeyChar(plain.at(slash + 1).toLatin1());
-        if (slash + 2 < plain.size() && plain.at(slash + 2).unicode() <= 2)
-            symbol->SetBaseAcci(static_cast<char>(plain.at(slash + 2).unicode()));
+    symbol->SetRootKeyChar(root);
+    if (rootAcci)
+        symbol->SetRootAcci(rootAcci);
+    symbol->SetSuffixString(suffix);
+    if (base) {
+        symbol->SetBaseKeyChar(base);
+        if (baseAcci)
+            symbol->SetBaseAcci(baseAcci);
     }
     bar->Invalidate();
     symbol->SetFlag8(true);

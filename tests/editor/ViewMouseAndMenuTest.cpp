@@ -9,6 +9,8 @@
 #include "kit/SourceTree.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTremolo.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
@@ -16,6 +18,7 @@
 #include "score/notes/CScStem.h"
 #include "score/notes/CScVarietyMsg.h"
 #include "score/parts/CScDefPartScoreList.h"
+#include "score/parts/CScPart.h"
 #include "score/parts/CScPartScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
@@ -30,6 +33,7 @@
 #include <functional>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTest>
 
 using namespace editortest;
 
@@ -698,6 +702,169 @@ TEST_F(ViewMouseAndMenuTest, OneSelectedChordGetsASlurToTheNextChordUnlessItLies
     // The new slur alone is selected.
     EXPECT_EQ(score->GetSelect()->GetSelectedCount(), 1);
     EXPECT_EQ(score->GetSelect()->GetSelectedObject(0), static_cast<CScObject*>(first->GetSlur(0)));
+}
+
+TEST_F(ViewMouseAndMenuTest, AShiftPressOnASlursBodyTurnsItOverAndAPlainPressDoesNot)
+{
+    CScStem* first = Chords(Bar(0))[0];
+    Select({first});
+    frame->OnCmd_Slur();
+    ASSERT_EQ(first->GetSlurCount(), 1);
+    CScSlur* slur = first->GetSlur(0);
+    View()->RenderScoreImages();
+    // A point of the body: the middle of the cubic, then up and down from it until the curve answers "body".
+    const CMPoint start = slur->GetStartPoint();
+    const CMPoint end = slur->GetEndPoint();
+    const CMPoint vectors = slur->GetStartVector() + slur->GetEndVector();
+    const CMPoint middle((start.x() + end.x()) / 2 + vectors.x() * 3 / 8,
+                        (start.y() + end.y()) / 2 + vectors.y() * 3 / 8);
+    QPoint body;
+    bool found = false;
+    for (int dy = 0; dy <= 24 && !found; ++dy) {
+        for (int sign : {1, -1}) {
+            QPoint at(middle.x(), middle.y() + sign * dy);
+            if (slur->HitPart(View()->GetMDC(), &at) == 0) {
+                // The curve works in its chords' absolute plane; the view's plane is that of the pages.
+                const CMPoint toPages = Bar(0)->GetPositionOnPages() + first->GetOffsetPoint() -
+                                        CMPoint(first->GetAbsolutePos());
+                body = View()->GetMDC()->LPtoDP(CMPoint(at) + toPages);
+                found = true;
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(found);
+    // The modifiers as the view's own press handler takes them from the mouse event.
+    struct Case
+    {
+        Qt::KeyboardModifiers modifiers;
+        bool turnsOver;
+    };
+    for (const Case& c : {Case{Qt::NoModifier, false}, Case{Qt::ShiftModifier, true},
+                          Case{Qt::ControlModifier, false}, Case{Qt::ShiftModifier | Qt::AltModifier, false}}) {
+        score->GetSelect()->ClearSelection(false);
+        const unsigned char before = slur->GetCurveDirection();
+        QTest::mousePress(View(), Qt::LeftButton, c.modifiers, body);
+        QTest::mouseRelease(View(), Qt::LeftButton, c.modifiers, body);
+        EXPECT_EQ(slur->GetCurveDirection() != before, c.turnsOver) << int(c.modifiers);
+        if (c.turnsOver) {
+            EXPECT_TRUE(slur->IsSelected());
+        }
+    }
+}
+
+TEST_F(ViewMouseAndMenuTest, ASelectedSlursMenuTurnsItOverAndMovesItsEndInOneStepEach)
+{
+    const QVector<CScStem*> chords = Chords(Bar(0));
+    Select({chords[0]});
+    frame->OnCmd_Slur();
+    ASSERT_EQ(chords[0]->GetSlurCount(), 1);
+    CScSlur* slur = chords[0]->GetSlur(0);
+    ASSERT_EQ(slur->GetEndStem(), chords[1]);
+    score->GetActionManager()->Reset();
+    Select({slur});
+    auto choose = [&](const char* text) {
+        std::unique_ptr<QMenu> menu(View()->BuildContextMenu(QPoint(100, 100), 0));
+        QMenu* sub = menu ? SubMenu(menu.get(), QStringLiteral("Slur")) : nullptr;
+        EXPECT_TRUE(sub) << text;
+        if (!sub)
+            return;
+        for (QAction* action : sub->actions()) {
+            if (action->text() == QLatin1String(text)) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << text;
+    };
+    const unsigned char side = slur->GetCurveDirection();
+    choose("Turn Over");
+    EXPECT_NE(slur->GetCurveDirection(), side);
+    choose("End to Next Chord");
+    EXPECT_EQ(slur->GetEndStem(), chords[2]);
+    EXPECT_EQ(chords[2]->GetSlurCount(), 1);
+    EXPECT_EQ(chords[1]->GetSlurCount(), 0);
+    choose("End to Previous Chord");
+    EXPECT_EQ(slur->GetEndStem(), chords[1]);
+    EXPECT_EQ(UndoSteps(), 3);
+    frame->Undo();
+    EXPECT_EQ(slur->GetEndStem(), chords[2]);
+}
+
+TEST_F(ViewMouseAndMenuTest, ASelectedTupletsMenuTurnsItOverAndStepsItsBracketKind)
+{
+    const QVector<CScStem*> chords = Chords(Bar(0));
+    auto* tuplet = qobject_cast<CScTuplet*>(chords[0]->GetPart()->CreateMultiNodeObject(ScKind::kTuplet));
+    ASSERT_TRUE(tuplet);
+    tuplet->SetNotes(chords[0], chords[2]);
+    score->GetActionManager()->Reset();
+    Select({tuplet});
+    auto choose = [&](const char* text) {
+        std::unique_ptr<QMenu> menu(View()->BuildContextMenu(QPoint(100, 100), 0));
+        QMenu* sub = menu ? SubMenu(menu.get(), QStringLiteral("Tuplet")) : nullptr;
+        EXPECT_TRUE(sub) << text;
+        if (!sub)
+            return;
+        for (QAction* action : sub->actions()) {
+            if (action->text() == QLatin1String(text)) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << text;
+    };
+    const bool onHeads = tuplet->IsJoinToNoteHead();
+    choose("Turn Over");
+    EXPECT_NE(tuplet->IsJoinToNoteHead(), onHeads);
+    const unsigned char kind = tuplet->GetBraceDispType();
+    choose("Change Kind");
+    EXPECT_EQ(tuplet->GetBraceDispType(), (kind + 1) % 5);
+    EXPECT_EQ(UndoSteps(), 2);
+}
+
+TEST_F(ViewMouseAndMenuTest, ASelectedTremolosMenuSwitchesItsStrokesInOneStepEach)
+{
+    const QVector<CScStem*> chords = Chords(Bar(0));
+    Select({chords[0], chords[1]});
+    ASSERT_TRUE(chords[0]->AddTremoloToNext(0));
+    CScTremolo* tremolo = chords[0]->GetTremolo();
+    ASSERT_TRUE(tremolo);
+    score->GetActionManager()->Reset();
+    {
+        // Chords alone get no tremolo entries.
+        std::unique_ptr<QMenu> menu(View()->BuildContextMenu(QPoint(100, 100), 0));
+        ASSERT_TRUE(menu);
+        EXPECT_FALSE(SubMenu(menu.get(), QStringLiteral("Tremolo")));
+    }
+    Select({tremolo});
+    auto choose = [&](const char* text) {
+        std::unique_ptr<QMenu> menu(View()->BuildContextMenu(QPoint(100, 100), 0));
+        QMenu* sub = menu ? SubMenu(menu.get(), QStringLiteral("Tremolo")) : nullptr;
+        EXPECT_TRUE(sub) << text;
+        if (!sub)
+            return;
+        for (QAction* action : sub->actions()) {
+            if (action->text() == QLatin1String(text)) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << text;
+    };
+    // Two quarters start with short strokes.
+    ASSERT_FALSE(tremolo->IsStemEndMode());
+    choose("Strokes Between Stem Ends");
+    EXPECT_TRUE(tremolo->IsStemEndMode());
+    EXPECT_EQ(UndoSteps(), 1);
+    choose("Change Kind");
+    EXPECT_FALSE(tremolo->IsStemEndMode());
+    choose("Change Kind");
+    EXPECT_TRUE(tremolo->IsStemEndMode());
+    choose("Short Strokes");
+    EXPECT_FALSE(tremolo->IsStemEndMode());
+    EXPECT_EQ(UndoSteps(), 4);
+    frame->Undo();
+    EXPECT_TRUE(tremolo->IsStemEndMode());
 }
 
 TEST_F(ViewMouseAndMenuTest, ASelectedWordOffersTheKindsItCanBecomeAndChoosingOneConvertsIt)

@@ -413,7 +413,7 @@ TEST_F(CScBaseTieSlurTest, AHiddenCurveIsDrawnOnlyWhenHiddenObjectsAreShownAndNe
     kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
 }
 
-TEST_F(CScBaseTieSlurTest, AShiftedPressOnTheBodyTurnsTheCurveOver)
+TEST_F(CScBaseTieSlurTest, AShiftPressOnTheBodyTurnsTheCurveOver)
 {
     // The base has no side rule of its own: the flip reaches SetAttribute inside its own edit step.
     struct FlipProbe : FixedCurve
@@ -433,12 +433,22 @@ TEST_F(CScBaseTieSlurTest, AShiftedPressOnTheBodyTurnsTheCurveOver)
     probe.SetStartVector(100, -150);
     probe.SetEndVector(-100, -150);
     kit::Canvas canvas;
-    QPoint body(400, 288);
-    ASSERT_TRUE(probe.MouseDown(canvas.DC(), &body, 1));
-    EXPECT_EQ(probe.requested, 2);
+    // The flags are Qt's modifier bits, as the view takes them from the mouse event.
+    struct Case
+    {
+        int modifiers;
+        int requested;
+    };
+    for (const Case& c : {Case{0, 0}, Case{Qt::ShiftModifier, 2}, Case{Qt::ControlModifier, 0},
+                          Case{Qt::ShiftModifier | Qt::ControlModifier, 0}, Case{Qt::AltModifier, 0}}) {
+        probe.requested = 0;
+        QPoint body(400, 288);
+        ASSERT_TRUE(probe.MouseDown(canvas.DC(), &body, c.modifiers));
+        EXPECT_EQ(probe.requested, c.requested) << c.modifiers;
+    }
     QPoint start(100, 400);
     probe.requested = 0;
-    probe.MouseDown(canvas.DC(), &start, 1);
+    probe.MouseDown(canvas.DC(), &start, Qt::ShiftModifier);
     EXPECT_EQ(probe.requested, 0) << "only a press on the body flips";
 }
 

@@ -277,6 +277,24 @@ TEST_F(ChordNamingTest, ChordSymbolsStandOnTheChosenBeatsOfTheScoresOwnTicks)
     EXPECT_FALSE(ChordOfKeys(Bar(0), 0, {60, 64})->AddChordSymbol(&choice));
 }
 
+TEST_F(ChordNamingTest, TheOnceABarChoiceNamesEachChordOnlyOnceInItsBar)
+{
+    const int quarter = score.GetNoteTicks(3, 0);
+    struct Case
+    {
+        const char* choice;
+        bool secondC;
+    };
+    for (const Case& c : {Case{"3-1", false}, Case{"3-0", true}}) {
+        Bar(0)->DeleteAllSubObjects();
+        CMString choice(QString::fromLatin1(c.choice));
+        EXPECT_TRUE(ChordOfKeys(Bar(0), 0, {60, 64, 67})->AddChordSymbol(&choice)) << c.choice;
+        EXPECT_EQ(ChordOfKeys(Bar(0), quarter, {60, 64, 67})->AddChordSymbol(&choice), c.secondC) << c.choice;
+        // Another chord is named whatever the choice.
+        EXPECT_TRUE(ChordOfKeys(Bar(0), 2 * quarter, {60, 63, 67})->AddChordSymbol(&choice)) << c.choice;
+    }
+}
+
 } // namespace
 
 namespace {
