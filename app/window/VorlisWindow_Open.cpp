@@ -313,6 +313,8 @@ bool VorlisWindow::OpenScanProject(const QString& path)
     if (pScore) {
         ShowOpenedScoreAsWritten();
         TidyOpenedVoices(pScore);
+        // The findings the staff-name dialog and the diagnostic log show are those of the opened score.
+        pScore->CheckInstrumentAbbreviations(pScore);
     }
     // The rebuilt list selects nothing: its first page is chosen as a click on its thumbnail would, so the
     // source pane shows the page beside the score.
@@ -394,6 +396,7 @@ bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
         deleteAutoSavedBackupFile();
     UpdateFeelBox();
     TidyOpenedVoices(pScore);
+    pScore->CheckInstrumentAbbreviations(pScore);
     ChangeTitleIfWereChanges();
     return true;
 }

@@ -71,6 +71,20 @@ void ReflowPagesFromImpl(CScScore* score, CScSystem* system)
         score->FitPagesFrom(refitFrom, true, -1, true, lastPage && lastPage != refitFrom, true);
 }
 
+// A long rest made or broken changes how many columns its system shows: the page's systems flow again from
+// it, each taking as many bars as fit (whatever the note-space setting says), and the pages are fitted again
+// from the system's page. toLast: the flow runs past the next page break.
+void ReflowAfterLongRest(CScScore* score, CScSystem* system, bool toLast)
+{
+    QPointer<CScSystem> kept(system);
+    QPointer<CScPage> page(system->GetPage());
+    if (page)
+        ReflowSystems(page, system, 1, -1, toLast, -1, false);
+    CScPage* refitFrom = kept && kept->GetPage() ? kept->GetPage() : page.data();
+    if (score && refitFrom)
+        score->FitPagesFrom(refitFrom, true, -1, true, false, true);
+}
+
 } // namespace
 
 // ---- adding and inserting
@@ -264,8 +278,9 @@ void CScPartList::RefitLongRestSystem(int index, int count)
     CScSystem* system = SystemOfBar(staff0 ? staff0->GetBarAt(index) : nullptr);
     if (!system)
         return;
+    const int pageBreak = FindLayoutBreakBar(index, true);
     system->SetBarCount(system->GetBarCount() + count - 1, true, false);
-    ReflowFrom(system);
+    ReflowAfterLongRest(qobject_cast<CScScore*>(GetSuperObject()), system, pageBreak < index + count - 1);
 }
 
 void CScPartList::BreakLongRest(CScGuideBar* column, int count, bool refit)
@@ -281,7 +296,7 @@ void CScPartList::BreakLongRest(CScGuideBar* column, int count, bool refit)
     if (!system)
         return;
     system->SetBarCount(std::max(system->GetBarCount() - count + 1, 1), false, true);
-    ReflowFrom(system);
+    ReflowAfterLongRest(qobject_cast<CScScore*>(GetSuperObject()), system, false);
 }
 
 void CScPartList::BreakLongRestOf(CScObject* longRest)

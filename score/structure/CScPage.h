@@ -111,6 +111,9 @@ public:
     void Draw(CMDC* dc, CScScore* score) override;
     // The contents of the auxiliary system's holder bar, in the page's frame: the page's own symbols.
     void DrawHolderContents(CMDC* dc, CScScore* score);
+    // A part score's page names its part, in the part-score name's font and colour, standing on the top
+    // margin from the left one, where the score's part-name mode asks for it; nothing on a full score's page.
+    void DrawPartScoreName(CMDC* dc, CScScore* score);
     // The paper and, unless the score is locked or the preference hides them, the margin guides; nothing
     // when printing.
     void DrawBackground(CMDC* dc, CScScore* score);

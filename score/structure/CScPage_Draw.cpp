@@ -1,14 +1,32 @@
 #include "score/structure/CScPage.h"
 
+#include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMQuickDrawImage.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/barsymbols/BarSymbolDrawing.h"
 #include "score/headers/CScHeaderFooter.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/settings/CScScoreHeadInfo.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/structure/CScBar.h"
 
 #include <QPen>
+
+#include <algorithm>
+
+namespace {
+
+// The menu strings' table and its name for a part score without one.
+constexpr int kStringTableMenus = 7;
+constexpr int kUnnamedPartEntry = 33;
+// The part-name mode that shows the name.
+constexpr unsigned char kPartNameShown = 1;
+
+} // namespace
 
 void CScPage::Draw(CMDC* dc, CScScore* score)
 {
@@ -25,6 +43,7 @@ void CScPage::Draw(CMDC* dc, CScScore* score)
     }
     CScObjectList::Draw(dc, score);
     DrawHolderContents(dc, score);
+    DrawPartScoreName(dc, score);
     const CMRect paper = GetBoundRect();
     CMRect cached = GetCachedRect();
     CMRect united;
@@ -49,6 +68,33 @@ void CScPage::DrawHolderContents(CMDC* dc, CScScore* score)
     dc->SetWindowOrg(saved);
     if (score)
         score->OffsetClipRects(origin.x(), origin.y());
+}
+
+void CScPage::DrawPartScoreName(CMDC* dc, CScScore* score)
+{
+    if (!dc || !score || !score->IsPartScore() || !score->GetHeadView() || !score->GetHeadInfo() ||
+        score->GetHeadView()->GetPartNameMode() != kPartNameShown)
+        return;
+    const CMString name = score->GetHeadInfo()->GetPartScoreName();
+    const QString spaces(3, QLatin1Char(' '));
+    const CMString text(spaces +
+                        QString(name.IsEmpty() ? LoadTableString(kStringTableMenus, kUnnamedPartEntry) : name) +
+                        spaces);
+    CMDCState state(dc);
+    CScScoreHeadFont* fonts = score->GetHeadFont();
+    const CMFont* source = fonts ? fonts->GetFontPartScoreName() : nullptr;
+    const QFont old = BarSymbolDrawing::SelectTextFont(
+        dc, source && !source->GetFaceName().IsEmpty() ? source->GetFaceName() : CMString(QStringLiteral("Verdana")),
+        source && source->GetSize() > 0 ? source->GetSize() : 15, source ? source->GetStyle() : 0);
+    const CMColorRef oldColor = dc->SetTextColor(fonts ? fonts->GetColorPartScoreName() : gColorBlack);
+    const int oldAlign = dc->SetTextAlign(CMDC::kAlignLeft | CMDC::kAlignBaseline);
+    const CMFontSize extent = dc->GetTextExtent(text);
+    // On the margin where the music starts; a margin too narrow for the letters keeps them on the paper.
+    const int baseline = std::max(m_nTopMargin - extent.GetDescent(), extent.GetAscent());
+    dc->TextOut(m_nLeftMargin, baseline, text);
+    dc->SetTextAlign(oldAlign);
+    dc->SetTextColor(oldColor);
+    dc->SelectFont(&old);
 }
 
 void CScPage::DrawBackground(CMDC* dc, CScScore* score)

@@ -111,6 +111,12 @@ public:
     // furthest) take from its left edge; 0 where none stands.
     int MeasureBarHeadSignsWidth(int barNo, bool atSystemStart);
     int MeasureBarTailWidth(int barNo, bool atSystemEnd);
+    // Whether the key of next, the bar after a system's last bar, is announced at that system's end: the
+    // score shows courtesy keys, the key changes there, next stands on a clef, keeps its key-change warning
+    // and does not hide its key.
+    static bool AnnouncesKeyAtSystemEnd(CScScore* score, CScBar* last, CScBar* next);
+    // The same for the next system's opening time: the score shows courtesy times and the bar time changes.
+    static bool AnnouncesTimeAtSystemEnd(CScScore* score, CScBar* last, CScBar* next);
     // Where a bar's key signature and time signature stand from its left edge, as the bars draw them (the
     // time behind the staff whose key reaches furthest); each place also where the bar shows no such sign.
     void MeasureBarHeadSigns(int barNo, bool atSystemStart, int* keyX, int* timeX);

@@ -233,27 +233,45 @@ void DrawEndNaturals(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CSc
     dc->SetWindowOrg(origin);
 }
 
-// The next system's opening time, announced after the bar line of this system's last bar when the time
-// changes there: past the line where the staff runs on beyond it (a scanned page's system ends where its
-// courtesy sign does), else in the room the layout keeps for it before the line. From the bar's left edge.
-void DrawCourtesyTime(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar* bar, int lineX, int staffEnd)
+// The next system's opening key and time where they change there, announced at this system's end after the
+// bar line of its last bar where the staff runs on beyond it (a scanned page's system ends where its
+// courtesy sign does), else in the room the layout keeps for them before the line: the key first, then the
+// time. From the bar's left edge; answers where the signs begin (lineX when none is drawn), so that the
+// naturals cancelling the old key can stand before them.
+int DrawCourtesySigns(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar* bar, int lineX,
+                      int staffEnd)
 {
     CScBar* next = bar->GetNextBar();
-    CScGuideBar* column = bar->GetSuperGuideBar();
-    CScGuideBar* nextColumn = next ? next->GetSuperGuideBar() : nullptr;
-    auto* time = next ? qobject_cast<CScTimeSignMsg*>(next->GetTimeSign()) : nullptr;
-    if (!time || !column || !nextColumn || !nextColumn->HasOtherTimeThan(*column))
-        return;
+    auto* key = CScSystem::AnnouncesKeyAtSystemEnd(score, bar, next)
+                    ? qobject_cast<CScKeySignMsg*>(next->GetKeySign())
+                    : nullptr;
+    auto* time = CScSystem::AnnouncesTimeAtSystemEnd(score, bar, next)
+                     ? qobject_cast<CScTimeSignMsg*>(next->GetTimeSign())
+                     : nullptr;
+    if (!key && !time)
+        return lineX;
     const int s = systemStaff->GetStaffHeightPt();
     CMDCState state(dc);
     CMFont font;
     SelectSignFont(dc, &font, s);
-    const int width = time->DrawTimeSign(dc, score, systemStaff, false);
+    // The key is compared with the bar before it in the staff, this system's last bar.
+    const int keyWidth = key ? key->DrawKeySign(dc, score, systemStaff, true, false) : 0;
+    const int timeWidth = time ? time->DrawTimeSign(dc, score, systemStaff, false) : 0;
+    if (keyWidth <= 0 && timeWidth <= 0)
+        return lineX;
+    const int width = keyWidth + (keyWidth > 0 && timeWidth > 0 ? s / 2 : 0) + timeWidth;
     const int x = lineX + s / 2 + width <= staffEnd ? lineX + s / 2 : lineX - width - s / 2;
     const CMPoint origin = dc->GetWindowOrg();
-    dc->SetWindowOrg(origin + CMPoint(x, 0));
-    time->DrawTimeSign(dc, score, systemStaff, true);
+    if (keyWidth > 0) {
+        dc->SetWindowOrg(origin + CMPoint(x, 0));
+        key->DrawKeySign(dc, score, systemStaff, true, true);
+    }
+    if (timeWidth > 0) {
+        dc->SetWindowOrg(origin + CMPoint(x + width - timeWidth, 0));
+        time->DrawTimeSign(dc, score, systemStaff, true);
+    }
     dc->SetWindowOrg(origin);
+    return x < lineX ? x - s / 4 : lineX;
 }
 
 // Pen-free outline of a brace: the centre line runs from the tips at x to the point at the middle, its
@@ -340,13 +358,13 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
     const int width = m_nWidth;
     const CScScoreFontCode* table = CScKayFontCode::GetInstance();
     const CScScoreHeadView* view = score ? score->GetHeadView() : nullptr;
-    const bool courtesyTimes = view && view->IsShowPreChangeTime();
 
     // The staves joined from the first to the last shown one by a start line; braces where the staves ask.
     const int firstS = shown.first()->GetStaffHeightPt();
     const int systemTop = BottomLineY(shown.first()) - 4 * firstS;
     const int systemBottom = BottomLineY(shown.last());
-    if (shown.size() > 1)
+    // A single staff takes the start line only where the score asks for it.
+    if (shown.size() > 1 || (view && view->GetShowSystemBar() == 1))
         CScBarLine::DrawBarLine(dc, table, 1, ink, firstS, 0, systemTop, systemBottom, true);
     // A group runs from the staff marked as its start to the one marked as its stop; a staff marked alone
     // is a group of its own. Brackets stand outside the braces, which reach two spaces left of the staves.
@@ -396,11 +414,12 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
             CScSerialTempoMsg::DrawColumnMarkers(dc, score, column, bar);
             dc->OffsetWindowOrg(CMPoint(0, 4 * s));
             const int right = bar->GetBarRealWidth();
-            DrawEndNaturals(dc, score, systemStaff, bar, right);
+            const int signsX = i == systemStaff->GetBarCount() - 1
+                                   ? DrawCourtesySigns(dc, score, systemStaff, bar, right, width - bar->GetPosX())
+                                   : right;
+            DrawEndNaturals(dc, score, systemStaff, bar, signsX);
             CScBarLine::DrawBarLine(dc, table, bar->GetEndBarLineKind(), ink, s, right, -4 * s,
                                     lineBottom - y0, true);
-            if (courtesyTimes && i == systemStaff->GetBarCount() - 1)
-                DrawCourtesyTime(dc, score, systemStaff, bar, right, width - bar->GetPosX());
             dc->SetWindowOrg(saved);
         }
     }

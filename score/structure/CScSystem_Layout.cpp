@@ -9,6 +9,7 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/settings/CScScoreHeadSpacing.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScAutoLayout.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
@@ -22,6 +23,8 @@ constexpr unsigned char kBarLineNone = 0;
 constexpr unsigned char kBarLineStartRepeat = 2;
 constexpr unsigned char kBarLineFinal = 4;
 constexpr unsigned char kBarLineDouble = 5;
+// A bar's key view mode that never shows its key.
+constexpr int kKeyModeNever = 3;
 
 int StaffSpace(CScScore* score)
 {
@@ -279,9 +282,11 @@ int CScSystem::MeasureBarTailWidth(int barNo, bool atSystemEnd)
     const int s = StaffSpace(score);
     CScGuideBar* column = partList->GetGuideBarAt(barNo);
     CScGuideBar* nextColumn = partList->GetGuideBarAt(barNo + 1);
-    // At a system's end the changes of the next bar are announced.
+    // At a system's end the changes of the next bar are announced, as far as the score shows them.
+    CScStaff* firstStaff = partList->GetStaffAt(0);
     const bool courtesyTime =
-        atSystemEnd && column && nextColumn && nextColumn->HasOtherTimeThan(*column);
+        atSystemEnd && column && nextColumn && firstStaff &&
+        AnnouncesTimeAtSystemEnd(score, firstStaff->GetBarAt(barNo), firstStaff->GetBarAt(barNo + 1));
     int widest = 0;
     for (CScStaff* staff = partList->GetStaffAt(0); staff; staff = staff->GetNextStaff()) {
         CScBar* bar = staff->GetBarAt(barNo);
@@ -301,9 +306,7 @@ int CScSystem::MeasureBarTailWidth(int barNo, bool atSystemEnd)
             width += s / 4;
         }
         CScBar* next = staff->GetBarAt(barNo + 1);
-        if (atSystemEnd && next && next->GetClefType() != 0 &&
-            (next->GetKeyAcciKind() != bar->GetKeyAcciKind() ||
-             next->GetKeyAcciCount() != bar->GetKeyAcciCount()))
+        if (atSystemEnd && AnnouncesKeyAtSystemEnd(score, bar, next))
             width += KeyWidth(next->GetKeyAcciCount(), s);
         width += EndNaturalsWidth(score, bar);
         if (courtesyTime)
@@ -311,6 +314,27 @@ int CScSystem::MeasureBarTailWidth(int barNo, bool atSystemEnd)
         widest = std::max(widest, width);
     }
     return widest;
+}
+
+bool CScSystem::AnnouncesKeyAtSystemEnd(CScScore* score, CScBar* last, CScBar* next)
+{
+    if (!last || !next || next->GetClefType() == 0 || next->GetKeySignMode() == kKeyModeNever ||
+        !next->IsViewAttrFlag7())
+        return false;
+    if (next->GetKeyAcciKind() == last->GetKeyAcciKind() && next->GetKeyAcciCount() == last->GetKeyAcciCount())
+        return false;
+    CScScoreHeadView* view = score ? score->GetHeadView() : nullptr;
+    return !view || view->IsShowPreChangeKey();
+}
+
+bool CScSystem::AnnouncesTimeAtSystemEnd(CScScore* score, CScBar* last, CScBar* next)
+{
+    CScGuideBar* column = last ? last->GetSuperGuideBar() : nullptr;
+    CScGuideBar* nextColumn = next ? next->GetSuperGuideBar() : nullptr;
+    if (!column || !nextColumn || !nextColumn->HasOtherTimeThan(*column))
+        return false;
+    CScScoreHeadView* view = score ? score->GetHeadView() : nullptr;
+    return !view || view->IsShowPreChangeTime();
 }
 
 int CScSystem::MeasureBarEndNaturalsWidth(int barNo)

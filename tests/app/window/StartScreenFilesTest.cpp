@@ -190,7 +190,15 @@ TEST_F(StartScreenFilesTest, AScoreOpenedFromTheQuickStartPointsOutASharedAbbrev
         pModal->close();
     });
     Window().OnCmd_actionQuickStart();
-    ASSERT_NE(Window().GetFrameView()->GetCurrentScore(), nullptr) << "the score opened";
+    CScScore* pOpened = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(pOpened, nullptr) << "the score opened";
+    // The open ran the full check: its table names the shared abbreviation with both parts.
+    QVector<short> ids = pOpened->getDuplicateIDs(QStringLiteral("Fl."));
+    std::sort(ids.begin(), ids.end());
+    QVector<short> expected{pOpened->GetPartList()->GetPartAt(0)->GetPartID(),
+                            pOpened->GetPartList()->GetPartAt(1)->GetPartID()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids, expected);
     EXPECT_TRUE(notices.contains(QStringLiteral(
         "Some instrument abbreviations are duplicated. Please check instrument names in the score.")))
         << notices.join(QLatin1Char('|')).toStdString();

@@ -1115,6 +1115,34 @@ INSTANTIATE_TEST_SUITE_P(
         // Bars outside every rest queue nothing.
         ChangedRestCase{{3, 18}, {{10, 8}}}));
 
+TEST_F(BarEditsTest, AMultiBarRestMadeOrBrokenFlowsTheBarsThroughTheSystemsAgain)
+{
+    // Every system starts where the one before it ends, and together they hold every bar.
+    auto expectChained = [](CScScore* score) {
+        int next = 0;
+        for (CScSystem* system = score->GetFirstSystem(); system; system = system->GetNextSystem()) {
+            EXPECT_EQ(system->GetFirstBarNo(), next);
+            next = system->GetFirstBarNo() + system->GetBarCount();
+        }
+        EXPECT_EQ(next, score->GetBarCount());
+    };
+    auto score = MakeScore(1, {4, 4, 4}, 3);
+    CScPartList* parts = score->GetPartList();
+    // The rest takes the first system's four bars into one: the bars of the next system move up into
+    // the room it leaves.
+    parts->MakeLongRest(Column(score.get(), 0), 4, false, true);
+    ASSERT_EQ(LongRests(score.get()), (QMap<int, int>{{0, 4}}));
+    const QVector<int> withRest = SystemSizes(score.get());
+    EXPECT_GT(withRest.first(), 4) << "the first system shows more than the rest";
+    expectChained(score.get());
+    // Broken, its four bars come back and push the others on.
+    parts->BreakLongRest(Column(score.get(), 0), 4, true);
+    EXPECT_TRUE(LongRests(score.get()).isEmpty());
+    expectChained(score.get());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Column(score.get(), i)->IsVisible()) << i;
+}
+
 TEST_F(BarEditsTest, AMeterChangeInsideAMultiBarRestShowsItsBars)
 {
     // The rest reaches over the system break after column 11.

@@ -17,6 +17,9 @@
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/settings/CScScoreHeadInfo.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
@@ -336,6 +339,48 @@ TEST_F(ScoreDrawingTest, APartScoresPagesHaveTheirOwnFrame)
     inside.fillRect(QRect(3, 3, Device(page->GetWidth()) - 6, Device(page->GetHeight()) - 6), Qt::white);
     inside.end();
     EXPECT_EQ(kit::ColourCount(edges, CScPage::FrameColor().GetRGB()), 0);
+}
+
+TEST_F(ScoreDrawingTest, APartScoresPageNamesItsPartWhereThePartNameModeAsksForIt)
+{
+    // The name's own colour, looked for in the band above the top margin from the left one; a part score
+    // without a name shows the program's name for one.
+    const CMColorRef nameColour(200, 30, 40);
+    struct Case
+    {
+        bool partScore;
+        unsigned char mode;
+        const char* name;
+        bool shown;
+    };
+    for (const Case& c : {Case{true, 1, "Flute", true}, Case{true, 0, "Flute", false},
+                          Case{true, 1, "", true}, Case{false, 1, "Flute", false}}) {
+        SCOPED_TRACE(testing::Message() << c.partScore << " mode " << int(c.mode) << " " << c.name);
+        CScScore main;
+        CScScore* target = c.partScore ? kit::AddPartScore(main.GetDefPartScoreList(), QStringLiteral("Flute"))
+                                       : &main;
+        if (!c.partScore)
+            kit::BuildParts(&main, {1}, 3);
+        target->GetHeadInfo()->SetPartScoreName(CMString(c.name));
+        target->GetHeadFont()->SetColorPartScoreName(nameColour);
+        target->GetHeadView()->SetProperty(CScScoreHeadView::kPropPartNameMode, &c.mode);
+        CScPage* page = kit::AppendPage(target);
+        kit::AppendSystem(page, 3);
+        QImage image(Device(page->GetWidth()), Device(page->GetHeight()), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CMDC dc;
+        dc.BeginPaint(&image, CMRect(0, 0, image.width(), image.height()));
+        dc.SetZoom(kZoom);
+        target->DrawScore(&dc);
+        dc.EndPaint();
+        const QImage band = image.copy(QRect(Device(page->GetLeftMargin()), 0,
+                                             Device(page->GetWidth() / 2), Device(page->GetTopMargin())));
+        const int named = kit::ColourCount(band, nameColour.GetRGB());
+        if (c.shown)
+            EXPECT_GT(named, 20);
+        else
+            EXPECT_EQ(named, 0);
+    }
 }
 
 // In page arrangement mode 3 the pages stand in pairs: an even page with a page after it casts no right

@@ -35,7 +35,8 @@ protected:
         StructureTest::TearDown();
     }
 
-    void Build(int up, int down)
+    // keySharps: the sharps of the second system's key (the first system's has none).
+    void Build(int up, int down, int keySharps = 0)
     {
         page = nullptr;
         score = std::make_unique<CScScore>();
@@ -60,6 +61,8 @@ protected:
             time->SetTimeUp(changed ? up : 3);
             time->SetTimeDn(changed ? down : 4);
             bar->GetSuperGuideBar()->SetBarTime(changed ? CMFraction(up, down) : CMFraction(3, 4), false);
+            if (changed && keySharps > 0)
+                bar->SetKeySign(1, static_cast<unsigned char>(keySharps));
         }
         for (CScSystem* system : {first, second}) {
             system->SetWidth(1900);
@@ -148,6 +151,53 @@ TEST_F(CourtesyTimeDrawingTest, SixEightAfterThreeFourIsPrintedAsAChange)
     Build(6, 8);
     EXPECT_GT(InkAtSecondSystemsStart() - staffLinesOnly, s * s);
     EXPECT_GT(InkBesideFirstSystemsEnd(3, -3 * s, -s / 4) - InkBesideFirstSystemsEnd(1, -3 * s, -s / 4), s * s);
+}
+
+TEST_F(CourtesyTimeDrawingTest, AChangeOfKeyAtTheNextSystemsStartIsAnnouncedAsTheScoreAsks)
+{
+    // The bit of each sign, the other left on: the key's bit shows the key, the time's bit does not touch
+    // it; the bar's own key-change warning, cleared, hides it.
+    struct Case
+    {
+        unsigned char showPreChange;
+        bool warningOff;
+        bool keyShown;
+    };
+    for (const Case& c : {Case{3, false, true}, Case{1, false, true}, Case{2, false, false},
+                          Case{3, true, false}}) {
+        SCOPED_TRACE(testing::Message() << int(c.showPreChange) << " warning off " << c.warningOff);
+        Build(3, 4, 3);
+        CScBar* opening = second->GetSystemStaffAt(0)->GetBarAt(0);
+        if (c.warningOff)
+            opening->SetViewAttrFlag7(false);
+        const int s = first->GetSystemStaffAt(0)->GetStaffHeightPt();
+        const int keyInk = InkBesideFirstSystemsEnd(c.showPreChange, -5 * s, -s / 4) -
+                           InkBesideFirstSystemsEnd(0, -5 * s, -s / 4);
+        // Three sharps hold far more ink than a space squared.
+        if (c.keyShown)
+            EXPECT_GT(keyInk, s * s);
+        else
+            EXPECT_EQ(keyInk, 0);
+    }
+}
+
+TEST_F(CourtesyTimeDrawingTest, ASingleStaffTakesTheSystemsStartLineOnlyWhereTheScoreAsksForIt)
+{
+    Build(3, 4);
+    CScBar* opening = first->GetSystemStaffAt(0)->GetBarAt(0);
+    const int s = first->GetSystemStaffAt(0)->GetStaffHeightPt();
+    const CMPoint origin = CScPage::GetBarOriginOnPage(opening);
+    auto inkAtTheStart = [&](unsigned char showSystemBar) {
+        score->GetHeadView()->SetShowSystemBar(showSystemBar);
+        kit::Canvas canvas(page->GetWidth(), second->GetOffsetPoint().y() + second->GetHeight() + 200);
+        canvas.DC()->SetZoom(400);
+        page->Draw(canvas.DC(), score.get());
+        // Between the staff lines only, a space wide about the system's left edge.
+        const int x = origin.x() - opening->GetPosX();
+        return kit::InkCount(canvas.Finish(), QRect(x - s / 2, origin.y() - 4 * s + s / 4, s / 2 + s / 8, s / 2));
+    };
+    EXPECT_EQ(inkAtTheStart(0), 0);
+    EXPECT_GT(inkAtTheStart(1), 0);
 }
 
 // A pick-up bar opening the staff holds the short time it fills ("1" over 4 for one quarter), marked as
