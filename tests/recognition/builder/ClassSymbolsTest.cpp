@@ -286,6 +286,62 @@ TEST_F(ClassSymbolsTest, NoteMarksGoToTheNoteUnderThePiece)
     EXPECT_FALSE(builder->LoadClassifiedSymbol(CMPoint(150, 80), Piece(), Class(260)));
 }
 
+TEST_F(ClassSymbolsTest, AMarkInATwoVoiceBarGoesToANoteOfThatBar)
+{
+    // The first bar holds an upper voice at column 80 and a lower voice at 150, the lower one last in the bar;
+    // the second system's first bar holds upper-voice notes at 120 and 150, as far from its bar's start as
+    // a piece in the first bar may stand.
+    const auto voiced = [](SEMMsg msg, int voice) {
+        msg.payload.chord.nVoice = voice;
+        return msg;
+    };
+    struct Case
+    {
+        const char* what;
+        int column;
+        int note; // index among the first bar's chords; -1 none
+    };
+    const Case cases[] = {
+        {"over the upper voice", 80, 0},
+        {"over the lower voice only", 150, 1},
+        {"by no note of the bar", 120, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        score = std::make_unique<CScScore>();
+        tree = std::make_unique<semkit::SemTree>(DefaultTree());
+        const int first = tree->AddSystem(100, 40, 400, 64);
+        const int upper = tree->AddStaff(first, 100, kStaffSize);
+        tree->AddBar(first, upper,
+                     {voiced(semkit::Chord(80, true, 2, {-2}), 1), voiced(semkit::Chord(150, false, 2, {2}), 2),
+                      semkit::Barline(200)});
+        tree->AddBar(first, upper, {voiced(semkit::Chord(250, true, 2, {-2}), 1), semkit::Barline(400)});
+        const int second = tree->AddSystem(300, 40, 400, 64);
+        const int lower = tree->AddStaff(second, 300, kStaffSize);
+        tree->AddBar(second, lower,
+                     {voiced(semkit::Chord(120, true, 3, {-2}), 1), voiced(semkit::Chord(150, true, 3, {-2}), 1),
+                      semkit::Barline(200)});
+        tree->AddBar(second, lower, {voiced(semkit::Chord(250, true, 2, {-2}), 1), semkit::Barline(400)});
+        MakeBuilder()->Load(tree->Finish(), &widths, &heights);
+        CScStaff* staff = score->GetStaffAt(0);
+        CScBar* opening = staff->GetBarAt(0);
+        CScBar* later = staff->GetBarAt(builder->GetPage()->GetSystemAt(1)->GetFirstBarNo());
+        QList<CScBaseNote*> chords;
+        for (CScBaseNote* note : Notes(opening)) {
+            if (note->IsVisible() && !note->IsGrace())
+                chords.append(note);
+        }
+        ASSERT_EQ(chords.size(), 2);
+        ASSERT_NE(chords[0]->GetVoice(), chords[1]->GetVoice());
+
+        EXPECT_EQ(builder->LoadClassifiedSymbol(CMPoint(40 + c.column, 80), Piece(), Class(260)), c.note >= 0);
+        for (int i = 0; i < chords.size(); ++i)
+            EXPECT_EQ(MarkKinds(chords[i]), i == c.note ? QList<short>({29}) : QList<short>()) << i;
+        for (CScBaseNote* note : Notes(later))
+            EXPECT_TRUE(MarkKinds(note).isEmpty());
+    }
+}
+
 TEST_F(ClassSymbolsTest, PiecesTheTreeTakesForOrnamentsMakeTheMarkTheirInkShows)
 {
     // A space is about 6 columns. A fermata's arc spans some two and a half spaces and a slur's a bar; a
