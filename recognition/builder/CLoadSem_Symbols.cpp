@@ -202,13 +202,25 @@ bool CLoadSem::MoveToStaffBelow(CScBar** pBar, CMPoint* pRelative, int nPieceWid
     if (!start)
         return false;
     const CMPoint origin = GetBarOrigin(bar);
-    CScBar* work = start;
-    for (CScBar* candidate = start; candidate; candidate = candidate->GetNextBar()) {
-        work = candidate;
-        if (!candidate->GetNextBar() ||
-            std::abs(GetBarOrigin(candidate).x() - origin.x()) <= 3 * nPieceWidthModel)
+    // The staff below is walked only as far as its system reaches: a staff's bars run on through the later
+    // systems, whose columns may start as near the piece. Where no bar of the staff below starts within three
+    // piece widths (the next system's columns differ from this one's), the bar over the piece's column takes it.
+    const int pieceX = origin.x() + pRelative->x();
+    CScSystemStaff* below = start->GetSuperSystemStaff();
+    CScBar* work = nullptr;
+    CScBar* under = start;
+    for (CScBar* candidate = start; candidate && candidate->GetSuperSystemStaff() == below;
+         candidate = candidate->GetNextBar()) {
+        const int x = GetBarOrigin(candidate).x();
+        if (std::abs(x - origin.x()) <= 3 * nPieceWidthModel) {
+            work = candidate;
             break;
+        }
+        if (x <= pieceX)
+            under = candidate;
     }
+    if (!work)
+        work = under;
     const CMPoint workOrigin = GetBarOrigin(work);
     *pRelative =
         CMPoint(pRelative->x() + origin.x() - workOrigin.x(), pRelative->y() + origin.y() - workOrigin.y());

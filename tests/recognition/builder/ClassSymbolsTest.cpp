@@ -399,6 +399,39 @@ TEST_F(ClassSymbolsTest, MarksUnderTheLastStaffOfThePageFindNoStaffBelow)
     EXPECT_EQ(MarkKinds(Notes(first).value(0)), QList<short>({32}));
 }
 
+TEST_F(ClassSymbolsTest, AMarkUnderASystemGoesToTheNextSystemWhoseBarsStandElsewhere)
+{
+    // The first and third systems have two bars, the second one bar over the whole width: under the first
+    // system's second bar, no bar of the second system starts near, while the third system's second does.
+    score = std::make_unique<CScScore>();
+    tree = std::make_unique<semkit::SemTree>(DefaultTree());
+    for (int s = 0; s < 3; ++s) {
+        const int top = 100 + 200 * s;
+        const int system = tree->AddSystem(top, 40, 400, 64);
+        const int staff = tree->AddStaff(system, top, kStaffSize);
+        if (s == 1) {
+            tree->AddBar(system, staff, {semkit::Chord(80, false, 3, {0}), semkit::Chord(250, false, 3, {0}),
+                                         semkit::Barline(400)});
+            continue;
+        }
+        tree->AddBar(system, staff, {semkit::Chord(80, false, 2, {0}), semkit::Barline(200)});
+        tree->AddBar(system, staff, {semkit::Chord(250, false, 2, {0}), semkit::Barline(400)});
+    }
+    MakeBuilder()->Load(tree->Finish(), &widths, &heights);
+    CScStaff* staff = score->GetStaffAt(0);
+    CScPage* page = builder->GetPage();
+    ASSERT_EQ(page->GetSystemAt(1)->GetBarCount(), 1);
+    CScBar* next = staff->GetBarAt(page->GetSystemAt(1)->GetFirstBarNo());
+    CScBar* third = staff->GetBarAt(page->GetSystemAt(2)->GetFirstBarNo() + 1);
+
+    ASSERT_TRUE(builder->LoadClassifiedSymbol(CMPoint(40 + 250, 140), Piece(), Class(447)));
+    const QList<CScBaseNote*> notes = Notes(next);
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_TRUE(MarkKinds(notes[0]).isEmpty());
+    EXPECT_EQ(MarkKinds(notes[1]), QList<short>({32}));
+    EXPECT_TRUE(MarkKinds(Notes(third).value(0)).isEmpty());
+}
+
 TEST_F(ClassSymbolsTest, PedalMarksStandTwoStaffHeightsBelowTheirPiece)
 {
     struct Case
