@@ -99,6 +99,27 @@ protected:
         }
         MakeBuilder()->Load(tree->Finish(), &widths, &heights);
     }
+    // Three systems: the first and third of two bars split at column 200, the second of one bar over the whole
+    // width, with quarters at 80 and 250.
+    void BuildUnevenPage()
+    {
+        score = std::make_unique<CScScore>();
+        tree = std::make_unique<semkit::SemTree>(DefaultTree());
+        for (int s = 0; s < 3; ++s) {
+            const int top = 100 + 200 * s;
+            const int system = tree->AddSystem(top, 40, 400, 64);
+            const int staff = tree->AddStaff(system, top, kStaffSize);
+            if (s == 1) {
+                tree->AddBar(system, staff,
+                             {semkit::Chord(80, false, 3, {0}), semkit::Chord(250, false, 3, {0}),
+                              semkit::Barline(400)});
+                continue;
+            }
+            tree->AddBar(system, staff, {semkit::Chord(80, false, 2, {0}), semkit::Barline(200)});
+            tree->AddBar(system, staff, {semkit::Chord(250, false, 2, {0}), semkit::Barline(400)});
+        }
+        MakeBuilder()->Load(tree->Finish(), &widths, &heights);
+    }
     // The page point (engine frame) of the half note's x at a given row: the staff's columns start at the
     // system's left edge, 40.
     CMPoint AtHalfNote(int row) { return CMPoint(40 + 80, row); }
@@ -403,21 +424,7 @@ TEST_F(ClassSymbolsTest, AMarkUnderASystemGoesToTheNextSystemWhoseBarsStandElsew
 {
     // The first and third systems have two bars, the second one bar over the whole width: under the first
     // system's second bar, no bar of the second system starts near, while the third system's second does.
-    score = std::make_unique<CScScore>();
-    tree = std::make_unique<semkit::SemTree>(DefaultTree());
-    for (int s = 0; s < 3; ++s) {
-        const int top = 100 + 200 * s;
-        const int system = tree->AddSystem(top, 40, 400, 64);
-        const int staff = tree->AddStaff(system, top, kStaffSize);
-        if (s == 1) {
-            tree->AddBar(system, staff, {semkit::Chord(80, false, 3, {0}), semkit::Chord(250, false, 3, {0}),
-                                         semkit::Barline(400)});
-            continue;
-        }
-        tree->AddBar(system, staff, {semkit::Chord(80, false, 2, {0}), semkit::Barline(200)});
-        tree->AddBar(system, staff, {semkit::Chord(250, false, 2, {0}), semkit::Barline(400)});
-    }
-    MakeBuilder()->Load(tree->Finish(), &widths, &heights);
+    BuildUnevenPage();
     CScStaff* staff = score->GetStaffAt(0);
     CScPage* page = builder->GetPage();
     ASSERT_EQ(page->GetSystemAt(1)->GetBarCount(), 1);
@@ -537,6 +544,31 @@ TEST_F(ClassSymbolsTest, LettersAndDigitsByClass)
         if (c.chordRoot) {
             EXPECT_EQ(chords[0]->GetRootKeyChar(), c.chordRoot);
         }
+    }
+}
+
+TEST_F(ClassSymbolsTest, ARehearsalMarkUnderASystemOpensTheNextSystemOrNone)
+{
+    // A figure under the end of the first system's first bar: the next system has no bar starting near it,
+    // while the third system's second bar does; a figure under the first bar's start finds the next system's
+    // first bar.
+    struct Case
+    {
+        const char* what;
+        int column;
+        bool made;
+    };
+    const Case cases[] = {{"under the first bar's start", 0, true}, {"under its end", 196, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildUnevenPage();
+        CScStaff* staff = score->GetStaffAt(0);
+        CScPage* page = builder->GetPage();
+        CScBar* next = staff->GetBarAt(page->GetSystemAt(1)->GetFirstBarNo());
+        CScBar* third = staff->GetBarAt(page->GetSystemAt(2)->GetFirstBarNo() + 1);
+        EXPECT_EQ(builder->AddDigitPiece(CMPoint(40 + c.column, 140), Piece(), Class(12)), c.made);
+        EXPECT_EQ(Objects<CScRehearsalMark>(next->GetSuperGuideBar()).size(), c.made ? 1 : 0);
+        EXPECT_TRUE(Objects<CScRehearsalMark>(third->GetSuperGuideBar()).isEmpty());
     }
 }
 
