@@ -547,18 +547,22 @@ TEST_F(ClassSymbolsTest, LettersAndDigitsByClass)
     }
 }
 
-TEST_F(ClassSymbolsTest, ARehearsalMarkUnderASystemOpensTheNextSystemOrNone)
+TEST_F(ClassSymbolsTest, ARehearsalMarkOrLetterUnderASystemGoesToTheNextSystemOrNowhere)
 {
-    // A figure under the end of the first system's first bar: the next system has no bar starting near it,
-    // while the third system's second bar does; a figure under the first bar's start finds the next system's
-    // first bar.
+    // A figure or letter under the end of the first system's first bar: the next system has no bar starting
+    // near it, while the third system's second bar does; under the first bar's start it finds the next
+    // system's first bar. A rehearsal figure goes into the bar's column, the letter "d" into the bar.
     struct Case
     {
         const char* what;
+        int id;
         int column;
         bool made;
     };
-    const Case cases[] = {{"under the first bar's start", 0, true}, {"under its end", 196, false}};
+    const Case cases[] = {{"a figure under the first bar's start", 12, 0, true},
+                          {"a figure under its end", 12, 196, false},
+                          {"a letter under the first bar's start", 34, 0, true},
+                          {"a letter under its end", 34, 196, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BuildUnevenPage();
@@ -566,9 +570,17 @@ TEST_F(ClassSymbolsTest, ARehearsalMarkUnderASystemOpensTheNextSystemOrNone)
         CScPage* page = builder->GetPage();
         CScBar* next = staff->GetBarAt(page->GetSystemAt(1)->GetFirstBarNo());
         CScBar* third = staff->GetBarAt(page->GetSystemAt(2)->GetFirstBarNo() + 1);
-        EXPECT_EQ(builder->AddDigitPiece(CMPoint(40 + c.column, 140), Piece(), Class(12)), c.made);
-        EXPECT_EQ(Objects<CScRehearsalMark>(next->GetSuperGuideBar()).size(), c.made ? 1 : 0);
-        EXPECT_TRUE(Objects<CScRehearsalMark>(third->GetSuperGuideBar()).isEmpty());
+        const CMPoint point(40 + c.column, 140);
+        const bool figure = c.id < 24;
+        EXPECT_EQ(figure ? builder->AddDigitPiece(point, Piece(), Class(c.id))
+                         : builder->AddLetterPiece(point, Piece(), Class(c.id)),
+                  c.made);
+        const auto made = [&](CScBar* bar) {
+            return figure ? Objects<CScRehearsalMark>(bar->GetSuperGuideBar()).size()
+                          : Objects<CScExpressionMsg>(bar).size();
+        };
+        EXPECT_EQ(made(next), c.made ? 1 : 0);
+        EXPECT_EQ(made(third), 0);
     }
 }
 
