@@ -1080,11 +1080,12 @@ public:
     // A page-image length in the engine's frame.
     int SourceLengthToEngine(int nPixels) const;
     // The staff-below step of the marks printed under a staff: the bar of the next visible staff (or the
-    // next system's first) within three piece widths, the point re-expressed against it. False when there
-    // is no staff below on the page.
+    // next system's first) within three piece widths, else that staff's bar over the piece, never a bar of a
+    // later system; the point re-expressed against it. False when there is no staff below on the page.
     bool MoveToStaffBelow(CScBar** pBar, CMPoint* pRelative, int nPieceWidthModel);
-    // The chord or rest of the bar within 1.55 staff spaces of the point (the first in walk order), with the
-    // placement of a mark at the point (1 below the note, 0 above).
+    // The chord or rest of the bar within 1.55 staff spaces of the point, with the placement of a mark at
+    // the point (1 below the note, 0 above): the first such note of the bar's first voice, else the first of
+    // any voice. Never a note of another bar.
     CScBaseNote* FindNoteNearPiece(CScBar* bar, CMPoint relative, int* pPlacement);
     // The family of the builder's texts, jump marks and volta labels ("Arial").
     static CMString TextFontFamily();

@@ -48,12 +48,14 @@ bool AddJumpMark(CScBar* bar, const char* label, unsigned char kind)
     return mark.AddToColumn(bar) != nullptr;
 }
 
-// From the first bar on, the first whose page x lies within the width of the corner's page x; the corner
-// is then re-expressed against it.
+// From the first bar on, the first of its system staff whose page x lies within the width of the corner's
+// page x; the corner is then re-expressed against it. A staff's bars run on through the later systems, whose
+// bars may start as near: none of them is the staff below.
 CScBar* BarWithin(CScBar* from, CScBar* found, int width, int* pX, int* pY)
 {
     const CMPoint origin = CLoadSem::GetBarOrigin(found);
-    for (CScBar* bar = from; bar; bar = bar->GetNextBar()) {
+    CScSystemStaff* staff = from->GetSuperSystemStaff();
+    for (CScBar* bar = from; bar && bar->GetSuperSystemStaff() == staff; bar = bar->GetNextBar()) {
         const CMPoint at = CLoadSem::GetBarOrigin(bar);
         if (std::abs(*pX + origin.x() - at.x()) <= width) {
             *pX += origin.x() - at.x();

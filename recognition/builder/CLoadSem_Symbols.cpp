@@ -202,13 +202,25 @@ bool CLoadSem::MoveToStaffBelow(CScBar** pBar, CMPoint* pRelative, int nPieceWid
     if (!start)
         return false;
     const CMPoint origin = GetBarOrigin(bar);
-    CScBar* work = start;
-    for (CScBar* candidate = start; candidate; candidate = candidate->GetNextBar()) {
-        work = candidate;
-        if (!candidate->GetNextBar() ||
-            std::abs(GetBarOrigin(candidate).x() - origin.x()) <= 3 * nPieceWidthModel)
+    // The staff below is walked only as far as its system reaches: a staff's bars run on through the later
+    // systems, whose columns may start as near the piece. Where no bar of the staff below starts within three
+    // piece widths (the next system's columns differ from this one's), the bar over the piece's column takes it.
+    const int pieceX = origin.x() + pRelative->x();
+    CScSystemStaff* below = start->GetSuperSystemStaff();
+    CScBar* work = nullptr;
+    CScBar* under = start;
+    for (CScBar* candidate = start; candidate && candidate->GetSuperSystemStaff() == below;
+         candidate = candidate->GetNextBar()) {
+        const int x = GetBarOrigin(candidate).x();
+        if (std::abs(x - origin.x()) <= 3 * nPieceWidthModel) {
+            work = candidate;
             break;
+        }
+        if (x <= pieceX)
+            under = candidate;
     }
+    if (!work)
+        work = under;
     const CMPoint workOrigin = GetBarOrigin(work);
     *pRelative =
         CMPoint(pRelative->x() + origin.x() - workOrigin.x(), pRelative->y() + origin.y() - workOrigin.y());
@@ -221,22 +233,26 @@ CScBaseNote* CLoadSem::FindNoteNearPiece(CScBar* bar, CMPoint relative, int* pPl
     CScBaseNote* first = FirstNoteOfBar(bar);
     if (!first)
         return nullptr;
-    CScBaseNote* last = LastNoteOfBar(bar);
-    const CMPoint origin = GetBarOrigin(bar);
     const int threshold = PixelToModel(ScaleByStaffSpaceOf(0, 155));
-    for (CScBaseNote* note = first; note; note = note->GetNextNote(true, true, false)) {
-        const CMPoint noteOrigin = note->GetSuperBar() ? GetBarOrigin(note->GetSuperBar()) : origin;
-        const int x = noteOrigin.x() + note->GetPosX();
-        if (std::abs(x - origin.x() - relative.x()) < threshold) {
-            const int y = noteOrigin.y() + note->GetPosY() - origin.y();
-            if (pPlacement)
-                *pPlacement = y < relative.y() ? 1 : 0;
-            return note;
-        }
-        if (note == last)
-            break;
+    const auto near = [&](CScBaseNote* note) { return std::abs(note->GetPosX() - relative.x()) < threshold; };
+    // The bar's first voice is searched first: its notes carry most marks, and where two voices share a column
+    // the mark goes to that voice's note. The walk stays in the bar: the bar's last note may be another
+    // voice's, and a walk that never met it would run on through later bars and systems and hand the mark to
+    // a note that merely stands as far from its own bar's start. A mark by no note of that voice belongs to
+    // the note of another voice it stands by.
+    CScBaseNote* chosen = nullptr;
+    for (CScBaseNote* note = first; note && !chosen; note = note->GetNextNote(false, true, false)) {
+        if (near(note))
+            chosen = note;
     }
-    return nullptr;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub && !chosen; sub = sub->GetNextObject()) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        if (note && IsNoteOrRest(note) && !note->IsGrace() && near(note))
+            chosen = note;
+    }
+    if (chosen && pPlacement)
+        *pPlacement = chosen->GetPosY() < relative.y() ? 1 : 0;
+    return chosen;
 }
 
 bool CLoadSem::LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, _AxANNRecogResults result)

@@ -99,6 +99,27 @@ protected:
         }
         MakeBuilder()->Load(tree->Finish(), &widths, &heights);
     }
+    // Three systems: the first and third of two bars split at column 200, the second of one bar over the whole
+    // width, with quarters at 80 and 250.
+    void BuildUnevenPage()
+    {
+        score = std::make_unique<CScScore>();
+        tree = std::make_unique<semkit::SemTree>(DefaultTree());
+        for (int s = 0; s < 3; ++s) {
+            const int top = 100 + 200 * s;
+            const int system = tree->AddSystem(top, 40, 400, 64);
+            const int staff = tree->AddStaff(system, top, kStaffSize);
+            if (s == 1) {
+                tree->AddBar(system, staff,
+                             {semkit::Chord(80, false, 3, {0}), semkit::Chord(250, false, 3, {0}),
+                              semkit::Barline(400)});
+                continue;
+            }
+            tree->AddBar(system, staff, {semkit::Chord(80, false, 2, {0}), semkit::Barline(200)});
+            tree->AddBar(system, staff, {semkit::Chord(250, false, 2, {0}), semkit::Barline(400)});
+        }
+        MakeBuilder()->Load(tree->Finish(), &widths, &heights);
+    }
     // The page point (engine frame) of the half note's x at a given row: the staff's columns start at the
     // system's left edge, 40.
     CMPoint AtHalfNote(int row) { return CMPoint(40 + 80, row); }
@@ -286,6 +307,62 @@ TEST_F(ClassSymbolsTest, NoteMarksGoToTheNoteUnderThePiece)
     EXPECT_FALSE(builder->LoadClassifiedSymbol(CMPoint(150, 80), Piece(), Class(260)));
 }
 
+TEST_F(ClassSymbolsTest, AMarkInATwoVoiceBarGoesToANoteOfThatBar)
+{
+    // The first bar holds an upper voice at column 80 and a lower voice at 150, the lower one last in the bar;
+    // the second system's first bar holds upper-voice notes at 120 and 150, as far from its bar's start as
+    // a piece in the first bar may stand.
+    const auto voiced = [](SEMMsg msg, int voice) {
+        msg.payload.chord.nVoice = voice;
+        return msg;
+    };
+    struct Case
+    {
+        const char* what;
+        int column;
+        int note; // index among the first bar's chords; -1 none
+    };
+    const Case cases[] = {
+        {"over the upper voice", 80, 0},
+        {"over the lower voice only", 150, 1},
+        {"by no note of the bar", 120, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        score = std::make_unique<CScScore>();
+        tree = std::make_unique<semkit::SemTree>(DefaultTree());
+        const int first = tree->AddSystem(100, 40, 400, 64);
+        const int upper = tree->AddStaff(first, 100, kStaffSize);
+        tree->AddBar(first, upper,
+                     {voiced(semkit::Chord(80, true, 2, {-2}), 1), voiced(semkit::Chord(150, false, 2, {2}), 2),
+                      semkit::Barline(200)});
+        tree->AddBar(first, upper, {voiced(semkit::Chord(250, true, 2, {-2}), 1), semkit::Barline(400)});
+        const int second = tree->AddSystem(300, 40, 400, 64);
+        const int lower = tree->AddStaff(second, 300, kStaffSize);
+        tree->AddBar(second, lower,
+                     {voiced(semkit::Chord(120, true, 3, {-2}), 1), voiced(semkit::Chord(150, true, 3, {-2}), 1),
+                      semkit::Barline(200)});
+        tree->AddBar(second, lower, {voiced(semkit::Chord(250, true, 2, {-2}), 1), semkit::Barline(400)});
+        MakeBuilder()->Load(tree->Finish(), &widths, &heights);
+        CScStaff* staff = score->GetStaffAt(0);
+        CScBar* opening = staff->GetBarAt(0);
+        CScBar* later = staff->GetBarAt(builder->GetPage()->GetSystemAt(1)->GetFirstBarNo());
+        QList<CScBaseNote*> chords;
+        for (CScBaseNote* note : Notes(opening)) {
+            if (note->IsVisible() && !note->IsGrace())
+                chords.append(note);
+        }
+        ASSERT_EQ(chords.size(), 2);
+        ASSERT_NE(chords[0]->GetVoice(), chords[1]->GetVoice());
+
+        EXPECT_EQ(builder->LoadClassifiedSymbol(CMPoint(40 + c.column, 80), Piece(), Class(260)), c.note >= 0);
+        for (int i = 0; i < chords.size(); ++i)
+            EXPECT_EQ(MarkKinds(chords[i]), i == c.note ? QList<short>({29}) : QList<short>()) << i;
+        for (CScBaseNote* note : Notes(later))
+            EXPECT_TRUE(MarkKinds(note).isEmpty());
+    }
+}
+
 TEST_F(ClassSymbolsTest, PiecesTheTreeTakesForOrnamentsMakeTheMarkTheirInkShows)
 {
     // A space is about 6 columns. A fermata's arc spans some two and a half spaces and a slur's a bar; a
@@ -341,6 +418,25 @@ TEST_F(ClassSymbolsTest, MarksUnderTheLastStaffOfThePageFindNoStaffBelow)
     CScSystem* second = builder->GetPage()->GetSystemAt(1);
     CScBar* first = staff->GetBarAt(second->GetFirstBarNo());
     EXPECT_EQ(MarkKinds(Notes(first).value(0)), QList<short>({32}));
+}
+
+TEST_F(ClassSymbolsTest, AMarkUnderASystemGoesToTheNextSystemWhoseBarsStandElsewhere)
+{
+    // The first and third systems have two bars, the second one bar over the whole width: under the first
+    // system's second bar, no bar of the second system starts near, while the third system's second does.
+    BuildUnevenPage();
+    CScStaff* staff = score->GetStaffAt(0);
+    CScPage* page = builder->GetPage();
+    ASSERT_EQ(page->GetSystemAt(1)->GetBarCount(), 1);
+    CScBar* next = staff->GetBarAt(page->GetSystemAt(1)->GetFirstBarNo());
+    CScBar* third = staff->GetBarAt(page->GetSystemAt(2)->GetFirstBarNo() + 1);
+
+    ASSERT_TRUE(builder->LoadClassifiedSymbol(CMPoint(40 + 250, 140), Piece(), Class(447)));
+    const QList<CScBaseNote*> notes = Notes(next);
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_TRUE(MarkKinds(notes[0]).isEmpty());
+    EXPECT_EQ(MarkKinds(notes[1]), QList<short>({32}));
+    EXPECT_TRUE(MarkKinds(Notes(third).value(0)).isEmpty());
 }
 
 TEST_F(ClassSymbolsTest, PedalMarksStandTwoStaffHeightsBelowTheirPiece)
@@ -448,6 +544,43 @@ TEST_F(ClassSymbolsTest, LettersAndDigitsByClass)
         if (c.chordRoot) {
             EXPECT_EQ(chords[0]->GetRootKeyChar(), c.chordRoot);
         }
+    }
+}
+
+TEST_F(ClassSymbolsTest, ARehearsalMarkOrLetterUnderASystemGoesToTheNextSystemOrNowhere)
+{
+    // A figure or letter under the end of the first system's first bar: the next system has no bar starting
+    // near it, while the third system's second bar does; under the first bar's start it finds the next
+    // system's first bar. A rehearsal figure goes into the bar's column, the letter "d" into the bar.
+    struct Case
+    {
+        const char* what;
+        int id;
+        int column;
+        bool made;
+    };
+    const Case cases[] = {{"a figure under the first bar's start", 12, 0, true},
+                          {"a figure under its end", 12, 196, false},
+                          {"a letter under the first bar's start", 34, 0, true},
+                          {"a letter under its end", 34, 196, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildUnevenPage();
+        CScStaff* staff = score->GetStaffAt(0);
+        CScPage* page = builder->GetPage();
+        CScBar* next = staff->GetBarAt(page->GetSystemAt(1)->GetFirstBarNo());
+        CScBar* third = staff->GetBarAt(page->GetSystemAt(2)->GetFirstBarNo() + 1);
+        const CMPoint point(40 + c.column, 140);
+        const bool figure = c.id < 24;
+        EXPECT_EQ(figure ? builder->AddDigitPiece(point, Piece(), Class(c.id))
+                         : builder->AddLetterPiece(point, Piece(), Class(c.id)),
+                  c.made);
+        const auto made = [&](CScBar* bar) {
+            return figure ? Objects<CScRehearsalMark>(bar->GetSuperGuideBar()).size()
+                          : Objects<CScExpressionMsg>(bar).size();
+        };
+        EXPECT_EQ(made(next), c.made ? 1 : 0);
+        EXPECT_EQ(made(third), 0);
     }
 }
 
