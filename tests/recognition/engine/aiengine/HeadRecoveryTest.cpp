@@ -4,6 +4,7 @@
 #include "recognition/engine/AnalysisPage.h"
 
 #include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/heads/InkAcrossHead.h"
 #include "recognition/engine/heads/NoteHeadSearch.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/lines/ColumnBars.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 using namespace analysistest;
@@ -294,6 +296,39 @@ TEST_F(HeadRecoveryTest, HeadShapeAndRingTests)
     head.nRight = 524;
     FillRect(221, 510, 240, 515);
     EXPECT_FALSE(HasHeadSizedInk(head));
+}
+
+TEST_F(HeadRecoveryTest, ACandidateIsAHeadOnlyWithAFifthOfABandAcrossItsMiddleInked)
+{
+    // Space 20: the band runs from 8 rows above the centre row for 16 rows, over the columns from left up
+    // to right (20 here), and needs 16 * 20 / 5 = 64 ink pixels. Each case inks its own column block.
+    struct Case
+    {
+        const char* pszName;
+        std::vector<std::array<int, 4>> ink; // rows [top, bottom), columns [left, right): from centre, left
+        bool bHead;
+    };
+    const Case cases[] = {
+        {"four full rows about the middle", {{-2, 2, 0, 16}}, true},
+        {"one pixel short", {{-2, 1, 0, 16}, {1, 2, 0, 15}}, false},
+        {"the band's first and last rows", {{-8, -6, 0, 16}, {6, 8, 0, 16}}, true},
+        {"rows just above the band", {{-12, -8, 0, 20}}, false},
+        {"the band's last row and those below it", {{7, 12, 0, 20}}, false},
+        {"columns right of the box", {{-8, 8, 20, 30}}, false},
+    };
+    const int nRow = 400;
+    int nLeft = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        for (const std::array<int, 4>& r : c.ink)
+            FillRect(nRow + r[0], nLeft + r[2], nRow + r[1], nLeft + r[3]);
+        NoteHead head{};
+        head.nLeft = nLeft;
+        head.nRight = nLeft + 20;
+        head.nRow = nRow;
+        EXPECT_EQ(HasInkAcrossHead(head) != 0, c.bHead);
+        nLeft += 60;
+    }
 }
 
 TEST_F(HeadRecoveryTest, SizeCodes)
