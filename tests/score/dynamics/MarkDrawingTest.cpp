@@ -283,6 +283,7 @@ TEST_F(MarkDrawingTest, AMarkSelectedAlonePointsToItsTime)
              mark->SetKind(29);
              return mark;
          }},
+        {"bar reprise sign", [this] { return Add<CScMeasReprizeMsg>(); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
