@@ -83,6 +83,14 @@ CMRect CScSingleMarkMsg::GetBoundRect()
     return GetCachedRect().IsRectEmpty() ? CMRect() : m_drawnBody;
 }
 
+short CScSingleMarkMsg::HitPart(CMDC*, QPoint* point)
+{
+    if (!point)
+        return -1;
+    const CMRect box = GetBoundRect();
+    return !box.IsRectEmpty() && MIDIMessageDrawing::Contains(box, *point) ? 0 : -1;
+}
+
 void CScSingleMarkMsg::Draw(CMDC* dc, CScScore* score)
 {
     if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))

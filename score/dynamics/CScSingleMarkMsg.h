@@ -37,6 +37,9 @@ public:
     // height offset, "OffX"/"OffY" the arrow keys' step, "SymZ" the size percent (recorded).
     int SetAttribute(int code, int value, void* data) override;
     CMRect GetBoundRect() override;
+    // 0 for a point in the bounds, edges included, else -1: the glyph's box is the mark, inked or not, and a
+    // hidden mark is met too.
+    short HitPart(CMDC* dc, QPoint* point) override;
     // While placed from a palette (the view draws it at the pointer) a click makes it in the bar under it.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     // The owner of the mark at a point of a bar's frame: a pedal mark nine half line spaces or more above the

@@ -348,6 +348,38 @@ TEST_F(MarkDrawingTest, AFreeGlyphTakesItsSizeArrowKeysAndStaffSizeChange)
     EXPECT_EQ(mark->GetStaffStepOffsetY(), 15) << "a size from nothing leaves it";
 }
 
+// A free glyph is met anywhere in its box, edges included and nothing beyond, and also while it is hidden.
+TEST_F(MarkDrawingTest, AFreeGlyphIsHitInItsWholeBoxEvenWhenHidden)
+{
+    auto* mark = Add<CScSingleMarkMsg>();
+    mark->SetKind(CScSingleMarkMsg::kPedalStart);
+    const CMRect box = mark->GetBoundRect();
+    ASSERT_FALSE(box.IsRectEmpty());
+    // The far edges, as the model counts them: the left edge and the width.
+    const int right = box.left() + box.Width();
+    const int bottom = box.top() + box.Height();
+    const struct
+    {
+        const char* name;
+        QPoint point;
+        bool hidden;
+        short part;
+    } rows[] = {
+        {"the middle", QPoint(box.CenterPoint().x(), box.CenterPoint().y()), false, 0},
+        {"the top left corner", QPoint(box.left(), box.top()), false, 0},
+        {"the bottom right corner", QPoint(right, bottom), false, 0},
+        {"just right of it", QPoint(right + 1, box.CenterPoint().y()), false, -1},
+        {"just under it", QPoint(box.CenterPoint().x(), bottom + 1), false, -1},
+        {"the middle of a hidden mark", QPoint(box.CenterPoint().x(), box.CenterPoint().y()), true, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        mark->SetVisible(!row.hidden);
+        QPoint point = row.point;
+        EXPECT_EQ(mark->HitPart(nullptr, &point), row.part);
+    }
+}
+
 TEST_F(MarkDrawingTest, ATechniqueTextDrawsInItsOwnFontAndSize)
 {
     auto* text = Add<CScExpressionMsg>();
