@@ -58,6 +58,11 @@ CMRect CScMeasReprizeMsg::GetGlyphRect()
     return rect;
 }
 
+short CScMeasReprizeMsg::HitPart(CMDC*, QPoint* point)
+{
+    return MarkDrawing::HitBounds(this, point, true);
+}
+
 CMRect CScMeasReprizeMsg::GetBoundRect()
 {
     CMRect rect = GetGlyphRect();

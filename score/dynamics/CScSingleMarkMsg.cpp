@@ -85,10 +85,7 @@ CMRect CScSingleMarkMsg::GetBoundRect()
 
 short CScSingleMarkMsg::HitPart(CMDC*, QPoint* point)
 {
-    if (!point)
-        return -1;
-    const CMRect box = GetBoundRect();
-    return !box.IsRectEmpty() && MIDIMessageDrawing::Contains(box, *point) ? 0 : -1;
+    return MarkDrawing::HitBounds(this, point, false);
 }
 
 void CScSingleMarkMsg::Draw(CMDC* dc, CScScore* score)
