@@ -8,6 +8,7 @@
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/MarkDrawing.h"
 #include "score/fonts/CScKayFontCode.h"
+#include "score/midievents/MIDIMessageDrawing.h"
 #include "score/notes/NoteGlyphBoxes.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
@@ -57,6 +58,11 @@ CMRect CScMeasReprizeMsg::GetGlyphRect()
     return rect;
 }
 
+short CScMeasReprizeMsg::HitPart(CMDC*, QPoint* point)
+{
+    return MarkDrawing::HitBounds(this, point, true);
+}
+
 CMRect CScMeasReprizeMsg::GetBoundRect()
 {
     CMRect rect = GetGlyphRect();
@@ -73,6 +79,8 @@ void CScMeasReprizeMsg::Draw(CMDC* dc, CScScore* score)
 {
     if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
         return;
+    // Selected alone on screen it points to its time in the bar, like the other marks.
+    const CMRect arrow = MarkDrawing::DrawAnchorArrowOfSelected(dc, this, score);
     const QChar glyph = CScKayFontCode::GetInstance()->GetMeasureRepeat(m_nKind);
     // The glyph stands centred on the sign's x, its baseline at the sign's y.
     MarkDrawing::DrawMusicGlyphs(dc, this, CMString(QString(glyph)),
@@ -80,7 +88,8 @@ void CScMeasReprizeMsg::Draw(CMDC* dc, CScScore* score)
     const CMRect box = GetGlyphRect();
     // The selection colour belongs to the screen: a selected sign prints in its own colour.
     const QColor pen(IsSelected() && !dc->IsPrinting() ? gColorSelection : GetColor());
-    SetCachedRect(DrawBracketsBeside(dc, box, pen, m_nSizePercent, &m_leftBracket, &m_rightBracket));
+    const CMRect drawn = DrawBracketsBeside(dc, box, pen, m_nSizePercent, &m_leftBracket, &m_rightBracket);
+    SetCachedRect(MIDIMessageDrawing::UniteWithArrow(drawn, arrow));
 }
 
 int CScMeasReprizeMsg::SetAttribute(int code, int value, void* data)

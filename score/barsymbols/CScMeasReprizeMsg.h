@@ -38,6 +38,8 @@ public:
     void Draw(CMDC* dc, CScScore* score) override;
     // The glyph's box, with both brackets when the sign has them.
     CMRect GetBoundRect() override;
+    // 0 for a point in the bounds, edges included, while the sign is drawable; else -1.
+    short HitPart(CMDC* dc, QPoint* point) override;
     // "SymZ" sets the size percent; "ChSS" (old size x 1000 + new) scales the staff-step offset, a change
     // from size 0 changes nothing; "BRAC" the bracket kind (the brackets measured again). "OffX"/"OffY"
     // (CScMoveRequest): the arrow keys make the sign again at the moved place (the bar under it); in a part

@@ -209,7 +209,10 @@ public:
     // of a drag (the object is put into its new bar's chain), mode 0 a move while the drag goes on. Nothing
     // without a selection item or in range selection.
     virtual void DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode);
-    // The bar a drop on a page point would go to (point in the page frame, local relative to the found bar).
+    // The bar a drop on a page point would go to (point in the page frame, local relative to the found bar):
+    // on the object's own page the staff under the point, its own staff preferred; on another page the bar
+    // nearest the point. Classes with their own rule of ownership refine it; the final move of a drag or of
+    // an arrow key follows it.
     virtual bool FindDropTarget(CScPage* page, CMPoint point, CScObject** found, CMPoint* local);
     virtual void MoveByX(int dx);
     virtual void MoveByY(int dy);

@@ -171,7 +171,18 @@ void CScObject::DragMoveTo(CScScore* score, CMPoint target, int modifiers, int m
         oldPageNo = newPageNo;
     CMPoint onPage(local.x(), local.y());
     CMPoint inBar;
-    CScBar* found = page->FindStaffAtPoint(&onPage, &inBar);
+    // On its own page the object's own rule says which bar under the point takes it (words written under a
+    // staff belong to the staff below, a pedal mark high over one to the staff above). Carried onto another
+    // page it takes the staff under the point there, or that page when none is near: the live drag brings it
+    // onto that page first, and the rule holds from the next move on.
+    CScBar* found = nullptr;
+    if (page == PageOf(this)) {
+        CScObject* dropTarget = nullptr;
+        if (FindDropTarget(page, onPage, &dropTarget, &inBar))
+            found = qobject_cast<CScBar*>(dropTarget);
+    } else {
+        found = page->FindStaffAtPoint(&onPage, &inBar);
+    }
     if (found && IsBarAnchored()) {
         Unlink(this);
         SetSuperObject(found);

@@ -271,6 +271,19 @@ CScBar* CScExpressionMsg::FindTargetBar(CScBar* bar, QPoint* point)
     return owner;
 }
 
+bool CScExpressionMsg::FindDropTarget(CScPage* page, CMPoint point, CScObject** found, CMPoint* local)
+{
+    if (!CScObject::FindDropTarget(page, point, found, local))
+        return false;
+    auto* bar = qobject_cast<CScBar*>(*found);
+    if (!bar || !local)
+        return true;
+    QPoint at(local->x(), local->y());
+    *found = FindTargetBar(bar, &at);
+    *local = CMPoint(at.x(), at.y());
+    return true;
+}
+
 CMRect CScExpressionMsg::CalcTightRect(CScScore*)
 {
     const CMRect text = GetBoundRect();

@@ -57,6 +57,8 @@ public:
     // else the first one of a later system on the page), the point moved into that bar's frame. Null without
     // a bar or a point.
     static CScBar* FindTargetBar(CScBar* bar, QPoint* point);
+    // A drag or an arrow key that ends under a staff gives the words to the staff below, by the rule above.
+    bool FindDropTarget(CScPage* page, CMPoint point, CScObject** found, CMPoint* local) override;
     // The text's box in whole pixels at 100 %: its width and height cut down to multiples of 4 units.
     CMRect CalcTightRect(CScScore* score);
     // A staff's reach counts the words by that box; nothing for hidden words or words outside a score.

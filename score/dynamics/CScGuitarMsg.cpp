@@ -97,6 +97,11 @@ CMRect CScGuitarMsg::GetGlyphRect()
     return rect;
 }
 
+short CScGuitarMsg::HitPart(CMDC*, QPoint* point)
+{
+    return MarkDrawing::HitBounds(this, point, true);
+}
+
 CMRect CScGuitarMsg::GetBoundRect()
 {
     CMRect rect = GetGlyphRect();

@@ -40,6 +40,8 @@ public:
 
     void Draw(CMDC* dc, CScScore* score) override;
     CMRect GetBoundRect() override;
+    // 0 for a point in the bounds, edges included, while the sign is drawable; else -1.
+    short HitPart(CMDC* dc, QPoint* point) override;
     // While placed from a palette a click makes it in the bar under the pointer.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     // "ChKn" the next kind within the letters or the digits; "ChSS" rescales the vertical offset to a new

@@ -10,6 +10,7 @@
 #include "score/fonts/CScKayFontCode.h"
 #include "score/midievents/MIDIMessageDrawing.h"
 #include "score/root/CScScore.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
 
 #include <algorithm>
@@ -82,6 +83,11 @@ CMRect CScSingleMarkMsg::GetBoundRect()
     return GetCachedRect().IsRectEmpty() ? CMRect() : m_drawnBody;
 }
 
+short CScSingleMarkMsg::HitPart(CMDC*, QPoint* point)
+{
+    return MarkDrawing::HitBounds(this, point, false);
+}
+
 void CScSingleMarkMsg::Draw(CMDC* dc, CScScore* score)
 {
     if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
@@ -131,10 +137,36 @@ bool CScSingleMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     CScScore* score = GetScore();
     if (!score || !score->IsEditStatus() || !point)
         return CScObject::MouseDown(dc, point, modifiers);
-    // Pedal marks clicked far above a staff belong to the staff above; the other marks to the bar clicked.
+    BarMarkPlacement::PlaceAtPoint(this, point, tr("A mark cannot be placed outside a bar."), OwnerRule());
+    return true;
+}
+
+BarMarkPlacement::Owner CScSingleMarkMsg::OwnerRule() const
+{
+    // Pedal marks far above a staff belong to the staff above; the other marks to the bar they stand in.
     const bool pedal = m_nKind == kPedalRelease || m_nKind == kPedalStart;
-    BarMarkPlacement::PlaceAtPoint(this, point, tr("A mark cannot be placed outside a bar."),
-                                   pedal ? BarMarkPlacement::Owner::kPedalRule
-                                         : BarMarkPlacement::Owner::kBarUnderClick);
+    return pedal ? BarMarkPlacement::Owner::kPedalRule : BarMarkPlacement::Owner::kBarUnderClick;
+}
+
+CScBar* CScSingleMarkMsg::FindTargetBar(CScBar* bar, QPoint* point)
+{
+    if (!bar || !point)
+        return nullptr;
+    CMPoint local(point->x(), point->y());
+    CScBar* owner = BarMarkPlacement::OwnerBar(bar, &local, OwnerRule());
+    *point = QPoint(local.x(), local.y());
+    return owner;
+}
+
+bool CScSingleMarkMsg::FindDropTarget(CScPage* page, CMPoint point, CScObject** found, CMPoint* local)
+{
+    if (!CScObject::FindDropTarget(page, point, found, local))
+        return false;
+    auto* bar = qobject_cast<CScBar*>(*found);
+    if (!bar || !local)
+        return true;
+    QPoint at(local->x(), local->y());
+    *found = FindTargetBar(bar, &at);
+    *local = CMPoint(at.x(), at.y());
     return true;
 }

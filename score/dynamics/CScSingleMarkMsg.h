@@ -1,6 +1,7 @@
 #pragma once
 
 #include "score/core/CScObject.h"
+#include "score/dynamics/BarMarkPlacement.h"
 
 // A single playing mark in a bar (kind "SING"), such as the pedal start (kind 3) and the pedal release
 // (kind 2). The share recognition needs: the kind; drawing and the pedal effect come with the dynamics' work.
@@ -36,14 +37,25 @@ public:
     // height offset, "OffX"/"OffY" the arrow keys' step, "SymZ" the size percent (recorded).
     int SetAttribute(int code, int value, void* data) override;
     CMRect GetBoundRect() override;
+    // 0 for a point in the bounds, edges included, else -1: the glyph's box is the mark, inked or not, and a
+    // hidden mark is met too.
+    short HitPart(CMDC* dc, QPoint* point) override;
     // While placed from a palette (the view draws it at the pointer) a click makes it in the bar under it.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // The owner of the mark at a point of a bar's frame: a pedal mark nine half line spaces or more above the
+    // bottom line belongs to the bar under the point in the visible staff above (the point moves into its
+    // frame); every other mark, and a pedal mark with no staff above, to the bar. Null without a bar or point.
+    CScBar* FindTargetBar(CScBar* bar, QPoint* point);
+    // A drag or an arrow key that ends the move goes to the owner above.
+    bool FindDropTarget(CScPage* page, CMPoint point, CScObject** found, CMPoint* local) override;
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    BarMarkPlacement::Owner OwnerRule() const;
+
     // The mark's own drawn area (figure and brackets) as last drawn, without the anchor arrow the repaint area
     // also holds while it is selected; never stored.
     CMRect m_drawnBody;

@@ -112,6 +112,14 @@ CMRect DrawAnchorArrowOfSelected(CMDC* dc, CScObject* mark, CScScore* score)
     return arrow;
 }
 
+short HitBounds(CScObject* mark, QPoint* point, bool drawableOnly)
+{
+    if (!mark || !point || (drawableOnly && !mark->IsDrawable()))
+        return -1;
+    const CMRect box = mark->GetBoundRect();
+    return !box.IsRectEmpty() && MIDIMessageDrawing::Contains(box, *point) ? 0 : -1;
+}
+
 void MeasureMark(CScObject* mark)
 {
     BarSymbolDrawing::MeasureByDrawing([mark](CMDC* dc) { mark->Draw(dc, nullptr); });

@@ -5,6 +5,7 @@
 
 class CMDC;
 class CScObject;
+class QPoint;
 class CScScore;
 
 namespace MarkDrawing {
@@ -25,6 +26,10 @@ CMRect DrawText(CMDC* dc, CScObject* mark, const CMString& text, const CMString&
 // A mark free in its bar and selected by itself on the screen shows where its time stands: the anchor arrow from
 // the mark to that time on the bar. Answers the arrow's rectangle in the mark's frame, empty when none is drawn.
 CMRect DrawAnchorArrowOfSelected(CMDC* dc, CScObject* mark, CScScore* score);
+
+// The hit of a placed mark: 0 for a point in its bounds, edges included, else -1; the box is the mark, inked
+// or not. Only a drawable mark is met unless the mark's kind is met while hidden too.
+short HitBounds(CScObject* mark, QPoint* point, bool drawableOnly);
 
 // Draws into a scratch image so that a mark measures its own rectangle before its first drawing.
 void MeasureMark(CScObject* mark);

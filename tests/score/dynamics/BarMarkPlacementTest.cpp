@@ -20,6 +20,7 @@
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/texts/CScLyricMsg.h"
 #include "foundation/containers/CMPtrArray.h"
+#include "foundation/draw/CMDC.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 
 #include <QPoint>
@@ -526,6 +527,91 @@ TEST_F(BarMarkPlacementTest, ATechniqueToolClickUnderAStaffMakesTheWordsInTheSta
         EXPECT_TRUE(OfKind(row.owner, ScKind::kExpression).isEmpty());
     }
     EXPECT_TRUE(host.warnings.isEmpty());
+}
+
+
+// Moved by the mouse or by an arrow key, words end with the staff they stand over and a pedal mark raised high
+// over a staff with the staff above, as when they are placed; other marks stay with the staff they are on.
+TEST_F(BarMarkPlacementTest, ADraggedOrNudgedMarkEndsWithTheStaffItsOwnRuleGivesIt)
+{
+    ASSERT_EQ(Bar(1, 1)->GetSuperSystemStaff()->GetStaffHeightPt(), 24);
+    const auto words = [](CScBar* bar) -> CScObject* {
+        auto* text = new CScExpressionMsg(bar);
+        text->SetText(CMString(QStringLiteral("pizz.")));
+        return text;
+    };
+    const auto mark = [](short kind) {
+        return [kind](CScBar* bar) -> CScObject* {
+            auto* single = new CScSingleMarkMsg(bar);
+            single->SetKind(kind);
+            return single;
+        };
+    };
+    const struct
+    {
+        const char* name;
+        std::function<CScObject*(CScBar*)> make;
+        int kind;
+        CScBar* from;
+        int y;
+        int step;
+        bool byKey;
+        CScBar* owner;
+    } rows[] = {
+        {"words dragged under their staff", words, ScKind::kExpression, Bar(0, 1), -60, 108, false, Bar(1, 1)},
+        {"words nudged under their staff", words, ScKind::kExpression, Bar(0, 1), 0, 24, true, Bar(1, 1)},
+        {"words dragged higher over it", words, ScKind::kExpression, Bar(1, 1), -60, -48, false, Bar(1, 1)},
+        {"a pedal mark dragged high", mark(CScSingleMarkMsg::kPedalStart), ScKind::kSingleMark, Bar(1, 1), -60,
+         -60, false, Bar(0, 1)},
+        {"a pedal mark nudged high", mark(CScSingleMarkMsg::kPedalRelease), ScKind::kSingleMark, Bar(1, 1), -96,
+         -24, true, Bar(0, 1)},
+        {"a pedal mark nudged just short of it", mark(CScSingleMarkMsg::kPedalStart), ScKind::kSingleMark,
+         Bar(1, 1), -96, -11, true, Bar(1, 1)},
+        {"a caesura dragged high", mark(0), ScKind::kSingleMark, Bar(1, 1), -60, -60, false, Bar(1, 1)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScObject* moving = row.make(row.from);
+        row.from->AddSubObject(moving);
+        moving->SetOffsetPoint(300, row.y);
+        Select()->ClearSelection(false);
+        Select()->SelectObject(moving, 0, true);
+        score.GetActionManager()->Reset();
+        const CMPoint before = GetPositionOnPages(moving);
+        if (row.byKey) {
+            CMPtrArray results;
+            CScMoveRequest request{&results, row.step, CMPoint()};
+            CMString name;
+            ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("OffY"), &score, &name, true));
+            moving->SetAttribute(MakeActionCode("OffY"), 0, &request);
+            CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+        } else {
+            // The selection's own drag, the pointer carrying the mark's origin, in two moves and a release.
+            CScObject::SetCurrentEditObject(moving);
+            Select()->SetMouseDownPos(CMPoint(0, 0));
+            Select()->SetMouseState(2);
+            QPoint halfway(before.x(), before.y() + row.step / 2);
+            QPoint end(before.x(), before.y() + row.step);
+            CMDC dc;
+            Select()->MouseMove(&dc, &halfway, 0);
+            Select()->MouseMove(&dc, &end, 0);
+            Select()->MouseUp(&dc, &end, 0);
+            CScObject::SetCurrentEditObject(nullptr);
+        }
+        const QVector<CScObject*> landed = OfKind(row.owner, row.kind);
+        ASSERT_EQ(landed.size(), 1);
+        EXPECT_EQ(GetPositionOnPages(landed[0]), before + CMPoint(0, row.step)) << "where it was moved to";
+        for (CScBar* other : {Bar(0, 1), Bar(1, 1), Bar(2, 1)}) {
+            if (other != row.owner) {
+                EXPECT_TRUE(OfKind(other, row.kind).isEmpty());
+            }
+        }
+        score.GetActionManager()->Undo();
+        EXPECT_EQ(OfKind(row.from, row.kind).size(), 1) << "one undo gives it back";
+        for (CScObject* left : OfKind(row.from, row.kind))
+            left->Delete(false);
+        Select()->ClearSelection(false);
+    }
 }
 
 

@@ -283,6 +283,7 @@ TEST_F(MarkDrawingTest, AMarkSelectedAlonePointsToItsTime)
              mark->SetKind(29);
              return mark;
          }},
+        {"bar reprise sign", [this] { return Add<CScMeasReprizeMsg>(); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -345,6 +346,64 @@ TEST_F(MarkDrawingTest, AFreeGlyphTakesItsSizeArrowKeysAndStaffSizeChange)
     qint32 fromNothing = 0 * 1000 + 12;
     mark->SetAttribute(MakeActionCode("ChSS"), 0, &fromNothing);
     EXPECT_EQ(mark->GetStaffStepOffsetY(), 15) << "a size from nothing leaves it";
+}
+
+// A free glyph, a guitar symbol and a bar reprise sign are met anywhere in their box, edges included and nothing
+// beyond; of them only the free glyph is met while it is hidden.
+TEST_F(MarkDrawingTest, APlacedSignIsHitInItsWholeBoxAndOnlyAFreeGlyphWhenHidden)
+{
+    const struct
+    {
+        const char* name;
+        std::function<CScObject*()> make;
+        bool hitWhenHidden;
+    } signs[] = {
+        {"free glyph",
+         [this] {
+             auto* mark = Add<CScSingleMarkMsg>();
+             mark->SetKind(CScSingleMarkMsg::kPedalStart);
+             return mark;
+         },
+         true},
+        {"guitar symbol",
+         [this] {
+             auto* mark = Add<CScGuitarMsg>();
+             mark->SetKind(2);
+             return mark;
+         },
+         false},
+        {"bar reprise sign", [this] { return Add<CScMeasReprizeMsg>(); }, false},
+    };
+    for (const auto& sign : signs) {
+        SCOPED_TRACE(sign.name);
+        CScObject* mark = sign.make();
+        const CMRect box = mark->GetBoundRect();
+        ASSERT_FALSE(box.IsRectEmpty());
+        // The far edges, as the model counts them: the left edge and the width.
+        const int right = box.left() + box.Width();
+        const int bottom = box.top() + box.Height();
+        const QPoint middle(box.CenterPoint().x(), box.CenterPoint().y());
+        const struct
+        {
+            const char* name;
+            QPoint point;
+            bool hidden;
+            short part;
+        } rows[] = {
+            {"the middle", middle, false, 0},
+            {"the top left corner", QPoint(box.left(), box.top()), false, 0},
+            {"the bottom right corner", QPoint(right, bottom), false, 0},
+            {"just right of it", QPoint(right + 1, middle.y()), false, -1},
+            {"just under it", QPoint(middle.x(), bottom + 1), false, -1},
+            {"the middle while hidden", middle, true, sign.hitWhenHidden ? short(0) : short(-1)},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            mark->SetVisible(!row.hidden);
+            QPoint point = row.point;
+            EXPECT_EQ(mark->HitPart(nullptr, &point), row.part);
+        }
+    }
 }
 
 TEST_F(MarkDrawingTest, ATechniqueTextDrawsInItsOwnFontAndSize)
