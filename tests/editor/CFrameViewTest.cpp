@@ -5,9 +5,12 @@
 #include "editor/CVRulerView.h"
 #include "editor/services/EditorHost.h"
 #include "kit/InkCanvas.h"
+#include "kit/score/PassiveInPlaceEditor.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPartList.h"
+#include "score/selection/CScEdit.h"
+#include "score/services/ScEditWidgets.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
@@ -39,6 +42,22 @@ TEST_F(FrameViewTest, AttachingTwiceLeavesOneDocumentAndSignalsEachScore)
     EXPECT_EQ(frame->GetPageCount(), 2);
     // The score stays the caller's: the document only showed it.
     EXPECT_EQ(first->GetPageCount(), 1);
+}
+
+// A score the document does not own stays when the next one is attached; its open in-place editor must not.
+TEST_F(FrameViewTest, AttachingAnotherScoreClosesTheFirstScoresInPlaceEditor)
+{
+    kit::ReportingWidgets widgets;
+    ScEditWidgets::Register(&widgets);
+    auto first = MakePagedScore(1);
+    auto second = MakePagedScore(1);
+    Attach(first.get());
+    first->GetEdit()->OpenTextEdit(QRect(0, 0, 100, 40), nullptr, 100);
+    ASSERT_NE(first->GetEdit()->GetActiveEditWidget(), nullptr);
+    Attach(second.get());
+    EXPECT_EQ(widgets.closed, 1);
+    EXPECT_EQ(first->GetEdit()->GetActiveEditWidget(), nullptr);
+    ScEditWidgets::Reset();
 }
 
 TEST_F(FrameViewTest, ANewDocumentOwnsADefaultScoreOfFiftyBars)
