@@ -8,10 +8,12 @@
 #include "kit/score/PassiveInPlaceEditor.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/KindCode.h"
+#include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/selection/CScEdit.h"
 #include "score/services/ScEditWidgets.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 
@@ -58,6 +60,22 @@ TEST_F(FrameViewTest, AttachingAnotherScoreClosesTheFirstScoresInPlaceEditor)
     EXPECT_EQ(widgets.closed, 1);
     EXPECT_EQ(first->GetEdit()->GetActiveEditWidget(), nullptr);
     ScEditWidgets::Reset();
+}
+
+// The parts' playback channels are not stored: the attached score gets them, drums on their own channel.
+TEST_F(FrameViewTest, AnAttachedScoresPartsGetTheirPlaybackChannels)
+{
+    auto score = MakePagedScore(1);
+    CScPartList* parts = score->GetPartList();
+    ASSERT_EQ(parts->GetPartCount(), 2);
+    parts->GetPartAt(1)->SetProgramNo(-1);
+    for (CScStaff* staff : kit::AllStaves(score.get()))
+        staff->SetStaffChannelNo(3, false);
+    Attach(score.get());
+    EXPECT_EQ(parts->GetPartAt(0)->GetStaffAt(0)->GetPlayChannelNo(false), 0);
+    EXPECT_EQ(parts->GetPartAt(1)->GetStaffAt(0)->GetPlayChannelNo(false), 9);
+    // A staff given its own channel keeps it where the own channels count.
+    EXPECT_EQ(parts->GetPartAt(0)->GetStaffAt(0)->GetPlayChannelNo(true), 3);
 }
 
 TEST_F(FrameViewTest, ANewDocumentOwnsADefaultScoreOfFiftyBars)
