@@ -99,6 +99,11 @@ TEST_F(FrameViewTest, ControlWheelZoomsTheView)
                      Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(frame, &down);
     EXPECT_EQ(View()->GetZoomPercent(), 100);
+    // A turn that reports no distance counts as a turn down.
+    QWheelEvent still(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 0), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(frame, &still);
+    EXPECT_EQ(View()->GetZoomPercent(), 90);
 }
 
 // The frame as a user sees it: the two pages of a score side by side, the rulers along the top and the left,
