@@ -121,8 +121,15 @@ void CFrameView::SetDocument(CScoreDoc* doc)
         m_pView->BindScoreEdit(doc);
         CScoreView::SetWorkingScoreView(m_pView);
     }
-    if (doc)
+    if (doc) {
         ConnectScrollBars();
+        // The play order and the parts' playback channels are worked out from the bars and parts as they
+        // now stand: neither is stored with the score.
+        if (CScScore* score = doc->GetCurrentScore()) {
+            score->RecalcPlaybackTimes();
+            score->SetAutoChannels(8);
+        }
+    }
     emit scoreChanged(doc ? doc->GetCurrentScore() : nullptr);
 }
 

@@ -55,6 +55,12 @@ CScoreDoc::~CScoreDoc()
 {
     if (IsPlaying())
         StopPlay();
+    // A score that outlives its document (a scan project's) would keep an in-place editor open over the
+    // view the next document takes, and its note input would go on there.
+    for (CScScore* score : {GetCurrentScore(), m_pScore}) {
+        if (CScEdit* edit = score ? score->GetEdit() : nullptr)
+            edit->EndEdit(false);
+    }
     // The renderer's worker reads the score: it ends before the score goes.
     m_pScoreToMidi->StopPlay();
     m_pScoreToMidi.reset();

@@ -236,6 +236,11 @@ void CMainWindowServices::ShowWarning(const QString& message)
     QMessageBox::warning(m_pWindow, QString(), message);
 }
 
+void CMainWindowServices::ShowTitledWarning(const QString& title, const QString& message)
+{
+    QMessageBox::warning(m_pWindow, title, message);
+}
+
 int WindowEditorHost::GetState_PageViewMode() const
 {
     return CDlgPreference_General::GetState_PageViewMode();

@@ -137,6 +137,7 @@ public:
     void OnCmd_LanguageKind(int kind, bool record) override;
     void SetBusyCursor(int shape) override;
     void ShowWarning(const QString& message) override;
+    void ShowTitledWarning(const QString& title, const QString& message) override;
     void ReplaceScore(CScObject* book, CScObject* score) override;
     void UpdateFeelBox() override;
     void SetProjectChanged() override;

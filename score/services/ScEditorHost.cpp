@@ -12,6 +12,11 @@ ScEditorHost* gpEditorHost = nullptr;
 
 ScEditorHost::~ScEditorHost() = default;
 
+void ScEditorHost::ShowTitledWarning(const QString&, const QString& message)
+{
+    ShowWarning(message);
+}
+
 ScEditorHost* ScEditorHost::Get()
 {
     if (gpEditorHost)

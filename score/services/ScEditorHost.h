@@ -39,6 +39,9 @@ public:
     virtual void AddInPlaceEntryMenuItem(QMenu* menu, const QString& text, CScObject* symbol) = 0;
     // A warning box over the main window (a refused placement); without a window nothing is shown.
     virtual void ShowWarning(const QString& message) = 0;
+    // The same with a title of its own (a refused conversion says "Error"); a host without a window shows it
+    // as the plain warning.
+    virtual void ShowTitledWarning(const QString& title, const QString& message);
     // The drawing context of the score view being worked in, whose mapping (zoom, screen resolution) turns
     // a size on the screen into model units; null without a working view, as in tests and batch work.
     virtual CMDC* GetWorkingViewMDC() const = 0;

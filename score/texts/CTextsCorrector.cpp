@@ -658,7 +658,8 @@ CScObject* CTextsCorrector::ConvertToChord(CScObject* source, bool byPosition, b
             const QString message = QCoreApplication::translate("CTextsCorrector", "Invalid chord name:") +
                                     QLatin1Char('\n') + QLatin1Char('"') + QString(chordName) +
                                     QLatin1Char('"');
-            ScEditorHost::Get()->ShowWarning(message);
+            ScEditorHost::Get()->ShowTitledWarning(QCoreApplication::translate("CTextsCorrector", "Error"),
+                                                   message);
         }
         return nullptr;
     }

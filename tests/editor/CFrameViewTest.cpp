@@ -5,10 +5,15 @@
 #include "editor/CVRulerView.h"
 #include "editor/services/EditorHost.h"
 #include "kit/InkCanvas.h"
+#include "kit/score/PassiveInPlaceEditor.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/KindCode.h"
+#include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
+#include "score/selection/CScEdit.h"
+#include "score/services/ScEditWidgets.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 
@@ -41,6 +46,38 @@ TEST_F(FrameViewTest, AttachingTwiceLeavesOneDocumentAndSignalsEachScore)
     EXPECT_EQ(first->GetPageCount(), 1);
 }
 
+// A score the document does not own stays when the next one is attached; its open in-place editor must not.
+TEST_F(FrameViewTest, AttachingAnotherScoreClosesTheFirstScoresInPlaceEditor)
+{
+    kit::ReportingWidgets widgets;
+    ScEditWidgets::Register(&widgets);
+    auto first = MakePagedScore(1);
+    auto second = MakePagedScore(1);
+    Attach(first.get());
+    first->GetEdit()->OpenTextEdit(QRect(0, 0, 100, 40), nullptr, 100);
+    ASSERT_NE(first->GetEdit()->GetActiveEditWidget(), nullptr);
+    Attach(second.get());
+    EXPECT_EQ(widgets.closed, 1);
+    EXPECT_EQ(first->GetEdit()->GetActiveEditWidget(), nullptr);
+    ScEditWidgets::Reset();
+}
+
+// The parts' playback channels are not stored: the attached score gets them, drums on their own channel.
+TEST_F(FrameViewTest, AnAttachedScoresPartsGetTheirPlaybackChannels)
+{
+    auto score = MakePagedScore(1);
+    CScPartList* parts = score->GetPartList();
+    ASSERT_EQ(parts->GetPartCount(), 2);
+    parts->GetPartAt(1)->SetProgramNo(-1);
+    for (CScStaff* staff : kit::AllStaves(score.get()))
+        staff->SetStaffChannelNo(3, false);
+    Attach(score.get());
+    EXPECT_EQ(parts->GetPartAt(0)->GetStaffAt(0)->GetPlayChannelNo(false), 0);
+    EXPECT_EQ(parts->GetPartAt(1)->GetStaffAt(0)->GetPlayChannelNo(false), 9);
+    // A staff given its own channel keeps it where the own channels count.
+    EXPECT_EQ(parts->GetPartAt(0)->GetStaffAt(0)->GetPlayChannelNo(true), 3);
+}
+
 TEST_F(FrameViewTest, ANewDocumentOwnsADefaultScoreOfFiftyBars)
 {
     ASSERT_TRUE(frame->NewDocument());
@@ -62,6 +99,11 @@ TEST_F(FrameViewTest, ControlWheelZoomsTheView)
                      Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(frame, &down);
     EXPECT_EQ(View()->GetZoomPercent(), 100);
+    // A turn that reports no distance counts as a turn down.
+    QWheelEvent still(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 0), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(frame, &still);
+    EXPECT_EQ(View()->GetZoomPercent(), 90);
 }
 
 // The frame as a user sees it: the two pages of a score side by side, the rulers along the top and the left,

@@ -452,15 +452,18 @@ TEST_F(EditCommandsTest, AWordThatIsNoChordNameIsReportedAndStays)
     CScTextMsg* text = AddText(Bar(2), QStringLiteral("Amazing"));
     Select({text});
     QString shown;
-    uitest::ModalDriver driver([&shown](QWidget* pModal) {
+    QString title;
+    uitest::ModalDriver driver([&shown, &title](QWidget* pModal) {
         if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
             shown = pBox->text();
+            title = pBox->windowTitle();
             pBox->accept();
         }
     });
     Trigger("actionText_to_Chord_Symbol");
     EXPECT_EQ(driver.Seen(), 1);
     EXPECT_EQ(shown, QStringLiteral("Invalid chord name:\n\"Amazing\""));
+    EXPECT_EQ(title, QStringLiteral("Error"));
     EXPECT_FALSE(text->IsDeleted());
     EXPECT_TRUE(Live<CScChordSymbolMsg>(Bar(2)).isEmpty());
 }
