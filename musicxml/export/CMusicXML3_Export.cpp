@@ -87,28 +87,40 @@ constexpr long long kMaxDivisions = 1000000;
 
 const char* const kNoteTypes[] = {"breve", "whole", "half", "quarter", "eighth", "16th", "32nd", "64th"};
 
-// Sign, line and octave change of the score's clef types.
+// Sign, line and octave change of the score's clef types, and whether the clef is drawn.
 struct ClefSpelling
 {
     const char* sign;
     int line;
     int octaveChange;
+    bool shown = true;
 };
 
 ClefSpelling ClefOf(int clefType)
 {
     switch (clefType) {
+    // A staff without a clef, and a number staff, place their heads as under a treble clef: a reader does
+    // so for a treble clef it does not print.
+    case 0:
+        return {"G", 2, 0, false};
     case 2: return {"F", 4, 0};
     case 3: return {"C", 1, 0};
     case 4: return {"C", 2, 0};
+    // The combined clefs in alto and tenor position place their heads as the C clefs there do.
     case 5: return {"C", 3, 0};
     case 6: return {"C", 4, 0};
+    case 7:
+        return {"C", 3, 0};
+    case 8:
+        return {"C", 4, 0};
     case 9: return {"G", 2, 1};
     case 10: return {"G", 2, -1};
     case 11: return {"F", 4, 1};
     case 12: return {"F", 4, -1};
     case 13: return {"percussion", 0, 0};
     case 15: return {"TAB", 5, 0};
+    case 16:
+        return {"G", 2, 0, false};
     default: return {"G", 2, 0};
     }
 }
@@ -390,6 +402,8 @@ MxElement* AddClef(MxElement* attributes, int clefType, int staffNumber, int sta
     MxElement* clef = attributes->AddChild(kClef);
     if (staves > 1)
         clef->AddAttribute(QStringLiteral("number"), QString::number(staffNumber));
+    if (!spelling.shown)
+        clef->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
     clef->AddChild(kSign, QLatin1String(spelling.sign));
     if (spelling.line > 0)
         clef->AddChild(kLine, QString::number(spelling.line));

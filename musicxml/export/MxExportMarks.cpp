@@ -228,8 +228,14 @@ std::unique_ptr<MxElement> RehearsalDirection(const CScRehearsalMark& mark)
     if (!font.GetFaceName().IsEmpty())
         rehearsal->AddAttribute(QStringLiteral("font-family"), font.GetFaceName());
     rehearsal->AddAttribute(QStringLiteral("font-size"), QString::number(mark.GetFontSize()));
+    // Each style the mark is drawn in is written, a bold italic one with both.
+    const int style = font.GetStyle();
     rehearsal->AddAttribute(QStringLiteral("font-weight"),
-                            (font.GetStyle() & 1) != 0 ? QStringLiteral("bold") : QStringLiteral("normal"));
+                            (style & 1) != 0 ? QStringLiteral("bold") : QStringLiteral("normal"));
+    if ((style & 2) != 0)
+        rehearsal->AddAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
+    if ((style & 4) != 0)
+        rehearsal->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
     return direction;
 }
 

@@ -472,6 +472,36 @@ TEST_F(MusicXmlExport, AClefChangeInsideABarStandsBetweenItsNotes)
     EXPECT_EQ(MeasureOf(*root, 0, 1)->Find(MxKind::kClef), nullptr);
 }
 
+TEST_F(MusicXmlExport, AClefIsWrittenAsItPlacesTheHeadsAndHiddenWhereTheStaffDrawsNone)
+{
+    const struct
+    {
+        int clefType;
+        const char* sign;
+        const char* line;
+        const char* printObject;
+    } cases[] = {
+        // Treble and alto; the combined clefs in alto and tenor position; none, and a number staff's.
+        {1, "G", "2", ""}, {5, "C", "3", ""},   {7, "C", "3", ""},
+        {8, "C", "4", ""}, {0, "G", "2", "no"}, {16, "G", "2", "no"},
+    };
+    const QByteArray note = "<note><pitch><step>A</step><octave>4</octave></pitch><duration>8</duration>"
+                            "<type>whole</type></note>";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clefType);
+        auto score = ImportedXml(Score(FirstMeasure("", note)));
+        score->GetStaffAt(0)->GetBarAt(0)->SetClefType(c.clefType);
+        auto root = Exported(score.get());
+        const MxElement* clef = MeasureOf(*root, 0, 0)->Find(MxKind::kClef);
+        ASSERT_NE(clef, nullptr);
+        EXPECT_EQ(Path(clef, {MxKind::kSign}), QLatin1String(c.sign));
+        EXPECT_EQ(Path(clef, {MxKind::kLine}), QLatin1String(c.line));
+        EXPECT_EQ(clef->GetAttribute("print-object"), QLatin1String(c.printObject));
+        const MxElement* note = MeasureOf(*root, 0, 0)->GetChild(MxKind::kNote);
+        EXPECT_EQ(Path(note, {MxKind::kPitch, MxKind::kStep}), QStringLiteral("A"));
+    }
+}
+
 TEST_F(MusicXmlExport, AnUpbeatIsBarZeroMarkedImplicitInTheMeterOfTheBarsAfterIt)
 {
     const QByteArray quarter = "<note><pitch><step>C</step><octave>4</octave></pitch><duration>2</"
