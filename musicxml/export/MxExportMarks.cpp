@@ -680,8 +680,10 @@ std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusic
     if (!bass.isNull()) {
         MxElement* bassElement = harmony->AddChild(kBass);
         bassElement->AddChild(kBassStep, QString(bass));
-        if (AlterOf(symbol.GetBaseAcci()) != 0)
-            bassElement->AddChild(kBassAlter, QString::number(AlterOf(symbol.GetBaseAcci())));
+        // German names call B flat B under the chord's line as above it.
+        const char bassAccidental = germanNames && symbol.GetBaseKeyChar() == 'B' ? 2 : symbol.GetBaseAcci();
+        if (AlterOf(bassAccidental) != 0)
+            bassElement->AddChild(kBassAlter, QString::number(AlterOf(bassAccidental)));
     }
     // Degrees beyond those the kind spells: what the alteration list holds past the kind's own list.
     if (!MxHarmonyKinds::FindSuffix(suffix) && !suffix.contains(QLatin1String("major"))) {

@@ -47,7 +47,7 @@ std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark, int defa
 // the user's note and never printed.
 std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, int staffHeight, int relativeX = 0);
 // A chord symbol as a harmony: root, kind, bass and the degrees its suffix adds. With German names a root
-// B is B flat (H being B).
+// or bass B is B flat (H being B).
 std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusicXML3& tables, bool germanNames);
 
 // A note mark (articulation, fermata, tremolo, bowing, ornament, fingering, accidental mark) as the

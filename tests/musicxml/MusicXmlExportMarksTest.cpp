@@ -280,7 +280,7 @@ TEST_F(MusicXmlExportMarks, ChordSymbolsSpellRootKindBassAndDegrees)
         EXPECT_EQ(Describe(harmony).toStdString(), c.harmony) << c.root << c.suffix;
     }
 
-    // German names: B is B flat, H is B, a lower-case b and the bass keep their own.
+    // German names: B is B flat, over the line and under it, H is B; a lower-case b keeps its own.
     const struct
     {
         char root;
@@ -288,7 +288,8 @@ TEST_F(MusicXmlExportMarks, ChordSymbolsSpellRootKindBassAndDegrees)
         const char* harmony;
     } german[] = {
         {'B', 0, "harmony [root [root-step 'B', root-alter '-1'], kind 'major']"},
-        {'H', 'B', "harmony [root [root-step 'B'], kind 'major', bass [bass-step 'B']]"},
+        {'H', 'B', "harmony [root [root-step 'B'], kind 'major', bass [bass-step 'B', bass-alter '-1']]"},
+        {'C', 'H', "harmony [root [root-step 'C'], kind 'major', bass [bass-step 'B']]"},
         {'b', 0, "harmony [root [root-step 'B'], kind 'major']"},
     };
     for (const auto& c : german) {
