@@ -575,6 +575,8 @@ private:
         bool ends = false; // the end of a line: it goes before what starts at its place
     };
     std::vector<BarMark> MarksOf(CScBar* bar, int staffIndex, int barIndex);
+    // The column index of the first coda sign after a bar's column, -1 when none follows.
+    int CodaAfter(int barIndex) const;
     // Hairpins and octave lines start in their bar; their ends wait for the bar they end in.
     void AddSpanner(CScMultiBarMsg* spanner, int barIndex, std::unique_ptr<MxElement> start,
                     std::unique_ptr<MxElement> stop, std::vector<BarMark>& marks);
@@ -1899,6 +1901,21 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
     }
 }
 
+int Exporter::CodaAfter(int barIndex) const
+{
+    CScGuideStaff* columns = m_pScore->GetPartList() ? m_pScore->GetPartList()->GetGuideStaff() : nullptr;
+    for (int b = barIndex + 1; columns && b < columns->GetGuideBarCount(); ++b) {
+        CScGuideBar* column = columns->GetGuideBarAt(b);
+        for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub;
+             sub = sub->GetNextObject()) {
+            auto* sign = qobject_cast<CScCodaMsg*>(sub);
+            if (sign && sign->GetCodaKind() == CScCodaMsg::kCoda)
+                return b;
+        }
+    }
+    return -1;
+}
+
 std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, int barIndex)
 {
     std::vector<BarMark> marks;
@@ -1978,7 +1995,9 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
                 add(sub, MxExport::MetronomeDirection(*tempo));
         } else if (auto* jump = qobject_cast<CScCodaMsg*>(sub)) {
             if (m_bFirstPart)
-                add(sub, MxExport::JumpDirection(*jump, barIndex));
+                add(sub, MxExport::JumpDirection(
+                             *jump, barIndex,
+                             jump->GetCodaKind() == CScCodaMsg::kToCoda ? CodaAfter(barIndex) : -1));
         } else if (auto* rehearsal = qobject_cast<CScRehearsalMark*>(sub)) {
             if (m_exportedRehearsalMarks.count(rehearsal) == 0) {
                 std::unique_ptr<MxElement> element = MxExport::RehearsalDirection(*rehearsal);

@@ -162,7 +162,7 @@ std::unique_ptr<MxElement> DynamicsDirection(const CScDynamicMsg& dynamic, bool 
     return direction;
 }
 
-std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex)
+std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex, int codaBarIndex)
 {
     // The labels a jump kind is printed with when the mark has none of its own.
     static const char* const kLabels[] = {"D.C. al Coda", "D.S. al Coda", "D.C. al Fine", "D.S. al Fine",
@@ -205,7 +205,11 @@ std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex)
     case 6: sound->AddAttribute(QStringLiteral("dalsegno"), QStringLiteral("yes")); break;
     case 4: sound->AddAttribute(QStringLiteral("fine"), QStringLiteral("yes")); break;
     case CScCodaMsg::kCoda: sound->AddAttribute(QStringLiteral("coda"), QString::number(barIndex + 1)); break;
-    case CScCodaMsg::kToCoda: sound->AddAttribute(QStringLiteral("tocoda"), QString()); break;
+    // A player jumps to the coda whose name its "To Coda" gives.
+    case CScCodaMsg::kToCoda:
+        sound->AddAttribute(QStringLiteral("tocoda"),
+                            codaBarIndex >= 0 ? QString::number(codaBarIndex + 1) : QString());
+        break;
     case CScCodaMsg::kSegno: sound->AddAttribute(QStringLiteral("segno"), QStringLiteral("yes")); break;
     default: break;
     }

@@ -365,6 +365,33 @@ TEST_F(MusicXmlExportMarks, JumpMarksWriteWordsOrSignsAndTheJumpTheyPlay)
     }
 }
 
+// A player finds the coda a "To Coda" jumps to by the name both give: that of the first coda sign after it.
+// A "To Coda" after the last coda names none.
+TEST_F(MusicXmlExportMarks, AToCodaNamesTheCodaItJumpsTo)
+{
+    auto score = Imported({kBarRest, kBarRest, kBarRest, kBarRest});
+    auto column = [&](int bar) { return BarOf(score.get(), 0, bar)->GetSuperGuideBar(); };
+    ASSERT_TRUE(column(0) && column(1) && column(2) && column(3));
+    AddTo<CScCodaMsg>(column(0), 0)->SetCodaKind(CScCodaMsg::kToCoda);
+    AddTo<CScCodaMsg>(column(2), 0)->SetCodaKind(CScCodaMsg::kCoda);
+    AddTo<CScCodaMsg>(column(3), 0)->SetCodaKind(CScCodaMsg::kToCoda);
+    auto root = Exported(score.get());
+    QStringList sounds;
+    for (int m = 0; m < 4; ++m) {
+        for (const MxElement* direction : ChildrenOf(MeasureOf(*root, 0, m), MxKind::kDirection)) {
+            const MxElement* sound = direction->GetChild(MxKind::kSound);
+            ASSERT_NE(sound, nullptr);
+            for (const char* name : {"tocoda", "coda"}) {
+                if (sound->HasAttribute(name))
+                    sounds << QStringLiteral("%1:%2=%3")
+                                  .arg(m + 1)
+                                  .arg(QLatin1String(name), sound->GetAttribute(name));
+            }
+        }
+    }
+    EXPECT_EQ(sounds.join(QLatin1Char(' ')).toStdString(), "1:tocoda=3 3:coda=3 4:tocoda=");
+}
+
 TEST_F(MusicXmlExportMarks, ColumnMarksGoWhereEveryReaderFindsThemOnce)
 {
     // Three parts; bar 2's column holds a segno, a rehearsal mark, an empty rehearsal mark and a tempo
