@@ -1492,9 +1492,12 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
             AddStaffLayout(*print, part, b, start);
         }
         if (fillers > 0) {
-            // A bar a multiple rest stands for: nothing of its own is shown. Lines ending in it end at the
-            // start of the bar after the rest.
+            // A bar a multiple rest stands for: nothing of its own is shown but its bar lines (a repeat or an
+            // ending that closes with the rest). Lines ending in it end at the start of the bar after the
+            // rest.
+            AddLeftBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
             AddWholeBarRests(*measure, part, b, voices);
+            AddRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
             for (int s = 0; s < staves; ++s) {
                 for (auto* pending : {&m_pendingStops, &m_pendingTrillEnds}) {
                     auto it = pending->find({part->GetStaffAt(s), b});

@@ -734,6 +734,39 @@ TEST_F(MusicXmlExport, AMultipleRestStandsForItsBarsAndTheNumbersCountOn)
     EXPECT_FALSE(ChildrenOf(MeasureOf(*root, 0, 6), MxKind::kNote).empty());
 }
 
+// The bar lines a multiple rest covers are still the bars' own: a repeat that ends with the rest's last
+// bar, or a final bar line there, is written in that bar.
+TEST_F(MusicXmlExport, ARepeatEndingWithAMultipleRestIsKept)
+{
+    QByteArray part = "<part id=\"P1\">";
+    for (int m = 1; m <= 8; ++m) {
+        part += "<measure number=\"" + QByteArray::number(m) + "\">";
+        if (m == 1)
+            part += "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></"
+                    "time></attributes>";
+        if (m == 3)
+            part +=
+                "<attributes><measure-style><multiple-rest>4</multiple-rest></measure-style></attributes>";
+        part += "<note><rest measure=\"yes\"/><duration>4</duration></note>";
+        if (m == 6)
+            part += "<barline location=\"right\"><bar-style>light-heavy</bar-style><repeat "
+                    "direction=\"backward\"/></barline>";
+        part += "</measure>";
+    }
+    auto score = ImportedXml(Score(part + "</part>"));
+    ASSERT_EQ(score->GetStaffAt(0)->GetBarAt(5)->GetEndBarLineKind(), 3);
+    auto root = Exported(score.get());
+    const MxElement* last = MeasureOf(*root, 0, 5);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(KindsOf(last), QStringList({"note", "barline"}));
+    EXPECT_EQ(Path(last, {MxKind::kBarline, MxKind::kBarStyle}), QStringLiteral("light-heavy"));
+    const MxElement* repeat = last->Find(MxKind::kRepeat);
+    ASSERT_NE(repeat, nullptr);
+    EXPECT_EQ(repeat->GetAttribute("direction"), QStringLiteral("backward"));
+    // The bars before it inside the rest have none.
+    EXPECT_EQ(KindsOf(MeasureOf(*root, 0, 4)), QStringList({"note"}));
+}
+
 TEST_F(MusicXmlExport, BarLinesRepeatsAndEndingsAreWrittenWhereTheBarsAskForThem)
 {
     auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 5);
