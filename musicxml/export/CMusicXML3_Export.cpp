@@ -2726,7 +2726,10 @@ void Exporter::AddRightBarline(MxElement& measure, CScBar* bar)
     CScGuideBar* column = bar->GetSuperGuideBar();
     const int kind = bar->GetEndBarLineKind();
     const bool backward = kind == 3 || (column && column->GetRepeatBarLine() == 2);
-    const bool closesEnding = m_pOpenEnding && bar == m_pEndingEndBar;
+    // An ending also ends where the next one starts: a bracket drawn on into the next would never close.
+    CScBar* next = bar->GetNextBar();
+    const bool closesEnding =
+        m_pOpenEnding && (bar == m_pEndingEndBar || (next && next != bar && EndingOf(next)));
     // A single bar line is the default; every other kind, a repeat or an ending's end is written.
     if ((kind == 1 || kind == 16) && !backward && !closesEnding)
         return;

@@ -767,6 +767,30 @@ TEST_F(MusicXmlExport, ARepeatEndingWithAMultipleRestIsKept)
     EXPECT_EQ(KindsOf(MeasureOf(*root, 0, 4)), QStringList({"note"}));
 }
 
+// An ending drawn on into the next ending's first bar stops before it: each is closed once.
+TEST_F(MusicXmlExport, AnEndingRunningIntoTheNextStopsWhereTheNextStarts)
+{
+    auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 5);
+    CScStaff* staff = score->GetStaffAt(0);
+    for (int b : {1, 2}) {
+        auto* ending = new CScEndingMsg(staff->GetBarAt(b));
+        ending->SetLabel(QStringLiteral("%1.").arg(b));
+        ending->SetInterBarNum(b == 1 ? 2 : 0);
+        staff->GetBarAt(b)->AddSubObject(ending);
+    }
+    auto root = Exported(score.get());
+    QStringList found;
+    for (int m = 0; m < 5; ++m) {
+        for (const MxElement* barline : ChildrenOf(MeasureOf(*root, 0, m), MxKind::kBarline)) {
+            if (const MxElement* end = barline->GetChild(MxKind::kEnding))
+                found << QStringLiteral("%1:%2 %3")
+                             .arg(m + 1)
+                             .arg(end->GetAttribute("number"), end->GetAttribute("type"));
+        }
+    }
+    EXPECT_EQ(found.join(" | ").toStdString(), "2:1 start | 2:1 stop | 3:2 start | 3:2 stop");
+}
+
 TEST_F(MusicXmlExport, BarLinesRepeatsAndEndingsAreWrittenWhereTheBarsAskForThem)
 {
     auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 5);
