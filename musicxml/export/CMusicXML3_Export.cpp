@@ -87,28 +87,40 @@ constexpr long long kMaxDivisions = 1000000;
 
 const char* const kNoteTypes[] = {"breve", "whole", "half", "quarter", "eighth", "16th", "32nd", "64th"};
 
-// Sign, line and octave change of the score's clef types.
+// Sign, line and octave change of the score's clef types, and whether the clef is drawn.
 struct ClefSpelling
 {
     const char* sign;
     int line;
     int octaveChange;
+    bool shown = true;
 };
 
 ClefSpelling ClefOf(int clefType)
 {
     switch (clefType) {
+    // A staff without a clef, and a number staff, place their heads as under a treble clef: a reader does
+    // so for a treble clef it does not print.
+    case 0:
+        return {"G", 2, 0, false};
     case 2: return {"F", 4, 0};
     case 3: return {"C", 1, 0};
     case 4: return {"C", 2, 0};
+    // The combined clefs in alto and tenor position place their heads as the C clefs there do.
     case 5: return {"C", 3, 0};
     case 6: return {"C", 4, 0};
+    case 7:
+        return {"C", 3, 0};
+    case 8:
+        return {"C", 4, 0};
     case 9: return {"G", 2, 1};
     case 10: return {"G", 2, -1};
     case 11: return {"F", 4, 1};
     case 12: return {"F", 4, -1};
     case 13: return {"percussion", 0, 0};
     case 15: return {"TAB", 5, 0};
+    case 16:
+        return {"G", 2, 0, false};
     default: return {"G", 2, 0};
     }
 }
@@ -390,6 +402,8 @@ MxElement* AddClef(MxElement* attributes, int clefType, int staffNumber, int sta
     MxElement* clef = attributes->AddChild(kClef);
     if (staves > 1)
         clef->AddAttribute(QStringLiteral("number"), QString::number(staffNumber));
+    if (!spelling.shown)
+        clef->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
     clef->AddChild(kSign, QLatin1String(spelling.sign));
     if (spelling.line > 0)
         clef->AddChild(kLine, QString::number(spelling.line));
@@ -561,6 +575,8 @@ private:
         bool ends = false; // the end of a line: it goes before what starts at its place
     };
     std::vector<BarMark> MarksOf(CScBar* bar, int staffIndex, int barIndex);
+    // The column index of the first coda sign after a bar's column, -1 when none follows.
+    int CodaAfter(int barIndex) const;
     // Hairpins and octave lines start in their bar; their ends wait for the bar they end in.
     void AddSpanner(CScMultiBarMsg* spanner, int barIndex, std::unique_ptr<MxElement> start,
                     std::unique_ptr<MxElement> stop, std::vector<BarMark>& marks);
@@ -1476,9 +1492,12 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
             AddStaffLayout(*print, part, b, start);
         }
         if (fillers > 0) {
-            // A bar a multiple rest stands for: nothing of its own is shown. Lines ending in it end at the
-            // start of the bar after the rest.
+            // A bar a multiple rest stands for: nothing of its own is shown but its bar lines (a repeat or an
+            // ending that closes with the rest). Lines ending in it end at the start of the bar after the
+            // rest.
+            AddLeftBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
             AddWholeBarRests(*measure, part, b, voices);
+            AddRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
             for (int s = 0; s < staves; ++s) {
                 for (auto* pending : {&m_pendingStops, &m_pendingTrillEnds}) {
                     auto it = pending->find({part->GetStaffAt(s), b});
@@ -1885,6 +1904,21 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
     }
 }
 
+int Exporter::CodaAfter(int barIndex) const
+{
+    CScGuideStaff* columns = m_pScore->GetPartList() ? m_pScore->GetPartList()->GetGuideStaff() : nullptr;
+    for (int b = barIndex + 1; columns && b < columns->GetGuideBarCount(); ++b) {
+        CScGuideBar* column = columns->GetGuideBarAt(b);
+        for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub;
+             sub = sub->GetNextObject()) {
+            auto* sign = qobject_cast<CScCodaMsg*>(sub);
+            if (sign && sign->GetCodaKind() == CScCodaMsg::kCoda)
+                return b;
+        }
+    }
+    return -1;
+}
+
 std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, int barIndex)
 {
     std::vector<BarMark> marks;
@@ -1964,7 +1998,9 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
                 add(sub, MxExport::MetronomeDirection(*tempo));
         } else if (auto* jump = qobject_cast<CScCodaMsg*>(sub)) {
             if (m_bFirstPart)
-                add(sub, MxExport::JumpDirection(*jump, barIndex));
+                add(sub, MxExport::JumpDirection(
+                             *jump, barIndex,
+                             jump->GetCodaKind() == CScCodaMsg::kToCoda ? CodaAfter(barIndex) : -1));
         } else if (auto* rehearsal = qobject_cast<CScRehearsalMark*>(sub)) {
             if (m_exportedRehearsalMarks.count(rehearsal) == 0) {
                 std::unique_ptr<MxElement> element = MxExport::RehearsalDirection(*rehearsal);
@@ -2690,7 +2726,10 @@ void Exporter::AddRightBarline(MxElement& measure, CScBar* bar)
     CScGuideBar* column = bar->GetSuperGuideBar();
     const int kind = bar->GetEndBarLineKind();
     const bool backward = kind == 3 || (column && column->GetRepeatBarLine() == 2);
-    const bool closesEnding = m_pOpenEnding && bar == m_pEndingEndBar;
+    // An ending also ends where the next one starts: a bracket drawn on into the next would never close.
+    CScBar* next = bar->GetNextBar();
+    const bool closesEnding =
+        m_pOpenEnding && (bar == m_pEndingEndBar || (next && next != bar && EndingOf(next)));
     // A single bar line is the default; every other kind, a repeat or an ending's end is written.
     if ((kind == 1 || kind == 16) && !backward && !closesEnding)
         return;

@@ -162,7 +162,7 @@ std::unique_ptr<MxElement> DynamicsDirection(const CScDynamicMsg& dynamic, bool 
     return direction;
 }
 
-std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex)
+std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex, int codaBarIndex)
 {
     // The labels a jump kind is printed with when the mark has none of its own.
     static const char* const kLabels[] = {"D.C. al Coda", "D.S. al Coda", "D.C. al Fine", "D.S. al Fine",
@@ -205,7 +205,11 @@ std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex)
     case 6: sound->AddAttribute(QStringLiteral("dalsegno"), QStringLiteral("yes")); break;
     case 4: sound->AddAttribute(QStringLiteral("fine"), QStringLiteral("yes")); break;
     case CScCodaMsg::kCoda: sound->AddAttribute(QStringLiteral("coda"), QString::number(barIndex + 1)); break;
-    case CScCodaMsg::kToCoda: sound->AddAttribute(QStringLiteral("tocoda"), QString()); break;
+    // A player jumps to the coda whose name its "To Coda" gives.
+    case CScCodaMsg::kToCoda:
+        sound->AddAttribute(QStringLiteral("tocoda"),
+                            codaBarIndex >= 0 ? QString::number(codaBarIndex + 1) : QString());
+        break;
     case CScCodaMsg::kSegno: sound->AddAttribute(QStringLiteral("segno"), QStringLiteral("yes")); break;
     default: break;
     }
@@ -228,8 +232,14 @@ std::unique_ptr<MxElement> RehearsalDirection(const CScRehearsalMark& mark)
     if (!font.GetFaceName().IsEmpty())
         rehearsal->AddAttribute(QStringLiteral("font-family"), font.GetFaceName());
     rehearsal->AddAttribute(QStringLiteral("font-size"), QString::number(mark.GetFontSize()));
+    // Each style the mark is drawn in is written, a bold italic one with both.
+    const int style = font.GetStyle();
     rehearsal->AddAttribute(QStringLiteral("font-weight"),
-                            (font.GetStyle() & 1) != 0 ? QStringLiteral("bold") : QStringLiteral("normal"));
+                            (style & 1) != 0 ? QStringLiteral("bold") : QStringLiteral("normal"));
+    if ((style & 2) != 0)
+        rehearsal->AddAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
+    if ((style & 4) != 0)
+        rehearsal->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
     return direction;
 }
 
@@ -674,8 +684,10 @@ std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusic
     if (!bass.isNull()) {
         MxElement* bassElement = harmony->AddChild(kBass);
         bassElement->AddChild(kBassStep, QString(bass));
-        if (AlterOf(symbol.GetBaseAcci()) != 0)
-            bassElement->AddChild(kBassAlter, QString::number(AlterOf(symbol.GetBaseAcci())));
+        // German names call B flat B under the chord's line as above it.
+        const char bassAccidental = germanNames && symbol.GetBaseKeyChar() == 'B' ? 2 : symbol.GetBaseAcci();
+        if (AlterOf(bassAccidental) != 0)
+            bassElement->AddChild(kBassAlter, QString::number(AlterOf(bassAccidental)));
     }
     // Degrees beyond those the kind spells: what the alteration list holds past the kind's own list.
     if (!MxHarmonyKinds::FindSuffix(suffix) && !suffix.contains(QLatin1String("major"))) {

@@ -33,7 +33,9 @@ bool StandsAboveStaff(int posY, int lineSpace);
 // text as other-dynamics.
 std::unique_ptr<MxElement> DynamicsDirection(const CScDynamicMsg& dynamic, bool above = false);
 // A jump mark: its words or sign, with the sound that makes a player jump; barIndex is the bar it stands in.
-std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex);
+// A coda sign is named by its bar's number, and a "To Coda" names the coda it jumps to, the sign in bar
+// codaBarIndex (none when negative).
+std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex, int codaBarIndex = -1);
 // A rehearsal mark above the staff, framed; null for an empty text.
 std::unique_ptr<MxElement> RehearsalDirection(const CScRehearsalMark& mark);
 // A tempo mark as a metronome of its beat unit; a mark that only plays is written unprinted.
@@ -47,7 +49,7 @@ std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark, int defa
 // the user's note and never printed.
 std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, int staffHeight, int relativeX = 0);
 // A chord symbol as a harmony: root, kind, bass and the degrees its suffix adds. With German names a root
-// B is B flat (H being B).
+// or bass B is B flat (H being B).
 std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusicXML3& tables, bool germanNames);
 
 // A note mark (articulation, fermata, tremolo, bowing, ornament, fingering, accidental mark) as the

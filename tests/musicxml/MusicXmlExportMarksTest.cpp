@@ -280,7 +280,7 @@ TEST_F(MusicXmlExportMarks, ChordSymbolsSpellRootKindBassAndDegrees)
         EXPECT_EQ(Describe(harmony).toStdString(), c.harmony) << c.root << c.suffix;
     }
 
-    // German names: B is B flat, H is B, a lower-case b and the bass keep their own.
+    // German names: B is B flat, over the line and under it, H is B; a lower-case b keeps its own.
     const struct
     {
         char root;
@@ -288,7 +288,8 @@ TEST_F(MusicXmlExportMarks, ChordSymbolsSpellRootKindBassAndDegrees)
         const char* harmony;
     } german[] = {
         {'B', 0, "harmony [root [root-step 'B', root-alter '-1'], kind 'major']"},
-        {'H', 'B', "harmony [root [root-step 'B'], kind 'major', bass [bass-step 'B']]"},
+        {'H', 'B', "harmony [root [root-step 'B'], kind 'major', bass [bass-step 'B', bass-alter '-1']]"},
+        {'C', 'H', "harmony [root [root-step 'C'], kind 'major', bass [bass-step 'B']]"},
         {'b', 0, "harmony [root [root-step 'B'], kind 'major']"},
     };
     for (const auto& c : german) {
@@ -362,6 +363,33 @@ TEST_F(MusicXmlExportMarks, JumpMarksWriteWordsOrSignsAndTheJumpTheyPlay)
         mark.SetFontStyle(c.style);
         EXPECT_EQ(Describe(MxExport::JumpDirection(mark, 11)).toStdString(), c.direction) << int(c.kind);
     }
+}
+
+// A player finds the coda a "To Coda" jumps to by the name both give: that of the first coda sign after it.
+// A "To Coda" after the last coda names none.
+TEST_F(MusicXmlExportMarks, AToCodaNamesTheCodaItJumpsTo)
+{
+    auto score = Imported({kBarRest, kBarRest, kBarRest, kBarRest});
+    auto column = [&](int bar) { return BarOf(score.get(), 0, bar)->GetSuperGuideBar(); };
+    ASSERT_TRUE(column(0) && column(1) && column(2) && column(3));
+    AddTo<CScCodaMsg>(column(0), 0)->SetCodaKind(CScCodaMsg::kToCoda);
+    AddTo<CScCodaMsg>(column(2), 0)->SetCodaKind(CScCodaMsg::kCoda);
+    AddTo<CScCodaMsg>(column(3), 0)->SetCodaKind(CScCodaMsg::kToCoda);
+    auto root = Exported(score.get());
+    QStringList sounds;
+    for (int m = 0; m < 4; ++m) {
+        for (const MxElement* direction : ChildrenOf(MeasureOf(*root, 0, m), MxKind::kDirection)) {
+            const MxElement* sound = direction->GetChild(MxKind::kSound);
+            ASSERT_NE(sound, nullptr);
+            for (const char* name : {"tocoda", "coda"}) {
+                if (sound->HasAttribute(name))
+                    sounds << QStringLiteral("%1:%2=%3")
+                                  .arg(m + 1)
+                                  .arg(QLatin1String(name), sound->GetAttribute(name));
+            }
+        }
+    }
+    EXPECT_EQ(sounds.join(QLatin1Char(' ')).toStdString(), "1:tocoda=3 3:coda=3 4:tocoda=");
 }
 
 TEST_F(MusicXmlExportMarks, ColumnMarksGoWhereEveryReaderFindsThemOnce)

@@ -472,6 +472,36 @@ TEST_F(MusicXmlExport, AClefChangeInsideABarStandsBetweenItsNotes)
     EXPECT_EQ(MeasureOf(*root, 0, 1)->Find(MxKind::kClef), nullptr);
 }
 
+TEST_F(MusicXmlExport, AClefIsWrittenAsItPlacesTheHeadsAndHiddenWhereTheStaffDrawsNone)
+{
+    const struct
+    {
+        int clefType;
+        const char* sign;
+        const char* line;
+        const char* printObject;
+    } cases[] = {
+        // Treble and alto; the combined clefs in alto and tenor position; none, and a number staff's.
+        {1, "G", "2", ""}, {5, "C", "3", ""},   {7, "C", "3", ""},
+        {8, "C", "4", ""}, {0, "G", "2", "no"}, {16, "G", "2", "no"},
+    };
+    const QByteArray note = "<note><pitch><step>A</step><octave>4</octave></pitch><duration>8</duration>"
+                            "<type>whole</type></note>";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clefType);
+        auto score = ImportedXml(Score(FirstMeasure("", note)));
+        score->GetStaffAt(0)->GetBarAt(0)->SetClefType(c.clefType);
+        auto root = Exported(score.get());
+        const MxElement* clef = MeasureOf(*root, 0, 0)->Find(MxKind::kClef);
+        ASSERT_NE(clef, nullptr);
+        EXPECT_EQ(Path(clef, {MxKind::kSign}), QLatin1String(c.sign));
+        EXPECT_EQ(Path(clef, {MxKind::kLine}), QLatin1String(c.line));
+        EXPECT_EQ(clef->GetAttribute("print-object"), QLatin1String(c.printObject));
+        const MxElement* note = MeasureOf(*root, 0, 0)->GetChild(MxKind::kNote);
+        EXPECT_EQ(Path(note, {MxKind::kPitch, MxKind::kStep}), QStringLiteral("A"));
+    }
+}
+
 TEST_F(MusicXmlExport, AnUpbeatIsBarZeroMarkedImplicitInTheMeterOfTheBarsAfterIt)
 {
     const QByteArray quarter = "<note><pitch><step>C</step><octave>4</octave></pitch><duration>2</"
@@ -702,6 +732,63 @@ TEST_F(MusicXmlExport, AMultipleRestStandsForItsBarsAndTheNumbersCountOn)
     }
     EXPECT_EQ(MeasureOf(*root, 0, 6)->GetAttribute("number"), QStringLiteral("7"));
     EXPECT_FALSE(ChildrenOf(MeasureOf(*root, 0, 6), MxKind::kNote).empty());
+}
+
+// The bar lines a multiple rest covers are still the bars' own: a repeat that ends with the rest's last
+// bar, or a final bar line there, is written in that bar.
+TEST_F(MusicXmlExport, ARepeatEndingWithAMultipleRestIsKept)
+{
+    QByteArray part = "<part id=\"P1\">";
+    for (int m = 1; m <= 8; ++m) {
+        part += "<measure number=\"" + QByteArray::number(m) + "\">";
+        if (m == 1)
+            part += "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></"
+                    "time></attributes>";
+        if (m == 3)
+            part +=
+                "<attributes><measure-style><multiple-rest>4</multiple-rest></measure-style></attributes>";
+        part += "<note><rest measure=\"yes\"/><duration>4</duration></note>";
+        if (m == 6)
+            part += "<barline location=\"right\"><bar-style>light-heavy</bar-style><repeat "
+                    "direction=\"backward\"/></barline>";
+        part += "</measure>";
+    }
+    auto score = ImportedXml(Score(part + "</part>"));
+    ASSERT_EQ(score->GetStaffAt(0)->GetBarAt(5)->GetEndBarLineKind(), 3);
+    auto root = Exported(score.get());
+    const MxElement* last = MeasureOf(*root, 0, 5);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(KindsOf(last), QStringList({"note", "barline"}));
+    EXPECT_EQ(Path(last, {MxKind::kBarline, MxKind::kBarStyle}), QStringLiteral("light-heavy"));
+    const MxElement* repeat = last->Find(MxKind::kRepeat);
+    ASSERT_NE(repeat, nullptr);
+    EXPECT_EQ(repeat->GetAttribute("direction"), QStringLiteral("backward"));
+    // The bars before it inside the rest have none.
+    EXPECT_EQ(KindsOf(MeasureOf(*root, 0, 4)), QStringList({"note"}));
+}
+
+// An ending drawn on into the next ending's first bar stops before it: each is closed once.
+TEST_F(MusicXmlExport, AnEndingRunningIntoTheNextStopsWhereTheNextStarts)
+{
+    auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 5);
+    CScStaff* staff = score->GetStaffAt(0);
+    for (int b : {1, 2}) {
+        auto* ending = new CScEndingMsg(staff->GetBarAt(b));
+        ending->SetLabel(QStringLiteral("%1.").arg(b));
+        ending->SetInterBarNum(b == 1 ? 2 : 0);
+        staff->GetBarAt(b)->AddSubObject(ending);
+    }
+    auto root = Exported(score.get());
+    QStringList found;
+    for (int m = 0; m < 5; ++m) {
+        for (const MxElement* barline : ChildrenOf(MeasureOf(*root, 0, m), MxKind::kBarline)) {
+            if (const MxElement* end = barline->GetChild(MxKind::kEnding))
+                found << QStringLiteral("%1:%2 %3")
+                             .arg(m + 1)
+                             .arg(end->GetAttribute("number"), end->GetAttribute("type"));
+        }
+    }
+    EXPECT_EQ(found.join(" | ").toStdString(), "2:1 start | 2:1 stop | 3:2 start | 3:2 stop");
 }
 
 TEST_F(MusicXmlExport, BarLinesRepeatsAndEndingsAreWrittenWhereTheBarsAskForThem)

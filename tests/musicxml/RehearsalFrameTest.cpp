@@ -76,4 +76,36 @@ TEST_F(RehearsalFrameTest, TheEnclosureAndFontComeInAndGoOutAgain)
     }
 }
 
+TEST_F(RehearsalFrameTest, EveryStyleOfTheMarksFontIsWritten)
+{
+    const struct
+    {
+        int style; // bold 1, italic 2, underline 4
+        const char* weight;
+        const char* fontStyle;
+        const char* underline;
+    } rows[] = {{0, "normal", "", ""},  {1, "bold", "", ""},       {2, "normal", "italic", ""},
+                {4, "normal", "", "1"}, {3, "bold", "italic", ""}, {7, "bold", "italic", "1"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.style);
+        auto score =
+            ImportedWith("<rehearsal font-family=\"Liberation Serif\" font-size=\"16\">C</rehearsal>");
+        CScRehearsalMark* mark = FirstMark(score.get());
+        ASSERT_NE(mark, nullptr);
+        CMFont font = mark->GetFont();
+        font.SetStyle(row.style);
+        mark->SetFont(font);
+        std::unique_ptr<MxElement> direction = MxExport::RehearsalDirection(*mark);
+        ASSERT_NE(direction, nullptr);
+        const MxElement* written = direction->Find(MxKind::kRehearsal);
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(written->GetAttribute("font-weight"), QLatin1String(row.weight));
+        EXPECT_EQ(written->GetAttribute("font-style"), QLatin1String(row.fontStyle));
+        EXPECT_EQ(written->GetAttribute("underline"), QLatin1String(row.underline));
+        CMusicXML3 writer(score.get());
+        std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
+        EXPECT_TRUE(IsSchemaValid(MxWriter::ToBytes(*root)));
+    }
+}
+
 } // namespace
