@@ -230,10 +230,13 @@ void CFrameView::SetLayoutBreak(int commandId)
     }
     CMString name = LoadTableString(kCommonNames, nameEntry);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("SeLM"), score, &name, true);
-    score->SetLayoutMarkAtBar(barNo, kind, true);
+    // Refused on the first bar and in the last system; a bar that has the break already keeps it.
+    const bool set =
+        (!column || column->GetLayoutMarkKind() != kind) && score->SetLayoutMarkAtBar(barNo, kind, true);
     if (opened)
         CScActionProcess::EndProcess(true, score, nullptr, false);
-    FrameCommandHost::Get()->SetChanged();
+    if (set)
+        FrameCommandHost::Get()->SetChanged();
     if (m_pView)
         m_pView->RefreshScoreViews(false);
 }

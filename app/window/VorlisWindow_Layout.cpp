@@ -66,6 +66,14 @@ void VorlisWindow::SwitchLayout(bool bNotation)
     for (QAction* pAction :
          {m_ui.actionAppend_Score, m_ui.actionManage_Parts, m_ui.actionInsert_Ossia, m_ui.actionDelete_Ossia})
         pAction->setVisible(false);
+    // The score stacked over its page is the scan layout's way of reading one against the other; the notation
+    // layout shows the original beside the score. Only the panes' arrangement changes, not the project.
+    if (bNotation && m_ui.splitter_scoreview->orientation() == Qt::Vertical) {
+        const bool bSaved = IsSaved();
+        cmd_ChangeLayout();
+        SetSaved(bSaved);
+        ChangeTitleIfWereChanges();
+    }
     m_ui.scrollArea->setHorizontalScrollBarPolicy(bNotation ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     m_ui.scrollArea->showToolbar(bNotation);
     m_ui.actionScore->setEnabled(!bNotation);

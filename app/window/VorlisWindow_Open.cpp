@@ -381,6 +381,9 @@ bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
     if (FirstTempoMark(pScore) != pTempoBefore)
         setChanged();
     pScore->UpdateBarNumberMsgs();
+    // A page left with nothing on it would open as a blank sheet among the music; one the user asked to keep
+    // empty stays. Part of reading the file, so neither a change to save nor a step to undo.
+    pScore->DeleteEmptyPages();
     UnifyPageSizes();
     pScore->RemoveEmptyTexts();
     ShowOpenedScoreAsWritten();

@@ -31,7 +31,6 @@ void Respell(unsigned char mode, int nameEntry)
     CScScore* score = WorkingScore();
     if (!frame || !score)
         return;
-    VorlisWindow::setChanged();
     CScEdit* edit = score->GetEdit();
     auto* head =
         edit && edit->IsNoteEditTarget() ? qobject_cast<CScNoteHead*>(edit->GetEditTarget()) : nullptr;
@@ -61,12 +60,13 @@ void Respell(unsigned char mode, int nameEntry)
 
 } // namespace
 
+// The voice, beam, respelling and chord commands leave marking the project changed to the undo step they
+// record: with nothing selected, or nothing to move, regroup or respell, the project stays as saved.
 void VorlisWindow::OnCmd_MoveToVoice(int inCommandID)
 {
     CFrameView* frame = Frame();
     if (!frame || !WorkingScore())
         return;
-    setChanged();
     // "_MV1" to "_MV8"; another id moves nothing.
     frame->OnCmd_MoveVoice(inCommandID);
 }
@@ -81,28 +81,24 @@ void VorlisWindow::OnCmd_VoicePane(int nVoice)
 
 void VorlisWindow::OnCmd_BeamSub(int inCommandID)
 {
-    setChanged();
     if (CFrameView* frame = Frame())
         frame->OnCmd_BeamSub(inCommandID);
 }
 
 void VorlisWindow::OnCmd_BeamTremolo(int inCommandID)
 {
-    // The command's step marks the project changed; a chord with no selected partner makes none.
     if (CFrameView* frame = Frame())
         frame->OnCmd_BeamTremolo(inCommandID);
 }
 
 void VorlisWindow::OnCmd_BeamDiv()
 {
-    setChanged();
     if (CFrameView* frame = Frame())
         frame->OnCmd_BeamDiv();
 }
 
 void VorlisWindow::OnCmd_BeamBeat()
 {
-    setChanged();
     if (CFrameView* frame = Frame())
         frame->OnCmd_BeamBeat();
 }
@@ -112,7 +108,6 @@ void VorlisWindow::OnCmd_BeamGroup()
     CScScore* score = WorkingScore();
     if (!score || !score->GetSelect())
         return;
-    setChanged();
     CMString name = ActionName(75);
     if (!CScActionProcess::StartProcess(MakeActionCode("MBea"), score, &name, true))
         return;
@@ -136,7 +131,6 @@ void VorlisWindow::OnCmd_FlatToSharp()
 
 void VorlisWindow::OnCmd_SplitFromChord()
 {
-    setChanged();
     if (CFrameView* frame = Frame())
         frame->OnCmd_SplitFromChord();
 }

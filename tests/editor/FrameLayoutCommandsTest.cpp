@@ -345,6 +345,48 @@ TEST_F(FrameLayoutCommandsTest, ABreakIsSetAtTheCaretButNotWhileAnythingIsSelect
     EXPECT_EQ(History()->GetPosition(), stepsBefore + 1);
 }
 
+// A break the bar already has, one on the first bar and one in the last system are refused: the score, its
+// history and the project's saved state stay as they were.
+TEST_F(FrameLayoutCommandsTest, ABreakThatCannotChangeTheLayoutLeavesNoStepAndNoChange)
+{
+    PutCaretOn(3);
+    frame->SystemBreak();
+    ASSERT_EQ(score->GetPartList()->GetGuideBarAt(3)->GetLayoutMarkKind(), 1);
+    PutCaretOn(9);
+    frame->PageBreak();
+    ASSERT_EQ(score->GetPartList()->GetGuideBarAt(9)->GetLayoutMarkKind(), 2);
+
+    struct Case
+    {
+        const char* what;
+        int bar;
+        bool pageBreak;
+    };
+    const Case cases[] = {
+        {"a system break again", 3, false},
+        {"a page break again", 9, true},
+        {"the first bar", 0, false},
+        {"the last system", 14, true},
+    };
+    for (const Case& c : cases) {
+        PutCaretOn(c.bar);
+        const int stepsBefore = History()->GetActionCount();
+        const int positionBefore = History()->GetPosition();
+        const int changedBefore = host.changed;
+        const std::vector<int> countsBefore = SystemBarCounts(score.get());
+        if (c.pageBreak)
+            frame->PageBreak();
+        else
+            frame->SystemBreak();
+        EXPECT_EQ(History()->GetActionCount(), stepsBefore) << c.what;
+        EXPECT_EQ(History()->GetPosition(), positionBefore) << c.what;
+        EXPECT_EQ(host.changed, changedBefore) << c.what;
+        EXPECT_EQ(SystemBarCounts(score.get()), countsBefore) << c.what;
+    }
+    EXPECT_EQ(score->GetPartList()->GetGuideBarAt(0)->GetLayoutMarkKind(), 0);
+    EXPECT_EQ(score->GetPartList()->GetGuideBarAt(14)->GetLayoutMarkKind(), 0);
+}
+
 TEST_F(FrameLayoutCommandsTest, MoreSystemsPerPageTakesTheNextSystemUpAsOneUndoStep)
 {
     PutCaretOn(2);

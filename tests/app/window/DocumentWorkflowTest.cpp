@@ -34,6 +34,7 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
@@ -429,6 +430,34 @@ TEST_F(DocumentWorkflowTest, BackupsAndProjectsOfTheWorkingFolderStayOutOfTheRec
     QDir::setCurrent(here);
     EXPECT_TRUE(bOpened);
     EXPECT_TRUE(Recent("recentScoreProjectList").isEmpty());
+}
+
+// A page left with nothing on it in a saved notation project (a page the user asked to keep empty aside) does not
+// come back as a blank sheet among the music.
+TEST_F(DocumentWorkflowTest, AnOpenedNotationProjectLosesItsPagesWithNothingOnThem)
+{
+    int nSaved = 0;
+    const QString path = WriteProject(QStringLiteral("blank-pages.ctnf"), {}, 3, [&nSaved](CScScore* pScore) {
+        CScPage* pFirst = pScore->GetPage(0);
+        for (int i = 0; i < 2; ++i) {
+            auto* pPage = new CScPage(pScore->GetPageList());
+            pPage->SetWidth(pFirst->GetWidth());
+            pPage->SetHeight(pFirst->GetHeight());
+            pPage->SetUserEmptyPage(i == 1);
+            pScore->AddPage(pPage);
+        }
+        nSaved = pScore->GetPageCount();
+    });
+    ASSERT_TRUE(Window().OpenNotationProject(path, false));
+    CScScore* pScore = CScoreView::GetWorkingScore();
+    ASSERT_NE(pScore, nullptr);
+    EXPECT_EQ(pScore->GetPageCount(), nSaved - 1);
+    EXPECT_TRUE(pScore->GetPage(pScore->GetPageCount() - 1)->IsUserEmptyPage());
+    EXPECT_EQ(pScore->GetBarCount(), 3);
+    // Tidying what the file holds is part of opening it: nothing to save, nothing to undo.
+    EXPECT_TRUE(VorlisWindow::IsSaved());
+    ASSERT_NE(pScore->GetActionManager(), nullptr);
+    EXPECT_FALSE(pScore->GetActionManager()->CanUndo());
 }
 
 // Without a temporary folder of ours no saved project lies in it: it enters the recent list as ever.

@@ -505,6 +505,41 @@ TEST_F(EditCommandsTest, OnlyACommandThatChangedTheScoreMarksTheDocumentChanged)
     }
 }
 
+// The voice, beam, respelling and chord commands change the score only through what is selected: with nothing
+// selected the project stays as saved, and a command that moved notes marks it changed.
+TEST_F(EditCommandsTest, VoiceBeamAndRespellingCommandsMarkTheDocumentOnlyWhenTheyChangedIt)
+{
+    struct Case
+    {
+        const char* action;
+        bool selectTriad;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"actionTo_Voice2", false, false},
+        {"actionGroup_By_16th", false, false},
+        {"actionBeamSeparate", false, false},
+        {"actionGroup_By_Time", false, false},
+        {"actionGroup_All", false, false},
+        {"actionSeparating_from_Chord", false, false},
+        {"actionRespell_as_Enharmonic", false, false},
+        {"actionRespell_Sharp_as_Flat", false, false},
+        {"actionTo_Voice2", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + (c.selectTriad ? " on the triad" : " on nothing"));
+        m_pScore->GetSelect()->ClearSelection(false);
+        if (c.selectTriad)
+            Select({m_pTriad});
+        VorlisWindow::SetSaved(true);
+        const int before = UndoPosition();
+        Trigger(c.action);
+        EXPECT_EQ(!VorlisWindow::IsSaved(), c.changed);
+        EXPECT_EQ(UndoPosition() != before, c.changed);
+    }
+    EXPECT_EQ(m_pTriad->GetVoice(), 2);
+}
+
 TEST_F(EditCommandsTest, ASelectedTextBecomesATitleAndLyricTypesToggle)
 {
     CScTextMsg* text = AddText(Bar(2), QStringLiteral("Sonata"));

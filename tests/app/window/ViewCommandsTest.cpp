@@ -363,6 +363,8 @@ TEST_F(ViewCommandsTest, AnOpenedNotationProjectHasItsPagesUnified)
     auto pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 4);
     while (pScore->GetPageCount() < 2)
         kit::AppendPage(pScore.get());
+    // The second page holds nothing: kept only as a page the user asked for, since an open drops empty ones.
+    pScore->GetPage(1)->SetUserEmptyPage(true);
     const QSize sizes[] = {{2000, 2800}, {2100, 2970}};
     for (int i = 0; i < 2; ++i) {
         pScore->GetPage(i)->SetWidth(sizes[i].width());

@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 
@@ -295,6 +296,28 @@ TEST_F(WindowLayoutTest, TheLayoutMenuIsOfferedInTheNotationLayoutOnly)
         EXPECT_EQ(Ui().actionSub_item->isVisible(), nMode != ApplicationMode::kNotation) << nMode;
     }
     EXPECT_TRUE(Window().menuBar()->actions().contains(Ui().menuLayout->menuAction()));
+}
+
+// The score and its page stacked one over the other belong to the scan layout: the notation layout puts them
+// side by side again, and the project stays as saved as it was.
+TEST_F(WindowLayoutTest, EnteringTheNotationLayoutPutsStackedPanesSideBySide)
+{
+    AttachInScanLayout();
+    QSplitter* pSplitter = Ui().splitter_scoreview;
+    ASSERT_EQ(pSplitter->orientation(), Qt::Horizontal);
+    Window().cmd_ChangeLayout();
+    ASSERT_EQ(pSplitter->orientation(), Qt::Vertical);
+    VorlisWindow::SetSaved(true);
+
+    Window().SetAppMode(ApplicationMode::kNotation);
+    Settle();
+    EXPECT_EQ(pSplitter->orientation(), Qt::Horizontal);
+    EXPECT_TRUE(VorlisWindow::IsSaved());
+
+    // Side by side already, the switch leaves the arrangement alone.
+    Window().SetAppMode(ApplicationMode::kScan);
+    Window().SetAppMode(ApplicationMode::kNotation);
+    EXPECT_EQ(pSplitter->orientation(), Qt::Horizontal);
 }
 
 TEST_F(WindowLayoutTest, TheStartsQuestionsComeOneAtATimeAndTheIntroductionWaitsForThem)
