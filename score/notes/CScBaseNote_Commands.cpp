@@ -115,11 +115,14 @@ int CScBaseNote::SetAttribute(int code, int value, void* data)
         if (!bar || !data || !IsFirstSelectedInBar())
             return 0;
         // The bar's selected notes take the value; the record tells the caller the bar changed.
+        // The dot mode carries the first selected note's value only to be complete: each note keeps its own.
+        constexpr unsigned char kDotsOnly = 2;
+        const bool dotsOnly = RecordByte(data, 0) == kDotsOnly;
         const auto type = RecordByte(data, 1);
         const auto dots = static_cast<unsigned char>(RecordInt(data, 4));
         bool changed = false;
         for (CScBaseNote* note : SelectedNotesOfBar(bar))
-            changed = note->ChangeDuration(type, dots, false) != 0 || changed;
+            changed = note->ChangeDuration(dotsOnly ? note->GetNoteType() : type, dots, false) != 0 || changed;
         if (changed)
             static_cast<unsigned char*>(data)[8] = 1;
         return 0;
@@ -190,6 +193,9 @@ int CScBaseNote::SetAttribute(int code, int value, void* data)
             const CMPoint end = tuplet->GetEndOffset();
             tuplet->SetStartOffset(start.x(), start.y() * newSize / oldSize);
             tuplet->SetEndOffset(end.x(), end.y() * newSize / oldSize);
+            // The bracket's hooks and its number stand off the notes by staff units too.
+            tuplet->SetHeight(static_cast<short>(tuplet->GetHeight() * newSize / oldSize));
+            tuplet->SetTextPosY(static_cast<short>(tuplet->GetTextPosY() * newSize / oldSize));
         }
         for (CScNoteMarkMsg* mark : GetNoteMarks())
             mark->SetAttribute(code, 0, data);

@@ -2,6 +2,7 @@
 
 #include "score/core/KindCode.h"
 #include "score/notes/CScRest.h"
+#include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadVoice.h"
 
@@ -72,6 +73,27 @@ TEST_P(NoteCommandsTest, NoteValueCommandActsOncePerBar)
     EXPECT_EQ(first.changed, 1);
     for (CScStem* chord : chords)
         EXPECT_EQ(chord->GetNoteType(), 4);
+}
+
+// The dot button sends the first selected note's value with the dot mode: every selected note keeps its own
+// value and takes the dots, in each bar.
+TEST_P(NoteCommandsTest, TheDotModeGivesEverySelectedNoteTheDotsAndKeepsItsValue)
+{
+    const QVector<CScStem*> chords = {Chord(Bar(0), 0, 3, 1), Chord(Bar(0), 960, 4, 1), Chord(Bar(1), 0, 2, 1)};
+    for (CScStem* chord : chords)
+        chord->SetFlag(CScObject::kFlagSelected, true, false);
+    ScDurationRecord::NoteValue record;
+    record.given = 2;
+    record.type = chords[0]->GetNoteType();
+    record.dots = 1;
+    for (CScStem* chord : chords)
+        chord->SetAttribute(MakeActionCode("CLDu"), 0, &record);
+    EXPECT_EQ(record.changed, 1);
+    const int types[] = {3, 4, 2};
+    for (int i = 0; i < chords.size(); ++i) {
+        EXPECT_EQ(chords[i]->GetNoteType(), types[i]) << i;
+        EXPECT_EQ(chords[i]->GetDotCount(), 1) << i;
+    }
 }
 
 TEST_P(NoteCommandsTest, DeletingTheOnlyChordOfAVoiceInAFullBarLeavesRests)

@@ -6,6 +6,7 @@
 #include "score/connectors/CScTie.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/CScActionManager.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spacing/CScGuideBar.h"
 
@@ -251,6 +252,33 @@ TEST_F(NoteDurationTest, NoteValueNamesFromTheMessageTable)
     EXPECT_TRUE(QString(name).isEmpty());
     GetNoteValueName(&name, -1);
     EXPECT_TRUE(QString(name).isEmpty());
+}
+
+TEST_F(NoteDurationTest, AMarkStandsAgainWhenANoteGainsOrLosesItsStem)
+{
+    // High on the staff a stemmed note points its stem down and a staccato goes above it; a whole note has
+    // no stem, and the staccato goes below. A change across that line places the mark as a fresh one is.
+    struct Case
+    {
+        unsigned char from;
+        unsigned char to;
+    };
+    const Case cases[] = {{1, 2}, {2, 1}, {0, 3}};
+    for (const Case& c : cases) {
+        CScStem* changed = AddChord(Bar(0), 0, c.from, {44});
+        CScNoteMarkMsg* mark = changed->ToggleNoteMark(31, false, 0);
+        ASSERT_NE(mark, nullptr);
+        const int before = mark->GetPosY();
+        CScStem* fresh = AddChord(Bar(1), 0, c.to, {44});
+        CScNoteMarkMsg* expected = fresh->ToggleNoteMark(31, false, 0);
+        ASSERT_NE(expected, nullptr);
+        ASSERT_NE(before, expected->GetPosY()) << int(c.from) << " to " << int(c.to);
+        ASSERT_EQ(changed->ChangeDuration(c.to, 0, true), 1);
+        EXPECT_EQ(mark->GetPosY(), expected->GetPosY()) << int(c.from) << " to " << int(c.to);
+        EXPECT_EQ(changed->GetNoteMarks(), (QVector<CScNoteMarkMsg*>{mark}));
+        changed->Delete(false);
+        fresh->Delete(false);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, NoteDurationModesTest,

@@ -164,12 +164,17 @@ TEST_P(NoteMovesTest, StaffSizeChangeScalesTheTupletsTheNoteStarts)
     CommandSpyTuplet* tuplet = Tuplet(first, last);
     tuplet->SetStartOffset(10, 40);
     tuplet->SetEndOffset(20, -20);
+    tuplet->SetHeight(-60);
+    tuplet->SetTextPosY(40);
     int sizes = 100075;
     last->SetAttribute(MakeActionCode("ChSS"), 0, &sizes); // not its first note
     EXPECT_EQ(tuplet->GetStartOffset(), CMPoint(10, 40));
+    EXPECT_EQ(tuplet->GetHeight(), -60);
     first->SetAttribute(MakeActionCode("ChSS"), 0, &sizes);
     EXPECT_EQ(tuplet->GetStartOffset(), CMPoint(10, 30));
     EXPECT_EQ(tuplet->GetEndOffset(), CMPoint(20, -15));
+    EXPECT_EQ(tuplet->GetHeight(), -45);
+    EXPECT_EQ(tuplet->GetTextPosY(), 30);
     // Without an old size there is no ratio: nothing changes (and nothing divides by 0).
     int noOldSize = 75;
     first->SetAttribute(MakeActionCode("ChSS"), 0, &noOldSize);
