@@ -599,13 +599,17 @@ TEST_F(ClassSymbolsTest, PerformanceAndJumpWords)
         bool performance;
         bool jump;
     };
-    const Case cases[] = {
-        {"Allegro", true, false},     {"ALLEGRO", true, false},     {"Allegretto", false, false},
-        {"Allregretto", true, false}, {"and", true, false},         {"hand", false, false},
-        {"second", false, false},     {"Con moto", true, false},    {"sometimes", false, false},
-        {"a tempo", true, false},     {"poco a poco", true, false}, {"cresc.", true, false},
-        {"To Coda", true, true},      {"Codas", true, false},       {"Segno", false, true},
-        {"D.C.", false, false},       {"D.C.al Fine", false, true}, {"", false, false}};
+    // Short words count whole ("hand" is none), but the tempo words that begin with "and" stay ones.
+    const Case cases[] = {{"Allegro", true, false},     {"ALLEGRO", true, false},
+                          {"Allegretto", false, false}, {"Allregretto", true, false},
+                          {"and", true, false},         {"hand", false, false},
+                          {"second", false, false},     {"Con moto", true, false},
+                          {"sometimes", false, false},  {"a tempo", true, false},
+                          {"poco a poco", true, false}, {"cresc.", true, false},
+                          {"To Coda", true, true},      {"Codas", true, false},
+                          {"Segno", false, true},       {"D.C.", false, false},
+                          {"D.C.al Fine", false, true}, {"", false, false},
+                          {"Andante", true, false},     {"andante con moto", true, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(CLoadSem::IsTempoOrExpressionText(QString::fromLatin1(c.text)), c.performance) << c.text;
         EXPECT_EQ(CLoadSem::IsJumpText(QString::fromLatin1(c.text)), c.jump) << c.text;
