@@ -180,6 +180,14 @@ TEST_F(ClassSymbolsTest, ChordPiecesFarFromTheStaffOrUnderThePagesLastStaffMakeN
     EXPECT_FALSE(builder->LoadChordSymbol(296, bar, CMPoint(relative.x(), -s - 1)));
     EXPECT_TRUE(builder->LoadChordSymbol(296, bar, CMPoint(relative.x(), -s)));
     EXPECT_FALSE(builder->LoadChordSymbol(296, bar, CMPoint(relative.x(), 10)));
+    // Under the last staff of a system that another system follows on the page: the chord stays in the bar
+    // above it, not moved to the next system.
+    BuildPage(2);
+    CScBar* upper = BarAt(CMPoint(250, 80), &relative);
+    ASSERT_NE(upper, nullptr);
+    ASSERT_TRUE(builder->LoadChordSymbol(296, upper, CMPoint(relative.x(), 10)));
+    ASSERT_EQ(Objects<CScChordSymbolMsg>(upper).size(), 1);
+    EXPECT_EQ(Objects<CScChordSymbolMsg>(upper)[0]->GetPosY(), 10);
     // With chord recognition off the classes make nothing.
     kit::PrivateSettingsStore store;
     QSettings().setValue(QStringLiteral("PreferenceRecognizeChords"), 0);
