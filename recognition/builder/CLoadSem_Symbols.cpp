@@ -508,10 +508,11 @@ QString CLoadSem::CleanVoltaLabel(const QString& text)
             c == QLatin1Char(' ') || c == QLatin1Char(';') || c == QLatin1Char(':')) {
             cleaned += c;
         } else if (c == QLatin1Char('i') || c == QLatin1Char('I') || c == QLatin1Char('l')) {
-            // A stroke read as a letter is a one where it stands apart from other letters.
+            // A stroke read as a letter is a one where it stands apart from other letters: beside a
+            // separator, or alone in the text (an ending printed "1" without its stop).
             const bool before = i > 0 && IsSeparator(text.at(i - 1));
             const bool after = i + 1 < text.size() && IsSeparator(text.at(i + 1));
-            if (before || after)
+            if (before || after || text.size() == 1)
                 cleaned += QLatin1Char('1');
         }
     }

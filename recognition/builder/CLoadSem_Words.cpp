@@ -17,13 +17,14 @@ namespace {
 
 // Performance words. Short words that also occur inside ordinary lyrics ("and" in "hand", "Con" in
 // "second", "time" in "sometimes", "tempo", "poco") count only as whole words; the others are found inside
-// longer words, where they are the stem of the direction ("cresc." in "decresc.").
+// longer words, where they are the stem of the direction ("cresc." in "decresc."). "Andante", which the
+// whole "and" no longer finds, is named for itself.
 const char* const kPerformancePatterns[] = {
-    "accel\\.",    "Acciaccato", "ad lib\\.", "Allegro",    "Allregretto", "Alt\\.", "Andantino", "Coda",
-    "\\bCon\\b",   "con ped\\.", "cresc\\.",  "decresc\\.", "dim\\.",      "dolce",  "express",   "Fast",
-    "gliss\\.",    "Largando",   "Largo",     "legato",     "loco",        "molto",  "pedal",     "ped\\.",
-    "\\bpoco\\b",  "rall\\.",    "rit\\.",    "ROTA",       "sempre",      "Slowly", "simile",    "stacc\\.",
-    "\\btempo\\b", "\\btime\\b", "Waltz",     "Repeat",     "\\band\\b",   "Fade",
+    "accel\\.", "Acciaccato",  "ad lib\\.",  "Allegro",  "Allregretto", "Alt\\.",    "Andante", "Andantino",
+    "Coda",     "\\bCon\\b",   "con ped\\.", "cresc\\.", "decresc\\.",  "dim\\.",    "dolce",   "express",
+    "Fast",     "gliss\\.",    "Largando",   "Largo",    "legato",      "loco",      "molto",   "pedal",
+    "ped\\.",   "\\bpoco\\b",  "rall\\.",    "rit\\.",   "ROTA",        "sempre",    "Slowly",  "simile",
+    "stacc\\.", "\\btempo\\b", "\\btime\\b", "Waltz",    "Repeat",      "\\band\\b", "Fade",
 };
 
 const char* const kJumpPatterns[] = {"\\bCoda\\b", "\\bD\\.C\\.\\b", "\\bD\\.S\\.\\b", "\\bSegno\\b"};

@@ -180,6 +180,14 @@ TEST_F(ClassSymbolsTest, ChordPiecesFarFromTheStaffOrUnderThePagesLastStaffMakeN
     EXPECT_FALSE(builder->LoadChordSymbol(296, bar, CMPoint(relative.x(), -s - 1)));
     EXPECT_TRUE(builder->LoadChordSymbol(296, bar, CMPoint(relative.x(), -s)));
     EXPECT_FALSE(builder->LoadChordSymbol(296, bar, CMPoint(relative.x(), 10)));
+    // Under the last staff of a system that another system follows on the page: the chord stays in the bar
+    // above it, not moved to the next system.
+    BuildPage(2);
+    CScBar* upper = BarAt(CMPoint(250, 80), &relative);
+    ASSERT_NE(upper, nullptr);
+    ASSERT_TRUE(builder->LoadChordSymbol(296, upper, CMPoint(relative.x(), 10)));
+    ASSERT_EQ(Objects<CScChordSymbolMsg>(upper).size(), 1);
+    EXPECT_EQ(Objects<CScChordSymbolMsg>(upper)[0]->GetPosY(), 10);
     // With chord recognition off the classes make nothing.
     kit::PrivateSettingsStore store;
     QSettings().setValue(QStringLiteral("PreferenceRecognizeChords"), 0);
@@ -599,13 +607,17 @@ TEST_F(ClassSymbolsTest, PerformanceAndJumpWords)
         bool performance;
         bool jump;
     };
-    const Case cases[] = {
-        {"Allegro", true, false},     {"ALLEGRO", true, false},     {"Allegretto", false, false},
-        {"Allregretto", true, false}, {"and", true, false},         {"hand", false, false},
-        {"second", false, false},     {"Con moto", true, false},    {"sometimes", false, false},
-        {"a tempo", true, false},     {"poco a poco", true, false}, {"cresc.", true, false},
-        {"To Coda", true, true},      {"Codas", true, false},       {"Segno", false, true},
-        {"D.C.", false, false},       {"D.C.al Fine", false, true}, {"", false, false}};
+    // Short words count whole ("hand" is none), but the tempo words that begin with "and" stay ones.
+    const Case cases[] = {{"Allegro", true, false},     {"ALLEGRO", true, false},
+                          {"Allegretto", false, false}, {"Allregretto", true, false},
+                          {"and", true, false},         {"hand", false, false},
+                          {"second", false, false},     {"Con moto", true, false},
+                          {"sometimes", false, false},  {"a tempo", true, false},
+                          {"poco a poco", true, false}, {"cresc.", true, false},
+                          {"To Coda", true, true},      {"Codas", true, false},
+                          {"Segno", false, true},       {"D.C.", false, false},
+                          {"D.C.al Fine", false, true}, {"", false, false},
+                          {"Andante", true, false},     {"andante con moto", true, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(CLoadSem::IsTempoOrExpressionText(QString::fromLatin1(c.text)), c.performance) << c.text;
         EXPECT_EQ(CLoadSem::IsJumpText(QString::fromLatin1(c.text)), c.jump) << c.text;

@@ -293,11 +293,9 @@ TEST_F(PiecesTest, VoltaPiecesReadTheirEndingNumbersFromTheEngineWords)
         const char* label;
         int mask;
     };
-    const Case cases[] = {{{"1, 2"}, true, "1,2.", 3},
-                          {{"1", "2"}, true, "12.", 2048},
-                          {{"l."}, true, "1.", 1},
-                          {{"Il"}, false, "", 0},
-                          {{"33"}, false, "", 0}};
+    const Case cases[] = {{{"1, 2"}, true, "1,2.", 3}, {{"1", "2"}, true, "12.", 2048},
+                          {{"l."}, true, "1.", 1},     {{"l"}, true, "1.", 1},
+                          {{"Il"}, false, "", 0},      {{"33"}, false, "", 0}};
     for (const Case& c : cases) {
         score = std::make_unique<CScScore>();
         SemPageServices services;
