@@ -395,14 +395,19 @@ void MxMeasureSymbols::ImportPedal(const MxElement& pedal)
 {
     // The staff the direction names within its own part: a one-staff part's pedal stays in that staff.
     CScBar* bar = BarOfStaff(DirectionStaff(), m_nBar);
-    if (!bar)
+    const QString type = pedal.GetAttribute("type");
+    // A change lifts the pedal and takes it again, as a pedal mark does where the pedal is down already: it
+    // stays down after the change. A line's continuation after a break only draws on: it neither lifts nor
+    // presses, and a release there would cut off the notes the pedal holds.
+    const bool down = type == QLatin1String("start") || type == QLatin1String("change") ||
+                      type == QLatin1String("resume");
+    if (!bar || type == QLatin1String("continue"))
         return;
     auto* mark = new CScSingleMarkMsg(bar);
     mark->SetTimePosition(std::max(m_nTime + OffsetTicks(getDirectionOffset()), 0));
     mark->SetPosY(100);
     mark->SetVisible(true);
-    mark->SetKind(pedal.GetAttribute("type") == QLatin1String("start") ? CScSingleMarkMsg::kPedalStart
-                                                                        : CScSingleMarkMsg::kPedalRelease);
+    mark->SetKind(down ? CScSingleMarkMsg::kPedalStart : CScSingleMarkMsg::kPedalRelease);
     bar->AddSubObject(mark);
 }
 

@@ -366,17 +366,55 @@ TEST_F(MusicXmlDirections, PedalsStayInTheirPartAndRehearsalsAreTrimmed)
     ASSERT_EQ(stop.size(), 1u);
     EXPECT_EQ(stop[0]->GetKind(), 2);
     EXPECT_EQ(stop[0]->GetTimePosition(), quarter);
-    // The second part's change goes to its lower staff, the one it names.
+    // The second part's change goes to its lower staff, the one it names, and leaves the pedal down.
     EXPECT_TRUE(ObjectsIn<CScSingleMarkMsg>(BarOf(score.get(), 1, 0)).empty());
     std::vector<CScSingleMarkMsg*> change = ObjectsIn<CScSingleMarkMsg>(BarOf(score.get(), 2, 0));
     ASSERT_EQ(change.size(), 1u);
-    EXPECT_EQ(change[0]->GetKind(), 2);
+    EXPECT_EQ(change[0]->GetKind(), CScSingleMarkMsg::kPedalStart);
     EXPECT_EQ(change[0]->GetTimePosition(), quarter);
 
     std::vector<CScRehearsalMark*> marks = ObjectsIn<CScRehearsalMark>(ColumnOf(score.get(), 0));
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0]->GetText(), QStringLiteral("B"));
     EXPECT_TRUE(ObjectsIn<CScRehearsalMark>(ColumnOf(score.get(), 1)).empty());
+}
+
+// Each pedal type of a file leaves the pedal as the file means it: a change takes it again at once, so it
+// stays down; a continued line after a break neither lifts nor presses it.
+TEST_F(MusicXmlDirections, PedalTypesLeaveThePedalWhereTheFileMeansIt)
+{
+    const char* types[] = {"start", "change", "continue", "stop", "resume", "discontinue"};
+    QByteArray measure;
+    for (const char* type : types)
+        measure += QByteArray("<direction placement=\"below\"><direction-type><pedal type=\"") + type +
+                   "\"/></direction-type></direction><note><pitch><step>C</step><octave>4</octave></pitch>"
+                   "<duration>1</duration><type>quarter</type></note>";
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>P"
+        "</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1"
+        "</divisions><time><beats>6</beats><beat-type>4</beat-type></time></attributes>" +
+        measure + "</measure></part></score-partwise>";
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("pedals.xml"))) << reader.GetErrorText().toStdString();
+    const int quarter = score->GetQuarterTicks();
+    const struct
+    {
+        int time;
+        int kind;
+    } expected[] = {
+        {0, CScSingleMarkMsg::kPedalStart},
+        {quarter, CScSingleMarkMsg::kPedalStart},
+        {3 * quarter, CScSingleMarkMsg::kPedalRelease},
+        {4 * quarter, CScSingleMarkMsg::kPedalStart},
+        {5 * quarter, CScSingleMarkMsg::kPedalRelease},
+    };
+    std::vector<CScSingleMarkMsg*> marks = ObjectsIn<CScSingleMarkMsg>(BarOf(score.get(), 0, 0));
+    ASSERT_EQ(marks.size(), std::size(expected));
+    for (size_t i = 0; i < marks.size(); ++i) {
+        EXPECT_EQ(marks[i]->GetTimePosition(), expected[i].time) << i;
+        EXPECT_EQ(marks[i]->GetKind(), expected[i].kind) << i;
+    }
 }
 
 TEST_F(MusicXmlDirections, OctaveShiftsRunFromTheirStartToTheirStop)
