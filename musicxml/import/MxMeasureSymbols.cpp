@@ -281,11 +281,19 @@ void MxMeasureSymbols::ImportMetronome(CScBar* bar)
     const int perMinute = metronome.GetPerMinute();
     if (!fBeats.empty() && perMinute > 0 && !fBeats.front().unit.isEmpty()) {
         const TempoUnit unit = BeatUnitToNoteType(fBeats.front().unit, fBeats.front().dots);
+        // The play value counts quarter notes per minute, whatever note the file counts in.
+        const short playValue = static_cast<short>(QuarterTempoOf(perMinute, unit.thirtySeconds));
+        const int time = std::max(m_nTime + OffsetTicks(getDirectionOffset()), 0);
+        const QString label = metronome.GetLabel();
+        if (MadeByAnotherPart(column, [&](CScObject* object) {
+                auto* other = qobject_cast<CScTempoMsg*>(object);
+                return other && other->GetPlayNoteType() == unit.noteType && other->GetPlayValue() == playValue &&
+                       other->GetTimePosition() == time && QString(other->GetLabel()) == label;
+            }))
+            return;
         auto* mark = new CScTempoMsg(column);
         mark->SetPlayNoteType(static_cast<short>(unit.noteType));
-        // The play value counts quarter notes per minute, whatever note the file counts in.
-        mark->SetPlayValue(static_cast<short>(QuarterTempoOf(perMinute, unit.thirtySeconds)));
-        const int time = std::max(m_nTime + OffsetTicks(getDirectionOffset()), 0);
+        mark->SetPlayValue(playValue);
         mark->SetTimePosition(time);
         const CMString face = FontFace(tempoFont, metronome.getFontName());
         const int size = FontSizeOf(metronome.getFontSize(), tempoFont ? tempoFont->GetSize() : CScTempoMsg::kDefaultFontSize);
@@ -312,6 +320,7 @@ void MxMeasureSymbols::ImportMetronome(CScBar* bar)
         mark->SetTempoValueFontName(face);
         mark->SetTempoValueFontSize(size);
         column->AddSubObject(mark);
+        m_columnMarkParts.insert(mark, m_pPart);
         mark->CreateAliases();
         if (CScObject* alias = mark->FindAliasIn(bar)) {
             alias->SetPosY(y);
@@ -360,6 +369,12 @@ void MxMeasureSymbols::ImportJumpMarks(const MxElement& directionType)
 
 CScCodaMsg* MxMeasureSymbols::AddJumpMark(CScGuideBar* column, short symbolKind, int jumpKind, const QString& label)
 {
+    if (MadeByAnotherPart(column, [&](CScObject* object) {
+            auto* other = qobject_cast<CScCodaMsg*>(object);
+            return other && other->GetSymbolKind() == symbolKind &&
+                   other->GetCodaKind() == static_cast<unsigned char>(jumpKind) && QString(other->GetLabelStr()) == label;
+        }))
+        return nullptr;
     auto* mark = new CScCodaMsg(column);
     if (!getFontName().isEmpty())
         mark->SetFontName(CMString(getFontName()));
@@ -372,6 +387,7 @@ CScCodaMsg* MxMeasureSymbols::AddJumpMark(CScGuideBar* column, short symbolKind,
     mark->SetTop(0);
     mark->SetLabelStr(CMString(label));
     column->AddSubObject(mark);
+    m_columnMarkParts.insert(mark, m_pPart);
     mark->CreateAliases();
     // Signs mark the place they stand at; the layout decides where that is.
     const bool sign = jumpKind == CScCodaMsg::kSegno || jumpKind == CScCodaMsg::kCoda;
@@ -829,6 +845,11 @@ void MxMeasureSymbols::ImportRehearsal(const MxElement& rehearsal)
     CScGuideBar* column = bar->GetSuperGuideBar();
     if (text.isEmpty() || !column)
         return;
+    if (MadeByAnotherPart(column, [&text](CScObject* object) {
+            auto* other = qobject_cast<CScRehearsalMark*>(object);
+            return other && other->GetText() == text;
+        }))
+        return;
     auto* mark = new CScRehearsalMark(column);
     mark->SetFlag(1u << 17, false, true);
     mark->SetFlag(1u << 16, false, true);
@@ -847,8 +868,19 @@ void MxMeasureSymbols::ImportRehearsal(const MxElement& rehearsal)
     mark->SetFont(font);
     mark->SetTimePosition(m_nTime);
     column->AddSubObject(mark);
+    m_columnMarkParts.insert(mark, m_pPart);
     mark->CreateAliases();
     mark->Invalidate();
+}
+
+bool MxMeasureSymbols::MadeByAnotherPart(CScGuideBar* column, const std::function<bool(CScObject*)>& same) const
+{
+    for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        const auto made = m_columnMarkParts.constFind(sub);
+        if (made != m_columnMarkParts.constEnd() && made.value() != m_pPart && same(sub))
+            return true;
+    }
+    return false;
 }
 
 void MxMeasureSymbols::Finish()

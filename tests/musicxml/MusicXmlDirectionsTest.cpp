@@ -417,6 +417,50 @@ TEST_F(MusicXmlDirections, PedalTypesLeaveThePedalWhereTheFileMeansIt)
     }
 }
 
+// Files repeat their rehearsal, tempo and jump marks in every part; the bar column shows one mark over all
+// its staves, so the later parts add none. A mark only a later part has is still made.
+TEST_F(MusicXmlDirections, MarksEveryPartRepeatsStandOnceInTheirColumn)
+{
+    const QByteArray marks =
+        "<direction placement=\"above\"><direction-type><rehearsal>A</rehearsal></direction-type></direction>"
+        "<direction placement=\"above\"><direction-type><metronome><beat-unit>quarter</beat-unit>"
+        "<per-minute>72</per-minute></metronome></direction-type><sound tempo=\"72\"/></direction>"
+        "<direction placement=\"above\"><direction-type><segno/></direction-type></direction>";
+    const QByteArray note = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration>"
+                            "<type>whole</type></note>";
+    const QByteArray coda = "<direction placement=\"above\"><direction-type><coda/></direction-type></direction>";
+    auto part = [&](const char* id, const QByteArray& second) {
+        return QByteArray("<part id=\"") + id +
+               "\"><measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats>"
+               "<beat-type>4</beat-type></time></attributes>" +
+               marks + note + coda + "</measure><measure number=\"2\">" + second + note + "</measure></part>";
+    };
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>"
+        "P1</part-name></score-part><score-part id=\"P2\"><part-name>P2</part-name></score-part></part-list>" +
+        part("P1", "") +
+        part("P2", "<direction placement=\"above\"><direction-type><rehearsal>B</rehearsal></direction-type>"
+                   "</direction>") +
+        "</score-partwise>";
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("parts.xml"))) << reader.GetErrorText().toStdString();
+    CScGuideBar* first = ColumnOf(score.get(), 0);
+    std::vector<CScRehearsalMark*> rehearsals = ObjectsIn<CScRehearsalMark>(first);
+    ASSERT_EQ(rehearsals.size(), 1u);
+    EXPECT_EQ(rehearsals[0]->GetText(), QStringLiteral("A"));
+    std::vector<CScTempoMsg*> tempos = ObjectsIn<CScTempoMsg>(first);
+    ASSERT_EQ(tempos.size(), 1u);
+    EXPECT_TRUE(tempos[0]->IsSymbolVisible());
+    std::vector<CScCodaMsg*> jumps = ObjectsIn<CScCodaMsg>(first);
+    ASSERT_EQ(jumps.size(), 2u);
+    EXPECT_EQ(jumps[0]->GetCodaKind(), CScCodaMsg::kSegno);
+    EXPECT_EQ(jumps[1]->GetCodaKind(), CScCodaMsg::kCoda);
+    rehearsals = ObjectsIn<CScRehearsalMark>(ColumnOf(score.get(), 1));
+    ASSERT_EQ(rehearsals.size(), 1u);
+    EXPECT_EQ(rehearsals[0]->GetText(), QStringLiteral("B"));
+}
+
 TEST_F(MusicXmlDirections, OctaveShiftsRunFromTheirStartToTheirStop)
 {
     std::unique_ptr<CScScore> score = ImportPath(DataFile("octave-shifts.musicxml"));
