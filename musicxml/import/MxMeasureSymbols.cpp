@@ -143,6 +143,8 @@ void MxMeasureSymbols::ReadDirection(const MxElement& direction, int time, int d
     m_nTime = std::max(time, 0);
     m_nDivisions = divisions;
     m_strDirectionWords.clear();
+    m_bDirectionCoda = false;
+    m_bDirectionSegno = false;
     // The sound stands after the direction's types, but a coda read with them needs its jump already.
     m_nSoundJump = kNoJump;
     if (const MxElement* sound = direction.GetChild(MxKind::kSound)) {
@@ -192,8 +194,11 @@ void MxMeasureSymbols::Leave(const MxElement& element)
             m_strDirectionWords = getDirectionWords();
         ImportJumpMarks(element);
     } else if (element.GetKind() == MxKind::kDirection) {
+        // Words that became a jump mark's label are not printed a second time as a text.
+        const bool wordsTaken = ImportDirectionJump();
         if (CScBar* bar = BarOfStaff(DirectionStaff(), m_nBar)) {
-            ImportWords(bar);
+            if (!wordsTaken)
+                ImportWords(bar);
             ImportMetronome(bar);
             ImportImages(bar, element);
         }
@@ -351,20 +356,49 @@ void MxMeasureSymbols::ImportJumpMarks(const MxElement& directionType)
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (!column)
         return;
-    if (directionType.HasChild(MxKind::kSegno))
+    if (directionType.HasChild(MxKind::kSegno)) {
         AddJumpMark(column, 3, CScCodaMsg::kSegno, QString());
-    if (directionType.HasChild(MxKind::kCoda) && m_bCodaAllowed) {
-        const QString words = getDirectionWords();
+        m_bDirectionSegno = true;
+    }
+    // The coda waits for the direction's end: its words may stand in a direction-type of their own, before
+    // or after it, as the schema has them.
+    if (directionType.HasChild(MxKind::kCoda))
+        m_bDirectionCoda = true;
+}
+
+bool MxMeasureSymbols::ImportDirectionJump()
+{
+    CScBar* bar = BarOfStaff(0, std::max(m_nBar, 0));
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!column)
+        return false;
+    const QString words = m_strDirectionWords;
+    if (m_bDirectionCoda) {
+        if (!m_bCodaAllowed)
+            return false;
+        m_bCodaAllowed = false;
         int kind = words.isEmpty() ? -1 : JumpKindOfWords(words);
         if (kind < 0 && !words.isEmpty())
             kind = m_nSoundJump;
         // Words that name no jump, in a direction whose sound names none, leave the coda sign itself.
-        if (kind < 0)
+        if (kind < 0) {
             AddJumpMark(column, 2, CScCodaMsg::kCoda, QStringLiteral("Coda"));
-        else
-            AddJumpMark(column, 0, kind, words);
-        m_bCodaAllowed = false;
+            return false;
+        }
+        AddJumpMark(column, 0, kind, words);
+        return true;
     }
+    // Words whose sound jumps (a da capo, a dal segno, a fine, a to coda) are the jump's mark, as the export
+    // writes one: without its mark the jump would not be played. Words alone stay a text.
+    const bool jumps = m_nSoundJump == kSoundDaCapo || m_nSoundJump == kSoundDalSegno ||
+                       m_nSoundJump == kSoundFine || m_nSoundJump == kSoundToCoda;
+    if (m_bDirectionSegno || words.trimmed().isEmpty() || !jumps)
+        return false;
+    int kind = JumpKindOfWords(words);
+    if (kind < 0 || kind == CScCodaMsg::kCoda)
+        kind = m_nSoundJump;
+    AddJumpMark(column, 0, kind, words);
+    return true;
 }
 
 CScCodaMsg* MxMeasureSymbols::AddJumpMark(CScGuideBar* column, short symbolKind, int jumpKind, const QString& label)

@@ -126,6 +126,10 @@ private:
     // The last words of the direction being read: a later direction-type without words keeps them.
     QString m_strDirectionWords;
     int m_nSoundJump = kNoJump;
+    // The direction holds a coda element, or a segno one; its jump mark is made once all its words are read.
+    bool m_bDirectionCoda = false;
+    bool m_bDirectionSegno = false;
+    bool ImportDirectionJump();
 
     struct OpenShift
     {

@@ -461,6 +461,67 @@ TEST_F(MusicXmlDirections, MarksEveryPartRepeatsStandOnceInTheirColumn)
     EXPECT_EQ(rehearsals[0]->GetText(), QStringLiteral("B"));
 }
 
+// Words whose sound jumps are the jump's mark, as the export writes them, and a coda's words may stand in a
+// direction-type of their own: each becomes a jump mark with the words as its label and no second text, and
+// comes back the same from a written file. Words alone stay a text.
+TEST_F(MusicXmlDirections, JumpWordsWithTheirSoundOrCodaBecomeJumpMarksThatSurviveAWriteAndARead)
+{
+    const struct
+    {
+        const char* direction; // the direction-types and the sound of a direction at the end of a measure
+        int kind;              // the jump mark's kind, -1 none
+        const char* label;
+        bool text;             // the words are a text of the bar
+    } cases[] = {
+        {"<direction-type><words>D.S. al Coda</words></direction-type><sound dalsegno=\"segno1\"/>", 1,
+         "D.S. al Coda", false},
+        {"<direction-type><words>Dal segno</words></direction-type><sound dalsegno=\"yes\"/>", 3, "Dal segno",
+         false},
+        {"<direction-type><words>D.C.</words></direction-type><sound dacapo=\"yes\"/>", 5, "D.C.", false},
+        {"<direction-type><words>Fine</words></direction-type><sound fine=\"yes\"/>", 4, "Fine", false},
+        {"<direction-type><words>To Coda</words></direction-type><direction-type><coda/></direction-type>"
+         "<sound tocoda=\"coda1\"/>",
+         8, "To Coda", false},
+        {"<direction-type><coda/></direction-type><direction-type><words>D.C. al Coda</words></direction-type>",
+         0, "D.C. al Coda", false},
+        {"<direction-type><words>D.C. al Fine</words></direction-type>", -1, "", true},
+    };
+    QByteArray measures;
+    for (const auto& c : cases)
+        measures += QByteArray("<measure><note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration>"
+                               "<type>whole</type></note><direction placement=\"above\">") +
+                    c.direction + "</direction></measure>";
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>P"
+        "</part-name></score-part></part-list><part id=\"P1\">" +
+        measures.replace("<measure>", "<measure><attributes><divisions>1</divisions></attributes>") +
+        "</part></score-partwise>";
+    auto check = [&cases](CScScore* score, const char* reading) {
+        for (int bar = 0; bar < static_cast<int>(std::size(cases)); ++bar) {
+            const auto& c = cases[bar];
+            std::vector<CScCodaMsg*> jumps = ObjectsIn<CScCodaMsg>(ColumnOf(score, bar));
+            ASSERT_EQ(jumps.size(), c.kind < 0 ? 0u : 1u) << reading << " bar " << bar;
+            if (c.kind >= 0) {
+                EXPECT_EQ(jumps[0]->GetCodaKind(), c.kind) << reading << " bar " << bar;
+                EXPECT_EQ(QString(jumps[0]->GetLabelStr()), QString::fromLatin1(c.label)) << reading << " bar " << bar;
+            }
+            EXPECT_EQ(ObjectsIn<CScTextMsg>(BarOf(score, 0, bar)).size(), c.text ? 1u : 0u) << reading << " bar " << bar;
+        }
+    };
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("jumps.xml"))) << reader.GetErrorText().toStdString();
+    check(score.get(), "file");
+
+    CMusicXML3 writer(score.get());
+    const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+    EXPECT_TRUE(mxtest::IsSchemaValid(bytes));
+    CScScore again;
+    CMusicXML3 second(&again);
+    ASSERT_TRUE(second.ReadBytes(bytes, QStringLiteral("written.xml"))) << second.GetErrorText().toStdString();
+    check(&again, "written");
+}
+
 TEST_F(MusicXmlDirections, OctaveShiftsRunFromTheirStartToTheirStop)
 {
     std::unique_ptr<CScScore> score = ImportPath(DataFile("octave-shifts.musicxml"));
