@@ -259,6 +259,9 @@ TEST(MusicXmlDirectionVisitor, CollectsTheValuesOfOneDirection)
         {"<sound coda=\"coda1\"/>", -1},             {"<sound coda=\"2\"/>", 7},
         {"<sound fine=\"yes\"/>", 4},               {"<sound dalsegno=\"yes\"/>", 3},
         {"<sound tempo=\"80\"/>", -1},
+        // Dal segno and to coda name the place they jump to; an empty to coda is the export's.
+        {"<sound dalsegno=\"segno1\"/>", 3},       {"<sound tocoda=\"\"/>", 8},
+        {"<sound dalsegno=\"\"/>", -1},
     };
     for (const auto& s : sounds) {
         MxDirectionVisitor visitor;
