@@ -784,6 +784,40 @@ TEST_F(MusicXmlDirections, BarLinesRepeatsAndEndingsGoWhereTheFileSetsThem)
     EXPECT_NE(six, entries.end());
 }
 
+// A harmony of no chord is its text where the file has it, not a chord symbol of its root, which would be
+// shown and played as that root's major chord.
+TEST_F(MusicXmlDirections, AHarmonyOfNoChordIsItsTextAndNoChordSymbol)
+{
+    auto note = [](const char* step) {
+        return QByteArray("<note><pitch><step>") + step +
+               "</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type></note>";
+    };
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>P"
+        "</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1"
+        "</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>"
+        "<harmony><root><root-step>C</root-step></root><kind>major</kind></harmony>" +
+        note("C") + note("D") +
+        "<harmony><root><root-step>C</root-step></root><kind text=\"N.C.\">none</kind></harmony>" + note("E") +
+        "<harmony><root><root-step>G</root-step></root><kind>none</kind></harmony>" + note("F") +
+        "</measure></part></score-partwise>";
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("nochord.xml"))) << reader.GetErrorText().toStdString();
+    const int quarter = score->GetQuarterTicks();
+    CScBar* bar = BarOf(score.get(), 0, 0);
+    std::vector<CScChordSymbolMsg*> chords = ObjectsIn<CScChordSymbolMsg>(bar);
+    ASSERT_EQ(chords.size(), 1u);
+    EXPECT_EQ(chords[0]->GetTimePosition(), 0);
+    std::vector<CScTextMsg*> texts = ObjectsIn<CScTextMsg>(bar);
+    ASSERT_EQ(texts.size(), 2u);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i]->GetLines(), QStringList{QStringLiteral("N.C.")}) << i;
+        EXPECT_EQ(texts[i]->GetTimePosition(), static_cast<int>(2 + i) * quarter) << i;
+        EXPECT_LT(texts[i]->GetPosY(), 0) << "over the staff";
+    }
+}
+
 TEST_F(MusicXmlDirections, HarmoniesBecomeChordSymbolsWithTheirFrames)
 {
     std::unique_ptr<CScScore> score = ImportPath(DataFile("harmony-frames.musicxml"));
