@@ -435,6 +435,8 @@ private:
     void PlaceHeaderTexts();
     std::vector<QPointer<CScTextMsg>> m_headerTexts;
     void PlaceCredits();
+    // One run of a credit's words as a text of the page, at its own place.
+    void PlaceCreditWords(const MxElement& words, const QString& runText, const QString& type, CScPage* page, CScBar* bar);
     // A file with credits set them clear of its first system, which stands the file's top system distance
     // below the top margin: the first system comes down that far when it stands higher.
     void KeepFirstSystemBelowCredits();
@@ -910,7 +912,6 @@ void Importer::AssignChannels()
 
 void Importer::PlaceCredits()
 {
-    CScScoreHeadFont* fonts = m_pScore->GetHeadFont();
     for (size_t i = 0; i < m_credits.size(); ++i) {
         const MxElement& credit = *m_credits[i];
         const int pageNumber = BoundedInt(credit.GetAttributeLong("page", 0), 0, 100000);
@@ -926,66 +927,85 @@ void Importer::PlaceCredits()
         CScBar* bar = page->GetAuxiSystemFirstBar();
         if (!bar)
             continue;
-        const QString text = words->GetText().isEmpty() ? QStringLiteral(" ") : words->GetText();
         const QString type = TextOf(credit.GetChild(MxKind::kCreditType));
-        CMTE_FontInfo font;
-        if (CMFont* textFont = fonts ? fonts->GetFontText() : nullptr) {
-            font.faceName = textFont->GetFaceName();
-            font.nSize = static_cast<short>(textFont->GetSize());
+        // A credit may write its words in several runs: a run without a place of its own goes on after the
+        // one before, in that one's text; a run placed by itself is a text of its own.
+        std::vector<std::pair<const MxElement*, QString>> runs;
+        for (const auto& child : credit.GetChildren()) {
+            if (child->GetKind() != MxKind::kCreditWords)
+                continue;
+            if (runs.empty() || child->HasAttribute("default-x") || child->HasAttribute("default-y"))
+                runs.emplace_back(child.get(), child->GetText());
+            else
+                runs.back().second += child->GetText();
         }
-        const QString family = words->GetAttribute("font-family");
-        if (!family.isEmpty())
-            font.faceName = family;
-        const long size = words->GetAttributeLong("font-size", 0);
-        if (m_fStaffSizeMM > 0.0) {
-            const int scaled = static_cast<int>(std::clamp(size * 8.54 / m_fStaffSizeMM, 0.0, 1000.0));
-            if (scaled >= 1)
-                font.nSize = static_cast<short>(scaled);
-        }
-        const QString style = words->GetAttribute("font-style");
-        font.nStyle = style == QLatin1String("bold") ? 1 : style == QLatin1String("italic") ? 2 : style == QLatin1String("underline") ? 4 : 0;
-        const int kind = type == QLatin1String("title")      ? 3
-                         : type == QLatin1String("subtitle") ? 4
-                         : type == QLatin1String("composer") ? 7
-                         : type == QLatin1String("lyricist") ? 9
-                                                             : 0;
-        CScTextMsg* message = CScTextMsg::MakeTextMsg(bar, text.split(QLatin1Char('\n')), font, static_cast<unsigned char>(kind));
-        if (!message)
-            continue;
-        const double tenths = m_fMMPerTenth;
-        const int x0 = m_pScore->ConvertMMToUnits(std::clamp(words->GetAttributeLong("default-x", 0), -100000L, 100000L) * tenths);
-        const int y0 = m_pScore->ConvertMMToUnits(std::clamp(words->GetAttributeLong("default-y", 0), -100000L, 100000L) * tenths);
-        // The frame keeps room beyond the letters: the file's point is set against the lines themselves.
-        const int height = static_cast<short>(message->GetHeight());
-        int baseline = 0;
-        int lines = 0;
-        int width = 0;
-        if (!message->MeasureLines(&baseline, &lines, &width)) {
-            lines = baseline = height;
-            width = message->GetWidth();
-        }
-        const QString halign = words->GetAttribute("halign");
-        const QString justify = words->GetAttribute("justify");
-        int x = x0;
-        if (halign == QLatin1String("center") || justify == QLatin1String("center"))
-            x = x0 - width / 2;
-        else if (halign == QLatin1String("right") || justify == QLatin1String("right"))
-            x = x0 - width;
-        // Every page has its own left edge: the file's point is never mirrored, whatever the page.
-        // The file's point counts up from the page's bottom edge. A text hangs down from its position, the
-        // top of its frame, where its first line starts: valign says which part of the lines stands at the
-        // point (the baseline of the first one unless it says otherwise). The export writes that top back.
-        const int point = page->GetHeight() - y0;
-        const QString valign = words->GetAttribute("valign");
-        int y = point;
-        if (valign == QLatin1String("bottom"))
-            y = point - lines;
-        else if (valign == QLatin1String("middle"))
-            y = point - lines / 2;
-        else if (valign != QLatin1String("top"))
-            y = point - baseline;
-        message->SetOffsetPoint(x, y);
+        for (const auto& [run, runText] : runs)
+            PlaceCreditWords(*run, runText.trimmed(), type, page, bar);
     }
+}
+
+void Importer::PlaceCreditWords(const MxElement& words, const QString& runText, const QString& type, CScPage* page,
+                                CScBar* bar)
+{
+    CScScoreHeadFont* fonts = m_pScore->GetHeadFont();
+    const QString text = runText.isEmpty() ? QStringLiteral(" ") : runText;
+    CMTE_FontInfo font;
+    if (CMFont* textFont = fonts ? fonts->GetFontText() : nullptr) {
+        font.faceName = textFont->GetFaceName();
+        font.nSize = static_cast<short>(textFont->GetSize());
+    }
+    const QString family = words.GetAttribute("font-family");
+    if (!family.isEmpty())
+        font.faceName = family;
+    const long size = words.GetAttributeLong("font-size", 0);
+    if (m_fStaffSizeMM > 0.0) {
+        const int scaled = static_cast<int>(std::clamp(size * 8.54 / m_fStaffSizeMM, 0.0, 1000.0));
+        if (scaled >= 1)
+            font.nSize = static_cast<short>(scaled);
+    }
+    const QString style = words.GetAttribute("font-style");
+    font.nStyle = style == QLatin1String("bold") ? 1 : style == QLatin1String("italic") ? 2 : style == QLatin1String("underline") ? 4 : 0;
+    const int kind = type == QLatin1String("title")      ? 3
+                     : type == QLatin1String("subtitle") ? 4
+                     : type == QLatin1String("composer") ? 7
+                     : type == QLatin1String("lyricist") ? 9
+                                                         : 0;
+    CScTextMsg* message = CScTextMsg::MakeTextMsg(bar, text.split(QLatin1Char('\n')), font, static_cast<unsigned char>(kind));
+    if (!message)
+        return;
+    const double tenths = m_fMMPerTenth;
+    const int x0 = m_pScore->ConvertMMToUnits(std::clamp(words.GetAttributeLong("default-x", 0), -100000L, 100000L) * tenths);
+    const int y0 = m_pScore->ConvertMMToUnits(std::clamp(words.GetAttributeLong("default-y", 0), -100000L, 100000L) * tenths);
+    // The frame keeps room beyond the letters: the file's point is set against the lines themselves.
+    const int height = static_cast<short>(message->GetHeight());
+    int baseline = 0;
+    int lines = 0;
+    int width = 0;
+    if (!message->MeasureLines(&baseline, &lines, &width)) {
+        lines = baseline = height;
+        width = message->GetWidth();
+    }
+    const QString halign = words.GetAttribute("halign");
+    const QString justify = words.GetAttribute("justify");
+    int x = x0;
+    if (halign == QLatin1String("center") || justify == QLatin1String("center"))
+        x = x0 - width / 2;
+    else if (halign == QLatin1String("right") || justify == QLatin1String("right"))
+        x = x0 - width;
+    // Every page has its own left edge: the file's point is never mirrored, whatever the page.
+    // The file's point counts up from the page's bottom edge. A text hangs down from its position, the
+    // top of its frame, where its first line starts: valign says which part of the lines stands at the
+    // point (the baseline of the first one unless it says otherwise). The export writes that top back.
+    const int point = page->GetHeight() - y0;
+    const QString valign = words.GetAttribute("valign");
+    int y = point;
+    if (valign == QLatin1String("bottom"))
+        y = point - lines;
+    else if (valign == QLatin1String("middle"))
+        y = point - lines / 2;
+    else if (valign != QLatin1String("top"))
+        y = point - baseline;
+    message->SetOffsetPoint(x, y);
 }
 
 void Importer::KeepFirstSystemBelowCredits()

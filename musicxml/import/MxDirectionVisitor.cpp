@@ -128,15 +128,20 @@ void MxDirectionVisitor::Enter(const MxElement& element)
         fCodaType = kNoJump;
         if (fInDirection)
             fTempo = AttributeInt(element, "tempo");
-        // The later tests win: a sound that is both da capo and fine is a da capo.
+        // The later tests win: a sound that is both da capo and fine is a da capo. Da capo is a yes or no;
+        // fine, dal segno, to coda and segno name their place, or say "yes" (an empty to coda is what the
+        // export writes for a mark that names none).
         auto yes = [&element](const char* name) { return element.GetAttribute(name) == QLatin1String("yes"); };
-        if (yes("fine"))
+        auto named = [&element](const char* name) { return !element.GetAttribute(name).trimmed().isEmpty(); };
+        if (named("fine"))
             fCodaType = kSoundFine;
         if (yes("dacapo"))
             fCodaType = kSoundDaCapo;
-        if (yes("dalsegno"))
+        if (named("dalsegno"))
             fCodaType = kSoundDalSegno;
-        if (yes("segno"))
+        if (element.HasAttribute("tocoda"))
+            fCodaType = kSoundToCoda;
+        if (named("segno"))
             fCodaType = kSoundSegno;
         if (AttributeInt(element, "coda") != 0)
             fCodaType = kSoundCoda;

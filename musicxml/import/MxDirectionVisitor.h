@@ -67,6 +67,7 @@ public:
     static constexpr int kSoundDalSegno = 3;
     static constexpr int kSoundFine = 4;
     static constexpr int kSoundCoda = 7;
+    static constexpr int kSoundToCoda = 8;
     static constexpr int kSoundSegno = 9;
 
     void Enter(const MxElement& element) override;

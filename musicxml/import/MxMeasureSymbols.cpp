@@ -143,6 +143,8 @@ void MxMeasureSymbols::ReadDirection(const MxElement& direction, int time, int d
     m_nTime = std::max(time, 0);
     m_nDivisions = divisions;
     m_strDirectionWords.clear();
+    m_bDirectionCoda = false;
+    m_bDirectionSegno = false;
     // The sound stands after the direction's types, but a coda read with them needs its jump already.
     m_nSoundJump = kNoJump;
     if (const MxElement* sound = direction.GetChild(MxKind::kSound)) {
@@ -192,8 +194,11 @@ void MxMeasureSymbols::Leave(const MxElement& element)
             m_strDirectionWords = getDirectionWords();
         ImportJumpMarks(element);
     } else if (element.GetKind() == MxKind::kDirection) {
+        // Words that became a jump mark's label are not printed a second time as a text.
+        const bool wordsTaken = ImportDirectionJump();
         if (CScBar* bar = BarOfStaff(DirectionStaff(), m_nBar)) {
-            ImportWords(bar);
+            if (!wordsTaken)
+                ImportWords(bar);
             ImportMetronome(bar);
             ImportImages(bar, element);
         }
@@ -281,11 +286,19 @@ void MxMeasureSymbols::ImportMetronome(CScBar* bar)
     const int perMinute = metronome.GetPerMinute();
     if (!fBeats.empty() && perMinute > 0 && !fBeats.front().unit.isEmpty()) {
         const TempoUnit unit = BeatUnitToNoteType(fBeats.front().unit, fBeats.front().dots);
+        // The play value counts quarter notes per minute, whatever note the file counts in.
+        const short playValue = static_cast<short>(QuarterTempoOf(perMinute, unit.thirtySeconds));
+        const int time = std::max(m_nTime + OffsetTicks(getDirectionOffset()), 0);
+        const QString label = metronome.GetLabel();
+        if (MadeByAnotherPart(column, [&](CScObject* object) {
+                auto* other = qobject_cast<CScTempoMsg*>(object);
+                return other && other->GetPlayNoteType() == unit.noteType && other->GetPlayValue() == playValue &&
+                       other->GetTimePosition() == time && QString(other->GetLabel()) == label;
+            }))
+            return;
         auto* mark = new CScTempoMsg(column);
         mark->SetPlayNoteType(static_cast<short>(unit.noteType));
-        // The play value counts quarter notes per minute, whatever note the file counts in.
-        mark->SetPlayValue(static_cast<short>(QuarterTempoOf(perMinute, unit.thirtySeconds)));
-        const int time = std::max(m_nTime + OffsetTicks(getDirectionOffset()), 0);
+        mark->SetPlayValue(playValue);
         mark->SetTimePosition(time);
         const CMString face = FontFace(tempoFont, metronome.getFontName());
         const int size = FontSizeOf(metronome.getFontSize(), tempoFont ? tempoFont->GetSize() : CScTempoMsg::kDefaultFontSize);
@@ -312,6 +325,7 @@ void MxMeasureSymbols::ImportMetronome(CScBar* bar)
         mark->SetTempoValueFontName(face);
         mark->SetTempoValueFontSize(size);
         column->AddSubObject(mark);
+        m_columnMarkParts.insert(mark, m_pPart);
         mark->CreateAliases();
         if (CScObject* alias = mark->FindAliasIn(bar)) {
             alias->SetPosY(y);
@@ -342,24 +356,59 @@ void MxMeasureSymbols::ImportJumpMarks(const MxElement& directionType)
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (!column)
         return;
-    if (directionType.HasChild(MxKind::kSegno))
+    if (directionType.HasChild(MxKind::kSegno)) {
         AddJumpMark(column, 3, CScCodaMsg::kSegno, QString());
-    if (directionType.HasChild(MxKind::kCoda) && m_bCodaAllowed) {
-        const QString words = getDirectionWords();
+        m_bDirectionSegno = true;
+    }
+    // The coda waits for the direction's end: its words may stand in a direction-type of their own, before
+    // or after it, as the schema has them.
+    if (directionType.HasChild(MxKind::kCoda))
+        m_bDirectionCoda = true;
+}
+
+bool MxMeasureSymbols::ImportDirectionJump()
+{
+    CScBar* bar = BarOfStaff(0, std::max(m_nBar, 0));
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!column)
+        return false;
+    const QString words = m_strDirectionWords;
+    if (m_bDirectionCoda) {
+        if (!m_bCodaAllowed)
+            return false;
+        m_bCodaAllowed = false;
         int kind = words.isEmpty() ? -1 : JumpKindOfWords(words);
         if (kind < 0 && !words.isEmpty())
             kind = m_nSoundJump;
         // Words that name no jump, in a direction whose sound names none, leave the coda sign itself.
-        if (kind < 0)
+        if (kind < 0) {
             AddJumpMark(column, 2, CScCodaMsg::kCoda, QStringLiteral("Coda"));
-        else
-            AddJumpMark(column, 0, kind, words);
-        m_bCodaAllowed = false;
+            return false;
+        }
+        AddJumpMark(column, 0, kind, words);
+        return true;
     }
+    // Words whose sound jumps (a da capo, a dal segno, a fine, a to coda) are the jump's mark, as the export
+    // writes one: without its mark the jump would not be played. Words alone stay a text.
+    const bool jumps = m_nSoundJump == kSoundDaCapo || m_nSoundJump == kSoundDalSegno ||
+                       m_nSoundJump == kSoundFine || m_nSoundJump == kSoundToCoda;
+    if (m_bDirectionSegno || words.trimmed().isEmpty() || !jumps)
+        return false;
+    int kind = JumpKindOfWords(words);
+    if (kind < 0 || kind == CScCodaMsg::kCoda)
+        kind = m_nSoundJump;
+    AddJumpMark(column, 0, kind, words);
+    return true;
 }
 
 CScCodaMsg* MxMeasureSymbols::AddJumpMark(CScGuideBar* column, short symbolKind, int jumpKind, const QString& label)
 {
+    if (MadeByAnotherPart(column, [&](CScObject* object) {
+            auto* other = qobject_cast<CScCodaMsg*>(object);
+            return other && other->GetSymbolKind() == symbolKind &&
+                   other->GetCodaKind() == static_cast<unsigned char>(jumpKind) && QString(other->GetLabelStr()) == label;
+        }))
+        return nullptr;
     auto* mark = new CScCodaMsg(column);
     if (!getFontName().isEmpty())
         mark->SetFontName(CMString(getFontName()));
@@ -372,6 +421,7 @@ CScCodaMsg* MxMeasureSymbols::AddJumpMark(CScGuideBar* column, short symbolKind,
     mark->SetTop(0);
     mark->SetLabelStr(CMString(label));
     column->AddSubObject(mark);
+    m_columnMarkParts.insert(mark, m_pPart);
     mark->CreateAliases();
     // Signs mark the place they stand at; the layout decides where that is.
     const bool sign = jumpKind == CScCodaMsg::kSegno || jumpKind == CScCodaMsg::kCoda;
@@ -395,14 +445,19 @@ void MxMeasureSymbols::ImportPedal(const MxElement& pedal)
 {
     // The staff the direction names within its own part: a one-staff part's pedal stays in that staff.
     CScBar* bar = BarOfStaff(DirectionStaff(), m_nBar);
-    if (!bar)
+    const QString type = pedal.GetAttribute("type");
+    // A change lifts the pedal and takes it again, as a pedal mark does where the pedal is down already: it
+    // stays down after the change. A line's continuation after a break only draws on: it neither lifts nor
+    // presses, and a release there would cut off the notes the pedal holds.
+    const bool down = type == QLatin1String("start") || type == QLatin1String("change") ||
+                      type == QLatin1String("resume");
+    if (!bar || type == QLatin1String("continue"))
         return;
     auto* mark = new CScSingleMarkMsg(bar);
     mark->SetTimePosition(std::max(m_nTime + OffsetTicks(getDirectionOffset()), 0));
     mark->SetPosY(100);
     mark->SetVisible(true);
-    mark->SetKind(pedal.GetAttribute("type") == QLatin1String("start") ? CScSingleMarkMsg::kPedalStart
-                                                                        : CScSingleMarkMsg::kPedalRelease);
+    mark->SetKind(down ? CScSingleMarkMsg::kPedalStart : CScSingleMarkMsg::kPedalRelease);
     bar->AddSubObject(mark);
 }
 
@@ -824,6 +879,11 @@ void MxMeasureSymbols::ImportRehearsal(const MxElement& rehearsal)
     CScGuideBar* column = bar->GetSuperGuideBar();
     if (text.isEmpty() || !column)
         return;
+    if (MadeByAnotherPart(column, [&text](CScObject* object) {
+            auto* other = qobject_cast<CScRehearsalMark*>(object);
+            return other && other->GetText() == text;
+        }))
+        return;
     auto* mark = new CScRehearsalMark(column);
     mark->SetFlag(1u << 17, false, true);
     mark->SetFlag(1u << 16, false, true);
@@ -842,8 +902,19 @@ void MxMeasureSymbols::ImportRehearsal(const MxElement& rehearsal)
     mark->SetFont(font);
     mark->SetTimePosition(m_nTime);
     column->AddSubObject(mark);
+    m_columnMarkParts.insert(mark, m_pPart);
     mark->CreateAliases();
     mark->Invalidate();
+}
+
+bool MxMeasureSymbols::MadeByAnotherPart(CScGuideBar* column, const std::function<bool(CScObject*)>& same) const
+{
+    for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        const auto made = m_columnMarkParts.constFind(sub);
+        if (made != m_columnMarkParts.constEnd() && made.value() != m_pPart && same(sub))
+            return true;
+    }
+    return false;
 }
 
 void MxMeasureSymbols::Finish()

@@ -4,6 +4,7 @@
 
 #include "musicxml/import/MxDirectionVisitor.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <vector>
@@ -13,6 +14,7 @@ class CScBaseNote;
 class CScChordSymbolMsg;
 class CScCodaMsg;
 class CScGuideBar;
+class CScObject;
 class CScPart;
 class CScScore;
 class CScStaff;
@@ -124,6 +126,10 @@ private:
     // The last words of the direction being read: a later direction-type without words keeps them.
     QString m_strDirectionWords;
     int m_nSoundJump = kNoJump;
+    // The direction holds a coda element, or a segno one; its jump mark is made once all its words are read.
+    bool m_bDirectionCoda = false;
+    bool m_bDirectionSegno = false;
+    bool ImportDirectionJump();
 
     struct OpenShift
     {
@@ -232,6 +238,12 @@ private:
         bool atStart; // a sign read before the measure's notes marks the measure's start
     };
     std::vector<JumpMark> m_jumpMarks;
+
+    // The part that made each mark of a bar column. A file repeats its rehearsal, tempo and jump marks in
+    // every part, where one mark of the column already stands over all its staves: a part does not make a
+    // mark that an earlier part made in the same column.
+    QHash<const CScObject*, const CScPart*> m_columnMarkParts;
+    bool MadeByAnotherPart(CScGuideBar* column, const std::function<bool(CScObject*)>& same) const;
 
     double m_fSystemDistance = -1.0; // millimetres; below 0 none read
     double m_fFirstTopSystemDistance = -1.0;  // millimetres; below 0 none read

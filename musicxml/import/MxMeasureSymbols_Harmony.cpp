@@ -5,7 +5,10 @@
 #include "musicxml/common/MxHarmonyKinds.h"
 #include "musicxml/import/MxDirectionTables.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/structure/CScBar.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <algorithm>
 #include <vector>
@@ -65,7 +68,28 @@ void MxMeasureSymbols::ReadHarmony(const MxElement& harmony, int time)
     CScBar* bar = BarOfStaff(0, m_nBar);
     if (!bar)
         return;
-    const QString kind = harmony.GetChild(MxKind::kKind) ? harmony.GetChild(MxKind::kKind)->GetText() : QString();
+    const MxElement* kindElement = harmony.GetChild(MxKind::kKind);
+    const QString kind = kindElement ? kindElement->GetText().trimmed() : QString();
+    if (kind == QLatin1String("none")) {
+        // No chord: its text where the file has it. A chord symbol would name its root's major chord and play
+        // it where the music has none.
+        QString text = kindElement->GetAttribute("text").trimmed();
+        if (text.isEmpty())
+            text = QStringLiteral("N.C.");
+        CScScoreHeadFont* fonts = m_pScore->GetHeadFont();
+        CMFont* textFont = fonts ? fonts->GetFontText() : nullptr;
+        CMTE_FontInfo font;
+        if (textFont) {
+            font.faceName = textFont->GetFaceName();
+            font.nSize = static_cast<short>(textFont->GetSize());
+        }
+        if (CScTextMsg* noChord = CScTextMsg::MakeTextMsg(bar, QStringList{text}, font, 0)) {
+            noChord->SetTimePosition(std::max(time, 0));
+            // Over the staff, where the chord symbols stand.
+            noChord->SetPosY(-noChord->GetHeight() - Units(m_fStaffSizeMM));
+        }
+        return;
+    }
     const MxHarmonyKinds::KindRow* row = MxHarmonyKinds::FindKind(kind);
     auto* symbol = new CScChordSymbolMsg(bar);
     // The kind's own degrees come first, then those the file adds, in its order: a dominant with 9, #11 and 13

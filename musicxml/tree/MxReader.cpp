@@ -97,13 +97,15 @@ std::unique_ptr<MxElement> ParseBytes(const QByteArray& bytes, QString* error, c
         }
         case QXmlStreamReader::EndElement:
             if (!stack.empty()) {
-                stack.back()->SetText(texts.back().trimmed());
+                // The runs of a credit's words keep their spaces and line breaks: they join into one text.
+                stack.back()->SetText(stack.back()->GetKind() == MxKind::kCreditWords ? texts.back()
+                                                                                     : texts.back().trimmed());
                 stack.pop_back();
                 texts.pop_back();
             }
             break;
         case QXmlStreamReader::Characters:
-            if (!texts.empty() && !xml.isWhitespace()) {
+            if (!texts.empty() && (!xml.isWhitespace() || stack.back()->GetKind() == MxKind::kCreditWords)) {
                 // A value is short; a text longer than any MusicXML value is cut, not kept whole.
                 if (texts.back().size() < 65536)
                     texts.back() += xml.text();

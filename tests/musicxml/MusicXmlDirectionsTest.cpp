@@ -259,6 +259,9 @@ TEST(MusicXmlDirectionVisitor, CollectsTheValuesOfOneDirection)
         {"<sound coda=\"coda1\"/>", -1},             {"<sound coda=\"2\"/>", 7},
         {"<sound fine=\"yes\"/>", 4},               {"<sound dalsegno=\"yes\"/>", 3},
         {"<sound tempo=\"80\"/>", -1},
+        // Dal segno and to coda name the place they jump to; an empty to coda is the export's.
+        {"<sound dalsegno=\"segno1\"/>", 3},       {"<sound tocoda=\"\"/>", 8},
+        {"<sound dalsegno=\"\"/>", -1},
     };
     for (const auto& s : sounds) {
         MxDirectionVisitor visitor;
@@ -366,17 +369,160 @@ TEST_F(MusicXmlDirections, PedalsStayInTheirPartAndRehearsalsAreTrimmed)
     ASSERT_EQ(stop.size(), 1u);
     EXPECT_EQ(stop[0]->GetKind(), 2);
     EXPECT_EQ(stop[0]->GetTimePosition(), quarter);
-    // The second part's change goes to its lower staff, the one it names.
+    // The second part's change goes to its lower staff, the one it names, and leaves the pedal down.
     EXPECT_TRUE(ObjectsIn<CScSingleMarkMsg>(BarOf(score.get(), 1, 0)).empty());
     std::vector<CScSingleMarkMsg*> change = ObjectsIn<CScSingleMarkMsg>(BarOf(score.get(), 2, 0));
     ASSERT_EQ(change.size(), 1u);
-    EXPECT_EQ(change[0]->GetKind(), 2);
+    EXPECT_EQ(change[0]->GetKind(), CScSingleMarkMsg::kPedalStart);
     EXPECT_EQ(change[0]->GetTimePosition(), quarter);
 
     std::vector<CScRehearsalMark*> marks = ObjectsIn<CScRehearsalMark>(ColumnOf(score.get(), 0));
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0]->GetText(), QStringLiteral("B"));
     EXPECT_TRUE(ObjectsIn<CScRehearsalMark>(ColumnOf(score.get(), 1)).empty());
+}
+
+// Each pedal type of a file leaves the pedal as the file means it: a change takes it again at once, so it
+// stays down; a continued line after a break neither lifts nor presses it.
+TEST_F(MusicXmlDirections, PedalTypesLeaveThePedalWhereTheFileMeansIt)
+{
+    const char* types[] = {"start", "change", "continue", "stop", "resume", "discontinue"};
+    QByteArray measure;
+    for (const char* type : types)
+        measure += QByteArray("<direction placement=\"below\"><direction-type><pedal type=\"") + type +
+                   "\"/></direction-type></direction><note><pitch><step>C</step><octave>4</octave></pitch>"
+                   "<duration>1</duration><type>quarter</type></note>";
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>P"
+        "</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1"
+        "</divisions><time><beats>6</beats><beat-type>4</beat-type></time></attributes>" +
+        measure + "</measure></part></score-partwise>";
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("pedals.xml"))) << reader.GetErrorText().toStdString();
+    const int quarter = score->GetQuarterTicks();
+    const struct
+    {
+        int time;
+        int kind;
+    } expected[] = {
+        {0, CScSingleMarkMsg::kPedalStart},
+        {quarter, CScSingleMarkMsg::kPedalStart},
+        {3 * quarter, CScSingleMarkMsg::kPedalRelease},
+        {4 * quarter, CScSingleMarkMsg::kPedalStart},
+        {5 * quarter, CScSingleMarkMsg::kPedalRelease},
+    };
+    std::vector<CScSingleMarkMsg*> marks = ObjectsIn<CScSingleMarkMsg>(BarOf(score.get(), 0, 0));
+    ASSERT_EQ(marks.size(), std::size(expected));
+    for (size_t i = 0; i < marks.size(); ++i) {
+        EXPECT_EQ(marks[i]->GetTimePosition(), expected[i].time) << i;
+        EXPECT_EQ(marks[i]->GetKind(), expected[i].kind) << i;
+    }
+}
+
+// Files repeat their rehearsal, tempo and jump marks in every part; the bar column shows one mark over all
+// its staves, so the later parts add none. A mark only a later part has is still made.
+TEST_F(MusicXmlDirections, MarksEveryPartRepeatsStandOnceInTheirColumn)
+{
+    const QByteArray marks =
+        "<direction placement=\"above\"><direction-type><rehearsal>A</rehearsal></direction-type></direction>"
+        "<direction placement=\"above\"><direction-type><metronome><beat-unit>quarter</beat-unit>"
+        "<per-minute>72</per-minute></metronome></direction-type><sound tempo=\"72\"/></direction>"
+        "<direction placement=\"above\"><direction-type><segno/></direction-type></direction>";
+    const QByteArray note = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration>"
+                            "<type>whole</type></note>";
+    const QByteArray coda = "<direction placement=\"above\"><direction-type><coda/></direction-type></direction>";
+    auto part = [&](const char* id, const QByteArray& second) {
+        return QByteArray("<part id=\"") + id +
+               "\"><measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats>"
+               "<beat-type>4</beat-type></time></attributes>" +
+               marks + note + coda + "</measure><measure number=\"2\">" + second + note + "</measure></part>";
+    };
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>"
+        "P1</part-name></score-part><score-part id=\"P2\"><part-name>P2</part-name></score-part></part-list>" +
+        part("P1", "") +
+        part("P2", "<direction placement=\"above\"><direction-type><rehearsal>B</rehearsal></direction-type>"
+                   "</direction>") +
+        "</score-partwise>";
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("parts.xml"))) << reader.GetErrorText().toStdString();
+    CScGuideBar* first = ColumnOf(score.get(), 0);
+    std::vector<CScRehearsalMark*> rehearsals = ObjectsIn<CScRehearsalMark>(first);
+    ASSERT_EQ(rehearsals.size(), 1u);
+    EXPECT_EQ(rehearsals[0]->GetText(), QStringLiteral("A"));
+    std::vector<CScTempoMsg*> tempos = ObjectsIn<CScTempoMsg>(first);
+    ASSERT_EQ(tempos.size(), 1u);
+    EXPECT_TRUE(tempos[0]->IsSymbolVisible());
+    std::vector<CScCodaMsg*> jumps = ObjectsIn<CScCodaMsg>(first);
+    ASSERT_EQ(jumps.size(), 2u);
+    EXPECT_EQ(jumps[0]->GetCodaKind(), CScCodaMsg::kSegno);
+    EXPECT_EQ(jumps[1]->GetCodaKind(), CScCodaMsg::kCoda);
+    rehearsals = ObjectsIn<CScRehearsalMark>(ColumnOf(score.get(), 1));
+    ASSERT_EQ(rehearsals.size(), 1u);
+    EXPECT_EQ(rehearsals[0]->GetText(), QStringLiteral("B"));
+}
+
+// Words whose sound jumps are the jump's mark, as the export writes them, and a coda's words may stand in a
+// direction-type of their own: each becomes a jump mark with the words as its label and no second text, and
+// comes back the same from a written file. Words alone stay a text.
+TEST_F(MusicXmlDirections, JumpWordsWithTheirSoundOrCodaBecomeJumpMarksThatSurviveAWriteAndARead)
+{
+    const struct
+    {
+        const char* direction; // the direction-types and the sound of a direction at the end of a measure
+        int kind;              // the jump mark's kind, -1 none
+        const char* label;
+        bool text;             // the words are a text of the bar
+    } cases[] = {
+        {"<direction-type><words>D.S. al Coda</words></direction-type><sound dalsegno=\"segno1\"/>", 1,
+         "D.S. al Coda", false},
+        {"<direction-type><words>Dal segno</words></direction-type><sound dalsegno=\"yes\"/>", 3, "Dal segno",
+         false},
+        {"<direction-type><words>D.C.</words></direction-type><sound dacapo=\"yes\"/>", 5, "D.C.", false},
+        {"<direction-type><words>Fine</words></direction-type><sound fine=\"yes\"/>", 4, "Fine", false},
+        {"<direction-type><words>To Coda</words></direction-type><direction-type><coda/></direction-type>"
+         "<sound tocoda=\"coda1\"/>",
+         8, "To Coda", false},
+        {"<direction-type><coda/></direction-type><direction-type><words>D.C. al Coda</words></direction-type>",
+         0, "D.C. al Coda", false},
+        {"<direction-type><words>D.C. al Fine</words></direction-type>", -1, "", true},
+    };
+    QByteArray measures;
+    for (const auto& c : cases)
+        measures += QByteArray("<measure><note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration>"
+                               "<type>whole</type></note><direction placement=\"above\">") +
+                    c.direction + "</direction></measure>";
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>P"
+        "</part-name></score-part></part-list><part id=\"P1\">" +
+        measures.replace("<measure>", "<measure><attributes><divisions>1</divisions></attributes>") +
+        "</part></score-partwise>";
+    auto check = [&cases](CScScore* score, const char* reading) {
+        for (int bar = 0; bar < static_cast<int>(std::size(cases)); ++bar) {
+            const auto& c = cases[bar];
+            std::vector<CScCodaMsg*> jumps = ObjectsIn<CScCodaMsg>(ColumnOf(score, bar));
+            ASSERT_EQ(jumps.size(), c.kind < 0 ? 0u : 1u) << reading << " bar " << bar;
+            if (c.kind >= 0) {
+                EXPECT_EQ(jumps[0]->GetCodaKind(), c.kind) << reading << " bar " << bar;
+                EXPECT_EQ(QString(jumps[0]->GetLabelStr()), QString::fromLatin1(c.label)) << reading << " bar " << bar;
+            }
+            EXPECT_EQ(ObjectsIn<CScTextMsg>(BarOf(score, 0, bar)).size(), c.text ? 1u : 0u) << reading << " bar " << bar;
+        }
+    };
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("jumps.xml"))) << reader.GetErrorText().toStdString();
+    check(score.get(), "file");
+
+    CMusicXML3 writer(score.get());
+    const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+    EXPECT_TRUE(mxtest::IsSchemaValid(bytes));
+    CScScore again;
+    CMusicXML3 second(&again);
+    ASSERT_TRUE(second.ReadBytes(bytes, QStringLiteral("written.xml"))) << second.GetErrorText().toStdString();
+    check(&again, "written");
 }
 
 TEST_F(MusicXmlDirections, OctaveShiftsRunFromTheirStartToTheirStop)
@@ -636,6 +782,40 @@ TEST_F(MusicXmlDirections, BarLinesRepeatsAndEndingsGoWhereTheFileSetsThem)
     EXPECT_EQ(std::vector<uint16_t>(entries.begin(), entries.begin() + 5), (std::vector<uint16_t>{0, 1, 0, 2, 3}));
     const auto six = std::search_n(entries.begin(), entries.end(), 2, 6);
     EXPECT_NE(six, entries.end());
+}
+
+// A harmony of no chord is its text where the file has it, not a chord symbol of its root, which would be
+// shown and played as that root's major chord.
+TEST_F(MusicXmlDirections, AHarmonyOfNoChordIsItsTextAndNoChordSymbol)
+{
+    auto note = [](const char* step) {
+        return QByteArray("<note><pitch><step>") + step +
+               "</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type></note>";
+    };
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>P"
+        "</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1"
+        "</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>"
+        "<harmony><root><root-step>C</root-step></root><kind>major</kind></harmony>" +
+        note("C") + note("D") +
+        "<harmony><root><root-step>C</root-step></root><kind text=\"N.C.\">none</kind></harmony>" + note("E") +
+        "<harmony><root><root-step>G</root-step></root><kind>none</kind></harmony>" + note("F") +
+        "</measure></part></score-partwise>";
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("nochord.xml"))) << reader.GetErrorText().toStdString();
+    const int quarter = score->GetQuarterTicks();
+    CScBar* bar = BarOf(score.get(), 0, 0);
+    std::vector<CScChordSymbolMsg*> chords = ObjectsIn<CScChordSymbolMsg>(bar);
+    ASSERT_EQ(chords.size(), 1u);
+    EXPECT_EQ(chords[0]->GetTimePosition(), 0);
+    std::vector<CScTextMsg*> texts = ObjectsIn<CScTextMsg>(bar);
+    ASSERT_EQ(texts.size(), 2u);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i]->GetLines(), QStringList{QStringLiteral("N.C.")}) << i;
+        EXPECT_EQ(texts[i]->GetTimePosition(), static_cast<int>(2 + i) * quarter) << i;
+        EXPECT_LT(texts[i]->GetPosY(), 0) << "over the staff";
+    }
 }
 
 TEST_F(MusicXmlDirections, HarmoniesBecomeChordSymbolsWithTheirFrames)

@@ -858,6 +858,39 @@ TEST_F(MusicXmlImport, CreditsKeepTheirPlaceAcrossThePage)
     EXPECT_NEAR(poet->GetPosX(), units(100), 2);
 }
 
+// A credit whose words come in several runs keeps them all: a run without a place of its own goes on in the
+// text before it, a run placed by itself is a text at its place.
+TEST_F(MusicXmlImport, EveryRunOfACreditsWordsIsKept)
+{
+    const QByteArray defaults = "<defaults><scaling><millimeters>7</millimeters><tenths>40</tenths></scaling>"
+                                "</defaults>";
+    const QByteArray credits =
+        "<credit page=\"1\"><credit-type>title</credit-type>"
+        "<credit-words default-x=\"600\" default-y=\"1500\" justify=\"center\">Spring </credit-words>"
+        "<credit-words font-style=\"italic\">Song</credit-words><credit-words>&#10;</credit-words>"
+        "<credit-words>op. 3</credit-words>"
+        "<credit-words default-x=\"600\" default-y=\"1420\" justify=\"center\">for voice and piano</credit-words>"
+        "</credit>";
+    Imported result =
+        Import(Score(PartList({"P1"}), {Part("P1", {Measure(Attributes())})}, defaults + credits));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    CScScore* score = result.score.get();
+    QMap<QString, CScTextMsg*> texts;
+    for (CScObject* sub = score->GetPage(0)->GetAuxiSystemFirstBar()->GetFirstSubObject(); sub;
+         sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub))
+            texts.insert(text->GetText(), text);
+    }
+    ASSERT_EQ(texts.size(), 2) << texts.keys().join(QLatin1Char('|')).toStdString();
+    CScTextMsg* title = texts.value(QStringLiteral("Spring Song\nop. 3"));
+    CScTextMsg* second = texts.value(QStringLiteral("for voice and piano"));
+    ASSERT_TRUE(title && second) << texts.keys().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(title->GetLines(), (QStringList{QStringLiteral("Spring Song"), QStringLiteral("op. 3")}));
+    EXPECT_EQ(title->GetKind(), CScTextMsg::kKindTitle);
+    // The second line stands where the file puts it, below the first.
+    EXPECT_GT(second->GetPosY(), title->GetPosY());
+}
+
 // The header's texts stand on the page above the first system, the title highest: with one staff or two, and
 // with or without a subtitle and composer.
 TEST_F(MusicXmlImport, HeaderTextsStandAboveTheFirstSystem)
