@@ -394,6 +394,39 @@ TEST_P(CurveTest, DraggingAFermataKeepsItsArcLevel)
     EXPECT_EQ(fermata->GetEndOffset(), endOffset);
 }
 
+// A tie drawn within one system stays level when its end is dragged: the start follows the end's height.
+// Its start dragged moves alone.
+TEST_P(CurveTest, DraggingATiesEndLevelsItsStartAndDraggingItsStartMovesOnlyTheStart)
+{
+    QVector<CScStem*> chords = Run(Bar(0), {40, 40});
+    auto* tie = New<CScTie>(ScKind::kTie);
+    ASSERT_TRUE(tie->Connect(chords[1]->GetFirstNoteHead(), chords[0]->GetFirstNoteHead(), true));
+    kit::Canvas canvas;
+    const CMPoint startOffset = tie->GetStartOffset();
+    const CMPoint endOffset = tie->GetEndOffset();
+
+    QPoint press = tie->GetEndPoint();
+    ASSERT_TRUE(tie->MouseDown(canvas.DC(), &press, 0));
+    ASSERT_EQ(tie->GetHitPartID(), 2);
+    QPoint to = press + QPoint(6, 30);
+    EXPECT_TRUE(tie->MouseMove(canvas.DC(), &to, 0));
+    tie->MouseUp(canvas.DC(), &to, 0);
+    EXPECT_EQ(tie->GetEndOffset(), endOffset + CMPoint(6, 30));
+    EXPECT_EQ(tie->GetStartOffset(), CMPoint(startOffset.x(), endOffset.y() + 30)) << "the start takes the end's height";
+    EXPECT_EQ(tie->GetStartPoint().y(), tie->GetEndPoint().y());
+
+    const CMPoint levelled = tie->GetStartOffset();
+    const CMPoint movedEnd = tie->GetEndOffset();
+    press = tie->GetStartPoint();
+    ASSERT_TRUE(tie->MouseDown(canvas.DC(), &press, 0));
+    ASSERT_EQ(tie->GetHitPartID(), 1);
+    to = press + QPoint(-4, -20);
+    EXPECT_TRUE(tie->MouseMove(canvas.DC(), &to, 0));
+    tie->MouseUp(canvas.DC(), &to, 0);
+    EXPECT_EQ(tie->GetStartOffset(), levelled + CMPoint(-4, -20));
+    EXPECT_EQ(tie->GetEndOffset(), movedEnd) << "the end stays where it was";
+}
+
 // A staff of six bars over three systems of two bars.
 class CrossSystemTest : public StructureTest
 {
