@@ -284,6 +284,7 @@ TEST_F(PageScaleTest, AWholeBuildGivesEveryColumnOfTheScoreTheSpaceRatio100)
     const int lastCheck = checks;
     ASSERT_GE(lastCheck, 3);
 
+    builder.reset();
     score = std::make_unique<CScScore>();
     score->GetHeadSize()->SetPrintPaperWidth(210);
     score->GetHeadSize()->SetPrintPaperHeight(297);
