@@ -3,7 +3,10 @@
 #include "foundation/strings/CMStringList.h"
 #include "foundation/thread/CMThread.h"
 #include "foundation/util/SettingsValue.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
 
 #include <QTemporaryDir>
 #include <QThread>
@@ -102,6 +105,20 @@ int CLoadSem::SystemIndexOf(const SEMSystem* pSystem) const
     return -1;
 }
 
+void CLoadSem::ResetColumnSpaceRatios()
+{
+    // Every column of the score, those of earlier pages too: the guide staff is the score's, not the page's.
+    CScPartList* parts = m_pScore ? m_pScore->GetPartList() : nullptr;
+    CScGuideStaff* guide = parts ? parts->GetGuideStaff() : nullptr;
+    if (!guide)
+        return;
+    const int count = guide->GetGuideBarCount();
+    for (int i = 0; i < count; ++i) {
+        if (CScGuideBar* column = guide->GetGuideBarAt(i))
+            column->SetSpaceRatio(100);
+    }
+}
+
 void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray* pPageHeights,
                     const SemPageServices* pServices)
 {
@@ -144,7 +161,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     PlaceEngineMarksAtTheirEdge();
     if (IsStopRequested())
         return;
-    // The columns' space ratio comes with the spacing ratios of the columns, which this build lacks.
+    ResetColumnSpaceRatios();
     m_pScore->MoveCaretToFirstBar();
     JoinStemTurnsToShortVoices();
     FillVoicesToMeter();

@@ -1121,6 +1121,8 @@ private:
     // Index of the system record among the page's, -1 when not found.
     int SystemIndexOf(const SEMSystem* pSystem) const;
     int ScoreStaffHeightPt() const;
+    // Gives every column of the score's guide staff the space ratio 100.
+    void ResetColumnSpaceRatios();
 
     bool m_bStavesGrouped = false;
     QVector<SystemStaveMap> m_staveOrders;

@@ -108,7 +108,7 @@ void CScScore::SetTempoOverBars(int first, int last, int startTempo, int endTemp
                 ramp->SetStartTempo(static_cast<short>(startTempo + (i - first) * d / n));
                 ramp->SetEndTempo(static_cast<short>(startTempo + (i - first + 1) * d / n));
                 column->AddSubObject(ramp);
-                column->SetTempo(ramp->GetStartTempo());
+                column->SetSpaceRatio(ramp->GetStartTempo());
             }
         }
         if (mode == 0 || d == 0) {

@@ -36,7 +36,7 @@ public:
         kPropRepeatBarLine = 53,
         kPropBarTime = 54,
         kPropViewWidth = 58,
-        kPropTempo = 59,
+        kPropSpaceRatio = 59,
         kPropIdealNoteViewWidth = 60,
         kPropAutoBeamData = 61,
         kPropResetSpaceState = 64,
@@ -51,7 +51,7 @@ public:
     static constexpr unsigned int kFlagLongRest = 1u << 8;
     static constexpr unsigned int kFlagUpbeat = 1u << 9;
     static constexpr unsigned int kFlagFreeTime = 1u << 10;
-    static constexpr int kMaxTempo = 400;
+    static constexpr int kMaxSpaceRatio = 400;
 
     Q_INVOKABLE explicit CScGuideBar(CScObject* superObject);
     ~CScGuideBar() override;
@@ -106,11 +106,12 @@ public:
     // single.
     int GetPassMaskRunPos() const;
 
-    // ---- tempo, widths, spacing state
-    // -----------------------------------------------------------------------
-    short GetTempo() const { return m_nTempo; }
-    // Recorded; a negative tempo becomes -1 (none), one above 400 becomes 400.
-    void SetTempo(short tempo);
+    // ---- space ratio, widths, spacing state
+    // -----------------------------------------------------------------
+    // A per-cent value the column keeps and stores: a recognised page gives every column 100, a tempo ramp
+    // its bar's start tempo. Recorded; a negative value becomes -1 (none), one above 400 becomes 400.
+    short GetSpaceRatio() const { return m_nSpaceRatio; }
+    void SetSpaceRatio(short ratio);
     // 0 when the column is hidden.
     int GetViewWidth() const;
     void SetViewWidth(int width);
@@ -297,7 +298,7 @@ private:
     int m_nPreviewWidth = 0;
     int m_nIdealNoteViewWidth = 400;
     int m_nViewWidth = 100;
-    short m_nTempo = -1;
+    short m_nSpaceRatio = -1;
     short m_nKeptBarNumberOffset = 0;
     bool m_bKeptBarNumberOffset = false;
     QPointer<CScObject> m_pAutoBeamData;

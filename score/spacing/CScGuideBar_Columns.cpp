@@ -215,13 +215,13 @@ int CScGuideBar::GetPassMaskRunPos() const
     return 4;
 }
 
-void CScGuideBar::SetTempo(short tempo)
+void CScGuideBar::SetSpaceRatio(short ratio)
 {
-    if (tempo < 0)
-        tempo = -1;
-    else if (tempo > kMaxTempo)
-        tempo = kMaxTempo;
-    ChangeMember<short>(this, kPropTempo, m_nTempo, tempo);
+    if (ratio < 0)
+        ratio = -1;
+    else if (ratio > kMaxSpaceRatio)
+        ratio = kMaxSpaceRatio;
+    ChangeMember<short>(this, kPropSpaceRatio, m_nSpaceRatio, ratio);
 }
 
 int CScGuideBar::GetViewWidth() const
@@ -463,7 +463,7 @@ void CScGuideBar::CopyColumnValues(CScGuideBar* other)
     m_nPreviewWidth = other->m_nPreviewWidth;
     m_nIdealNoteViewWidth = other->m_nIdealNoteViewWidth;
     m_nViewWidth = other->m_nViewWidth;
-    m_nTempo = other->m_nTempo;
+    m_nSpaceRatio = other->m_nSpaceRatio;
     m_nNoteHeadWidth = other->m_nNoteHeadWidth;
     SetFlags(static_cast<int>(other->GetFlag()), false);
     m_bResetSpaceState = true;
@@ -504,8 +504,8 @@ void CScGuideBar::SetProperty(int id, const void* value)
     case kPropViewWidth:
         m_nViewWidth = *static_cast<const int*>(value);
         return;
-    case kPropTempo:
-        m_nTempo = *static_cast<const short*>(value);
+    case kPropSpaceRatio:
+        m_nSpaceRatio = *static_cast<const short*>(value);
         return;
     case kPropIdealNoteViewWidth:
         m_nIdealNoteViewWidth = *static_cast<const int*>(value);
@@ -551,7 +551,7 @@ bool CScGuideBar::WriteProperties(QIODevice* device, void* context)
         return false;
     if (!Write<qint32>(device, kPropIdealNoteViewWidth, m_nIdealNoteViewWidth))
         return false;
-    if (m_nTempo != -1 && !Write<qint16>(device, kPropTempo, m_nTempo))
+    if (m_nSpaceRatio != -1 && !Write<qint16>(device, kPropSpaceRatio, m_nSpaceRatio))
         return false;
     if (CScAutoBeamData* data = GetAutoBeamData()) {
         if (!device->putChar(static_cast<char>(kPropAutoBeamData)) || !data->WriteBody(device, context))
@@ -580,8 +580,8 @@ bool CScGuideBar::ReadProperty(QIODevice* device, char tag, void* context)
         return ScStreamReadValue<qint32>(device, &m_nViewWidth);
     case kPropIdealNoteViewWidth:
         return ScStreamReadValue<qint32>(device, &m_nIdealNoteViewWidth);
-    case kPropTempo:
-        return ScStreamReadValue<qint16>(device, &m_nTempo);
+    case kPropSpaceRatio:
+        return ScStreamReadValue<qint16>(device, &m_nSpaceRatio);
     case kPropAutoBeamData: {
         if (!m_pAutoBeamData)
             m_pAutoBeamData = new CScAutoBeamData(nullptr);

@@ -1,6 +1,7 @@
 #include "BuilderFixture.h"
 
 #include "foundation/thread/CMThread.h"
+#include "score/spacing/CScGuideStaff.h"
 
 #include <cstdlib>
 
@@ -263,6 +264,49 @@ TEST_F(PageScaleTest, AStopRequestedBeforeTheBuildLeavesTheScoreWithoutAPage)
     CLoadSem loader(score.get(), 300, 300);
     loader.Load(tree.Data(), &widths, &heights);
     EXPECT_EQ(score->GetPageCount(), 1);
+}
+
+// A stop asked for at the build's last stop check, the one before the voice clean-up, leaves the columns as
+// the page made them; a whole build gives every column of the score the ratio 100, those of an earlier page
+// too.
+TEST_F(PageScaleTest, AWholeBuildGivesEveryColumnOfTheScoreTheSpaceRatio100)
+{
+    auto firstPage = [] {
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100}, {{semkit::Barline(200)}, {semkit::Barline(400)}});
+        return tree;
+    };
+    int checks = 0;
+    int stopAt = 0;
+    const CLoadSem::StopQuestionScope stop([&] { return ++checks == stopAt; });
+    semkit::SemTree counted = firstPage();
+    Build(counted);
+    const int lastCheck = checks;
+    ASSERT_GE(lastCheck, 3);
+
+    builder.reset();
+    score = std::make_unique<CScScore>();
+    score->GetHeadSize()->SetPrintPaperWidth(210);
+    score->GetHeadSize()->SetPrintPaperHeight(297);
+    checks = 0;
+    stopAt = lastCheck;
+    semkit::SemTree stopped = firstPage();
+    Build(stopped);
+    EXPECT_EQ(checks, lastCheck);
+    CScGuideStaff* guide = score->GetPartList()->GetGuideStaff();
+    ASSERT_EQ(guide->GetGuideBarCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(guide->GetGuideBarAt(i)->GetSpaceRatio(), -1) << "stopped, column " << i;
+
+    stopAt = 0;
+    guide->GetGuideBarAt(0)->SetSpaceRatio(250);
+    semkit::SemTree second = DefaultTree();
+    OneSystem(second, {100}, {{semkit::Barline(400)}});
+    Build(second);
+    ASSERT_EQ(score->GetPageCount(), 2);
+    ASSERT_EQ(guide->GetGuideBarCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(guide->GetGuideBarAt(i)->GetSpaceRatio(), 100) << "whole, column " << i;
 }
 
 } // namespace

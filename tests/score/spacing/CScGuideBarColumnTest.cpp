@@ -29,10 +29,10 @@ TEST_F(CScGuideBarColumnTest, OwnTagsInTheirOrderAndBack)
     CScGuideBar* column = Column(&score, 0);
     column->SetViewWidth(100);
     column->SetBarTime(CMFraction(3, 4), false);
-    column->SetTempo(500);
+    column->SetSpaceRatio(500);
     column->SetRepeatBarLine(3);
     column->SetResetSpaceState(false);
-    EXPECT_EQ(column->GetTempo(), 400);
+    EXPECT_EQ(column->GetSpaceRatio(), 400);
     EXPECT_EQ(kit::Hex(Properties(column)),
               "35 03 36 03 00 00 00 04 00 00 00 3A 64 00 00 00 3C 90 01 00 00 3B 90 01");
 
@@ -40,7 +40,7 @@ TEST_F(CScGuideBarColumnTest, OwnTagsInTheirOrderAndBack)
     kit::ReadDevice in(kit::Written([&](QIODevice* device) { return column->WriteBody(device, nullptr); }));
     ASSERT_TRUE(back.ReadBody(in.get(), nullptr));
     EXPECT_EQ(back.GetBarTime(), CMFraction(3, 4));
-    EXPECT_EQ(back.GetTempo(), 400);
+    EXPECT_EQ(back.GetSpaceRatio(), 400);
     EXPECT_EQ(back.GetRepeatBarLine(), 3);
     EXPECT_TRUE(back.GetResetSpaceState());
 }
