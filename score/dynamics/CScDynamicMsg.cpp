@@ -334,6 +334,7 @@ void CScDynamicMsg::CopyData(CScObject* other)
         m_nSizePercent = source->m_nSizePercent;
         // The drawn area comes with the base's repaint area: a copy is met where the original is.
         m_drawnBody = source->m_drawnBody;
+        m_letters = source->m_letters;
         // The copy plays as the original does.
         SetVelocity(source->GetVelocity());
     }
@@ -409,6 +410,21 @@ CMRect CScDynamicMsg::GetBoundRect()
     return GetCachedRect().IsRectEmpty() ? CMRect() : m_drawnBody;
 }
 
+CMRect CScDynamicMsg::GetBodyRect()
+{
+    if (GetCachedRect().IsRectEmpty())
+        MarkDrawing::MeasureMark(this);
+    return GetCachedRect().IsRectEmpty() ? CMRect() : m_letters;
+}
+
+short CScDynamicMsg::HitPart(CMDC*, QPoint* point)
+{
+    if (!point || !IsDrawable())
+        return -1;
+    const CMRect letters = GetBodyRect();
+    return !letters.IsRectEmpty() && MIDIMessageDrawing::Contains(letters, *point) ? 0 : -1;
+}
+
 void CScDynamicMsg::Draw(CMDC* dc, CScScore* score)
 {
     // An open in-place entry shows the mark itself.
@@ -428,6 +444,7 @@ void CScDynamicMsg::Draw(CMDC* dc, CScScore* score)
     top.setX(body.right());
     bottom.setX(body.right());
     m_rightBracket = body.IsRectEmpty() ? CMRect() : DrawBracketSide(dc, &top, &bottom, &ink, false, m_nSizePercent);
+    m_letters = body;
     CMRect cached = body;
     cached.UnionRect(&cached, &m_leftBracket, false);
     cached.UnionRect(&cached, &m_rightBracket, false);

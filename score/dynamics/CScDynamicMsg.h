@@ -72,6 +72,10 @@ public:
     // bracket kind, which stand 8 units over and under its letters; measured on first need.
     void Draw(CMDC* dc, CScScore* score) override;
     CMRect GetBoundRect() override;
+    // The letters' box alone, without the brackets, as last drawn (measured on first need).
+    CMRect GetBodyRect();
+    // Met anywhere in the letters' box, edges included, inked or not; not on its brackets, nor while hidden.
+    short HitPart(CMDC* dc, QPoint* point) override;
     // While placed from a palette (the view draws it at the pointer) a click makes it in the bar under it.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     // Outside placement a double click opens the mark's in-place entry.
@@ -97,6 +101,8 @@ private:
     // The mark's own drawn area (figure and brackets) as last drawn, without the anchor arrow the repaint area
     // also holds while it is selected; never stored.
     CMRect m_drawnBody;
+    // The letters' box, without brackets or arrow, as last drawn; never stored.
+    CMRect m_letters;
     // The brackets of the mark's bracket kind beside its letters, as last drawn; never stored.
     CMRect m_leftBracket;
     CMRect m_rightBracket;

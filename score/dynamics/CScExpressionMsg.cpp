@@ -211,6 +211,11 @@ CMRect CScExpressionMsg::GetBoundRect()
     return GetCachedRect().IsRectEmpty() ? CMRect() : m_drawnBody;
 }
 
+short CScExpressionMsg::HitPart(CMDC*, QPoint* point)
+{
+    return MarkDrawing::HitBounds(this, point, true);
+}
+
 void CScExpressionMsg::Draw(CMDC* dc, CScScore* score)
 {
     if (!dc || (score && !score->IsEditStatus() && IsEditStarted()) || IsInPlaceEdited())

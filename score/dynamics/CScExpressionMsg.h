@@ -45,6 +45,8 @@ public:
     // Drawn in the music font (or its text font) at its offset from the bar; measured on first need.
     void Draw(CMDC* dc, CScScore* score) override;
     CMRect GetBoundRect() override;
+    // Met anywhere in the box of its words, edges included, inked or not, and nothing beyond; not while hidden.
+    short HitPart(CMDC* dc, QPoint* point) override;
     // While placed from a palette (the view draws it at the pointer) a click makes it in the bar under it.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     // Outside placement a double click opens the mark's in-place entry.

@@ -886,7 +886,9 @@ void CScSelect::MoveTextsAndLyrics(QPoint* point)
     }
     CMPtrArray results;
     for (CScObject* object : moved) {
-        if (object->IsKindOf(ScKind::kText)) {
+        // Texts, and technique words off the page, go to the bar they are moved over.
+        if (object->IsKindOf(ScKind::kText) ||
+            (object->IsKindOf(ScKind::kExpression) && !object->IsPageAnchored())) {
             const int before = results.GetSize();
             CScMoveRequest request{&results, 0, offset};
             object->SetAttribute(MakeActionCode("MvOb"), 0, &request);

@@ -348,8 +348,8 @@ TEST_F(MarkDrawingTest, AFreeGlyphTakesItsSizeArrowKeysAndStaffSizeChange)
     EXPECT_EQ(mark->GetStaffStepOffsetY(), 15) << "a size from nothing leaves it";
 }
 
-// A free glyph, a guitar symbol and a bar reprise sign are met anywhere in their box, edges included and nothing
-// beyond; of them only the free glyph is met while it is hidden.
+// A free glyph, a guitar symbol, a bar reprise sign, a dynamic and a technique text are met anywhere in their box,
+// edges included, where no ink lies too, and nothing beyond; of them only the free glyph is met while it is hidden.
 TEST_F(MarkDrawingTest, APlacedSignIsHitInItsWholeBoxAndOnlyAFreeGlyphWhenHidden)
 {
     const struct
@@ -373,6 +373,20 @@ TEST_F(MarkDrawingTest, APlacedSignIsHitInItsWholeBoxAndOnlyAFreeGlyphWhenHidden
          },
          false},
         {"bar reprise sign", [this] { return Add<CScMeasReprizeMsg>(); }, false},
+        {"dynamic",
+         [this] {
+             auto* mark = Add<CScDynamicMsg>();
+             mark->SetDynamicKind(5);
+             return mark;
+         },
+         false},
+        {"technique text",
+         [this] {
+             auto* text = Add<CScExpressionMsg>();
+             text->SetText(CMString(QStringLiteral("pizz.")));
+             return text;
+         },
+         false},
     };
     for (const auto& sign : signs) {
         SCOPED_TRACE(sign.name);
@@ -403,6 +417,38 @@ TEST_F(MarkDrawingTest, APlacedSignIsHitInItsWholeBoxAndOnlyAFreeGlyphWhenHidden
             QPoint point = row.point;
             EXPECT_EQ(mark->HitPart(nullptr, &point), row.part);
         }
+    }
+}
+
+// A dynamic's brackets widen its bounds (the view repaints and frames them) but a press on a bracket beside the
+// letters is not a press on the mark.
+TEST_F(MarkDrawingTest, ADynamicIsHitOnItsLettersAndNotOnItsBrackets)
+{
+    auto* mark = Add<CScDynamicMsg>();
+    mark->SetDynamicKind(5);
+    int round = 1;
+    mark->SetAttribute(MakeActionCode("BRAC"), 0, &round);
+    const CMRect letters = mark->GetBodyRect();
+    const CMRect bound = mark->GetBoundRect();
+    ASSERT_FALSE(letters.IsRectEmpty());
+    ASSERT_LT(bound.left(), letters.left() - 1);
+    ASSERT_GT(bound.left() + bound.Width(), letters.left() + letters.Width() + 1);
+    const int y = letters.CenterPoint().y();
+    const struct
+    {
+        const char* name;
+        QPoint point;
+        short part;
+    } rows[] = {
+        {"the letters' left edge", QPoint(letters.left(), y), 0},
+        {"the letters' right edge", QPoint(letters.left() + letters.Width(), y), 0},
+        {"the left bracket", QPoint(bound.left() + 1, y), -1},
+        {"the right bracket", QPoint(bound.left() + bound.Width() - 1, y), -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QPoint point = row.point;
+        EXPECT_EQ(mark->HitPart(nullptr, &point), row.part);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "kit/InkCanvas.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScTie.h"
+#include "score/dynamics/CScExpressionMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/selection/CScClipboard.h"
 #include "score/selection/CScSelectItem.h"
@@ -98,6 +99,36 @@ TEST_F(SelectionGestureTest, AnAltRubberBandIsKeptAsAFilledItemHoldingWhatLiesWh
     score.MouseMove(canvas.DC(), &b, kAlt);
     score.MouseUp(canvas.DC(), &b, kAlt);
     EXPECT_EQ(Select()->GetItems().size(), 2);
+}
+
+// Technique words Shift-dragged with a text over the next bar belong to that bar afterwards (they keep their
+// place when the bars are laid out again), as the text does.
+TEST_F(SelectionGestureTest, ShiftDraggedTechniqueWordsJoinTheBarTheyAreMovedOver)
+{
+    auto* words = new CScExpressionMsg(Bar(0, 1));
+    words->SetText(CMString(QStringLiteral("pizz.")));
+    words->SetOffsetPoint(20, -60);
+    Bar(0, 1)->AddSubObject(words);
+    auto* text = new CScTextMsg(Bar(0, 1));
+    text->SetOffsetPoint(60, -200);
+    Bar(0, 1)->AddSubObject(text);
+    kit::PutSelectionInMode(Select(), 0);
+    Select()->AddSelectObject(words, true);
+    Select()->AddSelectObject(text, true);
+    ASSERT_TRUE(Select()->IsMultiSelected());
+    const CMPoint before = GetRectOnPages(words).topLeft();
+    const int bar = Bar(0, 2)->GetPositionOnPages().x() - Bar(0, 1)->GetPositionOnPages().x();
+    ASSERT_GT(bar, 100);
+
+    CScObject::SetCurrentEditObject(text);
+    Select()->SetMouseState(2);
+    Select()->SetCurMousePos(CMPoint(1000, 1000));
+    kit::Canvas canvas;
+    QPoint end(1000 + bar, 1000);
+    EXPECT_TRUE(Select()->MouseMove(canvas.DC(), &end, kShift));
+    Select()->MouseUp(canvas.DC(), &end, kShift);
+    EXPECT_EQ(words->GetSuperObject(), Bar(0, 2));
+    EXPECT_EQ(GetRectOnPages(words).topLeft() - before, CMPoint(bar, 0));
 }
 
 TEST_F(SelectionGestureTest, TheRubberBandIsFramedInDarkBlueWhileItFollowsThePointer)
