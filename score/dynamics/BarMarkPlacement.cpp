@@ -139,6 +139,24 @@ CScBar* OwnerBar(CScBar* bar, CMPoint* local, Owner rule)
     return BarOfStaffAbove(bar, local);
 }
 
+CScBar* OwnerBar(CScBar* bar, QPoint* point, Owner rule)
+{
+    if (!bar || !point)
+        return nullptr;
+    CMPoint local(point->x(), point->y());
+    CScBar* owner = OwnerBar(bar, &local, rule);
+    *point = QPoint(local.x(), local.y());
+    return owner;
+}
+
+void HandDropToOwner(CScObject** found, CMPoint* local, Owner rule)
+{
+    auto* bar = found ? qobject_cast<CScBar*>(*found) : nullptr;
+    if (!bar || !local)
+        return;
+    *found = OwnerBar(bar, local, rule);
+}
+
 int BeatGrid(int duration, int numerator)
 {
     int n = numerator < 2 ? 4 : numerator;

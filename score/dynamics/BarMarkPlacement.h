@@ -34,6 +34,10 @@ CScBar* BarOfStaffAbove(CScBar* bar, CMPoint* local);
 CScBar* BarOfStaffBelow(CScBar* bar, CMPoint* local);
 // The owner of a mark clicked at a point of a bar's frame (the point may move into the owner's frame).
 CScBar* OwnerBar(CScBar* bar, CMPoint* local, Owner rule);
+// The same for a point as the view hands it on.
+CScBar* OwnerBar(CScBar* bar, QPoint* point, Owner rule);
+// Hands a drop found in a bar (point local to it) on to the bar the mark's rule of ownership gives.
+void HandDropToOwner(CScObject** found, CMPoint* local, Owner rule);
 
 // The beat grid of a bar that lasts a duration under a time signature's numerator: a quarter of the bar
 // below 2 beats, half a beat for 2 and 3 beats (2 and 3 become 4 and 6), one beat from 4 on.

@@ -268,24 +268,14 @@ bool CScExpressionMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 
 CScBar* CScExpressionMsg::FindTargetBar(CScBar* bar, QPoint* point)
 {
-    if (!bar || !point)
-        return nullptr;
-    CMPoint local(point->x(), point->y());
-    CScBar* owner = BarMarkPlacement::OwnerBar(bar, &local, BarMarkPlacement::Owner::kStaffBelowRule);
-    *point = QPoint(local.x(), local.y());
-    return owner;
+    return BarMarkPlacement::OwnerBar(bar, point, BarMarkPlacement::Owner::kStaffBelowRule);
 }
 
 bool CScExpressionMsg::FindDropTarget(CScPage* page, CMPoint point, CScObject** found, CMPoint* local)
 {
     if (!CScObject::FindDropTarget(page, point, found, local))
         return false;
-    auto* bar = qobject_cast<CScBar*>(*found);
-    if (!bar || !local)
-        return true;
-    QPoint at(local->x(), local->y());
-    *found = FindTargetBar(bar, &at);
-    *local = CMPoint(at.x(), at.y());
+    BarMarkPlacement::HandDropToOwner(found, local, BarMarkPlacement::Owner::kStaffBelowRule);
     return true;
 }
 

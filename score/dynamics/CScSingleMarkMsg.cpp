@@ -150,23 +150,13 @@ BarMarkPlacement::Owner CScSingleMarkMsg::OwnerRule() const
 
 CScBar* CScSingleMarkMsg::FindTargetBar(CScBar* bar, QPoint* point)
 {
-    if (!bar || !point)
-        return nullptr;
-    CMPoint local(point->x(), point->y());
-    CScBar* owner = BarMarkPlacement::OwnerBar(bar, &local, OwnerRule());
-    *point = QPoint(local.x(), local.y());
-    return owner;
+    return BarMarkPlacement::OwnerBar(bar, point, OwnerRule());
 }
 
 bool CScSingleMarkMsg::FindDropTarget(CScPage* page, CMPoint point, CScObject** found, CMPoint* local)
 {
     if (!CScObject::FindDropTarget(page, point, found, local))
         return false;
-    auto* bar = qobject_cast<CScBar*>(*found);
-    if (!bar || !local)
-        return true;
-    QPoint at(local->x(), local->y());
-    *found = FindTargetBar(bar, &at);
-    *local = CMPoint(at.x(), at.y());
+    BarMarkPlacement::HandDropToOwner(found, local, OwnerRule());
     return true;
 }
