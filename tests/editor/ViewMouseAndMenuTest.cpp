@@ -163,6 +163,23 @@ protected:
         return nullptr;
     }
 
+    // Triggers an entry of a submenu of the view's context menu for what is selected, as a user picks it.
+    void ChooseFromMenu(const QString& submenu, const char* text)
+    {
+        std::unique_ptr<QMenu> menu(View()->BuildContextMenu(QPoint(100, 100), 0));
+        QMenu* sub = menu ? SubMenu(menu.get(), submenu) : nullptr;
+        EXPECT_TRUE(sub) << text;
+        if (!sub)
+            return;
+        for (QAction* action : sub->actions()) {
+            if (action->text() == QLatin1String(text)) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << text;
+    }
+
     // Where a head stands in the score: its bar's place on the pages, through the chord, to the head.
     static CMPoint HeadOrigin(CScNoteHead* head)
     {
@@ -763,20 +780,7 @@ TEST_F(ViewMouseAndMenuTest, ASelectedSlursMenuTurnsItOverAndMovesItsEndInOneSte
     ASSERT_EQ(slur->GetEndStem(), chords[1]);
     score->GetActionManager()->Reset();
     Select({slur});
-    auto choose = [&](const char* text) {
-        std::unique_ptr<QMenu> menu(View()->BuildContextMenu(QPoint(100, 100), 0));
-        QMenu* sub = menu ? SubMenu(menu.get(), QStringLiteral("Slur")) : nullptr;
-        EXPECT_TRUE(sub) << text;
-        if (!sub)
-            return;
-        for (QAction* action : sub->actions()) {
-            if (action->text() == QLatin1String(text)) {
-                action->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << text;
-    };
+    auto choose = [&](const char* text) { ChooseFromMenu(QStringLiteral("Slur"), text); };
     const unsigned char side = slur->GetCurveDirection();
     choose("Turn Over");
     EXPECT_NE(slur->GetCurveDirection(), side);
@@ -799,20 +803,7 @@ TEST_F(ViewMouseAndMenuTest, ASelectedTupletsMenuTurnsItOverAndStepsItsBracketKi
     tuplet->SetNotes(chords[0], chords[2]);
     score->GetActionManager()->Reset();
     Select({tuplet});
-    auto choose = [&](const char* text) {
-        std::unique_ptr<QMenu> menu(View()->BuildContextMenu(QPoint(100, 100), 0));
-        QMenu* sub = menu ? SubMenu(menu.get(), QStringLiteral("Tuplet")) : nullptr;
-        EXPECT_TRUE(sub) << text;
-        if (!sub)
-            return;
-        for (QAction* action : sub->actions()) {
-            if (action->text() == QLatin1String(text)) {
-                action->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << text;
-    };
+    auto choose = [&](const char* text) { ChooseFromMenu(QStringLiteral("Tuplet"), text); };
     const bool onHeads = tuplet->IsJoinToNoteHead();
     choose("Turn Over");
     EXPECT_NE(tuplet->IsJoinToNoteHead(), onHeads);
@@ -837,20 +828,7 @@ TEST_F(ViewMouseAndMenuTest, ASelectedTremolosMenuSwitchesItsStrokesInOneStepEac
         EXPECT_FALSE(SubMenu(menu.get(), QStringLiteral("Tremolo")));
     }
     Select({tremolo});
-    auto choose = [&](const char* text) {
-        std::unique_ptr<QMenu> menu(View()->BuildContextMenu(QPoint(100, 100), 0));
-        QMenu* sub = menu ? SubMenu(menu.get(), QStringLiteral("Tremolo")) : nullptr;
-        EXPECT_TRUE(sub) << text;
-        if (!sub)
-            return;
-        for (QAction* action : sub->actions()) {
-            if (action->text() == QLatin1String(text)) {
-                action->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << text;
-    };
+    auto choose = [&](const char* text) { ChooseFromMenu(QStringLiteral("Tremolo"), text); };
     // Two quarters start with short strokes.
     ASSERT_FALSE(tremolo->IsStemEndMode());
     choose("Strokes Between Stem Ends");
