@@ -17,13 +17,11 @@ namespace {
 // Above this many staff-bars a key change is recorded for undo even while recording is off.
 constexpr int kRecordedStaffBars = 100;
 
-// Whether the bar draws a key signature of its own: at a system's start, or where the key changes.
+// Whether the bar draws a key signature of its own, by the rule its head is drawn with: at a system's
+// start and wherever the key changes, a change to no accidentals (its cancelling naturals) included.
 bool ShowsKeySign(CScBar* bar)
 {
-    CScBar* prev = bar->GetPrevBar();
-    if (!prev || bar->GetBarIndexInSystem() == 0)
-        return bar->GetKeyAcciKind() != 0 && bar->GetKeyAcciCount() > 0;
-    return prev->GetKeyAcciKind() != bar->GetKeyAcciKind() || prev->GetKeyAcciCount() != bar->GetKeyAcciCount();
+    return bar->ShowsKeySignAtHead(bar->GetBarIndexInSystem() == 0);
 }
 } // namespace
 

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -147,6 +148,22 @@ TEST_F(CWdgTimeSgnTempoTest, TheTempoBoxTakesTheProgramsRangeAndEachChangeIsOneU
 
     ASSERT_EQ(m_score->GetActionManager()->Undo(), CScActionManager::kDone);
     EXPECT_EQ(pMark->GetPlayValue(), 120);
+}
+
+TEST_F(CWdgTimeSgnTempoTest, ThePreviewIsDrawnAgainWithTheMarkOnceTheMarkIsShown)
+{
+    CWdgTimeSgnTempo page(nullptr);
+    page.SetTimeSign(Time(0, 0));
+    QLabel* pLabel = page.findChild<QLabel*>(QStringLiteral("label"));
+    ASSERT_NE(pLabel, nullptr);
+    const QImage before = pLabel->pixmap(Qt::ReturnByValue).toImage();
+    ASSERT_FALSE(before.isNull());
+    Control<QCheckBox>(page, "checkBox_Kiho_Visible")->click();
+    Control<QCheckBox>(page, "checkBox_TempoExpressionVisible")->click();
+    Control<QComboBox>(page, "comboBox_TempoExpression")->setEditText(QStringLiteral("Allegro"));
+    ASSERT_TRUE(page.GetTempoMark()->IsLabelVisible());
+    const QImage after = pLabel->pixmap(Qt::ReturnByValue).toImage();
+    EXPECT_NE(before, after);
 }
 
 } // namespace

@@ -145,6 +145,18 @@ TEST_F(KeySignDialogsTest, TheLastButtonWritesNoKeyWithNaturalsUpToTheNextDiffer
     EXPECT_EQ(Kinds(), before);
 }
 
+TEST_F(KeySignDialogsTest, AChangeStopsAtALaterKeyOfNoAccidentalsWhereASystemStarts)
+{
+    // Two sharps in the first system; the second system, from bar 3, returns to C major with naturals.
+    SetKeyFrom(0, 1, 2);
+    SetKeyFrom(3, 0, 0);
+    CDlgOcrKeySign dialog(nullptr);
+    dialog.SetKeySign(Key(0));
+    dialog.findChild<QRadioButton*>(QStringLiteral("radioButton_8"))->click();
+    dialog.ButtonBox()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(Kinds(), (QVector<int>{21, 21, 21, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(KeySignDialogsTest, OkWaitsForAKeyAndStaysOpenWhenTheKeyHasNoStaff)
 {
     // A key that no button shows opens with none chosen, and OK cannot be pressed.
