@@ -792,6 +792,10 @@ bool CScNoteHead::Respell(unsigned char mode)
     if (found < 0)
         return false;
     SetDiatWithTranspose(static_cast<short>(found));
+    // The notation layout reads the key back from what is written: a spelling other than the accidental in
+    // force shows its own, or the bar's next pass would give the head the key's and change its pitch.
+    const short spelled = CalcVarietyKind(false);
+    SetVarietyShow((spelled == 0 ? 3 : spelled) != CalcCurrentVarietyKind(static_cast<short>(found), true));
     UpdatePosY(true, true, false);
     return true;
 }

@@ -153,6 +153,48 @@ TEST_F(CScNoteHeadPitchTest, TranspositionsAndRespelling)
     EXPECT_EQ(head->GetDiat(), 36);
 }
 
+TEST_F(CScNoteHeadPitchTest, DiatonicMovesTakeTheAccidentalInForceButAnOctaveKeepsItsOwn)
+{
+    struct Case
+    {
+        unsigned char keySharps;
+        int key;
+        int step;
+        bool up;
+        short number;
+        int wantKey;
+        int wantStep;
+    };
+    const Case cases[] = {
+        {0, 66, 38, true, 7, 78, 45},  // an F sharp an octave up stays sharp without a key signature
+        {0, 66, 38, true, 1, 67, 39},  // a second up from F sharp is a G natural
+        {1, 65, 38, true, 7, 77, 45},  // an F natural against one sharp keeps its natural an octave up
+        {1, 67, 39, false, 1, 66, 38}, // a second down from G against one sharp is the key's F sharp
+    };
+    int bar = 0; // a bar of its own for each move, so no earlier head sets an accidental in force
+    for (const Case& c : cases) {
+        Bar(bar)->SetKeySign(c.keySharps ? 1 : 0, c.keySharps);
+        CScStem* chord = AddChord(Bar(bar++), 0, 3, {c.step});
+        CScNoteHead* head = chord->GetFirstNoteHead();
+        head->SetMIDIKey(static_cast<unsigned char>(c.key));
+        head->TransposeByInterval(c.up, 0, c.number, 0);
+        EXPECT_EQ(head->GetMIDIKey(), c.wantKey) << c.key << " by " << c.number;
+        EXPECT_EQ(head->GetDiat(), c.wantStep) << c.key << " by " << c.number;
+    }
+}
+
+TEST_F(CScNoteHeadPitchTest, AnEnharmonicChangeNeedsAShownAccidental)
+{
+    // The key's F sharp carries no accidental of its own: towards flats there is nothing to change.
+    Bar(0)->SetKeySign(1, 1);
+    CScStem* chord = AddChord(Bar(0), 0, 3, {38});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    head->SetMIDIKey(66);
+    EXPECT_FALSE(head->Respell(1));
+    EXPECT_EQ(head->GetDiat(), 38);
+    EXPECT_EQ(head->GetMIDIKey(), 66);
+}
+
 TEST_F(CScNoteHeadPitchTest, WrittenPitchSubtractsThePartTransposition)
 {
     CScPart* part = upper->GetPart();

@@ -341,6 +341,23 @@ TEST_F(NoteHeadEditTest, EnharmonicChangeTowardsFlatsSpellsCSharpAsDFlat)
     EXPECT_EQ(head->CalcVarietyKind(false), 2);
 }
 
+TEST_F(NoteHeadEditTest, AnEnharmonicChangeKeepsThePitchThroughTheBarsNextPass)
+{
+    // The key's B flat, respelled, is an A sharp that must show its sharp: the notation layout's pass reads
+    // the key from what is written, and an A without one would sound a semitone lower.
+    Bar(0)->SetKeySign(2, 1);
+    CScStem* chord = AddChord(Bar(0), 0, 3, {41});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    head->SetMIDIKey(70);
+    unsigned char mode = 0;
+    head->SetAttribute(MakeActionCode("CEnh"), 0, &mode);
+    Bar(0)->RefreshInVrcMode();
+    Bar(0)->UpdateAccidentalVisibility();
+    EXPECT_EQ(head->GetDiat(), 40);
+    EXPECT_EQ(head->GetMIDIKey(), 70);
+    EXPECT_EQ(head->CalcVarietyKind(true), 1);
+}
+
 TEST_F(NoteHeadEditTest, AnOctaveCommandOnASelectedTieChainMovesItOnce)
 {
     QVector<CScNoteHead*> heads;
