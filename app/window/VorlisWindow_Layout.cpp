@@ -68,12 +68,8 @@ void VorlisWindow::SwitchLayout(bool bNotation)
         pAction->setVisible(false);
     // The score stacked over its page is the scan layout's way of reading one against the other; the notation
     // layout shows the original beside the score. Only the panes' arrangement changes, not the project.
-    if (bNotation && m_ui.splitter_scoreview->orientation() == Qt::Vertical) {
-        const bool bSaved = IsSaved();
+    if (bNotation && m_ui.splitter_scoreview->orientation() == Qt::Vertical)
         cmd_ChangeLayout();
-        SetSaved(bSaved);
-        ChangeTitleIfWereChanges();
-    }
     m_ui.scrollArea->setHorizontalScrollBarPolicy(bNotation ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     m_ui.scrollArea->showToolbar(bNotation);
     m_ui.actionScore->setEnabled(!bNotation);

@@ -130,6 +130,9 @@ void VorlisWindow::ReleaseCheckedToolActions()
     SetCheckedHairpinAction(nullptr);
 }
 
+// No palette command marks the project changed itself: pressing or releasing a button only arms or ends a
+// placement, and the symbol placed, or the marks given to the selection, are a step of the history, which
+// marks the project changed when it is recorded.
 CScObject* VorlisWindow::BeginSymbolPlacement(const QMetaObject* pClass, bool bEnd)
 {
     CScScore* pScore = GetWorkingScore();
@@ -196,11 +199,8 @@ void VorlisWindow::OnCmd_Clef(int nCommandId)
             pClef = &clef;
     }
     CScScore* pScore = GetWorkingScore();
-    if (!pScore || !pClef) {
-        if (pScore)
-            setChanged();
+    if (!pScore || !pClef)
         return;
-    }
     QAction* pButton = MappedButton(GetSignalMapper("OnCmd_Clef(int)"), nCommandId);
     QAction* pPrevious = m_pSymbolAction;
     SetCheckedSymbolAction(pButton);
@@ -212,12 +212,10 @@ void VorlisWindow::OnCmd_Clef(int nCommandId)
     }
     if (auto* pNew = qobject_cast<CScClefMsg*>(pScore->GetEdit()->GetEditObject()))
         pNew->SetClefType(pClef->nType);
-    setChanged();
 }
 
 void VorlisWindow::OnCmd_OctavaSignMsg(int nCommandId)
 {
-    setChanged();
     QAction* pButton = MappedButton(GetSignalMapper("OnCmd_Clef(int)"), nCommandId);
     SetCheckedSymbolAction(pButton);
     if (pButton && !pButton->isChecked()) {
@@ -243,7 +241,6 @@ void VorlisWindow::OnCmd_OctavaSignMsg(int nCommandId)
 
 void VorlisWindow::RunHairpinCommand(QAction* pButton, bool bInversed)
 {
-    setChanged();
     SetCheckedSymbolAction(nullptr);
     SetCheckedHairpinAction(pButton);
     if (pButton && !pButton->isChecked()) {
@@ -285,7 +282,6 @@ CScObject* VorlisWindow::ManageDynamic_OnCmd(short nKind)
     CScScore* pScore = GetWorkingScore();
     if (!pScore)
         return nullptr;
-    setChanged();
     CScSelect* pSelect = pScore->GetSelect();
     CScEdit* pEdit = pScore->GetEdit();
     const unsigned char nVoice = CurrentVoice(pScore);
@@ -379,7 +375,6 @@ void VorlisWindow::OnCmd_MeasTool_Repeat(int nCommandId)
     if (nCommandId != 1464 && nCommandId != 1465)
         return;
     ManageRepeat_OnCmd(nCommandId == 1464 ? 0 : 1);
-    setChanged();
     if (pButton && pButton == pPrevious) {
         pScore->GetEdit()->EndEdit(true);
         SetCheckedSymbolAction(nullptr);
@@ -398,10 +393,9 @@ void VorlisWindow::OnCmd_Repeat(int nCommandId)
     pScore->GetEdit()->BeginCreateObject(&CScMeasReprizeMsg::staticMetaObject);
     if (auto* pSign = qobject_cast<CScMeasReprizeMsg*>(pScore->GetEdit()->GetEditObject()))
         pSign->SetKind(static_cast<short>(nCommandId - 1460));
-    setChanged();
 }
 
-// The placement family in which the project counts as changed before anything else, also on a re-click.
+// The placement family whose re-click ends the placement.
 // Answers the object being placed, or null when the click ended the placement or there is no score.
 static CScObject* PlaceFromButton(VorlisWindow* pWindow, QAction* pButton, const QMetaObject* pClass,
                                   CScScore* pScore, QAction* pPrevious)
@@ -425,7 +419,6 @@ void VorlisWindow::OnCmd_Bar(int nCommandId)
     };
     static const BarLineId kBarLines[] = {{1450, 1}, {1451, 0}, {1452, 5}, {1453, 4}, {1454, 2},
                                           {1455, 3}, {1456, 6}, {1457, 7}, {1458, 8}, {1459, 9}};
-    setChanged();
     CScScore* pScore = GetWorkingScore();
     if (!pScore)
         return;
@@ -441,7 +434,6 @@ void VorlisWindow::OnCmd_Bar(int nCommandId)
 
 void VorlisWindow::OnCmd_Arpeggio1(int nCommandId)
 {
-    setChanged();
     CScScore* pScore = GetWorkingScore();
     if (!pScore)
         return;
@@ -451,7 +443,6 @@ void VorlisWindow::OnCmd_Arpeggio1(int nCommandId)
 
 void VorlisWindow::OnCmd_Normal(int nCommandId)
 {
-    setChanged();
     CScScore* pScore = GetWorkingScore();
     if (!pScore)
         return;
@@ -472,7 +463,6 @@ void VorlisWindow::OnCmd_Symbol(int nCommandId)
     CScScore* pScore = GetWorkingScore();
     if (!pScore)
         return;
-    setChanged();
     QAction* pButton = MappedButton(GetSignalMapper("OnCmd_Symbol(int)"), nCommandId);
     const bool bReclick = pButton && pButton == m_pSymbolAction.data();
     SetCheckedSymbolAction(pButton);
@@ -554,7 +544,6 @@ void VorlisWindow::OnCmd_Symbol(int nCommandId)
 
 void VorlisWindow::OnCmd_LongRest()
 {
-    setChanged();
     QAction* pPrevious = m_pSymbolAction;
     QAction* pButton = m_ui.pushButton_NoteTool_LongRest;
     SetCheckedSymbolAction(pButton);
@@ -583,7 +572,6 @@ void VorlisWindow::OnCmd_MeasureSplitBar()
     CScScore* pScore = GetWorkingScore();
     if (!pScore)
         return;
-    setChanged();
     QAction* pPrevious = m_pSymbolAction;
     QAction* pButton = m_ui.pushButton_MeasTool_Bar_Split;
     SetCheckedSymbolAction(pButton);

@@ -119,7 +119,7 @@ void VorlisWindow::cmd_ChangeLayout()
     BalanceScoreSplitter();
     PlaceOverlayBars(true);
     RefreshSourceImageView();
-    setChanged();
+    // Only the panes are rearranged: the arrangement is not saved with the project, so it stays as saved.
 }
 
 void VorlisWindow::setVisibleOnlyOneTrack(QString& strName)

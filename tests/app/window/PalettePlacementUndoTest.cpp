@@ -23,6 +23,7 @@
 #include "score/structure/CScBar.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
@@ -206,6 +207,47 @@ TEST_P(PalettePlacementUndoTest, UndoTakesTheClickedNoteOutAndRedoPutsItBack)
 
     Trigger("actionRedo");
     EXPECT_EQ(NotesOf(bar), placed);
+}
+
+// A symbol button pressed and released again places nothing, so a saved project stays saved; the symbol a click
+// places is a step of the history, and that step marks the project changed.
+TEST_F(PalettePlacementUndoTest, ASymbolButtonMarksTheProjectChangedOnlyWhenItPlacesASymbol)
+{
+    Import();
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE(Score(), nullptr);
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    for (const char* button :
+         {"pushButton_MeasTool_Clef_Fa", "pushButton_MeasTool_Clef_Oct8ra", "pushButton_MeasTool_Bar_Double",
+          "pushButton_MeasTool_Bar_RepeatSingle", "pushButton_MeasTool_Dynamic_MF", "actionCresendoMsg",
+          "pushButton_Arpeggio_1", "pushButton_NormalSymTool_1", "pushButton_NoteSymTool_30",
+          "pushButton_NoteSymTool_38", "pushButton_NoteTool_LongRest", "pushButton_MeasTool_Bar_Split"}) {
+        VorlisWindow::SetSaved(true);
+        Trigger(button);
+        Trigger(button);
+        EXPECT_EQ(Score()->GetEdit()->GetEditObject(), nullptr) << button;
+        EXPECT_TRUE(VorlisWindow::IsSaved()) << button;
+    }
+    for (const char* button :
+         {"pushButton_MeasTool_Clef_Fa", "pushButton_MeasTool_Bar_Double", "pushButton_MeasTool_Dynamic_MF"}) {
+        VorlisWindow::SetSaved(true);
+        const int position = Score()->GetActionManager()->GetPosition();
+        Trigger(button);
+        // A clef put into a bar asks how far it reaches; its OK places it.
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            if (auto* pDialog = qobject_cast<QDialog*>(pModal))
+                pDialog->accept();
+            else
+                pModal->close();
+        });
+        ClickInto(TargetBar());
+        EXPECT_GT(Score()->GetActionManager()->GetPosition(), position) << button;
+        EXPECT_FALSE(VorlisWindow::IsSaved()) << button;
+        Score()->GetEdit()->EndEdit(true);
+        Window().SetCheckedSymbolAction(nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

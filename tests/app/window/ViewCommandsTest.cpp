@@ -106,7 +106,8 @@ TEST_F(ViewCommandsTest, TheLayoutCommandStacksThePanesAndTheSecondPutsThemBackS
         EXPECT_EQ(!Ui().pushButton_MoveUp->isHidden(), step.bMoveButtonsShown);
         EXPECT_EQ(!Ui().pushButton_MoveDown->isHidden(), step.bMoveButtonsShown);
         EXPECT_EQ(Window().GetFrameView()->GetScoreView()->GetViewMode(), 1);
-        EXPECT_FALSE(VorlisWindow::IsSaved());
+        // The arrangement is the window's: the project stays as saved.
+        EXPECT_TRUE(VorlisWindow::IsSaved());
     }
 }
 

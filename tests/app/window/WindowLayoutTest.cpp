@@ -320,6 +320,31 @@ TEST_F(WindowLayoutTest, EnteringTheNotationLayoutPutsStackedPanesSideBySide)
     EXPECT_EQ(pSplitter->orientation(), Qt::Horizontal);
 }
 
+// Stacking the panes and putting them back side by side is the window's arrangement, not the project's: a
+// saved project keeps its title without "*" and closing asks nothing.
+TEST_F(WindowLayoutTest, RearrangingThePanesLeavesASavedProjectSaved)
+{
+    AttachInScanLayout();
+    VorlisWindow::SetSaved(true);
+    Window().ChangeTitleIfWereChanges();
+    QSplitter* pSplitter = Ui().splitter_scoreview;
+    for (const Qt::Orientation expected : {Qt::Vertical, Qt::Horizontal}) {
+        Ui().actionLayout->trigger();
+        Settle();
+        EXPECT_EQ(pSplitter->orientation(), expected);
+        EXPECT_TRUE(VorlisWindow::IsSaved()) << expected;
+        EXPECT_FALSE(Window().windowTitle().startsWith(QLatin1Char('*'))) << Window().windowTitle().toStdString();
+    }
+    int nAsked = 0;
+    uitest::ModalDriver driver([&](QWidget* pModal) {
+        ++nAsked;
+        if (auto* pBox = qobject_cast<QMessageBox*>(pModal))
+            pBox->done(QMessageBox::Cancel);
+    });
+    EXPECT_EQ(Window().AskSaveProject(true), 0);
+    EXPECT_EQ(nAsked, 0);
+}
+
 TEST_F(WindowLayoutTest, TheStartsQuestionsComeOneAtATimeAndTheIntroductionWaitsForThem)
 {
     // A backup a crash left: the start asks about it under a title of its own, with nothing else open.
