@@ -348,6 +348,67 @@ TEST_F(StaveMappingTest, GroupsComeFromBracesAndJoinedBarLines)
     EXPECT_TRUE(log.contains(QStringLiteral("system 0 : groups 0-2:brace ")));
 }
 
+TEST_F(StaveMappingTest, GroupRunsAndTheirLogLines)
+{
+    struct Case
+    {
+        int staves;
+        QVector<SemStaffPairLink> links;
+        QString groups; // first-last:kind of each group
+        QString pairsLine;
+        QString groupsLine;
+    };
+    const Case cases[] = {
+        // One staff: no groups and no lines in the log.
+        {1, {}, QString(), QString(), QString()},
+        // A brace, then a bar line only: one run whose kind is the brace.
+        {3,
+         {SemStaffPairLink{0, 1, 1, false}, SemStaffPairLink{1, 2, 0, true}},
+         QStringLiteral("0-2:1 "),
+         QStringLiteral("system 0 : pairs 0|1:brace 1|2:barline "),
+         QStringLiteral("system 0 : groups 0-2:brace ")},
+        // A gap splits two runs; a run of bar lines alone keeps kind 9.
+        {4,
+         {SemStaffPairLink{0, 1, 0, true}, SemStaffPairLink{2, 3, 3, false}},
+         QStringLiteral("0-1:9 2-3:3 "),
+         QStringLiteral("system 0 : pairs 0|1:barline 1|2:- 2|3:d-bracket "),
+         QStringLiteral("system 0 : groups 0-1:barline 2-3:d-bracket ")},
+        // Staves printed but never joined.
+        {2, {}, QString(), QStringLiteral("system 0 : pairs 0|1:- "), QStringLiteral("system 0 : groups (none)")},
+    };
+    for (const Case& c : cases) {
+        SemPageServices services;
+        std::vector<int> tops;
+        for (int i = 0; i < c.staves; ++i) {
+            RecognizedStaff staff;
+            staff.nSystem = 0;
+            staff.nLeft = 10;
+            staff.nRight = 400;
+            services.staffData.staves.push_back(staff);
+            tops.push_back(100 + 60 * i);
+        }
+        services.pairLinks = c.links;
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, tops, {{semkit::Barline(400)}});
+        Build(tree, &services);
+        // The log is opened after the page so that it holds only this call's lines.
+        ASSERT_TRUE(DiagLogOpen(QStringLiteral("group-runs.png")));
+        const QVector<Group> groups = builder->GetSystemGroups(0);
+        QString got;
+        for (const Group& group : groups)
+            got += QStringLiteral("%1-%2:%3 ").arg(group.first).arg(group.last).arg(group.kind);
+        EXPECT_EQ(got, c.groups) << c.staves;
+        const QString log = ReadLog();
+        if (c.pairsLine.isEmpty()) {
+            EXPECT_FALSE(log.contains(QStringLiteral("pairs"))) << log.toStdString();
+            EXPECT_FALSE(log.contains(QStringLiteral("groups"))) << log.toStdString();
+        } else {
+            EXPECT_TRUE(log.contains(c.pairsLine)) << log.toStdString();
+            EXPECT_TRUE(log.contains(c.groupsLine)) << log.toStdString();
+        }
+    }
+}
+
 TEST_F(StaveMappingTest, StaffConnectionsReachTheScoreStavesThroughTheOrder)
 {
     SemPageServices services;
