@@ -1951,9 +1951,11 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
             add(sub, MxExport::PedalDirection(*single, offsetX(single->GetTimeSliceOffsetX())));
         } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
-            CScSystemStaff* shown = bar->GetSuperSystemStaff();
-            add(sub, MxExport::BarTextDirection(*text, shown ? shown->GetStaffHeightPt() : 0,
-                                                offsetX(text->GetTimeSliceOffsetX())));
+            // The reader's staff is the one the file's scaling gives it.
+            MxExport::BarTextScale scale;
+            scale.tenthsPerUnit = TenthsOfModelExactly(1.0);
+            scale.staffMM = MxImport::StaffSizeMM(m_fStaffMM, 40.0);
+            add(sub, MxExport::BarTextDirection(*text, scale, offsetX(text->GetTimeSliceOffsetX())));
         } else if (auto* image = qobject_cast<CScImageMsg*>(sub)) {
             add(sub, ImageDirection(*image));
         } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub)) {

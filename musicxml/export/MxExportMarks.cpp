@@ -23,6 +23,7 @@
 #include "score/texts/CScTextMsg.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace MxExport {
 
@@ -311,7 +312,7 @@ std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark, int defa
     return direction;
 }
 
-std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, int staffHeight, int relativeX)
+std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, const BarTextScale& scale, int relativeX)
 {
     if (text.GetKind() == CScTextMsg::kKindBarNumber || text.GetKind() == CScTextMsg::kKindHilite)
         return nullptr;
@@ -327,8 +328,9 @@ std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, int staffHeight, i
     // Every text is written, whatever it says: a "pizz." or "arco" is one text of many a bar may hold.
     if (relativeX != 0)
         words->AddAttribute(QStringLiteral("relative-x"), QString::number(relativeX));
-    if (staffHeight > 0)
-        words->AddAttribute(QStringLiteral("default-y"), QString::number(-y * 40 / staffHeight));
+    // The text's top, in tenths above the top line (valign top says the height is its top).
+    if (scale.tenthsPerUnit > 0.0)
+        words->AddAttribute(QStringLiteral("default-y"), QString::number(std::lround(-y * scale.tenthsPerUnit)));
     words->AddAttribute(QStringLiteral("justify"), QStringLiteral("left"));
     words->AddAttribute(QStringLiteral("valign"), QStringLiteral("top"));
     const CMTE_FontInfo font = text.GetFontInfo();
@@ -336,8 +338,12 @@ std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, int staffHeight, i
     if (!family.isEmpty())
         words->AddAttribute(QStringLiteral("font-family"), family);
     words->AddAttribute(QStringLiteral("font-style"), (font.nStyle & 2) ? QStringLiteral("italic") : QStringLiteral("normal"));
-    if (font.nSize > 0)
-        words->AddAttribute(QStringLiteral("font-size"), QString::number(font.nSize));
+    if (font.nSize > 0 && scale.staffMM > 0.0) {
+        // Points of the printed staff, as the credits are written; the hundredth is rounded up, as the
+        // reader drops what is left below a whole model size.
+        const double points = std::ceil(font.nSize * scale.staffMM / 8.54 * 100.0 - 1e-6) / 100.0;
+        words->AddAttribute(QStringLiteral("font-size"), QString::number(points, 'f', 2));
+    }
     words->AddAttribute(QStringLiteral("font-weight"), (font.nStyle & 1) ? QStringLiteral("bold") : QStringLiteral("normal"));
     if (font.nStyle & 4)
         words->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
