@@ -274,6 +274,17 @@ QString TextOf(const MxElement* element)
     return element ? element->GetText() : QString();
 }
 
+// The clef type a clef element gives: a clef the file does not print is the staff's "no clef" (type 0),
+// as a staff without one is written; -1 for a sign we have no clef for.
+int ClefOfElement(const MxElement& clef)
+{
+    if (clef.GetAttribute("print-object") == QLatin1String("no"))
+        return 0;
+    const int type = ClefTypeOf(TextOf(clef.GetChild(MxKind::kSign)), clef.FindInt(MxKind::kLine, 0),
+                                clef.FindInt(MxKind::kClefOctaveChange, 0));
+    return type > 0 ? type : -1;
+}
+
 // The staff of the part (0-based) that an element names with its staff child, within the part's staves.
 int StaffIndexOf(const MxElement& element, int staves)
 {
@@ -518,9 +529,7 @@ bool Importer::Prepare(const MxElement& root, QString* error)
                     if (clef->GetKind() != MxKind::kClef)
                         continue;
                     const int s = BoundedInt(clef->GetAttributeLong("number", 1) - 1, 0, kMaxStaves - 1);
-                    const int type =
-                        ClefTypeOf(TextOf(clef->GetChild(MxKind::kSign)), clef->FindInt(MxKind::kLine, 0),
-                                   clef->FindInt(MxKind::kClefOctaveChange, 0));
+                    const int type = ClefOfElement(*clef);
                     if (first && shape.firstClef[s] < 0)
                         shape.firstClef[s] = type;
                     // A percussion clef is the file's own word that the part is a kit.
@@ -1174,7 +1183,7 @@ void Importer::Build()
         for (int s = 1; s < shape.staves; ++s)
             part->AddStaff();
         for (int s = 0; s < part->GetStaffCount(); ++s) {
-            if (shape.firstClef[s] > 0)
+            if (shape.firstClef[s] >= 0)
                 part->GetStaffAt(s)->SetClefTypeNewScore(static_cast<unsigned char>(shape.firstClef[s]));
             else if (s == 1)
                 part->GetStaffAt(s)->SetClefTypeNewScore(2);
@@ -1819,9 +1828,8 @@ void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int
         }
         case MxKind::kClef: {
             const int s = BoundedInt(child->GetAttributeLong("number", 1) - 1, 0, state.staves - 1);
-            const int clef = ClefTypeOf(TextOf(child->GetChild(MxKind::kSign)), child->FindInt(MxKind::kLine, 0),
-                                        child->FindInt(MxKind::kClefOctaveChange, 0));
-            if (clef > 0)
+            const int clef = ClefOfElement(*child);
+            if (clef >= 0)
                 AddClef(state, staffBase, s, measure, time, clef);
             break;
         }
@@ -2498,7 +2506,8 @@ void Importer::ApplyStaffChanges()
             bool hideTime = false;
             while (next < changes.size() && changes[next].measure <= b) {
                 const StaffChange& change = changes[next];
-                if (change.clef > 0)
+                // -1: no clef change; 0 is the staff without a clef.
+                if (change.clef >= 0)
                     clef = change.clef;
                 if (change.fifths != 99) {
                     fifths = change.fifths;
