@@ -958,9 +958,11 @@ void Exporter::AddCredits(MxElement& root)
                     element->AddAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
                 else if (font.nStyle == 4)
                     element->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
-                const int points = static_cast<int>(font.nSize * m_fStaffMM / 8.54);
-                if (points > 0)
-                    element->AddAttribute(QStringLiteral("font-size"), QString::number(points));
+                // Measured by the staff the reader takes from the file's scaling, so the credit reads back
+                // at its size.
+                const QString points = MxExport::PointsOfModelSize(font.nSize, MxImport::StaffSizeMM(m_fStaffMM, 40.0));
+                if (!points.isEmpty())
+                    element->AddAttribute(QStringLiteral("font-size"), points);
             }
         }
         // Counted from the page's own bottom edge, as the import counts it.

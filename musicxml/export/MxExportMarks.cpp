@@ -312,6 +312,13 @@ std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark, int defa
     return direction;
 }
 
+QString PointsOfModelSize(int size, double staffMM)
+{
+    if (size <= 0 || staffMM <= 0.0)
+        return QString();
+    return QString::number(std::ceil(size * staffMM / 8.54 * 100.0 - 1e-6) / 100.0, 'f', 2);
+}
+
 std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, const BarTextScale& scale, int relativeX)
 {
     if (text.GetKind() == CScTextMsg::kKindBarNumber || text.GetKind() == CScTextMsg::kKindHilite)
@@ -338,12 +345,9 @@ std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, const BarTextScale
     if (!family.isEmpty())
         words->AddAttribute(QStringLiteral("font-family"), family);
     words->AddAttribute(QStringLiteral("font-style"), (font.nStyle & 2) ? QStringLiteral("italic") : QStringLiteral("normal"));
-    if (font.nSize > 0 && scale.staffMM > 0.0) {
-        // Points of the printed staff, as the credits are written; the hundredth is rounded up, as the
-        // reader drops what is left below a whole model size.
-        const double points = std::ceil(font.nSize * scale.staffMM / 8.54 * 100.0 - 1e-6) / 100.0;
-        words->AddAttribute(QStringLiteral("font-size"), QString::number(points, 'f', 2));
-    }
+    const QString points = PointsOfModelSize(font.nSize, scale.staffMM);
+    if (!points.isEmpty())
+        words->AddAttribute(QStringLiteral("font-size"), points);
     words->AddAttribute(QStringLiteral("font-weight"), (font.nStyle & 1) ? QStringLiteral("bold") : QStringLiteral("normal"));
     if (font.nStyle & 4)
         words->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));

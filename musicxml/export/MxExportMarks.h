@@ -43,6 +43,11 @@ std::unique_ptr<MxElement> MetronomeDirection(CScTempoMsg& mark);
 // Pedal down and release marks, defaultX tenths right of the place of their time; null for every other
 // single mark.
 std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark, int defaultX = 0);
+// A text's model font size as the points of the printed staff of staffMM millimetres (as a reader takes it
+// from the file's scaling), to the hundredth, rounded up: the reader drops what is left below a whole model
+// size, so the text reads back at its size. Empty when either is not positive.
+QString PointsOfModelSize(int size, double staffMM);
+
 // How a bar's text is measured in the file: the reader turns its point size back by the same staff, so a
 // text written and read again keeps its size and place.
 struct BarTextScale

@@ -966,9 +966,10 @@ void Importer::PlaceCreditWords(const MxElement& words, const QString& runText, 
     const QString family = words.GetAttribute("font-family");
     if (!family.isEmpty())
         font.faceName = family;
-    const long size = words.GetAttributeLong("font-size", 0);
-    if (m_fStaffSizeMM > 0.0) {
-        const int scaled = static_cast<int>(std::clamp(size * 8.54 / m_fStaffSizeMM, 0.0, 1000.0));
+    // A fraction of a point is kept: a size written to the hundredth is a whole model size.
+    const double size = words.GetAttribute("font-size").toDouble();
+    if (m_fStaffSizeMM > 0.0 && std::isfinite(size)) {
+        const int scaled = static_cast<int>(std::clamp(size * 8.54 / m_fStaffSizeMM + 1e-6, 0.0, 1000.0));
         if (scaled >= 1)
             font.nSize = static_cast<short>(scaled);
     }

@@ -874,11 +874,11 @@ TEST_F(MusicXmlExportMarks, TitlesSubtitlesAndComposersAreCreditsOfTheirPage)
     const QString right = QString::number((size->GetPrintPaperWidth() - size->GetPrintPaperMarginR()) * 40.0 / 7.0, 'f', 2);
     const QString left = QString::number(size->GetPrintPaperMarginL() * 40.0 / 7.0, 'f', 2);
     EXPECT_EQ(credits.join(" | ").toStdString(),
-              ("1 title 'Title ' default-x=" + middle + " justify=center valign=top font-family=Georgia font-weight=bold font-size=9 | "
+              ("1 title 'Title ' default-x=" + middle + " justify=center valign=top font-family=Georgia font-weight=bold font-size=9.78 | "
                "1 subtitle 'Subtitle' default-x=" + middle + " justify=center valign=top font-family=Georgia font-style=italic "
-               "font-size=9 | "
-               "1 composer 'J. Composer' default-x=" + right + " justify=right valign=top font-family=Georgia font-size=9 | "
-               "1 composer 'arr. Someone' default-x=" + left + " justify=left valign=top font-family=Georgia font-size=9")
+               "font-size=9.78 | "
+               "1 composer 'J. Composer' default-x=" + right + " justify=right valign=top font-family=Georgia font-size=9.78 | "
+               "1 composer 'arr. Someone' default-x=" + left + " justify=left valign=top font-family=Georgia font-size=9.78")
                   .toStdString());
     // Credits stand between the defaults and the part list.
     QStringList order;
@@ -886,6 +886,19 @@ TEST_F(MusicXmlExportMarks, TitlesSubtitlesAndComposersAreCreditsOfTheirPage)
         order << QLatin1String(MxKind::NameOf(child->GetKind()));
     EXPECT_EQ(order.join(' ').toStdString(),
               "work movement-title identification defaults credit credit credit credit part-list part");
+
+    // Read back, every credit has the size it was written with.
+    auto again = ImportedXml(MxWriter::ToBytes(*root));
+    ASSERT_NE(again, nullptr);
+    CScBar* readHolder = again->GetPage(0) ? again->GetPage(0)->GetAuxiSystemFirstBar() : nullptr;
+    ASSERT_NE(readHolder, nullptr);
+    QStringList sizes;
+    for (CScObject* sub = readHolder->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub))
+            sizes << text->GetText().trimmed() + "=" + QString::number(text->GetFontInfo().nSize);
+    }
+    sizes.sort();
+    EXPECT_EQ(sizes.join(' ').toStdString(), "J. Composer=12 Subtitle=12 Title=12 arr. Someone=12");
 }
 
 // The text corrections put a text made a title on the page itself, not in the page's holder bar: it is a
