@@ -975,6 +975,9 @@ void Importer::PlaceCreditWords(const MxElement& words, const QString& runText, 
     }
     const QString style = words.GetAttribute("font-style");
     font.nStyle = style == QLatin1String("bold") ? 1 : style == QLatin1String("italic") ? 2 : style == QLatin1String("underline") ? 4 : 0;
+    // A bold credit is written with font-weight, as the attribute's name says.
+    if (font.nStyle == 0 && words.GetAttribute("font-weight") == QLatin1String("bold"))
+        font.nStyle = 1;
     const int kind = type == QLatin1String("title")      ? 3
                      : type == QLatin1String("subtitle") ? 4
                      : type == QLatin1String("composer") ? 7
@@ -984,8 +987,15 @@ void Importer::PlaceCreditWords(const MxElement& words, const QString& runText, 
     if (!message)
         return;
     const double tenths = m_fMMPerTenth;
-    const int x0 = m_pScore->ConvertMMToUnits(std::clamp(words.GetAttributeLong("default-x", 0), -100000L, 100000L) * tenths);
-    const int y0 = m_pScore->ConvertMMToUnits(std::clamp(words.GetAttributeLong("default-y", 0), -100000L, 100000L) * tenths);
+    // The point's fraction is kept and the units rounded, not cut: a credit this program wrote reads back at
+    // its place, where dropping both moved it at every reading.
+    const double unitsPerMM = m_pScore->ConvertMMToUnits(1000.0) / 1000.0;
+    auto pointUnits = [&](const char* name) {
+        const double value = words.GetAttribute(name).toDouble();
+        return static_cast<int>(std::lround(std::clamp(std::isfinite(value) ? value : 0.0, -100000.0, 100000.0) * tenths * unitsPerMM));
+    };
+    const int x0 = pointUnits("default-x");
+    const int y0 = pointUnits("default-y");
     // The frame keeps room beyond the letters: the file's point is set against the lines themselves.
     const int height = static_cast<short>(message->GetHeight());
     int baseline = 0;

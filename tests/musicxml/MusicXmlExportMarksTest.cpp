@@ -899,6 +899,18 @@ TEST_F(MusicXmlExportMarks, TitlesSubtitlesAndComposersAreCreditsOfTheirPage)
     }
     sizes.sort();
     EXPECT_EQ(sizes.join(' ').toStdString(), "J. Composer=12 Subtitle=12 Title=12 arr. Someone=12");
+    // Written again, every credit stands at the height it was read from, in its weight (an x is kept to the
+    // model's unit, finer than a tenth).
+    auto placesOf = [](const MxElement& document) {
+        QStringList places;
+        for (const MxElement* credit : ChildrenOf(&document, MxKind::kCredit)) {
+            const MxElement* words = credit->GetChild(MxKind::kCreditWords);
+            places << QStringLiteral("%1 y=%2 %3")
+                          .arg(words->GetText().trimmed(), words->GetAttribute("default-y"), words->GetAttribute("font-weight"));
+        }
+        return places.join(" | ").toStdString();
+    };
+    EXPECT_EQ(placesOf(*Exported(again.get())), placesOf(*root));
 }
 
 // The text corrections put a text made a title on the page itself, not in the page's holder bar: it is a
