@@ -958,9 +958,11 @@ void Exporter::AddCredits(MxElement& root)
                     element->AddAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
                 else if (font.nStyle == 4)
                     element->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
-                const int points = static_cast<int>(font.nSize * m_fStaffMM / 8.54);
-                if (points > 0)
-                    element->AddAttribute(QStringLiteral("font-size"), QString::number(points));
+                // Measured by the staff the reader takes from the file's scaling, so the credit reads back
+                // at its size.
+                const QString points = MxExport::PointsOfModelSize(font.nSize, MxImport::StaffSizeMM(m_fStaffMM, 40.0));
+                if (!points.isEmpty())
+                    element->AddAttribute(QStringLiteral("font-size"), points);
             }
         }
         // Counted from the page's own bottom edge, as the import counts it.
@@ -1951,9 +1953,11 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
             add(sub, MxExport::PedalDirection(*single, offsetX(single->GetTimeSliceOffsetX())));
         } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
-            CScSystemStaff* shown = bar->GetSuperSystemStaff();
-            add(sub, MxExport::BarTextDirection(*text, shown ? shown->GetStaffHeightPt() : 0,
-                                                offsetX(text->GetTimeSliceOffsetX())));
+            // The reader's staff is the one the file's scaling gives it.
+            MxExport::BarTextScale scale;
+            scale.tenthsPerUnit = TenthsOfModelExactly(1.0);
+            scale.staffMM = MxImport::StaffSizeMM(m_fStaffMM, 40.0);
+            add(sub, MxExport::BarTextDirection(*text, scale, offsetX(text->GetTimeSliceOffsetX())));
         } else if (auto* image = qobject_cast<CScImageMsg*>(sub)) {
             add(sub, ImageDirection(*image));
         } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub)) {

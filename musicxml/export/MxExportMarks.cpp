@@ -23,6 +23,7 @@
 #include "score/texts/CScTextMsg.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace MxExport {
 
@@ -311,7 +312,14 @@ std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark, int defa
     return direction;
 }
 
-std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, int staffHeight, int relativeX)
+QString PointsOfModelSize(int size, double staffMM)
+{
+    if (size <= 0 || staffMM <= 0.0)
+        return QString();
+    return QString::number(std::ceil(size * staffMM / 8.54 * 100.0 - 1e-6) / 100.0, 'f', 2);
+}
+
+std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, const BarTextScale& scale, int relativeX)
 {
     if (text.GetKind() == CScTextMsg::kKindBarNumber || text.GetKind() == CScTextMsg::kKindHilite)
         return nullptr;
@@ -327,8 +335,9 @@ std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, int staffHeight, i
     // Every text is written, whatever it says: a "pizz." or "arco" is one text of many a bar may hold.
     if (relativeX != 0)
         words->AddAttribute(QStringLiteral("relative-x"), QString::number(relativeX));
-    if (staffHeight > 0)
-        words->AddAttribute(QStringLiteral("default-y"), QString::number(-y * 40 / staffHeight));
+    // The text's top, in tenths above the top line (valign top says the height is its top).
+    if (scale.tenthsPerUnit > 0.0)
+        words->AddAttribute(QStringLiteral("default-y"), QString::number(std::lround(-y * scale.tenthsPerUnit)));
     words->AddAttribute(QStringLiteral("justify"), QStringLiteral("left"));
     words->AddAttribute(QStringLiteral("valign"), QStringLiteral("top"));
     const CMTE_FontInfo font = text.GetFontInfo();
@@ -336,8 +345,9 @@ std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, int staffHeight, i
     if (!family.isEmpty())
         words->AddAttribute(QStringLiteral("font-family"), family);
     words->AddAttribute(QStringLiteral("font-style"), (font.nStyle & 2) ? QStringLiteral("italic") : QStringLiteral("normal"));
-    if (font.nSize > 0)
-        words->AddAttribute(QStringLiteral("font-size"), QString::number(font.nSize));
+    const QString points = PointsOfModelSize(font.nSize, scale.staffMM);
+    if (!points.isEmpty())
+        words->AddAttribute(QStringLiteral("font-size"), points);
     words->AddAttribute(QStringLiteral("font-weight"), (font.nStyle & 1) ? QStringLiteral("bold") : QStringLiteral("normal"));
     if (font.nStyle & 4)
         words->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));

@@ -43,11 +43,24 @@ std::unique_ptr<MxElement> MetronomeDirection(CScTempoMsg& mark);
 // Pedal down and release marks, defaultX tenths right of the place of their time; null for every other
 // single mark.
 std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark, int defaultX = 0);
-// A bar's text as words in its font, above or below the staff as it stands, its height in tenths of the
-// staff space (staffHeight: the staff's height in model units, 0 when unknown), relativeX tenths right of
-// the place of its time. Null for a text with no words, a bar number and a highlighted comment, which is
-// the user's note and never printed.
-std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, int staffHeight, int relativeX = 0);
+// A text's model font size as the points of the printed staff of staffMM millimetres (as a reader takes it
+// from the file's scaling), to the hundredth, rounded up: the reader drops what is left below a whole model
+// size, so the text reads back at its size. Empty when either is not positive.
+QString PointsOfModelSize(int size, double staffMM);
+
+// How a bar's text is measured in the file: the reader turns its point size back by the same staff, so a
+// text written and read again keeps its size and place.
+struct BarTextScale
+{
+    // File tenths per model unit; 0 when the score has no layout (no height is written then).
+    double tenthsPerUnit = 0.0;
+    // The staff height a reader takes from the file's scaling, in millimetres (0: no size is written).
+    double staffMM = 0.0;
+};
+// A bar's text as words in its font, above or below the staff as it stands, relativeX tenths right of the
+// place of its time. Null for a text with no words, a bar number and a highlighted comment, which is the
+// user's note and never printed.
+std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, const BarTextScale& scale, int relativeX = 0);
 // A chord symbol as a harmony: root, kind, bass and the degrees its suffix adds. With German names a root
 // or bass B is B flat (H being B).
 std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusicXML3& tables, bool germanNames);

@@ -274,6 +274,17 @@ QString TextOf(const MxElement* element)
     return element ? element->GetText() : QString();
 }
 
+// The clef type a clef element gives: a clef the file does not print is the staff's "no clef" (type 0),
+// as a staff without one is written; -1 for a sign we have no clef for.
+int ClefOfElement(const MxElement& clef)
+{
+    if (clef.GetAttribute("print-object") == QLatin1String("no"))
+        return 0;
+    const int type = ClefTypeOf(TextOf(clef.GetChild(MxKind::kSign)), clef.FindInt(MxKind::kLine, 0),
+                                clef.FindInt(MxKind::kClefOctaveChange, 0));
+    return type > 0 ? type : -1;
+}
+
 // The staff of the part (0-based) that an element names with its staff child, within the part's staves.
 int StaffIndexOf(const MxElement& element, int staves)
 {
@@ -518,9 +529,7 @@ bool Importer::Prepare(const MxElement& root, QString* error)
                     if (clef->GetKind() != MxKind::kClef)
                         continue;
                     const int s = BoundedInt(clef->GetAttributeLong("number", 1) - 1, 0, kMaxStaves - 1);
-                    const int type =
-                        ClefTypeOf(TextOf(clef->GetChild(MxKind::kSign)), clef->FindInt(MxKind::kLine, 0),
-                                   clef->FindInt(MxKind::kClefOctaveChange, 0));
+                    const int type = ClefOfElement(*clef);
                     if (first && shape.firstClef[s] < 0)
                         shape.firstClef[s] = type;
                     // A percussion clef is the file's own word that the part is a kit.
@@ -957,14 +966,18 @@ void Importer::PlaceCreditWords(const MxElement& words, const QString& runText, 
     const QString family = words.GetAttribute("font-family");
     if (!family.isEmpty())
         font.faceName = family;
-    const long size = words.GetAttributeLong("font-size", 0);
-    if (m_fStaffSizeMM > 0.0) {
-        const int scaled = static_cast<int>(std::clamp(size * 8.54 / m_fStaffSizeMM, 0.0, 1000.0));
+    // A fraction of a point is kept: a size written to the hundredth is a whole model size.
+    const double size = words.GetAttribute("font-size").toDouble();
+    if (m_fStaffSizeMM > 0.0 && std::isfinite(size)) {
+        const int scaled = static_cast<int>(std::clamp(size * 8.54 / m_fStaffSizeMM + 1e-6, 0.0, 1000.0));
         if (scaled >= 1)
             font.nSize = static_cast<short>(scaled);
     }
     const QString style = words.GetAttribute("font-style");
     font.nStyle = style == QLatin1String("bold") ? 1 : style == QLatin1String("italic") ? 2 : style == QLatin1String("underline") ? 4 : 0;
+    // A bold credit is written with font-weight, as the attribute's name says.
+    if (font.nStyle == 0 && words.GetAttribute("font-weight") == QLatin1String("bold"))
+        font.nStyle = 1;
     const int kind = type == QLatin1String("title")      ? 3
                      : type == QLatin1String("subtitle") ? 4
                      : type == QLatin1String("composer") ? 7
@@ -974,8 +987,15 @@ void Importer::PlaceCreditWords(const MxElement& words, const QString& runText, 
     if (!message)
         return;
     const double tenths = m_fMMPerTenth;
-    const int x0 = m_pScore->ConvertMMToUnits(std::clamp(words.GetAttributeLong("default-x", 0), -100000L, 100000L) * tenths);
-    const int y0 = m_pScore->ConvertMMToUnits(std::clamp(words.GetAttributeLong("default-y", 0), -100000L, 100000L) * tenths);
+    // The point's fraction is kept and the units rounded, not cut: a credit this program wrote reads back at
+    // its place, where dropping both moved it at every reading.
+    const double unitsPerMM = m_pScore->ConvertMMToUnits(1000.0) / 1000.0;
+    auto pointUnits = [&](const char* name) {
+        const double value = words.GetAttribute(name).toDouble();
+        return static_cast<int>(std::lround(std::clamp(std::isfinite(value) ? value : 0.0, -100000.0, 100000.0) * tenths * unitsPerMM));
+    };
+    const int x0 = pointUnits("default-x");
+    const int y0 = pointUnits("default-y");
     // The frame keeps room beyond the letters: the file's point is set against the lines themselves.
     const int height = static_cast<short>(message->GetHeight());
     int baseline = 0;
@@ -1174,7 +1194,7 @@ void Importer::Build()
         for (int s = 1; s < shape.staves; ++s)
             part->AddStaff();
         for (int s = 0; s < part->GetStaffCount(); ++s) {
-            if (shape.firstClef[s] > 0)
+            if (shape.firstClef[s] >= 0)
                 part->GetStaffAt(s)->SetClefTypeNewScore(static_cast<unsigned char>(shape.firstClef[s]));
             else if (s == 1)
                 part->GetStaffAt(s)->SetClefTypeNewScore(2);
@@ -1819,9 +1839,8 @@ void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int
         }
         case MxKind::kClef: {
             const int s = BoundedInt(child->GetAttributeLong("number", 1) - 1, 0, state.staves - 1);
-            const int clef = ClefTypeOf(TextOf(child->GetChild(MxKind::kSign)), child->FindInt(MxKind::kLine, 0),
-                                        child->FindInt(MxKind::kClefOctaveChange, 0));
-            if (clef > 0)
+            const int clef = ClefOfElement(*child);
+            if (clef >= 0)
                 AddClef(state, staffBase, s, measure, time, clef);
             break;
         }
@@ -2498,7 +2517,8 @@ void Importer::ApplyStaffChanges()
             bool hideTime = false;
             while (next < changes.size() && changes[next].measure <= b) {
                 const StaffChange& change = changes[next];
-                if (change.clef > 0)
+                // -1: no clef change; 0 is the staff without a clef.
+                if (change.clef >= 0)
                     clef = change.clef;
                 if (change.fifths != 99) {
                     fifths = change.fifths;

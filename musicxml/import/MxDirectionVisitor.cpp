@@ -84,6 +84,7 @@ void MxDirectionVisitor::ResetDirection()
     fTempo = 0;
     fCodaType = kNoJump;
     fDefaultX = 0;
+    fDirVAlign.clear();
     ResetMetronome();
 }
 
@@ -110,6 +111,8 @@ void MxDirectionVisitor::Enter(const MxElement& element)
         fWords = element.GetText();
         fDirFontFamily = element.GetAttribute("font-family");
         fDirFontSize = AttributeInt(element, "font-size");
+        fDirFontPoints = element.GetAttribute("font-size").toDouble();
+        fDirVAlign = element.GetAttribute("valign");
         fFontStyle = element.GetAttribute("font-style");
         fDirDefaultY = AttributeInt(element, "default-y");
         fDirRelativeX = AttributeInt(element, "relative-x");

@@ -82,6 +82,10 @@ public:
     int getDefaultX() const { return fDefaultX; }
     int getRelativeX() const { return fDirRelativeX; }
     int getFontSize() const { return fDirFontSize; }
+    // The words' size as the file gives it, a fraction of a point kept.
+    double getFontPoints() const { return fDirFontPoints; }
+    // The words' vertical alignment: "top" sets their top, not their baseline, at default-y.
+    QString getVAlign() const { return fDirVAlign; }
     QString getFontName() const { return fDirFontFamily; }
     QString getFontStyle() const { return fFontStyle; }
     int getCodaType() const { return fCodaType; }
@@ -98,6 +102,8 @@ private:
     int fDirDefaultY = 0;
     int fDefaultX = 0;
     int fDirRelativeX = 0;
+    double fDirFontPoints = 0.0;
+    QString fDirVAlign;
     int fDirFontSize = 0;
     QString fDirFontFamily;
     QString fFontStyle;

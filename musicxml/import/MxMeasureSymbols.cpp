@@ -133,8 +133,16 @@ short MxMeasureSymbols::RelativeXUnits(const MxElement& element) const
 
 int MxMeasureSymbols::FontSizeOf(int points, int fallback) const
 {
-    const double size = std::clamp(points, 0, kMaxFontSize) * 8.54 / m_fStaffSizeMM;
-    const int converted = static_cast<int>(std::min(size, static_cast<double>(kMaxFontSize)));
+    return FontSizeOf(static_cast<double>(points), fallback);
+}
+
+int MxMeasureSymbols::FontSizeOf(double points, int fallback) const
+{
+    if (!std::isfinite(points))
+        return fallback;
+    const double size = std::clamp(points, 0.0, static_cast<double>(kMaxFontSize)) * 8.54 / m_fStaffSizeMM;
+    // A size the writer gave to the hundredth is a whole model size, however the division rounds.
+    const int converted = static_cast<int>(std::min(size + 1e-6, static_cast<double>(kMaxFontSize)));
     return converted >= 1 ? converted : fallback;
 }
 
@@ -247,7 +255,7 @@ void MxMeasureSymbols::ImportWords(CScBar* bar)
     CMFont* textFont = fonts ? fonts->GetFontText() : nullptr;
     CMTE_FontInfo font;
     font.faceName = FontFace(textFont, getFontName());
-    font.nSize = static_cast<short>(FontSizeOf(getFontSize(), textFont ? textFont->GetSize() : font.nSize));
+    font.nSize = static_cast<short>(FontSizeOf(getFontPoints(), textFont ? textFont->GetSize() : font.nSize));
     CScTextMsg* text = CScTextMsg::MakeTextMsg(bar, words.split(QLatin1Char('\n')), font, 0);
     if (!text)
         return;
@@ -267,10 +275,16 @@ void MxMeasureSymbols::ImportWords(CScBar* bar)
     // (beside a title, say) would land in the page header here. It stays within three staff heights.
     const int lift = std::min(Units(defaultY * mmPerTenth + staffMM), Units(4.0 * staffMM));
     int y = 0;
-    if (getDirectionPlacement() == QLatin1String("above") || defaultY > 0)
+    if (getVAlign() == QLatin1String("top")) {
+        // The text's top is default-y above the top line, as the page shows it (and as this program writes
+        // it): a text read back stands where it stood, within the same reach above the staff.
+        const double unitsPerMM = Units(1000.0) / 1000.0;
+        y = static_cast<int>(std::lround(-std::min(defaultY * mmPerTenth, 4.0 * staffMM) * unitsPerMM));
+    } else if (getDirectionPlacement() == QLatin1String("above") || defaultY > 0) {
         y = -height - lift;
-    else
+    } else {
         y = static_cast<int>(-height * m_fStaffSizeMM / 8.54 - lift);
+    }
     text->SetTimeSliceOffsetX(OffsetXUnits(getRelativeX()));
     text->SetPosY(y);
 }

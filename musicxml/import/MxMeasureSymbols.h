@@ -79,6 +79,7 @@ private:
     // An element's relative-x in model units: how far it stands off the place of its time.
     short RelativeXUnits(const MxElement& element) const;
     int FontSizeOf(int points, int fallback) const;
+    int FontSizeOf(double points, int fallback) const;
     void ImportWords(CScBar* bar);
     void ImportMetronome(CScBar* bar);
     // The pictures of the direction's types ("image") at the direction's time.

@@ -37,6 +37,7 @@
 
 #include <QRegularExpression>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -510,9 +511,9 @@ TEST_F(MusicXmlExportMarks, PedalsAndBarTextsAreDirectionsBarNumbersCommentsAndO
     AddTo<CScSingleMarkMsg>(bar, 0)->SetKind(CScSingleMarkMsg::kPedalStart);
     AddTo<CScSingleMarkMsg>(bar, 2 * quarter)->SetKind(CScSingleMarkMsg::kPedalRelease);
     AddTo<CScSingleMarkMsg>(bar, 2 * quarter)->SetKind(1);
-    CScSystemStaff* shown = bar->GetSuperSystemStaff();
-    ASSERT_NE(shown, nullptr);
-    const int space = shown->GetStaffHeightPt() / 4;
+    // A staff space of the model, ten tenths in the file.
+    const int space = bar->GetLineSpace();
+    ASSERT_GT(space, 0);
     const struct
     {
         const char* text;
@@ -546,12 +547,12 @@ TEST_F(MusicXmlExportMarks, PedalsAndBarTextsAreDirectionsBarNumbersCommentsAndO
     EXPECT_EQ(found.join(" | ").toStdString(),
               " direction-type [pedal default-x=0 type=start default-y=-85 line=no] | "
               "below direction-type [words default-y=-60 justify=left valign=top font-family=Georgia "
-              "font-style=italic font-size=11 font-weight=normal 'dolce'] | "
+              "font-style=italic font-size=8.97 font-weight=normal 'dolce'] | "
               "above direction-type [words default-y=30 justify=left valign=top font-family=Georgia "
-              "font-style=normal font-size=11 font-weight=normal 'Pizz.'] | "
+              "font-style=normal font-size=8.97 font-weight=normal 'Pizz.'] | "
               " direction-type [pedal type=stop default-x=0 default-y=-85 line=no] | "
               "above direction-type [words default-y=40 justify=left valign=top font-family=Georgia "
-              "font-style=normal font-size=11 font-weight=bold 'ARCO']");
+              "font-style=normal font-size=8.97 font-weight=bold 'ARCO']");
 }
 
 // A mark is written at its time, where a reader places it: what the file says of its x is how far the
@@ -633,6 +634,82 @@ TEST_F(MusicXmlExportMarks, MarksSetOffTheirTimeSayHowFarFromThePlaceOfTheirTime
     EXPECT_EQ(readHairpin->GetEndTimeSliceOffsetX(), -readSpace / 2);
     EXPECT_EQ(readOctave->GetEndTimeSliceOffsetX(), 3 * readSpace);
     EXPECT_EQ(readText->GetTimeSliceOffsetX(), readSpace);
+}
+
+// Bar texts of a written file read back at their size and place, and are written again as they were: a
+// size written as model points or a height scaled by the wrong staff grows and climbs at every round.
+TEST_F(MusicXmlExportMarks, BarTextsKeepTheirSizeAndPlaceThroughWritingAndReading)
+{
+    auto score = Imported({kQuarter + kQuarter + kQuarter + kQuarter});
+    CScBar* bar = BarOf(score.get(), 0, 0);
+    const int space = bar->GetLineSpace();
+    ASSERT_GT(space, 0);
+    struct Case
+    {
+        const char* words;
+        short size;
+        int y; // in staff spaces from the top line
+    };
+    const Case cases[] = {{"dolce", 12, -3}, {"espr.", 16, -5}, {"sotto voce", 12, 6}, {"rit.", 16, 7}};
+    for (const Case& c : cases) {
+        CMTE_FontInfo font;
+        font.faceName = CMString(QStringLiteral("Georgia"));
+        font.nSize = c.size;
+        CScTextMsg* text = CScTextMsg::MakeTextMsg(bar, {QString::fromLatin1(c.words)}, font, 0);
+        ASSERT_NE(text, nullptr);
+        text->SetPosY(c.y * space);
+    }
+    struct Seen
+    {
+        short size;
+        int y;
+    };
+    auto textsOf = [](CScScore* s) {
+        std::map<QString, Seen> seen;
+        for (CScObject* sub = s->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* text = qobject_cast<CScTextMsg*>(sub))
+                seen[text->GetText().trimmed()] = {text->GetFontInfo().nSize, text->GetPosY()};
+        }
+        return seen;
+    };
+    auto wordsOf = [](const QByteArray& xml) {
+        QStringList found;
+        const QRegularExpression words(QStringLiteral("<direction placement=\"(\\w+)\">\\s*<direction-type>\\s*(<words[^>]*>)"));
+        for (auto match = words.globalMatch(QString::fromUtf8(xml)); match.hasNext();) {
+            const auto each = match.next();
+            found << each.captured(1) + ' ' + each.captured(2);
+        }
+        return found.join('\n').toStdString();
+    };
+    auto written = [](CScScore* s) {
+        CMusicXML3 writer(s);
+        return MxWriter::ToBytes(*writer.BuildScorePartwise());
+    };
+
+    const QByteArray first = written(score.get());
+    EXPECT_TRUE(IsSchemaValid(first));
+    std::unique_ptr<CScScore> once = ImportedXml(first);
+    ASSERT_NE(once, nullptr);
+    const QByteArray second = written(once.get());
+    std::unique_ptr<CScScore> twice = ImportedXml(second);
+    ASSERT_NE(twice, nullptr);
+    const QByteArray third = written(twice.get());
+    EXPECT_EQ(wordsOf(second), wordsOf(first));
+    EXPECT_EQ(wordsOf(third), wordsOf(first));
+
+    const auto before = textsOf(score.get());
+    const auto after = textsOf(once.get());
+    const auto again = textsOf(twice.get());
+    const int readSpace = BarOf(once.get(), 0, 0)->GetLineSpace();
+    for (const Case& c : cases) {
+        const QString key = QString::fromLatin1(c.words);
+        ASSERT_EQ(after.count(key), 1u) << c.words;
+        EXPECT_EQ(after.at(key).size, c.size) << c.words;
+        EXPECT_EQ(again.at(key).size, c.size) << c.words;
+        // A tenth of a staff space is all the file's whole tenths may move a text.
+        EXPECT_NEAR(after.at(key).y, before.at(key).y * readSpace / space, readSpace / 10 + 1) << c.words;
+        EXPECT_EQ(again.at(key).y, after.at(key).y) << c.words;
+    }
 }
 
 TEST_F(MusicXmlExportMarks, NoteMarksBecomeTheirNotations)
@@ -797,11 +874,11 @@ TEST_F(MusicXmlExportMarks, TitlesSubtitlesAndComposersAreCreditsOfTheirPage)
     const QString right = QString::number((size->GetPrintPaperWidth() - size->GetPrintPaperMarginR()) * 40.0 / 7.0, 'f', 2);
     const QString left = QString::number(size->GetPrintPaperMarginL() * 40.0 / 7.0, 'f', 2);
     EXPECT_EQ(credits.join(" | ").toStdString(),
-              ("1 title 'Title ' default-x=" + middle + " justify=center valign=top font-family=Georgia font-weight=bold font-size=9 | "
+              ("1 title 'Title ' default-x=" + middle + " justify=center valign=top font-family=Georgia font-weight=bold font-size=9.78 | "
                "1 subtitle 'Subtitle' default-x=" + middle + " justify=center valign=top font-family=Georgia font-style=italic "
-               "font-size=9 | "
-               "1 composer 'J. Composer' default-x=" + right + " justify=right valign=top font-family=Georgia font-size=9 | "
-               "1 composer 'arr. Someone' default-x=" + left + " justify=left valign=top font-family=Georgia font-size=9")
+               "font-size=9.78 | "
+               "1 composer 'J. Composer' default-x=" + right + " justify=right valign=top font-family=Georgia font-size=9.78 | "
+               "1 composer 'arr. Someone' default-x=" + left + " justify=left valign=top font-family=Georgia font-size=9.78")
                   .toStdString());
     // Credits stand between the defaults and the part list.
     QStringList order;
@@ -809,6 +886,31 @@ TEST_F(MusicXmlExportMarks, TitlesSubtitlesAndComposersAreCreditsOfTheirPage)
         order << QLatin1String(MxKind::NameOf(child->GetKind()));
     EXPECT_EQ(order.join(' ').toStdString(),
               "work movement-title identification defaults credit credit credit credit part-list part");
+
+    // Read back, every credit has the size it was written with.
+    auto again = ImportedXml(MxWriter::ToBytes(*root));
+    ASSERT_NE(again, nullptr);
+    CScBar* readHolder = again->GetPage(0) ? again->GetPage(0)->GetAuxiSystemFirstBar() : nullptr;
+    ASSERT_NE(readHolder, nullptr);
+    QStringList sizes;
+    for (CScObject* sub = readHolder->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub))
+            sizes << text->GetText().trimmed() + "=" + QString::number(text->GetFontInfo().nSize);
+    }
+    sizes.sort();
+    EXPECT_EQ(sizes.join(' ').toStdString(), "J. Composer=12 Subtitle=12 Title=12 arr. Someone=12");
+    // Written again, every credit stands at the height it was read from, in its weight (an x is kept to the
+    // model's unit, finer than a tenth).
+    auto placesOf = [](const MxElement& document) {
+        QStringList places;
+        for (const MxElement* credit : ChildrenOf(&document, MxKind::kCredit)) {
+            const MxElement* words = credit->GetChild(MxKind::kCreditWords);
+            places << QStringLiteral("%1 y=%2 %3")
+                          .arg(words->GetText().trimmed(), words->GetAttribute("default-y"), words->GetAttribute("font-weight"));
+        }
+        return places.join(" | ").toStdString();
+    };
+    EXPECT_EQ(placesOf(*Exported(again.get())), placesOf(*root));
 }
 
 // The text corrections put a text made a title on the page itself, not in the page's holder bar: it is a

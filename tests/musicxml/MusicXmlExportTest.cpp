@@ -480,10 +480,12 @@ TEST_F(MusicXmlExport, AClefIsWrittenAsItPlacesTheHeadsAndHiddenWhereTheStaffDra
         const char* sign;
         const char* line;
         const char* printObject;
+        int readBack; // the clef the written file gives the staff when read
     } cases[] = {
-        // Treble and alto; the combined clefs in alto and tenor position; none, and a number staff's.
-        {1, "G", "2", ""}, {5, "C", "3", ""},   {7, "C", "3", ""},
-        {8, "C", "4", ""}, {0, "G", "2", "no"}, {16, "G", "2", "no"},
+        // Treble and alto; the combined clefs in alto and tenor position; none, and a number staff's, both
+        // read back as a staff without a clef.
+        {1, "G", "2", "", 1}, {5, "C", "3", "", 5},   {7, "C", "3", "", 5},
+        {8, "C", "4", "", 6}, {0, "G", "2", "no", 0}, {16, "G", "2", "no", 0},
     };
     const QByteArray note = "<note><pitch><step>A</step><octave>4</octave></pitch><duration>8</duration>"
                             "<type>whole</type></note>";
@@ -499,6 +501,16 @@ TEST_F(MusicXmlExport, AClefIsWrittenAsItPlacesTheHeadsAndHiddenWhereTheStaffDra
         EXPECT_EQ(clef->GetAttribute("print-object"), QLatin1String(c.printObject));
         const MxElement* note = MeasureOf(*root, 0, 0)->GetChild(MxKind::kNote);
         EXPECT_EQ(Path(note, {MxKind::kPitch, MxKind::kStep}), QStringLiteral("A"));
+
+        auto again = ImportedXml(MxWriter::ToBytes(*root));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GetStaffAt(0)->GetBarAt(0)->GetClefType(), c.readBack);
+        auto rewritten = Exported(again.get());
+        const MxElement* clefAgain = MeasureOf(*rewritten, 0, 0)->Find(MxKind::kClef);
+        ASSERT_NE(clefAgain, nullptr);
+        EXPECT_EQ(clefAgain->GetAttribute("print-object"), QLatin1String(c.printObject));
+        EXPECT_EQ(Path(MeasureOf(*rewritten, 0, 0)->GetChild(MxKind::kNote), {MxKind::kPitch, MxKind::kStep}),
+                  QStringLiteral("A"));
     }
 }
 

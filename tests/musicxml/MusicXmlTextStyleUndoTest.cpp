@@ -21,7 +21,7 @@ namespace {
 // The words element of the text's direction: "family style weight".
 std::string WordsOf(CScTextMsg* text)
 {
-    std::unique_ptr<MxElement> direction = MxExport::BarTextDirection(*text, 160);
+    std::unique_ptr<MxElement> direction = MxExport::BarTextDirection(*text, MxExport::BarTextScale());
     const MxElement* type = direction ? direction->GetChild(MxKind::kDirectionType) : nullptr;
     const MxElement* words = type ? type->GetChild(MxKind::kWords) : nullptr;
     if (!words)
