@@ -100,6 +100,37 @@ TEST_F(BeamDrawingTest, ABeamOverASystemBreakRunsOutAndInByFourStaffSpaces)
     EXPECT_NEAR(moved.second, before->GetStemPosX() + 5 * s, 2);
 }
 
+TEST_F(BeamDrawingTest, ASixteenthBetweenEighthsDrawsItsSecondLineAsAHookOfFourFifthsOfASpace)
+{
+    CScStem* a = AddChord(Bar(0), 0, 4, {37});
+    CScStem* b = AddChord(Bar(0), 240, 5, {37});
+    CScStem* c = AddChord(Bar(0), 360, 4, {37});
+    CScBeam* beam = Beam(a, c);
+    ASSERT_EQ(b->GetLeftBeamCount() + b->GetLeftPartialBeamCount() + b->GetRightBeamCount() +
+                  b->GetRightPartialBeamCount(),
+              3)
+        << "one joining line on each side and one partial line";
+    const int s = LineSpace();
+    // The first chord draws the beam: measure in its frame, in the rows of the second line at the middle one.
+    const int row = b->GetPosY() - a->GetPosY() + b->GetLinePosY() +
+                    beam->GetLineLevel(b, 1) * beam->GetBeamLinePitch();
+    const int stem = a->GetStemPosX() + CScBeam::GetStemDistanceX(a, b);
+    // Only the columns near the middle stem: the outer stems cross these rows too.
+    const QImage image = Draw(a);
+    QPair<int, int> hook(-1, -1);
+    for (int x = stem - s; x <= stem + s; ++x) {
+        const int column = x + SignatureCanvas::kOriginX + kShift;
+        if (kit::IsInk(image.pixel(column, row + SignatureCanvas::kOriginY))) {
+            if (hook.first < 0)
+                hook.first = x;
+            hook.second = x;
+        }
+    }
+    const bool right = b->GetRightPartialBeamCount() > 0;
+    EXPECT_NEAR(right ? hook.first : hook.second, stem, 2) << "the hook starts at the stem";
+    EXPECT_NEAR(hook.second - hook.first, s * 4 / 5, 2) << "and runs 0.8 of a space toward its side";
+}
+
 TEST_F(BeamDrawingTest, OuterStemsOfAFlatBeamEndAtTheBeamsOuterEdge)
 {
     // Low notes take the stems up, high notes down; a flat beam of sixteenths or thirty-seconds stacks

@@ -388,4 +388,42 @@ TEST_P(CScBeamTest, AFlippedBeamTakesItsChordsMarksToTheirNewSide)
     EXPECT_EQ(staccato->GetPosY(), above);
 }
 
+TEST_P(CScBeamTest, AnInnerStemWhoseBeamRunsThroughItsHeadStopsAtTheHead)
+{
+    // A steep beam given by its end stems over a high middle note, crossing that chord's head at the head's
+    // centre, falling and rising: the stem there would otherwise end inside the head.
+    const int rises[] = {60, -60};
+    for (int bar = 0; bar < 2; ++bar) {
+        const int rise = rises[bar];
+        QVector<CScBaseNote*> notes = Run(Bar(bar), {4, 4, 4}, {30, 39, 30});
+        CScBeam* beam = NewBeam();
+        ASSERT_TRUE(beam->SetBeamNotes(notes.first(), notes.last(), true));
+        CScBaseNote* first = notes[0];
+        CScBaseNote* inner = notes[1];
+        CScBaseNote* last = notes[2];
+        CScNoteHead* head = qobject_cast<CScStem*>(inner)->GetFirstNoteHead();
+        ASSERT_NE(head, nullptr);
+        const int h = head->GetHeadPosY() + inner->GetPosY();
+        const int width = CScBeam::GetStemDistanceX(first, last);
+        const int centre =
+            CScBeam::GetStemDistanceX(first, inner) - inner->GetStemPosX() + head->CalcHeadSize() / 2;
+        ASSERT_GT(centre, 0);
+        first->SetStemEndY(h - rise - first->GetPosY());
+        const double y1 = beam->GetFirstEndPosY();
+        last->SetStemEndY(static_cast<int>(y1 + (h - y1) * width / centre) - last->GetPosY());
+        const double y2 = beam->GetLastEndPosY();
+        const int stem = CScBeam::GetStemDistanceX(first, inner);
+        const int headLeft = stem - inner->GetStemPosX();
+        const int atLeft = static_cast<int>(CScBeam::InterpolateY(0, width, headLeft, y1, y2));
+        const int atRight =
+            static_cast<int>(CScBeam::InterpolateY(0, width, headLeft + head->CalcHeadSize(), y1, y2));
+        const int onLine = static_cast<int>(CScBeam::InterpolateY(0, width, stem, y1, y2));
+        // The fixture must put the line through the head, and the stem must tell the two rules apart.
+        ASSERT_LT((atLeft - h) * (atRight - h), 0) << rise;
+        ASSERT_NE(onLine, h) << rise;
+        beam->UpdateInnerStems(false);
+        EXPECT_EQ(inner->GetLinePosY(), head->GetHeadPosY()) << rise;
+    }
+}
+
 } // namespace

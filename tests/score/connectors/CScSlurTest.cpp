@@ -282,6 +282,44 @@ TEST_P(CurveTest, TheTieToolTiesAClickedHeadInOneUndoStep)
     score.SetEditStatusObject(nullptr);
 }
 
+TEST_P(CurveTest, ATieStartsAtTheEarlierHeadAndAtOneTimeAtTheOneFurtherLeftInTheSlice)
+{
+    // Two chords, the first given and the second passed first to Connect: bar and beat of each, and the
+    // time-slice offsets; whether the head passed first (the later-made chord) ends up as the start.
+    struct Case {
+        int barA, beatA, offsetA;
+        int barB, beatB, offsetB;
+        bool bStarts;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 1, 0, false}, // same bar, the later beat passed first
+        {0, 0, 0, 0, 0, -6, true}, // one time: further left in the slice starts
+        {0, 0, -6, 0, 0, 0, false},
+        {0, 0, 0, 0, 0, 0, true},  // one time, equal offsets: the order of the arguments stands
+        {0, 1, 0, 1, 0, 0, false}, // the later bar passed first, though its beat is earlier
+        {1, 0, 0, 0, 1, 0, true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        CScBar* barA = Bar(c.barA, lower);
+        CScBar* barB = Bar(c.barB, lower);
+        CScStem* a = AddChord(barA, c.beatA * score.GetNoteTicks(3, 0), 3, {30});
+        CScStem* b = AddChord(barB, c.beatB * score.GetNoteTicks(3, 0), 3, {30});
+        a->SetTimeSliceOffsetX(static_cast<short>(c.offsetA));
+        b->SetTimeSliceOffsetX(static_cast<short>(c.offsetB));
+        auto* tie = New<CScTie>(ScKind::kTie);
+        ASSERT_TRUE(tie->Connect(b->GetFirstNoteHead(), a->GetFirstNoteHead(), false)) << index;
+        CScNoteHead* start = c.bStarts ? b->GetFirstNoteHead() : a->GetFirstNoteHead();
+        CScNoteHead* end = c.bStarts ? a->GetFirstNoteHead() : b->GetFirstNoteHead();
+        EXPECT_EQ(tie->GetStartNoteHead(), start) << index;
+        EXPECT_EQ(tie->GetEndNoteHead(), end) << index;
+        tie->Delete(true);
+        a->Delete(true);
+        b->Delete(true);
+        ++index;
+    }
+}
+
 TEST_P(CurveTest, ATieWithinASystemIsLevel)
 {
     QVector<CScStem*> chords = Run(Bar(0), {40, 40});

@@ -239,6 +239,24 @@ TEST_F(CScTupletTest, LayoutPlacesTheBracketOnTheStemSideOrAtTheHeads)
     EXPECT_EQ(tuplet->GetTextPosY(), 12 + 16);
 }
 
+TEST_F(CScTupletTest, ATupletOpenedByARestGoesAboveUnlessJoinedToTheHeads)
+{
+    // The rest has no stem to follow; the chords after it point down (a high note), which must not count.
+    auto* rest = new CScRest(Bar(0));
+    rest->SetTimePosition(0);
+    rest->SetNoteDuration(4, 0);
+    Bar(0)->AddSubObject(rest);
+    CScStem* b = AddChord(Bar(0), score.GetNoteTicks(4, 0), 4, {48});
+    CScStem* c = AddChord(Bar(0), 2 * score.GetNoteTicks(4, 0), 4, {48});
+    ASSERT_EQ(b->GetAutoStemType(), 2);
+    ASSERT_EQ(c->GetAutoStemType(), 2);
+    CScTuplet* tuplet = Over({rest, b, c});
+    ASSERT_EQ(tuplet->GetFirstNote(), rest);
+    EXPECT_EQ(tuplet->GetPlacement(), 1);
+    tuplet->SetJoinToNoteHead(true);
+    EXPECT_EQ(tuplet->GetPlacement(), 2);
+}
+
 TEST_F(CScTupletTest, RemovingNotesHandsOnTheEndsOrEndsTheTuplet)
 {
     QVector<CScBaseNote*> pair = Run(Bar(0), {4, 4});
