@@ -4,6 +4,7 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
+#include "foundation/containers/CMDWordArray.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionProcess.h"
@@ -90,7 +91,10 @@ bool DeleteSelection(CScScore* score)
     CMString name = LoadTableString(kActionNames, 46);
     if (!CScActionProcess::StartProcess(MakeActionCode("DelO"), score, &name, true))
         return true;
+    // The bar columns in which a volta went altogether, for the book's other scores to delete theirs.
+    CMDWordArray bars;
     ScDeletionRecord record;
+    record.pBarIndices = &bars;
     record.option = score->IsPartScore() ? 1 : 0;
     score->DeleteSelectedObjects(&record, record.option != 0);
     CScActionProcess::EndProcess(true, score, &record, true);

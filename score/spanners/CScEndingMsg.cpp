@@ -1,5 +1,6 @@
 #include "score/spanners/CScEndingMsg.h"
 
+#include "foundation/containers/CMDWordArray.h"
 #include "foundation/outline/CMRectsBound.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
@@ -134,6 +135,19 @@ void CScEndingMsg::CopyData(CScObject* other)
         m_nEndHeight = source->m_nEndHeight;
         m_nLabelX = source->m_nLabelX;
         m_nLabelY = source->m_nLabelY;
+    }
+}
+
+void CScEndingMsg::Delete(bool invalidate)
+{
+    CScScore* score = GetScore();
+    CScMultiBarMsg::Delete(invalidate);
+    // The passes were stamped into the columns: without this bracket they come from the others alone, and a
+    // column no bracket covers any more plays in every pass.
+    if (score) {
+        score->RebuildBarArrays();
+        score->UpdateEndingVerses();
+        score->RecalcPlaybackTimes();
     }
 }
 
@@ -984,15 +998,17 @@ int CScEndingMsg::SetAttribute(int code, int value, void* data)
         return 0;
     case MakeActionCode("DelO"): {
         // The request's flag tells the caller that something went.
-        if (data)
-            static_cast<unsigned char*>(data)[16] = 1;
-        CScScore* score = GetScore();
+        auto* record = static_cast<ScDeletionRecord*>(data);
+        if (record)
+            record->needsRelayout = 1;
+        CScBar* start = GetStartBar();
+        CScGuideBar* column = start ? start->GetSuperGuideBar() : nullptr;
         Delete(true);
-        // The passes were stamped into the columns: without this bracket they come from the others alone,
-        // and a column no bracket covers any more plays in every pass.
-        if (score) {
-            score->UpdateEndingVerses();
-            score->RecalcPlaybackTimes();
+        // Once no staff keeps a bracket over the column the volta is gone, and the book's other scores
+        // delete theirs in that column.
+        if (record && column && column->GetPlayPassMask() == 0) {
+            if (auto* bars = static_cast<CMDWordArray*>(record->pBarIndices))
+                bars->Add(static_cast<unsigned int>(column->GetBarIndex()));
         }
         return 0;
     }

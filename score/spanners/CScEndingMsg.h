@@ -209,6 +209,9 @@ public:
     void CompleteAction(int code, void* data) override;
 
     void CopyData(CScObject* other) override;
+    // Deleted by any path (the selection, the book's other scores, a bar range), the bracket's bar columns
+    // take their passes from the brackets that are left.
+    void Delete(bool invalidate) override;
     void SetProperty(int id, const void* value) override;
     bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

@@ -1,12 +1,16 @@
 // A volta edited in one score of a book (the full score of Flute and Oboe and the part of each) is edited in
 // the others in the same undo step: a handle drag gives its new place to the same bracket everywhere, a
 // double click its label, line type and font; a hook's length stays each score's own.
+#include "foundation/containers/CMDWordArray.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
 #include "score/parts/CScPartScore.h"
+#include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/services/ScSymbolDialogs.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
@@ -251,3 +255,43 @@ TEST_F(VoltaLinkedScoresTest, ADoubleClickInTheFullScoreChangesTheVoltaInEveryPa
 }
 
 } // namespace
+
+// The volta's brackets of every staff deleted from the full score as the Delete command deletes the
+// selection: the volta goes from every part too, and the bars it covered play in every pass again there.
+TEST_F(VoltaLinkedScoresTest, AVoltaDeletedInTheFullScoreGoesFromEveryPart)
+{
+    CScEndingMsg* inFlute = In(m_flute, m_volta);
+    ASSERT_NE(inFlute, nullptr);
+    ASSERT_EQ(inFlute->GetStartBar()->GetSuperGuideBar()->GetPlayPassMask(), 1);
+    const int startIndex = m_volta->GetStartBar()->GetSuperGuideBar()->GetBarIndex();
+    // Every staff carries its own bracket of the volta: the volta goes when all of them are deleted.
+    for (int staff = 0; staff < 2; ++staff) {
+        CScMultiBarMsgAlias* alias = CScEndingMsg::FindEndingAliasInBar(m_main->GetStaffAt(staff)->GetBarAt(startIndex));
+        ASSERT_NE(alias, nullptr) << staff;
+        m_main->GetSelect()->AddSelectObject(alias->GetOriginalMsg());
+    }
+    CMString name = QStringLiteral("Delete");
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("DelO"), m_main.get(), &name, true));
+    CMDWordArray bars;
+    ScDeletionRecord record;
+    record.pBarIndices = &bars;
+    m_main->DeleteSelectedObjects(&record, false);
+    CScActionProcess::EndProcess(true, m_main.get(), &record, true);
+
+    EXPECT_EQ(bars.GetSize(), 1);
+    for (CScScore* score : {static_cast<CScScore*>(m_main.get()), static_cast<CScScore*>(m_flute),
+                            static_cast<CScScore*>(m_oboe)}) {
+        CScBar* bar = score->GetStaffAt(0)->GetBarAt(startIndex);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(CScEndingMsg::FindEndingAliasInBar(bar), nullptr) << score->IsPartScore();
+        EXPECT_EQ(bar->GetSuperGuideBar()->GetPlayPassMask(), 0) << score->IsPartScore();
+    }
+    // One step brings it back everywhere.
+    m_main->Undo();
+    for (CScScore* score : {static_cast<CScScore*>(m_main.get()), static_cast<CScScore*>(m_flute),
+                            static_cast<CScScore*>(m_oboe)}) {
+        CScBar* bar = score->GetStaffAt(0)->GetBarAt(startIndex);
+        EXPECT_NE(CScEndingMsg::FindEndingAliasInBar(bar), nullptr) << score->IsPartScore();
+        EXPECT_EQ(bar->GetSuperGuideBar()->GetPlayPassMask(), 1) << score->IsPartScore();
+    }
+}
