@@ -1,11 +1,11 @@
 #include "score/spanners/CScEndingMsg.h"
 
 #include "foundation/containers/CMDWordArray.h"
-#include "foundation/outline/CMRectsBound.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/draw/CMPen.h"
+#include "foundation/outline/CMRectsBound.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"

@@ -10,8 +10,8 @@
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
-#include "score/spacing/CScGuideBar.h"
 #include "score/services/ScSymbolDialogs.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
@@ -266,7 +266,8 @@ TEST_F(VoltaLinkedScoresTest, AVoltaDeletedInTheFullScoreGoesFromEveryPart)
     const int startIndex = m_volta->GetStartBar()->GetSuperGuideBar()->GetBarIndex();
     // Every staff carries its own bracket of the volta: the volta goes when all of them are deleted.
     for (int staff = 0; staff < 2; ++staff) {
-        CScMultiBarMsgAlias* alias = CScEndingMsg::FindEndingAliasInBar(m_main->GetStaffAt(staff)->GetBarAt(startIndex));
+        CScMultiBarMsgAlias* alias =
+            CScEndingMsg::FindEndingAliasInBar(m_main->GetStaffAt(staff)->GetBarAt(startIndex));
         ASSERT_NE(alias, nullptr) << staff;
         m_main->GetSelect()->AddSelectObject(alias->GetOriginalMsg());
     }
