@@ -75,9 +75,9 @@ TEST_F(CDlgDeleteBarsTest, OkDeletesTheChosenRunInOneUndoStepOrRefusesEveryBar)
         int nFirst;            // the range boxes (counted from 1) or the count, where the choice reads them
         int nLast;
         int nCount;
-        int nBarsLeft;    // 10 when refused
-        int nOldBarAt;    // where the bar that stood sixth (0-based 5) stands after OK, -1 when deleted
-        int nMostCount;   // the count box's maximum
+        int nBarsLeft;  // 10 when refused
+        int nOldBarAt;  // where the bar that stood sixth (0-based 5) stands after OK, -1 when deleted
+        int nMostCount; // the count box's maximum
     };
     const Case cases[] = {
         {"radioButtonFrom", 0, 3, 3, 1, 9, 4, 10},
@@ -92,7 +92,8 @@ TEST_F(CDlgDeleteBarsTest, OkDeletesTheChosenRunInOneUndoStepOrRefusesEveryBar)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pszChoice << " caret " << c.nCaretBar << " " << c.nFirst << "-"
                                         << c.nLast << " count " << c.nCount);
-        std::unique_ptr<CScScore> pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 10);
+        std::unique_ptr<CScScore> pScore =
+            kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 10);
         ASSERT_EQ(pScore->GetBarCount(), 10);
         CScStaff* pOboe = pScore->GetStaffAt(1);
         pScore->SetCaretBar(pScore->GetStaffAt(0)->GetBarAt(c.nCaretBar));

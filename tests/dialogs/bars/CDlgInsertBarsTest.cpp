@@ -43,7 +43,8 @@ TEST_F(CDlgInsertBarsTest, OkInsertsAtTheCheckedPlaceInOneUndoStep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pszPlace << " caret " << c.nCaretBar << " count " << c.nCount);
-        std::unique_ptr<CScScore> pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 10);
+        std::unique_ptr<CScScore> pScore =
+            kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 10);
         ASSERT_EQ(pScore->GetBarCount(), 10);
         CScStaff* pOboe = pScore->GetStaffAt(1);
         pScore->SetCaretBar(c.nCaretBar >= 0 ? pScore->GetStaffAt(0)->GetBarAt(c.nCaretBar) : nullptr);
