@@ -19,6 +19,47 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
+namespace {
+
+// Moves the system staves of the system from index on by dy.
+void ShiftStavesFrom(CScSystem* system, int index, int dy)
+{
+    for (int k = index; k < system->GetSystemStaffCount(); ++k) {
+        if (CScSystemStaff* systemStaff = system->GetSystemStaffAt(k))
+            systemStaff->SetPosY(systemStaff->GetPosY() + dy);
+    }
+}
+
+// A hidden staff takes no room: the staves below it close up by the room it took (up to the next staff; the
+// last one gives up the room from the visible staff above it), and the room is recorded so that showing the
+// staff again opens it where it was.
+void HideSystemStaff(CScSystem* system, int index)
+{
+    CScSystemStaff* systemStaff = system->GetSystemStaffAt(index);
+    int dy = 0;
+    if (CScSystemStaff* next = system->GetSystemStaffAt(index + 1)) {
+        dy = next->GetPosY() - systemStaff->GetPosY();
+    } else if (CScSystemStaff* above = systemStaff->GetPrevVisibleSystemStaff()) {
+        dy = systemStaff->GetPosY() - above->GetPosY();
+    }
+    dy = std::max(dy, 0);
+    systemStaff->SetVisible(false);
+    systemStaff->SetClosedRoom(dy);
+    ShiftStavesFrom(system, index + 1, -dy);
+}
+
+void ShowSystemStaff(CScSystem* system, int index)
+{
+    CScSystemStaff* systemStaff = system->GetSystemStaffAt(index);
+    systemStaff->SetVisible(true);
+    ShiftStavesFrom(system, index + 1, std::max(systemStaff->GetClosedRoom(), 0));
+    systemStaff->SetClosedRoom(0);
+}
+
+} // namespace
+
 CDlgShowHideStaffs::CDlgShowHideStaffs(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CDlgShowHideStaffs"));
@@ -160,7 +201,10 @@ void CDlgShowHideStaffs::OnCmd_OK()
         if (!systemStaff)
             continue;
         const bool bShown = j < m_pList->count() && IsRowChecked(j);
-        systemStaff->SetVisible(bShown);
+        if (bShown && !systemStaff->IsVisible())
+            ShowSystemStaff(system, j);
+        else if (!bShown && systemStaff->IsVisible())
+            HideSystemStaff(system, j);
         if (CScStaff* staff = systemStaff->GetStaff())
             staff->SetVisible(bShown);
     }

@@ -12,9 +12,9 @@ class QPushButton;
 
 // Shows or hides the staves of one system, the system of the score's current bar: one row per system staff
 // with a check box, its number and its staff's name. Rows of consecutive staves of one name share the number of
-// the first. OK hides the unchecked system staves and shows the checked ones in one undo step, re-fits the pages
-// from that system on, and copies each row's state to the staff at the row's place in the score. Other systems
-// keep their staves.
+// the first. OK hides the unchecked system staves and shows the checked ones in one undo step (a hidden staff gives
+// up its room in the system, a shown one takes it back), re-fits the pages from that system on, and copies each
+// row's state to the row's own staff. Other systems keep their staves.
 class CDlgShowHideStaffs : public QDialog
 {
     Q_OBJECT

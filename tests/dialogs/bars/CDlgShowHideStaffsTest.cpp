@@ -111,4 +111,69 @@ TEST_F(CDlgShowHideStaffsTest, EachRowFollowsItsSystemStaffsOwnStaffInsideTheUnd
     EXPECT_TRUE(oboe->IsVisible());
 }
 
+// The dialog works on the system of the current bar only: a staff hidden in another system stays hidden. A
+// staff hidden in the middle of a system gives up its room (the staves below close up, the systems below move
+// up with them), and shown again with Select All it takes its room back; undo puts every staff back in place.
+TEST_F(CDlgShowHideStaffsTest, AHiddenStaffGivesUpItsRoomOnlyInTheCurrentSystem)
+{
+    std::unique_ptr<CScScore> pLong =
+        kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe"), QStringLiteral("Horn")}, 24);
+    CScPage* pPage = pLong->GetPage(0);
+    ASSERT_GE(pPage->GetSystemCount(), 3);
+    CScSystem* pFirst = pPage->GetSystemAt(0);
+    CScSystem* pSecond = pPage->GetSystemAt(1);
+    CScSystem* pThird = pPage->GetSystemAt(2);
+    pThird->GetSystemStaffAt(2)->SetVisible(false);
+    pLong->SetCaretBar(pLong->GetStaffAt(0)->GetBarAt(pSecond->GetFirstBarNo()));
+    const int nOboeTop = pSecond->GetSystemStaffAt(1)->GetPosY();
+    const int nHornTop = pSecond->GetSystemStaffAt(2)->GetPosY();
+    const int nRoom = nHornTop - nOboeTop;
+    ASSERT_GT(nRoom, 0);
+    const int nSecondHeight = pSecond->GetHeight();
+    const int nSecondTop = pSecond->GetPosY();
+    const int nThirdTop = pThird->GetPosY();
+    const int nFirstHeight = pFirst->GetHeight();
+
+    CDlgShowHideStaffs hide;
+    hide.SetScore(pLong.get());
+    hide.SetViewRefresh([] {});
+    ASSERT_EQ(hide.GetList()->count(), 3);
+    hide.GetList()->itemWidget(hide.GetList()->item(1))->findChild<QCheckBox*>()->setChecked(false);
+    hide.OnCmd_OK();
+    EXPECT_EQ(hide.result(), QDialog::Accepted);
+    ASSERT_EQ(pPage->GetSystemAt(2), pThird);
+    EXPECT_FALSE(pSecond->GetSystemStaffAt(1)->IsVisible());
+    EXPECT_EQ(pSecond->GetSystemStaffAt(2)->GetPosY(), nOboeTop) << "the horn takes the oboe's place";
+    EXPECT_EQ(pSecond->GetHeight(), nSecondHeight - nRoom);
+    EXPECT_EQ(pSecond->GetPosY(), nSecondTop);
+    EXPECT_EQ(pThird->GetPosY(), nThirdTop - nRoom) << "the system below takes the room";
+    EXPECT_EQ(pFirst->GetHeight(), nFirstHeight);
+
+    // Select All shows the oboe where it stood; the third system keeps its hidden horn.
+    CDlgShowHideStaffs show;
+    show.SetScore(pLong.get());
+    show.SetViewRefresh([] {});
+    EXPECT_FALSE(show.GetList()->itemWidget(show.GetList()->item(1))->findChild<QCheckBox*>()->isChecked());
+    show.findChild<QPushButton*>(QStringLiteral("pushButtonSelectAll"))->click();
+    show.OnCmd_OK();
+    EXPECT_EQ(show.result(), QDialog::Accepted);
+    for (int j = 0; j < 3; ++j)
+        EXPECT_TRUE(pSecond->GetSystemStaffAt(j)->IsVisible()) << j;
+    EXPECT_EQ(pSecond->GetSystemStaffAt(2)->GetPosY(), nHornTop);
+    EXPECT_EQ(pSecond->GetHeight(), nSecondHeight);
+    EXPECT_EQ(pThird->GetPosY(), nThirdTop);
+    EXPECT_FALSE(pThird->GetSystemStaffAt(2)->IsVisible());
+    for (int j = 0; j < 3; ++j)
+        EXPECT_TRUE(pFirst->GetSystemStaffAt(j)->IsVisible()) << j;
+
+    // Undo of the showing gives the hidden layout back, undo of the hiding the first one.
+    pLong->GetActionManager()->Undo();
+    EXPECT_FALSE(pSecond->GetSystemStaffAt(1)->IsVisible());
+    EXPECT_EQ(pSecond->GetSystemStaffAt(2)->GetPosY(), nOboeTop);
+    pLong->GetActionManager()->Undo();
+    EXPECT_TRUE(pSecond->GetSystemStaffAt(1)->IsVisible());
+    EXPECT_EQ(pSecond->GetSystemStaffAt(2)->GetPosY(), nHornTop);
+    EXPECT_EQ(pThird->GetPosY(), nThirdTop);
+}
+
 } // namespace
