@@ -47,6 +47,18 @@ namespace {
 
 using MusicXmlImport = kit::ScoreTest;
 
+// The texts the credits made on the first page, by their words.
+QMap<QString, CScTextMsg*> CreditTexts(CScScore* score)
+{
+    QMap<QString, CScTextMsg*> texts;
+    for (CScObject* sub = score->GetPage(0)->GetAuxiSystemFirstBar()->GetFirstSubObject(); sub;
+         sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub))
+            texts.insert(text->GetText(), text);
+    }
+    return texts;
+}
+
 QByteArray PartList(const QStringList& ids)
 {
     QByteArray list = "<part-list>";
@@ -837,12 +849,7 @@ TEST_F(MusicXmlImport, CreditsKeepTheirPlaceAcrossThePage)
         Import(Score(PartList({"P1"}), {Part("P1", {Measure(Attributes())})}, defaults + credits));
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     CScScore* score = result.score.get();
-    QMap<QString, CScTextMsg*> texts;
-    for (CScObject* sub = score->GetPage(0)->GetAuxiSystemFirstBar()->GetFirstSubObject(); sub;
-         sub = sub->GetNextObject()) {
-        if (auto* text = qobject_cast<CScTextMsg*>(sub))
-            texts.insert(text->GetText(), text);
-    }
+    const QMap<QString, CScTextMsg*> texts = CreditTexts(score);
     ASSERT_EQ(texts.size(), 3);
     auto units = [score](double tenths) { return score->ConvertMMToUnits(tenths * 7.0 / 40.0); };
     CScTextMsg* composer = texts.value(QStringLiteral("A. Composer"));
@@ -875,12 +882,7 @@ TEST_F(MusicXmlImport, EveryRunOfACreditsWordsIsKept)
         Import(Score(PartList({"P1"}), {Part("P1", {Measure(Attributes())})}, defaults + credits));
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     CScScore* score = result.score.get();
-    QMap<QString, CScTextMsg*> texts;
-    for (CScObject* sub = score->GetPage(0)->GetAuxiSystemFirstBar()->GetFirstSubObject(); sub;
-         sub = sub->GetNextObject()) {
-        if (auto* text = qobject_cast<CScTextMsg*>(sub))
-            texts.insert(text->GetText(), text);
-    }
+    const QMap<QString, CScTextMsg*> texts = CreditTexts(score);
     ASSERT_EQ(texts.size(), 2) << texts.keys().join(QLatin1Char('|')).toStdString();
     CScTextMsg* title = texts.value(QStringLiteral("Spring Song\nop. 3"));
     CScTextMsg* second = texts.value(QStringLiteral("for voice and piano"));
