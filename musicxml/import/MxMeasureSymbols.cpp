@@ -287,6 +287,10 @@ void MxMeasureSymbols::ImportWords(CScBar* bar)
     }
     text->SetTimeSliceOffsetX(OffsetXUnits(getRelativeX()));
     text->SetPosY(y);
+    // Made at the bar's start, the text takes its place by its time only now, after the marks read before it
+    // at that time: left where it was made, each text at a later time went before the one read ahead of it.
+    bar->RemoveSubObject(text, false);
+    bar->AddSubObject(text);
 }
 
 void MxMeasureSymbols::ImportMetronome(CScBar* bar)

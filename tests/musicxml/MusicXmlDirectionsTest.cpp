@@ -691,6 +691,43 @@ TEST_F(MusicXmlDirections, WordsStayNearTheStaffAndATempoMarkStandsAboveIt)
     }
 }
 
+// Texts a file sets at one time keep its order in the bar, and a file written from them gives them in that
+// order again: read in reverse, two texts after a bar's last note swapped places at every round.
+TEST_F(MusicXmlDirections, WordsAtOneTimeKeepTheFilesOrderThroughAWriteAndARead)
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>P"
+        "</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1"
+        "</divisions><time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line>"
+        "</clef></attributes><note><pitch><step>F</step><octave>4</octave></pitch><duration>4</duration>"
+        "<type>whole</type></note>"
+        "<direction placement=\"below\"><direction-type><words default-y=\"-60\">first</words></direction-type>"
+        "</direction><direction placement=\"below\"><direction-type><words default-y=\"-80\">second</words>"
+        "</direction-type></direction><direction placement=\"below\"><direction-type><words default-y=\"-100\">"
+        "third</words></direction-type></direction></measure></part></score-partwise>";
+    auto order = [](CScScore* score) {
+        QStringList texts;
+        for (CScTextMsg* text : ObjectsIn<CScTextMsg>(BarOf(score, 0, 0)))
+            texts << text->GetText().trimmed();
+        return texts.join(QLatin1Char(' ')).toStdString();
+    };
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("order.xml"))) << reader.GetErrorText().toStdString();
+    EXPECT_EQ(order(score.get()), "first second third");
+    CScScore* last = score.get();
+    std::vector<std::unique_ptr<CScScore>> rounds;
+    for (int round = 0; round < 2; ++round) {
+        CMusicXML3 writer(last);
+        const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+        rounds.push_back(std::make_unique<CScScore>());
+        CMusicXML3 again(rounds.back().get());
+        ASSERT_TRUE(again.ReadBytes(bytes, QStringLiteral("order.xml"))) << again.GetErrorText().toStdString();
+        last = rounds.back().get();
+        EXPECT_EQ(order(last), "first second third") << "round " << round;
+    }
+}
+
 // Dashes that carry a word on ("rit. - - -") are a dashed line without hooks from their start to their stop.
 TEST_F(MusicXmlDirections, DashesAreADashedLineFromTheirStartToTheirStop)
 {
