@@ -250,14 +250,21 @@ void CScRest::Draw(CMDC* dc, CScScore* score)
     if (GetTupletCount() > 0 || GetMultiFermata()) {
         const CMPoint here = dc->GetWindowOrg();
         dc->SetWindowOrg(savedOrigin);
+        // Both are drawn in the rest's frame, as a chord draws its own: their points are the page's, and
+        // drawn there from a rest they would stand the rest's distance from the page's origin too far right.
         for (int i = 0; i < GetTupletCount(); ++i) {
             CScTuplet* tuplet = GetTuplet(static_cast<short>(i));
-            if (tuplet && !(tuplet->IsSelected() && !printing && selectionDraws))
-                tuplet->Draw(dc, score);
+            if (tuplet && !(tuplet->IsSelected() && !printing && selectionDraws)) {
+                tuplet->SetAnchorObject(this);
+                tuplet->DrawTuplet(dc, score);
+                tuplet->SetAnchorObject(nullptr);
+            }
         }
         if (CScMultiFermata* fermata = GetMultiFermata()) {
-            if (!(fermata->IsSelected() && !printing && selectionDraws))
-                fermata->Draw(dc, score);
+            if (!(fermata->IsSelected() && !printing && selectionDraws)) {
+                fermata->SetAnchorObject(this);
+                fermata->DrawAtAnchor(dc, score, fermata->GetStartNote() == this);
+            }
         }
         dc->SetWindowOrg(here);
     }

@@ -5,6 +5,8 @@
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDCUtils.h"
 #include "score/connectors/CScBeam.h"
+#include "score/connectors/CScMultiFermata.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/core/CScActionManager.h"
 #include "score/notes/CScRest.h"
 #include "score/parts/CScPart.h"
@@ -355,6 +357,54 @@ TEST_F(BeamDrawingTest, ARestThatOpensABeamDrawsIt)
     const QPair<int, int> columns = InkColumns(image, y - t / 2 + 1, y + t / 2 - 1);
     const int stem = chord->GetPosX() - rest->GetPosX() + chord->GetStemPosX();
     EXPECT_NEAR(columns.second, stem, 3);
+}
+
+// A tuplet or a fermata over several notes that a rest opens is drawn by the rest in its own frame, as a chord
+// draws one: drawn at the page's coordinates, those of a rest in a later bar went far to the right, past the
+// system's end.
+TEST_F(BeamDrawingTest, ARestThatOpensATupletOrAFermataDrawsItOverItsNotes)
+{
+    for (const bool fermata : {false, true}) {
+        SCOPED_TRACE(fermata ? "fermata" : "tuplet");
+        const int bar = fermata ? 2 : 1;
+        auto* rest = new CScRest(Bar(bar));
+        rest->SetTimePosition(0);
+        rest->SetNoteDuration(4, 0);
+        Bar(bar)->AddSubObject(rest);
+        CScStem* second = AddChord(Bar(bar), 240, 4, {41});
+        CScStem* third = AddChord(Bar(bar), 480, 4, {41});
+        rest->SetVoice(second->GetVoice());
+        ASSERT_GT(rest->GetAbsolutePos().x(), 0) << "the rest stands right of the page's origin";
+        auto drawn = [&]() {
+            SignatureCanvas canvas(LineSpace(), 800);
+            canvas.DC()->SetWindowOrg(kShift, 0);
+            rest->Draw(canvas.DC(), &score);
+            return canvas.Finish().copy();
+        };
+        const QImage alone = drawn();
+        CScObject* connector = upper->GetPart()->CreateMultiNodeObject(fermata ? ScKind::kMultiFermata : ScKind::kTuplet);
+        if (fermata)
+            ASSERT_TRUE(qobject_cast<CScMultiFermata*>(connector)->Connect(rest, third));
+        else
+            qobject_cast<CScTuplet*>(connector)->SetNotes(rest, third);
+        const QImage image = drawn();
+        // The ink the connector adds: some, and all of it over its notes, from the rest to the last chord.
+        const int s = LineSpace();
+        const int last = third->GetAbsolutePos().x() - rest->GetAbsolutePos().x();
+        int added = 0;
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (!kit::IsInk(image.pixel(x, y)) || kit::IsInk(alone.pixel(x, y)))
+                    continue;
+                ++added;
+                const int at = x - SignatureCanvas::kOriginX - kShift;
+                outside += at < -s || at > last + 2 * s ? 1 : 0;
+            }
+        }
+        EXPECT_GT(added, 0) << "nothing drawn over the notes";
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 } // namespace
