@@ -100,11 +100,14 @@ bool CEditorDelegate::eventFilter(QObject* watched, QEvent* event)
     }
     if (key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta) {
         qDebug() << "Single click of special key: Ctrl, Shift, Alt or Meta";
+        qDebug() << "New KeySequence:" << QKeySequence(key).toString(QKeySequence::NativeText);
         return false;
     }
     const int combination = CombinationOf(keyEvent);
     if (!combination)
         return false;
+    qDebug() << "Pressed Key:"
+             << QKeySequence(combination & ~static_cast<int>(Qt::KeyboardModifierMask)).toString(QKeySequence::NativeText);
     auto* edit = qobject_cast<CLineEdit*>(watched);
     if (!edit)
         return false;
