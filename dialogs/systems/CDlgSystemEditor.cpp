@@ -1,5 +1,6 @@
 #include "dialogs/systems/CDlgSystemEditor.h"
 
+#include "editor/CScoreView.h"
 #include "foundation/draw/CMDC.h"
 #include "score/barsymbols/CopiedGuideSymbols.h"
 #include "score/core/CScActionManager.h"
@@ -253,6 +254,10 @@ void CDlgSystemEditor::Init(bool bSelectFirstStaff)
         treeWidget->clear();
         return;
     }
+    // The editor stands open beside the score, where a placement or a note input may have begun meanwhile:
+    // it ends before the copy is read, and before Apply's new score goes on with a tool of the old one.
+    if (CScoreView* view = CScoreView::GetWorkingScoreView())
+        view->OnCmd_ESC();
     // One connection to the score at a time: a new source (after Apply) replaces the old one's.
     disconnect(m_staffSelection);
     m_staffSelection =
@@ -383,28 +388,49 @@ void CDlgSystemEditor::On_TreeItemClicked(QTreeWidgetItem* item, int)
         return;
     const int previousPage = m_pPage ? m_pPage->GetPageNo() : 0;
     CScObject* object = ItemObject(item);
-    if (object) {
-        if (!item->parent()) {
-            m_pPage = qobject_cast<CScPage*>(object);
-            m_pSystem = nullptr;
-            m_pSystemStaff = nullptr;
-        } else if (!item->parent()->parent()) {
-            auto* system = qobject_cast<CScSystem*>(object);
-            m_pPage = PageOf(system);
-            if (m_pPage) {
-                m_pSystem = system;
-                m_pSystemStaff = nullptr;
-            }
-        } else {
-            m_pSystemStaff = qobject_cast<CScSystemStaff*>(object);
-            m_pSystem = m_pSystemStaff ? m_pSystemStaff->GetSystem() : nullptr;
-            m_pPage = PageOf(m_pSystem);
-        }
-    }
+    if (!item->parent())
+        OnPageItemClicked(item, object);
+    else if (!item->parent()->parent())
+        OnSystemItemClicked(item, object);
+    else
+        OnSystemStaffItemClicked(item, object);
     if (m_pPage && m_pPage->GetPageNo() != previousPage)
         emit pageSelected(m_pPage->GetPageNo() + 1);
     UpdateButtons();
     UpdatePreview(true);
+}
+
+void CDlgSystemEditor::OnPageItemClicked(QTreeWidgetItem* item, CScObject* object)
+{
+    if (!object)
+        return;
+    m_pPage = qobject_cast<CScPage*>(object);
+    m_pSystem = nullptr;
+    m_pSystemStaff = nullptr;
+    qDebug() << "Page item clicked:" << item->text(0);
+}
+
+void CDlgSystemEditor::OnSystemItemClicked(QTreeWidgetItem* item, CScObject* object)
+{
+    if (!object)
+        return;
+    auto* system = qobject_cast<CScSystem*>(object);
+    m_pPage = PageOf(system);
+    if (!m_pPage)
+        return;
+    m_pSystem = system;
+    m_pSystemStaff = nullptr;
+    qDebug() << "System item clicked:" << item->text(0);
+}
+
+void CDlgSystemEditor::OnSystemStaffItemClicked(QTreeWidgetItem* item, CScObject* object)
+{
+    if (!object)
+        return;
+    m_pSystemStaff = qobject_cast<CScSystemStaff*>(object);
+    m_pSystem = m_pSystemStaff ? m_pSystemStaff->GetSystem() : nullptr;
+    m_pPage = PageOf(m_pSystem);
+    qDebug() << "Staff item clicked:" << item->text(0);
 }
 
 void CDlgSystemEditor::On_SystemStaffSelected(int nIndex)

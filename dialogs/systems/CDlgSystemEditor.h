@@ -98,6 +98,10 @@ private:
     void DrawSystemHighlight(CMDC* dc);
     void DrawSystemStaffHighlight(CMDC* dc);
     void UpdateButtons();
+    // The current page, system and system staff from the object of a clicked item of each level.
+    void OnPageItemClicked(QTreeWidgetItem* item, CScObject* object);
+    void OnSystemItemClicked(QTreeWidgetItem* item, CScObject* object);
+    void OnSystemStaffItemClicked(QTreeWidgetItem* item, CScObject* object);
     // The score whose music Apply takes and which it replaces: the one the working view shows.
     CScScore* DocumentScore() const;
 

@@ -19,6 +19,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScMultiBarMsg.h"
@@ -641,6 +642,32 @@ TEST_F(SystemDialogsTest, EscapeInTheEditorClosesItAndLeavesTheScore)
     QApplication::processEvents();
     EXPECT_TRUE(!pOpen || !pOpen->isVisible());
     EXPECT_EQ(m_pScore->GetActionManager()->GetActionCount(), nSteps);
+}
+
+} // namespace
+
+namespace {
+
+// The editor stays open beside the score, where the user may start placing a symbol meanwhile: Apply puts
+// another score in its place, and first ends that placement, which would go on in the score taken away.
+TEST_F(SystemDialogsTest, ApplyEndsAPlacementStartedInTheScoreWhileTheEditorWasOpen)
+{
+    CDlgSystemEditor* pEditor = OpenEditor();
+    ASSERT_NE(pEditor, nullptr);
+    pEditor->SelectTreeItem(0, 0, 2);
+    ASSERT_TRUE(pEditor->MoveDownButton()->isEnabled());
+    pEditor->MoveDownButton()->click();
+
+    QAction* pDynamic = Action("pushButton_MeasTool_Dynamic_MF");
+    ASSERT_NE(pDynamic, nullptr);
+    pDynamic->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(m_pScore->GetEdit()->IsEditStatus()) << "the dynamic's placement runs in the score";
+
+    pEditor->ApplyButton()->click();
+    ASSERT_NE(Window().GetFrameView()->GetCurrentScore(), m_pScore.get());
+    EXPECT_FALSE(m_pScore->GetEdit()->IsEditStatus()) << "the placement went on in the score taken away";
+    EXPECT_FALSE(pDynamic->isChecked());
 }
 
 } // namespace
