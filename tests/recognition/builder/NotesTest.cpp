@@ -244,6 +244,39 @@ TEST_F(NotesTest, ArticulationFlagsBecomeTheirMarks)
     }
 }
 
+// On a one-line staff (a percussion or rhythm line) a half rest alone in a bar is the engine's reading of the
+// bar's empty line, not a rest printed there.
+TEST_F(NotesTest, AHalfRestAloneOnAOneLineStaffIsDropped)
+{
+    struct Case
+    {
+        const char* name;
+        bool oneLine;
+        std::vector<SEMMsg> content;
+        int kept;
+    };
+    const Case cases[] = {
+        {"a half rest alone on one line", true, {semkit::Rest(60, 7, 0)}, 0},
+        {"a half rest and a half note on one line", true, {semkit::Rest(60, 7, 0), semkit::Chord(200, true, 2, {0})}, 2},
+        {"a quarter rest alone on one line", true, {semkit::Rest(60, 8, 0)}, 1},
+        {"a half rest alone on five lines", false, {semkit::Rest(60, 7, 0)}, 1},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 64);
+        tree.AddStaff(system, 100, kStaffSize, c.oneLine);
+        std::vector<SEMMsg> bar = {semkit::Time(2, 4, false)};
+        bar.insert(bar.end(), c.content.begin(), c.content.end());
+        bar.push_back(semkit::Barline(400));
+        tree.AddBar(system, 0, bar);
+        Build(tree);
+        QList<CScObject*> objects;
+        Bar(0, 0)->GetVoiceNotes(0, &objects, true);
+        EXPECT_EQ(objects.size(), c.kept) << c.name;
+    }
+}
+
 TEST_F(NotesTest, ThreeChordsOfOneBeamNumberMakeOneBeamInTheFirstChordsVoice)
 {
     semkit::SemTree tree = DefaultTree();
