@@ -442,6 +442,39 @@ TEST_F(NotesTest, AnUnusableBeamRecordIsSkippedAndTheBarsOtherBeamsAreMade)
     }
 }
 
+// A clef change is measured from the line that closes the bar before: the previous bar's last bar line, also
+// when a chord read at that line is listed after it; nothing to measure from gives x 0.
+TEST(PrevBarLine, TheBarLineClosingThePreviousBarGivesItsRightEdge)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<SEMMsg>> bars;
+        int bar;
+        int right;
+    };
+    const SEMMsg chord = semkit::Chord(100, false, 3, {0});
+    const Case cases[] = {
+        {"the first bar", {{semkit::Barline(150)}, {chord}}, 0, 0},
+        {"after a bar ending with its line", {{chord, semkit::Barline(150)}, {chord}}, 1, 150},
+        {"after a bar whose line has a chord listed after it", {{semkit::Barline(150), chord}, {chord}}, 1, 150},
+        {"after a bar of two lines, the last", {{semkit::Barline(90), semkit::Barline(150)}, {chord}}, 1, 150},
+        {"after a bar without a line", {{chord}, {chord}}, 1, 0},
+        {"after an empty bar", {{}, {chord}}, 1, 0},
+        {"a bar past the staff's last", {{chord, semkit::Barline(150)}, {chord}}, 3, 0},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 64);
+        const int staff = tree.AddStaff(system, 100, BuilderTest::kStaffSize);
+        for (const std::vector<SEMMsg>& bar : c.bars)
+            tree.AddBar(system, staff, bar);
+        SEMMusicData* data = tree.Finish();
+        EXPECT_EQ(CLoadSem::GetPrevBarLineRight(&data->pPages->pSystems[0].pStaves[0], c.bar), c.right) << c.name;
+    }
+    EXPECT_EQ(CLoadSem::GetPrevBarLineRight(nullptr, 1), 0);
+}
+
 TEST_F(NotesTest, AClefFarIntoTheBarRepitchesUpToTheNextBarWithItsOwnClef)
 {
     semkit::SemTree tree = DefaultTree();
