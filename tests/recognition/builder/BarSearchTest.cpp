@@ -52,6 +52,38 @@ TEST_F(BarSearchTest, APointBetweenColumnsSearchesTheNearestColumn)
     EXPECT_EQ(note, Notes(Bar(0, 0)).value(0));
 }
 
+// A point as far from a head of the upper staff as from one of the lower belongs to the upper staff's note:
+// the staves are searched from the top and only a nearer note displaces the one found.
+TEST_F(BarSearchTest, APointEquallyFarFromNotesOfTwoStavesFindsTheUpperOne)
+{
+    // A half note on the upper staff's bottom line and one on the lower staff's top line, in one column.
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100, 200}, {{semkit::Chord(60, false, 2, {4}), semkit::Barline(400)}});
+    SEMMusicData* data = tree.Finish();
+    data->pPages->pSystems[0].pStaves[1].pBars[0].pMsgs[0].payload.chord.notes[0].nPitchPos = -4;
+    MakeBuilder();
+    builder->Load(data, &widths, &heights);
+    CScSystem* system = score->GetPage(0)->GetSystemAt(0);
+    SEMSystem* engineSystem = &tree.Page()->pSystems[0];
+    CScBaseNote* upper = Notes(Bar(0, 0)).value(0);
+    CScBaseNote* lower = Notes(Bar(1, 0)).value(0);
+    ASSERT_TRUE(upper && lower);
+    struct Case
+    {
+        int y; // engine rows under the system's top
+        CScBaseNote* found;
+    };
+    // Row 62 rounds to the staff step 21 below the upper staff's top line and to 13 above the lower staff's:
+    // six and a half spaces from either head. One row lower the lower head is a half space nearer.
+    const Case cases[] = {{61, upper}, {62, upper}, {63, lower}};
+    for (const Case& c : cases) {
+        CScNoteHead* head = nullptr;
+        EXPECT_EQ(builder->FindNoteAtPoint(system, QPoint(60, c.y), engineSystem, &head, nullptr), c.found) << c.y;
+        ASSERT_NE(head, nullptr) << c.y;
+        EXPECT_EQ(head->GetSuperStem(), c.found) << c.y;
+    }
+}
+
 TEST_F(BarSearchTest, TheBarAtAnEnginePointIsTheNearestOnThePage)
 {
     semkit::SemTree tree = DefaultTree();
