@@ -418,6 +418,70 @@ TEST_F(NotesTest, ABeamLineTheNeighbourDoesNotShareIsAStub)
     EXPECT_EQ(notes[2]->GetLeftBeamStubs(), 0);
 }
 
+// The engine's beam marks say which chords share a beam; the ends of each beam are its leftmost and
+// rightmost members, a rest among them too, and a beam that would take a chord another beam of the bar
+// already holds is not made.
+TEST_F(NotesTest, BeamRecordsJoinTheirOuterMembersOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<SEMMsg> msgs;
+        std::vector<int> beamOf;  // per note in x order: index of the beam (by first note), -1 none
+        std::vector<int> firstOf; // per beam found, in x order of its first note: the note index of first
+    };
+    const SEMMsg restFirst = semkit::Beamed(semkit::Rest(40, 9, 0), 1, 3, 0, 1);
+    const Case cases[] = {
+        {"a rest opens the beam",
+         {restFirst, semkit::Beamed(semkit::Chord(80, false, 3, {0}), 1, 3, 1, 1),
+          semkit::Beamed(semkit::Chord(120, false, 3, {0}), 1, 3, 1, 0)},
+         {0, 0, 0},
+         {0}},
+        // Beam 2 is made first (records are taken from the end); beam 1 would take its first chord.
+        {"a second beam over a chord already beamed",
+         {semkit::Beamed(semkit::Chord(40, false, 3, {0}), 1, 2, 0, 1),
+          semkit::Beamed(semkit::Chord(80, false, 3, {0}), 2, 3, 0, 1),
+          semkit::Beamed(semkit::Chord(120, false, 3, {0}), 1, 2, 1, 1),
+          semkit::Beamed(semkit::Chord(160, false, 3, {0}), 2, 3, 1, 0)},
+         {-1, 1, 1, 1},
+         {1}},
+        {"one node is no beam",
+         {semkit::Beamed(semkit::Chord(40, false, 3, {0}), 1, 1, 0, 1),
+          semkit::Beamed(semkit::Chord(80, false, 3, {0}), 1, 1, 1, 0)},
+         {-1, -1},
+         {}},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> bar = c.msgs;
+        bar.push_back(semkit::Barline(400));
+        OneSystem(tree, {100}, {bar});
+        Build(tree);
+        QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        std::sort(notes.begin(), notes.end(),
+                  [](CScBaseNote* a, CScBaseNote* b) { return a->GetPosX() < b->GetPosX(); });
+        ASSERT_EQ(notes.size(), static_cast<int>(c.beamOf.size())) << c.name;
+        QList<CScBeam*> beams;
+        for (int i = 0; i < notes.size(); ++i) {
+            CScBeam* beam = notes[i]->GetBeam();
+            if (c.beamOf[i] < 0) {
+                EXPECT_EQ(beam, nullptr) << c.name << " note " << i;
+                continue;
+            }
+            ASSERT_NE(beam, nullptr) << c.name << " note " << i;
+            EXPECT_EQ(beam, notes[c.beamOf[i]]->GetBeam()) << c.name << " note " << i;
+            if (!beams.contains(beam))
+                beams.append(beam);
+        }
+        ASSERT_EQ(beams.size(), static_cast<int>(c.firstOf.size())) << c.name;
+        for (int b = 0; b < beams.size(); ++b) {
+            EXPECT_EQ(beams[b]->GetFirstNoteInBeam(), notes[c.firstOf[b]]) << c.name;
+            EXPECT_EQ(beams[b]->GetLastNoteInBeam(), notes.last()) << c.name;
+        }
+    }
+}
+
 TEST_F(NotesTest, AnUnusableBeamRecordIsSkippedAndTheBarsOtherBeamsAreMade)
 {
     semkit::SemTree tree = DefaultTree();
