@@ -72,12 +72,12 @@ bool JoinBeam(CScBeam* beam, CScBaseNote* first, CScBaseNote* last)
     return true;
 }
 
-// Height of the beam lines below the first at a chord: one more line per shorter value, three quarters of a
-// line space apart, toward the heads.
-int ExtraBeamHeight(CScStem* chord, int lineSpace)
+// Height of the beam lines below the first at a chord: one more line per shorter value, at the beam's own
+// line pitch (smaller under grace notes), toward the heads.
+int ExtraBeamHeight(const CScBeam* beam, CScStem* chord)
 {
     const int lines = qMax(1, chord->GetNoteType() - 3);
-    const int height = (lines - 1) * lineSpace * 3 / 4;
+    const int height = (lines - 1) * beam->GetBeamLinePitch();
     return chord->GetAutoStemType() == 1 ? height : -height;
 }
 
@@ -399,8 +399,9 @@ void CLoadSem::FitBeamsToBarInk(SEMSystem* pSystem, CScSystem* system, int nStaf
                     members.append(memberChord);
                     // The beam's main line at the member: the end stems' own ends, the line between them inside.
                     const int e1 = barOrigin.y() + memberChord->GetPosY() + beam->GetBeamPosYAt(memberChord);
-                    const int e2 = e1 + ExtraBeamHeight(memberChord, lineSpace);
-                    const int h = qMax(1, lineSpace / 4);
+                    const int e2 = e1 + ExtraBeamHeight(beam, memberChord);
+                    // Half of one line as the beam draws it: a grace beam's lines are thinner.
+                    const int h = qMax(1, beam->GetBeamThickness() / 2);
                     const int top = qMin(e1, e2) - h;
                     const int bottom = qMax(e1, e2) + h;
                     smallestTop = measured ? qMin(smallestTop, top) : top;

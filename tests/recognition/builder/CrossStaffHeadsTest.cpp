@@ -16,12 +16,16 @@ TEST_F(CrossStaffHeadsTest, AHeadInTheOtherStaffIsPitchedByThatStaffsClef)
         int staffOffset;
         int step; // of the head in the staff it is printed in: -4 top line, 4 bottom line
         int key;
+        int shownIn; // the staff whose bar shows the head
     };
     const Case cases[] = {
-        {"on the bass staff's middle line under a treble chord", 0, 1, 0, 50}, // D3
-        {"in the bass staff's top space under a treble chord", 0, 1, -3, 55},  // G3
-        {"on the treble staff's bottom line over a bass chord", 1, -1, 4, 64}, // E4
-        {"on the treble staff's middle line in its own staff", 0, 0, 0, 71},   // B4
+        {"on the bass staff's middle line under a treble chord", 0, 1, 0, 50, 1}, // D3
+        {"in the bass staff's top space under a treble chord", 0, 1, -3, 55, 1},  // G3
+        {"on the treble staff's bottom line over a bass chord", 1, -1, 4, 64, 0}, // E4
+        {"on the treble staff's middle line in its own staff", 0, 0, 0, 71, 0},   // B4
+        // No staff stands above the first: the head stays in its own, under its own clef.
+        {"a staff above the treble staff, where there is none", 0, -1, 0, 71, 0},
+        {"two staves below the treble staff, where there is one", 0, 2, 0, 71, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,7 +51,7 @@ TEST_F(CrossStaffHeadsTest, AHeadInTheOtherStaffIsPitchedByThatStaffsClef)
         ASSERT_EQ(stem->GetNoteHeadCount(), 1);
         CScNoteHead* head = stem->GetNoteHead(0);
         EXPECT_EQ(head->GetMIDIKey(), c.key);
-        EXPECT_EQ(head->GetViewBar(), Bar(c.chordStaff + c.staffOffset, 0));
+        EXPECT_EQ(head->GetViewBar(), Bar(c.shownIn, 0));
     }
 }
 

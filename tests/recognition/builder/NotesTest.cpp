@@ -244,6 +244,39 @@ TEST_F(NotesTest, ArticulationFlagsBecomeTheirMarks)
     }
 }
 
+// On a one-line staff (a percussion or rhythm line) a half rest alone in a bar is the engine's reading of the
+// bar's empty line, not a rest printed there.
+TEST_F(NotesTest, AHalfRestAloneOnAOneLineStaffIsDropped)
+{
+    struct Case
+    {
+        const char* name;
+        bool oneLine;
+        std::vector<SEMMsg> content;
+        int kept;
+    };
+    const Case cases[] = {
+        {"a half rest alone on one line", true, {semkit::Rest(60, 7, 0)}, 0},
+        {"a half rest and a half note on one line", true, {semkit::Rest(60, 7, 0), semkit::Chord(200, true, 2, {0})}, 2},
+        {"a quarter rest alone on one line", true, {semkit::Rest(60, 8, 0)}, 1},
+        {"a half rest alone on five lines", false, {semkit::Rest(60, 7, 0)}, 1},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 64);
+        tree.AddStaff(system, 100, kStaffSize, c.oneLine);
+        std::vector<SEMMsg> bar = {semkit::Time(2, 4, false)};
+        bar.insert(bar.end(), c.content.begin(), c.content.end());
+        bar.push_back(semkit::Barline(400));
+        tree.AddBar(system, 0, bar);
+        Build(tree);
+        QList<CScObject*> objects;
+        Bar(0, 0)->GetVoiceNotes(0, &objects, true);
+        EXPECT_EQ(objects.size(), c.kept) << c.name;
+    }
+}
+
 TEST_F(NotesTest, ThreeChordsOfOneBeamNumberMakeOneBeamInTheFirstChordsVoice)
 {
     semkit::SemTree tree = DefaultTree();
@@ -385,6 +418,70 @@ TEST_F(NotesTest, ABeamLineTheNeighbourDoesNotShareIsAStub)
     EXPECT_EQ(notes[2]->GetLeftBeamStubs(), 0);
 }
 
+// The engine's beam marks say which chords share a beam; the ends of each beam are its leftmost and
+// rightmost members, a rest among them too, and a beam that would take a chord another beam of the bar
+// already holds is not made.
+TEST_F(NotesTest, BeamRecordsJoinTheirOuterMembersOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<SEMMsg> msgs;
+        std::vector<int> beamOf;  // per note in x order: index of the beam (by first note), -1 none
+        std::vector<int> firstOf; // per beam found, in x order of its first note: the note index of first
+    };
+    const SEMMsg restFirst = semkit::Beamed(semkit::Rest(40, 9, 0), 1, 3, 0, 1);
+    const Case cases[] = {
+        {"a rest opens the beam",
+         {restFirst, semkit::Beamed(semkit::Chord(80, false, 3, {0}), 1, 3, 1, 1),
+          semkit::Beamed(semkit::Chord(120, false, 3, {0}), 1, 3, 1, 0)},
+         {0, 0, 0},
+         {0}},
+        // Beam 2 is made first (records are taken from the end); beam 1 would take its first chord.
+        {"a second beam over a chord already beamed",
+         {semkit::Beamed(semkit::Chord(40, false, 3, {0}), 1, 2, 0, 1),
+          semkit::Beamed(semkit::Chord(80, false, 3, {0}), 2, 3, 0, 1),
+          semkit::Beamed(semkit::Chord(120, false, 3, {0}), 1, 2, 1, 1),
+          semkit::Beamed(semkit::Chord(160, false, 3, {0}), 2, 3, 1, 0)},
+         {-1, 1, 1, 1},
+         {1}},
+        {"one node is no beam",
+         {semkit::Beamed(semkit::Chord(40, false, 3, {0}), 1, 1, 0, 1),
+          semkit::Beamed(semkit::Chord(80, false, 3, {0}), 1, 1, 1, 0)},
+         {-1, -1},
+         {}},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> bar = c.msgs;
+        bar.push_back(semkit::Barline(400));
+        OneSystem(tree, {100}, {bar});
+        Build(tree);
+        QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        std::sort(notes.begin(), notes.end(),
+                  [](CScBaseNote* a, CScBaseNote* b) { return a->GetPosX() < b->GetPosX(); });
+        ASSERT_EQ(notes.size(), static_cast<int>(c.beamOf.size())) << c.name;
+        QList<CScBeam*> beams;
+        for (int i = 0; i < notes.size(); ++i) {
+            CScBeam* beam = notes[i]->GetBeam();
+            if (c.beamOf[i] < 0) {
+                EXPECT_EQ(beam, nullptr) << c.name << " note " << i;
+                continue;
+            }
+            ASSERT_NE(beam, nullptr) << c.name << " note " << i;
+            EXPECT_EQ(beam, notes[c.beamOf[i]]->GetBeam()) << c.name << " note " << i;
+            if (!beams.contains(beam))
+                beams.append(beam);
+        }
+        ASSERT_EQ(beams.size(), static_cast<int>(c.firstOf.size())) << c.name;
+        for (int b = 0; b < beams.size(); ++b) {
+            EXPECT_EQ(beams[b]->GetFirstNoteInBeam(), notes[c.firstOf[b]]) << c.name;
+            EXPECT_EQ(beams[b]->GetLastNoteInBeam(), notes.last()) << c.name;
+        }
+    }
+}
+
 TEST_F(NotesTest, AnUnusableBeamRecordIsSkippedAndTheBarsOtherBeamsAreMade)
 {
     semkit::SemTree tree = DefaultTree();
@@ -407,6 +504,39 @@ TEST_F(NotesTest, AnUnusableBeamRecordIsSkippedAndTheBarsOtherBeamsAreMade)
             EXPECT_FALSE(note->IsGrace());
         }
     }
+}
+
+// A clef change is measured from the line that closes the bar before: the previous bar's last bar line, also
+// when a chord read at that line is listed after it; nothing to measure from gives x 0.
+TEST(PrevBarLine, TheBarLineClosingThePreviousBarGivesItsRightEdge)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<SEMMsg>> bars;
+        int bar;
+        int right;
+    };
+    const SEMMsg chord = semkit::Chord(100, false, 3, {0});
+    const Case cases[] = {
+        {"the first bar", {{semkit::Barline(150)}, {chord}}, 0, 0},
+        {"after a bar ending with its line", {{chord, semkit::Barline(150)}, {chord}}, 1, 150},
+        {"after a bar whose line has a chord listed after it", {{semkit::Barline(150), chord}, {chord}}, 1, 150},
+        {"after a bar of two lines, the last", {{semkit::Barline(90), semkit::Barline(150)}, {chord}}, 1, 150},
+        {"after a bar without a line", {{chord}, {chord}}, 1, 0},
+        {"after an empty bar", {{}, {chord}}, 1, 0},
+        {"a bar past the staff's last", {{chord, semkit::Barline(150)}, {chord}}, 3, 0},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 64);
+        const int staff = tree.AddStaff(system, 100, BuilderTest::kStaffSize);
+        for (const std::vector<SEMMsg>& bar : c.bars)
+            tree.AddBar(system, staff, bar);
+        SEMMusicData* data = tree.Finish();
+        EXPECT_EQ(CLoadSem::GetPrevBarLineRight(&data->pPages->pSystems[0].pStaves[0], c.bar), c.right) << c.name;
+    }
+    EXPECT_EQ(CLoadSem::GetPrevBarLineRight(nullptr, 1), 0);
 }
 
 TEST_F(NotesTest, AClefFarIntoTheBarRepitchesUpToTheNextBarWithItsOwnClef)

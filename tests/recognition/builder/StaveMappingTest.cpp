@@ -427,6 +427,78 @@ TEST_F(StaveMappingTest, StaffConnectionsReachTheScoreStavesThroughTheOrder)
     EXPECT_EQ(score->GetStaffAt(2)->GetConnection(2), 0);
 }
 
+// A system whose staves the engine found no bars in (a line of text or a picture read as staves) keeps the
+// bar count it had last; before any system with bars it stays empty, and the numbering carries on.
+TEST_F(StaveMappingTest, ASystemWithoutBarsTakesThePreviousSystemsBarCount)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> bars; // per system, in every staff
+        std::vector<int> barCounts;
+        std::vector<int> firstBars;
+    };
+    const Case cases[] = {
+        {"barless after two bars", {2, 0, 1}, {2, 2, 1}, {0, 2, 4}},
+        {"barless first", {0, 3}, {0, 3}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        for (size_t s = 0; s < c.bars.size(); ++s) {
+            const int top = 100 + 150 * static_cast<int>(s);
+            const int system = tree.AddSystem(top, 40, 400, 120);
+            for (int k = 0; k < 2; ++k) {
+                const int staff = tree.AddStaff(system, top + 60 * k, kStaffSize);
+                for (int b = 0; b < c.bars[s]; ++b)
+                    tree.AddBar(system, staff, {semkit::Barline(100 * (b + 1))});
+            }
+        }
+        Build(tree);
+        CScPage* page = score->GetPage(0);
+        ASSERT_EQ(page->GetSystemCount(), static_cast<int>(c.bars.size())) << c.name;
+        for (int s = 0; s < page->GetSystemCount(); ++s) {
+            EXPECT_EQ(page->GetSystemAt(s)->GetBarCount(), c.barCounts[s]) << c.name << " system " << s;
+            EXPECT_EQ(page->GetSystemAt(s)->GetFirstBarNo(), c.firstBars[s]) << c.name << " system " << s;
+        }
+    }
+}
+
+// A system of a later page whose staves match none of the score's parts well enough keeps the order they
+// stand in: its staves fill the top slots and the others are hidden.
+TEST_F(StaveMappingTest, ARejectedAlignmentPutsThePrintedStavesInTheTopSlots)
+{
+    semkit::SemTree first = DefaultTree();
+    const int opening = first.AddSystem(100, 40, 400, 180);
+    const int clefs[] = {0, 0, 1};
+    for (int k = 0; k < 3; ++k) {
+        first.AddStaff(opening, 100 + 60 * k, kStaffSize);
+        first.AddBar(opening, k, {semkit::Clef(4, clefs[k], -2), semkit::Key(1), semkit::Barline(400)});
+    }
+    Build(first);
+    ASSERT_EQ(score->GetStaffCount(), 3);
+
+    // One stave under a percussion clef, unlike every part.
+    semkit::SemTree second = DefaultTree();
+    const int system = second.AddSystem(100, 40, 400, 64);
+    second.AddStaff(system, 100, kStaffSize);
+    second.AddBar(system, 0, {semkit::Clef(4, 3), semkit::Chord(60, false, 2, {0}), semkit::Barline(400)});
+    ASSERT_TRUE(DiagLogOpen(QStringLiteral("rejected.png")));
+    Build(second);
+    const QString log = ReadLog();
+
+    EXPECT_TRUE(log.contains(QStringLiteral("system 0 : REJECTED ("))) << log.toStdString();
+    ASSERT_EQ(score->GetPageCount(), 2);
+    CScSystem* built = score->GetPage(1)->GetSystemAt(0);
+    ASSERT_NE(built, nullptr);
+    ASSERT_EQ(built->GetSystemStaffCount(), 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(built->GetSystemStaffAt(k)->IsVisible(), k == 0) << k;
+    const int firstBar = built->GetFirstBarNo();
+    EXPECT_EQ(Notes(score->GetStaffAt(0)->GetBarAt(firstBar)).size(), 1);
+    EXPECT_TRUE(Notes(score->GetStaffAt(1)->GetBarAt(firstBar)).isEmpty());
+}
+
 TEST_F(StaveMappingTest, SystemStavesSitAtTheirPrintedTops)
 {
     semkit::SemTree tree = DefaultTree();
