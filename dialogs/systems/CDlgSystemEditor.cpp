@@ -13,6 +13,7 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CPtrConvertor.h"
 #include "score/services/ScEditorHost.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameMsg.h"
@@ -619,6 +620,20 @@ CScSystem* CDlgSystemEditor::InsertSystemBeside(CScSystem* pSystem, bool bBefore
     return system;
 }
 
+void CDlgSystemEditor::CopyColumns(CScSystem* pFrom, CScSystem* pTo)
+{
+    // The new system's columns were made empty: they take the layout (widths, spacing) of the columns they
+    // repeat, so its bars stand as wide as those of the system it came from. Only the layout: the symbols of
+    // a column (a tempo mark) would stand a second time, in the new system's bars.
+    for (int k = 0; k < pTo->GetBarCount(); ++k) {
+        CScGuideBar* from = pFrom->GetBarColumn(k);
+        CScGuideBar* to = pTo->GetBarColumn(k);
+        if (from && to)
+            to->CopyColumnValues(from);
+    }
+    pTo->UpdateStaffBars(false, true);
+}
+
 CScSystemStaff* CDlgSystemEditor::SplitOffStaff(CScSystem* pSystem, CScSystemStaff* pSystemStaff, bool bUp)
 {
     if (!pSystem || !pSystemStaff || !pSystem->GetScore() || !PageOf(pSystem) ||
@@ -651,6 +666,7 @@ CScSystemStaff* CDlgSystemEditor::SplitOffStaff(CScSystem* pSystem, CScSystemSta
     moved->SetStaffNo(pSystemStaff->GetStaffNo());
     CopyStaffLineKinds(pSystemStaff, moved, i <= f ? f + n : f, i, n);
     system->UpdateStaffBars(true, true);
+    CopyColumns(pSystem, system);
 
     if (bUp) {
         // Each visible staff below the moved one takes one visible place up, keeping the spacing; the moved
@@ -964,6 +980,7 @@ CScSystemStaff* CDlgSystemEditor::SplitSystem(SystemStaffList& list)
         RaiseSystemStaff(moved, false);
     }
     lower->UpdateStaffBars(true, true);
+    CopyColumns(system, lower);
     for (const auto& entry : list) {
         if (!entry.first)
             continue;

@@ -98,6 +98,8 @@ private:
     void DrawSystemHighlight(CMDC* dc);
     void DrawSystemStaffHighlight(CMDC* dc);
     void UpdateButtons();
+    // Column k of the new system takes column k of the system it was split from.
+    void CopyColumns(CScSystem* pFrom, CScSystem* pTo);
     // The current page, system and system staff from the object of a clicked item of each level.
     void OnPageItemClicked(QTreeWidgetItem* item, CScObject* object);
     void OnSystemItemClicked(QTreeWidgetItem* item, CScObject* object);

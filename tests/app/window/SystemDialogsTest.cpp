@@ -671,3 +671,34 @@ TEST_F(SystemDialogsTest, ApplyEndsAPlacementStartedInTheScoreWhileTheEditorWasO
 }
 
 } // namespace
+
+namespace {
+
+// A staff split off into a system of its own shows its bars as wide as the system it left: the new system's
+// columns take the layout of the columns they stand beside, not an empty column's.
+TEST_F(SystemDialogsTest, AStaffSplitOffKeepsTheBarWidthsOfItsSystem)
+{
+    CDlgSystemEditor* pEditor = OpenEditor();
+    ASSERT_NE(pEditor, nullptr);
+    CScSystem* pFirst = Page(pEditor->WorkScore())->GetSystemAt(0);
+    QVector<int> widths;
+    for (int k = 0; k < pFirst->GetBarCount(); ++k)
+        widths.append(pFirst->GetBarColumn(k)->GetViewWidth());
+    ASSERT_EQ(widths.size(), 4);
+    ASSERT_GT(widths[1], 0);
+    pEditor->SelectTreeItem(0, 0, 2);
+    ASSERT_TRUE(pEditor->MoveDownButton()->isEnabled());
+    pEditor->MoveDownButton()->click();
+
+    CScPage* pPage = Page(pEditor->WorkScore());
+    ASSERT_EQ(pPage->GetSystemCount(), 2);
+    CScSystem* pNew = pPage->GetSystemAt(1);
+    ASSERT_EQ(pNew->GetBarCount(), 4);
+    QVector<int> split;
+    for (int k = 0; k < pNew->GetBarCount(); ++k)
+        split.append(pNew->GetBarColumn(k)->GetViewWidth());
+    EXPECT_EQ(split, widths);
+}
+
+} // namespace
+
