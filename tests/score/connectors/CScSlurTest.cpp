@@ -239,7 +239,7 @@ TEST_P(CurveTest, TheSlurToolMakesASlurFromTwoClicksInOneUndoStep)
     score.SetEditStatusObject(&tool);
     auto clickOn = [&](CScStem* chord) {
         CScNoteHead* head = chord->GetFirstNoteHead();
-        QPoint point = head->GetAbsolutePos() + CMPoint(head->CalcHeadSize() / 2, 0);
+        QPoint point = PagePointOf(head);
         EXPECT_EQ(page->FindNoteHeadAt(CMPoint(point)), head);
         EXPECT_TRUE(tool.MouseDown(nullptr, &point, 0));
     };
@@ -269,7 +269,7 @@ TEST_P(CurveTest, TheTieToolTiesAClickedHeadInOneUndoStep)
     CScTie tool(page);
     score.SetEditStatusObject(&tool);
     CScNoteHead* head = chords[0]->GetFirstNoteHead();
-    QPoint point = head->GetAbsolutePos() + CMPoint(head->CalcHeadSize() / 2, 0);
+    QPoint point = PagePointOf(head);
     EXPECT_TRUE(tool.MouseDown(nullptr, &point, 0));
     ASSERT_EQ(head->GetTieCount(), 1);
     EXPECT_EQ(head->GetTie(0)->GetEndNoteHead(), chords[1]->GetFirstNoteHead());

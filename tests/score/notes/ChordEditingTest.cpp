@@ -323,11 +323,7 @@ protected:
         delete glyph;
         NotesTest::TearDown();
     }
-    QPoint OnHead()
-    {
-        const CMPoint at = head->GetAbsolutePos() + CMPoint(head->CalcHeadSize() / 2, 0);
-        return QPoint(at.x(), at.y());
-    }
+    QPoint OnHead() { return PagePointOf(head); }
 
     CScStem* chord = nullptr;
     CScNoteHead* head = nullptr;
