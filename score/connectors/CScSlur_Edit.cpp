@@ -186,7 +186,7 @@ bool CScSlur::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     if (!IsToolSlur())
         return CScBaseTieSlur::MouseDown(dc, point, modifiers);
     auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
-    CScNoteHead* head = point ? page->FindNoteHeadAt(CMPoint(*point)) : nullptr;
+    CScNoteHead* head = point && page ? page->FindNoteHeadAt(CMPoint(*point)) : nullptr;
     CScStem* chord = head ? head->GetSuperStem() : nullptr;
     if (!chord)
         return true;
@@ -221,7 +221,7 @@ bool CScSlur::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     if (!IsToolSlur())
         return CScBaseTieSlur::MouseMove(dc, point, modifiers);
     auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
-    CScNoteHead* head = point ? page->FindNoteHeadAt(CMPoint(*point)) : nullptr;
+    CScNoteHead* head = point && page ? page->FindNoteHeadAt(CMPoint(*point)) : nullptr;
     CScStem* chord = head ? head->GetSuperStem() : nullptr;
     const bool fits = chord && (!GetStartStem() || IsValidToolEnd(chord));
     ScEditorHost::Get()->SetBusyCursor(fits ? kCursorCross : kCursorPointingHand);

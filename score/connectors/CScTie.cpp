@@ -454,7 +454,7 @@ bool CScTie::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     if (!IsToolTie())
         return CScBaseTieSlur::MouseDown(dc, point, modifiers);
     auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
-    CScNoteHead* head = point ? page->FindNoteHeadAt(CMPoint(*point)) : nullptr;
+    CScNoteHead* head = point && page ? page->FindNoteHeadAt(CMPoint(*point)) : nullptr;
     if (!head)
         return true;
     CScScore* score = GetScore();
@@ -474,7 +474,7 @@ bool CScTie::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     if (!IsToolTie())
         return CScBaseTieSlur::MouseMove(dc, point, modifiers);
     auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
-    CScNoteHead* head = point ? page->FindNoteHeadAt(CMPoint(*point)) : nullptr;
+    CScNoteHead* head = point && page ? page->FindNoteHeadAt(CMPoint(*point)) : nullptr;
     ScEditorHost::Get()->SetBusyCursor(head && head->CanTieToNextChord() ? kCursorCross
                                                                          : kCursorPointingHand);
     return true;

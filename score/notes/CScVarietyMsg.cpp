@@ -194,7 +194,8 @@ bool CScVarietyMsg::MouseDown(CMDC*, QPoint* point, int modifiers)
     CScNoteHead* head = page ? page->FindNoteHeadAt(CMPoint(*point)) : nullptr;
     CScStem* chord = head ? head->GetSuperStem() : nullptr;
     CScBar* bar = head ? head->GetSuperBar() : nullptr;
-    if (!head || !chord || !bar)
+    // A head of a drum staff names an instrument by its key: an accidental would change the instrument.
+    if (!head || !chord || !bar || head->IsOnDrumStaff())
         return false;
     short kind = m_nVarietyKind;
     if (kind == head->CalcVarietyKind(true))

@@ -398,8 +398,12 @@ bool CScScore::SetFermatasOfGroup(int group, unsigned char placement, bool creat
             fermata->Delete(false);
             continue;
         }
-        if (placement != 1)
+        // Connect lays the arc out above; below the notes it needs both its ends and its bulge turned over,
+        // or it would arch back into the notes and read as placed above.
+        if (placement != 1) {
             fermata->SetDefaultPosition(2);
+            fermata->SetDefaultShape(2);
+        }
         fermata->Invalidate();
         first->Invalidate();
     }

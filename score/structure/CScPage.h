@@ -71,8 +71,8 @@ public:
     bool IsAuxiSystemUsed();
     // Bar number of the first system's first bar, -1 without systems.
     int GetFirstBarNo();
-    // The note head under a point of the page (absolute model units) among the chords of the current voice
-    // in the page's systems; null when there is none.
+    // The note head under a point of the page (model units from the page's origin, as the view hands a tool
+    // its press) among the chords of the current voice in the page's systems; null when there is none.
     CScNoteHead* FindNoteHeadAt(CMPoint point);
     // The bar nearest to a point of the page (0 inside its rectangle, else the gap beside it, a later bar
     // winning ties) among the visible staves of the page's systems; local receives the point relative to

@@ -22,6 +22,10 @@ CScNoteHead* CScPage::FindNoteHeadAt(CMPoint point)
                 CScBar* bar = systemStaff->GetBarAt(b);
                 if (!bar)
                     continue;
+                // A head's place in the object tree is its bar's place under its staff plus its own; on
+                // the page the bar stands where its system and system staff put it.
+                const CMPoint barOnPage = GetBarOriginOnPage(bar);
+                const CMPoint barInTree = bar->GetAbsolutePos();
                 for (CScObject* object = bar->GetFirstSubObject(); object; object = object->GetNextObject()) {
                     auto* chord = qobject_cast<CScStem*>(object);
                     if (!chord || !chord->IsInCurrentVoice())
@@ -31,7 +35,7 @@ CScNoteHead* CScPage::FindNoteHeadAt(CMPoint point)
                         if (!head)
                             continue;
                         CMRect rect = head->GetBoundRect();
-                        rect.OffsetRect(head->GetAbsolutePos());
+                        rect.OffsetRect(barOnPage + (head->GetAbsolutePos() - barInTree));
                         if (rect.PtInRect(point))
                             return head;
                     }

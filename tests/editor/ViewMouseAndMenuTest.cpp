@@ -336,6 +336,63 @@ TEST_F(ViewMouseAndMenuTest, TheEraserDeletesAClickedNoteThroughTheClearCommandI
     EXPECT_EQ(keys, QVector<int>({60, 62, 64}));
 }
 
+// The accidental carried by the pointer lands on the head clicked in one step; held Control forces it to
+// show, and a second click with the same accidental takes it away again, forcing nothing.
+TEST_F(ViewMouseAndMenuTest, AnAccidentalClickedOnAHeadWithControlIsForcedAndAgainTakesItAway)
+{
+    const struct
+    {
+        int modifiers;
+        bool forced;
+    } cases[] = {{0, false}, {int(Qt::ControlModifier), true}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.modifiers);
+        CScNoteHead* head = Chords(Bar(0))[1]->GetFirstNoteHead();
+        ASSERT_EQ(head->GetMIDIKey(), 62);
+        View()->RenderScoreImages();
+        const QPoint point = DevicePointOf(head);
+        ASSERT_TRUE(score->GetEdit()->BeginCreateObject(&CScVarietyMsg::staticMetaObject));
+        auto* glyph = qobject_cast<CScVarietyMsg*>(score->GetEditStatusObject());
+        ASSERT_NE(glyph, nullptr);
+        glyph->SetVarietyKind(1);
+        const int steps = UndoSteps();
+        EXPECT_TRUE(View()->OnLeftButtonDownBody(point, test.modifiers));
+        View()->OnLeftButtonUpBody(point, test.modifiers);
+        EXPECT_EQ(UndoSteps(), steps + 1);
+        EXPECT_EQ(head->GetMIDIKey(), 63);
+        EXPECT_EQ(head->CalcVarietyKind(true), 1);
+        EXPECT_EQ(head->IsForcedShowVariety(), test.forced);
+
+        EXPECT_TRUE(View()->OnLeftButtonDownBody(point, test.modifiers));
+        View()->OnLeftButtonUpBody(point, test.modifiers);
+        EXPECT_EQ(head->GetMIDIKey(), 62);
+        EXPECT_EQ(head->CalcVarietyKind(true), 0);
+        EXPECT_FALSE(head->IsForcedShowVariety());
+        score->GetEdit()->EndEdit(false);
+    }
+}
+
+// The slur tool picks its two chords by their heads where the view shows them on the page.
+TEST_F(ViewMouseAndMenuTest, TheSlurToolJoinsTheTwoChordsClickedInTheView)
+{
+    const QVector<CScStem*> chords = Chords(Bar(0));
+    ASSERT_EQ(chords.size(), 3);
+    View()->RenderScoreImages();
+    ASSERT_TRUE(score->GetEdit()->BeginCreateObject(&CScSlur::staticMetaObject));
+    const int steps = UndoSteps();
+    for (CScStem* chord : {chords[0], chords[2]}) {
+        const QPoint point = DevicePointOf(chord->GetFirstNoteHead());
+        EXPECT_TRUE(View()->OnLeftButtonDownBody(point, 0));
+        View()->OnLeftButtonUpBody(point, 0);
+    }
+    score->GetEdit()->EndEdit(false);
+    ASSERT_EQ(chords[0]->GetSlurCount(), 1);
+    EXPECT_EQ(chords[0]->GetSlur(0)->GetEndStem(), chords[2]);
+    EXPECT_GT(UndoSteps(), steps);
+    frame->Undo();
+    EXPECT_EQ(chords[0]->GetSlurCount(), 0) << "one undo takes the slur away";
+}
+
 TEST_F(ViewMouseAndMenuTest, TheEraserOnAForcedAccidentalReturnsItToTheKeysOwn)
 {
     CScNoteHead* head = Chords(Bar(0))[0]->GetFirstNoteHead();

@@ -5,6 +5,7 @@
 #include "score/connectors/CScMultiFermata.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
+#include "score/notes/CScRest.h"
 #include "score/core/CScActionManager.h"
 #include "score/graphics/CScBezierMsg.h"
 #include "score/selection/CScSelect.h"
@@ -238,7 +239,7 @@ TEST_P(CurveTest, TheSlurToolMakesASlurFromTwoClicksInOneUndoStep)
     score.SetEditStatusObject(&tool);
     auto clickOn = [&](CScStem* chord) {
         CScNoteHead* head = chord->GetFirstNoteHead();
-        QPoint point = head->GetAbsolutePos() + CMPoint(head->CalcHeadSize() / 2, 0);
+        QPoint point = PagePointOf(head);
         EXPECT_EQ(page->FindNoteHeadAt(CMPoint(point)), head);
         EXPECT_TRUE(tool.MouseDown(nullptr, &point, 0));
     };
@@ -268,7 +269,7 @@ TEST_P(CurveTest, TheTieToolTiesAClickedHeadInOneUndoStep)
     CScTie tool(page);
     score.SetEditStatusObject(&tool);
     CScNoteHead* head = chords[0]->GetFirstNoteHead();
-    QPoint point = head->GetAbsolutePos() + CMPoint(head->CalcHeadSize() / 2, 0);
+    QPoint point = PagePointOf(head);
     EXPECT_TRUE(tool.MouseDown(nullptr, &point, 0));
     ASSERT_EQ(head->GetTieCount(), 1);
     EXPECT_EQ(head->GetTie(0)->GetEndNoteHead(), chords[1]->GetFirstNoteHead());
@@ -406,6 +407,59 @@ TEST_P(CurveTest, AFermataArcLiesAboveTheStaffAtOneHeight)
     EXPECT_EQ(fermata->GetCurveDirection(), 2);
     EXPECT_EQ(fermata->GetStartOffset().y(), size / 2)
         << "low notes: the arc below sits half a space under the staff";
+}
+
+// Both ends of the arc lie at one height on the page, half a space beyond the staff or beyond the furthest
+// of its two notes; a rest at an end is measured where it stands in the staff, and its offset stays its own.
+TEST_P(CurveTest, AFermataArcClearsTheHigherOfItsNotesAndARestWhereItStands)
+{
+    const int size = LineSpace();
+    const int top = Bar(0)->GetSuperSystemStaff()->GetStaffHeight();
+    const int barY = Bar(0)->GetAbsolutePos().y();
+    const struct
+    {
+        const char* name;
+        bool restFirst;
+        int lastStep;
+        int restY;
+    } cases[] = {
+        {"the last note above the staff", false, 54, 0},
+        {"a rest first, low in the staff", true, 38, 0},
+        {"a rest first, moved above the staff", true, 38, -6 * size},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        CScBaseNote* first = nullptr;
+        if (test.restFirst) {
+            auto* rest = new CScRest(Bar(0));
+            rest->SetTimePosition(0);
+            rest->SetNoteDuration(3, 0);
+            Bar(0)->AddSubObject(rest);
+            if (test.restY != 0)
+                rest->SetPosY(test.restY);
+            first = rest;
+        } else {
+            first = AddChord(Bar(0), 0, 1, {38});
+        }
+        CScStem* last = AddChord(Bar(1), 0, 1, {test.lastStep});
+        auto* fermata = New<CScMultiFermata>(ScKind::kMultiFermata);
+        ASSERT_TRUE(fermata->Connect(first, last));
+        const int y = fermata->GetStartPoint().y();
+        EXPECT_EQ(fermata->GetEndPoint().y(), y);
+        int expected = barY - top - size / 2;
+        if (!test.restFirst)
+            expected = std::min(expected, last->GetAbsolutePos().y() + last->GetTopPoint().y() - size / 2);
+        if (test.restY != 0) {
+            const CMRect restRect = first->GetBoundRect();
+            expected = std::min(expected, first->GetAbsolutePos().y() + restRect.top() - size / 2);
+        }
+        EXPECT_EQ(y, expected);
+        EXPECT_EQ(fermata->GetStartOffset().y(), y - first->GetAbsolutePos().y())
+            << "the start's offset is measured from the rest itself";
+        fermata->Delete(false);
+        first->Delete(false);
+        last->Delete(false);
+    }
 }
 
 TEST_P(CurveTest, DraggingAFermataKeepsItsArcLevel)

@@ -9,6 +9,7 @@
 #include "score/notes/CScVarietyMsg.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
 #include "score/services/ScNotePreview.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadPlay.h"
@@ -323,11 +324,7 @@ protected:
         delete glyph;
         NotesTest::TearDown();
     }
-    QPoint OnHead()
-    {
-        const CMPoint at = head->GetAbsolutePos() + CMPoint(head->CalcHeadSize() / 2, 0);
-        return QPoint(at.x(), at.y());
-    }
+    QPoint OnHead() { return PagePointOf(head); }
 
     CScStem* chord = nullptr;
     CScNoteHead* head = nullptr;
@@ -359,6 +356,18 @@ TEST_F(AccidentalGlyphTest, AClickWithTheAccidentalAHeadShowsTakesItAwayInOneSte
     const int count = score.GetActionManager()->GetActionCount();
     QPoint away = at + QPoint(0, 20 * LineSpace());
     EXPECT_FALSE(glyph->MouseDown(nullptr, &away, 0));
+    EXPECT_EQ(score.GetActionManager()->GetActionCount(), count);
+}
+
+TEST_F(AccidentalGlyphTest, AHeadOfADrumStaffKeepsItsInstrumentAndTheClickRecordsNothing)
+{
+    upper->SetStaffType(CScStaff::kTypeDrum1, false);
+    ASSERT_TRUE(head->IsOnDrumStaff());
+    glyph->SetVarietyKind(2);
+    const int count = score.GetActionManager()->GetActionCount();
+    QPoint at = OnHead();
+    EXPECT_FALSE(glyph->MouseDown(nullptr, &at, 0));
+    EXPECT_EQ(head->GetMIDIKey(), 73);
     EXPECT_EQ(score.GetActionManager()->GetActionCount(), count);
 }
 

@@ -5,7 +5,9 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "foundation/services/ApplicationMode.h"
+#include "score/core/KindCode.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/CScSystemStaff.h"
 
 // A score of one part with two staves (treble above, bass below) and four bars shown in one system, so that
@@ -59,6 +61,18 @@ protected:
         head->UpdatePosY(false, false, false);
         chord->InsertNoteHead(head);
         return head;
+    }
+
+    // The middle of a head as the view hands a tool its press: model units from the origin of the page the
+    // head is shown on (the bar's place on the pages less the page's, then the chord's and the head's own).
+    static QPoint PagePointOf(CScNoteHead* head)
+    {
+        CScBar* bar = head->GetSuperBar();
+        auto* page = qobject_cast<CScPage*>(bar->GetSuperSystemStaff()->GetSuperObjectOfKind(ScKind::kPage));
+        const CMPoint at = bar->GetPositionOnPages() - page->GetAbsolutePos() +
+                           head->GetSuperStem()->GetOffsetPoint() + head->GetOffsetPoint() +
+                           CMPoint(head->CalcHeadSize() / 2, 0);
+        return QPoint(at.x(), at.y());
     }
 
     CScScore score;

@@ -156,6 +156,45 @@ TEST_F(SelectionEditsTest, FermatasCoverEachRunOfSelectedChordsAndTheSameCommand
     }
 }
 
+// The arc of a run takes the command's side whole: its ends and its bulge, so that it reads as placed there
+// and a later side flip ("BaPl") turns it to the other side.
+TEST_F(SelectionEditsTest, AFermataOverARunLiesAndBulgesOnTheSideTheCommandGives)
+{
+    const struct
+    {
+        unsigned char placement;
+        unsigned char direction;
+    } cases[] = {{1, 1}, {2, 2}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(int(test.placement));
+        CScScore fresh;
+        kit::BuildParts(&fresh, {1}, 2);
+        CScBar* bar = fresh.GetStaffAt(0)->GetBarAt(0);
+        bar->SetClefType(1);
+        CScStem* a = AddChord(bar, 0, {4});
+        CScStem* b = AddChord(bar, 480, {4});
+        CMPtrArray array;
+        array.Add(a);
+        array.Add(b);
+        fresh.GetSelect()->SelectObjects(1, &array, false);
+        fresh.ToggleFermata(test.placement);
+        CScMultiFermata* fermata = a->GetMultiFermata();
+        ASSERT_NE(fermata, nullptr);
+        EXPECT_EQ(fermata->GetCurveDirection(), test.direction);
+        const int size = a->GetStaffSize();
+        if (test.direction == 2) {
+            EXPECT_GE(fermata->GetStartOffset().y(), size / 2) << "below the bottom line";
+            EXPECT_GT(fermata->GetStartVector().y(), 0) << "bulging away from the notes";
+        } else {
+            EXPECT_LE(fermata->GetStartOffset().y(), -size / 2);
+            EXPECT_LT(fermata->GetStartVector().y(), 0);
+        }
+        EXPECT_EQ(fermata->GetEndOffset().y(), fermata->GetStartOffset().y());
+        fermata->SetAttribute(MakeActionCode("BaPl"), 0, nullptr);
+        EXPECT_EQ(fermata->GetCurveDirection(), test.direction == 1 ? 2 : 1) << "a flip turns it over";
+    }
+}
+
 // A dynamic the user set above the first chord, where a fermata above goes, is placed again at the chord
 // after the fermata comes: the same kind, under the chord; a rest's dynamic has no such place and stays.
 TEST_F(SelectionEditsTest, AFermataPlacesTheDynamicAtTheFirstChordAgainOutOfItsWay)
