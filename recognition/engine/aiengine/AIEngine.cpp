@@ -273,11 +273,6 @@ bool IsPedalPiece(const CxImage& piece)
     return bPedal;
 }
 
-int64_t TruncToLong(double d)
-{
-    return static_cast<int64_t>(std::trunc(d));
-}
-
 double PowInt(int nExponent, double dBase)
 {
     return std::pow(dBase, nExponent);

@@ -111,7 +111,6 @@ int DoPedalPreprocess(const uint8_t* pSource, int nSourceWidth, int nSourceHeigh
 bool IsPedalSymbol(const uint8_t* pStamp, int nWidth, int nHeight, double* pdPercent);
 
 // Small numeric helpers ----------------------------------------------------------------------------
-int64_t TruncToLong(double d);
 double PowInt(int nExponent, double dBase);
 
 // The text-area pass's tables of its second grouping.

@@ -35,6 +35,11 @@ inline int64_t RoundToInt(double x)
 {
     return x >= 0 ? static_cast<int64_t>(x + 0.5) : static_cast<int64_t>(x - 0.5);
 }
+// Truncates towards zero: the head width statistics and penalties take whole validity points.
+inline int64_t TruncToLong(double x)
+{
+    return static_cast<int64_t>(x);
+}
 inline int FixToInt(int v)    // 22.10 -> int, halves towards +infinity
 {
     return (v + 512) >> 10;

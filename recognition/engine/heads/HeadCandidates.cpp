@@ -134,7 +134,7 @@ int MeasureHeadWidths(int nKind, int* pnBand, int* pnAmount, bool bAgainstRivals
             nMass += aBins[nPeak + j] * (4 - (j < 0 ? -j : j));
     nMass /= 32;
     double d = 1.0 - 3.0 * (nUpper - nLower) / nPeak;
-    *pnAmount = d > 0 && nMass > 200 ? static_cast<int>((nMass - 200) * d) : 0;
+    *pnAmount = d > 0 && nMass > 200 ? static_cast<int>(TruncToLong((nMass - 200) * d)) : 0;
     *pnBand = nLower + nUpper;
     int nTotal = 0;
     for (int b : aBins)
@@ -533,7 +533,7 @@ void PenaliseHeadWidths(HeadCandidateList* pList, int nAmount, int nLow, int nMi
             x = static_cast<double>(nMid - e) / (nMid - nLow);
         else if (nHigh > 0 && e > nMid)
             x = static_cast<double>(e - nMid) / (nHigh - nMid);
-        c.nValidity += static_cast<int>(nAmount * x * x);
+        c.nValidity += static_cast<int>(TruncToLong(nAmount * x * x));
     }
 }
 

@@ -33,7 +33,7 @@ const double kSymmetricOutline[kOutlinePoints][2] = {
     {-0.41, 0.48}, {-0.25, 0.63},  {0.0, 0.69},    {0.25, 0.63},  {0.41, 0.48},
     {0.5, 0.3},    {0.5, -0.3},    {0.41, -0.48},  {0.25, -0.63}, {0.0, -0.69}};
 
-const double (*OutlineOf(int nKind))[2]
+const double (*GetHeadOutlineTable(int nKind))[2]
 {
     switch (nKind) {
     case 0:
@@ -236,13 +236,13 @@ int GetNoteOutlinePointCount()
 int GetOutlineRowOffset(int k, int nSpacing, int nKind)
 {
     OcrAssert(k >= 0 && k < kOutlinePoints);
-    return static_cast<int>(RoundToInt(OutlineRowFactor(nKind) * OutlineOf(nKind)[k][0] * nSpacing)) + 1024;
+    return static_cast<int>(RoundToInt(OutlineRowFactor(nKind) * GetHeadOutlineTable(nKind)[k][0] * nSpacing)) + 1024;
 }
 
 int GetOutlineColumnOffset(int k, int nWidth, int nKind)
 {
     OcrAssert(k >= 0 && k < kOutlinePoints);
-    return static_cast<int>(RoundToInt(1088.0 * OutlineOf(nKind)[k][1] * nWidth / 1.38));
+    return static_cast<int>(RoundToInt(1088.0 * GetHeadOutlineTable(nKind)[k][1] * nWidth / 1.38));
 }
 
 int GetNoteOutline(int i, ObjectShape* pShape)

@@ -189,8 +189,9 @@ void BuildBarLineShape(int nIndex, ObjectShape* pShape)
         EnginePoint next = GetBarlineTop(bar.nLinkBelow);
         int nLeft2 = below.nLeft - 1;
         int nRight2 = below.nRight + 1;
-        t[2] = {{{bottom.y, nLeft}, {bottom.y, nRight}, {next.y, nLeft2}}};
-        t[3] = {{{next.y, nRight2}, {bottom.y, nRight}, {next.y, nLeft2}}};
+        // The band overlaps both grown boxes by a row, so its edges run from corner to corner of them.
+        t[2] = {{{bottom.y - 1, nLeft}, {bottom.y - 1, nRight}, {next.y + 1, nLeft2}}};
+        t[3] = {{{next.y + 1, nRight2}, {bottom.y - 1, nRight}, {next.y + 1, nLeft2}}};
     }
 }
 

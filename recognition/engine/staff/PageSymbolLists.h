@@ -22,7 +22,7 @@ struct SEMStaffStart
 {
     int nSystem;
     int nIndexInSystem;
-    int nColumn16; // sixteenths of the page's staff spacing
+    int nColumn16; // the first stroke's column, PixelsToResult
 };
 
 struct SEMArpeggio
@@ -38,7 +38,7 @@ struct SEMPageSymbols
     int32_t nConnectionCount;
     STAFFCONNECTION* pConnections;
     int32_t nStaffStartCount;
-    SEMStaffStart* pStaffStarts; // nothing reads them; left empty
+    SEMStaffStart* pStaffStarts; // FindStaffStartStrokes; nothing reads them yet
     int32_t nPieceCount;
     SEMBitmapPiece* pPieces;
     int32_t nArpeggioCount;

@@ -496,6 +496,22 @@ bool HasSideNeighbour(int x, int nTop, int nBottom)
     return false;
 }
 
+// The five-point samples of the column's run list: every spacing tried, in vote mode for its vote, in sample
+// mode for its samples, which are then sorted and rid of duplicates. Only the spacings with runs of the
+// column at their distance are tried (MarkColumnRunSpacings): the others cannot match.
+void FindColumnFivePoints(int x, SampleMode mode)
+{
+    IndexColumnRunCentres();
+    MarkColumnRunSpacings(mode);
+    ListRunsBySpacing(mode);
+    for (uint64_t m = gnTriedSpacings; m; m &= m - 1)
+        MatchFiveLines(x, __builtin_ctzll(m), mode);
+    if (mode == kVote)
+        return;
+    MergeSort(gpstStaffSample, NumOfStaff, static_cast<int>(sizeof(STAFFSAMPLE)), CompareSamples);
+    RemoveDuplicateSamples();
+}
+
 void FindColumnSamples(int x, SampleMode mode)
 {
     gnColumnRunNum = 0;
@@ -514,15 +530,9 @@ void FindColumnSamples(int x, SampleMode mode)
     }
     if (gnColumnRunNum == 0)
         return;
-    IndexColumnRunCentres();
-    MarkColumnRunSpacings(mode);
-    ListRunsBySpacing(mode);
-    for (uint64_t m = gnTriedSpacings; m; m &= m - 1)
-        MatchFiveLines(x, __builtin_ctzll(m), mode);
+    FindColumnFivePoints(x, mode);
     if (mode == kVote)
         return;
-    MergeSort(gpstStaffSample, NumOfStaff, static_cast<int>(sizeof(STAFFSAMPLE)), CompareSamples);
-    RemoveDuplicateSamples();
     for (int i = 0; i < NumOfStaff; ++i) {
         void* pRecord = NewBLLink(static_cast<int>(sizeof(STAFFSAMPLE)));
         std::memcpy(pRecord, &gpstStaffSample[i], sizeof(STAFFSAMPLE));

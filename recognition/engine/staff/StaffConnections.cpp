@@ -1,5 +1,6 @@
 #include "recognition/engine/staff/StaffConnections.h"
 
+#include "recognition/engine/ResultTree.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineTables.h"
@@ -147,7 +148,53 @@ int CreatePageSymbolLists()
     pRecord->pConnections = gpBuildConnections;
     gpSemPageSymbols = pRecord;
     gpBuildConnections = nullptr;
+    FindStaffStartStrokes();
     return gnBuildConnectionCount;
+}
+
+bool IsStrokeAcrossInnerLines(int nStaff, int x)
+{
+    if (x < 0 || x >= gnPageWidth)
+        return false;
+    int nTop = ClampInt(GetStaffLineY(nStaff, 1, x), 0, gnPageHeight - 1);
+    int nBottom = ClampInt(GetStaffLineY(nStaff, 3, x), 0, gnPageHeight - 1);
+    return nTop <= nBottom && CountBlackInColumn(x, nTop, nBottom + 1) == nBottom + 1 - nTop;
+}
+
+int FindStaffStartStrokes()
+{
+    OcrAssert(gpSemPageSymbols != nullptr);
+    SEMPageSymbols* pPage = gpSemPageSymbols;
+    EngineFree(&pPage->pStaffStarts);
+    pPage->nStaffStartCount = 0;
+    int n = GetStaffCount();
+    if (n <= 0)
+        return 0;
+    EngineAllocOrThrow(&pPage->pStaffStarts, EngineByteCount(n, static_cast<int>(sizeof(SEMStaffStart))));
+    const int d = Sp(250);
+    const int nApart = Sp(50);
+    for (int s = 0; s < n; ++s) {
+        const int c = GetStaffLeft(s) + Sp(50);
+        int nFirst = -1;
+        for (int x = c; x < c + d && nFirst < 0; ++x) {
+            if (IsStrokeAcrossInnerLines(s, x))
+                nFirst = x;
+        }
+        if (nFirst < 0)
+            continue;
+        int nLast = nFirst;
+        for (int x = c + d - 1; x > nFirst; --x) {
+            if (IsStrokeAcrossInnerLines(s, x)) {
+                nLast = x;
+                break;
+            }
+        }
+        if (nLast - nFirst <= nApart)
+            continue;
+        pPage->pStaffStarts[pPage->nStaffStartCount++] = {GetStaffSystem(s), GetStaffIndexInSystem(s),
+                                                          PixelsToResult(nFirst)};
+    }
+    return pPage->nStaffStartCount;
 }
 
 void FindBarlineGroups(int nSystem)

@@ -15,9 +15,15 @@ struct STAFFCONNECTION
     int nLast;    // position within the system of its last staff
 };
 
-// Makes the page's result-list record with the bar-line groups and the bracket runs of every system;
-// returns the number of records.
+// Makes the page's result-list record with the bar-line groups and the bracket runs of every system and
+// the staves' start strokes; returns the number of connection records.
 int CreatePageSymbolLists();
+// Records, in the page's result lists, the staves that a second vertical stroke across lines 1 to 3
+// follows within 0.5 to 3 sp of their left end, more than 0.5 sp after the first (the first's column,
+// in result units); returns their number.
+int FindStaffStartStrokes();
+// Whether column x is black from line 1 to line 3 of the staff.
+bool IsStrokeAcrossInnerLines(int nStaff, int x);
 // Appends the bar-line groups of one system to the connection list being built.
 void FindBarlineGroups(int nSystem);
 // Appends the runs of neighbouring staves of one system that one brace, bracket or double bracket joins

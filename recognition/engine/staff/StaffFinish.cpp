@@ -943,7 +943,8 @@ const char* FinishStaffs()
     SetMaxStaffSpacing(MeasureMaxStaffSpacing());
     FindStaffExtents();
     NumberSystems();
-    // The brace, bracket and bar-line groups of every system, kept for the result tree.
+    // The brace, bracket and bar-line groups of every system and the staves' start strokes, kept for the
+    // result tree.
     CreatePageSymbolLists();
     AlignSystemStaffEnds();
     MarkRunsOnStaveLines();

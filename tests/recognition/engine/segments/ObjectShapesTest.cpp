@@ -7,6 +7,7 @@
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/lines/ColumnBars.h"
 #include "recognition/engine/lines/TracedCurves.h"
+#include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/symbols/ObjectKindShapes.h"
 
 #include <vector>
@@ -223,6 +224,37 @@ TEST_F(ObjectShapesTest, ABarCutBelowItsMinimumHeightLosesItsBitsButNotItsPixels
     ASSERT_NE(longPiece.pdwBits, nullptr);
     EngineFree(&longPiece.pdwBits);
     EXPECT_EQ(CountPageBlack(), 0) << "both strokes left the page";
+}
+
+// A bar line linked to the next staff's bar line 20 columns further right: its box, grown by a pixel, ends
+// at row 51, the linked bar's box starts at row 57, and the band between them runs from the corners of the
+// one grown box, rows 49 and columns 99 to 104, to those of the other, row 59 and columns 119 to 124: two
+// columns a row.
+TEST_F(ObjectShapesTest, TheBandToALinkedBarLineRunsBetweenTheCornersOfTheirGrownBoxes)
+{
+    MakePage(200, 100);
+    AddStaff(30, 5, 20, 180, 0, 1, false); // bottom line at row 50
+    AddStaff(58, 5, 20, 180, 0, 1, false); // top line at row 58
+    ASSERT_EQ(EngineAlloc(&gpBarInfos, 2 * static_cast<int>(sizeof(BarInfo))), 1);
+    gpBarInfos[0] = {0, 100, 103, 0, 1, 1, 0, 0};
+    gpBarInfos[1] = {1, 120, 123, 1, 0, -1, 0, 0};
+    gnBarInfosCount = 2;
+    FillRect(0, 0, GetPageHeight(), GetPageWidth());
+    ObjectShape shape = {};
+    BuildObjectShape(6, 0, &shape);
+    WhitenShape(&shape);
+    FreeObjectShape(&shape);
+    for (int r = 52; r <= 56; ++r) {
+        int nFirst = -1, nEnd = -1;
+        for (int c = 0; c < GetPageWidth(); ++c) {
+            if (!GetPagePixel(r, c)) {
+                if (nFirst < 0)
+                    nFirst = c;
+                nEnd = c + 1;
+            }
+        }
+        EXPECT_EQ(std::make_pair(nFirst, nEnd), std::make_pair(2 * r + 2, 2 * r + 7)) << "row " << r;
+    }
 }
 
 // An allocation refused anywhere inside a shape operation ends the page, and leaves no block behind: the

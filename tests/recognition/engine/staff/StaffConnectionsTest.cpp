@@ -129,6 +129,64 @@ TEST_F(StaffConnectionsTest, SingleStaffSystemsHaveNoConnection)
     EXPECT_EQ(gpSemPageSymbols->pConnections[0].nSystem, -1);
 }
 
+// Staff from column 30, a space of 10 rows: strokes count from column 35 up to, not including, 60.
+TEST_F(StaffConnectionsTest, AStaffStartsWithTwoStrokesAcrossItsInnerLinesMoreThanHalfASpaceApart)
+{
+    struct Stroke
+    {
+        int nColumn;
+        int nBottom; // the stroke runs from row 44, above line 1, to this row
+    };
+    const struct
+    {
+        const char* pszName;
+        std::vector<Stroke> strokes;
+        int nColumn16; // -1: nothing recorded
+    } kCases[] = {
+        {"two strokes 1.5 sp apart", {{40, 78}, {55, 78}}, 64},
+        {"three strokes: the outer two count", {{38, 78}, {42, 78}, {58, 78}}, 60},
+        {"a single stroke", {{40, 78}}, -1},
+        {"half a space apart", {{40, 78}, {45, 78}}, -1},
+        {"just over half a space apart", {{40, 78}, {46, 78}}, 64},
+        {"the first within half a space of the staff's start", {{33, 78}, {50, 78}}, -1},
+        {"the second at 3 sp", {{40, 78}, {60, 78}}, -1},
+        {"the first ends above line 3", {{40, 62}, {55, 78}}, -1},
+    };
+    for (const auto& c : kCases) {
+        ResetAnalysis();
+        MakePage(300, 200);
+        AddStaff(40, 10, 30, 270, 0);
+        for (const Stroke& stroke : c.strokes)
+            FillRect(44, stroke.nColumn, stroke.nBottom, stroke.nColumn + 1);
+        CreatePageSymbolLists();
+        const SEMPageSymbols* pPage = gpSemPageSymbols;
+        if (c.nColumn16 < 0) {
+            EXPECT_EQ(pPage->nStaffStartCount, 0) << c.pszName;
+            continue;
+        }
+        ASSERT_EQ(pPage->nStaffStartCount, 1) << c.pszName;
+        EXPECT_EQ(pPage->pStaffStarts[0].nSystem, 0) << c.pszName;
+        EXPECT_EQ(pPage->pStaffStarts[0].nIndexInSystem, 0) << c.pszName;
+        EXPECT_EQ(pPage->pStaffStarts[0].nColumn16, c.nColumn16) << c.pszName;
+    }
+}
+
+TEST_F(StaffConnectionsTest, StaffStartStrokesAreRecordedWithTheStaffsSystemAndPlaceInIt)
+{
+    MakePage(300, 400);
+    AddStaff(40, 10, 30, 270, 0);
+    AddStaff(110, 10, 30, 270, 1);
+    AddStaff(180, 10, 30, 270, 1);
+    FillRect(184, 40, 218, 41); // the third staff's strokes only
+    FillRect(184, 55, 218, 56);
+    CreatePageSymbolLists();
+    const SEMPageSymbols* pPage = gpSemPageSymbols;
+    ASSERT_EQ(pPage->nStaffStartCount, 1);
+    EXPECT_EQ(pPage->pStaffStarts[0].nSystem, 1);
+    EXPECT_EQ(pPage->pStaffStarts[0].nIndexInSystem, 1);
+    EXPECT_EQ(pPage->pStaffStarts[0].nColumn16, 64);
+}
+
 // The left edge between staves 0 and 1 (staff starts at column 60, rows 68 to 124 examined).
 TEST_F(StaffConnectionsTest, LeftEdgeIsClassifiedAsBraceBracketOrDoubleBracket)
 {

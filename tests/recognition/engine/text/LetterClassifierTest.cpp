@@ -2,6 +2,7 @@
 
 #include "recognition/engine/EngineModel.h"
 #include "recognition/engine/EnginePipeline.h"
+#include "recognition/engine/ModelWriter.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/text/CellCache.h"
@@ -132,6 +133,30 @@ TEST_F(LetterClassifierTest, TheAnswerFollowsTheGlyphsSizeAndTheCostScale)
                 EXPECT_TRUE(SameRecord(Classify(glyphs[i]), fresh[s][i]))
                     << "glyph " << i << " at scale " << anScales[s];
         }
+}
+
+// Prototypes drawn from the very glyph that is classified: every one lies at distance 0 from it.
+TEST_F(LetterClassifierTest, AQuoteCostsMoreThanALetterOfTheSameShapeAndACharacterIsListedOnce)
+{
+    const InkImage l = RenderGlyph(QLatin1Char('l'), 32);
+    for (uint8_t cQuote : {uint8_t('\''), uint8_t('"')}) {
+        ResetRecognitionEngine();
+        ModelWriter writer;
+        // The quote comes first, so that without its extra cost it would lead the list on a tie.
+        for (uint8_t c : {cQuote, uint8_t('l'), uint8_t('l')})
+            ASSERT_TRUE(writer.AddLetterPrototype(c, l.pixels.data(), l.nWidth, l.nHeight));
+        std::vector<uint8_t> model;
+        ASSERT_TRUE(writer.Build(&model));
+        SetOcrModelData(model.data(), static_cast<int>(model.size()));
+        ASSERT_TRUE(InitTextReaderTables());
+        SetCellCostScale(9);
+        const CellRecord record = ClassifyFresh(l);
+        ASSERT_EQ(record.nCount, 2) << cQuote;
+        EXPECT_EQ(record.acChar[0], 'l') << cQuote;
+        EXPECT_EQ(record.anDistance[0], 0) << cQuote;
+        EXPECT_EQ(record.acChar[1], cQuote);
+        EXPECT_EQ(record.anDistance[1], 400) << cQuote;
+    }
 }
 
 TEST_F(LetterClassifierTest, MoreGlyphsThanTheStoreHoldsStillGetTheirOwnAnswers)
