@@ -171,6 +171,7 @@ void CScScoreToMidi::ReleaseSequence()
         return;
     ReleaseEffectLists();
     ResetAccompaniment();
+    m_pendingCtrls.clear();
     m_pSequence.reset();
 }
 
@@ -750,14 +751,28 @@ void CScScoreToMidi::FlushPlayEvents(int staffNo, CScStaff* staff)
         } else if (event->m_nStatus == 0xC0) {
             track->AddChannelMsg(static_cast<unsigned>(event->m_nTime), channel, 0xC0, event->m_nProgram,
                                  event->m_nData2);
+        } else if (m_nState.load() == kPreRoll && event->m_nStatus == 0xB0 && event->m_nData1 == 11) {
+            // The channel's expression is carried to the end of the pre-roll: only the last value counts.
+            auto same = std::find_if(m_pendingCtrls.begin(), m_pendingCtrls.end(),
+                                     [&](const PendingController& p) { return p.nChannel == event->m_nChannel; });
+            if (same != m_pendingCtrls.end())
+                m_pendingCtrls.erase(same);
+            m_pendingCtrls.push_back({track, event->m_nChannel, event->m_nData2});
         } else {
-            // In the pre-roll every controller lands on tick 1 in the order met, so the last value of each
-            // (an expression a hairpin reached) is the one in force when the play starts.
+            // In the pre-roll the other controllers land on tick 1 in the order met, so the last value of
+            // each is the one in force when the play starts.
             track->AddChannelMsg(static_cast<unsigned>(m_nState.load() == kPreRoll ? 1 : event->m_nTime),
                                  channel, event->m_nStatus, event->m_nData1, event->m_nData2);
         }
     }
     m_events.DeleteAll();
+}
+
+void CScScoreToMidi::WritePendingControllers()
+{
+    for (const PendingController& pending : m_pendingCtrls)
+        pending.pTrack->AddChannelMsg(1, pending.nChannel, 0xB0, 11, pending.nValue);
+    m_pendingCtrls.clear();
 }
 
 int CScScoreToMidi::PlayTimeOf(CScObject* object) const
@@ -866,6 +881,7 @@ void CScScoreToMidi::Render()
     }
     // The bars before the start set the tempo and controllers in force; none of their notes sounds.
     m_nState.store(kPreRoll);
+    m_pendingCtrls.clear();
     m_nBarTick = 1;
     for (int p = 0; p < m_nStartBarNo && !StopWanted(); ++p) {
         const int column = std::max(order->GetColumnAt(p), 0);
@@ -876,6 +892,8 @@ void CScScoreToMidi::Render()
     if (CScScore* score = GetScore())
         SetRhythmVolume(score->GetHeadPlay()->GetRhythmVolume());
     m_nState.store(kRendering);
+    // Written when the pre-roll ends, not at the first note after it: bars of rests may follow the start.
+    WritePendingControllers();
     // A technique switched to before the start (a pizzicato some bars back) holds at the start too: the
     // pre-roll only noted it, so its sound is selected at the first tick played.
     for (size_t i = 0; i < m_staves.size() && i < m_techniques.size(); ++i) {

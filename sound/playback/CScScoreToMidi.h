@@ -247,6 +247,8 @@ private:
     void RenderMetronome(CScGuideBar* column, bool markEveryClick);
     void AddPositionMark(short timeInBar);
     void FlushPlayEvents(int staffNo, CScStaff* staff);
+    // The expressions the pre-roll reached, one per channel, written at tick 1 when the pre-roll ends.
+    void WritePendingControllers();
     void AddNote(CMidiTrack* track, unsigned char channel, unsigned char key, unsigned char velocity,
                  int start, int length);
     unsigned GetAbsoluteTick(int time) const;
@@ -288,6 +290,15 @@ private:
     bool m_bGraceShift = false;
     std::vector<std::vector<CScStem*>> m_graceLists; // per staff: grace chords waiting for the end of the bar
     CScPlayEvents m_events;
+    // The pre-roll carries only the last expression (controller 11) of each channel, so that a play started
+    // after hairpins does not begin with every step of their ramps sent at once.
+    struct PendingController
+    {
+        CMidiTrack* pTrack = nullptr;
+        short nChannel = 0;
+        unsigned char nValue = 0;
+    };
+    std::vector<PendingController> m_pendingCtrls;
     // Per staff: the effects in force. The renderer owns every entry (copies it made, the transposition
     // first), so nothing the document changes meanwhile is touched by the worker.
     std::vector<std::vector<std::unique_ptr<CScBaseEffect>>> m_effectLists;

@@ -114,6 +114,11 @@ int CScScoreToMidi::GetExpressionAt(int staffNo, unsigned tick) const
 {
     CMidiTrack* track = m_pSequence ? m_pSequence->GetTrack(staffNo) : nullptr;
     const auto channel = static_cast<short>(m_staffChannels[static_cast<size_t>(staffNo)]);
+    // The pre-roll keeps its expressions aside until it ends.
+    if (m_nState.load() == kPreRoll)
+        for (const PendingController& pending : m_pendingCtrls)
+            if (pending.nChannel == channel)
+                return pending.nValue;
     const CMidiChannelMsg* last = track ? track->FindLastChannelMsg(tick + 1, channel, 0xB0, 11, 0x80) : nullptr;
     return last ? last->GetData2() : 90;
 }

@@ -19,6 +19,7 @@
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/effects/CScDynamicEffect.h"
 #include "score/effects/CScMarkEffects.h"
+#include "score/midievents/CScMIDIEventMsg.h"
 #include "score/playback/CScScoreLock.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadPlay.h"
@@ -38,6 +39,7 @@
 #include "sound/player/CSynthPort.h"
 
 #include <QFile>
+#include <map>
 #include <QThread>
 #include <thread>
 #include <cmath>
@@ -290,6 +292,56 @@ TEST_F(LivePlaybackTest, StartedAfterAHairpinKeepsTheLoudnessItReached)
         if (q.staff == 0 && (q.status & 0xF0) == 0xB0 && q.data1 == 11 && q.tick <= 1)
             expression = q.data2;
     EXPECT_EQ(expression, 96);
+}
+
+// Before the start each channel's expression is carried along and only its last value is sent when the play
+// begins; any other controller met there is sent at the start as it comes.
+TEST_F(LivePlaybackTest, StartedAfterSeveralDynamicsEachChannelGetsOnlyItsLastExpression)
+{
+    MakeScore({1, 1}, 2);
+    struct Mark
+    {
+        int staff;
+        int time;
+        int velocity;
+    };
+    for (const Mark& m : {Mark{0, 0, 80}, Mark{1, 0, 60}, Mark{0, 960, 100}}) {
+        CScBar* bar = staves[static_cast<size_t>(m.staff)]->GetBarAt(0);
+        auto* dynamic = new CScDynamicMsg(bar);
+        dynamic->SetTimePosition(m.time);
+        bar->AddSubObject(dynamic);
+        auto* level = new CScDynamicEffect;
+        level->SetVelocity(static_cast<unsigned char>(m.velocity));
+        dynamic->SetEffect(level);
+    }
+    // A hairpin from 100 to 120 over the rest of the bar: its ramp is not sent step by step.
+    CScBar* first = staves[0]->GetBarAt(0);
+    auto* hairpin = new CScCrescendoMsg(first);
+    hairpin->SetTimePosition(1000);
+    first->AddSubObject(hairpin);
+    hairpin->SetEndTimeSlice(1920);
+    hairpin->SetScale(120);
+    auto* modulation = new CScMIDIEventMsg(first);
+    modulation->SetTimePosition(1440);
+    first->AddSubObject(modulation);
+    modulation->SetShortMsg(0xB0 | 1 << 8 | 33 << 16);
+    AddNote(first, 0, 1, 50);
+    AddNote(staves[0]->GetBarAt(1), 0, 1, 55);
+    AddNote(staves[1]->GetBarAt(1), 0, 1, 57);
+    PlayFrom(1);
+    std::map<int, std::vector<int>> expressions; // per staff, the values sent at the start
+    std::vector<int> modulations;
+    for (const Queued& q : QueuedMessages()) {
+        if (q.staff < 0 || (q.status & 0xF0) != 0xB0 || q.tick != 1)
+            continue;
+        if (q.data1 == 11)
+            expressions[q.staff].push_back(q.data2);
+        else if (q.data1 == 1)
+            modulations.push_back(q.data2);
+    }
+    EXPECT_EQ(expressions[0], std::vector<int>{120});
+    EXPECT_EQ(expressions[1], std::vector<int>{60});
+    EXPECT_EQ(modulations, std::vector<int>{33});
 }
 
 TEST_F(LivePlaybackTest, ARangeSelectionSoundsOnlyItsStavesAndBars)
