@@ -456,6 +456,14 @@ void CScScoreToMidi::AddNote(CMidiTrack* track, unsigned char channel, unsigned 
     track->AddChannelMsg(end, channel, 0x80, key, velocity);
 }
 
+void CScScoreToMidi::MarkOnset(short timeInBar)
+{
+    if (std::find(m_markedOnsets.begin(), m_markedOnsets.end(), timeInBar) != m_markedOnsets.end())
+        return;
+    m_markedOnsets.push_back(timeInBar);
+    AddPositionMark(timeInBar);
+}
+
 void CScScoreToMidi::RenderMetronome(CScGuideBar* column, bool markEveryClick)
 {
     const int denominator = std::max(1, column->GetBarTime().GetDenominator());
@@ -703,6 +711,7 @@ void CScScoreToMidi::RenderBar(int column)
         // A mark at every onset of the column tells the player the place note by note; a column without
         // onsets, or the start of a multi-bar rest, is marked at its start only.
         bool marked = false;
+        m_markedOnsets.clear();
         if (!bar->IsLongRestBar()) {
             for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                 if (!sub->IsKindOf(ScKind::kTimeSlice))
@@ -710,12 +719,12 @@ void CScScoreToMidi::RenderBar(int column)
                 const int time = sub->GetStoredTimePosition();
                 if (time > duration)
                     continue;
-                AddPositionMark(static_cast<short>(time));
+                MarkOnset(static_cast<short>(time));
                 marked = true;
             }
         }
         if (!marked)
-            AddPositionMark(0);
+            MarkOnset(0);
         RenderMetronome(bar, false);
     }
     CollectArpeggios(column);

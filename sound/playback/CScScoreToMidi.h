@@ -246,6 +246,9 @@ private:
     static int GetGraceDivisor(CScStem* chord);
     void RenderMetronome(CScGuideBar* column, bool markEveryClick);
     void AddPositionMark(short timeInBar);
+    // A mark at an onset of the column being rendered, once per time in it.
+    void MarkOnset(short timeInBar);
+    std::vector<short> m_markedOnsets; // the onsets of the column being rendered that have their mark
     void FlushPlayEvents(int staffNo, CScStaff* staff);
     // The expressions the pre-roll reached, one per channel, written at tick 1 when the pre-roll ends.
     void WritePendingControllers();
@@ -316,6 +319,8 @@ private:
     CScArpeggioPlayList m_arpeggios; // the rolled chords of the column being rendered
     // Fills the rolls of a column from the arpeggio marks of all its bars.
     void CollectArpeggios(int column);
+    // Adds the rolls of one staff's bar of a column.
+    void CollectArpeggios(int staffNo, int column);
     // The glissandi of a column with the heads they join (null where a pitch of their own stands).
     struct GlissandoJoin
     {

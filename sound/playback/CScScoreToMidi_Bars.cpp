@@ -23,6 +23,8 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/staves/CScPercInfo.h"
 #include "score/staves/CScPercInfoList.h"
@@ -226,9 +228,23 @@ void CScScoreToMidi::ReplayBar(int staffNo, int sourceColumn)
     if (sourceColumn < 0 || m_nReplayDepth >= 64)
         return;
     ++m_nReplayDepth;
+    // The caret follows the replayed rhythm: the onsets of the replayed column are marked in this one.
+    if (!IsRecording() && m_pColumns && m_nCurBar >= 0) {
+        CScGuideBar* source = m_pColumns->GetGuideBarAt(sourceColumn);
+        CScGuideBar* current = m_pColumns->GetGuideBarAt(m_nCurBar);
+        const int duration = current ? current->GetMaxDuration() : 0;
+        for (CScObject* sub = source ? source->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject())
+            if (sub->IsKindOf(ScKind::kTimeSlice) && sub->GetStoredTimePosition() <= duration)
+                MarkOnset(static_cast<short>(sub->GetStoredTimePosition()));
+    }
+    // The replayed bar's chords roll as its own arpeggio marks say; the column's rolls come back after it.
+    CScArpeggioPlayList columnRolls;
+    columnRolls.CopyFrom(m_arpeggios);
+    CollectArpeggios(staffNo, sourceColumn);
     const int scoreBarTick = m_nScoreBarTick;
     RenderBarObjects(staffNo, sourceColumn, false);
     m_nScoreBarTick = scoreBarTick;
+    m_arpeggios.CopyFrom(columnRolls);
     --m_nReplayDepth;
 }
 

@@ -439,21 +439,26 @@ void CScScoreToMidi::EndChordEffects(int staffNo, CScStem* chord, const std::vec
 void CScScoreToMidi::CollectArpeggios(int column)
 {
     m_arpeggios.RemoveAll();
-    for (CScStaff* staff : m_staves) {
-        CScBar* bar = staff->GetBarAt(column);
-        for (int i = 0; bar && i < bar->GetSubObjectCount(); ++i) {
-            auto* mark = qobject_cast<CScArpeggioMsg*>(bar->GetSubObjectAt(i));
-            if (!mark || mark->IsDeleted())
-                continue;
-            std::vector<CScStaff*> partStaves;
-            if (CScPart* part = staff->GetPart()) {
-                for (int s = 0; s < part->GetStaffCount(); ++s)
-                    partStaves.push_back(part->GetStaffAt(s));
-            } else {
-                partStaves.push_back(staff);
-            }
-            m_arpeggios.Add(partStaves, column, mark);
+    for (size_t i = 0; i < m_staves.size(); ++i)
+        CollectArpeggios(static_cast<int>(i), column);
+}
+
+void CScScoreToMidi::CollectArpeggios(int staffNo, int column)
+{
+    CScStaff* staff = m_staves[static_cast<size_t>(staffNo)];
+    CScBar* bar = staff->GetBarAt(column);
+    for (int i = 0; bar && i < bar->GetSubObjectCount(); ++i) {
+        auto* mark = qobject_cast<CScArpeggioMsg*>(bar->GetSubObjectAt(i));
+        if (!mark || mark->IsDeleted())
+            continue;
+        std::vector<CScStaff*> partStaves;
+        if (CScPart* part = staff->GetPart()) {
+            for (int s = 0; s < part->GetStaffCount(); ++s)
+                partStaves.push_back(part->GetStaffAt(s));
+        } else {
+            partStaves.push_back(staff);
         }
+        m_arpeggios.Add(partStaves, column, mark);
     }
 }
 

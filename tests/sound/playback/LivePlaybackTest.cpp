@@ -19,6 +19,7 @@
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/effects/CScDynamicEffect.h"
 #include "score/effects/CScMarkEffects.h"
+#include "score/graphics/CScArpeggioMsg.h"
 #include "score/midievents/CScMIDIEventMsg.h"
 #include "score/playback/CScScoreLock.h"
 #include "score/selection/CScSelect.h"
@@ -409,6 +410,8 @@ TEST_F(LivePlaybackTest, AOneBarRepeatSignReplaysTheBarBefore)
     AddNote(staves[0]->GetBarAt(0), 960, 2, 67);
     auto* sign = new CScMeasReprizeMsg(staves[0]->GetBarAt(1));
     staves[0]->GetBarAt(1)->AddSubObject(sign);
+    ASSERT_TRUE(Column(0)->CalcSpacing());
+    ASSERT_TRUE(Column(1)->CalcSpacing());
     PlayFrom(0);
     const std::vector<Queued> notes = NoteOnsQueued();
     ASSERT_EQ(notes.size(), 6u);
@@ -416,6 +419,49 @@ TEST_F(LivePlaybackTest, AOneBarRepeatSignReplaysTheBarBefore)
         EXPECT_EQ(notes[i + 3].data1, notes[i].data1);
         EXPECT_EQ(notes[i + 3].tick, notes[i].tick + 1920u);
     }
+    // The caret follows the replayed notes through the bar of the sign, once per onset.
+    std::vector<std::pair<int, int>> marks;
+    for (CMidiBaseMsg* msg = device->GetPort(0)->GetChannelTrack(0)->GetFirstMidiMsg(); msg; msg = msg->m_pNext)
+        if (msg->GetKind() == CMidiBaseMsg::kUserData) {
+            const auto* mark = static_cast<CMidiUserDataMsg*>(msg);
+            const std::pair<int, int> at(mark->GetBarNo(), mark->GetTimeInBar());
+            // A bar's start is marked for the bar and for its clicks.
+            if (marks.empty() || marks.back() != at)
+                marks.push_back(at);
+        }
+    const std::vector<std::pair<int, int>> expected = {{0, 0}, {0, 480}, {0, 960}, {1, 0}, {1, 480}, {1, 960}, {-1, 0}};
+    EXPECT_EQ(marks, expected);
+}
+
+// A replayed bar's rolled chord rolls in the replay too.
+TEST_F(LivePlaybackTest, ARepeatSignReplaysARolledChordRolled)
+{
+    MakeScore({1}, 2);
+    CScBar* bar = staves[0]->GetBarAt(0);
+    CScStem* chord = AddNote(bar, 0, 2, 60);
+    for (int key : {64, 67}) {
+        auto* head = new CScNoteHead(chord);
+        head->SetDiat(30);
+        head->SetMIDIKey(static_cast<unsigned char>(key));
+        head->SetVelocity(100);
+        chord->InsertNoteHead(head);
+    }
+    auto* mark = new CScArpeggioMsg(bar);
+    bar->AddSubObject(mark);
+    mark->SetTimePosition(0);
+    mark->SetPosY(chord->GetNoteHead(0)->GetPosY() - 1);
+    mark->SetHeight(400);
+    mark->SetDivPerBeat(48);
+    auto* sign = new CScMeasReprizeMsg(staves[0]->GetBarAt(1));
+    staves[0]->GetBarAt(1)->AddSubObject(sign);
+    PlayFrom(0);
+    std::vector<std::pair<int, unsigned>> starts; // key and tick after its bar's first note
+    const std::vector<Queued> notes = NoteOnsQueued();
+    ASSERT_EQ(notes.size(), 6u);
+    for (size_t i = 0; i < notes.size(); ++i)
+        starts.emplace_back(notes[i].data1, notes[i].tick - notes[i < 3 ? 0 : 3].tick);
+    const std::vector<std::pair<int, unsigned>> expected = {{60, 0}, {64, 10}, {67, 20}, {60, 0}, {64, 10}, {67, 20}};
+    EXPECT_EQ(starts, expected);
 }
 
 TEST_F(LivePlaybackTest, TheRecordingCountInPrecedesTheFirstRecordedBar)
