@@ -758,15 +758,12 @@ void CScScoreToMidi::FlushPlayEvents(int staffNo, CScStaff* staff)
                 event->m_nData1 = static_cast<uint8_t>(event->m_nProgram & 0xFF);
             AddNote(track, channel, event->m_nData1, event->m_nData2, event->m_nTime, event->m_nDuration);
         } else if (event->m_nStatus == 0xC0) {
-            track->AddChannelMsg(static_cast<unsigned>(event->m_nTime), channel, 0xC0, event->m_nProgram,
-                                 event->m_nData2);
+            track->AddChannelMsg(static_cast<unsigned>(m_nState.load() == kPreRoll ? 1 : event->m_nTime), channel,
+                                 0xC0, event->m_nProgram, event->m_nData2);
         } else if (m_nState.load() == kPreRoll && event->m_nStatus == 0xB0 && event->m_nData1 == 11) {
-            // The channel's expression is carried to the end of the pre-roll: only the last value counts.
-            auto same = std::find_if(m_pendingCtrls.begin(), m_pendingCtrls.end(),
-                                     [&](const PendingController& p) { return p.nChannel == event->m_nChannel; });
-            if (same != m_pendingCtrls.end())
-                m_pendingCtrls.erase(same);
-            m_pendingCtrls.push_back({track, event->m_nChannel, event->m_nData2});
+            // The channel's expression is carried to the end of the pre-roll at the tick it would have had.
+            m_pendingCtrls.push_back(
+                {track, event->m_nChannel, static_cast<unsigned>(std::max(event->m_nTime, 0)), event->m_nData2});
         } else {
             // In the pre-roll the other controllers land on tick 1 in the order met, so the last value of
             // each is the one in force when the play starts.
@@ -777,11 +774,40 @@ void CScScoreToMidi::FlushPlayEvents(int staffNo, CScStaff* staff)
     m_events.DeleteAll();
 }
 
-void CScScoreToMidi::WritePendingControllers()
+void CScScoreToMidi::WritePendingControllers(unsigned preRollEnd)
 {
+    // Channels in the order their first expression was met.
+    std::vector<short> channels;
     for (const PendingController& pending : m_pendingCtrls)
-        pending.pTrack->AddChannelMsg(1, pending.nChannel, 0xB0, 11, pending.nValue);
+        if (std::find(channels.begin(), channels.end(), pending.nChannel) == channels.end())
+            channels.push_back(pending.nChannel);
+    for (const short channel : channels) {
+        std::vector<const PendingController*> own;
+        for (const PendingController& pending : m_pendingCtrls)
+            if (pending.nChannel == channel)
+                own.push_back(&pending);
+        // In tick order as a play from the start would send them; at one tick the later met wins.
+        std::stable_sort(own.begin(), own.end(),
+                         [](const PendingController* a, const PendingController* b) { return a->nTick < b->nTick; });
+        const PendingController* inForce = nullptr;
+        for (const PendingController* pending : own)
+            if (pending->nTick < preRollEnd)
+                inForce = pending;
+        if (inForce)
+            inForce->pTrack->AddChannelMsg(1, channel, 0xB0, 11, inForce->nValue);
+        // The rest of a ramp that runs on past the start keeps its pace from the first tick.
+        for (const PendingController* pending : own)
+            if (pending->nTick >= preRollEnd)
+                pending->pTrack->AddChannelMsg(1 + pending->nTick - preRollEnd, channel, 0xB0, 11, pending->nValue);
+    }
     m_pendingCtrls.clear();
+}
+
+unsigned CScScoreToMidi::GetExpressionTick(int time) const
+{
+    if (m_nState.load() != kPreRoll)
+        return GetAbsoluteTick(time);
+    return static_cast<unsigned>(std::max(time, 0) + m_nBarTick);
 }
 
 int CScScoreToMidi::PlayTimeOf(CScObject* object) const
@@ -896,13 +922,14 @@ void CScScoreToMidi::Render()
         const int column = std::max(order->GetColumnAt(p), 0);
         RenderBar(column);
     }
+    const auto preRollEnd = static_cast<unsigned>(m_nBarTick);
     m_nBarTick = m_nMode == kModeLive ? 1 : 0;
     m_nPrevColumn = -1;
     if (CScScore* score = GetScore())
         SetRhythmVolume(score->GetHeadPlay()->GetRhythmVolume());
     m_nState.store(kRendering);
     // Written when the pre-roll ends, not at the first note after it: bars of rests may follow the start.
-    WritePendingControllers();
+    WritePendingControllers(preRollEnd);
     // A technique switched to before the start (a pizzicato some bars back) holds at the start too: the
     // pre-roll only noted it, so its sound is selected at the first tick played.
     for (size_t i = 0; i < m_staves.size() && i < m_techniques.size(); ++i) {

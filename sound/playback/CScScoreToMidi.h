@@ -180,7 +180,8 @@ private:
                            std::vector<std::unique_ptr<CScBaseEffect>>* chordEffects);
     void EndChordEffects(int staffNo, CScStem* chord, const std::vector<std::unique_ptr<CScBaseEffect>>& chordEffects);
     // A bend or vibrato follows the part's instrument family, the tempo and the expression at its tick.
-    void PrepareModulation(int staffNo, unsigned tick, CScBaseEffect* effect);
+    // The expression is read at expressionTick when given (the tick a line of the pre-roll would have had).
+    void PrepareModulation(int staffNo, unsigned tick, CScBaseEffect* effect, unsigned expressionTick = 0);
     // Where a drawn vibrato or bend ends, a sound with a built-in vibrato switches back to it.
     void EndModulation(int staffNo, unsigned tick);
     // The accompaniment (CScScoreToMidi_Accompaniment.cpp). The chord symbol and the rhythm pattern in force
@@ -250,8 +251,12 @@ private:
     void MarkOnset(short timeInBar);
     std::vector<short> m_markedOnsets; // the onsets of the column being rendered that have their mark
     void FlushPlayEvents(int staffNo, CScStaff* staff);
-    // The expressions the pre-roll reached, one per channel, written at tick 1 when the pre-roll ends.
-    void WritePendingControllers();
+    // When the pre-roll ends at a tick it would have had: each channel's expression in force there goes at
+    // the first tick, and what a hairpin still has to run of its ramp follows from there.
+    void WritePendingControllers(unsigned preRollEnd);
+    // The tick an expression controller goes at: in the pre-roll the tick it would have had in a play from
+    // the start, so that the value in force where the play starts can be worked out.
+    unsigned GetExpressionTick(int time) const;
     void AddNote(CMidiTrack* track, unsigned char channel, unsigned char key, unsigned char velocity,
                  int start, int length);
     unsigned GetAbsoluteTick(int time) const;
@@ -293,12 +298,14 @@ private:
     bool m_bGraceShift = false;
     std::vector<std::vector<CScStem*>> m_graceLists; // per staff: grace chords waiting for the end of the bar
     CScPlayEvents m_events;
-    // The pre-roll carries only the last expression (controller 11) of each channel, so that a play started
-    // after hairpins does not begin with every step of their ramps sent at once.
+    // The expressions (controller 11) met in the pre-roll at the ticks they would have had, in the order
+    // met, so that a play started after hairpins does not begin with every step of their ramps sent at once,
+    // and one started inside a hairpin goes on with its ramp.
     struct PendingController
     {
         CMidiTrack* pTrack = nullptr;
         short nChannel = 0;
+        unsigned nTick = 0;
         unsigned char nValue = 0;
     };
     std::vector<PendingController> m_pendingCtrls;

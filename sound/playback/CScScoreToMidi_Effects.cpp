@@ -114,11 +114,15 @@ int CScScoreToMidi::GetExpressionAt(int staffNo, unsigned tick) const
 {
     CMidiTrack* track = m_pSequence ? m_pSequence->GetTrack(staffNo) : nullptr;
     const auto channel = static_cast<short>(m_staffChannels[static_cast<size_t>(staffNo)]);
-    // The pre-roll keeps its expressions aside until it ends.
-    if (m_nState.load() == kPreRoll)
+    // The pre-roll keeps its expressions aside until it ends, at the ticks they would have had.
+    if (m_nState.load() == kPreRoll) {
+        const PendingController* last = nullptr;
         for (const PendingController& pending : m_pendingCtrls)
-            if (pending.nChannel == channel)
-                return pending.nValue;
+            if (pending.nChannel == channel && pending.nTick <= tick && (!last || pending.nTick >= last->nTick))
+                last = &pending;
+        if (last)
+            return last->nValue;
+    }
     const CMidiChannelMsg* last = track ? track->FindLastChannelMsg(tick + 1, channel, 0xB0, 11, 0x80) : nullptr;
     return last ? last->GetData2() : 90;
 }
@@ -169,7 +173,7 @@ void CScScoreToMidi::RenderDynamic(int staffNo, CScDynamicMsg* mark)
     if (velocity <= 0 || velocity >= 128)
         return;
     auto* event = new CScPlayEvent;
-    event->m_nTime = static_cast<int32_t>(GetAbsoluteTick(PlayTimeOf(mark)));
+    event->m_nTime = static_cast<int32_t>(GetExpressionTick(PlayTimeOf(mark)));
     event->m_nChannel = static_cast<int16_t>(m_staffChannels[static_cast<size_t>(staffNo)]);
     event->m_nStatus = 0xB0;
     event->m_nData1 = 11;
@@ -186,23 +190,10 @@ void CScScoreToMidi::RenderHairpin(int staffNo, int column, CScCrescendoMsg* hai
     const auto* effect = hairpin ? dynamic_cast<const CScCrescendoEffect*>(hairpin->GetEffect()) : nullptr;
     if (!effect || !play || !play->IsPlayDynamicMsg())
         return;
-    // The silent start keeps only where the ramp arrives: a later dynamic or hairpin of the pre-roll takes
-    // over from it, and the first heard bar starts from what was reached.
-    if (m_nState.load() == kPreRoll) {
-        const int from = GetExpressionAt(staffNo, GetAbsoluteTick(PlayTimeOf(hairpin)));
-        auto* event = new CScPlayEvent;
-        event->m_nTime = static_cast<int32_t>(GetAbsoluteTick(PlayTimeOf(hairpin)));
-        event->m_nChannel = static_cast<int16_t>(m_staffChannels[static_cast<size_t>(staffNo)]);
-        event->m_nStatus = 0xB0;
-        event->m_nData1 = 11;
-        event->m_nData2 = static_cast<uint8_t>(std::clamp(from * effect->GetScale() / 100, 1, 127));
-        m_events.DeleteAll();
-        m_events.Add(event);
-        FlushPlayEvents(staffNo, m_staves[static_cast<size_t>(staffNo)]);
-        return;
-    }
+    // In the pre-roll the ramp keeps the ticks it would have had: the play starts from the value it reached
+    // there, and a ramp that runs on past the start goes on from it.
     CScCrescendoRun run;
-    run.nStartTime = static_cast<int>(GetAbsoluteTick(PlayTimeOf(hairpin)));
+    run.nStartTime = static_cast<int>(GetExpressionTick(PlayTimeOf(hairpin)));
     run.nEndTime = run.nStartTime + GetSpannerLength(column, hairpin);
     run.nChannelNo = static_cast<unsigned char>(m_staffChannels[static_cast<size_t>(staffNo)]);
     run.nInitVelocity = GetExpressionAt(staffNo, static_cast<unsigned>(run.nStartTime));
@@ -235,7 +226,7 @@ void CScScoreToMidi::BeginSpannerEffect(int staffNo, int column, CScMultiBarMsg*
         // The line's own curve takes the place of the sound's built-in vibrato.
         const unsigned start = GetAbsoluteTick(PlayTimeOf(spanner));
         ApplyTechnique(start, staffNo, QStringLiteral("-vibrato"));
-        PrepareModulation(staffNo, start, copy.get());
+        PrepareModulation(staffNo, start, copy.get(), GetExpressionTick(PlayTimeOf(spanner)));
     } else if (!qobject_cast<CScTrillMsg*>(spanner)) {
         return;
     }
@@ -378,13 +369,13 @@ void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
         m_pSequence->GetTrack(staffNo)->AddChannelMsg(tick, channel, 0xB0, 68, 127);
 }
 
-void CScScoreToMidi::PrepareModulation(int staffNo, unsigned tick, CScBaseEffect* effect)
+void CScScoreToMidi::PrepareModulation(int staffNo, unsigned tick, CScBaseEffect* effect, unsigned expressionTick)
 {
     CScPart* part = m_staves[static_cast<size_t>(staffNo)]->GetPart();
     CSoundDB* db = CSoundDB::GetInstance();
     const int kind = db && part ? db->GetNativeInstrumentKind(part->GetProgramNo()) : 0;
     const int tempo = GetTempoAtTick(tick);
-    const auto expression = static_cast<unsigned char>(GetExpressionAt(staffNo, tick));
+    const auto expression = static_cast<unsigned char>(GetExpressionAt(staffNo, expressionTick ? expressionTick : tick));
     if (auto* bend = dynamic_cast<CScNoteRongumEffect*>(effect)) {
         bend->SetSoundType(kind);
         bend->SetTempo(tempo);
@@ -412,7 +403,8 @@ void CScScoreToMidi::RenderMIDIEvent(int staffNo, CScMIDIEventMsg* symbol)
         return;
     // The effect fills the event from its message; the event keeps the symbol's tick and the staff's channel.
     auto* event = new CScPlayEvent;
-    event->m_nTime = static_cast<int32_t>(GetAbsoluteTick(PlayTimeOf(symbol)));
+    // An expression it sends counts where it stands, also in the pre-roll; anything else there goes at tick 1.
+    event->m_nTime = static_cast<int32_t>(GetExpressionTick(PlayTimeOf(symbol)));
     event->m_nChannel = static_cast<int16_t>(m_staffChannels[static_cast<size_t>(staffNo)]);
     m_events.DeleteAll();
     m_events.Add(event);

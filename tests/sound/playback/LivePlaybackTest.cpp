@@ -295,6 +295,42 @@ TEST_F(LivePlaybackTest, StartedAfterAHairpinKeepsTheLoudnessItReached)
     EXPECT_EQ(expression, 96);
 }
 
+// Started inside a hairpin, the play begins at the loudness the ramp has reached there and goes on with the
+// rest of the ramp at its own pace.
+TEST_F(LivePlaybackTest, StartedInsideAHairpinGoesOnWithItsRamp)
+{
+    MakeScore({1}, 2);
+    CScBar* first = staves[0]->GetBarAt(0);
+    auto* dynamic = new CScDynamicMsg(first);
+    first->AddSubObject(dynamic);
+    auto* level = new CScDynamicEffect;
+    level->SetVelocity(80);
+    dynamic->SetEffect(level);
+    // From 80 to 120 over both bars: 3840 ticks, a step every 50.
+    auto* hairpin = new CScCrescendoMsg(first);
+    hairpin->SetTimePosition(0);
+    first->AddSubObject(hairpin);
+    hairpin->SetInterBarNum(1);
+    hairpin->SetEndTimeSlice(1920);
+    hairpin->SetScale(150);
+    AddNote(first, 0, 1, 50);
+    AddNote(staves[0]->GetBarAt(1), 0, 1, 55);
+    PlayFrom(1);
+    std::vector<std::pair<unsigned, int>> expressions;
+    for (const Queued& q : QueuedMessages())
+        if (q.staff == 0 && (q.status & 0xF0) == 0xB0 && q.data1 == 11 && q.tick > 0)
+            expressions.emplace_back(q.tick, q.data2);
+    ASSERT_GE(expressions.size(), 3u);
+    // 1900 ticks into the ramp when the second bar starts: 80 + 40 * 1900 / 3840.
+    EXPECT_EQ(expressions.front(), (std::pair<unsigned, int>{1, 99}));
+    EXPECT_EQ(expressions[1], (std::pair<unsigned, int>{31, 100}));
+    EXPECT_EQ(expressions.back(), (std::pair<unsigned, int>{1881, 120}));
+    for (size_t i = 1; i < expressions.size(); ++i) {
+        EXPECT_EQ(expressions[i].first, expressions[i - 1].first + (i == 1 ? 30u : 50u));
+        EXPECT_GE(expressions[i].second, expressions[i - 1].second);
+    }
+}
+
 // Before the start each channel's expression is carried along and only its last value is sent when the play
 // begins; any other controller met there is sent at the start as it comes.
 TEST_F(LivePlaybackTest, StartedAfterSeveralDynamicsEachChannelGetsOnlyItsLastExpression)
