@@ -210,6 +210,9 @@ bool CScScoreToMidi::RenderWhole(CScPartList* partList, Mode mode)
     m_bRepeatPlay = false;
     if (score->GetPlayOrder()->GetCount() == 0)
         score->GetPlayOrder()->Build(partList->GetGuideStaff(), Pref::GetState_Play_TestPlay());
+    // Each part on a channel of its own, as a play gives it: a part added since the channels were last
+    // handed out would otherwise share its staff's channel with another part.
+    score->SetAutoChannels(8);
     // The velocities vary as in playback, but a file starts the variation afresh: the same score written
     // twice, or saved, reopened and written again, gives the same file.
     ResetVelocityVariation();
