@@ -165,6 +165,10 @@ private:
     // Renders an earlier bar of the staff in the place of the current one (the bar start stays).
     void ReplayBar(int staffNo, int sourceColumn);
     void ReplayCoveredBar(int staffNo, int column, CScBar* bar);
+    // The bar is filled by a repeat sign that plays an earlier bar in its place.
+    bool ReplaysEarlierBar(CScStaff* staff, int column, CScBar* bar) const;
+    // The bar being rendered replays an earlier one with its accompaniment (its chord symbols and patterns).
+    bool m_bReplayWithAccompaniment = false;
     void RenderChordNotes(int staffNo, int column, CScStem* chord);
     // Where a staff's instrument range starts or ends, or a system shows the staff as another part's, a
     // program change one tick before the note (at tick 0 for a note at tick 0) switches the channel to the

@@ -1,5 +1,6 @@
 #include "ScoreToMidiFixture.h"
 
+#include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/notes/CScRest.h"
 #include "score/rhythm/CScRhythmMsg.h"
@@ -185,6 +186,25 @@ TEST_F(AccompanimentTest, APatternStaffAndItsProgramChangesSoundTheirInstruments
                 programs[e.nTick] = e.bytes[1];
     const std::map<unsigned, int> expected = {{0, 32}, {960, 48}};
     EXPECT_EQ(programs, expected);
+}
+
+// A bar that a repeat sign fills plays the accompaniment of the bar it repeats: that bar's chord change
+// comes again where it stands, the pattern is not played twice.
+TEST_F(AccompanimentTest, ARepeatedBarRepeatsItsChordChanges)
+{
+    MakeAccompaniedScore({1}, 3);
+    Pattern(0, 0, 0, 1, {{0, 0, 60}, {0, 960, 60}});
+    Chord(0, 0, 0, "C");
+    Chord(0, 0, 960, "G");
+    auto* sign = new CScMeasReprizeMsg(staves[0]->GetBarAt(1));
+    staves[0]->GetBarAt(1)->AddSubObject(sign);
+    std::vector<std::pair<unsigned, int>> roots;
+    for (const auto& [tick, key] : NotesOn(Export(), kMelodic))
+        roots.emplace_back(tick, key % 12);
+    // C and G in the first bar and in the repeated one; the third bar keeps G.
+    const std::vector<std::pair<unsigned, int>> expected = {{0, 0},    {960, 7},  {1920, 0},
+                                                            {2880, 7}, {3840, 7}, {4800, 7}};
+    EXPECT_EQ(roots, expected);
 }
 
 } // namespace
