@@ -777,7 +777,7 @@ void CScScoreToMidi::FlushPlayEvents(int staffNo, CScStaff* staff)
     m_events.DeleteAll();
 }
 
-void CScScoreToMidi::WritePendingControllers(unsigned preRollEnd)
+void CScScoreToMidi::WritePendingControllers(unsigned preRollEnd, unsigned startTick)
 {
     // Channels in the order their first expression was met.
     std::vector<short> channels;
@@ -801,7 +801,8 @@ void CScScoreToMidi::WritePendingControllers(unsigned preRollEnd)
         // The rest of a ramp that runs on past the start keeps its pace from the first tick.
         for (const PendingController* pending : own)
             if (pending->nTick >= preRollEnd)
-                pending->pTrack->AddChannelMsg(1 + pending->nTick - preRollEnd, channel, 0xB0, 11, pending->nValue);
+                pending->pTrack->AddChannelMsg(startTick + pending->nTick - preRollEnd, channel, 0xB0, 11,
+                                               pending->nValue);
     }
     m_pendingCtrls.clear();
 }
@@ -931,8 +932,6 @@ void CScScoreToMidi::Render()
     if (CScScore* score = GetScore())
         SetRhythmVolume(score->GetHeadPlay()->GetRhythmVolume());
     m_nState.store(kRendering);
-    // Written when the pre-roll ends, not at the first note after it: bars of rests may follow the start.
-    WritePendingControllers(preRollEnd);
     // A technique switched to before the start (a pizzicato some bars back) holds at the start too: the
     // pre-roll only noted it, so its sound is selected at the first tick played.
     for (size_t i = 0; i < m_staves.size() && i < m_techniques.size(); ++i) {
@@ -978,6 +977,9 @@ void CScScoreToMidi::Render()
             m_nBarTick += static_cast<short>(start->GetBarDuration());
         }
     }
+    // Written before the first bar played (after a recording's count-in), not at the first note: bars of
+    // rests may follow the start.
+    WritePendingControllers(preRollEnd, static_cast<unsigned>(m_nBarTick));
     int last = count - 1;
     if (m_bRangeSelect) {
         const int end = GetSelectionEndPos();

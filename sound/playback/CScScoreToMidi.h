@@ -256,8 +256,9 @@ private:
     std::vector<short> m_markedOnsets; // the onsets of the column being rendered that have their mark
     void FlushPlayEvents(int staffNo, CScStaff* staff);
     // When the pre-roll ends at a tick it would have had: each channel's expression in force there goes at
-    // the first tick, and what a hairpin still has to run of its ramp follows from there.
-    void WritePendingControllers(unsigned preRollEnd);
+    // the first tick, and what a hairpin still has to run of its ramp follows from the first played bar's
+    // start tick on.
+    void WritePendingControllers(unsigned preRollEnd, unsigned startTick);
     // The tick an expression controller goes at: in the pre-roll the tick it would have had in a play from
     // the start, so that the value in force where the play starts can be worked out.
     unsigned GetExpressionTick(int time) const;

@@ -296,38 +296,47 @@ TEST_F(LivePlaybackTest, StartedAfterAHairpinKeepsTheLoudnessItReached)
 }
 
 // Started inside a hairpin, the play begins at the loudness the ramp has reached there and goes on with the
-// rest of the ramp at its own pace.
+// rest of the ramp at its own pace from the first bar played (after a recording's count-in bar).
 TEST_F(LivePlaybackTest, StartedInsideAHairpinGoesOnWithItsRamp)
 {
-    MakeScore({1}, 2);
-    CScBar* first = staves[0]->GetBarAt(0);
-    auto* dynamic = new CScDynamicMsg(first);
-    first->AddSubObject(dynamic);
-    auto* level = new CScDynamicEffect;
-    level->SetVelocity(80);
-    dynamic->SetEffect(level);
-    // From 80 to 120 over both bars: 3840 ticks, a step every 50.
-    auto* hairpin = new CScCrescendoMsg(first);
-    hairpin->SetTimePosition(0);
-    first->AddSubObject(hairpin);
-    hairpin->SetInterBarNum(1);
-    hairpin->SetEndTimeSlice(1920);
-    hairpin->SetScale(150);
-    AddNote(first, 0, 1, 50);
-    AddNote(staves[0]->GetBarAt(1), 0, 1, 55);
-    PlayFrom(1);
-    std::vector<std::pair<unsigned, int>> expressions;
-    for (const Queued& q : QueuedMessages())
-        if (q.staff == 0 && (q.status & 0xF0) == 0xB0 && q.data1 == 11 && q.tick > 0)
-            expressions.emplace_back(q.tick, q.data2);
-    ASSERT_GE(expressions.size(), 3u);
-    // 1900 ticks into the ramp when the second bar starts: 80 + 40 * 1900 / 3840.
-    EXPECT_EQ(expressions.front(), (std::pair<unsigned, int>{1, 99}));
-    EXPECT_EQ(expressions[1], (std::pair<unsigned, int>{31, 100}));
-    EXPECT_EQ(expressions.back(), (std::pair<unsigned, int>{1881, 120}));
-    for (size_t i = 1; i < expressions.size(); ++i) {
-        EXPECT_EQ(expressions[i].first, expressions[i - 1].first + (i == 1 ? 30u : 50u));
-        EXPECT_GE(expressions[i].second, expressions[i - 1].second);
+    struct Case
+    {
+        const char* pName;
+        int recordStaff;
+        unsigned barStart; // tick of the first bar played
+    };
+    for (const Case& c : {Case{"play", -1, 1}, Case{"record another staff", 1, 1921}}) {
+        MakeScore({1, 1}, 2);
+        CScBar* first = staves[0]->GetBarAt(0);
+        auto* dynamic = new CScDynamicMsg(first);
+        first->AddSubObject(dynamic);
+        auto* level = new CScDynamicEffect;
+        level->SetVelocity(80);
+        dynamic->SetEffect(level);
+        // From 80 to 120 over both bars: 3840 ticks, a step every 50.
+        auto* hairpin = new CScCrescendoMsg(first);
+        hairpin->SetTimePosition(0);
+        first->AddSubObject(hairpin);
+        hairpin->SetInterBarNum(1);
+        hairpin->SetEndTimeSlice(1920);
+        hairpin->SetScale(150);
+        AddNote(first, 0, 1, 50);
+        AddNote(staves[0]->GetBarAt(1), 0, 1, 55);
+        PlayFrom(1, c.recordStaff);
+        std::vector<std::pair<unsigned, int>> expressions;
+        for (const Queued& q : QueuedMessages())
+            if (q.staff == 0 && (q.status & 0xF0) == 0xB0 && q.data1 == 11 && q.tick > 0)
+                expressions.emplace_back(q.tick, q.data2);
+        ASSERT_GE(expressions.size(), 3u) << c.pName;
+        // 1900 ticks into the ramp when the second bar starts: 80 + 40 * 1900 / 3840.
+        EXPECT_EQ(expressions.front(), (std::pair<unsigned, int>{1, 99})) << c.pName;
+        EXPECT_EQ(expressions[1], (std::pair<unsigned, int>{c.barStart + 30, 100})) << c.pName;
+        EXPECT_EQ(expressions.back(), (std::pair<unsigned, int>{c.barStart + 1880, 120})) << c.pName;
+        for (size_t i = 2; i < expressions.size(); ++i) {
+            EXPECT_EQ(expressions[i].first, expressions[i - 1].first + 50u) << c.pName;
+            EXPECT_GE(expressions[i].second, expressions[i - 1].second) << c.pName;
+        }
+        renderer.StopPlay();
     }
 }
 
