@@ -471,11 +471,14 @@ CScStem* ChordAt(CScBar* bar, int time, CScStem* after)
 }
 
 // The head of the chord nearest the height the glissando stands at; heads share their staff's coordinates.
-CScNoteHead* HeadNear(CScStem* chord, int y)
+// A head another glissando already joins is passed over: between two chords each line joins heads of its
+// own (a file gives one glissando per note of a chord, all placed alike).
+template <typename Taken>
+CScNoteHead* HeadNear(CScStem* chord, int y, Taken taken)
 {
     CScNoteHead* best = nullptr;
     for (int h = 0; chord && h < chord->GetNoteHeadCount(); ++h)
-        if (CScNoteHead* head = chord->GetNoteHead(h))
+        if (CScNoteHead* head = chord->GetNoteHead(h); head && !taken(head))
             if (!best || std::abs(head->GetPosY() - y) < std::abs(best->GetPosY() - y))
                 best = head;
     return best;
@@ -498,9 +501,17 @@ void CScScoreToMidi::CollectGlissandos(int column)
             GlissandoJoin join;
             join.pGlissando = glissando;
             CScStem* start = nullptr;
+            const auto startTaken = [this](CScNoteHead* head) {
+                return std::any_of(m_glissandos.begin(), m_glissandos.end(),
+                                   [head](const GlissandoJoin& j) { return j.pStart == head; });
+            };
+            const auto endTaken = [this](CScNoteHead* head) {
+                return std::any_of(m_glissandos.begin(), m_glissandos.end(),
+                                   [head](const GlissandoJoin& j) { return j.pEnd == head; });
+            };
             if (glissando->GetStartPitch() == CScGlissandoMsg::kAtNote) {
                 start = ChordAt(bar, glissando->GetTimePosition(), nullptr);
-                join.pStart = HeadNear(start, glissando->GetPosY());
+                join.pStart = HeadNear(start, glissando->GetPosY(), startTaken);
                 if (!join.pStart)
                     continue;
             }
@@ -509,7 +520,7 @@ void CScScoreToMidi::CollectGlissandos(int column)
                 CScStem* end = ChordAt(staff->GetBarAt(endColumn), glissando->GetEndTimeSlice(), start);
                 if (end && endColumn == column && start && end->GetTimePosition() <= start->GetTimePosition())
                     end = nullptr;
-                join.pEnd = HeadNear(end, glissando->GetPosY());
+                join.pEnd = HeadNear(end, glissando->GetPosY(), endTaken);
                 if (!join.pEnd)
                     continue;
             }
