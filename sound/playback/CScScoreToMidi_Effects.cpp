@@ -472,7 +472,7 @@ CScStem* ChordAt(CScBar* bar, int time, CScStem* after)
 
 // The head of the chord nearest the height the glissando stands at; heads share their staff's coordinates.
 // A head another glissando already joins is passed over: between two chords each line joins heads of its
-// own (a file gives one glissando per note of a chord, all placed alike).
+// own, so that two lines placed alike do not both take one head and leave the others without a run.
 template <typename Taken>
 CScNoteHead* HeadNear(CScStem* chord, int y, Taken taken)
 {

@@ -316,8 +316,8 @@ TEST_F(ExpressivePlaybackTest, GlissandiPlayRunsOfTheirMode)
     }
 }
 
-// Between two chords each glissando joins heads of its own: three lines (a file gives one for each note)
-// play three runs, one from each head, and no run twice.
+// Between two chords each glissando joins heads of its own: three lines placed alike play three runs, one
+// from each head, and no run twice.
 TEST_F(ExpressivePlaybackTest, GlissandiBetweenTwoChordsJoinADifferentHeadEach)
 {
     MakeScore({1}, 1);
