@@ -171,6 +171,7 @@ void CScScoreToMidi::ReleaseSequence()
         return;
     ReleaseEffectLists();
     ResetAccompaniment();
+    m_pendingCtrls.clear();
     m_pSequence.reset();
 }
 
@@ -209,6 +210,9 @@ bool CScScoreToMidi::RenderWhole(CScPartList* partList, Mode mode)
     m_bRepeatPlay = false;
     if (score->GetPlayOrder()->GetCount() == 0)
         score->GetPlayOrder()->Build(partList->GetGuideStaff(), Pref::GetState_Play_TestPlay());
+    // Each part on a channel of its own, as a play gives it: a part added since the channels were last
+    // handed out would otherwise share its staff's channel with another part.
+    score->SetAutoChannels(8);
     // The velocities vary as in playback, but a file starts the variation afresh: the same score written
     // twice, or saved, reopened and written again, gives the same file.
     ResetVelocityVariation();
@@ -453,6 +457,14 @@ void CScScoreToMidi::AddNote(CMidiTrack* track, unsigned char channel, unsigned 
     }
     track->AddChannelMsg(static_cast<unsigned>(start), channel, 0x90, key, velocity);
     track->AddChannelMsg(end, channel, 0x80, key, velocity);
+}
+
+void CScScoreToMidi::MarkOnset(short timeInBar)
+{
+    if (std::find(m_markedOnsets.begin(), m_markedOnsets.end(), timeInBar) != m_markedOnsets.end())
+        return;
+    m_markedOnsets.push_back(timeInBar);
+    AddPositionMark(timeInBar);
 }
 
 void CScScoreToMidi::RenderMetronome(CScGuideBar* column, bool markEveryClick)
@@ -702,6 +714,7 @@ void CScScoreToMidi::RenderBar(int column)
         // A mark at every onset of the column tells the player the place note by note; a column without
         // onsets, or the start of a multi-bar rest, is marked at its start only.
         bool marked = false;
+        m_markedOnsets.clear();
         if (!bar->IsLongRestBar()) {
             for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                 if (!sub->IsKindOf(ScKind::kTimeSlice))
@@ -709,12 +722,12 @@ void CScScoreToMidi::RenderBar(int column)
                 const int time = sub->GetStoredTimePosition();
                 if (time > duration)
                     continue;
-                AddPositionMark(static_cast<short>(time));
+                MarkOnset(static_cast<short>(time));
                 marked = true;
             }
         }
         if (!marked)
-            AddPositionMark(0);
+            MarkOnset(0);
         RenderMetronome(bar, false);
     }
     CollectArpeggios(column);
@@ -748,16 +761,57 @@ void CScScoreToMidi::FlushPlayEvents(int staffNo, CScStaff* staff)
                 event->m_nData1 = static_cast<uint8_t>(event->m_nProgram & 0xFF);
             AddNote(track, channel, event->m_nData1, event->m_nData2, event->m_nTime, event->m_nDuration);
         } else if (event->m_nStatus == 0xC0) {
-            track->AddChannelMsg(static_cast<unsigned>(event->m_nTime), channel, 0xC0, event->m_nProgram,
-                                 event->m_nData2);
+            track->AddChannelMsg(static_cast<unsigned>(m_nState.load() == kPreRoll ? 1 : event->m_nTime), channel,
+                                 0xC0, event->m_nProgram, event->m_nData2);
+        } else if (m_nState.load() == kPreRoll && event->m_nStatus == 0xB0 && event->m_nData1 == 11) {
+            // The channel's expression is carried to the end of the pre-roll at the tick it would have had.
+            m_pendingCtrls.push_back(
+                {track, event->m_nChannel, static_cast<unsigned>(std::max(event->m_nTime, 0)), event->m_nData2});
         } else {
-            // In the pre-roll every controller lands on tick 1 in the order met, so the last value of each
-            // (an expression a hairpin reached) is the one in force when the play starts.
+            // In the pre-roll the other controllers land on tick 1 in the order met, so the last value of
+            // each is the one in force when the play starts.
             track->AddChannelMsg(static_cast<unsigned>(m_nState.load() == kPreRoll ? 1 : event->m_nTime),
                                  channel, event->m_nStatus, event->m_nData1, event->m_nData2);
         }
     }
     m_events.DeleteAll();
+}
+
+void CScScoreToMidi::WritePendingControllers(unsigned preRollEnd, unsigned startTick)
+{
+    // Channels in the order their first expression was met.
+    std::vector<short> channels;
+    for (const PendingController& pending : m_pendingCtrls)
+        if (std::find(channels.begin(), channels.end(), pending.nChannel) == channels.end())
+            channels.push_back(pending.nChannel);
+    for (const short channel : channels) {
+        std::vector<const PendingController*> own;
+        for (const PendingController& pending : m_pendingCtrls)
+            if (pending.nChannel == channel)
+                own.push_back(&pending);
+        // In tick order as a play from the start would send them; at one tick the later met wins.
+        std::stable_sort(own.begin(), own.end(),
+                         [](const PendingController* a, const PendingController* b) { return a->nTick < b->nTick; });
+        const PendingController* inForce = nullptr;
+        for (const PendingController* pending : own)
+            if (pending->nTick < preRollEnd)
+                inForce = pending;
+        if (inForce)
+            inForce->pTrack->AddChannelMsg(1, channel, 0xB0, 11, inForce->nValue);
+        // The rest of a ramp that runs on past the start keeps its pace from the first tick.
+        for (const PendingController* pending : own)
+            if (pending->nTick >= preRollEnd)
+                pending->pTrack->AddChannelMsg(startTick + pending->nTick - preRollEnd, channel, 0xB0, 11,
+                                               pending->nValue);
+    }
+    m_pendingCtrls.clear();
+}
+
+unsigned CScScoreToMidi::GetExpressionTick(int time) const
+{
+    if (m_nState.load() != kPreRoll)
+        return GetAbsoluteTick(time);
+    return static_cast<unsigned>(std::max(time, 0) + m_nBarTick);
 }
 
 int CScScoreToMidi::PlayTimeOf(CScObject* object) const
@@ -866,11 +920,13 @@ void CScScoreToMidi::Render()
     }
     // The bars before the start set the tempo and controllers in force; none of their notes sounds.
     m_nState.store(kPreRoll);
+    m_pendingCtrls.clear();
     m_nBarTick = 1;
     for (int p = 0; p < m_nStartBarNo && !StopWanted(); ++p) {
         const int column = std::max(order->GetColumnAt(p), 0);
         RenderBar(column);
     }
+    const auto preRollEnd = static_cast<unsigned>(m_nBarTick);
     m_nBarTick = m_nMode == kModeLive ? 1 : 0;
     m_nPrevColumn = -1;
     if (CScScore* score = GetScore())
@@ -921,6 +977,9 @@ void CScScoreToMidi::Render()
             m_nBarTick += static_cast<short>(start->GetBarDuration());
         }
     }
+    // Written before the first bar played (after a recording's count-in), not at the first note: bars of
+    // rests may follow the start.
+    WritePendingControllers(preRollEnd, static_cast<unsigned>(m_nBarTick));
     int last = count - 1;
     if (m_bRangeSelect) {
         const int end = GetSelectionEndPos();

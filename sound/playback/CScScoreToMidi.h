@@ -165,6 +165,10 @@ private:
     // Renders an earlier bar of the staff in the place of the current one (the bar start stays).
     void ReplayBar(int staffNo, int sourceColumn);
     void ReplayCoveredBar(int staffNo, int column, CScBar* bar);
+    // The bar is filled by a repeat sign that plays an earlier bar in its place.
+    bool ReplaysEarlierBar(CScStaff* staff, int column, CScBar* bar) const;
+    // The bar being rendered replays an earlier one with its accompaniment (its chord symbols and patterns).
+    bool m_bReplayWithAccompaniment = false;
     void RenderChordNotes(int staffNo, int column, CScStem* chord);
     // Where a staff's instrument range starts or ends, or a system shows the staff as another part's, a
     // program change one tick before the note (at tick 0 for a note at tick 0) switches the channel to the
@@ -180,7 +184,8 @@ private:
                            std::vector<std::unique_ptr<CScBaseEffect>>* chordEffects);
     void EndChordEffects(int staffNo, CScStem* chord, const std::vector<std::unique_ptr<CScBaseEffect>>& chordEffects);
     // A bend or vibrato follows the part's instrument family, the tempo and the expression at its tick.
-    void PrepareModulation(int staffNo, unsigned tick, CScBaseEffect* effect);
+    // The expression is read at expressionTick when given (the tick a line of the pre-roll would have had).
+    void PrepareModulation(int staffNo, unsigned tick, CScBaseEffect* effect, unsigned expressionTick = 0);
     // Where a drawn vibrato or bend ends, a sound with a built-in vibrato switches back to it.
     void EndModulation(int staffNo, unsigned tick);
     // The accompaniment (CScScoreToMidi_Accompaniment.cpp). The chord symbol and the rhythm pattern in force
@@ -246,7 +251,17 @@ private:
     static int GetGraceDivisor(CScStem* chord);
     void RenderMetronome(CScGuideBar* column, bool markEveryClick);
     void AddPositionMark(short timeInBar);
+    // A mark at an onset of the column being rendered, once per time in it.
+    void MarkOnset(short timeInBar);
+    std::vector<short> m_markedOnsets; // the onsets of the column being rendered that have their mark
     void FlushPlayEvents(int staffNo, CScStaff* staff);
+    // When the pre-roll ends at a tick it would have had: each channel's expression in force there goes at
+    // the first tick, and what a hairpin still has to run of its ramp follows from the first played bar's
+    // start tick on.
+    void WritePendingControllers(unsigned preRollEnd, unsigned startTick);
+    // The tick an expression controller goes at: in the pre-roll the tick it would have had in a play from
+    // the start, so that the value in force where the play starts can be worked out.
+    unsigned GetExpressionTick(int time) const;
     void AddNote(CMidiTrack* track, unsigned char channel, unsigned char key, unsigned char velocity,
                  int start, int length);
     unsigned GetAbsoluteTick(int time) const;
@@ -288,6 +303,17 @@ private:
     bool m_bGraceShift = false;
     std::vector<std::vector<CScStem*>> m_graceLists; // per staff: grace chords waiting for the end of the bar
     CScPlayEvents m_events;
+    // The expressions (controller 11) met in the pre-roll at the ticks they would have had, in the order
+    // met, so that a play started after hairpins does not begin with every step of their ramps sent at once,
+    // and one started inside a hairpin goes on with its ramp.
+    struct PendingController
+    {
+        CMidiTrack* pTrack = nullptr;
+        short nChannel = 0;
+        unsigned nTick = 0;
+        unsigned char nValue = 0;
+    };
+    std::vector<PendingController> m_pendingCtrls;
     // Per staff: the effects in force. The renderer owns every entry (copies it made, the transposition
     // first), so nothing the document changes meanwhile is touched by the worker.
     std::vector<std::vector<std::unique_ptr<CScBaseEffect>>> m_effectLists;
@@ -305,6 +331,8 @@ private:
     CScArpeggioPlayList m_arpeggios; // the rolled chords of the column being rendered
     // Fills the rolls of a column from the arpeggio marks of all its bars.
     void CollectArpeggios(int column);
+    // Adds the rolls of one staff's bar of a column.
+    void CollectArpeggios(int staffNo, int column);
     // The glissandi of a column with the heads they join (null where a pitch of their own stands).
     struct GlissandoJoin
     {

@@ -75,10 +75,10 @@ void CScScoreToMidi::InitRhythmChannels(int time)
     for (int i = 0; i < m_pRhythm->GetStaffInfoCount(); ++i) {
         const _STAFFINFO* info = m_pRhythm->GetStaffInfo(i);
         const short channel = static_cast<short>(info->byChannel % 16);
-        // The record holds a sound of the catalogue: the device's program for it, none for the drums.
-        const int program = info->nProgram >= 0 ? GetGMProgramForSound(info->nProgram) : -1;
-        if (program >= 0)
-            track->AddChannelMsg(tick, channel, 0xC0, static_cast<unsigned char>(program), 0);
+        // The record holds a sound of the catalogue, none for the drums. Like every program change of a track
+        // it goes as the sound: the port or the file writer finds the device's program for it.
+        if (info->nProgram >= 0)
+            track->AddChannelMsg(tick, channel, 0xC0, info->nProgram, 0);
         track->AddChannelMsg(tick, channel, 0xB0, 11, 90);
         if (m_nMode != kModeLive)
             track->AddChannelMsg(tick, channel, 0xB0, 7,
@@ -143,10 +143,10 @@ void CScScoreToMidi::RenderRhythmPattern(CScBar* bar, CScObject* start)
                 track->AddChannelMsg(tick, channel, 0xB0, 7,
                                      static_cast<unsigned char>(ScaledVolume(rhythmVolume, message->byData2)));
         } else if (type == 0xC0) {
-            // A program change names a sound of the catalogue; one the device cannot play leaves the sound.
-            const int program = message->nData1 >= 0 ? GetGMProgramForSound(message->nData1) : -1;
-            if (program >= 0)
-                track->AddChannelMsg(tick, channel, 0xC0, static_cast<unsigned char>(program), 0);
+            // A program change names a sound of the catalogue, sent as the sound; one the device cannot play
+            // is dropped where it is sent or written, and leaves the sound.
+            if (message->nData1 >= 0)
+                track->AddChannelMsg(tick, channel, 0xC0, message->nData1, 0);
         } else {
             track->AddChannelMsg(tick, channel, static_cast<unsigned char>(type),
                                  static_cast<unsigned char>(message->nData1 & 0x7F), message->byData2);

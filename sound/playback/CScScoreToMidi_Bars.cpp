@@ -23,6 +23,8 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/staves/CScPercInfo.h"
 #include "score/staves/CScPercInfoList.h"
@@ -146,8 +148,13 @@ void CScScoreToMidi::RenderBarObjects(int staffNo, int column, bool withAccompan
     }
     order.insert(order.end(), continuations.begin(), continuations.end());
     m_nScoreBarTick = m_columnStart[static_cast<size_t>(std::min(column, m_nColumnCount))];
-    if (withAccompaniment)
+    // A bar that plays an earlier one again takes that bar's accompaniment too: its chord symbols change the
+    // chord where they stand in it, instead of the chord in force playing on through the whole bar.
+    const bool replays = withAccompaniment && ReplaysEarlierBar(staff, column, bar);
+    if (withAccompaniment && !replays)
         RenderRhythmPattern(bar, nullptr);
+    const bool replayWithAccompaniment = m_bReplayWithAccompaniment;
+    m_bReplayWithAccompaniment = replays;
     for (CScObject* object : order) {
         if (StopWanted())
             break;
@@ -196,6 +203,24 @@ void CScScoreToMidi::RenderBarObjects(int staffNo, int column, bool withAccompan
                     break;
                 }
             }
+    m_bReplayWithAccompaniment = replayWithAccompaniment;
+}
+
+bool CScScoreToMidi::ReplaysEarlierBar(CScStaff* staff, int column, CScBar* bar) const
+{
+    if (bar->IsFreeTimeFlag()) {
+        auto* sign = qobject_cast<CScRepeatMsg*>(bar->FindSubObject(ScKind::kRepeat));
+        return column - (sign && sign->GetKind() == 0 ? 1 : 2) >= 0;
+    }
+    for (int i = 0; i < bar->GetSubObjectCount(); ++i)
+        if (auto* sign = qobject_cast<CScMeasReprizeMsg*>(bar->GetSubObjectAt(i)))
+            if ((sign->GetKind() == 0 && column > 0) || (sign->GetKind() == 1 && column > 1))
+                return true;
+    CScBar* before = column > 1 ? staff->GetBarAt(column - 1) : nullptr;
+    for (int i = 0; before && i < before->GetSubObjectCount(); ++i)
+        if (auto* sign = qobject_cast<CScMeasReprizeMsg*>(before->GetSubObjectAt(i)); sign && sign->GetKind() == 1)
+            return true;
+    return false;
 }
 
 void CScScoreToMidi::ReplayCoveredBar(int staffNo, int column, CScBar* bar)
@@ -226,9 +251,23 @@ void CScScoreToMidi::ReplayBar(int staffNo, int sourceColumn)
     if (sourceColumn < 0 || m_nReplayDepth >= 64)
         return;
     ++m_nReplayDepth;
+    // The caret follows the replayed rhythm: the onsets of the replayed column are marked in this one.
+    if (!IsRecording() && m_pColumns && m_nCurBar >= 0) {
+        CScGuideBar* source = m_pColumns->GetGuideBarAt(sourceColumn);
+        CScGuideBar* current = m_pColumns->GetGuideBarAt(m_nCurBar);
+        const int duration = current ? current->GetMaxDuration() : 0;
+        for (CScObject* sub = source ? source->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject())
+            if (sub->IsKindOf(ScKind::kTimeSlice) && sub->GetStoredTimePosition() <= duration)
+                MarkOnset(static_cast<short>(sub->GetStoredTimePosition()));
+    }
+    // The replayed bar's chords roll as its own arpeggio marks say; the column's rolls come back after it.
+    CScArpeggioPlayList columnRolls;
+    columnRolls.CopyFrom(m_arpeggios);
+    CollectArpeggios(staffNo, sourceColumn);
     const int scoreBarTick = m_nScoreBarTick;
-    RenderBarObjects(staffNo, sourceColumn, false);
+    RenderBarObjects(staffNo, sourceColumn, m_bReplayWithAccompaniment);
     m_nScoreBarTick = scoreBarTick;
+    m_arpeggios.CopyFrom(columnRolls);
     --m_nReplayDepth;
 }
 

@@ -114,6 +114,15 @@ int CScScoreToMidi::GetExpressionAt(int staffNo, unsigned tick) const
 {
     CMidiTrack* track = m_pSequence ? m_pSequence->GetTrack(staffNo) : nullptr;
     const auto channel = static_cast<short>(m_staffChannels[static_cast<size_t>(staffNo)]);
+    // The pre-roll keeps its expressions aside until it ends, at the ticks they would have had.
+    if (m_nState.load() == kPreRoll) {
+        const PendingController* last = nullptr;
+        for (const PendingController& pending : m_pendingCtrls)
+            if (pending.nChannel == channel && pending.nTick <= tick && (!last || pending.nTick >= last->nTick))
+                last = &pending;
+        if (last)
+            return last->nValue;
+    }
     const CMidiChannelMsg* last = track ? track->FindLastChannelMsg(tick + 1, channel, 0xB0, 11, 0x80) : nullptr;
     return last ? last->GetData2() : 90;
 }
@@ -164,7 +173,7 @@ void CScScoreToMidi::RenderDynamic(int staffNo, CScDynamicMsg* mark)
     if (velocity <= 0 || velocity >= 128)
         return;
     auto* event = new CScPlayEvent;
-    event->m_nTime = static_cast<int32_t>(GetAbsoluteTick(PlayTimeOf(mark)));
+    event->m_nTime = static_cast<int32_t>(GetExpressionTick(PlayTimeOf(mark)));
     event->m_nChannel = static_cast<int16_t>(m_staffChannels[static_cast<size_t>(staffNo)]);
     event->m_nStatus = 0xB0;
     event->m_nData1 = 11;
@@ -181,23 +190,10 @@ void CScScoreToMidi::RenderHairpin(int staffNo, int column, CScCrescendoMsg* hai
     const auto* effect = hairpin ? dynamic_cast<const CScCrescendoEffect*>(hairpin->GetEffect()) : nullptr;
     if (!effect || !play || !play->IsPlayDynamicMsg())
         return;
-    // The silent start keeps only where the ramp arrives: a later dynamic or hairpin of the pre-roll takes
-    // over from it, and the first heard bar starts from what was reached.
-    if (m_nState.load() == kPreRoll) {
-        const int from = GetExpressionAt(staffNo, GetAbsoluteTick(PlayTimeOf(hairpin)));
-        auto* event = new CScPlayEvent;
-        event->m_nTime = static_cast<int32_t>(GetAbsoluteTick(PlayTimeOf(hairpin)));
-        event->m_nChannel = static_cast<int16_t>(m_staffChannels[static_cast<size_t>(staffNo)]);
-        event->m_nStatus = 0xB0;
-        event->m_nData1 = 11;
-        event->m_nData2 = static_cast<uint8_t>(std::clamp(from * effect->GetScale() / 100, 1, 127));
-        m_events.DeleteAll();
-        m_events.Add(event);
-        FlushPlayEvents(staffNo, m_staves[static_cast<size_t>(staffNo)]);
-        return;
-    }
+    // In the pre-roll the ramp keeps the ticks it would have had: the play starts from the value it reached
+    // there, and a ramp that runs on past the start goes on from it.
     CScCrescendoRun run;
-    run.nStartTime = static_cast<int>(GetAbsoluteTick(PlayTimeOf(hairpin)));
+    run.nStartTime = static_cast<int>(GetExpressionTick(PlayTimeOf(hairpin)));
     run.nEndTime = run.nStartTime + GetSpannerLength(column, hairpin);
     run.nChannelNo = static_cast<unsigned char>(m_staffChannels[static_cast<size_t>(staffNo)]);
     run.nInitVelocity = GetExpressionAt(staffNo, static_cast<unsigned>(run.nStartTime));
@@ -230,7 +226,7 @@ void CScScoreToMidi::BeginSpannerEffect(int staffNo, int column, CScMultiBarMsg*
         // The line's own curve takes the place of the sound's built-in vibrato.
         const unsigned start = GetAbsoluteTick(PlayTimeOf(spanner));
         ApplyTechnique(start, staffNo, QStringLiteral("-vibrato"));
-        PrepareModulation(staffNo, start, copy.get());
+        PrepareModulation(staffNo, start, copy.get(), GetExpressionTick(PlayTimeOf(spanner)));
     } else if (!qobject_cast<CScTrillMsg*>(spanner)) {
         return;
     }
@@ -373,13 +369,13 @@ void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
         m_pSequence->GetTrack(staffNo)->AddChannelMsg(tick, channel, 0xB0, 68, 127);
 }
 
-void CScScoreToMidi::PrepareModulation(int staffNo, unsigned tick, CScBaseEffect* effect)
+void CScScoreToMidi::PrepareModulation(int staffNo, unsigned tick, CScBaseEffect* effect, unsigned expressionTick)
 {
     CScPart* part = m_staves[static_cast<size_t>(staffNo)]->GetPart();
     CSoundDB* db = CSoundDB::GetInstance();
     const int kind = db && part ? db->GetNativeInstrumentKind(part->GetProgramNo()) : 0;
     const int tempo = GetTempoAtTick(tick);
-    const auto expression = static_cast<unsigned char>(GetExpressionAt(staffNo, tick));
+    const auto expression = static_cast<unsigned char>(GetExpressionAt(staffNo, expressionTick ? expressionTick : tick));
     if (auto* bend = dynamic_cast<CScNoteRongumEffect*>(effect)) {
         bend->SetSoundType(kind);
         bend->SetTempo(tempo);
@@ -407,7 +403,8 @@ void CScScoreToMidi::RenderMIDIEvent(int staffNo, CScMIDIEventMsg* symbol)
         return;
     // The effect fills the event from its message; the event keeps the symbol's tick and the staff's channel.
     auto* event = new CScPlayEvent;
-    event->m_nTime = static_cast<int32_t>(GetAbsoluteTick(PlayTimeOf(symbol)));
+    // An expression it sends counts where it stands, also in the pre-roll; anything else there goes at tick 1.
+    event->m_nTime = static_cast<int32_t>(GetExpressionTick(PlayTimeOf(symbol)));
     event->m_nChannel = static_cast<int16_t>(m_staffChannels[static_cast<size_t>(staffNo)]);
     m_events.DeleteAll();
     m_events.Add(event);
@@ -434,21 +431,26 @@ void CScScoreToMidi::EndChordEffects(int staffNo, CScStem* chord, const std::vec
 void CScScoreToMidi::CollectArpeggios(int column)
 {
     m_arpeggios.RemoveAll();
-    for (CScStaff* staff : m_staves) {
-        CScBar* bar = staff->GetBarAt(column);
-        for (int i = 0; bar && i < bar->GetSubObjectCount(); ++i) {
-            auto* mark = qobject_cast<CScArpeggioMsg*>(bar->GetSubObjectAt(i));
-            if (!mark || mark->IsDeleted())
-                continue;
-            std::vector<CScStaff*> partStaves;
-            if (CScPart* part = staff->GetPart()) {
-                for (int s = 0; s < part->GetStaffCount(); ++s)
-                    partStaves.push_back(part->GetStaffAt(s));
-            } else {
-                partStaves.push_back(staff);
-            }
-            m_arpeggios.Add(partStaves, column, mark);
+    for (size_t i = 0; i < m_staves.size(); ++i)
+        CollectArpeggios(static_cast<int>(i), column);
+}
+
+void CScScoreToMidi::CollectArpeggios(int staffNo, int column)
+{
+    CScStaff* staff = m_staves[static_cast<size_t>(staffNo)];
+    CScBar* bar = staff->GetBarAt(column);
+    for (int i = 0; bar && i < bar->GetSubObjectCount(); ++i) {
+        auto* mark = qobject_cast<CScArpeggioMsg*>(bar->GetSubObjectAt(i));
+        if (!mark || mark->IsDeleted())
+            continue;
+        std::vector<CScStaff*> partStaves;
+        if (CScPart* part = staff->GetPart()) {
+            for (int s = 0; s < part->GetStaffCount(); ++s)
+                partStaves.push_back(part->GetStaffAt(s));
+        } else {
+            partStaves.push_back(staff);
         }
+        m_arpeggios.Add(partStaves, column, mark);
     }
 }
 
@@ -469,11 +471,14 @@ CScStem* ChordAt(CScBar* bar, int time, CScStem* after)
 }
 
 // The head of the chord nearest the height the glissando stands at; heads share their staff's coordinates.
-CScNoteHead* HeadNear(CScStem* chord, int y)
+// A head another glissando already joins is passed over: between two chords each line joins heads of its
+// own, so that two lines placed alike do not both take one head and leave the others without a run.
+template <typename Taken>
+CScNoteHead* HeadNear(CScStem* chord, int y, Taken taken)
 {
     CScNoteHead* best = nullptr;
     for (int h = 0; chord && h < chord->GetNoteHeadCount(); ++h)
-        if (CScNoteHead* head = chord->GetNoteHead(h))
+        if (CScNoteHead* head = chord->GetNoteHead(h); head && !taken(head))
             if (!best || std::abs(head->GetPosY() - y) < std::abs(best->GetPosY() - y))
                 best = head;
     return best;
@@ -496,9 +501,17 @@ void CScScoreToMidi::CollectGlissandos(int column)
             GlissandoJoin join;
             join.pGlissando = glissando;
             CScStem* start = nullptr;
+            const auto startTaken = [this](CScNoteHead* head) {
+                return std::any_of(m_glissandos.begin(), m_glissandos.end(),
+                                   [head](const GlissandoJoin& j) { return j.pStart == head; });
+            };
+            const auto endTaken = [this](CScNoteHead* head) {
+                return std::any_of(m_glissandos.begin(), m_glissandos.end(),
+                                   [head](const GlissandoJoin& j) { return j.pEnd == head; });
+            };
             if (glissando->GetStartPitch() == CScGlissandoMsg::kAtNote) {
                 start = ChordAt(bar, glissando->GetTimePosition(), nullptr);
-                join.pStart = HeadNear(start, glissando->GetPosY());
+                join.pStart = HeadNear(start, glissando->GetPosY(), startTaken);
                 if (!join.pStart)
                     continue;
             }
@@ -507,7 +520,7 @@ void CScScoreToMidi::CollectGlissandos(int column)
                 CScStem* end = ChordAt(staff->GetBarAt(endColumn), glissando->GetEndTimeSlice(), start);
                 if (end && endColumn == column && start && end->GetTimePosition() <= start->GetTimePosition())
                     end = nullptr;
-                join.pEnd = HeadNear(end, glissando->GetPosY());
+                join.pEnd = HeadNear(end, glissando->GetPosY(), endTaken);
                 if (!join.pEnd)
                     continue;
             }

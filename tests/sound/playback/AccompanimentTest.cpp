@@ -1,11 +1,15 @@
 #include "ScoreToMidiFixture.h"
 
+#include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/notes/CScRest.h"
 #include "score/rhythm/CScRhythmMsg.h"
 #include "score/settings/CScScoreHeadPlay.h"
+#include "sound/dictionary/CSoundDBCatalogue.h"
+#include "sound/playback/CScScoreToMidi.h"
 
 #include <array>
+#include <map>
 
 namespace {
 
@@ -33,12 +37,14 @@ protected:
     // A pattern score in code, loaded into a rhythm symbol placed in the score: a melodic staff on channel 5
     // at volume 50 and a drum staff, bars of 4/4; notes given as (bar, tick, key), each a quarter.
     CScRhythmMsg* Pattern(int staff, int column, int time, int bars, std::initializer_list<std::array<int, 3>> melodic,
-                          std::initializer_list<std::array<int, 3>> drums = {})
+                          std::initializer_list<std::array<int, 3>> drums = {}, short melodicSound = -1)
     {
         auto patternScore = std::make_unique<CScScore>();
         kit::BuildParts(patternScore.get(), {1, 1}, bars);
         kit::AppendSystem(kit::AppendPage(patternScore.get()), bars);
         const QVector<CScStaff*> patternStaves = kit::AllStaves(patternScore.get());
+        if (melodicSound >= 0)
+            patternStaves[0]->GetPart()->SetProgramNo(melodicSound);
         patternStaves[0]->SetStaffChannelNo(kMelodic, false);
         patternStaves[0]->SetVolume(50);
         patternStaves[1]->SetStaffChannelNo(9, false);
@@ -146,6 +152,59 @@ TEST_F(AccompanimentTest, AFileSetsEachPatternChannelsExpressionAndScaledVolume)
                 setUp.push_back(e.bytes);
     const std::vector<std::vector<unsigned char>> expected = {{0xB5, 11, 90}, {0xB5, 7, 40}};
     EXPECT_EQ(setUp, expected) << "volume 50 % of the rhythm volume 80";
+}
+
+// The pattern's staves name sounds of the catalogue, and so do its own program changes; the file gets the
+// General MIDI program of each sound, as for every other track.
+TEST_F(AccompanimentTest, APatternStaffAndItsProgramChangesSoundTheirInstruments)
+{
+    // The window's catalogue, over the sound database, gives the file writer each sound's program.
+    CSoundDBCatalogue::RegisterSoundDatabase();
+    struct Unregister
+    {
+        ~Unregister() { CSoundDBCatalogue::UnregisterSoundDatabase(); }
+    } unregister;
+    MakeAccompaniedScore({1}, 1);
+    Chord(0, 0, 0, "F");
+    const int bass = CScScoreToMidi::GetPresetPatchID(32);
+    const int strings = CScScoreToMidi::GetPresetPatchID(48);
+    ASSERT_GE(bass, 0);
+    ASSERT_GE(strings, 0);
+    CScRhythmMsg* pattern = Pattern(0, 0, 0, 1, {{0, 960, 60}}, {}, static_cast<short>(bass));
+    ASSERT_EQ(pattern->GetStaffInfo(0)->nProgram, bass);
+    auto* change = new _MidiMsg;
+    change->nStaff = 0;
+    change->nPos = 512; // half the bar
+    change->byStatus = 0xC0;
+    change->nData1 = static_cast<short>(strings);
+    pattern->AddMidiMsg(change);
+    // The program in force on the pattern's channel from each tick a change stands at.
+    std::map<unsigned, int> programs;
+    for (const kit::SmfTrack& track : Export().tracks)
+        for (const kit::SmfEvent& e : track.events)
+            if (e.bytes.size() == 2 && e.bytes[0] == (0xC0 | kMelodic))
+                programs[e.nTick] = e.bytes[1];
+    const std::map<unsigned, int> expected = {{0, 32}, {960, 48}};
+    EXPECT_EQ(programs, expected);
+}
+
+// A bar that a repeat sign fills plays the accompaniment of the bar it repeats: that bar's chord change
+// comes again where it stands, the pattern is not played twice.
+TEST_F(AccompanimentTest, ARepeatedBarRepeatsItsChordChanges)
+{
+    MakeAccompaniedScore({1}, 3);
+    Pattern(0, 0, 0, 1, {{0, 0, 60}, {0, 960, 60}});
+    Chord(0, 0, 0, "C");
+    Chord(0, 0, 960, "G");
+    auto* sign = new CScMeasReprizeMsg(staves[0]->GetBarAt(1));
+    staves[0]->GetBarAt(1)->AddSubObject(sign);
+    std::vector<std::pair<unsigned, int>> roots;
+    for (const auto& [tick, key] : NotesOn(Export(), kMelodic))
+        roots.emplace_back(tick, key % 12);
+    // C and G in the first bar and in the repeated one; the third bar keeps G.
+    const std::vector<std::pair<unsigned, int>> expected = {{0, 0},    {960, 7},  {1920, 0},
+                                                            {2880, 7}, {3840, 7}, {4800, 7}};
+    EXPECT_EQ(roots, expected);
 }
 
 } // namespace

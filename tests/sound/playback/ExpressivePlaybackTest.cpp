@@ -20,6 +20,7 @@
 #include "score/spanners/CScRongumMsg.h"
 #include "score/texts/CScTextMsg.h"
 
+#include <array>
 #include <map>
 
 namespace {
@@ -313,6 +314,46 @@ TEST_F(ExpressivePlaybackTest, GlissandiPlayRunsOfTheirMode)
         EXPECT_EQ(keys, c.keys) << c.what;
         EXPECT_EQ(starts, c.starts) << c.what;
     }
+}
+
+// Between two chords each glissando joins heads of its own: three lines placed alike play three runs, one
+// from each head, and no run twice.
+TEST_F(ExpressivePlaybackTest, GlissandiBetweenTwoChordsJoinADifferentHeadEach)
+{
+    MakeScore({1}, 1);
+    CScBar* bar = staves[0]->GetBarAt(0);
+    for (const auto& [time, keys] : {std::pair<int, std::array<int, 3>>{0, {60, 64, 67}}, {960, {72, 76, 79}}}) {
+        CScStem* chord = AddNote(bar, time, 2, keys[0]);
+        for (size_t k = 1; k < keys.size(); ++k) {
+            auto* head = new CScNoteHead(chord);
+            head->SetDiat(30);
+            head->SetMIDIKey(static_cast<unsigned char>(keys[k]));
+            head->SetVelocity(100);
+            chord->InsertNoteHead(head);
+        }
+    }
+    for (int line = 0; line < 3; ++line) {
+        auto* glissando = new CScGlissandoMsg(bar);
+        bar->AddSubObject(glissando);
+        glissando->SetTimePosition(0);
+        glissando->SetEndTimeSlice(960);
+        glissando->SetPlayMode(1);
+        glissando->SetStartPitch(CScGlissandoMsg::kAtNote);
+        glissando->SetEndPitch(CScGlissandoMsg::kAtNote);
+    }
+    std::map<std::pair<unsigned, int>, int> struck; // (tick, key) → how often
+    std::vector<int> atStart;
+    for (const Note& n : NoteOns(Export().tracks[1])) {
+        ++struck[{n.tick, n.key}];
+        if (n.tick == 0)
+            atStart.push_back(n.key);
+    }
+    std::sort(atStart.begin(), atStart.end());
+    EXPECT_EQ(atStart, (std::vector<int>{60, 64, 67}));
+    for (const auto& [at, count] : struck)
+        EXPECT_EQ(count, 1) << "key " << at.second << " at " << at.first;
+    // Three chromatic runs of twelve keys each, then the three end notes.
+    EXPECT_EQ(struck.size(), 39u);
 }
 
 TEST_F(ExpressivePlaybackTest, PedalMarksPressAndReleaseTheSustainPedal)

@@ -19,6 +19,8 @@
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/effects/CScDynamicEffect.h"
 #include "score/effects/CScMarkEffects.h"
+#include "score/graphics/CScArpeggioMsg.h"
+#include "score/midievents/CScMIDIEventMsg.h"
 #include "score/playback/CScScoreLock.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadPlay.h"
@@ -38,6 +40,7 @@
 #include "sound/player/CSynthPort.h"
 
 #include <QFile>
+#include <map>
 #include <QThread>
 #include <thread>
 #include <cmath>
@@ -292,6 +295,101 @@ TEST_F(LivePlaybackTest, StartedAfterAHairpinKeepsTheLoudnessItReached)
     EXPECT_EQ(expression, 96);
 }
 
+// Started inside a hairpin, the play begins at the loudness the ramp has reached there and goes on with the
+// rest of the ramp at its own pace from the first bar played (after a recording's count-in bar).
+TEST_F(LivePlaybackTest, StartedInsideAHairpinGoesOnWithItsRamp)
+{
+    struct Case
+    {
+        const char* pName;
+        int recordStaff;
+        unsigned barStart; // tick of the first bar played
+    };
+    for (const Case& c : {Case{"play", -1, 1}, Case{"record another staff", 1, 1921}}) {
+        MakeScore({1, 1}, 2);
+        CScBar* first = staves[0]->GetBarAt(0);
+        auto* dynamic = new CScDynamicMsg(first);
+        first->AddSubObject(dynamic);
+        auto* level = new CScDynamicEffect;
+        level->SetVelocity(80);
+        dynamic->SetEffect(level);
+        // From 80 to 120 over both bars: 3840 ticks, a step every 50.
+        auto* hairpin = new CScCrescendoMsg(first);
+        hairpin->SetTimePosition(0);
+        first->AddSubObject(hairpin);
+        hairpin->SetInterBarNum(1);
+        hairpin->SetEndTimeSlice(1920);
+        hairpin->SetScale(150);
+        AddNote(first, 0, 1, 50);
+        AddNote(staves[0]->GetBarAt(1), 0, 1, 55);
+        PlayFrom(1, c.recordStaff);
+        std::vector<std::pair<unsigned, int>> expressions;
+        for (const Queued& q : QueuedMessages())
+            if (q.staff == 0 && (q.status & 0xF0) == 0xB0 && q.data1 == 11 && q.tick > 0)
+                expressions.emplace_back(q.tick, q.data2);
+        ASSERT_GE(expressions.size(), 3u) << c.pName;
+        // 1900 ticks into the ramp when the second bar starts: 80 + 40 * 1900 / 3840.
+        EXPECT_EQ(expressions.front(), (std::pair<unsigned, int>{1, 99})) << c.pName;
+        EXPECT_EQ(expressions[1], (std::pair<unsigned, int>{c.barStart + 30, 100})) << c.pName;
+        EXPECT_EQ(expressions.back(), (std::pair<unsigned, int>{c.barStart + 1880, 120})) << c.pName;
+        for (size_t i = 2; i < expressions.size(); ++i) {
+            EXPECT_EQ(expressions[i].first, expressions[i - 1].first + 50u) << c.pName;
+            EXPECT_GE(expressions[i].second, expressions[i - 1].second) << c.pName;
+        }
+        renderer.StopPlay();
+    }
+}
+
+// Before the start each channel's expression is carried along and only its last value is sent when the play
+// begins; any other controller met there is sent at the start as it comes.
+TEST_F(LivePlaybackTest, StartedAfterSeveralDynamicsEachChannelGetsOnlyItsLastExpression)
+{
+    MakeScore({1, 1}, 2);
+    struct Mark
+    {
+        int staff;
+        int time;
+        int velocity;
+    };
+    for (const Mark& m : {Mark{0, 0, 80}, Mark{1, 0, 60}, Mark{0, 960, 100}}) {
+        CScBar* bar = staves[static_cast<size_t>(m.staff)]->GetBarAt(0);
+        auto* dynamic = new CScDynamicMsg(bar);
+        dynamic->SetTimePosition(m.time);
+        bar->AddSubObject(dynamic);
+        auto* level = new CScDynamicEffect;
+        level->SetVelocity(static_cast<unsigned char>(m.velocity));
+        dynamic->SetEffect(level);
+    }
+    // A hairpin from 100 to 120 over the rest of the bar: its ramp is not sent step by step.
+    CScBar* first = staves[0]->GetBarAt(0);
+    auto* hairpin = new CScCrescendoMsg(first);
+    hairpin->SetTimePosition(1000);
+    first->AddSubObject(hairpin);
+    hairpin->SetEndTimeSlice(1920);
+    hairpin->SetScale(120);
+    auto* modulation = new CScMIDIEventMsg(first);
+    modulation->SetTimePosition(1440);
+    first->AddSubObject(modulation);
+    modulation->SetShortMsg(0xB0 | 1 << 8 | 33 << 16);
+    AddNote(first, 0, 1, 50);
+    AddNote(staves[0]->GetBarAt(1), 0, 1, 55);
+    AddNote(staves[1]->GetBarAt(1), 0, 1, 57);
+    PlayFrom(1);
+    std::map<int, std::vector<int>> expressions; // per staff, the values sent at the start
+    std::vector<int> modulations;
+    for (const Queued& q : QueuedMessages()) {
+        if (q.staff < 0 || (q.status & 0xF0) != 0xB0 || q.tick != 1)
+            continue;
+        if (q.data1 == 11)
+            expressions[q.staff].push_back(q.data2);
+        else if (q.data1 == 1)
+            modulations.push_back(q.data2);
+    }
+    EXPECT_EQ(expressions[0], std::vector<int>{120});
+    EXPECT_EQ(expressions[1], std::vector<int>{60});
+    EXPECT_EQ(modulations, std::vector<int>{33});
+}
+
 TEST_F(LivePlaybackTest, ARangeSelectionSoundsOnlyItsStavesAndBars)
 {
     // Two staves, six bars, bars 0 and 1 repeated: the play order is 0 1 0 1 2 3 4 5, so bar 3 is first
@@ -357,6 +455,8 @@ TEST_F(LivePlaybackTest, AOneBarRepeatSignReplaysTheBarBefore)
     AddNote(staves[0]->GetBarAt(0), 960, 2, 67);
     auto* sign = new CScMeasReprizeMsg(staves[0]->GetBarAt(1));
     staves[0]->GetBarAt(1)->AddSubObject(sign);
+    ASSERT_TRUE(Column(0)->CalcSpacing());
+    ASSERT_TRUE(Column(1)->CalcSpacing());
     PlayFrom(0);
     const std::vector<Queued> notes = NoteOnsQueued();
     ASSERT_EQ(notes.size(), 6u);
@@ -364,6 +464,49 @@ TEST_F(LivePlaybackTest, AOneBarRepeatSignReplaysTheBarBefore)
         EXPECT_EQ(notes[i + 3].data1, notes[i].data1);
         EXPECT_EQ(notes[i + 3].tick, notes[i].tick + 1920u);
     }
+    // The caret follows the replayed notes through the bar of the sign, once per onset.
+    std::vector<std::pair<int, int>> marks;
+    for (CMidiBaseMsg* msg = device->GetPort(0)->GetChannelTrack(0)->GetFirstMidiMsg(); msg; msg = msg->m_pNext)
+        if (msg->GetKind() == CMidiBaseMsg::kUserData) {
+            const auto* mark = static_cast<CMidiUserDataMsg*>(msg);
+            const std::pair<int, int> at(mark->GetBarNo(), mark->GetTimeInBar());
+            // A bar's start is marked for the bar and for its clicks.
+            if (marks.empty() || marks.back() != at)
+                marks.push_back(at);
+        }
+    const std::vector<std::pair<int, int>> expected = {{0, 0}, {0, 480}, {0, 960}, {1, 0}, {1, 480}, {1, 960}, {-1, 0}};
+    EXPECT_EQ(marks, expected);
+}
+
+// A replayed bar's rolled chord rolls in the replay too.
+TEST_F(LivePlaybackTest, ARepeatSignReplaysARolledChordRolled)
+{
+    MakeScore({1}, 2);
+    CScBar* bar = staves[0]->GetBarAt(0);
+    CScStem* chord = AddNote(bar, 0, 2, 60);
+    for (int key : {64, 67}) {
+        auto* head = new CScNoteHead(chord);
+        head->SetDiat(30);
+        head->SetMIDIKey(static_cast<unsigned char>(key));
+        head->SetVelocity(100);
+        chord->InsertNoteHead(head);
+    }
+    auto* mark = new CScArpeggioMsg(bar);
+    bar->AddSubObject(mark);
+    mark->SetTimePosition(0);
+    mark->SetPosY(chord->GetNoteHead(0)->GetPosY() - 1);
+    mark->SetHeight(400);
+    mark->SetDivPerBeat(48);
+    auto* sign = new CScMeasReprizeMsg(staves[0]->GetBarAt(1));
+    staves[0]->GetBarAt(1)->AddSubObject(sign);
+    PlayFrom(0);
+    std::vector<std::pair<int, unsigned>> starts; // key and tick after its bar's first note
+    const std::vector<Queued> notes = NoteOnsQueued();
+    ASSERT_EQ(notes.size(), 6u);
+    for (size_t i = 0; i < notes.size(); ++i)
+        starts.emplace_back(notes[i].data1, notes[i].tick - notes[i < 3 ? 0 : 3].tick);
+    const std::vector<std::pair<int, unsigned>> expected = {{60, 0}, {64, 10}, {67, 20}, {60, 0}, {64, 10}, {67, 20}};
+    EXPECT_EQ(starts, expected);
 }
 
 TEST_F(LivePlaybackTest, TheRecordingCountInPrecedesTheFirstRecordedBar)

@@ -1,5 +1,7 @@
 #include "ScoreToMidiFixture.h"
 
+#include <map>
+
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/effects/CScNoteTransposeEffect.h"
 
@@ -42,9 +44,9 @@ TEST_F(ScoreToMidiTest, EveryStaffTrackStartsWithItsChannelSettings)
 {
     MakeScore({1}, 1);
     CScPart* part = staves[0]->GetPart();
-    // On the drum channel every sound is program 0 of the file, with or without the sound dictionaries.
-    part->SetAutoChannelNo(9);
-    part->SetProgramNo(41);
+    // A part without a program is a drum part: the export hands it the drum channel, where every sound is
+    // program 0 of the file.
+    part->SetProgramNo(-1);
     staves[0]->SetVolume(100);
     staves[0]->SetPan(-14);
     AddNote(staves[0]->GetBarAt(0), 0, 3, 60);
@@ -194,6 +196,23 @@ TEST_F(ScoreToMidiTest, PartAndMixerTranspositionsAddUp)
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0].key, 59);
     EXPECT_EQ(notes[1].key, 0); // kept inside the key range
+}
+
+// A file gives every part a channel of its own, also when no play has handed the channels out yet (a new
+// score, a part added since).
+TEST_F(ScoreToMidiTest, EveryPartPlaysOnAChannelOfItsOwn)
+{
+    MakeScore({1, 2}, 1);
+    AddNote(staves[0]->GetBarAt(0), 0, 3, 60);
+    AddNote(staves[1]->GetBarAt(0), 0, 3, 48);
+    AddNote(staves[2]->GetBarAt(0), 0, 3, 36);
+    std::map<int, int> channelOfKey;
+    for (const kit::SmfTrack& track : Export().tracks)
+        for (const Note& note : NoteOns(track))
+            channelOfKey[note.key] = note.channel;
+    ASSERT_EQ(channelOfKey.size(), 3u);
+    EXPECT_NE(channelOfKey[60], channelOfKey[48]);
+    EXPECT_EQ(channelOfKey[48], channelOfKey[36]) << "the staves of one part share its channel";
 }
 
 TEST_F(ScoreToMidiTest, ASoloedStaffSilencesTheOthers)
