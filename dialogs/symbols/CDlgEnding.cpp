@@ -1,5 +1,6 @@
 #include "dialogs/symbols/CDlgEnding.h"
 
+#include "dialogs/symbols/CDlgFontStyle.h"
 #include "foundation/draw/CMFont.h"
 #include "score/core/KindCode.h"
 #include "score/spanners/CScEndingMsg.h"
@@ -9,7 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,8 +27,7 @@
 CDlgEnding::CDlgEnding(QWidget* parent, int barCount)
     : QDialog(parent), m_nBarCount(std::max(1, barCount)), m_pFrom(new QSpinBox(this)),
       m_pTo(new QSpinBox(this)), m_pLabel(new QLineEdit(this)), m_pLineType(new QComboBox(this)),
-      m_pFontFamily(new QFontComboBox(this)), m_pFontSize(new QSpinBox(this)),
-      m_pBold(new QCheckBox(tr("Bold"), this)), m_pItalic(new QCheckBox(tr("Italic"), this)),
+      m_pTextStyle(new QLabel(this)), m_pTextStyleEdit(new QPushButton(tr("Text Properties..."), this)),
       m_pPreview(new CDlgEnding_Preview(this))
 {
     setWindowTitle(tr("Order Mark"));
@@ -56,24 +55,21 @@ CDlgEnding::CDlgEnding(QWidget* parent, int barCount)
     form->addRow(tr("Played in pass:"), passes);
     form->addRow(tr("Label:"), m_pLabel);
     form->addRow(tr("Line:"), m_pLineType);
-    m_pFontSize->setRange(4, 96);
-    m_pFontSize->setSuffix(tr(" pt"));
+    m_pTextStyle->setObjectName(QStringLiteral("label_Text_Style"));
+    m_pTextStyleEdit->setObjectName(QStringLiteral("pushButton_TextStyle_Edit"));
+    m_pTextStyleEdit->setMinimumWidth(150);
+    m_pTextStyleEdit->setAutoDefault(false);
     auto* font = new QHBoxLayout;
-    font->addWidget(m_pFontFamily, 1);
-    font->addWidget(m_pFontSize);
-    font->addWidget(m_pBold);
-    font->addWidget(m_pItalic);
+    font->addWidget(m_pTextStyle, 1);
+    font->addWidget(m_pTextStyleEdit);
     form->addRow(tr("Font:"), font);
+    connect(m_pTextStyleEdit, &QPushButton::clicked, this, &CDlgEnding::on_pushButton_TextStyle_Edit_clicked);
     // Tall enough for the largest size, so the dialog does not jump while the size changes.
     m_pPreview->setMinimumSize(260, 60);
     m_pPreview->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pPreview->setFrameShape(QFrame::StyledPanel);
     form->addRow(tr("Preview:"), m_pPreview);
     connect(m_pLabel, &QLineEdit::textChanged, this, &CDlgEnding::UpdatePreview);
-    connect(m_pFontFamily, &QFontComboBox::currentFontChanged, this, &CDlgEnding::UpdatePreview);
-    connect(m_pFontSize, qOverload<int>(&QSpinBox::valueChanged), this, &CDlgEnding::UpdatePreview);
-    connect(m_pBold, &QCheckBox::toggled, this, &CDlgEnding::UpdatePreview);
-    connect(m_pItalic, &QCheckBox::toggled, this, &CDlgEnding::UpdatePreview);
     connect(m_pLineType, qOverload<int>(&QComboBox::currentIndexChanged), this, &CDlgEnding::UpdatePreview);
     m_pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_pButtons->setObjectName(QStringLiteral("buttonBox"));
@@ -101,24 +97,11 @@ void CDlgEnding::Init(CScEndingMsg* working, bool existing, int from, int to)
     m_pLabel->setText(working ? QString(working->GetLabel()) : QString());
     m_pLineType->setCurrentIndex(working ? std::clamp<int>(working->GetLineType(), 0, 5) : 0);
     if (working) {
-        const QSignalBlocker quietFamily(m_pFontFamily);
-        const QSignalBlocker quietSize(m_pFontSize);
-        const QSignalBlocker quietBold(m_pBold);
-        const QSignalBlocker quietItalic(m_pItalic);
-        // The box shows the family the label is drawn in; the stored name (empty for a bracket that has
-        // none) is what an untouched box gives back.
-        m_pFontFamily->setCurrentFont(QFont(QString(working->GetDrawnFontName())));
         m_strFontName = working->GetFontName();
-        m_strShownFamily = m_pFontFamily->currentFont().family();
-        m_pFontSize->setValue(working->GetFontSize());
-        bool bold = false;
-        bool italic = false;
-        bool underline = false;
-        CMFont::SplitStyle(working->GetFontStyle(), &bold, &italic, &underline);
-        m_pBold->setChecked(bold);
-        m_pItalic->setChecked(italic);
-        m_bUnderline = underline;
+        m_nFontSize = working->GetFontSize();
+        m_nFontStyle = working->GetFontStyle();
     }
+    UpdateTextStyleLabel();
     EnableTextControls();
     UpdatePreview();
 }
@@ -127,19 +110,51 @@ void CDlgEnding::EnableTextControls()
 {
     // A bracket played in no pass cannot be stored: nothing to label, nothing to confirm.
     const bool any = GetPassMask() != 0;
-    for (QWidget* control : std::initializer_list<QWidget*>{m_pLabel, m_pFontFamily, m_pFontSize, m_pBold,
-                                                             m_pItalic, m_pPreview})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_pLabel, m_pTextStyleEdit, m_pPreview})
         control->setEnabled(any);
     m_pButtons->button(QDialogButtonBox::Ok)->setEnabled(any);
 }
 
+QString CDlgEnding::DrawnFamily() const
+{
+    if (!m_strFontName.isEmpty() || !m_pWorking)
+        return m_strFontName;
+    return QString(m_pWorking->GetDrawnFontName());
+}
+
+void CDlgEnding::UpdateTextStyleLabel()
+{
+    m_pTextStyle->setText(CDlgFontStyle::GetFontDescription(DrawnFamily(), m_nFontSize, m_nFontStyle, 0));
+}
+
+void CDlgEnding::on_pushButton_TextStyle_Edit_clicked()
+{
+    CDlgFontStyle dialog(this);
+    const QString drawn = DrawnFamily();
+    dialog.SetFontStyle(CMString(drawn), m_nFontSize, m_nFontStyle, false, CMColorRef(0, 0, 0));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The family handed in comes back untouched: a bracket that names none keeps naming none.
+    const QString chosen = dialog.GetFontName();
+    if (chosen != drawn)
+        m_strFontName = chosen;
+    m_nFontSize = dialog.GetFontSize();
+    m_nFontStyle = dialog.GetFontStyle();
+    UpdateTextStyleLabel();
+    UpdatePreview();
+}
+
 void CDlgEnding::UpdatePreview()
 {
-    QFont font = m_pFontFamily->currentFont();
-    font.setPointSize(m_pFontSize->value());
-    font.setBold(m_pBold->isChecked());
-    font.setItalic(m_pItalic->isChecked());
-    font.setUnderline(m_bUnderline);
+    QFont font(DrawnFamily());
+    font.setPointSize(std::max(1, m_nFontSize));
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    CMFont::SplitStyle(m_nFontStyle, &bold, &italic, &underline);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
     m_pPreview->setFont(font);
     m_pPreview->setText(m_pLabel->text());
     m_pPreview->SetLineType(m_pLineType->currentIndex());
@@ -198,9 +213,7 @@ void CDlgEnding::accept()
     if (m_pWorking) {
         m_pWorking->SetLabel(m_pLabel->text());
         m_pWorking->SetLineType(static_cast<unsigned char>(m_pLineType->currentIndex()));
-        const QString shown = m_pFontFamily->currentFont().family();
-        m_pWorking->SetFont(CMString(shown == m_strShownFamily ? m_strFontName : shown), m_pFontSize->value(),
-                            CMFont::MakeStyle(m_pBold->isChecked(), m_pItalic->isChecked(), m_bUnderline));
+        m_pWorking->SetFont(CMString(m_strFontName), m_nFontSize, m_nFontStyle);
         if (!m_bExisting)
             m_pWorking->SetVerses(GetPassMask());
     }
