@@ -1180,6 +1180,16 @@ TEST_F(LayoutDialogsTable, TheKeyDialogFollowsAClickInTheViewAndClosesWithItsDoc
     auto* pList = Child<QListWidget>(pDialog, "listWidget");
     EXPECT_EQ(pField->text(), QStringLiteral("1"));
     EXPECT_EQ(pList->currentRow(), 7);
+    // Every row shows its key signature's picture beside its name.
+    ASSERT_EQ(pList->count(), 15);
+    for (int row : {0, 7, 14}) {
+        SCOPED_TRACE(row);
+        const QImage picture(QStringLiteral(":/Image/Resources/images/51542_%1.PNG").arg(row));
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(pList->iconSize(), picture.size());
+        EXPECT_EQ(pList->item(row)->icon().pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+                  picture.convertToFormat(QImage::Format_ARGB32));
+    }
 
     // A click inside bar 8 of the flute, on its staff's middle line.
     CScoreView* pView = Window().GetFrameView()->GetScoreView();
