@@ -508,7 +508,7 @@ void CDlgChangeTime::on_pushButton_BEAMINFO_clicked()
         }
     }
     CDlgBeamGroups dialog(this);
-    dialog.Init(m_pTimeSign.get(), m_pAutoBeamData.get(), m_nTimeUp);
+    dialog.Init(m_pTimeSign.get(), m_pAutoBeamData.get(), GetTimeUpTotal());
     if (dialog.exec() == QDialog::Accepted)
         m_bBeamGroupsSet = true;
 }

@@ -15,6 +15,7 @@
 #include "score/core/CScActionManager.h"
 #include "score/root/CScScore.h"
 #include "score/structure/CScAutoBeamData.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
@@ -384,6 +385,49 @@ TEST_F(ChangeTimeDialogTest, SetBeamGroupsOpensOnTheGroupsTheBarBeamsByWithinIts
     m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(20));
     moving->BeamGroupsButton()->click();
     EXPECT_EQ(shown, QStringList({QStringLiteral("3,3,2"), QStringLiteral("4,4")}));
+}
+
+TEST_F(ChangeTimeDialogTest, CancelAfterEveryChoiceAndAcceptedGroupsLeavesTheScoreAndItsMarkAsTheyWere)
+{
+    const QStringList before = Meters(0);
+    const int steps = m_pScore->GetActionManager()->GetActionCount();
+    const int position = m_pScore->GetActionManager()->GetPosition();
+    VorlisWindow::SetSaved(true);
+    QPointer<CDlgChangeTime> dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->KindButton(Kinds::kKind6_8)->click();
+    dialog->TimeTypeButton(2)->click();
+    dialog->ShowTimeChangeBox()->click();
+    dialog->AllStaffsBox()->click();
+    {
+        uitest::ModalDriver driver([](QWidget* modal) {
+            if (auto* groups = qobject_cast<CDlgBeamGroups*>(modal)) {
+                groups->RowEdit(0)->setText(QStringLiteral("2,4"));
+                groups->OnCmd_OkClicked();
+            } else {
+                modal->close();
+            }
+        });
+        dialog->BeamGroupsButton()->click();
+        ASSERT_EQ(driver.Seen(), 1);
+    }
+    ASSERT_NE(dialog->GetAutoBeamData(), nullptr);
+    EXPECT_EQ(dialog->GetAutoBeamData()->GetRule(0), CMString("2,4"));
+    // Cancel as the user presses it.
+    auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(box, nullptr);
+    box->button(QDialogButtonBox::Cancel)->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    for (int staff = 0; staff < 2; ++staff)
+        EXPECT_EQ(Meters(staff), before);
+    for (int bar = 0; bar < kBars; ++bar) {
+        EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarAt(bar)->GetSuperGuideBar()->GetAutoBeamData(), nullptr) << bar;
+        EXPECT_FALSE(m_pScore->GetStaffAt(0)->GetBarAt(bar)->IsViewAttrFlag9()) << bar;
+    }
+    EXPECT_EQ(m_pScore->GetActionManager()->GetActionCount(), steps);
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), position);
+    EXPECT_TRUE(VorlisWindow::IsSaved());
 }
 
 TEST_F(ChangeTimeDialogTest, ThePreviewFollowsTheOtherMeterAsItIsTyped)
