@@ -4,6 +4,7 @@
 
 #include "WindowFixture.h"
 
+#include "dialogs/symbols/TempoNoteValues.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/draw/CMDC.h"
@@ -590,6 +591,31 @@ TEST_F(LayoutDialogsTable, TheTempoAndStaffPropertiesDialogsAsTheUserSeesThem)
             false, shot.bModeless);
         EXPECT_TRUE(bSaved) << path.toStdString();
     }
+}
+
+TEST_F(LayoutDialogsTable, TheTempoDialogShowsItsNoteValuesAsPicturesNamedInTheirTips)
+{
+    QStringList tips;
+    int pictures = 0;
+    QSize iconSize;
+    Run(
+        "actionChange_Tempo",
+        [&](QDialog* pDialog) {
+            auto* pBox = Child<QComboBox>(pDialog, "comboBox");
+            iconSize = pBox->iconSize();
+            for (int i = 0; i < pBox->count(); ++i) {
+                tips << pBox->itemData(i, Qt::ToolTipRole).toString();
+                if (!pBox->itemIcon(i).isNull() && pBox->itemText(i).isEmpty())
+                    ++pictures;
+            }
+        },
+        false, false);
+    EXPECT_EQ(iconSize, QSize(20, 17));
+    EXPECT_EQ(pictures, 9);
+    QStringList names;
+    for (int i = 0; i < 9; ++i)
+        names << TempoNoteValues::Name(i);
+    EXPECT_EQ(tips, names);
 }
 
 TEST_F(LayoutDialogsTable, StaffPropertiesOpenOnceAndAreOpenedAgainAfterClosing)
