@@ -59,10 +59,13 @@ CDlgEnding::CDlgEnding(QWidget* parent, int barCount)
     m_pTextStyleEdit->setObjectName(QStringLiteral("pushButton_TextStyle_Edit"));
     m_pTextStyleEdit->setMinimumWidth(150);
     m_pTextStyleEdit->setAutoDefault(false);
+    // The summary has the row to itself and the button stands under it: a long family with three style words
+    // is wider than the room beside the button.
+    form->addRow(tr("Font:"), m_pTextStyle);
     auto* font = new QHBoxLayout;
-    font->addWidget(m_pTextStyle, 1);
     font->addWidget(m_pTextStyleEdit);
-    form->addRow(tr("Font:"), font);
+    font->addStretch(1);
+    form->addRow(QString(), font);
     connect(m_pTextStyleEdit, &QPushButton::clicked, this, &CDlgEnding::on_pushButton_TextStyle_Edit_clicked);
     // Tall enough for the largest size, so the dialog does not jump while the size changes.
     m_pPreview->setMinimumSize(260, 60);
