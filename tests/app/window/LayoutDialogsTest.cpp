@@ -618,6 +618,33 @@ TEST_F(LayoutDialogsTable, TheTempoDialogShowsItsNoteValuesAsPicturesNamedInThei
     EXPECT_EQ(tips, names);
 }
 
+TEST_F(LayoutDialogsTable, TheBarNumberBordersArePicturesOfTheBordersNamedInTheirTips)
+{
+    QStringList tips;
+    QVector<QImage> pictures;
+    int texts = 0;
+    Run(
+        "actionShow_Bar_Number",
+        [&](QDialog* pDialog) {
+            auto* pBox = Child<QComboBox>(pDialog, "comboBox");
+            for (int i = 0; i < pBox->count(); ++i) {
+                tips << pBox->itemData(i, Qt::ToolTipRole).toString();
+                texts += pBox->itemText(i).isEmpty() ? 0 : 1;
+                pictures << pBox->itemIcon(i).pixmap(pBox->iconSize()).toImage();
+            }
+        },
+        false, false);
+    EXPECT_EQ(tips, QStringList({QStringLiteral("Rectangle"), QStringLiteral("Ellipse"),
+                                 QStringLiteral("Rounded rectangle"), QStringLiteral("Triangle")}));
+    EXPECT_EQ(texts, 0);
+    ASSERT_EQ(pictures.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(pictures[i].isNull()) << i;
+        for (int j = i + 1; j < 4; ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << i << " and " << j << " look alike";
+    }
+}
+
 TEST_F(LayoutDialogsTable, StaffPropertiesOpenOnceAndAreOpenedAgainAfterClosing)
 {
     auto shown = [this]() {
