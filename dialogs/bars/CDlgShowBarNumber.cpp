@@ -27,8 +27,8 @@ constexpr int kNameBarNumbers = 91;
 QIcon BorderIcon(int border, const QSize& size, const QPalette& palette)
 {
     QIcon icon;
-    for (const auto& [mode, group] : {std::pair{QIcon::Normal, QPalette::Active},
-                                      std::pair{QIcon::Disabled, QPalette::Disabled}}) {
+    for (const auto& [mode, group] :
+         {std::pair{QIcon::Normal, QPalette::Active}, std::pair{QIcon::Disabled, QPalette::Disabled}}) {
         QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
@@ -47,8 +47,8 @@ QIcon BorderIcon(int border, const QSize& size, const QPalette& palette)
             painter.drawRoundedRect(frame, 4, 4);
             break;
         default:
-            painter.drawPolygon(QPolygonF({QPointF(frame.center().x(), frame.top()), frame.bottomRight(),
-                                           frame.bottomLeft()}));
+            painter.drawPolygon(QPolygonF(
+                {QPointF(frame.center().x(), frame.top()), frame.bottomRight(), frame.bottomLeft()}));
             break;
         }
         QFont font = painter.font();

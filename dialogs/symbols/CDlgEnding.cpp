@@ -13,11 +13,13 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -35,12 +37,35 @@ CDlgEnding::CDlgEnding(QWidget* parent, int barCount)
     // Checked on OK, so that a wrong number can be shown and said.
     m_pFrom->setRange(0, 32000);
     m_pTo->setRange(0, 32000);
-    m_pLineType->addItems({tr("Solid"), tr("Solid, open end"), tr("Dashed"), tr("Dashed, open end"),
-                           tr("Solid, first and last bar"), tr("Dashed, first and last bar")});
-    static const char* const kBracketTexts[8] = {
-        QT_TR_NOOP("1st\nBracket"), QT_TR_NOOP("2nd\nBracket"), QT_TR_NOOP("3rd\nBracket"),
-        QT_TR_NOOP("4th\nBracket"), QT_TR_NOOP("5th\nBracket"), QT_TR_NOOP("6th\nBracket"),
-        QT_TR_NOOP("7th\nBracket"), QT_TR_NOOP("8th\nBracket")};
+    // Each line type as a picture of its bracket, in the colour of the list's text, its name as the tool tip.
+    const QString lineNames[] = {tr("Solid"),
+                                 tr("Solid, open end"),
+                                 tr("Dashed"),
+                                 tr("Dashed, open end"),
+                                 tr("Solid, first and last bar"),
+                                 tr("Dashed, first and last bar")};
+    m_pLineType->setObjectName(QStringLiteral("comboBox_EndingType"));
+    m_pLineType->setIconSize(QSize(32, 14));
+    m_pLineType->ensurePolished();
+    for (int type = 0; type < 6; ++type) {
+        QIcon icon;
+        for (const auto& [mode, group] :
+             {std::pair{QIcon::Normal, QPalette::Active}, std::pair{QIcon::Disabled, QPalette::Disabled}}) {
+            QPixmap picture(m_pLineType->iconSize());
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            CDlgEnding_Preview::DrawBracket(&painter, QRect(QPoint(1, 2), QPoint(30, 12)), type,
+                                            m_pLineType->palette().color(group, QPalette::ButtonText));
+            painter.end();
+            icon.addPixmap(picture, mode);
+        }
+        m_pLineType->addItem(icon, QString());
+        m_pLineType->setItemData(type, lineNames[type], Qt::ToolTipRole);
+    }
+    static const char* const kBracketTexts[8] = {QT_TR_NOOP("1st\nBracket"), QT_TR_NOOP("2nd\nBracket"),
+                                                 QT_TR_NOOP("3rd\nBracket"), QT_TR_NOOP("4th\nBracket"),
+                                                 QT_TR_NOOP("5th\nBracket"), QT_TR_NOOP("6th\nBracket"),
+                                                 QT_TR_NOOP("7th\nBracket"), QT_TR_NOOP("8th\nBracket")};
     // Two rows of four, as the passes are counted.
     auto* passes = new QGridLayout;
     for (int pass = 0; pass < 8; ++pass) {
@@ -195,13 +220,15 @@ void CDlgEnding::accept()
     if (!m_bExisting) {
         for (int bar : {from, to}) {
             if (bar < 1 || bar > m_nBarCount) {
-                m_refusal = tr("Bar %1 is not in the score: give a bar from 1 to %2.").arg(bar).arg(m_nBarCount);
+                m_refusal =
+                    tr("Bar %1 is not in the score: give a bar from 1 to %2.").arg(bar).arg(m_nBarCount);
                 break;
             }
         }
         // The new bracket hangs in its first bar of its own staff; a staff without that bar cannot take it.
         if (m_refusal.isEmpty() && !StaffHasBar(std::min(from, to) - 1))
-            m_refusal = tr("Bar %1 is not in this staff: the bracket cannot start there.").arg(std::min(from, to));
+            m_refusal =
+                tr("Bar %1 is not in this staff: the bracket cannot start there.").arg(std::min(from, to));
     }
     if (!m_refusal.isEmpty()) {
         QMessageBox::information(this, windowTitle(), m_refusal);
@@ -236,32 +263,37 @@ void CDlgEnding_Preview::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect area = contentsRect();
     painter.fillRect(area, Qt::white);
-    // From the bottom left: the hooks reach from five pixels under the top to five above the bottom, the
-    // bracket ten pixels in from either side.
-    const QPoint origin(area.left() + 10, area.bottom() - 5);
-    const int top = 10 - area.height();
-    const int right = area.width() - 20;
-    const QPoint a = origin;
-    const QPoint b = origin + QPoint(0, top);
-    const QPoint c = origin + QPoint(right, top);
-    const QPoint d = origin + QPoint(right, 0);
-    const bool dashed = m_nLineType == 2 || m_nLineType == 3 || m_nLineType == 5;
-    QPen pen(isEnabled() ? Qt::black : Qt::gray);
+    // The hooks reach from four pixels under the top to five above the bottom, the bracket ten pixels in from
+    // either side.
+    const QRect bracket(QPoint(area.left() + 10, area.top() + 4),
+                        QPoint(area.left() + area.width() - 10, area.bottom() - 5));
+    DrawBracket(&painter, bracket, m_nLineType, isEnabled() ? Qt::black : Qt::gray);
+    painter.setFont(font());
+    painter.drawText(bracket.bottomLeft() + QPoint(5, 10 - area.height() + 5 + QFontMetrics(font()).ascent()),
+                     text());
+}
+
+void CDlgEnding_Preview::DrawBracket(QPainter* painter, const QRect& bracket, int lineType, const QColor& ink)
+{
+    const QPoint a = bracket.bottomLeft();
+    const QPoint b = bracket.topLeft();
+    const QPoint c(bracket.right(), bracket.top());
+    const QPoint d(c.x(), bracket.bottom());
+    const bool dashed = lineType == 2 || lineType == 3 || lineType == 5;
+    QPen pen(ink);
     pen.setWidth(1);
     if (dashed)
         pen.setDashPattern({5, 3});
-    painter.setPen(pen);
+    painter->setPen(pen);
     QPainterPath path(a);
     path.lineTo(b);
-    if (m_nLineType == 4 || m_nLineType == 5) {
+    if (lineType == 4 || lineType == 5) {
         const int third = (c.x() - b.x()) / 3;
         path.lineTo(b + QPoint(third, 0));
         path.moveTo(b + QPoint(2 * third, 0));
     }
     path.lineTo(c);
-    if (m_nLineType != 1 && m_nLineType != 3)
+    if (lineType != 1 && lineType != 3)
         path.lineTo(d);
-    painter.drawPath(path);
-    painter.setFont(font());
-    painter.drawText(origin + QPoint(5, top + 5 + QFontMetrics(font()).ascent()), text());
+    painter->drawPath(path);
 }

@@ -6,6 +6,9 @@ class CScEndingMsg;
 #include <QLabel>
 
 class QCheckBox;
+class QColor;
+class QPainter;
+class QRect;
 class QComboBox;
 class QDialogButtonBox;
 class QLineEdit;
@@ -26,6 +29,9 @@ public:
     // dashed.
     void SetLineType(int type);
     int GetLineType() const { return m_nLineType; }
+    // The bracket of a line type over the rectangle, hooks down its sides; also the pictures of the dialog's
+    // line type list.
+    static void DrawBracket(QPainter* painter, const QRect& bracket, int lineType, const QColor& ink);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

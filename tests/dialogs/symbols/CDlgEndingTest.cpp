@@ -153,6 +153,25 @@ TEST_F(CDlgEndingTest, AnExistingBracketKeepsItsBarsAndPasses)
     EXPECT_EQ(working->GetLabel(), CMString("2nd"));
 }
 
+TEST_F(CDlgEndingTest, TheLineTypesArePicturesOfTheirBracketsNamedInTheirTips)
+{
+    CDlgEnding dialog(nullptr, 10);
+    dialog.Init(working.get(), false, 0, 0);
+    QComboBox* box = dialog.GetLineTypeBox();
+    ASSERT_EQ(box->count(), 6);
+    EXPECT_EQ(box->itemData(1, Qt::ToolTipRole).toString(), QStringLiteral("Solid, open end"));
+    QVector<QImage> pictures;
+    for (int type = 0; type < 6; ++type) {
+        EXPECT_TRUE(box->itemText(type).isEmpty()) << type;
+        EXPECT_FALSE(box->itemData(type, Qt::ToolTipRole).toString().isEmpty()) << type;
+        pictures << box->itemIcon(type).pixmap(box->iconSize()).toImage();
+        EXPECT_FALSE(pictures.back().isNull()) << type;
+    }
+    for (int i = 0; i < 6; ++i)
+        for (int j = i + 1; j < 6; ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << i << " and " << j << " look alike";
+}
+
 TEST_F(CDlgEndingTest, TextPropertiesChooseTheFontThePreviewShowsAndOkWrites)
 {
     working->SetLabel(QStringLiteral("1."));
