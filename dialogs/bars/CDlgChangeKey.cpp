@@ -16,11 +16,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -302,8 +304,25 @@ void CDlgChangeKey::FillKeys(bool minor)
     for (int row = 0; row < kRows; ++row) {
         const char* name = minor ? kMinorNames[row] : kMajorNames[row];
         const QString shown = IsTranslatedName(name) ? tr(name) : QString::fromLatin1(name);
-        listWidget->addItem(shown + mode);
+        AddKeyItem(shown + mode, PictureOfRow(row));
     }
+}
+
+QString CDlgChangeKey::PictureOfRow(int row)
+{
+    return QStringLiteral(":/Image/Resources/images/51542_%1.PNG").arg(std::clamp(row, 0, kRows - 1));
+}
+
+void CDlgChangeKey::AddKeyItem(const QString& text, const QString& imagePath)
+{
+    const QPixmap picture(imagePath);
+    new QListWidgetItem(QIcon(picture), text, listWidget);
+    if (picture.isNull())
+        return;
+    listWidget->setIconSize(picture.size());
+    // The name beside the picture, never cut off by it.
+    const int width = picture.width() + listWidget->fontMetrics().horizontalAdvance(text) + 40;
+    listWidget->setMinimumWidth(std::max(listWidget->minimumWidth(), width));
 }
 
 void CDlgChangeKey::OnCmd_RadioMinorMajorClicked(QAbstractButton* button)

@@ -39,6 +39,8 @@ public:
     // the row without accidentals.
     static int RowOfKey(int kind, int count);
     static void KeyOfRow(int row, int* kind, int* count);
+    // The resource of a row's picture of the key signature.
+    static QString PictureOfRow(int row);
 
     void RetranslateUi();
 
@@ -58,6 +60,8 @@ private:
     void FillMajorKeys();
     void FillMinorKeys();
     void FillKeys(bool minor);
+    // A row of the list: the key's name beside its picture, the list's icons as large as the picture.
+    void AddKeyItem(const QString& text, const QString& imagePath);
     void InitFromCurrentBar();
     // 0-based start, 1-based end.
     bool IsValidBarRange(int start, int last) const;

@@ -1,6 +1,7 @@
 #include "dialogs/bars/CDlgChangeTempo.h"
 
 #include "dialogs/bars/CDlgDetermineTempo.h"
+#include "dialogs/symbols/TempoNoteValues.h"
 
 #include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/CScTempoMsg.h"
@@ -58,9 +59,9 @@ CDlgChangeTempo::CDlgChangeTempo(QWidget* parent, CScScore* score) : QDialog(par
 
     comboBox = new QComboBox(this);
     comboBox->setObjectName(QStringLiteral("comboBox"));
-    comboBox->addItems({tr("Whole note"), tr("Half note"), tr("Quarter note"), tr("Eighth note"),
-                        tr("Sixteenth note"), tr("Dotted half note"), tr("Dotted quarter note"),
-                        tr("Dotted eighth note"), tr("Dotted sixteenth note")});
+    // The note values as small pictures of the notes, their names as tool tips.
+    comboBox->setIconSize(QSize(20, 17));
+    TempoNoteValues::FillCombo(comboBox, TempoNoteValues::Pictures::kPage);
     comboBox->setCurrentIndex(m_nNoteType);
     auto* noteRow = new QHBoxLayout;
     noteRow->addWidget(new QLabel(tr("Basic Note:"), this));

@@ -321,6 +321,9 @@ void CDlgChangeTime::OnCmd_CaretBarChanged(int)
     SetBarFields(bar->GetBarNo() + 1);
     if (CScStaff* staff = bar->GetStaff())
         m_nStaffBarCount = staff->GetBarCount();
+    // Rules only looked at were those of the bar left: the new bar's are read when the groups open again.
+    if (!m_bBeamGroupsSet)
+        m_pAutoBeamData.reset();
 }
 
 void CDlgChangeTime::ReadBarRange()
@@ -483,21 +486,29 @@ void CDlgChangeTime::on_pushButton_BEAMINFO_clicked()
     if (!CheckMeter())
         return;
     if (!m_pAutoBeamData || m_nBeamDataUp != m_nTimeUp || m_nBeamDataDown != m_nTimeDn) {
-        // Rules made for another meter do not add up in this one: start again from its default groupings.
+        // Rules made for another meter do not add up in this one: start again. The bar's own meter opens on
+        // the rules the bar beams by now, any other on the default groupings of the meter chosen.
         m_pAutoBeamData = std::make_unique<CScAutoBeamData>();
         m_bBeamGroupsSet = false;
         m_nBeamDataUp = m_nTimeUp;
         m_nBeamDataDown = m_nTimeDn;
-        QVector<CScAutoBeamData::TimePart> parts;
-        for (int i = 0; i < 4; ++i) {
-            if (m_pTimeSign->HasMixedPart(i))
-                parts << CScAutoBeamData::TimePart(m_pTimeSign->GetMixedTimeUpAt(i), m_pTimeSign->GetMixedTimeDnAt(i));
+        CScBar* bar = BarOf(m_pTimeSign.get());
+        CScTimeSignMsg* barTime = TimeSignOf(bar);
+        if (barTime && m_pTimeSign->IsEqual(barTime) && barTime->GetTimeUp() == m_nTimeUp) {
+            CScAutoBeamData::FindForTimeSign(bar, m_pAutoBeamData.get());
+        } else {
+            QVector<CScAutoBeamData::TimePart> parts;
+            for (int i = 0; i < 4; ++i) {
+                if (m_pTimeSign->HasMixedPart(i))
+                    parts << CScAutoBeamData::TimePart(m_pTimeSign->GetMixedTimeUpAt(i),
+                                                       m_pTimeSign->GetMixedTimeDnAt(i));
+            }
+            CScAutoBeamData::ClearRules(m_pAutoBeamData.get());
+            CScAutoBeamData::SetRuleText(m_pAutoBeamData.get(), m_nTimeUp, m_nTimeDn, parts);
         }
-        CScAutoBeamData::ClearRules(m_pAutoBeamData.get());
-        CScAutoBeamData::SetRuleText(m_pAutoBeamData.get(), m_nTimeUp, m_nTimeDn, parts);
     }
     CDlgBeamGroups dialog(this);
-    dialog.Init(m_pTimeSign.get(), m_pAutoBeamData.get(), m_nTimeUp);
+    dialog.Init(m_pTimeSign.get(), m_pAutoBeamData.get(), GetTimeUpTotal());
     if (dialog.exec() == QDialog::Accepted)
         m_bBeamGroupsSet = true;
 }

@@ -9,12 +9,59 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QSpinBox>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 // The undo name of the bar-number settings (entry of the action-name table).
 constexpr int kNameBarNumbers = 91;
+
+// A bar number in the border of the value (1 rectangle, 2 ellipse, 3 rounded rectangle, 4 triangle), in the
+// colour of the list's text, greyed as the list is when off.
+QIcon BorderIcon(int border, const QSize& size, const QPalette& palette)
+{
+    QIcon icon;
+    for (const auto& [mode, group] :
+         {std::pair{QIcon::Normal, QPalette::Active}, std::pair{QIcon::Disabled, QPalette::Disabled}}) {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = palette.color(group, QPalette::ButtonText);
+        painter.setPen(QPen(ink, 1.2));
+        const QRectF frame = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(2.5, 1.5, -2.5, -1.5);
+        switch (border) {
+        case 1:
+            painter.drawRect(frame);
+            break;
+        case 2:
+            painter.drawEllipse(frame);
+            break;
+        case 3:
+            painter.drawRoundedRect(frame, 4, 4);
+            break;
+        default:
+            painter.drawPolygon(QPolygonF(
+                {QPointF(frame.center().x(), frame.top()), frame.bottomRight(), frame.bottomLeft()}));
+            break;
+        }
+        QFont font = painter.font();
+        font.setPixelSize(std::max(6, size.height() / 2));
+        painter.setFont(font);
+        // The triangle's number sits low, where the shape is wide enough for it.
+        const QRectF text = border == 4 ? frame.adjusted(0, frame.height() / 3, 0, 0) : frame;
+        painter.drawText(text, Qt::AlignCenter, QStringLiteral("1"));
+        painter.end();
+        icon.addPixmap(pixmap, mode);
+    }
+    return icon;
+}
 
 QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& text)
 {
@@ -43,9 +90,15 @@ CDlgShowBarNumber::CDlgShowBarNumber(QWidget* parent, CScScore* score) : QDialog
     checkBox_Frame = MakeCheck(this, "checkBox_Frame", tr("Border of number"));
     comboBox = new QComboBox(this);
     comboBox->setObjectName(QStringLiteral("comboBox"));
-    comboBox->setFixedWidth(120);
-    // In the order of the stored border values 1 to 4.
-    comboBox->addItems({tr("Rectangle"), tr("Ellipse"), tr("Rounded rectangle"), tr("Triangle")});
+    comboBox->setFixedWidth(60);
+    comboBox->setIconSize(QSize(28, 18));
+    // In the order of the stored border values 1 to 4: pictures of the borders, their names as tool tips.
+    const QString names[] = {tr("Rectangle"), tr("Ellipse"), tr("Rounded rectangle"), tr("Triangle")};
+    comboBox->ensurePolished();
+    for (int border = 1; border <= 4; ++border) {
+        comboBox->addItem(BorderIcon(border, comboBox->iconSize(), comboBox->palette()), QString());
+        comboBox->setItemData(border - 1, names[border - 1], Qt::ToolTipRole);
+    }
     comboBox->setEnabled(false);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgShowBarNumber::accept);

@@ -1,5 +1,6 @@
 #include "dialogs/symbols/CDlgCoda.h"
 
+#include "dialogs/symbols/CDlgFontStyle.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/draw/MusicFonts.h"
 #include "foundation/services/CMAppServices.h"
@@ -12,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontDialog>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -393,22 +393,17 @@ void CDlgCoda::OnJumpNumberEdited()
 
 void CDlgCoda::on_pushButton_Font_clicked()
 {
-    QFont font(m_strFontName);
-    font.setPointSize(m_nFontSize > 0 ? m_nFontSize : 11);
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    CMFont::SplitStyle(m_nFontStyle, &bold, &italic, &underline);
-    font.setBold(bold);
-    font.setItalic(italic);
-    font.setUnderline(underline);
-    bool accepted = false;
-    const QFont chosen = QFontDialog::getFont(&accepted, font, this, tr("Text Properties"));
-    if (!accepted)
+    // The mark is drawn in the score's colours: the font style dialog asks for no colour here.
+    CDlgFontStyle dialog(this);
+    const QString drawn = m_strFontName.isEmpty() ? QStringLiteral("Verdana") : m_strFontName;
+    dialog.SetFontStyle(CMString(drawn), m_nFontSize, m_nFontStyle, false, CMColorRef(0, 0, 0));
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    m_strFontName = chosen.family();
-    m_nFontSize = std::clamp(chosen.pointSize(), 1, 127);
-    m_nFontStyle = static_cast<unsigned char>(CMFont::MakeStyle(chosen.bold(), chosen.italic(), chosen.underline()));
+    // The family handed in comes back untouched: a mark that names none keeps naming none.
+    if (dialog.GetFontName() != drawn)
+        m_strFontName = dialog.GetFontName();
+    m_nFontSize = dialog.GetFontSize();
+    m_nFontStyle = static_cast<unsigned char>(dialog.GetFontStyle());
     UpdateStyleLabel();
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/symbols/CDlgEnding.h"
 
+#include "dialogs/symbols/CDlgFontStyle.h"
 #include "foundation/draw/CMFont.h"
 #include "score/core/KindCode.h"
 #include "score/spanners/CScEndingMsg.h"
@@ -9,15 +10,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -27,8 +29,7 @@
 CDlgEnding::CDlgEnding(QWidget* parent, int barCount)
     : QDialog(parent), m_nBarCount(std::max(1, barCount)), m_pFrom(new QSpinBox(this)),
       m_pTo(new QSpinBox(this)), m_pLabel(new QLineEdit(this)), m_pLineType(new QComboBox(this)),
-      m_pFontFamily(new QFontComboBox(this)), m_pFontSize(new QSpinBox(this)),
-      m_pBold(new QCheckBox(tr("Bold"), this)), m_pItalic(new QCheckBox(tr("Italic"), this)),
+      m_pTextStyle(new QLabel(this)), m_pTextStyleEdit(new QPushButton(tr("Text Properties..."), this)),
       m_pPreview(new CDlgEnding_Preview(this))
 {
     setWindowTitle(tr("Order Mark"));
@@ -36,12 +37,35 @@ CDlgEnding::CDlgEnding(QWidget* parent, int barCount)
     // Checked on OK, so that a wrong number can be shown and said.
     m_pFrom->setRange(0, 32000);
     m_pTo->setRange(0, 32000);
-    m_pLineType->addItems({tr("Solid"), tr("Solid, open end"), tr("Dashed"), tr("Dashed, open end"),
-                           tr("Solid, first and last bar"), tr("Dashed, first and last bar")});
-    static const char* const kBracketTexts[8] = {
-        QT_TR_NOOP("1st\nBracket"), QT_TR_NOOP("2nd\nBracket"), QT_TR_NOOP("3rd\nBracket"),
-        QT_TR_NOOP("4th\nBracket"), QT_TR_NOOP("5th\nBracket"), QT_TR_NOOP("6th\nBracket"),
-        QT_TR_NOOP("7th\nBracket"), QT_TR_NOOP("8th\nBracket")};
+    // Each line type as a picture of its bracket, in the colour of the list's text, its name as the tool tip.
+    const QString lineNames[] = {tr("Solid"),
+                                 tr("Solid, open end"),
+                                 tr("Dashed"),
+                                 tr("Dashed, open end"),
+                                 tr("Solid, first and last bar"),
+                                 tr("Dashed, first and last bar")};
+    m_pLineType->setObjectName(QStringLiteral("comboBox_EndingType"));
+    m_pLineType->setIconSize(QSize(32, 14));
+    m_pLineType->ensurePolished();
+    for (int type = 0; type < 6; ++type) {
+        QIcon icon;
+        for (const auto& [mode, group] :
+             {std::pair{QIcon::Normal, QPalette::Active}, std::pair{QIcon::Disabled, QPalette::Disabled}}) {
+            QPixmap picture(m_pLineType->iconSize());
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            CDlgEnding_Preview::DrawBracket(&painter, QRect(QPoint(1, 2), QPoint(30, 12)), type,
+                                            m_pLineType->palette().color(group, QPalette::ButtonText));
+            painter.end();
+            icon.addPixmap(picture, mode);
+        }
+        m_pLineType->addItem(icon, QString());
+        m_pLineType->setItemData(type, lineNames[type], Qt::ToolTipRole);
+    }
+    static const char* const kBracketTexts[8] = {QT_TR_NOOP("1st\nBracket"), QT_TR_NOOP("2nd\nBracket"),
+                                                 QT_TR_NOOP("3rd\nBracket"), QT_TR_NOOP("4th\nBracket"),
+                                                 QT_TR_NOOP("5th\nBracket"), QT_TR_NOOP("6th\nBracket"),
+                                                 QT_TR_NOOP("7th\nBracket"), QT_TR_NOOP("8th\nBracket")};
     // Two rows of four, as the passes are counted.
     auto* passes = new QGridLayout;
     for (int pass = 0; pass < 8; ++pass) {
@@ -56,24 +80,24 @@ CDlgEnding::CDlgEnding(QWidget* parent, int barCount)
     form->addRow(tr("Played in pass:"), passes);
     form->addRow(tr("Label:"), m_pLabel);
     form->addRow(tr("Line:"), m_pLineType);
-    m_pFontSize->setRange(4, 96);
-    m_pFontSize->setSuffix(tr(" pt"));
+    m_pTextStyle->setObjectName(QStringLiteral("label_Text_Style"));
+    m_pTextStyleEdit->setObjectName(QStringLiteral("pushButton_TextStyle_Edit"));
+    m_pTextStyleEdit->setMinimumWidth(150);
+    m_pTextStyleEdit->setAutoDefault(false);
+    // The summary has the row to itself and the button stands under it: a long family with three style words
+    // is wider than the room beside the button.
+    form->addRow(tr("Font:"), m_pTextStyle);
     auto* font = new QHBoxLayout;
-    font->addWidget(m_pFontFamily, 1);
-    font->addWidget(m_pFontSize);
-    font->addWidget(m_pBold);
-    font->addWidget(m_pItalic);
-    form->addRow(tr("Font:"), font);
+    font->addWidget(m_pTextStyleEdit);
+    font->addStretch(1);
+    form->addRow(QString(), font);
+    connect(m_pTextStyleEdit, &QPushButton::clicked, this, &CDlgEnding::on_pushButton_TextStyle_Edit_clicked);
     // Tall enough for the largest size, so the dialog does not jump while the size changes.
     m_pPreview->setMinimumSize(260, 60);
     m_pPreview->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pPreview->setFrameShape(QFrame::StyledPanel);
     form->addRow(tr("Preview:"), m_pPreview);
     connect(m_pLabel, &QLineEdit::textChanged, this, &CDlgEnding::UpdatePreview);
-    connect(m_pFontFamily, &QFontComboBox::currentFontChanged, this, &CDlgEnding::UpdatePreview);
-    connect(m_pFontSize, qOverload<int>(&QSpinBox::valueChanged), this, &CDlgEnding::UpdatePreview);
-    connect(m_pBold, &QCheckBox::toggled, this, &CDlgEnding::UpdatePreview);
-    connect(m_pItalic, &QCheckBox::toggled, this, &CDlgEnding::UpdatePreview);
     connect(m_pLineType, qOverload<int>(&QComboBox::currentIndexChanged), this, &CDlgEnding::UpdatePreview);
     m_pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_pButtons->setObjectName(QStringLiteral("buttonBox"));
@@ -101,24 +125,11 @@ void CDlgEnding::Init(CScEndingMsg* working, bool existing, int from, int to)
     m_pLabel->setText(working ? QString(working->GetLabel()) : QString());
     m_pLineType->setCurrentIndex(working ? std::clamp<int>(working->GetLineType(), 0, 5) : 0);
     if (working) {
-        const QSignalBlocker quietFamily(m_pFontFamily);
-        const QSignalBlocker quietSize(m_pFontSize);
-        const QSignalBlocker quietBold(m_pBold);
-        const QSignalBlocker quietItalic(m_pItalic);
-        // The box shows the family the label is drawn in; the stored name (empty for a bracket that has
-        // none) is what an untouched box gives back.
-        m_pFontFamily->setCurrentFont(QFont(QString(working->GetDrawnFontName())));
         m_strFontName = working->GetFontName();
-        m_strShownFamily = m_pFontFamily->currentFont().family();
-        m_pFontSize->setValue(working->GetFontSize());
-        bool bold = false;
-        bool italic = false;
-        bool underline = false;
-        CMFont::SplitStyle(working->GetFontStyle(), &bold, &italic, &underline);
-        m_pBold->setChecked(bold);
-        m_pItalic->setChecked(italic);
-        m_bUnderline = underline;
+        m_nFontSize = working->GetFontSize();
+        m_nFontStyle = working->GetFontStyle();
     }
+    UpdateTextStyleLabel();
     EnableTextControls();
     UpdatePreview();
 }
@@ -127,19 +138,51 @@ void CDlgEnding::EnableTextControls()
 {
     // A bracket played in no pass cannot be stored: nothing to label, nothing to confirm.
     const bool any = GetPassMask() != 0;
-    for (QWidget* control : std::initializer_list<QWidget*>{m_pLabel, m_pFontFamily, m_pFontSize, m_pBold,
-                                                             m_pItalic, m_pPreview})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_pLabel, m_pTextStyleEdit, m_pPreview})
         control->setEnabled(any);
     m_pButtons->button(QDialogButtonBox::Ok)->setEnabled(any);
 }
 
+QString CDlgEnding::DrawnFamily() const
+{
+    if (!m_strFontName.isEmpty() || !m_pWorking)
+        return m_strFontName;
+    return QString(m_pWorking->GetDrawnFontName());
+}
+
+void CDlgEnding::UpdateTextStyleLabel()
+{
+    m_pTextStyle->setText(CDlgFontStyle::GetFontDescription(DrawnFamily(), m_nFontSize, m_nFontStyle, 0));
+}
+
+void CDlgEnding::on_pushButton_TextStyle_Edit_clicked()
+{
+    CDlgFontStyle dialog(this);
+    const QString drawn = DrawnFamily();
+    dialog.SetFontStyle(CMString(drawn), m_nFontSize, m_nFontStyle, false, CMColorRef(0, 0, 0));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The family handed in comes back untouched: a bracket that names none keeps naming none.
+    const QString chosen = dialog.GetFontName();
+    if (chosen != drawn)
+        m_strFontName = chosen;
+    m_nFontSize = dialog.GetFontSize();
+    m_nFontStyle = dialog.GetFontStyle();
+    UpdateTextStyleLabel();
+    UpdatePreview();
+}
+
 void CDlgEnding::UpdatePreview()
 {
-    QFont font = m_pFontFamily->currentFont();
-    font.setPointSize(m_pFontSize->value());
-    font.setBold(m_pBold->isChecked());
-    font.setItalic(m_pItalic->isChecked());
-    font.setUnderline(m_bUnderline);
+    QFont font(DrawnFamily());
+    font.setPointSize(std::max(1, m_nFontSize));
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    CMFont::SplitStyle(m_nFontStyle, &bold, &italic, &underline);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
     m_pPreview->setFont(font);
     m_pPreview->setText(m_pLabel->text());
     m_pPreview->SetLineType(m_pLineType->currentIndex());
@@ -177,13 +220,15 @@ void CDlgEnding::accept()
     if (!m_bExisting) {
         for (int bar : {from, to}) {
             if (bar < 1 || bar > m_nBarCount) {
-                m_refusal = tr("Bar %1 is not in the score: give a bar from 1 to %2.").arg(bar).arg(m_nBarCount);
+                m_refusal =
+                    tr("Bar %1 is not in the score: give a bar from 1 to %2.").arg(bar).arg(m_nBarCount);
                 break;
             }
         }
         // The new bracket hangs in its first bar of its own staff; a staff without that bar cannot take it.
         if (m_refusal.isEmpty() && !StaffHasBar(std::min(from, to) - 1))
-            m_refusal = tr("Bar %1 is not in this staff: the bracket cannot start there.").arg(std::min(from, to));
+            m_refusal =
+                tr("Bar %1 is not in this staff: the bracket cannot start there.").arg(std::min(from, to));
     }
     if (!m_refusal.isEmpty()) {
         QMessageBox::information(this, windowTitle(), m_refusal);
@@ -198,9 +243,7 @@ void CDlgEnding::accept()
     if (m_pWorking) {
         m_pWorking->SetLabel(m_pLabel->text());
         m_pWorking->SetLineType(static_cast<unsigned char>(m_pLineType->currentIndex()));
-        const QString shown = m_pFontFamily->currentFont().family();
-        m_pWorking->SetFont(CMString(shown == m_strShownFamily ? m_strFontName : shown), m_pFontSize->value(),
-                            CMFont::MakeStyle(m_pBold->isChecked(), m_pItalic->isChecked(), m_bUnderline));
+        m_pWorking->SetFont(CMString(m_strFontName), m_nFontSize, m_nFontStyle);
         if (!m_bExisting)
             m_pWorking->SetVerses(GetPassMask());
     }
@@ -220,32 +263,37 @@ void CDlgEnding_Preview::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect area = contentsRect();
     painter.fillRect(area, Qt::white);
-    // From the bottom left: the hooks reach from five pixels under the top to five above the bottom, the
-    // bracket ten pixels in from either side.
-    const QPoint origin(area.left() + 10, area.bottom() - 5);
-    const int top = 10 - area.height();
-    const int right = area.width() - 20;
-    const QPoint a = origin;
-    const QPoint b = origin + QPoint(0, top);
-    const QPoint c = origin + QPoint(right, top);
-    const QPoint d = origin + QPoint(right, 0);
-    const bool dashed = m_nLineType == 2 || m_nLineType == 3 || m_nLineType == 5;
-    QPen pen(isEnabled() ? Qt::black : Qt::gray);
+    // The hooks reach from four pixels under the top to five above the bottom, the bracket ten pixels in from
+    // either side.
+    const QRect bracket(QPoint(area.left() + 10, area.top() + 4),
+                        QPoint(area.left() + area.width() - 10, area.bottom() - 5));
+    DrawBracket(&painter, bracket, m_nLineType, isEnabled() ? Qt::black : Qt::gray);
+    painter.setFont(font());
+    painter.drawText(bracket.bottomLeft() + QPoint(5, 10 - area.height() + 5 + QFontMetrics(font()).ascent()),
+                     text());
+}
+
+void CDlgEnding_Preview::DrawBracket(QPainter* painter, const QRect& bracket, int lineType, const QColor& ink)
+{
+    const QPoint a = bracket.bottomLeft();
+    const QPoint b = bracket.topLeft();
+    const QPoint c(bracket.right(), bracket.top());
+    const QPoint d(c.x(), bracket.bottom());
+    const bool dashed = lineType == 2 || lineType == 3 || lineType == 5;
+    QPen pen(ink);
     pen.setWidth(1);
     if (dashed)
         pen.setDashPattern({5, 3});
-    painter.setPen(pen);
+    painter->setPen(pen);
     QPainterPath path(a);
     path.lineTo(b);
-    if (m_nLineType == 4 || m_nLineType == 5) {
+    if (lineType == 4 || lineType == 5) {
         const int third = (c.x() - b.x()) / 3;
         path.lineTo(b + QPoint(third, 0));
         path.moveTo(b + QPoint(2 * third, 0));
     }
     path.lineTo(c);
-    if (m_nLineType != 1 && m_nLineType != 3)
+    if (lineType != 1 && lineType != 3)
         path.lineTo(d);
-    painter.drawPath(path);
-    painter.setFont(font());
-    painter.drawText(origin + QPoint(5, top + 5 + QFontMetrics(font()).ascent()), text());
+    painter->drawPath(path);
 }

@@ -6,10 +6,13 @@ class CScEndingMsg;
 #include <QLabel>
 
 class QCheckBox;
+class QColor;
+class QPainter;
+class QRect;
 class QComboBox;
 class QDialogButtonBox;
-class QFontComboBox;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 // The bracket as the chosen line type draws it, with its label in the chosen font: hooks down at its start
@@ -26,6 +29,9 @@ public:
     // dashed.
     void SetLineType(int type);
     int GetLineType() const { return m_nLineType; }
+    // The bracket of a line type over the rectangle, hooks down its sides; also the pictures of the dialog's
+    // line type list.
+    static void DrawBracket(QPainter* painter, const QRect& bracket, int lineType, const QColor& ink);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,8 +41,9 @@ private:
 };
 
 // The volta dialog: the bars a bracket covers ("From", "To", from 1), the passes of the repeat they are
-// played in, the label, the line type and the label's font (family, size in points, bold, italic), with a
-// preview of the bracket in that line type and its label in that font. Each change of the passes names them
+// played in, the label, the line type and the label's font (summarised beside "Text Properties...", which
+// opens the font style dialog for family, size, bold, italic and underline), with a preview of the bracket in
+// that line type and its label in that font. Each change of the passes names them
 // in the label ("1. 2. "), over what was typed; with no pass ticked the label, font, preview and OK are off.
 // For an existing bracket the bars and the passes are shown but cannot be changed. OK wants both bar numbers
 // inside the score and the first one in the bracket's staff, puts them in order and writes label, line type
@@ -61,16 +68,19 @@ public:
     QCheckBox* GetPassBox(int pass) const { return m_aPasses[pass]; }
     QLineEdit* GetLabelEdit() const { return m_pLabel; }
     QComboBox* GetLineTypeBox() const { return m_pLineType; }
-    QFontComboBox* GetFontBox() const { return m_pFontFamily; }
-    QSpinBox* GetFontSizeSpin() const { return m_pFontSize; }
-    QCheckBox* GetBoldBox() const { return m_pBold; }
-    QCheckBox* GetItalicBox() const { return m_pItalic; }
+    QLabel* GetTextStyleLabel() const { return m_pTextStyle; }
+    QPushButton* GetTextStyleButton() const { return m_pTextStyleEdit; }
     CDlgEnding_Preview* GetPreview() const { return m_pPreview; }
     QDialogButtonBox* GetButtonBox() const { return m_pButtons; }
     // Why OK was refused, empty when it was not.
     QString GetRefusal() const { return m_refusal; }
 
     void accept() override;
+
+public slots:
+    // "Text Properties...": the label's font in the font style dialog, without a colour (the bracket is
+    // drawn in black); an accepted choice is summarised and previewed, and reaches the bracket with OK.
+    void on_pushButton_TextStyle_Edit_clicked();
 
 private:
     // A pass was ticked or cleared: the label names the passes again.
@@ -81,28 +91,28 @@ private:
     bool StaffHasBar(int index) const;
     // The label as the chosen font shows it.
     void UpdatePreview();
+    // The family the label is drawn in: the chosen one, or the bracket's default when it names none.
+    QString DrawnFamily() const;
+    void UpdateTextStyleLabel();
 
     CScEndingMsg* m_pWorking = nullptr;
     bool m_bExisting = false;
     int m_nBarCount;
     int m_nFrom = 0;
     int m_nTo = 0;
-    // Kept as the bracket has it: the dialog offers no control for it.
-    bool m_bUnderline = false;
-    // The bracket's family and the one the family box shows for it: a family the system maps to another
-    // font (Arial to Liberation Sans) is kept unless the user picks another.
+    // The family as the bracket stores it (empty: the bracket's default), kept unless the user picks
+    // another; size in points; style bits 1 bold, 2 italic, 4 underline.
     QString m_strFontName;
-    QString m_strShownFamily;
+    int m_nFontSize = 14;
+    int m_nFontStyle = 0;
     QString m_refusal;
     QSpinBox* m_pFrom;
     QSpinBox* m_pTo;
     QCheckBox* m_aPasses[8];
     QLineEdit* m_pLabel;
     QComboBox* m_pLineType;
-    QFontComboBox* m_pFontFamily;
-    QSpinBox* m_pFontSize;
-    QCheckBox* m_pBold;
-    QCheckBox* m_pItalic;
+    QLabel* m_pTextStyle;
+    QPushButton* m_pTextStyleEdit;
     CDlgEnding_Preview* m_pPreview;
     QDialogButtonBox* m_pButtons = nullptr;
 };

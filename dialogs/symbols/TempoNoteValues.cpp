@@ -78,7 +78,7 @@ QString Name(int nIndex)
     return QCoreApplication::translate("TempoNoteValues", kNames[nIndex]);
 }
 
-QPixmap DrawnPicture(int nIndex, const QSize& size)
+QPixmap DrawnPicture(int nIndex, const QSize& size, const QColor& inkColor)
 {
     if (nIndex < 0 || nIndex >= kCount || size.isEmpty() || !RegisterMusicFonts())
         return QPixmap();
@@ -102,7 +102,7 @@ QPixmap DrawnPicture(int nIndex, const QSize& size)
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
-    painter.setPen(Qt::black);
+    painter.setPen(inkColor);
     const QPointF origin((size.width() - fitted.width()) / 2 - fitted.left(),
                          (size.height() - fitted.height()) / 2 - fitted.top());
     painter.drawText(origin, glyphs);
@@ -116,12 +116,15 @@ void FillCombo(QComboBox* pBox, Pictures set)
         return;
     const QSignalBlocker blocker(pBox);
     pBox->clear();
+    // The window's style sheet gives the box its colours when it is polished.
+    pBox->ensurePolished();
+    const QColor ink = pBox->palette().color(QPalette::ButtonText);
     for (int i = 0; i < kCount; ++i) {
         QIcon icon(PicturePath(i, set));
         // Without the picture files the notes are drawn from the music font; only without that font too do
         // the items show the names.
         if (icon.availableSizes().isEmpty()) {
-            const QPixmap drawn = DrawnPicture(i, pBox->iconSize());
+            const QPixmap drawn = DrawnPicture(i, pBox->iconSize(), ink);
             icon = drawn.isNull() ? QIcon() : QIcon(drawn);
         }
         if (icon.isNull())

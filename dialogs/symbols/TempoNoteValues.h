@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QComboBox;
@@ -40,11 +41,12 @@ enum class Pictures
 QString PicturePath(int nIndex, Pictures set);
 // The note value's name ("Dotted quarter"), for a list item whose picture is missing and as its tool tip.
 QString Name(int nIndex);
-// The note value drawn in the music font, centred in a transparent picture of the size; null when the index
-// is outside the table or the music font cannot be had.
-QPixmap DrawnPicture(int nIndex, const QSize& size);
+// The note value drawn in the music font in the ink's colour, centred in a transparent picture of the size;
+// null when the index is outside the table or the music font cannot be had.
+QPixmap DrawnPicture(int nIndex, const QSize& size, const QColor& ink = Qt::black);
 // Puts the nine items into the box (after clearing it), with its signals blocked: pictures of the box's icon
-// size without texts (drawn ones where the picture files are missing), the names where neither can be had.
+// size without texts (drawn ones where the picture files are missing, in the colour of the box's text, so
+// that they show on a dark theme as on a light one), the names where neither can be had.
 void FillCombo(QComboBox* pBox, Pictures set);
 
 } // namespace TempoNoteValues

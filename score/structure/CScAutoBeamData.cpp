@@ -1,7 +1,10 @@
 #include "score/structure/CScAutoBeamData.h"
 
+#include "score/barattributes/CScTimeSignMsg.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
 
 #include <QStringList>
@@ -129,6 +132,39 @@ void CScAutoBeamData::ClearRules(CScAutoBeamData* data)
         return;
     for (int i = 0; i < kRuleCount; ++i)
         data->SetRule(i, CMString());
+}
+
+CScAutoBeamData* CScAutoBeamData::FindInForce(CScBar* bar)
+{
+    auto* time = bar ? qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign()) : nullptr;
+    for (CScBar* each = bar; each; each = each->GetPrevBar()) {
+        auto* eachTime = qobject_cast<CScTimeSignMsg*>(each->GetTimeSign());
+        if (each != bar && time && eachTime && !time->IsEqual(eachTime))
+            return nullptr;
+        CScGuideBar* column = each->GetSuperGuideBar();
+        if (CScAutoBeamData* data = column ? column->GetAutoBeamData() : nullptr)
+            return data;
+    }
+    return nullptr;
+}
+
+void CScAutoBeamData::FindForTimeSign(CScBar* bar, CScAutoBeamData* data)
+{
+    if (!bar || !data)
+        return;
+    ClearRules(data);
+    if (CScAutoBeamData* found = FindInForce(bar)) {
+        for (int i = 0; i < kRuleCount; ++i)
+            data->SetRule(i, found->GetRule(i));
+    }
+    auto* time = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
+    QVector<TimePart> parts;
+    for (int i = 0; time && i < 4; ++i) {
+        if (time->HasMixedPart(i))
+            parts.append({time->GetMixedTimeUpAt(i), time->GetMixedTimeDnAt(i)});
+    }
+    const CMFraction fraction = bar->GetTimeSignFraction();
+    SetRuleText(data, fraction.GetNumerator(), fraction.GetDenominator(), parts);
 }
 
 void CScAutoBeamData::SetProperty(int id, const void* value)

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QVector>
 
+class CScBar;
 // The automatic beaming rules of a time signature (kind "ABDA"), kept by the column where the rules start.
 // Five rule texts (properties 50-54): 0 eighths; 1 sixteenths, groups under one beam; 2 sixteenths,
 // sub-groups whose inner beams stay joined; 3 thirty-seconds, groups; 4 thirty-seconds, sub-groups. A rule
@@ -45,6 +46,12 @@ public:
     // total equals the main time. Empty for a zero denominator or numerator.
     static CMString GetDefaultRuleText(int rule, int numerator, int denominator,
                                        const QVector<TimePart>& compoundParts);
+    // The rules kept by the column of the bar or of the nearest earlier bar of the same time signature
+    // (the run ends where the time changes); null when no column of the run keeps any.
+    static CScAutoBeamData* FindInForce(CScBar* bar);
+    // The rules in force at the bar into data: the rules found there, each empty one completed with the
+    // default grouping of the bar's time. Nothing for a null bar or data.
+    static void FindForTimeSign(CScBar* bar, CScAutoBeamData* data);
 
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

@@ -8,7 +8,6 @@
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
-#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScAutoBeamData.h"
 
 #include <QSet>
@@ -70,17 +69,8 @@ int CScBar::GetBeamGroups(unsigned char noteType, int size, void* out)
     const int rule = RuleForNoteType(noteType);
     auto* time = qobject_cast<CScTimeSignMsg*>(GetTimeSign());
     QVector<unsigned char> groups;
-    // The rules start at the column of this bar or of the nearest earlier bar showing the same time.
-    for (CScBar* bar = this; bar && groups.isEmpty(); bar = bar->GetPrevBar()) {
-        auto* barTime = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
-        if (bar != this && time && barTime && !time->IsEqual(barTime))
-            break;
-        CScGuideBar* column = bar->GetSuperGuideBar();
-        if (CScAutoBeamData* data = column ? column->GetAutoBeamData() : nullptr) {
-            groups = ParseRule(data->GetRule(rule));
-            break;
-        }
-    }
+    if (CScAutoBeamData* data = CScAutoBeamData::FindInForce(this))
+        groups = ParseRule(data->GetRule(rule));
     if (groups.isEmpty()) {
         const CMFraction fraction = GetTimeSignFraction();
         groups = ParseRule(CScAutoBeamData::GetDefaultRuleText(

@@ -15,6 +15,7 @@
 #include "score/core/CScActionManager.h"
 #include "score/root/CScScore.h"
 #include "score/structure/CScAutoBeamData.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
@@ -317,6 +318,116 @@ TEST_F(ChangeTimeDialogTest, SetBeamGroupsOpensTheGroupsOfTheMeterChosenAndTheyG
         EXPECT_EQ(Time(1, 1)->GetTimeDn(), timesignkinds::ValuesOf(c.kind).nDown);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(ChangeTimeDialogTest, SetBeamGroupsOpensOnTheGroupsTheBarBeamsByWithinItsRunOfTheSameMeter)
+{
+    // Bars 1 to 16 of 4/4 get the eighths grouped 3,3,2 at their first column.
+    QPointer<CDlgChangeTime> dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    {
+        uitest::ModalDriver driver([](QWidget* modal) {
+            auto* groups = qobject_cast<CDlgBeamGroups*>(modal);
+            ASSERT_NE(groups, nullptr);
+            groups->RowEdit(0)->setText(QStringLiteral("3,3,2"));
+            groups->OnCmd_OkClicked();
+        });
+        dialog->BeamGroupsButton()->click();
+        ASSERT_EQ(driver.Seen(), 1);
+    }
+    ASSERT_TRUE(PressOk(dialog, CDlgChangeTime::kRangeFromTo, "1", "16").isEmpty());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const struct
+    {
+        const char* name;
+        int caretBar; // 0-based
+        const char* eighths;
+    } cases[] = {
+        {"a later bar of the run", 5, "3,3,2"},
+        {"the first bar of the 2/4 run, where the rules end", 16, "2,2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(c.caretBar));
+        QPointer<CDlgChangeTime> again = Open();
+        ASSERT_NE(again, nullptr);
+        QString shown;
+        uitest::ModalDriver driver([&shown](QWidget* modal) {
+            if (auto* groups = qobject_cast<CDlgBeamGroups*>(modal))
+                shown = groups->RowEdit(0)->text();
+            modal->close();
+        });
+        again->BeamGroupsButton()->click();
+        EXPECT_EQ(shown, QLatin1String(c.eighths));
+        again->on_pushButton_Cancel_clicked();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Followed to another run of 4/4 while open (bars 21 to 24 made so), the dialog reads that run's rules,
+    // not those it looked at before.
+    for (int staff = 0; staff < 2; ++staff) {
+        for (int bar = 20; bar < kBars; ++bar) {
+            Time(staff, bar)->SetTimeText(CMString("4"));
+            Time(staff, bar)->SetTimeUp(4);
+        }
+    }
+    m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(2));
+    QPointer<CDlgChangeTime> moving = Open();
+    ASSERT_NE(moving, nullptr);
+    QStringList shown;
+    uitest::ModalDriver driver([&shown](QWidget* modal) {
+        if (auto* groups = qobject_cast<CDlgBeamGroups*>(modal))
+            shown << groups->RowEdit(0)->text();
+        modal->close();
+    });
+    moving->BeamGroupsButton()->click();
+    m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(20));
+    moving->BeamGroupsButton()->click();
+    EXPECT_EQ(shown, QStringList({QStringLiteral("3,3,2"), QStringLiteral("4,4")}));
+}
+
+TEST_F(ChangeTimeDialogTest, CancelAfterEveryChoiceAndAcceptedGroupsLeavesTheScoreAndItsMarkAsTheyWere)
+{
+    const QStringList before = Meters(0);
+    const int steps = m_pScore->GetActionManager()->GetActionCount();
+    const int position = m_pScore->GetActionManager()->GetPosition();
+    VorlisWindow::SetSaved(true);
+    QPointer<CDlgChangeTime> dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->KindButton(Kinds::kKind6_8)->click();
+    dialog->TimeTypeButton(2)->click();
+    dialog->ShowTimeChangeBox()->click();
+    dialog->AllStaffsBox()->click();
+    {
+        uitest::ModalDriver driver([](QWidget* modal) {
+            if (auto* groups = qobject_cast<CDlgBeamGroups*>(modal)) {
+                groups->RowEdit(0)->setText(QStringLiteral("2,4"));
+                groups->OnCmd_OkClicked();
+            } else {
+                modal->close();
+            }
+        });
+        dialog->BeamGroupsButton()->click();
+        ASSERT_EQ(driver.Seen(), 1);
+    }
+    ASSERT_NE(dialog->GetAutoBeamData(), nullptr);
+    EXPECT_EQ(dialog->GetAutoBeamData()->GetRule(0), CMString("2,4"));
+    // Cancel as the user presses it.
+    auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(box, nullptr);
+    box->button(QDialogButtonBox::Cancel)->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    for (int staff = 0; staff < 2; ++staff)
+        EXPECT_EQ(Meters(staff), before);
+    for (int bar = 0; bar < kBars; ++bar) {
+        EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarAt(bar)->GetSuperGuideBar()->GetAutoBeamData(), nullptr) << bar;
+        EXPECT_FALSE(m_pScore->GetStaffAt(0)->GetBarAt(bar)->IsViewAttrFlag9()) << bar;
+    }
+    EXPECT_EQ(m_pScore->GetActionManager()->GetActionCount(), steps);
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), position);
+    EXPECT_TRUE(VorlisWindow::IsSaved());
 }
 
 TEST_F(ChangeTimeDialogTest, ThePreviewFollowsTheOtherMeterAsItIsTyped)

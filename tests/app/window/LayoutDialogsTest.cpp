@@ -4,6 +4,7 @@
 
 #include "WindowFixture.h"
 
+#include "dialogs/symbols/TempoNoteValues.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/draw/CMDC.h"
@@ -589,6 +590,58 @@ TEST_F(LayoutDialogsTable, TheTempoAndStaffPropertiesDialogsAsTheUserSeesThem)
             },
             false, shot.bModeless);
         EXPECT_TRUE(bSaved) << path.toStdString();
+    }
+}
+
+TEST_F(LayoutDialogsTable, TheTempoDialogShowsItsNoteValuesAsPicturesNamedInTheirTips)
+{
+    QStringList tips;
+    int pictures = 0;
+    QSize iconSize;
+    Run(
+        "actionChange_Tempo",
+        [&](QDialog* pDialog) {
+            auto* pBox = Child<QComboBox>(pDialog, "comboBox");
+            iconSize = pBox->iconSize();
+            for (int i = 0; i < pBox->count(); ++i) {
+                tips << pBox->itemData(i, Qt::ToolTipRole).toString();
+                if (!pBox->itemIcon(i).isNull() && pBox->itemText(i).isEmpty())
+                    ++pictures;
+            }
+        },
+        false, false);
+    EXPECT_EQ(iconSize, QSize(20, 17));
+    EXPECT_EQ(pictures, 9);
+    QStringList names;
+    for (int i = 0; i < 9; ++i)
+        names << TempoNoteValues::Name(i);
+    EXPECT_EQ(tips, names);
+}
+
+TEST_F(LayoutDialogsTable, TheBarNumberBordersArePicturesOfTheBordersNamedInTheirTips)
+{
+    QStringList tips;
+    QVector<QImage> pictures;
+    int texts = 0;
+    Run(
+        "actionShow_Bar_Number",
+        [&](QDialog* pDialog) {
+            auto* pBox = Child<QComboBox>(pDialog, "comboBox");
+            for (int i = 0; i < pBox->count(); ++i) {
+                tips << pBox->itemData(i, Qt::ToolTipRole).toString();
+                texts += pBox->itemText(i).isEmpty() ? 0 : 1;
+                pictures << pBox->itemIcon(i).pixmap(pBox->iconSize()).toImage();
+            }
+        },
+        false, false);
+    EXPECT_EQ(tips, QStringList({QStringLiteral("Rectangle"), QStringLiteral("Ellipse"),
+                                 QStringLiteral("Rounded rectangle"), QStringLiteral("Triangle")}));
+    EXPECT_EQ(texts, 0);
+    ASSERT_EQ(pictures.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(pictures[i].isNull()) << i;
+        for (int j = i + 1; j < 4; ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << i << " and " << j << " look alike";
     }
 }
 
@@ -1180,6 +1233,16 @@ TEST_F(LayoutDialogsTable, TheKeyDialogFollowsAClickInTheViewAndClosesWithItsDoc
     auto* pList = Child<QListWidget>(pDialog, "listWidget");
     EXPECT_EQ(pField->text(), QStringLiteral("1"));
     EXPECT_EQ(pList->currentRow(), 7);
+    // Every row shows its key signature's picture beside its name.
+    ASSERT_EQ(pList->count(), 15);
+    for (int row : {0, 7, 14}) {
+        SCOPED_TRACE(row);
+        const QImage picture(QStringLiteral(":/Image/Resources/images/51542_%1.PNG").arg(row));
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(pList->iconSize(), picture.size());
+        EXPECT_EQ(pList->item(row)->icon().pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+                  picture.convertToFormat(QImage::Format_ARGB32));
+    }
 
     // A click inside bar 8 of the flute, on its staff's middle line.
     CScoreView* pView = Window().GetFrameView()->GetScoreView();

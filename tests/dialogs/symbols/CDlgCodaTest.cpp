@@ -2,6 +2,7 @@
 // opens and closes again without losing its jump settings.
 #include "dialogs/symbols/CDlgCoda.h"
 
+#include "dialogs/symbols/CDlgFontStyle.h"
 #include "kit/ModalDriver.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/barsymbols/CScCodaMsg.h"
@@ -75,6 +76,54 @@ TEST_F(CDlgCodaTest, AJumpToSpellsItsRuleAsItIsTyped)
     dialog.GetJumpTypeBox()->setCurrentIndex(2);
     EXPECT_EQ(dialog.GetLabelEdit()->text(), QStringLiteral("Go to next bar"));
     EXPECT_FALSE(dialog.GetJumpWidget()->isEnabled());
+}
+
+TEST_F(CDlgCodaTest, TextPropertiesChooseTheLabelsFontInTheFontStyleDialog)
+{
+    // Cancelled, the font style dialog changes nothing; accepted, its family, size and styles go with OK.
+    for (bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "cancelled");
+        auto working = Working(true);
+        working->SetFontName(CMString("Liberation Serif"));
+        working->SetFontSize(12);
+        working->SetFontStyle(2);
+        working->SetLabelStr(CMString("Fine"));
+        working->SetCount(1);
+        working->SetTargetMeas(1);
+        CDlgCoda dialog(nullptr, 10);
+        dialog.SetCodaMsg(working.get());
+        EXPECT_EQ(dialog.GetStyleLabel()->text(), QStringLiteral("Liberation Serif, 12, Italic"));
+        QString title;
+        bool colourShown = true;
+        uitest::ModalDriver driver([&](QWidget* modal) {
+            auto* style = qobject_cast<CDlgFontStyle*>(modal);
+            if (!style) {
+                modal->close();
+                return;
+            }
+            title = style->windowTitle();
+            colourShown = style->GetColorButton()->isVisibleTo(style);
+            EXPECT_TRUE(style->GetItalicBox()->isChecked());
+            style->GetSizeBox()->setCurrentText(QStringLiteral("18"));
+            style->GetUnderlineBox()->setChecked(true);
+            if (accept)
+                style->Accept();
+            else
+                style->Reject();
+        });
+        dialog.GetFontButton()->click();
+        EXPECT_EQ(driver.Seen(), 1);
+        EXPECT_EQ(title, QStringLiteral("Font Style"));
+        EXPECT_FALSE(colourShown);
+        EXPECT_EQ(dialog.GetStyleLabel()->text(), accept ? QStringLiteral("Liberation Serif, 18, Italic,Underline")
+                                                         : QStringLiteral("Liberation Serif, 12, Italic"));
+        dialog.on_pushButton_SET_clicked();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << dialog.GetRefusal().toStdString();
+        CScCodaMsg* result = dialog.GetResultCodaMsg();
+        EXPECT_EQ(result->GetFontName(), CMString("Liberation Serif"));
+        EXPECT_EQ(result->GetFontSize(), accept ? 18 : 12);
+        EXPECT_EQ(result->GetFontStyle(), accept ? 6 : 2);
+    }
 }
 
 TEST_F(CDlgCodaTest, OkRefusesWhatTheMarkCannotHoldAndSaysWhy)

@@ -3,6 +3,7 @@
 // bars and passes.
 #include "dialogs/symbols/CDlgEnding.h"
 
+#include "dialogs/symbols/CDlgFontStyle.h"
 #include "foundation/draw/CMFont.h"
 #include "kit/ModalDriver.h"
 #include "kit/InkCanvas.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontComboBox>
 #include <QFontInfo>
 #include <QPushButton>
 #include <QLabel>
@@ -78,8 +78,8 @@ TEST_F(CDlgEndingTest, ATypedLabelLastsUntilThePassesChangeAndNoPassLeavesNothin
     dialog.GetPassBox(0)->click();
     dialog.GetPassBox(1)->click();
     EXPECT_EQ(dialog.GetLabelEdit()->text(), QString());
-    for (QWidget* control : std::initializer_list<QWidget*>{dialog.GetLabelEdit(), dialog.GetFontBox(),
-                                                             dialog.GetFontSizeSpin(), dialog.GetPreview(), ok})
+    for (QWidget* control : std::initializer_list<QWidget*>{dialog.GetLabelEdit(), dialog.GetTextStyleButton(),
+                                                             dialog.GetPreview(), ok})
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
@@ -153,32 +153,76 @@ TEST_F(CDlgEndingTest, AnExistingBracketKeepsItsBarsAndPasses)
     EXPECT_EQ(working->GetLabel(), CMString("2nd"));
 }
 
-TEST_F(CDlgEndingTest, TheFontIsShownInThePreviewAndWrittenOnOk)
+TEST_F(CDlgEndingTest, TheLineTypesArePicturesOfTheirBracketsNamedInTheirTips)
+{
+    CDlgEnding dialog(nullptr, 10);
+    dialog.Init(working.get(), false, 0, 0);
+    QComboBox* box = dialog.GetLineTypeBox();
+    ASSERT_EQ(box->count(), 6);
+    EXPECT_EQ(box->itemData(1, Qt::ToolTipRole).toString(), QStringLiteral("Solid, open end"));
+    QVector<QImage> pictures;
+    for (int type = 0; type < 6; ++type) {
+        EXPECT_TRUE(box->itemText(type).isEmpty()) << type;
+        EXPECT_FALSE(box->itemData(type, Qt::ToolTipRole).toString().isEmpty()) << type;
+        pictures << box->itemIcon(type).pixmap(box->iconSize()).toImage();
+        EXPECT_FALSE(pictures.back().isNull()) << type;
+    }
+    for (int i = 0; i < 6; ++i)
+        for (int j = i + 1; j < 6; ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << i << " and " << j << " look alike";
+}
+
+TEST_F(CDlgEndingTest, TextPropertiesChooseTheFontThePreviewShowsAndOkWrites)
 {
     working->SetLabel(QStringLiteral("1."));
     working->SetFont(CMString("Liberation Serif"), 14, CMFont::MakeStyle(false, true, true));
-    CDlgEnding dialog(nullptr, 10);
-    dialog.Init(working.get(), true, 0, 1);
-    EXPECT_EQ(dialog.GetFontSizeSpin()->value(), 14);
-    EXPECT_TRUE(dialog.GetItalicBox()->isChecked());
-    EXPECT_FALSE(dialog.GetBoldBox()->isChecked());
-    EXPECT_EQ(dialog.GetPreview()->text(), QStringLiteral("1."));
-    EXPECT_EQ(dialog.GetPreview()->font().pointSize(), 14);
-    EXPECT_TRUE(dialog.GetPreview()->font().italic());
-    // The preview follows every control.
-    dialog.GetFontSizeSpin()->setValue(20);
-    dialog.GetBoldBox()->setChecked(true);
-    dialog.GetLabelEdit()->setText(QStringLiteral("1. 2."));
-    EXPECT_EQ(dialog.GetPreview()->font().pointSize(), 20);
-    EXPECT_TRUE(dialog.GetPreview()->font().bold());
-    EXPECT_EQ(dialog.GetPreview()->text(), QStringLiteral("1. 2."));
-    dialog.show();
-    kit::SaveTestImage(dialog.grab().toImage());
-    dialog.accept();
-    EXPECT_EQ(working->GetFontName(), CMString("Liberation Serif"));
-    EXPECT_EQ(working->GetFontSize(), 20);
-    // Bold and italic as chosen; the underline the dialog has no control for stays.
-    EXPECT_EQ(working->GetFontStyle(), CMFont::MakeStyle(true, true, true));
+    // Cancelled, the font style dialog changes nothing; accepted, its size and styles are the label's.
+    for (bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "cancelled");
+        CDlgEnding dialog(nullptr, 10);
+        dialog.Init(working.get(), true, 0, 1);
+        EXPECT_EQ(dialog.GetTextStyleLabel()->text(), QStringLiteral("Liberation Serif, 14, Italic,Underline"));
+        EXPECT_EQ(dialog.GetPreview()->text(), QStringLiteral("1."));
+        EXPECT_EQ(dialog.GetPreview()->font().pointSize(), 14);
+        EXPECT_TRUE(dialog.GetPreview()->font().italic());
+        QString title;
+        bool colourShown = true;
+        uitest::ModalDriver driver([&](QWidget* modal) {
+            auto* style = qobject_cast<CDlgFontStyle*>(modal);
+            if (!style) {
+                modal->close();
+                return;
+            }
+            title = style->windowTitle();
+            colourShown = style->GetColorButton()->isVisibleTo(style);
+            EXPECT_TRUE(style->GetItalicBox()->isChecked());
+            EXPECT_TRUE(style->GetUnderlineBox()->isChecked());
+            style->GetSizeBox()->setCurrentText(QStringLiteral("20"));
+            style->GetBoldBox()->setChecked(true);
+            style->GetUnderlineBox()->setChecked(false);
+            if (accept)
+                style->Accept();
+            else
+                style->Reject();
+        });
+        dialog.GetTextStyleButton()->click();
+        EXPECT_EQ(driver.Seen(), 1);
+        EXPECT_EQ(title, QStringLiteral("Font Style"));
+        EXPECT_FALSE(colourShown) << "the bracket is drawn in black";
+        EXPECT_EQ(dialog.GetPreview()->font().pointSize(), accept ? 20 : 14);
+        EXPECT_EQ(dialog.GetPreview()->font().bold(), accept);
+        EXPECT_EQ(dialog.GetPreview()->font().underline(), !accept);
+        if (accept) {
+            EXPECT_EQ(dialog.GetTextStyleLabel()->text(), QStringLiteral("Liberation Serif, 20, Bold,Italic"));
+            dialog.show();
+            kit::SaveTestImage(dialog.grab().toImage());
+        }
+        dialog.accept();
+        EXPECT_EQ(working->GetFontName(), CMString("Liberation Serif"));
+        EXPECT_EQ(working->GetFontSize(), accept ? 20 : 14);
+        EXPECT_EQ(working->GetFontStyle(), accept ? CMFont::MakeStyle(true, true, false)
+                                                  : CMFont::MakeStyle(false, true, true));
+    }
 }
 
 TEST_F(CDlgEndingTest, AFamilyTheSystemShowsAsAnotherIsKeptUnlessChanged)
@@ -186,6 +230,16 @@ TEST_F(CDlgEndingTest, AFamilyTheSystemShowsAsAnotherIsKeptUnlessChanged)
     working->SetFont(CMString("Arial"), 12, 0);
     CDlgEnding dialog(nullptr, 10);
     dialog.Init(working.get(), true, 0, 1);
+    // Through the font style dialog, accepted as it opened.
+    uitest::ModalDriver driver([](QWidget* modal) {
+        if (auto* style = qobject_cast<CDlgFontStyle*>(modal))
+            style->Accept();
+        else
+            modal->close();
+    });
+    dialog.GetTextStyleButton()->click();
+    EXPECT_EQ(driver.Seen(), 1);
+    EXPECT_EQ(dialog.GetTextStyleLabel()->text(), QStringLiteral("Arial, 12, Regular"));
     dialog.accept();
     EXPECT_EQ(working->GetFontName(), CMString("Arial"));
 }
@@ -199,6 +253,16 @@ TEST_F(CDlgEndingTest, ABracketWithoutAFamilyShowsTheOneItIsDrawnInAndKeepsNone)
     dialog.Init(working.get(), true, 0, 1);
     const QString drawn = QFontInfo(QFont(QString(working->GetDrawnFontName()))).family();
     EXPECT_EQ(QFontInfo(dialog.GetPreview()->font()).family(), drawn);
+    EXPECT_TRUE(dialog.GetTextStyleLabel()->text().startsWith(QString(working->GetDrawnFontName()) + ", 12"));
+    // The font style dialog shows the drawn family; left as it is, it names none again.
+    uitest::ModalDriver driver([](QWidget* modal) {
+        if (auto* style = qobject_cast<CDlgFontStyle*>(modal))
+            style->Accept();
+        else
+            modal->close();
+    });
+    dialog.GetTextStyleButton()->click();
+    EXPECT_EQ(driver.Seen(), 1);
     dialog.accept();
     EXPECT_TRUE(working->GetFontName().IsEmpty());
 }

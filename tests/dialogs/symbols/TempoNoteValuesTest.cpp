@@ -80,6 +80,25 @@ TEST(TempoNoteValuesTest, EveryListItemIsAPictureOrAName)
     for (int plain = 1; plain <= 4; ++plain)
         EXPECT_NE(drawn[plain], drawn[plain + 4]) << plain;
     EXPECT_TRUE(TempoNoteValues::DrawnPicture(9, QSize(24, 22)).isNull());
+    // Drawn in the colour of the box's text: white notes in a box the style sheet writes white on grey.
+    QComboBox dark;
+    dark.setStyleSheet(QStringLiteral("QComboBox { color: white; background-color: rgb(79, 79, 79); }"));
+    dark.setIconSize(QSize(24, 22));
+    TempoNoteValues::FillCombo(&dark, TempoNoteValues::Pictures::kPage);
+    const QImage quarter =
+        dark.itemIcon(TempoNoteValues::kQuarter).pixmap(QSize(24, 22)).toImage().convertToFormat(QImage::Format_ARGB32);
+    int light = 0;
+    int inked = 0;
+    for (int y = 0; y < quarter.height(); ++y) {
+        for (int x = 0; x < quarter.width(); ++x) {
+            if (qAlpha(quarter.pixel(x, y)) > 128) {
+                ++inked;
+                light += qGray(quarter.pixel(x, y)) > 200 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(inked, 8);
+    EXPECT_EQ(light, inked);
     EXPECT_EQ(TempoNoteValues::PicturePath(6, TempoNoteValues::Pictures::kDialog),
               QStringLiteral(":/Image/Resources/images/51650_2.PNG"));
     EXPECT_EQ(TempoNoteValues::PicturePath(6, TempoNoteValues::Pictures::kPage),
