@@ -175,6 +175,21 @@ void CScScore::ApplyTimeSignChange(void* data)
 
     // A column's invalidation repaints every bar of it: once per column, not once per staff.
     QSet<CScGuideBar*> invalidatedColumns;
+    // Bars whose meter stays what it was: they show nothing new, so a multi-bar rest over them stays whole.
+    QSet<CScBar*> unchanged;
+    auto noteUnchanged = [&](CScBar* bar) {
+        auto* own = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
+        const CScGuideBar* column = bar->GetSuperGuideBar();
+        const bool upbeat = record->nMeterKind == 1 && (!record->bWholeScore || bar->GetBarNo() == n);
+        const bool freeTime = record->nMeterKind == 2;
+        if (own && column && own->IsEqual(timeSign) && own->GetTimeUp() == timeSign->GetTimeUp() &&
+            column->IsUpbeatBar() == upbeat && (record->nMeterKind == 1 || column->IsFreeTimeBar() == freeTime))
+            unchanged.insert(bar);
+    };
+    for (CScStaff* staff : record->bWholeScore ? staves : QVector<CScStaff*>{firstStaff}) {
+        for (CScBar* bar : BarsFrom(staff, n, count))
+            noteUnchanged(bar);
+    }
     auto changeBar = [&](CScBar* bar) {
         if (auto* own = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign())) {
             // Each bar's signature stays an object of its own: the part scores find their counterparts by
@@ -192,7 +207,8 @@ void CScScore::ApplyTimeSignChange(void* data)
             }
         }
         // A new meter inside a multi-bar rest must show: the rest gives way at the transaction's end.
-        MarkGuideBarForRespace(bar);
+        if (!unchanged.contains(bar))
+            MarkGuideBarForRespace(bar);
         bar->SetViewAttrFlags(record->bAttrA, record->bAttrB);
         bar->SetViewAttrFlag8(record->bAttrC);
         if (!IsScanLayout()) {

@@ -1105,6 +1105,26 @@ TEST_P(ChangedBarsUnderALongRestTest, TheRestGivesWayToTheChangedBarsAndUndoesIn
     EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{10, 8}}));
 }
 
+// The meter the bars have already, applied again over part of a multi-bar rest, shows nothing new: the rest
+// stays whole, where breaking it up left a row of empty bars.
+TEST_F(BarEditsTest, TheSameMeterAppliedInsideAMultiBarRestLeavesTheRestWhole)
+{
+    auto score = MakeScore(2, {12, 8}, 2);
+    score->GetPartList()->MakeLongRest(Column(score.get(), 10), 8, false, false);
+    ASSERT_EQ(Column(score.get(), 13)->GetBarDuration(), 1920);
+    CScTimeSignMsg time;
+    ScTimeSignRecord record = ThreeFour(score.get(), &time, 13, 2, true);
+    time.SetTimeUp(4);
+    record.nMeterKind = 0;
+    CMString name(QStringLiteral("Meter"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(kTimeSignAction, score.get(), &name, true));
+    score->ApplyTimeSignChange(&record);
+    CScActionProcess::EndProcess(true, score.get(), &record, true);
+
+    EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{10, 8}}));
+    EXPECT_EQ(Column(score.get(), 13)->GetBarDuration(), 1920);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Columns, ChangedBarsUnderALongRestTest,
     ::testing::Values(
