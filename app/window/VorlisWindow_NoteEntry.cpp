@@ -1,6 +1,7 @@
 // The note palette: note and rest values, accidentals and their parentheses, dots, tuplets and grace notes.
 // Each command acts on the note being placed or edited in place, else on the selection, else it begins the
-// placement of a new object.
+// placement of a new object. None marks the project changed itself: a note being placed is not in the score
+// yet, and what the selection takes is a step of the history, which marks the project when it is recorded.
 #include "app/window/EditCommandHelpers.h"
 
 #include "editor/commands/CommandTable.h"
@@ -154,7 +155,6 @@ void VorlisWindow::OnCmd_Note(int inCommandID)
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    setChanged();
     // The chosen value is the armed tool: the value lit before goes out, as does a rest's.
     QAction* button = NoteButton(inCommandID);
     SetCheckedSymbolAction(button);
@@ -176,7 +176,6 @@ void VorlisWindow::EnterNoteValue(unsigned char value)
     CScEdit* edit = EditOf(score);
     if (!score || !edit)
         return;
-    setChanged();
     CScStem* chord = qobject_cast<CScStem*>(edit->GetEditObject());
     if (chord && chord->GetFlag(CScBaseNote::kFlag13))
         chord = nullptr;
@@ -234,7 +233,6 @@ void VorlisWindow::EnterNoteValue(unsigned char value)
 
 void VorlisWindow::OnCmd_Rest(int inCommandID)
 {
-    setChanged();
     CScScore* score = WorkingScore();
     if (!score)
         return;
@@ -277,7 +275,6 @@ void VorlisWindow::OnCmd_Rest(int inCommandID)
 
 void VorlisWindow::OnCmd_Accid_Kind(int inCommandID)
 {
-    setChanged();
     const char* name = inCommandID == 1021   ? "pushButton_NoteTool_Acci_Sharp2"
                        : inCommandID == 1022 ? "pushButton_NoteTool_Acci_Sharp"
                        : inCommandID == 1023 ? "pushButton_NoteTool_Acci_Natural"
@@ -308,7 +305,6 @@ void VorlisWindow::ApplyAccidental(int kind)
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    setChanged();
     CScEdit* edit = EditOf(score);
     CScObject* edited = edit ? edit->GetEditObject() : nullptr;
     if (auto* chord = qobject_cast<CScStem*>(edited)) {
@@ -359,7 +355,6 @@ void VorlisWindow::OnCmd_Accid_Parenth(int inCommandID)
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    setChanged();
     CScObject* edited = EditedObject(score);
     if (!edited && IsChordTargeted()) {
         SetChordBracketsOfSelection(inCommandID);
@@ -411,7 +406,6 @@ void VorlisWindow::ApplyAccidentalParenthesis(int kind)
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    setChanged();
     CScObject* edited = EditedObject(score);
     if (auto* chord = qobject_cast<CScStem*>(edited)) {
         if (CScNoteHead* head = chord->GetFirstNoteHead()) {
@@ -493,7 +487,6 @@ void VorlisWindow::OnCmd_Dot(int inCommandID)
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    setChanged();
     qint32 dots = 0;
     if (inCommandID == 1031) {
         dots = 1;
@@ -552,7 +545,6 @@ void VorlisWindow::OnCmd_Tuplet()
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    setChanged();
     if (auto* note = qobject_cast<CScBaseNote*>(EditedObject(score))) {
         note->SetTupletInput(!note->IsTupletInput());
         // The button says what the note now enters, whatever its own toggle made of the press.
@@ -577,7 +569,6 @@ void VorlisWindow::OnCmd_Grace()
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    setChanged();
     if (auto* chord = qobject_cast<CScStem*>(EditedObject(score)))
         chord->SetGrace(!chord->IsGrace());
     CScSelect* select = score->GetSelect();
