@@ -7,6 +7,7 @@
 #include "editor/commands/CommandTable.h"
 
 #include "foundation/containers/CMPtrArray.h"
+#include "foundation/services/ApplicationMode.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
@@ -136,6 +137,12 @@ void ApplyValueToSelection(CScScore* score, bool rest, unsigned char value, int 
     select->ClearSelection(true);
     CScActionProcess::EndProcess(true, score, &value, true);
     RefreshViews();
+}
+
+// The note being placed stands in no bar: the accidental it shows is the one chosen for it on the palette.
+bool ShowsAccidental(CScNoteHead* head)
+{
+    return ChosenAccidentalOf(head) != 0 || head->CalcVarietyKind(true) != 0;
 }
 
 CScStem* FirstSelectedChord(CScSelect* select, unsigned char voice)
@@ -360,6 +367,17 @@ void VorlisWindow::OnCmd_Accid_Parenth(int inCommandID)
         SetChordBracketsOfSelection(inCommandID);
         return;
     }
+    // In the scan layout a note being placed over a recognised page has no accidental to put in brackets:
+    // the buttons do not stay lit for one it does not show.
+    if (ApplicationMode::Get() == ApplicationMode::kScan) {
+        auto* chord = qobject_cast<CScStem*>(edited);
+        CScNoteHead* head = chord ? chord->GetFirstNoteHead() : nullptr;
+        if (head && !ShowsAccidental(head)) {
+            Release(1026);
+            Release(1027);
+            return;
+        }
+    }
     if (inCommandID == 1026) {
         Release(1027);
         ApplyAccidentalParenthesis(2);
@@ -409,7 +427,7 @@ void VorlisWindow::ApplyAccidentalParenthesis(int kind)
     CScObject* edited = EditedObject(score);
     if (auto* chord = qobject_cast<CScStem*>(edited)) {
         if (CScNoteHead* head = chord->GetFirstNoteHead()) {
-            const bool shows = head->CalcVarietyKind(true) != 0;
+            const bool shows = ShowsAccidental(head);
             head->SetVarietyStyle(shows && head->GetVarietyStyle() != kind ? static_cast<unsigned char>(kind)
                                                                            : 0);
         }

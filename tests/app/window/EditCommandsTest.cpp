@@ -583,6 +583,45 @@ TEST_F(EditCommandsTest, TheNotePaletteMarksTheDocumentChangedOnlyWhenTheScoreCh
     }
 }
 
+// A bracket button pressed for the note being placed puts its accidental in brackets. In the scan layout a
+// note that shows no accidental releases the button at once; in the notation layout it stays armed.
+TEST_F(EditCommandsTest, ABracketButtonForAPlacedNoteWithoutAccidentalIsReleasedInTheScanLayout)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;
+        bool sharp;
+        bool lit;
+        unsigned char style;
+    };
+    const Case cases[] = {
+        {"NotationWithoutAccidental", ApplicationMode::kNotation, false, true, 0},
+        {"NotationWithASharp", ApplicationMode::kNotation, true, true, 2},
+        {"ScanWithoutAccidental", ApplicationMode::kScan, false, false, 0},
+        {"ScanWithASharp", ApplicationMode::kScan, true, true, 2},
+    };
+    QAction* bracket = Action("pushButton_NoteTool_Acci_Parenth");
+    ASSERT_TRUE(bracket->isCheckable());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pScore->GetSelect()->ClearSelection(false);
+        ApplicationMode::Set(c.mode);
+        Trigger("pushButton_NoteTool_Note4");
+        auto* chord = qobject_cast<CScStem*>(m_pScore->GetEdit()->GetEditObject());
+        ASSERT_NE(chord, nullptr);
+        if (c.sharp)
+            Trigger("pushButton_NoteTool_Acci_Sharp");
+        Trigger("pushButton_NoteTool_Acci_Parenth");
+        EXPECT_EQ(bracket->isChecked(), c.lit);
+        EXPECT_EQ(chord->GetFirstNoteHead()->GetVarietyStyle(), c.style);
+        m_pScore->GetEdit()->EndEdit(true);
+        Window().ReleaseCheckedToolActions();
+        bracket->setChecked(false);
+    }
+    ApplicationMode::Set(ApplicationMode::kNotation);
+}
+
 TEST_F(EditCommandsTest, ASelectedTextBecomesATitleAndLyricTypesToggle)
 {
     CScTextMsg* text = AddText(Bar(2), QStringLiteral("Sonata"));
