@@ -188,17 +188,17 @@ void VorlisWindow::EnterNoteValue(unsigned char value)
         chord = nullptr;
     if (chord) {
         // A second click of the value of the note being placed ends note input; the same key typed again
-        // keeps it on, as a key stream of equal values must.
-        if (chord->GetNoteType() == value) {
-            if (CCommandInfo::IsOnCmdByShortKey())
-                return;
+        // keeps it on, as a key stream of equal values must, and makes it that plain value again.
+        if (chord->GetNoteType() == value && !CCommandInfo::IsOnCmdByShortKey()) {
             edit->EndEdit(true);
             SetCheckedSymbolAction(nullptr);
             return;
         }
-        chord->SetTupletInput(false);
-        if (QAction* button = FormAction("pushButton_NoteTool_Tuplet"))
-            button->setChecked(false);
+        if (chord->GetNoteType() != value) {
+            chord->SetTupletInput(false);
+            if (QAction* button = FormAction("pushButton_NoteTool_Tuplet"))
+                button->setChecked(false);
+        }
         Release(1031);
         Release(1032);
         if (chord->IsGrace())
