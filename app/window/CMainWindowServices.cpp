@@ -341,6 +341,11 @@ void CMainWindowServices::ResetPropertyWindow()
         pProperties->Reset();
 }
 
+bool CMainWindowServices::IsSelectMode() const
+{
+    return VorlisWindow::IsSelectMode();
+}
+
 void CMainWindowServices::RestoreCursor()
 {
     m_pWindow->setCursor(QCursor(Qt::ArrowCursor));

@@ -148,7 +148,7 @@ public:
     // A double click on a tuplet opens the window's tuplet dialog for it.
     void OpenTupletDialog(CScObject* tuplet) override;
     // The select mode keeps the arrow over empty space; the window's arrow tool is that mode.
-    bool IsSelectMode() const override { return false; }
+    bool IsSelectMode() const override;
     // A warning with OK and Cancel over the window; true for OK.
     bool AskOkCancel(const QString& message) override;
     // The window's file dialog over the picture kinds the image tool reads.

@@ -258,6 +258,8 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
     UpdateWindowTitle();
     setAcceptDrops(true);
     gbSaved = true;
+    // Process-wide as the view reads it, but a new window starts out of select mode.
+    SetSelectMode(false);
     {
         QSettings settings(gSettingsOrganization, gSettingsApplication);
         // The update check needs an address to ask; none is built in, so with the setting empty (its default)

@@ -934,6 +934,10 @@ public:
     void RefreshUiState();
     // Whether the select tool is the active tool, as the last pass left it.
     static bool IsSelectToolActive();
+    // The select mode the Select button toggles and Escape switches on: while it is on, a press on empty paper
+    // keeps the arrow instead of the closed hand.
+    static bool IsSelectMode();
+    static void SetSelectMode(bool bOn);
     // The names of the images a recognition refused for their resolution; the next pass without a run asks
     // whether to add them again.
     void SetLowResolutionNotice(const QString& files);

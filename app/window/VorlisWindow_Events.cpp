@@ -168,8 +168,23 @@ bool VorlisWindow::IsAnyToolWindowVisible() const
     return false;
 }
 
+namespace {
+bool gbSelectMode = false;
+}
+
+bool VorlisWindow::IsSelectMode()
+{
+    return gbSelectMode;
+}
+
+void VorlisWindow::SetSelectMode(bool bOn)
+{
+    gbSelectMode = bOn;
+}
+
 void VorlisWindow::cmd_SelectOrEdit()
 {
+    gbSelectMode = !gbSelectMode;
     CFrameView* pFrame = GetFrameView();
     CScoreView* pView = pFrame ? pFrame->GetScoreView() : nullptr;
     // The select tool excludes the hand and the eraser.

@@ -236,5 +236,7 @@ void VorlisWindow::cmd_switchToSelectMode()
     }
     cmd_SelectOrEdit();
     m_ui.actionSelectOrEdit->setChecked(true);
+    // Escape means "select", whichever way the toggle above went.
+    SetSelectMode(true);
 }
 

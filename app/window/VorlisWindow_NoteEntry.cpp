@@ -1,11 +1,13 @@
 // The note palette: note and rest values, accidentals and their parentheses, dots, tuplets and grace notes.
 // Each command acts on the note being placed or edited in place, else on the selection, else it begins the
-// placement of a new object.
+// placement of a new object. None marks the project changed itself: a note being placed is not in the score
+// yet, and what the selection takes is a step of the history, which marks the project when it is recorded.
 #include "app/window/EditCommandHelpers.h"
 
 #include "editor/commands/CommandTable.h"
 
 #include "foundation/containers/CMPtrArray.h"
+#include "foundation/services/ApplicationMode.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
@@ -137,6 +139,12 @@ void ApplyValueToSelection(CScScore* score, bool rest, unsigned char value, int 
     RefreshViews();
 }
 
+// The note being placed stands in no bar: the accidental it shows is the one chosen for it on the palette.
+bool ShowsAccidental(CScNoteHead* head)
+{
+    return ChosenAccidentalOf(head) != 0 || head->CalcVarietyKind(true) != 0;
+}
+
 CScStem* FirstSelectedChord(CScSelect* select, unsigned char voice)
 {
     if (auto* chord = qobject_cast<CScStem*>(select->GetFirstSelectedObject(ScKind::kStem, voice)))
@@ -154,7 +162,6 @@ void VorlisWindow::OnCmd_Note(int inCommandID)
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    setChanged();
     // The chosen value is the armed tool: the value lit before goes out, as does a rest's.
     QAction* button = NoteButton(inCommandID);
     SetCheckedSymbolAction(button);
@@ -176,23 +183,22 @@ void VorlisWindow::EnterNoteValue(unsigned char value)
     CScEdit* edit = EditOf(score);
     if (!score || !edit)
         return;
-    setChanged();
     CScStem* chord = qobject_cast<CScStem*>(edit->GetEditObject());
     if (chord && chord->GetFlag(CScBaseNote::kFlag13))
         chord = nullptr;
     if (chord) {
         // A second click of the value of the note being placed ends note input; the same key typed again
-        // keeps it on, as a key stream of equal values must.
-        if (chord->GetNoteType() == value) {
-            if (CCommandInfo::IsOnCmdByShortKey())
-                return;
+        // keeps it on, as a key stream of equal values must, and makes it that plain value again.
+        if (chord->GetNoteType() == value && !CCommandInfo::IsOnCmdByShortKey()) {
             edit->EndEdit(true);
             SetCheckedSymbolAction(nullptr);
             return;
         }
-        chord->SetTupletInput(false);
-        if (QAction* button = FormAction("pushButton_NoteTool_Tuplet"))
-            button->setChecked(false);
+        if (chord->GetNoteType() != value) {
+            chord->SetTupletInput(false);
+            if (QAction* button = FormAction("pushButton_NoteTool_Tuplet"))
+                button->setChecked(false);
+        }
         Release(1031);
         Release(1032);
         if (chord->IsGrace())
@@ -234,7 +240,6 @@ void VorlisWindow::EnterNoteValue(unsigned char value)
 
 void VorlisWindow::OnCmd_Rest(int inCommandID)
 {
-    setChanged();
     CScScore* score = WorkingScore();
     if (!score)
         return;
@@ -277,7 +282,6 @@ void VorlisWindow::OnCmd_Rest(int inCommandID)
 
 void VorlisWindow::OnCmd_Accid_Kind(int inCommandID)
 {
-    setChanged();
     const char* name = inCommandID == 1021   ? "pushButton_NoteTool_Acci_Sharp2"
                        : inCommandID == 1022 ? "pushButton_NoteTool_Acci_Sharp"
                        : inCommandID == 1023 ? "pushButton_NoteTool_Acci_Natural"
@@ -308,7 +312,6 @@ void VorlisWindow::ApplyAccidental(int kind)
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    setChanged();
     CScEdit* edit = EditOf(score);
     CScObject* edited = edit ? edit->GetEditObject() : nullptr;
     if (auto* chord = qobject_cast<CScStem*>(edited)) {
@@ -359,11 +362,21 @@ void VorlisWindow::OnCmd_Accid_Parenth(int inCommandID)
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    setChanged();
     CScObject* edited = EditedObject(score);
     if (!edited && IsChordTargeted()) {
         SetChordBracketsOfSelection(inCommandID);
         return;
+    }
+    // In the scan layout a note being placed over a recognised page has no accidental to put in brackets:
+    // the buttons do not stay lit for one it does not show.
+    if (ApplicationMode::Get() == ApplicationMode::kScan) {
+        auto* chord = qobject_cast<CScStem*>(edited);
+        CScNoteHead* head = chord ? chord->GetFirstNoteHead() : nullptr;
+        if (head && !ShowsAccidental(head)) {
+            Release(1026);
+            Release(1027);
+            return;
+        }
     }
     if (inCommandID == 1026) {
         Release(1027);
@@ -411,11 +424,10 @@ void VorlisWindow::ApplyAccidentalParenthesis(int kind)
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    setChanged();
     CScObject* edited = EditedObject(score);
     if (auto* chord = qobject_cast<CScStem*>(edited)) {
         if (CScNoteHead* head = chord->GetFirstNoteHead()) {
-            const bool shows = head->CalcVarietyKind(true) != 0;
+            const bool shows = ShowsAccidental(head);
             head->SetVarietyStyle(shows && head->GetVarietyStyle() != kind ? static_cast<unsigned char>(kind)
                                                                            : 0);
         }
@@ -493,7 +505,6 @@ void VorlisWindow::OnCmd_Dot(int inCommandID)
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    setChanged();
     qint32 dots = 0;
     if (inCommandID == 1031) {
         dots = 1;
@@ -552,7 +563,6 @@ void VorlisWindow::OnCmd_Tuplet()
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    setChanged();
     if (auto* note = qobject_cast<CScBaseNote*>(EditedObject(score))) {
         note->SetTupletInput(!note->IsTupletInput());
         // The button says what the note now enters, whatever its own toggle made of the press.
@@ -577,7 +587,6 @@ void VorlisWindow::OnCmd_Grace()
     CScScore* score = WorkingScore();
     if (!score)
         return;
-    setChanged();
     if (auto* chord = qobject_cast<CScStem*>(EditedObject(score)))
         chord->SetGrace(!chord->IsGrace());
     CScSelect* select = score->GetSelect();

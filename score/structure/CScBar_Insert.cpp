@@ -36,6 +36,9 @@ CScNoteHead* CopyHeadInto(CScStem* chord, CScNoteHead* source)
     // would otherwise give the head the key signature's pitch.
     if (source->IsShowVariety())
         head->SetVarietyShow(true);
+    // The brackets chosen for that accidental go with it.
+    if (source->IsVarietyStyled())
+        head->SetVarietyStyle(source->GetVarietyStyle());
     head->UpdatePosY(false, false, false);
     chord->InsertNoteHead(head);
     return head;

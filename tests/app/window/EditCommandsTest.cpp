@@ -31,6 +31,8 @@
 #include <QMessageBox>
 #include <QSettings>
 
+#include <vector>
+
 namespace {
 
 using windowtest::WindowTest;
@@ -538,6 +540,86 @@ TEST_F(EditCommandsTest, VoiceBeamAndRespellingCommandsMarkTheDocumentOnlyWhenTh
         EXPECT_EQ(UndoPosition() != before, c.changed);
     }
     EXPECT_EQ(m_pTriad->GetVoice(), 2);
+}
+
+// The note palette arms a note, rest or accidental for placement and shapes it while it is placed: none of that
+// is in the score, so a saved project stays saved until a note is placed or the selection is changed.
+TEST_F(EditCommandsTest, TheNotePaletteMarksTheDocumentChangedOnlyWhenTheScoreChanged)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> actions;
+        bool selectChord;
+        bool changed;
+    };
+    // Alone in its bar, so that a dotted value fits; the rest value replaces it, last.
+    CScStem* chord = AddChord(Bar(2), 0, {36});
+    const Case cases[] = {
+        {"NoteArmedAndReleased", {"pushButton_NoteTool_Note4", "pushButton_NoteTool_Note4"}, false, false},
+        {"NoteShapedWhilePlaced",
+         {"pushButton_NoteTool_Note8", "pushButton_NoteTool_Note16", "pushButton_NoteTool_Dot",
+          "pushButton_NoteTool_Acci_Sharp", "pushButton_NoteTool_Acci_Parenth", "pushButton_NoteTool_Grace",
+          "pushButton_NoteTool_Tuplet"},
+         false, false},
+        {"RestArmedAndReleased", {"pushButton_NoteTool_Rest4", "pushButton_NoteTool_Rest4"}, false, false},
+        {"FreeAccidentalArmed", {"pushButton_NoteTool_Acci_Flat"}, false, false},
+        {"DotOnNothing", {"pushButton_NoteTool_Dot2"}, false, false},
+        {"DotOnTheSelectedChord", {"pushButton_NoteTool_Dot"}, true, true},
+        {"GraceOnTheSelectedChord", {"pushButton_NoteTool_Grace"}, true, true},
+        {"RestValueOnTheSelectedChord", {"pushButton_NoteTool_Rest8"}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pScore->GetSelect()->ClearSelection(false);
+        if (c.selectChord)
+            Select({chord});
+        VorlisWindow::SetSaved(true);
+        for (const char* action : c.actions)
+            Trigger(action);
+        EXPECT_EQ(!VorlisWindow::IsSaved(), c.changed);
+        m_pScore->GetEdit()->EndEdit(true);
+        Window().ReleaseCheckedToolActions();
+    }
+}
+
+// A bracket button pressed for the note being placed puts its accidental in brackets. In the scan layout a
+// note that shows no accidental releases the button at once; in the notation layout it stays armed.
+TEST_F(EditCommandsTest, ABracketButtonForAPlacedNoteWithoutAccidentalIsReleasedInTheScanLayout)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;
+        bool sharp;
+        bool lit;
+        unsigned char style;
+    };
+    const Case cases[] = {
+        {"NotationWithoutAccidental", ApplicationMode::kNotation, false, true, 0},
+        {"NotationWithASharp", ApplicationMode::kNotation, true, true, 2},
+        {"ScanWithoutAccidental", ApplicationMode::kScan, false, false, 0},
+        {"ScanWithASharp", ApplicationMode::kScan, true, true, 2},
+    };
+    QAction* bracket = Action("pushButton_NoteTool_Acci_Parenth");
+    ASSERT_TRUE(bracket->isCheckable());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pScore->GetSelect()->ClearSelection(false);
+        ApplicationMode::Set(c.mode);
+        Trigger("pushButton_NoteTool_Note4");
+        auto* chord = qobject_cast<CScStem*>(m_pScore->GetEdit()->GetEditObject());
+        ASSERT_NE(chord, nullptr);
+        if (c.sharp)
+            Trigger("pushButton_NoteTool_Acci_Sharp");
+        Trigger("pushButton_NoteTool_Acci_Parenth");
+        EXPECT_EQ(bracket->isChecked(), c.lit);
+        EXPECT_EQ(chord->GetFirstNoteHead()->GetVarietyStyle(), c.style);
+        m_pScore->GetEdit()->EndEdit(true);
+        Window().ReleaseCheckedToolActions();
+        bracket->setChecked(false);
+    }
+    ApplicationMode::Set(ApplicationMode::kNotation);
 }
 
 TEST_F(EditCommandsTest, ASelectedTextBecomesATitleAndLyricTypesToggle)

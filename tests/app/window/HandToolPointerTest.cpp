@@ -131,4 +131,35 @@ TEST_F(HandToolPointerTest, ADragWithTheHandOverANoteKeepsTheClosedHand)
     Button(QEvent::MouseButtonRelease, overNote + QPoint(2, 0));
 }
 
+// A press on empty paper begins a rubber band. Out of select mode the pointer shows the closed hand; the Select
+// button toggles select mode and Escape switches it on, and in select mode the pointer stays as it was.
+TEST_F(HandToolPointerTest, APressOnEmptyPaperShowsTheClosedHandOnlyOutOfSelectMode)
+{
+    CScBar* bar = qobject_cast<CScBar*>(m_pChord->GetSuperObject());
+    const QPoint below = QPoint(bar->GetPositionOnPages()) + QPoint(200, 2400);
+    const QPoint empty = QPoint(View()->GetMDC()->LPtoDP(CMPoint(below)));
+    ASSERT_TRUE(View()->rect().contains(empty));
+    struct Step
+    {
+        const char* name;
+        const char* action; // none: no action before the press
+        bool selectMode;
+    };
+    const Step steps[] = {{"ANewWindow", nullptr, false},
+                          {"SelectPressed", "actionSelectOrEdit", true},
+                          {"SelectPressedAgain", "actionSelectOrEdit", false},
+                          {"Escape", "actionSwitch_to_Select_mode", true},
+                          {"EscapeAgain", "actionSwitch_to_Select_mode", true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.action)
+            Action(step.action)->trigger();
+        EXPECT_EQ(VorlisWindow::IsSelectMode(), step.selectMode);
+        Window().setCursor(Qt::ArrowCursor);
+        Button(QEvent::MouseButtonPress, empty);
+        EXPECT_EQ(Window().cursor().shape() == Qt::ClosedHandCursor, !step.selectMode);
+        Button(QEvent::MouseButtonRelease, empty);
+    }
+}
+
 } // namespace

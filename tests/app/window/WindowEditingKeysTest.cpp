@@ -234,7 +234,7 @@ void TypeKeyOf(QAction* pAction, QWidget* pTarget)
 } // namespace
 
 // A value clicked again ends note input; typed again it keeps the note under placement, so a run of equal
-// values can be keyed in.
+// values can be keyed in, and makes it that plain value again: no dots, no grace note.
 TEST_F(WindowEditingKeysTest, TheValueKeyTypedAgainKeepsNoteInputWhereASecondClickEndsIt)
 {
     Activate();
@@ -244,8 +244,15 @@ TEST_F(WindowEditingKeysTest, TheValueKeyTypedAgainKeepsNoteInputWhereASecondCli
     auto* placed = qobject_cast<CScStem*>(Edit()->GetEditObject());
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->GetNoteType(), 3);
+    TypeKeyOf(Ui().actionDottedNote, View());
+    Ui().pushButton_NoteTool_Grace->trigger();
+    ASSERT_EQ(placed->GetDotCount(), 1);
+    ASSERT_TRUE(placed->IsGrace());
     TypeKeyOf(quarter, View());
     EXPECT_EQ(Edit()->GetEditObject(), placed);
+    EXPECT_EQ(placed->GetNoteType(), 3);
+    EXPECT_EQ(placed->GetDotCount(), 0);
+    EXPECT_FALSE(placed->IsGrace());
 
     quarter->trigger();
     EXPECT_EQ(Edit()->GetEditObject(), nullptr);

@@ -324,6 +324,34 @@ TEST_F(BarInsertNoteTest, ThePlacedNoteIsBeamed)
     EXPECT_EQ(placed->GetLeftBeamJoined() + placed->GetLeftBeamStubs(), 0);
 }
 
+// The accidental chosen for the note being placed, and the brackets chosen for it, go with the note into the
+// bar, as a new chord and as a head added to a chord already there.
+TEST_F(BarInsertNoteTest, APlacedNoteKeepsItsChosenAccidentalInItsBrackets)
+{
+    Fill({{1, 0}});
+    auto note = Template(false, 2);
+    CScNoteHead* source = static_cast<CScStem*>(note.get())->GetFirstNoteHead();
+    source->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(34, 1)));
+    source->SetVarietyShow(true);
+    source->SetVarietyStyle(3);
+    // A new chord in the second half of the whole note, then a head added to the half it left.
+    for (int time : {960, 0}) {
+        SCOPED_TRACE(time);
+        CScObject* inserted = Bar(0)->InsertNote(note.get(), XAt(time), 1, 0, 0);
+        ASSERT_NE(inserted, nullptr);
+        auto* chord = qobject_cast<CScStem*>(NoteAt(time));
+        ASSERT_NE(chord, nullptr);
+        CScNoteHead* placed = nullptr;
+        for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+            if (head->GetDiat() == 34)
+                placed = head;
+        }
+        ASSERT_NE(placed, nullptr);
+        EXPECT_TRUE(placed->IsShowVariety());
+        EXPECT_EQ(placed->GetVarietyStyle(), 3);
+    }
+}
+
 TEST_F(BarInsertNoteTest, OneUndoStepGivesTheNeighboursBack)
 {
     Fill({{3, 0}, {2, 1}});

@@ -652,6 +652,75 @@ TEST_F(TextsCorrectorTest, AConvertedTextTakesTheSpacingAndLineSettingsOfItsLook
     }
 }
 
+// A page text that keeps its font keeps what of it can be shown: a family that is not installed gives way to
+// the kind's, a size of 0 to the kind's size, and each keeps the other where that is usable.
+TEST_F(TextsCorrectorTest, APageTextKeepingItsFontTakesTheKindsFamilyOrSizeOnlyWhereItsOwnIsUnusable)
+{
+    CMFontProperty* common = m_score->GetHeadFont()->GetGlobalFontProperties(CScScoreHeadFont::kGlobalCommon);
+    common->SetFontName(CMString(QStringLiteral("Liberation Sans")));
+    common->SetFontSize(11);
+    const struct
+    {
+        const char* name;
+        const char* family;
+        int size;
+        const char* madeFamily;
+        int madeSize;
+    } cases[] = {
+        {"FamilyNotInstalled", "Qzx Nowhere Grotesk", 37, "Liberation Sans", 37},
+        {"NoSize", "DejaVu Serif", 0, "DejaVu Serif", 11},
+        {"BothUsable", "DejaVu Serif", 15, "DejaVu Serif", 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScTextMsg* source = AddText(Bar(1), QStringLiteral("cresc."));
+        CMTE_Property own;
+        own.SetFontName(CMString(QString::fromLatin1(c.family)));
+        own.SetFontSize(c.size);
+        source->SetAttribute(MakeActionCode("FtUp"), 0, &own);
+        ASSERT_EQ(QString(source->GetFontInfo().faceName), QString::fromLatin1(c.family));
+        ASSERT_EQ(source->GetFontInfo().nSize, c.size);
+        CMString name(QStringLiteral("Convert"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgCr"), m_score.get(), &name, true));
+        CTextsCorrector corrector(source);
+        auto* made = qobject_cast<CScTextMsg*>(corrector.ConvertToText(source, 0, true));
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(QString(made->GetFontInfo().faceName), QString::fromLatin1(c.madeFamily));
+        EXPECT_EQ(made->GetFontInfo().nSize, c.madeSize);
+    }
+}
+
+// A text of a bar made a page text begins where the text began, though it takes another size: its rectangle
+// on the page keeps its corner.
+TEST_F(TextsCorrectorTest, ABarTextMadeAPageTextKeepsTheCornerOfItsRectangle)
+{
+    CMFontProperty* common = m_score->GetHeadFont()->GetGlobalFontProperties(CScScoreHeadFont::kGlobalCommon);
+    common->SetFontName(CMString(QStringLiteral("Liberation Sans")));
+    common->SetFontSize(11);
+    CScTextMsg* source = AddText(Bar(1), QStringLiteral("Allegro\nassai"));
+    CMTE_Property large;
+    large.SetFontName(CMString(QStringLiteral("DejaVu Serif")));
+    large.SetFontSize(40);
+    source->SetAttribute(MakeActionCode("FtUp"), 0, &large);
+    // Where the page draws it: the bar's origin on the page and the text's place in the bar.
+    const CMPoint page = m_page->GetAbsolutePos();
+    const CMPoint origin = CScPage::GetBarOriginOnPage(Bar(1));
+    CMRect before = source->GetBoundRect();
+    before.OffsetRect(page.x() + origin.x() + source->GetPosX(), page.y() + origin.y() + source->GetPosY());
+    CMString name(QStringLiteral("Convert"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgCr"), m_score.get(), &name, true));
+    CTextsCorrector corrector(source);
+    CScObject* made = corrector.ConvertToText(source, 0, false);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->GetSuperObject(), m_page);
+    CMRect after = made->GetBoundRect();
+    after.OffsetRect(page.x() + made->GetPosX(), page.y() + made->GetPosY());
+    EXPECT_EQ(after.left(), before.left());
+    EXPECT_EQ(after.top(), before.top());
+}
+
 // A syllable keeps its font in its runs; a highlight made of it is written in that font, not in the score's
 // lyric font.
 TEST_F(TextsCorrectorTest, AHighlightMadeOfASyllableKeepsTheSyllablesFont)
