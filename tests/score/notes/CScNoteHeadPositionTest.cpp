@@ -172,6 +172,32 @@ TEST_F(CScNoteHeadPositionTest, HeadMovedToTheStaffAboveAndBackLeavesNothingBehi
     EXPECT_EQ(top->GetFirstNoteHead()->GetViewBarInStaffStep(), nullptr);
 }
 
+// A head copied from one shown on another staff has no view bar of its own: it is marked to take its place
+// again where it is pasted. Both copies do so, and a copy of a plain head drops a mark the target had.
+TEST_F(CScNoteHeadPositionTest, CopiesOfACrossStaffHeadAreMarkedToBePlacedAgain)
+{
+    CScNoteHead* shown = AddChord(Bar(1, lower), 0, 3, {28})->GetFirstNoteHead();
+    shown->SetViewStaff(1);
+    ASSERT_NE(shown->GetViewBarInStaffStep(), nullptr);
+    CScNoteHead* plain = AddChord(Bar(1, lower), 480, 3, {30})->GetFirstNoteHead();
+    for (bool undoable : {false, true}) {
+        CScNoteHead* copy = AddChord(Bar(2, lower), undoable ? 480 : 0, 3, {26})->GetFirstNoteHead();
+        const auto copyFrom = [&](CScNoteHead* source) {
+            if (undoable)
+                copy->CopyFrom(source);
+            else
+                copy->CopyData(source);
+        };
+        copyFrom(shown);
+        EXPECT_EQ(copy->GetViewBarInStaffStep(), nullptr) << undoable;
+        EXPECT_TRUE(copy->IsResetPosYInPaste()) << undoable;
+        EXPECT_EQ(copy->GetDiat(), 28) << undoable;
+        copyFrom(plain);
+        EXPECT_FALSE(copy->IsResetPosYInPaste()) << undoable;
+    }
+    EXPECT_EQ(shown->Clone(Bar(2, lower)), nullptr);
+}
+
 TEST_F(CScNoteHeadPositionTest, HeadsIgnoreStepOffsets)
 {
     CScStem* chord = AddChord(Bar(0), 0, 3, {37});
