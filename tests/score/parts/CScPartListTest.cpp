@@ -2,6 +2,7 @@
 
 #include "foundation/util/PaletteColor.h"
 #include "kit/Bytes.h"
+#include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -9,6 +10,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/root/ScorePageLayout.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
@@ -171,6 +173,24 @@ TEST_F(CScPartListTest, AppendedBarsFlowFromTheLastSystemIntoNewOnes)
     EXPECT_EQ(next, 12);
     EXPECT_GT(systems, 1);
     EXPECT_EQ(ShownBarCount(m_score.get()), 12);
+    ExpectBarsMatchColumns(m_partList);
+}
+
+// A page set up with a system of its own past the last column adds the columns that system shows, and the
+// systems before it keep theirs: no bar is shown twice.
+TEST_F(CScPartListTest, APageSetUpPastTheLastColumnShowsEachNewBarOnce)
+{
+    m_partList->AddPart();
+    m_partList->AddBars(4, true);
+    CScSystem* first = m_partList->GetFirstSystem();
+    ASSERT_NE(first, nullptr);
+    CScPage* page = kit::AppendPage(m_score.get());
+    InitPage(page, false, 3);
+    EXPECT_EQ(m_partList->GetBarCount(), 7);
+    EXPECT_EQ(first->GetBarCount(), 4);
+    ASSERT_EQ(page->GetSystemCount(), 1);
+    EXPECT_EQ(page->GetSystemAt(0)->GetFirstBarNo(), 4);
+    EXPECT_EQ(ShownBarCount(m_score.get()), 7);
     ExpectBarsMatchColumns(m_partList);
 }
 
