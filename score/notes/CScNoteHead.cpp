@@ -9,6 +9,7 @@
 #include "score/core/LayoutScope.h"
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScStem.h"
 #include "score/notes/NoteGlyphBoxes.h"
 #include "score/parts/CScPart.h"
@@ -974,17 +975,40 @@ int CScNoteHead::GetGraceOffsetY()
 CMRect CScNoteHead::GetHeadGlyphRect()
 {
     CScStem* chord = GetSuperStem();
-    if (!chord || !ScoreOf(this))
+    CScScore* score = ScoreOf(this);
+    if (!chord || !score)
         return EmptyNoteRect();
-    const int lineSpace = GetStaffSize() * m_nSizePercent / 100;
-    const int width = CalcHeadSize();
-    CMRect rect(0, -lineSpace / 2, width, lineSpace / 2);
     int type = chord->GetNoteType();
     if (chord->GetTremolo() && type != 0)
         --type;
-    if (GetHeadGlyphKind(static_cast<short>(type)) == 5)
-        rect.OffsetRect(width / 2, GetStaffSize());
+    const int glyph = GetHeadGlyphKind(static_cast<short>(type));
+    const CScScoreFontCode* table =
+        score->GetDrawingFontCode() ? score->GetDrawingFontCode() : CScKayFontCode::GetInstance();
+    CMRect rect = NoteGlyphBoxes::GetScaledGlyphBox(table->GetNoteHead(glyph).unicode(),
+                                                    4 * GetStaffSize() * m_nSizePercent / 100);
+    if (glyph == 5)
+        rect.OffsetRect(CalcHeadSize() / 2, GetStaffSize());
     return rect;
+}
+
+QChar CScNoteHead::GetVarietyGlyph(const CScScoreFontCode* table, unsigned char kind, bool styled)
+{
+    if (!table || kind < 1 || kind > 5)
+        return QChar(0);
+    if (!styled)
+        return table->GetAccidental(kind);
+    switch (kind) {
+    case 1:
+        return table->GetSharpInBrackets();
+    case 2:
+        return table->GetFlatInBrackets();
+    case 3:
+        return table->GetNaturalInBrackets();
+    case 4:
+        return table->GetDoubleSharpInBrackets();
+    default:
+        return table->GetDoubleFlatInBrackets();
+    }
 }
 
 CMRect CScNoteHead::GetVarietyRect()
@@ -1001,8 +1025,15 @@ CMRect CScNoteHead::GetVarietyRect()
         extra = -GetHeadPosY() - lineSpace * 5 * graced / 200 + (chord->IsGrace() ? GetGraceOffsetY() : 0);
         percent = graced;
     }
-    CMRect rect =
-        NoteGlyphBoxes::GetBox(NoteGlyphBoxes::AccidentalGlyph(kind), lineSpace * 4 * percent / 100);
+    CScScore* score = ScoreOf(this);
+    const CScScoreFontCode* table =
+        score && score->GetDrawingFontCode() ? score->GetDrawingFontCode() : CScKayFontCode::GetInstance();
+    const bool styled = GetVarietyStyle() != 0;
+    // The plain double flat is drawn as two flats, but its room is that of the double-flat glyph.
+    const ushort code = kind == 5 && !styled
+                            ? ushort(0xF0AD)
+                            : GetVarietyGlyph(table, static_cast<unsigned char>(kind), styled).unicode();
+    CMRect rect = NoteGlyphBoxes::GetScaledGlyphBox(code, lineSpace * 4 * percent / 100);
     rect.OffsetRect(-rect.Width(), 0);
     rect.OffsetRect(m_nVarietyPosX, 0);
     rect.OffsetRect(-GetPosX(), -GetPosY());

@@ -215,9 +215,14 @@ public:
     int CalcHeadSize();
     int GetStaffSize();
     int GetGraceOffsetY();
-    // The rectangle of the head glyph in the head's frame: the head's width, a line space high; a slashed
-    // head (glyph 5) sits half a width further right and a line space lower.
+    // The box of the head glyph in the head's frame, at the head's size; a slashed head (glyph 5) sits half a
+    // width further right and a line space lower.
     CMRect GetHeadGlyphRect();
+    // The accidental glyph of a kind (1 sharp to 5 double flat) from a glyph table's plain set, or its set
+    // in brackets when styled; glyph 0 for any other kind.
+    static QChar GetVarietyGlyph(const CScScoreFontCode* table, unsigned char kind, bool styled);
+    // The accidental's box left of its position, in the head's frame; the box of the glyph drawn, so an
+    // accidental in brackets is as wide as its brackets.
     CMRect GetVarietyRect();
     CMRect GetVarietyRectInChord();
     // With a view bar the chord's absolute position plus the head position, else the absolute position.

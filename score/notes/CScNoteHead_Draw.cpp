@@ -232,12 +232,9 @@ void CScNoteHead::DrawVariety(CMDC* dc, const CScScoreFontCode* table, int lineS
     const int headX = GetPosX();
     const unsigned char style = GetVarietyStyle();
     // Kind 5 in the plain set is the flat itself: a double flat is two of them side by side.
-    const QChar plain = kind == 5 ? table->GetFlat() : table->GetAccidental(kind);
-    const QChar styled = kind == 1   ? table->GetSharpInBrackets()
-                         : kind == 2 ? table->GetFlatInBrackets()
-                         : kind == 3 ? table->GetNaturalInBrackets()
-                         : kind == 4 ? table->GetDoubleSharpInBrackets()
-                                     : table->GetDoubleFlatInBrackets();
+    const QChar plain =
+        kind == 5 ? table->GetFlat() : GetVarietyGlyph(table, static_cast<unsigned char>(kind), false);
+    const QChar styled = GetVarietyGlyph(table, static_cast<unsigned char>(kind), true);
     if (style == 0 || style == 2) {
         const QChar glyph = style == 0 ? plain : styled;
         const int w = dc->GetCharWidth(glyph);

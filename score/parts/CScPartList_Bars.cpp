@@ -38,9 +38,9 @@ bool IsOssia(CScSystem* system)
     return system && system->IsKindOf(ScKind::kOssiaSystem);
 }
 
-// Re-lays out the systems of the system's page from the system on. The page re-flow belongs to the page
-// layout; until it is there the system that holds the changed bars keeps them by growing to the bars that
-// follow it up to the next system.
+// Bars kept in their system: the system that holds them grows to the bars that follow it up to the next
+// system, whatever the note-space setting says (a re-flow that keeps bar counts would push the new bars out
+// of it).
 void ReflowFrom(CScSystem* system)
 {
     if (!system)
@@ -54,8 +54,8 @@ void ReflowFrom(CScSystem* system)
 }
 
 // Flows the bars from the system on into the systems of its page as wide as the page allows, adding systems
-// for bars left over; systems added may overfill the page, so the pages from the system's on are fitted again,
-// up to the first that keeps its systems (on to the end when the flow already went past that page).
+// for bars left over; systems added may overfill the page, so the pages from the system's on are fitted
+// again, up to the first that keeps its systems (on to the end when the flow already went past that page).
 void ReflowPagesFromImpl(CScScore* score, CScSystem* system)
 {
     QPointer<CScSystem> kept(system);
@@ -108,7 +108,7 @@ void CScPartList::AddBars(int count, bool createPage)
         } else {
             if (system->GetBarCount() < kMinimumBarsOfGrownSystem)
                 system->SetBarCount(kMinimumBarsOfGrownSystem, false, false);
-            ReflowFrom(system);
+            ReflowPagesFrom(system);
         }
     } else if (createPage) {
         CreateFirstPage(count);
@@ -135,14 +135,18 @@ void CScPartList::CreateFirstPage(int count)
     system->UpdateStaffBars(false, true);
     page->PlaceSystem(system);
     score->GetPageList()->AddSubObject(page);
-    score->SetPagesReset(true);
-    ReflowFrom(system);
+    ReflowSystems(page, system, -1, -1, false, -1, false);
+    if (CScPage* first = score->GetPage(0))
+        score->FitPagesFrom(first, true, -1, true, true, true);
     if (count > 0) {
         for (int s = 0; s < GetStaffCount(); ++s) {
             if (CScBar* bar = GetStaffAt(s)->GetBarAt(count - 1))
                 bar->SetEndBarLineKind(kFinalBarLine);
         }
     }
+    score->ApplyFlippedMargins();
+    score->SetPagesReset(true);
+    score->MoveCaretToFirstBar();
 }
 
 void CScPartList::InsertBars(int index, int count, bool createPage, bool afterPrevious)

@@ -9,6 +9,8 @@
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
 #include "score/structure/CScSystem.h"
@@ -199,8 +201,13 @@ void InitPage(CScPage* page, bool emptyPage, int barCount)
             break;
         }
     }
-    if (partList && partList->GetBarCount() < firstBar + barCount)
-        partList->AddBars(firstBar + barCount - partList->GetBarCount(), false);
+    // Only the columns and bars: appending bars would re-flow the systems before this one into them.
+    if (partList && partList->GetGuideStaff() && partList->GetBarCount() < firstBar + barCount) {
+        const int missing = firstBar + barCount - partList->GetBarCount();
+        partList->GetGuideStaff()->AddGuideBars(missing);
+        for (int s = 0; s < partList->GetStaffCount(); ++s)
+            partList->GetStaffAt(s)->AddBars(missing);
+    }
     auto* system = qobject_cast<CScSystem*>(CreateScObject(&CScSystem::staticMetaObject, page));
     if (!system)
         return;
@@ -278,7 +285,8 @@ void ReflowSystems(CScPage* page, CScSystem* S, int blockChoice, int widthChoice
         if (start > lastBar)
             break;
         CScSystem* following = system->GetNextSystem();
-        if (!toLast && following && following->GetFirstBarNo() == start && ChainShowsBars(following, start, lastBar))
+        if (!toLast && following && following->GetFirstBarNo() == start &&
+            ChainShowsBars(following, start, lastBar))
             break;
         if (!following) {
             CScPage* systemPage = system->GetPage();

@@ -39,8 +39,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWindow>
@@ -56,7 +56,8 @@ protected:
     {
         Build();
         Window().SetAppMode(ApplicationMode::kNotation);
-        m_pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe"), QStringLiteral("Horn")}, 4);
+        m_pScore =
+            kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe"), QStringLiteral("Horn")}, 4);
         ASSERT_EQ(m_pScore->GetPageCount(), 1);
         ASSERT_EQ(Page(m_pScore.get())->GetSystemCount(), 1);
         ASSERT_EQ(Page(m_pScore.get())->GetSystemAt(0)->GetVisibleSystemStaffCount(), 3);
@@ -64,7 +65,10 @@ protected:
         CScPartList* pParts = m_pScore->GetPartList();
         for (int i = 0; i < pParts->GetPartCount(); ++i) {
             pParts->RegisterPart(pParts->GetPartAt(i));
-            Page(m_pScore.get())->GetSystemAt(0)->GetSystemStaffAt(i)->SetStaffNo(pParts->GetPartAt(i)->GetPartID());
+            Page(m_pScore.get())
+                ->GetSystemAt(0)
+                ->GetSystemStaffAt(i)
+                ->SetStaffNo(pParts->GetPartAt(i)->GetPartID());
         }
         AddQuarter(m_pScore->GetStaffAt(2)->GetBarAt(0), 5);
         AddQuarter(m_pScore->GetStaffAt(0)->GetBarAt(1), 2);
@@ -103,7 +107,8 @@ protected:
     static QVector<int> Keys(CScBar* pBar)
     {
         QVector<int> keys;
-        for (CScObject* pSub = pBar ? pBar->GetFirstSubObject() : nullptr; pSub; pSub = pSub->GetNextObject()) {
+        for (CScObject* pSub = pBar ? pBar->GetFirstSubObject() : nullptr; pSub;
+             pSub = pSub->GetNextObject()) {
             if (auto* pChord = qobject_cast<CScStem*>(pSub)) {
                 for (int h = 0; h < pChord->GetNoteHeadCount(); ++h)
                     keys.append(pChord->GetNoteHead(h)->GetDiat());
@@ -120,7 +125,8 @@ protected:
         for (int s = 0; s < pPage->GetSystemCount(); ++s) {
             QStringList staves;
             CScSystem* pSystem = pPage->GetSystemAt(s);
-            for (CScSystemStaff* p = pSystem->GetFirstVisibleSystemStaff(); p; p = p->GetNextVisibleSystemStaff())
+            for (CScSystemStaff* p = pSystem->GetFirstVisibleSystemStaff(); p;
+                 p = p->GetNextVisibleSystemStaff())
                 staves.append(QString::number(p->GetStaff()->GetStaffNo()));
             systems.append(staves.join(QLatin1Char(' ')));
         }
@@ -167,9 +173,10 @@ TEST_F(SystemDialogsTest, MoveDownSplitsOffTheLastStaffOnTheCopyAndApplyRegroups
     EXPECT_FALSE(pEditor->SystemSplitButton()->isEnabled());
     pEditor->MoveDownButton()->click();
 
-    EXPECT_EQ(TreeTexts(pTree), QStringList({QStringLiteral("Page 1"), QStringLiteral("  System 1"),
-                                             QStringLiteral("    (ID 1)  Flute"), QStringLiteral("    (ID 2)  Oboe"),
-                                             QStringLiteral("  System 2"), QStringLiteral("    (ID 3)  Horn")}));
+    EXPECT_EQ(TreeTexts(pTree),
+              QStringList({QStringLiteral("Page 1"), QStringLiteral("  System 1"),
+                           QStringLiteral("    (ID 1)  Flute"), QStringLiteral("    (ID 2)  Oboe"),
+                           QStringLiteral("  System 2"), QStringLiteral("    (ID 3)  Horn")}));
     EXPECT_EQ(Layout(pEditor->WorkScore()), QStringLiteral("0 1 | 2"));
     EXPECT_EQ(Layout(m_pScore.get()), QStringLiteral("0 1 2")) << "the score on screen waits for Apply";
     EXPECT_TRUE(pEditor->IsModified());
@@ -206,14 +213,15 @@ TEST_F(SystemDialogsTest, MoveDownSplitsOffTheLastStaffOnTheCopyAndApplyRegroups
 // those that take others with them when deleted.
 TEST_F(SystemDialogsTest, TheEditorCopiesImportedMusicWithoutItsNotes)
 {
-    const QStringList files = {QStringLiteral("spanners-across-breaks.musicxml"), QStringLiteral("two-voices.musicxml"),
+    const QStringList files = {QStringLiteral("spanners-across-breaks.musicxml"),
+                               QStringLiteral("two-voices.musicxml"),
                                QStringLiteral("stems-noteheads.musicxml")};
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         auto pImported = std::make_unique<CScScore>();
         bool bRead = false;
-        Window().GetFrameView()->ImportMusicXml(kit::SourcePath(QStringLiteral("tests/data/musicxml/") + name),
-                                                pImported.get(), &bRead);
+        Window().GetFrameView()->ImportMusicXml(
+            kit::SourcePath(QStringLiteral("tests/data/musicxml/") + name), pImported.get(), &bRead);
         ASSERT_TRUE(bRead);
         Window().GetFrameView()->AttachDocument(pImported.get(), false);
         CDlgSystemEditor* pEditor = OpenEditor();
@@ -230,7 +238,8 @@ TEST_F(SystemDialogsTest, TheEditorCopiesImportedMusicWithoutItsNotes)
         // Imported parts carry no part IDs: the staves are named after their own parts.
         QTreeWidgetItem* pFirstStaff = pEditor->Tree()->topLevelItem(0)->child(0)->child(0);
         ASSERT_NE(pFirstStaff, nullptr);
-        EXPECT_FALSE(pFirstStaff->text(0).endsWith(QStringLiteral(")  "))) << pFirstStaff->text(0).toStdString();
+        EXPECT_FALSE(pFirstStaff->text(0).endsWith(QStringLiteral(")  ")))
+            << pFirstStaff->text(0).toStdString();
         delete pEditor;
         Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
     }
@@ -374,7 +383,7 @@ TEST_F(SystemDialogsTest, ShowOrHideStaffTakesTheStaffOutOfTheCurrentSystemOnlyA
     // A second system on a page of its own, with the same three staves.
     CScPage* pSecondPage = kit::AppendPage(m_pScore.get());
     ASSERT_NE(pSecondPage, nullptr);
-    m_pScore->GetPartList()->AddBars(4, false);
+    kit::AppendColumns(m_pScore.get(), 4);
     CScSystem* pOther = kit::AppendSystem(pSecondPage, 4);
     ASSERT_NE(pOther, nullptr);
     ASSERT_EQ(pOther->GetVisibleSystemStaffCount(), 3);
@@ -427,8 +436,8 @@ TEST_F(SystemDialogsTest, TheWindowsUndoPlacesTheBarsOfARestoredLayoutAgain)
     auto pLong = kit::MakeNewScore({QStringLiteral("Flute")}, 12);
     Window().GetFrameView()->AttachDocument(pLong.get(), false);
     pLong->SetCaretBar(pLong->GetStaffAt(0)->GetBarAt(0));
-    // The places compared are the systems' own layout, which an undo that changes a bar's head lays out again;
-    // the kit's new score stands a few units apart from it before its first edit.
+    // The places compared are the systems' own layout, which an undo that changes a bar's head lays out
+    // again; the kit's new score stands a few units apart from it before its first edit.
     for (int p = 0; p < pLong->GetPageCount(); ++p) {
         for (int s = 0; s < pLong->GetPage(p)->GetSystemCount(); ++s) {
             CScSystem* pSystem = pLong->GetPage(p)->GetSystemAt(s);
@@ -456,7 +465,8 @@ TEST_F(SystemDialogsTest, TheWindowsUndoPlacesTheBarsOfARestoredLayoutAgain)
 TEST_F(SystemDialogsTest, ShowOrHideStaffOnAnImportedScoreIsUndone)
 {
     Window().GetFrameView()->DeleteDocument();
-    ASSERT_TRUE(Window().ImportMusicXMLFile(kit::SourcePath(QStringLiteral("tests/data/musicxml/two-voices.musicxml"))));
+    ASSERT_TRUE(Window().ImportMusicXMLFile(
+        kit::SourcePath(QStringLiteral("tests/data/musicxml/two-voices.musicxml"))));
     CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
     ASSERT_NE(pScore, nullptr);
     pScore->GetPartList()->AddPart();

@@ -86,6 +86,14 @@ CScSystem* AppendSystem(CScPage* page, int count)
     return system;
 }
 
+void AppendColumns(CScScore* score, int count)
+{
+    CScPartList* partList = score->GetPartList();
+    partList->GetGuideStaff()->AddGuideBars(count);
+    for (int s = 0; s < partList->GetStaffCount(); ++s)
+        partList->GetStaffAt(s)->AddBars(count);
+}
+
 CScPartScore* AddPartScore(CScObjectList* list, const QString& partName, int barCount)
 {
     auto* partScore = new CScPartScore(list);

@@ -39,6 +39,10 @@ CScPage* AppendPage(CScScore* score);
 // A normal system after the page's last one, showing the next count bars of every staff.
 CScSystem* AppendSystem(CScPage* page, int count);
 
+// Appends count columns and a bar per staff for each, leaving the systems as they are (appending bars through
+// the part list flows them into the systems), for a layout the test builds itself.
+void AppendColumns(CScScore* score, int count);
+
 // A part score at the end of a main score's part-score list (default or user), holding one part of that name
 // and barCount bars.
 CScPartScore* AddPartScore(CScObjectList* list, const QString& partName, int barCount = 3);

@@ -8,9 +8,9 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
-#include "score/services/ScHeaderFooterHost.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScHeaderFooterHost.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
 #include "score/structure/CScSystem.h"
@@ -439,7 +439,7 @@ TEST_F(HeaderLayoutTest, FirstSystemsMoveBelowAHeaderThatShowsOnTheirPage)
     second->SetRightMargin(first->GetRightMargin());
     second->SetTopMargin(first->GetTopMargin());
     second->SetBottomMargin(first->GetBottomMargin());
-    score->GetPartList()->AddBars(4, false);
+    kit::AppendColumns(score.get(), 4);
     CScSystem* top = kit::AppendSystem(second, 2);
     CScSystem* next = kit::AppendSystem(second, 2);
     // Laid out without a header, the page's first system stands at the top margin.
@@ -464,7 +464,7 @@ TEST_F(HeaderLayoutTest, FirstSystemsMoveBelowAHeaderThatShowsOnTheirPage)
     // A system that starts a page afresh starts below the header too.
     CScPage* third = kit::AppendPage(score.get());
     third->SetTopMargin(second->GetTopMargin());
-    score->GetPartList()->AddBars(2, false);
+    kit::AppendColumns(score.get(), 2);
     CScSystem* fresh = kit::AppendSystem(third, 2);
     EXPECT_GE(fresh->GetPosY(), header->GetBottomOnPage(2, CScHeaderFooter::GetPageFrame(third)));
 }

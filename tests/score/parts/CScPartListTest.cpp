@@ -2,14 +2,16 @@
 
 #include "foundation/util/PaletteColor.h"
 #include "kit/Bytes.h"
+#include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
-#include "score/services/ScSoundCatalogue.h"
 #include "score/root/CScScore.h"
+#include "score/root/ScorePageLayout.h"
+#include "score/services/ScSoundCatalogue.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
@@ -145,6 +147,51 @@ TEST_F(CScPartListTest, FirstPageEndsWithTheFinalBarLine)
     EXPECT_EQ(system->GetBarCount(), 5);
     EXPECT_EQ(m_partList->GetStaffAt(0)->GetBarAt(4)->GetEndBarLineKind(), 4);
     EXPECT_EQ(m_partList->GetFirstSystem(), system);
+}
+
+// The first page puts the caret into the first bar. Bars appended after it grow a system of fewer than four
+// bars to four and flow on into the systems after it: the system does not swallow them all.
+TEST_F(CScPartListTest, AppendedBarsFlowFromTheLastSystemIntoNewOnes)
+{
+    m_partList->AddPart();
+    m_partList->AddBars(2, true);
+    EXPECT_EQ(m_score->GetSettedCaretBar(), m_partList->GetStaffAt(0)->GetBarAt(0));
+    CScSystem* first = m_partList->GetFirstSystem();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->GetBarCount(), 2);
+
+    m_partList->AddBars(10, false);
+    EXPECT_EQ(first->GetFirstBarNo(), 0);
+    EXPECT_EQ(first->GetBarCount(), 4);
+    int next = 0;
+    int systems = 0;
+    for (CScSystem* system = first; system; system = system->GetNextSystem(), ++systems) {
+        EXPECT_EQ(system->GetFirstBarNo(), next) << "system " << systems;
+        EXPECT_GT(system->GetBarCount(), 0) << "system " << systems;
+        next += system->GetBarCount();
+    }
+    EXPECT_EQ(next, 12);
+    EXPECT_GT(systems, 1);
+    EXPECT_EQ(ShownBarCount(m_score.get()), 12);
+    ExpectBarsMatchColumns(m_partList);
+}
+
+// A page set up with a system of its own past the last column adds the columns that system shows, and the
+// systems before it keep theirs: no bar is shown twice.
+TEST_F(CScPartListTest, APageSetUpPastTheLastColumnShowsEachNewBarOnce)
+{
+    m_partList->AddPart();
+    m_partList->AddBars(4, true);
+    CScSystem* first = m_partList->GetFirstSystem();
+    ASSERT_NE(first, nullptr);
+    CScPage* page = kit::AppendPage(m_score.get());
+    InitPage(page, false, 3);
+    EXPECT_EQ(m_partList->GetBarCount(), 7);
+    EXPECT_EQ(first->GetBarCount(), 4);
+    ASSERT_EQ(page->GetSystemCount(), 1);
+    EXPECT_EQ(page->GetSystemAt(0)->GetFirstBarNo(), 4);
+    EXPECT_EQ(ShownBarCount(m_score.get()), 7);
+    ExpectBarsMatchColumns(m_partList);
 }
 
 TEST_F(CScPartListTest, InsertedBarsGoIntoEveryStaffAndDeletingThemRestoresTheCount)

@@ -390,7 +390,7 @@ protected:
     void SetUp() override
     {
         ColumnSpacingTest::SetUp();
-        score.GetPartList()->AddBars(12, false);
+        kit::AppendColumns(&score, 12);
         for (CScStaff* staff : {upper, lower})
             for (int i = 4; i < 16; ++i)
                 staff->GetBarAt(i)->SetClefType(staff == upper ? 1 : 2);
