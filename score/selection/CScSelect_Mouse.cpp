@@ -886,11 +886,9 @@ void CScSelect::MoveTextsAndLyrics(QPoint* point)
     }
     CMPtrArray results;
     for (CScObject* object : moved) {
-        if (object->IsKindOf(ScKind::kLyric))
-            continue;
-        // A symbol on the page moves in place there (a text moves itself); the others take the move
-        // themselves and may be made again in the bar they are carried over.
-        if (object->IsPageAnchored() && !object->IsKindOf(ScKind::kText)) {
+        // A lyric moves along its line, and a symbol on the page in place there (a text moves itself); the
+        // others take the move themselves and may be made again in the bar they are carried over.
+        if (object->IsKindOf(ScKind::kLyric) || (object->IsPageAnchored() && !object->IsKindOf(ScKind::kText))) {
             object->Invalidate();
             MoveObjectBy(object, offset);
             object->Invalidate();
