@@ -2044,7 +2044,9 @@ int CScMultiBarMsg::SetAttribute(int code, int value, void* data)
         MoveEndToNextNote(value);
         return 0;
     case MakeActionCode("EdFr"):
-        MoveEndToPrevNote(value);
+        // A point of the line's own (a half-pedal peak, a sustain point) behind the new end comes inside.
+        if (MoveEndToPrevNote(value))
+            KeepOwnPointsInside();
         return 0;
     case MakeActionCode("SHOb"): {
         const bool visible = data ? *static_cast<const bool*>(data) : value != 0;
