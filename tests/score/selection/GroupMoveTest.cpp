@@ -8,6 +8,9 @@
 #include "kit/score/ScoreBuilder.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
+#include "score/parts/CScPartScore.h"
+#include "score/root/ActionData.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
@@ -177,6 +180,37 @@ TEST_F(GroupMoveFixture, AMarkOnAChordStaysOnItAndOnlyItsPlaceMoves)
     EXPECT_FALSE(mark->IsDeleted());
     EXPECT_EQ(mark->GetSuperObject(), chord);
     EXPECT_EQ(mark->GetOffsetPoint(), from + CMPoint(BarStep(), 10));
+}
+
+} // namespace
+
+namespace {
+
+// The group move is the full score's own: the part score keeps its copies of the moved symbols.
+TEST_F(GroupMoveFixture, AGroupMoveInTheFullScoreLeavesThePartScoresSymbols)
+{
+    CScPartScore* part = m_score->CreatePartScore(0);
+    ASSERT_NE(part, nullptr);
+    CScBar* partBar = part->GetStaffAt(0)->GetBarAt(1);
+    auto* pattern = new CScNoteMarkMsg(Bar(1));
+    pattern->SetKind(18);
+    pattern->SetOffsetPoint(CMPoint(200, -160));
+    std::unique_ptr<CScObject> held(pattern);
+    const int code = MakeActionCode("MgCr");
+    ASSERT_TRUE(CScActionProcess::StartProcess(code, m_score.get(), nullptr, true));
+    CScContainerActionData record{Bar(1), pattern, 0};
+    m_score->CompleteAction(code, &record);
+    CScActionProcess::EndProcess(true, m_score.get(), &record, true);
+    CScObject* mark = Bar(1)->FindSubObject(ScKind::kNoteMark);
+    CScObject* partMark = partBar->FindSubObject(ScKind::kNoteMark);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NE(partMark, nullptr);
+
+    m_score->GetSelect()->AddSelectObject(mark, true);
+    m_score->GetSelect()->AddSelectObject(m_text, true);
+    ShiftDrag(mark, CMPoint(24, -16));
+    EXPECT_FALSE(mark->IsDeleted());
+    EXPECT_FALSE(partMark->IsDeleted());
 }
 
 } // namespace
