@@ -296,7 +296,8 @@ int CScObject::SetAttribute(int code, int, void* data)
         // Deleted in the full score, a symbol that the part scores hold only as a plain copy goes from them
         // too: the request lists the copies for their deletion step. A part score's own deletion stays its own.
         CScScore* score = GetScore();
-        if (request && request->pObjects && (request->option & 1) == 0 && score && !score->IsPartScore())
+        if (request && request->pObjects && (request->option & 1) == 0 && score && !score->IsPartScore() &&
+            GoesWithItsPlainCopies(this))
             CollectPlainCopies(this, request->pObjects);
         Delete(true);
         break;

@@ -233,6 +233,19 @@ QVector<CScObject*> SymbolsAtSameTime(CScObjectList* bar, CScObject* object)
 
 } // namespace
 
+bool GoesWithItsPlainCopies(CScObject* object)
+{
+    static const int kinds[] = {ScKind::kText,   ScKind::kChordSymbol, ScKind::kExpression, ScKind::kGuitar,
+                                ScKind::kSingleMark, ScKind::kRhythm, MakeKindCode("MDLM")};
+    if (!object || IsPartScoreLinkedKind(object))
+        return false;
+    for (int kind : kinds) {
+        if (object->IsKindOf(kind))
+            return true;
+    }
+    return false;
+}
+
 void CollectPlainCopies(CScObject* object, CMPtrArray* list)
 {
     auto* bar = object ? qobject_cast<CScBar*>(object->GetSuperObject()) : nullptr;
