@@ -5,6 +5,7 @@
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
 #include "foundation/containers/CMDWordArray.h"
+#include "foundation/containers/CMPtrArray.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionProcess.h"
@@ -91,9 +92,12 @@ bool DeleteSelection(CScScore* score)
     CMString name = LoadTableString(kActionNames, 46);
     if (!CScActionProcess::StartProcess(MakeActionCode("DelO"), score, &name, true))
         return true;
-    // The bar columns in which a volta went altogether, for the book's other scores to delete theirs.
+    // The bar columns in which a volta went altogether, and the symbols of the book's other scores that went
+    // with the deleted ones, for those scores to delete theirs.
     CMDWordArray bars;
+    CMPtrArray objects;
     ScDeletionRecord record;
+    record.pObjects = &objects;
     record.pBarIndices = &bars;
     record.option = score->IsPartScore() ? 1 : 0;
     score->DeleteSelectedObjects(&record, record.option != 0);

@@ -481,15 +481,14 @@ int CScChordSymbolMsg::SetAttribute(int code, int value, void* data)
         return 0;
     }
     if (code == MakeActionCode("MvOb")) {
+        // Moved with a group: carried over another bar, the symbol is made again there and takes the beat
+        // under its new place, as a placement click gives it.
         if (data && GetScore() && !IsPageAnchored()) {
-            const CMPoint step = static_cast<const CScMoveRequest*>(data)->ptStep;
-            const short grabbed = GetHitPartID();
-            SetHitPartID(-1);
-            Invalidate();
-            MoveByX(step.x());
-            MoveByY(step.y());
-            Invalidate();
-            SetHitPartID(grabbed);
+            auto* copy = qobject_cast<CScChordSymbolMsg*>(MoveWithGroup(data));
+            if (auto* bar = copy ? qobject_cast<CScBar*>(copy->GetSuperObject()) : nullptr) {
+                copy->PlaceInBar(bar, copy->GetOffsetPoint());
+                copy->Invalidate();
+            }
         }
         return 0;
     }

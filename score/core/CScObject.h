@@ -223,6 +223,13 @@ public:
     // Moves a symbol anchored to a time by re-creating it at the shifted place; request is the nudge record
     // (CScMoveRequest).
     void RelocateByStep(void* request, bool horizontal, bool nearestPage);
+    // Whether a move by the offset carries a symbol that hangs in a bar over another bar. One that already
+    // stood nearer another staff's bar (a word between two staves) is not taken by that bar for a small move.
+    bool IsCarriedOverAnotherBar(CMPoint offset);
+    // The group move ("MvOb", the request a CScMoveRequest with the offset point) of a symbol in a bar: moved
+    // in place while it stays over its bar, made again in the bar it is carried over otherwise. Returns that
+    // copy (also added to the request's results), or null.
+    CScObject* MoveWithGroup(void* request);
     virtual void RenumberObjectID(short id, bool clear);
     virtual bool HasDuplicateObjectIDs();
     virtual unsigned char GetVoice();

@@ -330,3 +330,48 @@ void CScObject::RelocateByStep(void* request, bool horizontal, bool nearestPage)
     if (move->pResults)
         move->pResults->Add(new CScMoveResult{target, copy, locator});
 }
+
+namespace {
+
+CScBar* BarNearestTo(CScScore* score, CMPoint point)
+{
+    QPoint at(point.x(), point.y());
+    QPoint unused;
+    CScPage* page = score->GetNearestPageCentre(&at, &unused, false);
+    if (!page)
+        return nullptr;
+    CMPoint onPage = point - page->GetAbsolutePos();
+    CMPoint local;
+    return page->FindBarAtPoint(&onPage, &local, true, true);
+}
+
+} // namespace
+
+bool CScObject::IsCarriedOverAnotherBar(CMPoint offset)
+{
+    CScScore* score = GetScore();
+    auto* bar = qobject_cast<CScBar*>(GetSuperObject());
+    if (!score || !bar)
+        return false;
+    const CMPoint from = GetPositionOnPages(this);
+    CScBar* target = BarNearestTo(score, from + offset);
+    return target && target != bar && target != BarNearestTo(score, from);
+}
+
+CScObject* CScObject::MoveWithGroup(void* request)
+{
+    auto* move = static_cast<CScMoveRequest*>(request);
+    if (!move || (move->ptStep.x() == 0 && move->ptStep.y() == 0))
+        return nullptr;
+    Invalidate();
+    if (!IsCarriedOverAnotherBar(move->ptStep)) {
+        SetOffsetPoint(GetPosX() + move->ptStep.x(), GetPosY() + move->ptStep.y());
+        Invalidate();
+        return nullptr;
+    }
+    const int before = move->pResults ? move->pResults->GetSize() : 0;
+    RelocateByStep(request, true, true);
+    if (!move->pResults || move->pResults->GetSize() <= before)
+        return nullptr;
+    return static_cast<CScMoveResult*>(move->pResults->GetAt(before))->pNewObject;
+}

@@ -10,9 +10,11 @@
 #include "foundation/outline/CMRectsBound.h"
 #include "score/core/KindCode.h"
 #include "score/core/OffscreenMDC.h"
+#include "score/core/RelatedScores.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
@@ -286,12 +288,20 @@ int CScObject::SetAttribute(int code, int, void* data)
             Invalidate();
         }
         break;
-    case MakeActionCode("DelO"):
+    case MakeActionCode("DelO"): {
         // The request's flag tells the caller that something went.
-        if (data)
-            static_cast<unsigned char*>(data)[16] = 1;
+        auto* request = static_cast<ScDeletionRecord*>(data);
+        if (request)
+            request->needsRelayout = 1;
+        // Deleted in the full score, a symbol that the part scores hold only as a plain copy goes from them
+        // too: the request lists the copies for their deletion step. A part score's own deletion stays its own.
+        CScScore* score = GetScore();
+        if (request && request->pObjects && (request->option & 1) == 0 && score && !score->IsPartScore() &&
+            GoesWithItsPlainCopies(this))
+            CollectPlainCopies(this, request->pObjects);
         Delete(true);
         break;
+    }
     case MakeActionCode("SHOb"): {
         if (!data)
             break;

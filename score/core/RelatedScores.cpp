@@ -20,6 +20,7 @@
 
 #include "foundation/containers/CMPtrArray.h"
 
+#include <QBuffer>
 #include <QPointer>
 #include <QVector>
 
@@ -205,6 +206,74 @@ void CollectSameObjects(CScObject* object, CMPtrArray* list)
     for (int i = related.size() - 1; i >= 0; --i) {
         if (CScObject* same = FindSameObjectInScore(related[i], object))
             list->Add(same);
+    }
+}
+
+namespace {
+
+QByteArray StreamOf(CScObject* object)
+{
+    QBuffer buffer;
+    if (!buffer.open(QIODevice::WriteOnly) || !object->WriteObject(&buffer, nullptr))
+        return QByteArray();
+    return buffer.data();
+}
+
+// The live symbols of the object's class at its time in the bar, in chain order.
+QVector<CScObject*> SymbolsAtSameTime(CScObjectList* bar, CScObject* object)
+{
+    QVector<CScObject*> symbols;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!sub->IsDeleted() && sub->metaObject() == object->metaObject() &&
+            sub->GetTimePosition() == object->GetTimePosition())
+            symbols.append(sub);
+    }
+    return symbols;
+}
+
+} // namespace
+
+bool GoesWithItsPlainCopies(CScObject* object)
+{
+    static const int kinds[] = {ScKind::kText,   ScKind::kChordSymbol, ScKind::kExpression, ScKind::kGuitar,
+                                ScKind::kSingleMark, ScKind::kRhythm, MakeKindCode("MDLM")};
+    if (!object || IsPartScoreLinkedKind(object))
+        return false;
+    for (int kind : kinds) {
+        if (object->IsKindOf(kind))
+            return true;
+    }
+    return false;
+}
+
+void CollectPlainCopies(CScObject* object, CMPtrArray* list)
+{
+    auto* bar = object ? qobject_cast<CScBar*>(object->GetSuperObject()) : nullptr;
+    CScScore* score = object ? object->GetScore() : nullptr;
+    if (!bar || !score || !list || IsPartScoreLinkedKind(object))
+        return;
+    const QVector<CScObject*> own = SymbolsAtSameTime(bar, object);
+    const int place = own.indexOf(object);
+    const QByteArray stream = StreamOf(object);
+    QVector<CScScore*> related;
+    CollectRelatedScoresInto(score, &related);
+    for (int i = related.size() - 1; i >= 0; --i) {
+        auto* mapped = qobject_cast<CScObjectList*>(FindSameObjectInScore(related[i], bar));
+        if (!mapped)
+            continue;
+        const QVector<CScObject*> candidates = SymbolsAtSameTime(mapped, object);
+        CScObject* copy = nullptr;
+        for (CScObject* candidate : candidates) {
+            if (StreamOf(candidate) == stream) {
+                copy = candidate;
+                break;
+            }
+        }
+        // A part score lays its bars out anew, so a copy may stand elsewhere in its bar than the original.
+        if (!copy && place >= 0 && place < candidates.size() && candidates.size() == own.size())
+            copy = candidates.at(place);
+        if (copy)
+            list->Add(copy);
     }
 }
 

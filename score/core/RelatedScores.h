@@ -27,6 +27,17 @@ CScObject* FindSameObjectInScore(CScObject* score, CScObject* object);
 // first), leaving out scores without a counterpart.
 void CollectSameObjects(CScObject* object, CMPtrArray* list);
 
+// A symbol of an unlinked kind in a bar (a bar's text, a chord symbol, a guitar symbol and the like) came into
+// the related scores as a plain copy when it was placed, with no id to find it by. Appends, for every related
+// score whose bar maps, the copy there: among the symbols of the same class at the same time in that bar the
+// one whose stream is the symbol's, else the one that stands in the same place among them. Nothing for an
+// object of a linked kind or outside a bar.
+void CollectPlainCopies(CScObject* object, CMPtrArray* list);
+// True for the placed symbols whose plain copies go when the full score's symbol is deleted: bar texts,
+// chord symbols, technique words, guitar, single and rhythm symbols, system-exclusive symbols. Not for bar
+// attributes (a clef's deletion re-places the notes behind it, which a plain deletion of the copy would not).
+bool GoesWithItsPlainCopies(CScObject* object);
+
 // Object locators: an object referred to by (super object, kind, object id), by its index in a process-wide
 // list that the edit transaction empties at its start and end. -1 for a null object, one without id or
 // without super object.

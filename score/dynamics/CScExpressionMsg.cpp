@@ -94,14 +94,10 @@ int CScExpressionMsg::SetAttribute(int code, int value, void* data)
         return 0;
     }
     if (code == MakeActionCode("MvOb")) {
-        // Words anchored to the page keep their place on it.
-        if (!data || !GetScore() || IsPageAnchored())
-            return 0;
-        const CMPoint step = static_cast<const CScMoveRequest*>(data)->ptStep;
-        Invalidate();
-        MoveByX(step.x());
-        MoveByY(step.y());
-        Invalidate();
+        // Words anchored to the page keep their place on it; words in a bar carried over another bar belong
+        // to that bar from then on.
+        if (data && GetScore() && !IsPageAnchored())
+            MoveWithGroup(data);
         return 0;
     }
     if (code != MakeActionCode("FtUp"))

@@ -16,6 +16,7 @@
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/dynamics/BarMarkPlacement.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/effects/CScFermataEffect.h"
 #include "score/effects/CScNoteAttrEffect.h"
 #include "score/effects/CScNoteTremoloEffect.h"
@@ -1232,6 +1233,10 @@ int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
         MoveByArrowKey(code == MakeActionCode("OffX"), data);
         return 0;
     }
+    if (code == MakeActionCode("MvOb")) {
+        MoveInGroup(data);
+        return 0;
+    }
     auto* note = qobject_cast<CScBaseNote*>(GetSuperObject());
     if (code == MakeActionCode("BaPl")) {
         // The flip command's own call carries no record; the completion's second call (flag cleared) is for
@@ -1305,6 +1310,27 @@ void CScNoteMarkMsg::DeleteAndCloseUp(void* request)
         note->ReinsertNoteMarks(static_cast<unsigned long>(-1));
         note->Invalidate();
     }
+}
+
+void CScNoteMarkMsg::MoveInGroup(void* request)
+{
+    const auto* move = static_cast<const CScMoveRequest*>(request);
+    CScScore* score = GetScore();
+    if (!move || !score || (move->ptStep.x() == 0 && move->ptStep.y() == 0))
+        return;
+    CScObject* super = GetSuperObject();
+    if (!qobject_cast<CScBaseNote*>(super) && !score->IsPartScore() && !IsPageAnchored()) {
+        MoveWithGroup(request);
+        return;
+    }
+    // Moved by the user: the mark placement no longer shifts it, so its stored place is where it stands.
+    if (MarkPlacement::IsPlacedKind(this))
+        TakePlacementIntoHand();
+    Invalidate();
+    SetOffsetPoint(GetPosX() + move->ptStep.x(), GetPosY() + move->ptStep.y());
+    Invalidate();
+    if (super)
+        super->Invalidate();
 }
 
 void CScNoteMarkMsg::MoveByArrowKey(bool horizontal, void* request)

@@ -209,6 +209,9 @@ private:
     // "OffX" and "OffY" (the distance in the request): a mark on a note moves up or down only; a free mark
     // moves within its bar, or to the bar where the key takes it.
     void MoveByArrowKey(bool horizontal, void* request);
+    // The group move ("MvOb"): a mark on a chord or rest stays on it, as does every mark of a part score and a
+    // page's mark, and only its place moves; a mark free in a bar goes to the bar it is carried over.
+    void MoveInGroup(void* request);
     void PlaceAtChord(CScStem* chord, int voiceContext);
     // The chord of the beam whose stem middle the strokes line up with: the highest middle for stems up,
     // the lowest for stems down; the chord itself when it has no beam.

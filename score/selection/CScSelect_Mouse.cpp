@@ -85,7 +85,7 @@ bool IsChordOrRestOrHead(CScObject* object)
 bool IsGroupMovedKind(CScObject* object)
 {
     static const int kinds[] = {ScKind::kText, ScKind::kExpression, ScKind::kNoteMark, ScKind::kChordSymbol,
-                                ScKind::kStaffName, ScKind::kLyric};
+                                ScKind::kStaffNameAlias, ScKind::kLyric};
     for (int kind : kinds) {
         if (object->IsKindOf(kind))
             return true;
@@ -886,21 +886,20 @@ void CScSelect::MoveTextsAndLyrics(QPoint* point)
     }
     CMPtrArray results;
     for (CScObject* object : moved) {
-        // Texts, and technique words off the page, go to the bar they are moved over.
-        if (object->IsKindOf(ScKind::kText) ||
-            (object->IsKindOf(ScKind::kExpression) && !object->IsPageAnchored())) {
-            const int before = results.GetSize();
-            CScMoveRequest request{&results, 0, offset};
-            object->SetAttribute(MakeActionCode("MvOb"), 0, &request);
-            // The press's text goes on being dragged as its new self.
-            if (results.GetSize() > before && CScObject::GetCurrentEditObject() == object)
-                CScObject::SetCurrentEditObject(
-                    static_cast<CScMoveResult*>(results.GetAt(before))->pNewObject);
+        // A lyric moves along its line, and a symbol on the page in place there (a text moves itself); the
+        // others take the move themselves and may be made again in the bar they are carried over.
+        if (object->IsKindOf(ScKind::kLyric) || (object->IsPageAnchored() && !object->IsKindOf(ScKind::kText))) {
+            object->Invalidate();
+            MoveObjectBy(object, offset);
+            object->Invalidate();
             continue;
         }
-        object->Invalidate();
-        MoveObjectBy(object, offset);
-        object->Invalidate();
+        const int before = results.GetSize();
+        CScMoveRequest request{&results, 0, offset};
+        object->SetAttribute(MakeActionCode("MvOb"), 0, &request);
+        // The press's symbol goes on being dragged as its new self.
+        if (results.GetSize() > before && CScObject::GetCurrentEditObject() == object)
+            CScObject::SetCurrentEditObject(static_cast<CScMoveResult*>(results.GetAt(before))->pNewObject);
     }
     for (int i = 0; i < results.GetSize(); ++i) {
         auto* result = static_cast<CScMoveResult*>(results.GetAt(i));

@@ -259,6 +259,21 @@ bool CScHalfPedal2Msg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     return true;
 }
 
+void CScHalfPedal2Msg::CompleteAction(int code, void* data)
+{
+    auto* line = code == MakeActionCode("ChME") ? qobject_cast<CScHalfPedal2Msg*>(static_cast<QObject*>(data))
+                                                : nullptr;
+    if (!line || line == this) {
+        CScMultiBarMsg::CompleteAction(code, data);
+        return;
+    }
+    Invalidate();
+    SetAcuteTimeSlice(line->GetAcuteTimeSlice());
+    SetAcuteTimeSliceOffsetX(line->GetAcuteTimeSliceOffsetX());
+    SetAcuteInterBarNum(line->GetAcuteInterBarNum());
+    Invalidate();
+}
+
 bool CScHalfPedal2Msg::ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers)
 {
     const int space = GetLineSpace();

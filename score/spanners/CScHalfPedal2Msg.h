@@ -65,6 +65,9 @@ public:
     bool SetHandleCursor() override;
     // The release of a peak drag moves the peak there in one "ChME" step; other releases are the base's.
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    // "ChME" completed with a second-form half-pedal line as the data (the same line of another score whose
+    // peak the user let go): the peak takes its time, offset and bar count.
+    void CompleteAction(int code, void* data) override;
     // A new line from the tool's drag: an end before or almost on the start collapses two line spaces right
     // of it; the peak goes one line space right of the start.
     bool ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers) override;

@@ -10,6 +10,7 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/RelatedScores.h"
 #include "score/core/ObjectStream.h"
 #include "score/core/OffscreenMDC.h"
 #include "score/core/SelectionFeedback.h"
@@ -1618,11 +1619,18 @@ void CScMultiBarMsg::ChangeInOneStep(CScScore* score, const std::function<void()
 {
     CMString name = GetKindName() + LoadTableString(4, 2);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("ChME"), score, &name, true);
+    // A line of a kind that the part scores only hold as plain copies is found there while it is still
+    // the same as its copies.
+    CMPtrArray copies;
+    CollectPlainCopies(this, &copies);
     Invalidate();
     change();
     Invalidate();
+    // The same line in the other scores of the book takes the change from this one in the same step.
+    for (int i = 0; i < copies.GetSize(); ++i)
+        static_cast<CScObject*>(copies.GetAt(i))->CompleteAction(MakeActionCode("ChME"), this);
     if (opened)
-        CScActionProcess::EndProcess(false, this, nullptr, false);
+        CScActionProcess::EndProcess(true, this, this, true);
 }
 
 bool CScMultiBarMsg::ExtendCreationForward(CScBar* bar, CMPoint point, int modifiers, int nearest, int length)
@@ -2036,7 +2044,9 @@ int CScMultiBarMsg::SetAttribute(int code, int value, void* data)
         MoveEndToNextNote(value);
         return 0;
     case MakeActionCode("EdFr"):
-        MoveEndToPrevNote(value);
+        // A point of the line's own (a half-pedal peak, a sustain point) behind the new end comes inside.
+        if (MoveEndToPrevNote(value))
+            KeepOwnPointsInside();
         return 0;
     case MakeActionCode("SHOb"): {
         const bool visible = data ? *static_cast<const bool*>(data) : value != 0;

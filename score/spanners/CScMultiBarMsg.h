@@ -346,7 +346,8 @@ protected:
     // staff under it with the point in that bar; null off every page or bar.
     CMPoint OwnFrameToPages(CMPoint point);
     CScBar* FindOwnStaffBarAt(CScScore* score, CMPoint onPages, CMPoint* local);
-    // One "ChME" step for the release of a leaf's own handle, closed without completion.
+    // One "ChME" step for the release of a leaf's own handle; the leaf of every related score completes it
+    // with this one as the data (CompleteAction).
     void ChangeInOneStep(CScScore* score, const std::function<void()>& change);
     // A copy of this spanner put into a bar in its place: the copy is placed by the function before its
     // aliases are made, this one is deleted (undo restores it with its aliases) and the copy is selected.

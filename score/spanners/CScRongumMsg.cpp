@@ -332,11 +332,22 @@ void CScRongumMsg::CompleteAction(int code, void* data)
     }
     auto* other = qobject_cast<CScObject*>(static_cast<QObject*>(data));
     auto* source = other && other != this ? dynamic_cast<CScRongumEffect*>(other->GetEffect()) : nullptr;
-    if (!source)
-        return;
-    SetPlayDepth(source->GetPlayDepth());
-    SetDelay(source->GetDelay());
-    SetPlayCycle(source->GetPlayCycle());
+    if (source) {
+        SetPlayDepth(source->GetPlayDepth());
+        SetDelay(source->GetDelay());
+        SetPlayCycle(source->GetPlayCycle());
+    }
+    // The same line of another score of the book, whose handle the user let go: it takes the drawn wave and
+    // the sustain point too.
+    if (auto* line = other != this ? qobject_cast<CScRongumMsg*>(other) : nullptr) {
+        Invalidate();
+        SetDepth(line->GetDepth());
+        SetCycle(line->GetCycle());
+        SetSustainTimeSlice(line->GetSustainTimeSlice());
+        SetSustainTimeSliceOffsetX(line->GetSustainTimeSliceOffsetX());
+        SetSustainInterBarNum(line->GetSustainInterBarNum());
+        Invalidate();
+    }
 }
 
 CScRongumMsg::WavePiece CScRongumMsg::GetWavePiece(CScMultiBarMsgAlias* alias, int kind)

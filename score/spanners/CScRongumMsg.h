@@ -95,6 +95,9 @@ public:
     void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;
     short AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias) override;
     bool SetHandleCursor() override;
+    // The band adds nothing to its system staff's top and bottom outline: a vibrato mark never pushes the
+    // neighbouring staves apart.
+    void AddAliasToRectsBound(CScMultiBarMsgAlias*, CMRectsBound*, CMPoint, bool) override {}
     // The release of a depth, cycle or sustain drag applies it in one "ChME" step.
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     // A new line from the tool's drag: an end before or almost on the start stands a line space right of

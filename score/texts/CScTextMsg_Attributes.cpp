@@ -117,33 +117,6 @@ CScBaseEffect* CopyTextEffect(const CScBaseEffect* effect)
     }
 }
 
-// The bar nearest to a point on the pages, on the page nearest to it; null without one.
-CScBar* BarNearest(CScScore* score, CMPoint point)
-{
-    QPoint at(point.x(), point.y());
-    QPoint unused;
-    CScPage* page = score->GetNearestPageCentre(&at, &unused, false);
-    if (!page)
-        return nullptr;
-    CMPoint onPage = point - page->GetAbsolutePos();
-    CMPoint local;
-    return page->FindBarAtPoint(&onPage, &local, true, true);
-}
-
-// Whether a bar's text moved by the offset stays in its bar: the move did not carry it over another bar. A
-// text that already stood nearer another staff's bar (a word between two staves) is not taken by that bar
-// because of a small move.
-bool StaysInItsBar(CScTextMsg* text, CMPoint offset)
-{
-    CScScore* score = text->GetScore();
-    auto* bar = qobject_cast<CScBar*>(text->GetSuperObject());
-    if (!score || !bar)
-        return false;
-    const CMPoint from = GetPositionOnPages(text);
-    CScBar* target = BarNearest(score, from + offset);
-    return !target || target == bar || target == BarNearest(score, from);
-}
-
 // The line-spacing argument of "VSpc": a mode (not 0: automatic) and a value.
 struct LineSpacing
 {
@@ -332,7 +305,7 @@ int CScTextMsg::SetAttribute(int code, int value, void* data)
         Invalidate();
         // A page's text, a column's (its place follows the page) and a bar's text still over its bar stay
         // with their holder; a bar's text moved over another bar belongs to that bar from now on.
-        if (IsPageAnchored() || qobject_cast<CScGuideBar*>(GetSuperObject()) || StaysInItsBar(this, offset)) {
+        if (IsPageAnchored() || qobject_cast<CScGuideBar*>(GetSuperObject()) || !IsCarriedOverAnotherBar(offset)) {
             SetOffsetPoint(GetPosX() + offset.x(), GetPosY() + offset.y());
             Invalidate();
         } else {

@@ -12,6 +12,7 @@
 
 #include "foundation/containers/CMPtrArray.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -203,6 +204,78 @@ TEST_F(RelatedScoresTest, CaretVoiceAndEditTargetPassToTheRelatedScores)
     EXPECT_EQ(m_part->GetSettedCaretBar(), m_partTree.pBar);
     EXPECT_EQ(m_part->GetHeadVoice()->GetCurrentVoice(), 3);
     EXPECT_EQ(m_part->GetEditTarget(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// How a plain copy in the part score is told apart from the other texts of its bar.
+struct PlainCopyCase
+{
+    const char* name;
+    // Changes the part score's texts (the copy first, then a text at another time).
+    std::function<void(CScTextMsg* copy, CScTextMsg* later)> change;
+    bool addsSecondAtSameTime;
+    int expected; // 0 the copy, 1 the text that was added at the same time, -1 none
+};
+
+class PlainCopyTest : public RelatedScoresTest, public ::testing::WithParamInterface<PlainCopyCase>
+{
+};
+
+TEST_P(PlainCopyTest, ThePartScoresCopyIsTheSameTextAtTheSameTime)
+{
+    auto addText = [](CScBar* bar, const char* words, int time) {
+        auto* text = new CScTextMsg(bar);
+        text->SetText(CMString(QString::fromLatin1(words)));
+        text->SetTimePosition(time);
+        bar->AddSubObject(text);
+        return text;
+    };
+    CScTextMsg* original = addText(m_mainTree.pBar, "dolce", 480);
+    CScTextMsg* copy = addText(m_partTree.pBar, "dolce", 480);
+    CScTextMsg* later = addText(m_partTree.pBar, "dolce", 960);
+    CScTextMsg* second = nullptr;
+    if (GetParam().addsSecondAtSameTime) {
+        second = new CScTextMsg(m_partTree.pBar);
+        second->SetText(CMString(QStringLiteral("cantabile")));
+        second->SetTimePosition(480);
+        m_partTree.pBar->InsertSubObjectBefore(copy, second);
+    }
+    GetParam().change(copy, later);
+    CMPtrArray found;
+    CollectPlainCopies(original, &found);
+    if (GetParam().expected < 0) {
+        EXPECT_EQ(found.GetSize(), 0);
+        return;
+    }
+    ASSERT_EQ(found.GetSize(), 1);
+    EXPECT_EQ(found.GetAt(0), GetParam().expected == 0 ? static_cast<CScObject*>(copy) : second);
+}
+
+const PlainCopyCase kPlainCopyCases[] = {
+    {"SameStream", [](CScTextMsg*, CScTextMsg*) {}, false, 0},
+    // Laid out anew in the part score: the only text of its class at that time.
+    {"MovedInThePart", [](CScTextMsg* copy, CScTextMsg*) { copy->SetOffsetPoint(120, -40); }, false, 0},
+    // The same stream wins over the place among the texts of that time.
+    {"BehindAnotherText", [](CScTextMsg*, CScTextMsg*) {}, true, 0},
+    // Moved, and another text at that time: the counts differ, so no place can be trusted.
+    {"MovedBesideAnother", [](CScTextMsg* copy, CScTextMsg*) { copy->SetOffsetPoint(120, -40); }, true, -1},
+    {"GoneFromThePart", [](CScTextMsg* copy, CScTextMsg*) { copy->Delete(false); }, false, -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Copies, PlainCopyTest, ::testing::ValuesIn(kPlainCopyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RelatedScoresTest, ALinkedObjectOrOneOutsideABarHasNoPlainCopies)
+{
+    CMPtrArray found;
+    CollectPlainCopies(m_mainTree.pRests[0], &found);
+    CScTextMsg* onPart = AddText(m_mainTree.pPart, 0, 0);
+    CollectPlainCopies(onPart, &found);
+    CollectPlainCopies(nullptr, &found);
+    EXPECT_EQ(found.GetSize(), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "kit/InkCanvas.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScTie.h"
+#include "score/core/KindCode.h"
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/selection/CScClipboard.h"
@@ -127,8 +128,13 @@ TEST_F(SelectionGestureTest, ShiftDraggedTechniqueWordsJoinTheBarTheyAreMovedOve
     QPoint end(1000 + bar, 1000);
     EXPECT_TRUE(Select()->MouseMove(canvas.DC(), &end, kShift));
     Select()->MouseUp(canvas.DC(), &end, kShift);
-    EXPECT_EQ(words->GetSuperObject(), Bar(0, 2));
-    EXPECT_EQ(GetRectOnPages(words).topLeft() - before, CMPoint(bar, 0));
+    // The words are made again in the bar they were carried over, and stay selected there.
+    EXPECT_TRUE(words->IsDeleted());
+    auto* moved = qobject_cast<CScExpressionMsg*>(Bar(0, 2)->FindSubObject(ScKind::kExpression));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(QString(moved->GetText()), QStringLiteral("pizz."));
+    EXPECT_TRUE(moved->IsSelected());
+    EXPECT_EQ(GetRectOnPages(moved).topLeft() - before, CMPoint(bar, 0));
 }
 
 TEST_F(SelectionGestureTest, TheRubberBandIsFramedInDarkBlueWhileItFollowsThePointer)

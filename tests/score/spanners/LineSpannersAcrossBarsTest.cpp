@@ -1090,6 +1090,47 @@ TEST_F(LineSpannersAcrossBarsTest, AnOctaveLineChangedToAKindThatPlaysLowerGoesB
     EXPECT_LT(octave->GetStickHeight(), 0);
 }
 
+// The end stepped back to an earlier chord takes the half-pedal peak with it when the peak stood behind the
+// new end: the peak stays a line space inside the line, in the bar the end went to.
+TEST_F(LineSpannersAcrossBarsTest, TheEndSteppedBackPullsTheHalfPedalPeakInside)
+{
+    QVector<CScStem*> chords;
+    for (int b = 1; b <= 2; ++b) {
+        for (int q = 0; q < 4; ++q)
+            chords.append(QuarterAt(Bar(b), q * 480));
+    }
+    auto* pedal = Span<CScHalfPedal2Msg>(1, 0, 2, 0);
+    pedal->SetEndAtNote(chords[7]);
+    const int h = Bar(2)->GetSuperSystemStaff()->GetStaffHeightPt();
+    ASSERT_GT(h, 0);
+    struct Case
+    {
+        const char* name;
+        int peakBars;
+        int peakNote; // the chord the peak stands at before the step
+        int endBarsAfter;
+    };
+    // The end goes from the last chord of bar 2 to the one before it; then from the first chord of bar 2
+    // back into bar 1.
+    const Case cases[] = {
+        {"peak behind the new end, in its bar", 1, 7, 1},
+        {"peak in a bar the line no longer reaches", 1, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.endBarsAfter == 0)
+            pedal->SetEndAtNote(chords[4]);
+        pedal->SetAcuteInterBarNum(static_cast<short>(c.peakBars));
+        pedal->SetAcutePoint(Bar(2), CMPoint(chords[c.peakNote]->GetPosX(), 0));
+        ASSERT_EQ(pedal->GetAcuteInterBarNum(), c.peakBars);
+        pedal->SetAttribute(MakeActionCode("EdFr"), 1, nullptr);
+        ASSERT_EQ(pedal->GetInterBarNum(), c.endBarsAfter);
+        EXPECT_EQ(pedal->GetAcuteInterBarNum(), c.endBarsAfter);
+        EXPECT_LE(pedal->GetAcutePoint().x(), pedal->GetEndX() - h + 1);
+        EXPECT_GE(pedal->GetAcutePoint().x(), c.endBarsAfter == 0 ? pedal->GetPosX() + h - 1 : 0);
+    }
+}
+
 TEST_F(LineSpannersAcrossBarsTest, TheEndStepsToTheNextAndThePreviousChordAcrossBars)
 {
     QVector<CScStem*> chords;

@@ -5,6 +5,7 @@
 #include "score/core/KindCode.h"
 #include "score/effects/CScRongumEffect.h"
 #include "score/spacing/CScGuideBar.h"
+#include "foundation/outline/CMRectsBound.h"
 #include "score/spanners/CScRongumMsg.h"
 
 #include <memory>
@@ -293,6 +294,28 @@ TEST_F(RongumDrawingTest, ADepthDragIsOneUndoableStep)
     EXPECT_FALSE(line->IsEditStarted());
     score.Undo();
     EXPECT_EQ(line->GetDepth(), 12);
+}
+
+} // namespace
+
+namespace {
+
+// The band adds nothing to its system staff's outline, however deep its wave: it never pushes the staves
+// around it apart.
+TEST_F(RongumDrawingTest, TheBandAddsNothingToTheOutlineOfItsSystemStaff)
+{
+    // Across the break: a piece in each system.
+    CScRongumMsg* line = Rongum(3, 5, 40, 300, 1);
+    line->SetDepth(48);
+    for (int bar : {3, 5}) {
+        CScMultiBarMsgAlias* piece = line->GetAliasInBar(Bar(bar));
+        ASSERT_NE(piece, nullptr);
+        Drawn(piece);
+        ASSERT_GT(piece->GetBoundRect().Height(), 2 * 48) << "the band is drawn as deep as its wave";
+        CMRectsBound outline;
+        piece->AddToOutline(&outline, CMPoint(0, 0), false);
+        EXPECT_TRUE(outline.IsEmpty()) << bar;
+    }
 }
 
 } // namespace
