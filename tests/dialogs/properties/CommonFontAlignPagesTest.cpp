@@ -19,6 +19,7 @@
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/graphics/CScRotatedTextMsg.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/PlacementRecords.h"
 #include "score/spacing/CScGuideBar.h"
@@ -179,6 +180,53 @@ TEST_F(CommonFontAlignPagesTest, AColourFromOtherIsAppliedAndACancelledDialogCha
     EXPECT_EQ(PartChord(0)->GetFirstNoteHead()->GetColor().rgb(), teal.rgb());
     page->OnCmd_Update();
     EXPECT_EQ(page->Form().comboBox_Color->currentIndex(), CProperty_CommonView::kOtherColorEntry);
+}
+
+// A lyric's or a rotated text's letters may carry another colour than the object (the in-place editor colours
+// the letters): the combo shows the letters' colour, as it does for a text.
+TEST_F(CommonFontAlignPagesTest, TheColourShownForALyricOrRotatedTextIsItsLettersColour)
+{
+    const CMColorRef black(0, 0, 0);
+    const CMColorRef blue(0, 0, 255);
+    const struct
+    {
+        const char* pszWhat;
+        std::function<CScObject*(CScBar*)> make;
+    } cases[] = {
+        {"lyric",
+         [&](CScBar* bar) {
+             auto* lyric = new CScLyricMsg(bar);
+             lyric->SetText(QStringLiteral("la"));
+             bar->AddSubObject(lyric);
+             lyric->SetColor(black, false);
+             lyric->SetRunsFont(QStringLiteral("Liberation Serif"), 12, 0, blue);
+             return static_cast<CScObject*>(lyric);
+         }},
+        {"rotated text",
+         [&](CScBar* bar) {
+             auto* text = new CScRotatedTextMsg(bar);
+             text->SetWidth(300);
+             bar->AddSubObject(text);
+             text->SetLineTexts({QStringLiteral("pizz.")});
+             CMColorRef letters = blue;
+             text->SetAttribute(MakeActionCode("SetC"), 0, &letters);
+             text->SetColor(black, false);
+             return static_cast<CScObject*>(text);
+         }},
+    };
+    for (const auto& c : cases) {
+        CScObject* object = c.make(Bar(0, 2));
+        ASSERT_EQ(object->GetColor().rgb(), black.rgb()) << c.pszWhat;
+        score->GetActionManager()->Reset();
+        Select({object});
+        const int steps = UndoSteps();
+        auto* page = new CProperty_CommonView(&window);
+        page->OnCmd_Update();
+        EXPECT_TRUE(page->Form().comboBox_Color->isEnabled()) << c.pszWhat;
+        EXPECT_EQ(page->Form().comboBox_Color->currentIndex(), 8) << c.pszWhat << ": blue, not black";
+        EXPECT_EQ(UndoSteps(), steps) << c.pszWhat;
+        delete page;
+    }
 }
 
 TEST_F(CommonFontAlignPagesTest, ASizeFromTheListIsOneUndoStepThatThePartScoreRepeats)
