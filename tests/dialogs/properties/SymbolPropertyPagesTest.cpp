@@ -236,6 +236,28 @@ TEST_F(SymbolPropertyPagesTest, ASpreadOf300IsWrittenAs256InOneStepThePartScoreR
     EXPECT_EQ(mirror->GetDivPerBeat(), CScArpeggioMsg::kDefaultDivPerBeat);
 }
 
+// The arrow list hands its choice to the view's arrow command; the part score's copy takes the same arrow.
+TEST_F(SymbolPropertyPagesTest, AnArrowKindIsOneStepThatThePartScoreRepeats)
+{
+    SelectOne(arpeggio);
+    CScArpeggioMsg* mirror = Mirror(arpeggio);
+    ASSERT_NE(mirror, nullptr);
+    auto* page = Build<CProperty_ArpeggioView>();
+    auto* arrows = Control<QComboBox>(page, "comboBox_ArrowKind");
+    ASSERT_TRUE(arrows->isEnabled());
+    EXPECT_EQ(arrows->currentIndex(), arpeggio->GetArrowKind());
+
+    arrows->setCurrentIndex(3);
+    EXPECT_EQ(arpeggio->GetArrowKind(), 3);
+    EXPECT_EQ(mirror->GetArrowKind(), 3) << "the part score repeats the arrow";
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(score->GetActionManager()->GetUndoName(score->GetActionManager()->GetPosition()),
+              LoadTableString(4, 267));
+    Undo();
+    EXPECT_EQ(arpeggio->GetArrowKind(), 0);
+    EXPECT_EQ(mirror->GetArrowKind(), 0);
+}
+
 TEST_F(SymbolPropertyPagesTest, AHairpinScaleAndAFermataTempoLandInTheirEffectsOneStepEach)
 {
     SelectOne(hairpin);
