@@ -44,6 +44,8 @@ namespace {
 constexpr int kMinFontSize = 7;
 constexpr int kMaxFontSize = 127;
 constexpr int kSpaceLimit = 10;
+// The rightmost alignment a staff name has (left, centre, right).
+constexpr int kStaffNameRight = 2;
 
 void SetFontOf(CMTE_Property* pProperty, const CMString& family, int nSize, int nStyle)
 {
@@ -328,6 +330,13 @@ CMTextEdit* CProperty_FontView::GetTextEditor() const
     return dynamic_cast<CMTextEdit*>(pEdit->GetLyricEdit());
 }
 
+CMTextEdit* CProperty_FontView::GetStaffNameEditor() const
+{
+    CScScore* pScore = PropertyPage::WorkingScore();
+    CScEdit* pEdit = pScore ? pScore->GetEdit() : nullptr;
+    return pEdit ? dynamic_cast<CMTextEdit*>(pEdit->GetStaffNameEdit()) : nullptr;
+}
+
 // ---- Showing values ----
 
 void CProperty_FontView::SetFontName(const CMString& name)
@@ -487,6 +496,12 @@ void CProperty_FontView::OnCmd_Update()
         ui.spinBox_VSpace->setValue(0);
         ui.spinBox_VSpace->setEnabled(false);
         ui.checkBox_VSpaceMode->setChecked(false);
+        // A staff name keeps no font of its own here, but its lines have an alignment.
+        if (CMTextEdit* pNameEditor = GetStaffNameEditor()) {
+            ui.comboBox_LineAdjust->setEnabled(true);
+            if (pNameEditor->GetLineAdjust() != m_state.nLineAdjust)
+                SetLineAdjust(pNameEditor->GetLineAdjust());
+        }
         return;
     }
     EnableAll(true);
@@ -590,7 +605,13 @@ void CProperty_FontView::OnCmd_LineAdjust()
     if (m_bUpdating || !PropertyPage::WorkingScore() ||
         ui.comboBox_LineAdjust->currentIndex() == m_state.nLineAdjust)
         return;
-    ApplyToTarget([&](CMTextEdit* pEditor) { pEditor->SetLineAdjust(GetLineAdjust()); });
+    if (GetSelectedSubject() || GetTextEditor()) {
+        ApplyToTarget([&](CMTextEdit* pEditor) { pEditor->SetLineAdjust(GetLineAdjust()); });
+    } else if (CMTextEdit* pNameEditor = GetStaffNameEditor()) {
+        // A name is aligned left, centred or right: the wider choices stand for right.
+        pNameEditor->SelectAll();
+        pNameEditor->SetLineAdjust(std::min(GetLineAdjust(), kStaffNameRight));
+    }
 }
 
 void CProperty_FontView::OnCmd_FontHSpace()

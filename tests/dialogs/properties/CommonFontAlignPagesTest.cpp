@@ -12,6 +12,7 @@
 #include "editor/texts/CInPlaceEditorFactory.h"
 #include "editor/texts/CLyricEdit.h"
 #include "editor/texts/CMTextEdit.h"
+#include "editor/texts/CStaffNameEdit.h"
 #include "editor/texts/CTextEdit.h"
 #include "foundation/draw/CMFont.h"
 #include "score/barsymbols/CScCodaMsg.h"
@@ -30,6 +31,8 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/parts/CScPartScore.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
 #include "score/texts/CMTE_FontInfo.h"
 #include "score/texts/CScTextMsg.h"
@@ -671,6 +674,45 @@ TEST_F(CommonFontAlignPagesTest, WithTheInPlaceEditorOpenBoldGoesIntoTheEditorsT
     EXPECT_EQ(info.nStyle & 1, 1);
     EXPECT_EQ(text1->GetTextProperty().GetFontStyle() & 1, 0) << "the text changes when the editor closes";
     score->GetEdit()->CloseEditWidgets();
+    ScEditWidgets::Reset();
+}
+
+// With a staff name's editor open, only the alignment box is on; the name is aligned left, centred or right, so
+// the wider choices give right, which the name keeps when the editor closes.
+TEST_F(CommonFontAlignPagesTest, WithAStaffNameEditorOpenTheAlignBoxAlignsTheNameAtMostRight)
+{
+    CInPlaceEditorFactory factory;
+    factory.SetMaker(ScEditorRequest::kStaffName, &CStaffNameEdit::Make);
+    ScEditWidgets::Register(&factory);
+    CScStaffNameMsg* name = score->GetStaffAt(0)->AddStaffName(CMString(QStringLiteral("Flute")), CMString(),
+                                                                CMString(), CMString(), 1, 0, CMString(), 0);
+    ASSERT_NE(name, nullptr);
+    score->PrepareStaffNames();
+    const struct
+    {
+        int nChoice;
+        int nAlign;
+    } cases[] = {{0, 0}, {2, 2}, {3, 2}, {4, 2}};
+    for (const auto& c : cases) {
+        score->GetActionManager()->Reset();
+        score->GetEdit()->OpenStaffNameEdit(CMPoint(20, 40), name, 100);
+        ASSERT_NE(score->GetEdit()->GetStaffNameEdit(), nullptr);
+        auto* page = new CProperty_FontView(&window);
+        page->OnCmd_Update();
+        EXPECT_TRUE(page->Form().comboBox_LineAdjust->isEnabled()) << c.nChoice;
+        EXPECT_EQ(page->Form().comboBox_LineAdjust->currentIndex(), 1) << "the name is centred";
+        EXPECT_FALSE(page->Form().spinBox_FontSize->isEnabled()) << "a staff name has no font of its own here";
+
+        page->Form().comboBox_LineAdjust->setCurrentIndex(c.nChoice);
+        page->OnCmd_Update();
+        EXPECT_EQ(page->Form().comboBox_LineAdjust->currentIndex(), c.nAlign) << c.nChoice;
+        score->GetEdit()->CloseEditWidgets();
+        EXPECT_EQ(name->GetAlignType(), c.nAlign) << c.nChoice;
+        EXPECT_EQ(UndoSteps(), 1) << c.nChoice;
+        score->GetActionManager()->Undo();
+        EXPECT_EQ(name->GetAlignType(), 1) << c.nChoice;
+        delete page;
+    }
     ScEditWidgets::Reset();
 }
 
