@@ -616,6 +616,45 @@ TEST_F(SymbolPropertyPagesTest, TheWindowShowsThePagesOfTheSelectedKinds)
     EXPECT_EQ(Steps(), 0);
 }
 
+// Note marks alone bring the page of their kinds: every selected mark's kind decides, the first rule that holds
+// for all of them wins, and some kinds have no page of their own.
+TEST_F(SymbolPropertyPagesTest, SelectedNoteMarksBringThePageThatAllTheirKindsShare)
+{
+    using W = CPropertyFloatWindow;
+    Type(0, 0, {60, 62, 64, 65});
+    const struct
+    {
+        QVector<int> kinds;
+        QVector<int> pages;
+    } cases[] = {
+        {{18}, {W::kFermataPage, W::kCommonPage}},
+        {{20, 23}, {W::kTremoloPage, W::kCommonPage}},
+        {{32, 35}, {W::kNoteTrillPage, W::kCommonPage}},
+        {{44, 46}, {W::kNoteMordentPage, W::kCommonPage}},
+        {{24}, {W::kCommonPage}},
+        {{24, 26}, {W::kCommonPage}},
+        {{57, 64}, {W::kCommonPage}},
+        {{65, 68}, {W::kCommonPage}},
+        {{57, 65}, {W::kNoteSymPage, W::kCommonPage}},
+        {{18, 20}, {W::kNoteSymPage, W::kCommonPage}},
+    };
+    CPropertyFloatWindow window(&services.window);
+    for (const auto& c : cases) {
+        QVector<CScObject*> marks;
+        for (int i = 0; i < c.kinds.size(); ++i) {
+            CScNoteMarkMsg* mark = Chord(0, 0, i)->ToggleNoteMark(c.kinds[i], false);
+            ASSERT_NE(mark, nullptr) << c.kinds[i];
+            marks << mark;
+        }
+        SelectAll(marks);
+        window.PollSelection();
+        EXPECT_EQ(window.GetShownPageIds(), c.pages) << c.kinds[0] << ", " << c.kinds.last();
+        score->GetSelect()->ClearSelection(true);
+        for (int i = 0; i < c.kinds.size(); ++i)
+            Chord(0, 0, i)->ToggleNoteMark(c.kinds[i], false);
+    }
+}
+
 TEST_F(SymbolPropertyPagesTest, ANoteMarkWithoutAFermataIsNoSubjectAndKeepsItsEffect)
 {
     CScNoteMarkMsg* accent = chord->ToggleNoteMark(0, false);
