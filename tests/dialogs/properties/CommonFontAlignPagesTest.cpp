@@ -584,6 +584,90 @@ TEST_F(CommonFontAlignPagesTest, TheFontPageShowsAndSetsTheLetterSpacingOfJumpAn
 
 // A family this system lacks shows as the family the text is drawn in, and changes of size and style keep
 // the text's own family; a family picked in the box is taken.
+// The spacing boxes and the alignment are on only for subjects that keep them from the record the page sends;
+// for the others they are off and show nothing of the last subject's.
+TEST_F(CommonFontAlignPagesTest, TheFontPageOffersOnlyTheSpacingAndAlignmentTheSubjectKeeps)
+{
+    auto* tempo = new CScTempoMsg(score->GetPartList()->GetGuideBarAt(2));
+    score->GetPartList()->GetGuideBarAt(2)->AddSubObject(tempo);
+    tempo->SetLabel(QStringLiteral("Lento"));
+    tempo->CreateAliases();
+    tempo->SetHSpace(3);
+    CScBar* bar = Bar(0, 2);
+    auto* lyric = new CScLyricMsg(bar);
+    lyric->SetText(QStringLiteral("la"));
+    bar->AddSubObject(lyric);
+    auto* ending = new CScEndingMsg(bar);
+    bar->AddSubObject(ending);
+    auto* expression = new CScExpressionMsg(bar);
+    expression->SetText(CMString(QStringLiteral("L.H.")));
+    bar->AddSubObject(expression);
+    const struct
+    {
+        const char* pszWhat;
+        CScObject* subject;
+        bool bAlignment;
+        bool bSpacing;
+    } cases[] = {
+        {"tempo mark", tempo->GetAliases().first(), true, true},
+        {"ending", ending, false, false},
+        {"text", text1, true, true},
+        {"lyric", lyric, false, true},
+        {"tempo mark again", tempo->GetAliases().first(), true, true},
+        {"expression", expression, false, false},
+    };
+    auto* page = new CProperty_FontView(&window);
+    for (const auto& c : cases) {
+        Select({c.subject});
+        const int steps = UndoSteps();
+        page->OnCmd_Update();
+        EXPECT_TRUE(page->Form().spinBox_FontSize->isEnabled()) << c.pszWhat;
+        EXPECT_EQ(page->Form().comboBox_LineAdjust->isEnabled(), c.bAlignment) << c.pszWhat;
+        EXPECT_EQ(page->Form().spinBox_HSpace->isEnabled(), c.bSpacing) << c.pszWhat;
+        EXPECT_EQ(page->Form().spinBox_VSpace->isEnabled(), c.bSpacing) << c.pszWhat;
+        EXPECT_EQ(page->Form().checkBox_VSpaceMode->isEnabled(), c.bSpacing) << c.pszWhat;
+        if (!c.bSpacing) {
+            EXPECT_EQ(page->Form().spinBox_HSpace->value(), 0) << c.pszWhat << ": not the tempo mark's 3";
+            EXPECT_FALSE(page->Form().checkBox_VSpaceMode->isChecked()) << c.pszWhat;
+        }
+        EXPECT_EQ(UndoSteps(), steps) << c.pszWhat;
+    }
+    delete page;
+}
+
+// A tempo mark with automatic line spacing shows it as a fraction of a line; a change is written with its whole
+// part only, so 0 to 0.5 writes nothing and 0.5 to 1 writes 1.
+TEST_F(CommonFontAlignPagesTest, AnAutomaticLineSpacingShowsOnTheFractionScaleAndWritesItsWholePart)
+{
+    auto* tempo = new CScTempoMsg(score->GetPartList()->GetGuideBarAt(2));
+    score->GetPartList()->GetGuideBarAt(2)->AddSubObject(tempo);
+    tempo->SetLabel(QStringLiteral("Lento"));
+    tempo->CreateAliases();
+    tempo->SetVSpaceMode(true);
+    tempo->SetVSpace(1.5);
+    Select({tempo->GetAliases().first()});
+    auto* page = new CProperty_FontView(&window);
+    page->OnCmd_Update();
+    QDoubleSpinBox* shift = page->Form().spinBox_VSpace;
+    EXPECT_TRUE(page->Form().checkBox_VSpaceMode->isChecked());
+    EXPECT_EQ(shift->decimals(), 1);
+    EXPECT_DOUBLE_EQ(shift->singleStep(), 0.5);
+    EXPECT_DOUBLE_EQ(shift->maximum(), 1.5);
+    EXPECT_DOUBLE_EQ(shift->value(), 1.5);
+
+    tempo->SetVSpace(0.0);
+    page->OnCmd_Update();
+    EXPECT_DOUBLE_EQ(shift->value(), 0.0);
+    // The mark stores its spacing plainly (no undo record), so what it holds tells what was written.
+    tempo->SetVSpace(0.25);
+    shift->setValue(0.5);
+    EXPECT_DOUBLE_EQ(tempo->GetVSpace(), 0.25) << "the whole parts are equal: nothing written";
+    shift->setValue(1.0);
+    EXPECT_DOUBLE_EQ(tempo->GetVSpace(), 1.0);
+    EXPECT_TRUE(tempo->GetVSpaceMode());
+    delete page;
+}
+
 TEST_F(CommonFontAlignPagesTest, ASizeChangeKeepsAFamilyTheListLacks)
 {
     int size = 20;
