@@ -396,6 +396,39 @@ TEST_F(SymbolPropertyPagesTest, ChoosingSegnoGivesTheSegnoGlyphAndAnEmptyLabel)
     EXPECT_EQ(QString(coda->GetLabelStr()), QStringLiteral("Coda"));
 }
 
+// Both position buttons set one property: the glyph stands before the label when "before" is the checked one.
+// Without a glyph there is nothing to place, and both buttons are off.
+TEST_F(SymbolPropertyPagesTest, ThePositionButtonsPutTheGlyphBeforeOrAfterTheLabel)
+{
+    CScGuideMsgAlias* alias = AliasOf(coda, Bar(0, 1));
+    ASSERT_NE(alias, nullptr);
+    CScCodaMsg* mirror = qobject_cast<CScCodaMsg*>(FindSameObjectInScore(part, coda));
+    ASSERT_NE(mirror, nullptr);
+    coda->SetSymbolBased(false);
+    SelectOne(alias);
+    auto* page = Build<CProperty_CodaView>();
+    auto* before = Control<QRadioButton>(page, "radioButton_BeforeText");
+    auto* after = Control<QRadioButton>(page, "radioButton_AfterText");
+    ASSERT_TRUE(before->isEnabled());
+    EXPECT_TRUE(after->isChecked()) << "the glyph stands after the label";
+
+    before->click();
+    EXPECT_TRUE(coda->IsSymbolBased());
+    EXPECT_TRUE(mirror->IsSymbolBased()) << "the part score follows";
+    EXPECT_EQ(Steps(), 1);
+    after->click();
+    EXPECT_FALSE(coda->IsSymbolBased());
+    EXPECT_EQ(Steps(), 2);
+    Undo();
+    EXPECT_TRUE(coda->IsSymbolBased());
+
+    Control<QComboBox>(page, "comboBox_Symbol")->setCurrentIndex(0);
+    EXPECT_EQ(coda->GetSymbolKind(), 0);
+    emit View()->scoreViewChanged(View());
+    EXPECT_FALSE(before->isEnabled());
+    EXPECT_FALSE(after->isEnabled());
+}
+
 TEST_F(SymbolPropertyPagesTest, AFreeJumpWritesTheLabelOfItsRule)
 {
     SelectOne(AliasOf(coda, Bar(0, 1)));
