@@ -17,6 +17,7 @@ namespace {
 constexpr int kNameDirection = 336;
 constexpr int kNameSpread = 337;
 constexpr int kNameLineKind = 357;
+constexpr int kNameArrowKind = 267;
 // The view takes the arrow kind as the id less this base.
 constexpr int kArrowKindCommandBase = 57194;
 
@@ -140,5 +141,21 @@ void CProperty_ArpeggioView::OnCmd_ArrowKind(int nIndex)
     if (m_bUpdating || nIndex < 0)
         return;
     m_nArrowKind = nIndex;
-    PropertyPage::DelegateToView(&CScoreView::OnCmd_ArrowKind, kArrowKindCommandBase + nIndex);
+    CScScore* pScore = PropertyPage::WorkingScore();
+    CScSelect* pSelect = pScore ? pScore->GetSelect() : nullptr;
+    if (!CScoreView::GetWorkingScoreView() || !pSelect || pScore->IsEditStatus() || !pSelect->IsAnySelected()) {
+        // The arpeggio being placed takes the arrow straight from the view's command.
+        PropertyPage::DelegateToView(&CScoreView::OnCmd_ArrowKind, kArrowKindCommandBase + nIndex);
+        return;
+    }
+    // The view's command closes its step without completion, which leaves the part scores' copies with their
+    // old arrow; here the step is completed with the kind, so that the part scores repeat it.
+    qint32 nKind = nIndex;
+    const int nCode = MakeActionCode("ASty");
+    PropertyPage::ApplyWithScore(nCode, kNameArrowKind, &nKind, [&](CScScore* pTarget) {
+        CScSelect* pTargetSelect = pTarget->GetSelect();
+        pTargetSelect->SetAttribute(nCode, 0, &nKind);
+        pTargetSelect->InvalidateItems();
+    });
+    PropertyPage::RefreshWorkingViews();
 }

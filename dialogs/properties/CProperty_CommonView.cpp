@@ -9,6 +9,7 @@
 #include "score/barsymbols/CScGuideMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/core/KindCode.h"
+#include "score/graphics/CScRotatedTextMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/root/ActionCompletions.h"
@@ -17,6 +18,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/spanners/CScMultiBarMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QComboBox>
@@ -358,10 +360,18 @@ void CProperty_CommonView::RefreshColor(CScScore* pScore)
         return;
     }
     ui.comboBox_Color->setEnabled(true);
+    // A text's letters carry a colour of their own, which the in-place editor or the font page may have set
+    // apart from the object's colour; the letters are what the user sees.
     CMColorRef color = pSubject->GetColor();
     if (auto* pText = qobject_cast<CScTextMsg*>(pSubject))
         color = pText->GetTextProperty().GetColor();
-    else if (auto* pAlias = qobject_cast<CScMultiBarMsgAlias*>(pSubject)) {
+    else if (auto* pLyric = qobject_cast<CScLyricMsg*>(pSubject))
+        color = pLyric->GetTextProperty().GetColor();
+    else if (auto* pRotated = qobject_cast<CScRotatedTextMsg*>(pSubject)) {
+        CMTE_Property property;
+        pRotated->GetTextProperty(&property);
+        color = property.GetColor();
+    } else if (auto* pAlias = qobject_cast<CScMultiBarMsgAlias*>(pSubject)) {
         if (CScObject* pSymbol = pAlias->GetOriginalMsg())
             color = pSymbol->GetColor();
     }

@@ -44,6 +44,10 @@ namespace {
 constexpr int kMinFontSize = 7;
 constexpr int kMaxFontSize = 127;
 constexpr int kSpaceLimit = 10;
+// The largest automatic line spacing of a lyric or a mark, in lines.
+constexpr double kRelativeShiftLimit = 1.5;
+// The rightmost alignment a staff name has (left, centre, right).
+constexpr int kStaffNameRight = 2;
 
 void SetFontOf(CMTE_Property* pProperty, const CMString& family, int nSize, int nStyle)
 {
@@ -119,6 +123,49 @@ bool ReadSubjectFont(CScObject* pSubject, CMTE_Property* pProperty)
             return false;
         }
         return true;
+    }
+    return false;
+}
+
+// The mark a guide alias stands for, when it is a tempo or jump mark (they keep spacing and alignment).
+CScGuideMsg* SpacedMarkOf(CScObject* pSubject)
+{
+    auto* pAlias = qobject_cast<CScGuideMsgAlias*>(pSubject);
+    CScGuideMsg* pSymbol = pAlias ? pAlias->GetOriginalMsg() : nullptr;
+    return qobject_cast<CScTempoMsg*>(pSymbol) || qobject_cast<CScCodaMsg*>(pSymbol) ? pSymbol : nullptr;
+}
+
+// Whether the subject keeps the letter and line spacing of the record the page sends: texts, rotated texts,
+// lyrics, and tempo and jump marks. Endings, glissandi, expressions, long rests and rehearsal marks take only
+// the font from it.
+bool KeepsSpacing(CScObject* pSubject)
+{
+    return qobject_cast<CScTextMsg*>(pSubject) || qobject_cast<CScRotatedTextMsg*>(pSubject) ||
+           qobject_cast<CScLyricMsg*>(pSubject) || SpacedMarkOf(pSubject);
+}
+
+// Whether the subject keeps the record's line alignment: texts and tempo and jump marks. A lyric line is
+// placed under its notes and has none of its own.
+bool KeepsAlignment(CScObject* pSubject)
+{
+    return qobject_cast<CScTextMsg*>(pSubject) || SpacedMarkOf(pSubject);
+}
+
+// A lyric's or a mark's automatic line spacing is a fraction of a line (0 to 1.5); false for other subjects
+// or a spacing that is not automatic.
+bool ReadRelativeLineShift(CScObject* pSubject, double* pShift)
+{
+    if (auto* pLyric = qobject_cast<CScLyricMsg*>(pSubject)) {
+        *pShift = pLyric->GetVSpace();
+        return pLyric->GetVSpaceMode() != 0;
+    }
+    if (auto* pTempo = qobject_cast<CScTempoMsg*>(SpacedMarkOf(pSubject))) {
+        *pShift = pTempo->GetVSpace();
+        return pTempo->GetVSpaceMode();
+    }
+    if (auto* pCoda = qobject_cast<CScCodaMsg*>(SpacedMarkOf(pSubject))) {
+        *pShift = pCoda->GetVSpace();
+        return pCoda->GetVSpaceMode();
     }
     return false;
 }
@@ -328,6 +375,13 @@ CMTextEdit* CProperty_FontView::GetTextEditor() const
     return dynamic_cast<CMTextEdit*>(pEdit->GetLyricEdit());
 }
 
+CMTextEdit* CProperty_FontView::GetStaffNameEditor() const
+{
+    CScScore* pScore = PropertyPage::WorkingScore();
+    CScEdit* pEdit = pScore ? pScore->GetEdit() : nullptr;
+    return pEdit ? dynamic_cast<CMTextEdit*>(pEdit->GetStaffNameEdit()) : nullptr;
+}
+
 // ---- Showing values ----
 
 void CProperty_FontView::SetFontName(const CMString& name)
@@ -457,9 +511,10 @@ void CProperty_FontView::OnCmd_Update()
     CMTE_Property property;
     if (pSubject && ReadSubjectFont(pSubject, &property)) {
         const bool bRotated = qobject_cast<CScRotatedTextMsg*>(pSubject) != nullptr;
+        const bool bAlignment = KeepsAlignment(pSubject);
         EnableAll(true);
         ui.checkBox_Underline->setEnabled(!bRotated);
-        ui.comboBox_LineAdjust->setEnabled(!bRotated);
+        ui.comboBox_LineAdjust->setEnabled(bAlignment);
         if (property.GetFontStyle() != m_state.nFontStyle)
             SetFontStyle(property.GetFontStyle());
         if (property.GetFontName() != m_state.fontName ||
@@ -467,12 +522,33 @@ void CProperty_FontView::OnCmd_Update()
             SetFontName(property.GetFontName());
         if (property.GetFontSize() != m_state.nFontSize)
             SetFontSize(property.GetFontSize());
-        if (!bRotated && property.GetLineAdjust() != m_state.nLineAdjust)
+        if (bAlignment && property.GetLineAdjust() != m_state.nLineAdjust)
             SetLineAdjust(property.GetLineAdjust());
+        if (!KeepsSpacing(pSubject)) {
+            // Boxes the subject would not follow are off and show nothing of their own.
+            SetHSpace(0);
+            ui.spinBox_HSpace->setEnabled(false);
+            SetVSpace(false, 0.0);
+            ui.spinBox_VSpace->setEnabled(false);
+            ui.checkBox_VSpaceMode->setEnabled(false);
+            return;
+        }
         if (property.GetHSpace() != ui.spinBox_HSpace->value())
             SetHSpace(property.GetHSpace());
+        double fShift = 0.0;
+        if (ReadRelativeLineShift(pSubject, &fShift)) {
+            // Shown on the fraction-of-a-line scale; the font state keeps what the box last held, so that a
+            // change is written only when its whole part differs.
+            ui.checkBox_VSpaceMode->setChecked(true);
+            ui.spinBox_VSpace->setDecimals(1);
+            ui.spinBox_VSpace->setSingleStep(0.5);
+            ui.spinBox_VSpace->setRange(0.0, kRelativeShiftLimit);
+            ui.spinBox_VSpace->setValue(fShift);
+            return;
+        }
         if (property.GetVSpaceMode() != m_state.bVSpaceMode ||
-            property.GetVSpaceValue() != static_cast<int>(ui.spinBox_VSpace->value()))
+            property.GetVSpaceValue() != static_cast<int>(ui.spinBox_VSpace->value()) ||
+            ui.spinBox_VSpace->decimals() != 0)
             SetVSpace(property.GetVSpaceMode(), property.GetVSpaceValue());
         return;
     }
@@ -487,6 +563,12 @@ void CProperty_FontView::OnCmd_Update()
         ui.spinBox_VSpace->setValue(0);
         ui.spinBox_VSpace->setEnabled(false);
         ui.checkBox_VSpaceMode->setChecked(false);
+        // A staff name keeps no font of its own here, but its lines have an alignment.
+        if (CMTextEdit* pNameEditor = GetStaffNameEditor()) {
+            ui.comboBox_LineAdjust->setEnabled(true);
+            if (pNameEditor->GetLineAdjust() != m_state.nLineAdjust)
+                SetLineAdjust(pNameEditor->GetLineAdjust());
+        }
         return;
     }
     EnableAll(true);
@@ -590,7 +672,13 @@ void CProperty_FontView::OnCmd_LineAdjust()
     if (m_bUpdating || !PropertyPage::WorkingScore() ||
         ui.comboBox_LineAdjust->currentIndex() == m_state.nLineAdjust)
         return;
-    ApplyToTarget([&](CMTextEdit* pEditor) { pEditor->SetLineAdjust(GetLineAdjust()); });
+    if (GetSelectedSubject() || GetTextEditor()) {
+        ApplyToTarget([&](CMTextEdit* pEditor) { pEditor->SetLineAdjust(GetLineAdjust()); });
+    } else if (CMTextEdit* pNameEditor = GetStaffNameEditor()) {
+        // A name is aligned left, centred or right: the wider choices stand for right.
+        pNameEditor->SelectAll();
+        pNameEditor->SetLineAdjust(std::min(GetLineAdjust(), kStaffNameRight));
+    }
 }
 
 void CProperty_FontView::OnCmd_FontHSpace()

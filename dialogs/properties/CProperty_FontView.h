@@ -97,6 +97,8 @@ private:
     void InitControls();
     CScObject* GetSelectedSubject() const;
     CMTextEdit* GetTextEditor() const;
+    // The open staff-name editor; the page sets only its alignment.
+    CMTextEdit* GetStaffNameEditor() const;
 
     void SetFontName(const CMString& name);
     void SetFontSize(int nSize);

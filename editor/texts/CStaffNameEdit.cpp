@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBoxWidth = 160;
@@ -29,6 +31,14 @@ CScStaffNameMsg* NameOf(CScObject* object)
     return alias ? alias->GetStaffNameMsg() : nullptr;
 }
 
+// A name is aligned left (0), centred (1) or right (2); the editor's wider choices become right.
+constexpr int kRightAlign = 2;
+
+int AlignOf(const CScStaffNameMsg* name)
+{
+    return name ? std::clamp<int>(name->GetAlignType(), 0, kRightAlign) : 0;
+}
+
 } // namespace
 
 CStaffNameEdit::CStaffNameEdit(const ScEditorRequest& request)
@@ -38,6 +48,9 @@ CStaffNameEdit::CStaffNameEdit(const ScEditorRequest& request)
     SetEditStyle(kStaffNameEditStyle);
     m_strOriginal = LinesOf(m_pName.data());
     InsertText(m_strOriginal);
+    // The lines stand as the name aligns them; the property window's alignment box shows and changes it.
+    m_nOriginalAlign = AlignOf(m_pName.data());
+    SetLineAdjust(m_nOriginalAlign);
     SetChanged(false);
 }
 
@@ -69,11 +82,15 @@ void CStaffNameEdit::CloseEdit()
     CScScore* score = m_pScore.data();
     CScStaffNameMsg* name = m_pName.data();
     const QString typed = QString(GetText());
-    if (!score || !name || name->IsDeleted() || typed == m_strOriginal)
+    const int align = std::clamp(GetLineAdjust(), 0, kRightAlign);
+    const bool textChanged = typed != m_strOriginal;
+    if (!score || !name || name->IsDeleted() || (!textChanged && align == m_nOriginalAlign))
         return;
     CMString stepName = LoadTableString(kEditActionNames, kNameStaffNames);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("StNE"), score, &stepName, true);
-    name->SetFromText(CMString(typed), QRegularExpression(QStringLiteral("\n")));
+    if (textChanged)
+        name->SetFromText(CMString(typed), QRegularExpression(QStringLiteral("\n")));
+    name->SetAlignType(static_cast<short>(align));
     // A longer or shorter name moves the systems' left margin: the names are laid out again in the step.
     score->ResetStaffNames(false, false);
     if (opened)

@@ -9,8 +9,9 @@ class CScScore;
 class CScStaffNameMsg;
 
 // The in-place entry of a staff name: a text box over the view that shows the name's lines one paragraph
-// each (Return starts the next line). Closing it writes the typed lines into the name as one undoable step
-// and lays the staff names out again; unchanged, nothing is recorded. Opened on the name a system staff shows
+// each (Return starts the next line), aligned as the name is. Closing it writes the typed lines and the
+// alignment into the name as one undoable step and lays the staff names out again; unchanged, nothing is
+// recorded. Opened on the name a system staff shows
 // (its alias), it edits the staff's name that the alias stands for.
 class CStaffNameEdit : public CMTextEdit
 {
@@ -30,5 +31,6 @@ private:
     QPointer<CScScore> m_pScore;
     QPointer<CScStaffNameMsg> m_pName;
     QString m_strOriginal;
+    int m_nOriginalAlign = 0;
     bool m_bClosed = false;
 };

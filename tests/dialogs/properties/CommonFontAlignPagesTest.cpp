@@ -12,6 +12,7 @@
 #include "editor/texts/CInPlaceEditorFactory.h"
 #include "editor/texts/CLyricEdit.h"
 #include "editor/texts/CMTextEdit.h"
+#include "editor/texts/CStaffNameEdit.h"
 #include "editor/texts/CTextEdit.h"
 #include "foundation/draw/CMFont.h"
 #include "score/barsymbols/CScCodaMsg.h"
@@ -19,6 +20,7 @@
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/graphics/CScRotatedTextMsg.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/PlacementRecords.h"
 #include "score/spacing/CScGuideBar.h"
@@ -29,6 +31,8 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/parts/CScPartScore.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
 #include "score/texts/CMTE_FontInfo.h"
 #include "score/texts/CScTextMsg.h"
@@ -179,6 +183,53 @@ TEST_F(CommonFontAlignPagesTest, AColourFromOtherIsAppliedAndACancelledDialogCha
     EXPECT_EQ(PartChord(0)->GetFirstNoteHead()->GetColor().rgb(), teal.rgb());
     page->OnCmd_Update();
     EXPECT_EQ(page->Form().comboBox_Color->currentIndex(), CProperty_CommonView::kOtherColorEntry);
+}
+
+// A lyric's or a rotated text's letters may carry another colour than the object (the in-place editor colours
+// the letters): the combo shows the letters' colour, as it does for a text.
+TEST_F(CommonFontAlignPagesTest, TheColourShownForALyricOrRotatedTextIsItsLettersColour)
+{
+    const CMColorRef black(0, 0, 0);
+    const CMColorRef blue(0, 0, 255);
+    const struct
+    {
+        const char* pszWhat;
+        std::function<CScObject*(CScBar*)> make;
+    } cases[] = {
+        {"lyric",
+         [&](CScBar* bar) {
+             auto* lyric = new CScLyricMsg(bar);
+             lyric->SetText(QStringLiteral("la"));
+             bar->AddSubObject(lyric);
+             lyric->SetColor(black, false);
+             lyric->SetRunsFont(QStringLiteral("Liberation Serif"), 12, 0, blue);
+             return static_cast<CScObject*>(lyric);
+         }},
+        {"rotated text",
+         [&](CScBar* bar) {
+             auto* text = new CScRotatedTextMsg(bar);
+             text->SetWidth(300);
+             bar->AddSubObject(text);
+             text->SetLineTexts({QStringLiteral("pizz.")});
+             CMColorRef letters = blue;
+             text->SetAttribute(MakeActionCode("SetC"), 0, &letters);
+             text->SetColor(black, false);
+             return static_cast<CScObject*>(text);
+         }},
+    };
+    for (const auto& c : cases) {
+        CScObject* object = c.make(Bar(0, 2));
+        ASSERT_EQ(object->GetColor().rgb(), black.rgb()) << c.pszWhat;
+        score->GetActionManager()->Reset();
+        Select({object});
+        const int steps = UndoSteps();
+        auto* page = new CProperty_CommonView(&window);
+        page->OnCmd_Update();
+        EXPECT_TRUE(page->Form().comboBox_Color->isEnabled()) << c.pszWhat;
+        EXPECT_EQ(page->Form().comboBox_Color->currentIndex(), 8) << c.pszWhat << ": blue, not black";
+        EXPECT_EQ(UndoSteps(), steps) << c.pszWhat;
+        delete page;
+    }
 }
 
 TEST_F(CommonFontAlignPagesTest, ASizeFromTheListIsOneUndoStepThatThePartScoreRepeats)
@@ -533,6 +584,90 @@ TEST_F(CommonFontAlignPagesTest, TheFontPageShowsAndSetsTheLetterSpacingOfJumpAn
 
 // A family this system lacks shows as the family the text is drawn in, and changes of size and style keep
 // the text's own family; a family picked in the box is taken.
+// The spacing boxes and the alignment are on only for subjects that keep them from the record the page sends;
+// for the others they are off and show nothing of the last subject's.
+TEST_F(CommonFontAlignPagesTest, TheFontPageOffersOnlyTheSpacingAndAlignmentTheSubjectKeeps)
+{
+    auto* tempo = new CScTempoMsg(score->GetPartList()->GetGuideBarAt(2));
+    score->GetPartList()->GetGuideBarAt(2)->AddSubObject(tempo);
+    tempo->SetLabel(QStringLiteral("Lento"));
+    tempo->CreateAliases();
+    tempo->SetHSpace(3);
+    CScBar* bar = Bar(0, 2);
+    auto* lyric = new CScLyricMsg(bar);
+    lyric->SetText(QStringLiteral("la"));
+    bar->AddSubObject(lyric);
+    auto* ending = new CScEndingMsg(bar);
+    bar->AddSubObject(ending);
+    auto* expression = new CScExpressionMsg(bar);
+    expression->SetText(CMString(QStringLiteral("L.H.")));
+    bar->AddSubObject(expression);
+    const struct
+    {
+        const char* pszWhat;
+        CScObject* subject;
+        bool bAlignment;
+        bool bSpacing;
+    } cases[] = {
+        {"tempo mark", tempo->GetAliases().first(), true, true},
+        {"ending", ending, false, false},
+        {"text", text1, true, true},
+        {"lyric", lyric, false, true},
+        {"tempo mark again", tempo->GetAliases().first(), true, true},
+        {"expression", expression, false, false},
+    };
+    auto* page = new CProperty_FontView(&window);
+    for (const auto& c : cases) {
+        Select({c.subject});
+        const int steps = UndoSteps();
+        page->OnCmd_Update();
+        EXPECT_TRUE(page->Form().spinBox_FontSize->isEnabled()) << c.pszWhat;
+        EXPECT_EQ(page->Form().comboBox_LineAdjust->isEnabled(), c.bAlignment) << c.pszWhat;
+        EXPECT_EQ(page->Form().spinBox_HSpace->isEnabled(), c.bSpacing) << c.pszWhat;
+        EXPECT_EQ(page->Form().spinBox_VSpace->isEnabled(), c.bSpacing) << c.pszWhat;
+        EXPECT_EQ(page->Form().checkBox_VSpaceMode->isEnabled(), c.bSpacing) << c.pszWhat;
+        if (!c.bSpacing) {
+            EXPECT_EQ(page->Form().spinBox_HSpace->value(), 0) << c.pszWhat << ": not the tempo mark's 3";
+            EXPECT_FALSE(page->Form().checkBox_VSpaceMode->isChecked()) << c.pszWhat;
+        }
+        EXPECT_EQ(UndoSteps(), steps) << c.pszWhat;
+    }
+    delete page;
+}
+
+// A tempo mark with automatic line spacing shows it as a fraction of a line; a change is written with its whole
+// part only, so 0 to 0.5 writes nothing and 0.5 to 1 writes 1.
+TEST_F(CommonFontAlignPagesTest, AnAutomaticLineSpacingShowsOnTheFractionScaleAndWritesItsWholePart)
+{
+    auto* tempo = new CScTempoMsg(score->GetPartList()->GetGuideBarAt(2));
+    score->GetPartList()->GetGuideBarAt(2)->AddSubObject(tempo);
+    tempo->SetLabel(QStringLiteral("Lento"));
+    tempo->CreateAliases();
+    tempo->SetVSpaceMode(true);
+    tempo->SetVSpace(1.5);
+    Select({tempo->GetAliases().first()});
+    auto* page = new CProperty_FontView(&window);
+    page->OnCmd_Update();
+    QDoubleSpinBox* shift = page->Form().spinBox_VSpace;
+    EXPECT_TRUE(page->Form().checkBox_VSpaceMode->isChecked());
+    EXPECT_EQ(shift->decimals(), 1);
+    EXPECT_DOUBLE_EQ(shift->singleStep(), 0.5);
+    EXPECT_DOUBLE_EQ(shift->maximum(), 1.5);
+    EXPECT_DOUBLE_EQ(shift->value(), 1.5);
+
+    tempo->SetVSpace(0.0);
+    page->OnCmd_Update();
+    EXPECT_DOUBLE_EQ(shift->value(), 0.0);
+    // The mark stores its spacing plainly (no undo record), so what it holds tells what was written.
+    tempo->SetVSpace(0.25);
+    shift->setValue(0.5);
+    EXPECT_DOUBLE_EQ(tempo->GetVSpace(), 0.25) << "the whole parts are equal: nothing written";
+    shift->setValue(1.0);
+    EXPECT_DOUBLE_EQ(tempo->GetVSpace(), 1.0);
+    EXPECT_TRUE(tempo->GetVSpaceMode());
+    delete page;
+}
+
 TEST_F(CommonFontAlignPagesTest, ASizeChangeKeepsAFamilyTheListLacks)
 {
     int size = 20;
@@ -623,6 +758,45 @@ TEST_F(CommonFontAlignPagesTest, WithTheInPlaceEditorOpenBoldGoesIntoTheEditorsT
     EXPECT_EQ(info.nStyle & 1, 1);
     EXPECT_EQ(text1->GetTextProperty().GetFontStyle() & 1, 0) << "the text changes when the editor closes";
     score->GetEdit()->CloseEditWidgets();
+    ScEditWidgets::Reset();
+}
+
+// With a staff name's editor open, only the alignment box is on; the name is aligned left, centred or right, so
+// the wider choices give right, which the name keeps when the editor closes.
+TEST_F(CommonFontAlignPagesTest, WithAStaffNameEditorOpenTheAlignBoxAlignsTheNameAtMostRight)
+{
+    CInPlaceEditorFactory factory;
+    factory.SetMaker(ScEditorRequest::kStaffName, &CStaffNameEdit::Make);
+    ScEditWidgets::Register(&factory);
+    CScStaffNameMsg* name = score->GetStaffAt(0)->AddStaffName(CMString(QStringLiteral("Flute")), CMString(),
+                                                                CMString(), CMString(), 1, 0, CMString(), 0);
+    ASSERT_NE(name, nullptr);
+    score->PrepareStaffNames();
+    const struct
+    {
+        int nChoice;
+        int nAlign;
+    } cases[] = {{0, 0}, {2, 2}, {3, 2}, {4, 2}};
+    for (const auto& c : cases) {
+        score->GetActionManager()->Reset();
+        score->GetEdit()->OpenStaffNameEdit(CMPoint(20, 40), name, 100);
+        ASSERT_NE(score->GetEdit()->GetStaffNameEdit(), nullptr);
+        auto* page = new CProperty_FontView(&window);
+        page->OnCmd_Update();
+        EXPECT_TRUE(page->Form().comboBox_LineAdjust->isEnabled()) << c.nChoice;
+        EXPECT_EQ(page->Form().comboBox_LineAdjust->currentIndex(), 1) << "the name is centred";
+        EXPECT_FALSE(page->Form().spinBox_FontSize->isEnabled()) << "a staff name has no font of its own here";
+
+        page->Form().comboBox_LineAdjust->setCurrentIndex(c.nChoice);
+        page->OnCmd_Update();
+        EXPECT_EQ(page->Form().comboBox_LineAdjust->currentIndex(), c.nAlign) << c.nChoice;
+        score->GetEdit()->CloseEditWidgets();
+        EXPECT_EQ(name->GetAlignType(), c.nAlign) << c.nChoice;
+        EXPECT_EQ(UndoSteps(), 1) << c.nChoice;
+        score->GetActionManager()->Undo();
+        EXPECT_EQ(name->GetAlignType(), 1) << c.nChoice;
+        delete page;
+    }
     ScEditWidgets::Reset();
 }
 

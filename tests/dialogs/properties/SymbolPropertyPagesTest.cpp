@@ -236,6 +236,28 @@ TEST_F(SymbolPropertyPagesTest, ASpreadOf300IsWrittenAs256InOneStepThePartScoreR
     EXPECT_EQ(mirror->GetDivPerBeat(), CScArpeggioMsg::kDefaultDivPerBeat);
 }
 
+// The arrow list hands its choice to the view's arrow command; the part score's copy takes the same arrow.
+TEST_F(SymbolPropertyPagesTest, AnArrowKindIsOneStepThatThePartScoreRepeats)
+{
+    SelectOne(arpeggio);
+    CScArpeggioMsg* mirror = Mirror(arpeggio);
+    ASSERT_NE(mirror, nullptr);
+    auto* page = Build<CProperty_ArpeggioView>();
+    auto* arrows = Control<QComboBox>(page, "comboBox_ArrowKind");
+    ASSERT_TRUE(arrows->isEnabled());
+    EXPECT_EQ(arrows->currentIndex(), arpeggio->GetArrowKind());
+
+    arrows->setCurrentIndex(3);
+    EXPECT_EQ(arpeggio->GetArrowKind(), 3);
+    EXPECT_EQ(mirror->GetArrowKind(), 3) << "the part score repeats the arrow";
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(score->GetActionManager()->GetUndoName(score->GetActionManager()->GetPosition()),
+              LoadTableString(4, 267));
+    Undo();
+    EXPECT_EQ(arpeggio->GetArrowKind(), 0);
+    EXPECT_EQ(mirror->GetArrowKind(), 0);
+}
+
 TEST_F(SymbolPropertyPagesTest, AHairpinScaleAndAFermataTempoLandInTheirEffectsOneStepEach)
 {
     SelectOne(hairpin);
@@ -372,6 +394,39 @@ TEST_F(SymbolPropertyPagesTest, ChoosingSegnoGivesTheSegnoGlyphAndAnEmptyLabel)
     EXPECT_EQ(coda->GetCodaKind(), CScCodaMsg::kCoda);
     EXPECT_EQ(coda->GetSymbolKind(), 1);
     EXPECT_EQ(QString(coda->GetLabelStr()), QStringLiteral("Coda"));
+}
+
+// Both position buttons set one property: the glyph stands before the label when "before" is the checked one.
+// Without a glyph there is nothing to place, and both buttons are off.
+TEST_F(SymbolPropertyPagesTest, ThePositionButtonsPutTheGlyphBeforeOrAfterTheLabel)
+{
+    CScGuideMsgAlias* alias = AliasOf(coda, Bar(0, 1));
+    ASSERT_NE(alias, nullptr);
+    CScCodaMsg* mirror = qobject_cast<CScCodaMsg*>(FindSameObjectInScore(part, coda));
+    ASSERT_NE(mirror, nullptr);
+    coda->SetSymbolBased(false);
+    SelectOne(alias);
+    auto* page = Build<CProperty_CodaView>();
+    auto* before = Control<QRadioButton>(page, "radioButton_BeforeText");
+    auto* after = Control<QRadioButton>(page, "radioButton_AfterText");
+    ASSERT_TRUE(before->isEnabled());
+    EXPECT_TRUE(after->isChecked()) << "the glyph stands after the label";
+
+    before->click();
+    EXPECT_TRUE(coda->IsSymbolBased());
+    EXPECT_TRUE(mirror->IsSymbolBased()) << "the part score follows";
+    EXPECT_EQ(Steps(), 1);
+    after->click();
+    EXPECT_FALSE(coda->IsSymbolBased());
+    EXPECT_EQ(Steps(), 2);
+    Undo();
+    EXPECT_TRUE(coda->IsSymbolBased());
+
+    Control<QComboBox>(page, "comboBox_Symbol")->setCurrentIndex(0);
+    EXPECT_EQ(coda->GetSymbolKind(), 0);
+    emit View()->scoreViewChanged(View());
+    EXPECT_FALSE(before->isEnabled());
+    EXPECT_FALSE(after->isEnabled());
 }
 
 TEST_F(SymbolPropertyPagesTest, AFreeJumpWritesTheLabelOfItsRule)
@@ -592,6 +647,45 @@ TEST_F(SymbolPropertyPagesTest, TheWindowShowsThePagesOfTheSelectedKinds)
         EXPECT_TRUE(window.grab().save(kit::OutputImagePath(QLatin1String(c.picture))));
     }
     EXPECT_EQ(Steps(), 0);
+}
+
+// Note marks alone bring the page of their kinds: every selected mark's kind decides, the first rule that holds
+// for all of them wins, and some kinds have no page of their own.
+TEST_F(SymbolPropertyPagesTest, SelectedNoteMarksBringThePageThatAllTheirKindsShare)
+{
+    using W = CPropertyFloatWindow;
+    Type(0, 0, {60, 62, 64, 65});
+    const struct
+    {
+        QVector<int> kinds;
+        QVector<int> pages;
+    } cases[] = {
+        {{18}, {W::kFermataPage, W::kCommonPage}},
+        {{20, 23}, {W::kTremoloPage, W::kCommonPage}},
+        {{32, 35}, {W::kNoteTrillPage, W::kCommonPage}},
+        {{44, 46}, {W::kNoteMordentPage, W::kCommonPage}},
+        {{24}, {W::kCommonPage}},
+        {{24, 26}, {W::kCommonPage}},
+        {{57, 64}, {W::kCommonPage}},
+        {{65, 68}, {W::kCommonPage}},
+        {{57, 65}, {W::kNoteSymPage, W::kCommonPage}},
+        {{18, 20}, {W::kNoteSymPage, W::kCommonPage}},
+    };
+    CPropertyFloatWindow window(&services.window);
+    for (const auto& c : cases) {
+        QVector<CScObject*> marks;
+        for (int i = 0; i < c.kinds.size(); ++i) {
+            CScNoteMarkMsg* mark = Chord(0, 0, i)->ToggleNoteMark(c.kinds[i], false);
+            ASSERT_NE(mark, nullptr) << c.kinds[i];
+            marks << mark;
+        }
+        SelectAll(marks);
+        window.PollSelection();
+        EXPECT_EQ(window.GetShownPageIds(), c.pages) << c.kinds[0] << ", " << c.kinds.last();
+        score->GetSelect()->ClearSelection(true);
+        for (int i = 0; i < c.kinds.size(); ++i)
+            Chord(0, 0, i)->ToggleNoteMark(c.kinds[i], false);
+    }
 }
 
 TEST_F(SymbolPropertyPagesTest, ANoteMarkWithoutAFermataIsNoSubjectAndKeepsItsEffect)

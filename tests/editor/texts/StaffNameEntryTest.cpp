@@ -73,6 +73,21 @@ TEST_F(StaffNameEntryTest, AnEntryClosedUnchangedRecordsNothing)
     EXPECT_EQ(UndoSteps(), 0);
 }
 
+TEST_F(StaffNameEntryTest, TheEntryIsAlignedAsTheNameAndClosingWritesAChangedAlignmentInOneStep)
+{
+    CStaffNameEdit* entry = Open(name);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetLineAdjust(), 2) << "the name is right-aligned";
+    entry->SelectAll();
+    entry->SetLineAdjust(1);
+    score->GetEdit()->CloseEditWidgets();
+    EXPECT_EQ(name->GetAlignType(), 1);
+    EXPECT_EQ(Lines(), QStringList({"Flute", "", "", ""})) << "the lines stay";
+    EXPECT_EQ(UndoSteps(), 1);
+    score->GetActionManager()->Undo();
+    EXPECT_EQ(name->GetAlignType(), 2);
+}
+
 TEST_F(StaffNameEntryTest, TheNameASystemStaffShowsOpensTheStaffsName)
 {
     CScSystemStaff* systemStaff = Bar(0, 0)->GetSuperSystemStaff();
