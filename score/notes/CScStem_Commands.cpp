@@ -264,7 +264,7 @@ struct BeforeHeads
     int offsetX;
 };
 
-BeforeHeads PlaceBeforeHeads(CScStem* chord, CScBar* bar)
+BeforeHeads PlaceBeforeHeads(CScStem* chord)
 {
     BeforeHeads place;
     place.time = chord->GetTimePosition();
@@ -278,9 +278,9 @@ BeforeHeads PlaceBeforeHeads(CScStem* chord, CScBar* bar)
             break;
         }
     }
-    CScGuideBar* column = bar->GetSuperGuideBar();
-    const int columnX = column ? column->GetPosXAtTime(place.time, 0) : 0;
-    place.offsetX = place.heads.left() + chord->GetPosX() - columnX - gap;
+    // The chord's own distance from its time's column, as the notation layout places it: in the scan layout
+    // its x is the one stored (none for a score read from a file), which is no distance from any column.
+    place.offsetX = place.heads.left() + chord->GetTimeSliceOffsetX() + chord->GetPlacementShiftX() - gap;
     return place;
 }
 
@@ -291,7 +291,7 @@ CScArpeggioMsg* CScStem::CreateArpeggio(bool thick)
     CScBar* bar = GetSuperBar();
     if (!bar)
         return nullptr;
-    const BeforeHeads place = PlaceBeforeHeads(this, bar);
+    const BeforeHeads place = PlaceBeforeHeads(this);
     auto* arpeggio = qobject_cast<CScArpeggioMsg*>(CreateScObject(&CScArpeggioMsg::staticMetaObject, bar));
     if (!arpeggio)
         return nullptr;
@@ -311,7 +311,7 @@ CScBraceMsg* CScStem::CreateNonArpeggio()
     CScBar* bar = GetSuperBar();
     if (!bar)
         return nullptr;
-    const BeforeHeads place = PlaceBeforeHeads(this, bar);
+    const BeforeHeads place = PlaceBeforeHeads(this);
     auto* bracket = qobject_cast<CScBraceMsg*>(CreateScObject(&CScBraceMsg::staticMetaObject, bar));
     if (!bracket)
         return nullptr;

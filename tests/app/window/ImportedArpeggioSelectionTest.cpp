@@ -161,3 +161,48 @@ TEST_F(ImportedArpeggioSelectionTest, AClickOnTheWavyLineOrABandAroundItAloneSel
 }
 
 } // namespace
+
+namespace {
+
+using windowtest::WindowTest;
+
+// The file is chosen from the start screen, before any layout is shown: the rolls and the bracket it reads
+// stand before their chords in the notation layout the window then shows, not stacked left of the clef.
+class ImportFromTheStartScreenTest : public WindowTest
+{
+};
+
+TEST_F(ImportFromTheStartScreenTest, EachRollStandsBeforeItsChord)
+{
+    Build();
+    const QByteArray corpus = qgetenv("CANTIVO_CORPUS");
+    const QString folder =
+        corpus.isEmpty() ? kit::SourcePath(QStringLiteral("../shared/corpus")) : QString::fromLocal8Bit(corpus);
+    ASSERT_TRUE(Window().ImportMusicXMLFile(folder + QStringLiteral("/musicxml-suite/32d-Arpeggio.xml")));
+    QApplication::processEvents();
+    CScScore* score = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
+    int rolls = 0;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* arpeggio = qobject_cast<CScArpeggioMsg*>(sub);
+        if (!arpeggio || arpeggio->IsDeleted())
+            continue;
+        ++rolls;
+        CScObject* chord = nullptr;
+        for (CScObject* other = bar->GetFirstSubObject(); other && !chord; other = other->GetNextObject()) {
+            if (other->IsKindOf(ScKind::kStem) && other->GetTimePosition() == arpeggio->GetTimePosition())
+                chord = other;
+        }
+        ASSERT_NE(chord, nullptr) << "roll at " << arpeggio->GetTimePosition();
+        EXPECT_LT(arpeggio->GetPosX(), chord->GetPosX()) << "roll at " << arpeggio->GetTimePosition();
+        EXPECT_GT(arpeggio->GetPosX(), chord->GetPosX() - 3 * bar->GetLineSpace())
+            << "roll at " << arpeggio->GetTimePosition();
+    }
+    EXPECT_EQ(rolls, 6);
+    Window().closeAllDialogs(-1);
+    VorlisWindow::SetSaved(true);
+}
+
+} // namespace
