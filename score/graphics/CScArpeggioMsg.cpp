@@ -312,7 +312,12 @@ void CScArpeggioMsg::ApplyProperty(int id, const void* value)
 
 bool CScArpeggioMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
-    switch (static_cast<unsigned char>(tag)) {
+    const auto* stream = static_cast<const CScStreamContext*>(context);
+    int id = static_cast<unsigned char>(tag);
+    // Earlier builds numbered the two the other way round.
+    if (stream && stream->nVersion < kFirstVersionWithArrowKind52 && (id == kPropArrowKind || id == kPropDivPerBeat))
+        id = id == kPropArrowKind ? kPropDivPerBeat : kPropArrowKind;
+    switch (id) {
     case kPropWidth:
         return ScStreamReadValue<qint16>(device, &m_nWidth);
     case kPropHeight:
@@ -328,12 +333,13 @@ bool CScArpeggioMsg::ReadProperty(QIODevice* device, char tag, void* context)
 
 bool CScArpeggioMsg::WriteProperties(QIODevice* device, void* context)
 {
-    if (!ScTagged::Write<qint16>(device, kPropWidth, m_nWidth) ||
-        !ScTagged::Write<qint16>(device, kPropHeight, m_nHeight))
+    if (m_nWidth != 0 && !ScTagged::Write<qint16>(device, kPropWidth, m_nWidth))
         return false;
-    if (m_nDivPerBeat != kDefaultDivPerBeat && !ScTagged::Write<qint16>(device, kPropDivPerBeat, m_nDivPerBeat))
+    if (m_nHeight != 0 && !ScTagged::Write<qint16>(device, kPropHeight, m_nHeight))
         return false;
     if (m_nArrowKind != 0 && !ScTagged::Write<quint8>(device, kPropArrowKind, m_nArrowKind))
+        return false;
+    if (m_nDivPerBeat != kDefaultDivPerBeat && !ScTagged::Write<qint16>(device, kPropDivPerBeat, m_nDivPerBeat))
         return false;
     return CScObject::WriteProperties(device, context);
 }
