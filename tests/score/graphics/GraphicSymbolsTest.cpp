@@ -552,6 +552,44 @@ TEST_F(GraphicSymbolsTest, PageAlignmentOnlyForPageAnchoredSymbols)
     EXPECT_EQ(GetPositionOnPages(inBar), before);
 }
 
+// A symbol without an extent of its own is aligned by what it covers: a music symbol by its glyphs, a rotated
+// text by its baseline at its size percent.
+TEST_F(GraphicSymbolsTest, PageAlignmentPutsTheGlyphsOrTheScaledBaselineBetweenTheMargins)
+{
+    CScBar* holder = pages[0]->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    auto* symbol = new CScMusicSymbolMsg(holder);
+    symbol->SetText(CMString(QString(QChar(0xF026))));
+    symbol->SetFontSize(24);
+    auto* text = new CScRotatedTextMsg(holder);
+    text->SetWidth(400);
+    text->SetSizePercent(50);
+    ASSERT_TRUE(text->SetLineTexts({QStringLiteral("Allegro")}));
+    const int left = pages[0]->GetLeftMargin();
+    const int right = pages[0]->GetWidth() - pages[0]->GetRightMargin();
+    const struct
+    {
+        const char* name;
+        CScObject* object;
+        std::function<std::pair<int, int>()> span; // left and right edge relative to the origin
+    } cases[] = {
+        {"music symbol", symbol, [symbol]() { return std::make_pair(symbol->GetBoundRect().left(), symbol->GetBoundRect().right()); }},
+        {"rotated text at half size", text, []() { return std::make_pair(0, 200); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.object->SetOffsetPoint(500, 300);
+        holder->AddSubObject(c.object);
+        ASSERT_NE(c.span().first, c.span().second);
+        c.object->SetAttribute(MakeActionCode("FixL"), 0, nullptr);
+        EXPECT_EQ(c.object->GetPosX() + c.span().first, left);
+        c.object->SetAttribute(MakeActionCode("FixR"), 0, nullptr);
+        EXPECT_EQ(c.object->GetPosX() + c.span().second, right);
+        c.object->SetAttribute(MakeActionCode("FixC"), 0, nullptr);
+        EXPECT_LE(std::abs(2 * c.object->GetPosX() + c.span().first + c.span().second - (left + right)), 1);
+    }
+}
+
 // Drawn on a canvas at 4 units to a pixel, the context's origin at (40, 40) units.
 QImage DrawAlone(CScObject* object)
 {
