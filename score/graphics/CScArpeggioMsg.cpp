@@ -25,6 +25,15 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace {
+
+// Qt cursor shapes.
+constexpr int kCursorCross = 2;
+constexpr int kCursorVertical = 5;
+constexpr int kCursorHorizontal = 6;
+
+} // namespace
+
 CScArpeggioMsg::CScArpeggioMsg(CScObject* superObject) : CScBaseGraphicMsg(superObject)
 {
     SetObjectKind(ScKind::kArpeggio);
@@ -139,6 +148,18 @@ short CScArpeggioMsg::HitHandle(CMPoint point, int tolerance)
     if (std::abs(point.x()) <= tolerance && std::abs(point.y()) <= tolerance)
         return 1;
     return -1;
+}
+
+int CScArpeggioMsg::CursorForPart(short part)
+{
+    if (part <= 0)
+        return CScBaseGraphicMsg::CursorForPart(part);
+    return int(m_nWidth) * int(m_nHeight) < 0 ? kCursorVertical : kCursorHorizontal;
+}
+
+int CScArpeggioMsg::InsertionCursor() const
+{
+    return kCursorCross;
 }
 
 void CScArpeggioMsg::DrawShape(CMDC* dc, CScScore* score)

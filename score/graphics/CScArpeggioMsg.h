@@ -61,6 +61,11 @@ public:
     bool KeepsDirection() const override { return true; }
     void ConstrainExtent() override {}
     short HitHandle(CMPoint point, int tolerance) override;
+    // A handle shows the vertical resize cursor on a line slanting up to the right or down to the left, the
+    // horizontal one otherwise (an upright line too).
+    int CursorForPart(short part) override;
+    // The cross while the tool places one.
+    int InsertionCursor() const override;
     int InsertionActionName() const override { return 127; }
     int DragActionName(bool resize) const override { return resize ? 315 : 314; }
     bool PlaceByClick(CScScore* score, CScObject* page, CMPoint onPage) override;

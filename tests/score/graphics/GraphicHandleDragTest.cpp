@@ -3,6 +3,7 @@
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/graphics/CScArpeggioMsg.h"
 #include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
@@ -141,7 +142,15 @@ TEST_F(GraphicHandleDragTest, EveryHandleShowsTheCursorOfItsDirection)
     level.SetGapLine(40);
     steep.SetGapLine(40);
     const int q = level.GetLineStep();
+    CScArpeggioMsg upright(nullptr);
+    upright.SetHeight(120);
+    CScArpeggioMsg slanting(nullptr);
+    slanting.SetWidth(20);
+    slanting.SetHeight(-240);
     const Case cases[] = {
+        {"upright arpeggio's end", &upright, {0, 120}, 6},
+        {"upright arpeggio's start", &upright, {0, 0}, 6},
+        {"arpeggio slanting up to the right", &slanting, {20, -240}, 5},
         {"rising text's start", &rising, {0, 0}, 7},
         {"rising text's end", &rising, {400, -100}, 7},
         {"falling text's end", &falling, {400, 100}, 8},
@@ -156,6 +165,17 @@ TEST_F(GraphicHandleDragTest, EveryHandleShowsTheCursorOfItsDirection)
         QPoint at = c.at;
         EXPECT_TRUE(c.symbol->SetMouseCursor(nullptr, &at, 0));
         EXPECT_EQ(host.nShape, c.shape);
+    }
+    // Over the page while a tool places one: the cross for an arpeggio, the I-beam for a box.
+    for (const auto& tool : {std::make_pair(&CScArpeggioMsg::staticMetaObject, 2), std::make_pair(&CScRectMsg::staticMetaObject, 4)}) {
+        SCOPED_TRACE(tool.first->className());
+        CScObject* prototype = score.GetEdit()->BeginCreateObject(tool.first);
+        ASSERT_NE(prototype, nullptr);
+        host.nShape = -1;
+        QPoint over(300, 300);
+        EXPECT_TRUE(prototype->SetMouseCursor(nullptr, &over, 0));
+        EXPECT_EQ(host.nShape, tool.second);
+        score.GetEdit()->EndEdit(true);
     }
     ScEditorHost::Unregister(&host);
 }
