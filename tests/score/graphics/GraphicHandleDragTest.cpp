@@ -4,12 +4,15 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/graphics/CScArpeggioMsg.h"
+#include "score/graphics/CScBezierBraceMsg.h"
+#include "score/graphics/CScBraceMsg.h"
 #include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
 #include "score/graphics/CScPolygonMsg.h"
 #include "score/graphics/CScRectMsg.h"
 #include "score/graphics/CScRotatedTextMsg.h"
+#include "score/graphics/CScRoundBraceMsg.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScEditorHost.h"
@@ -166,8 +169,15 @@ TEST_F(GraphicHandleDragTest, EveryHandleShowsTheCursorOfItsDirection)
         EXPECT_TRUE(c.symbol->SetMouseCursor(nullptr, &at, 0));
         EXPECT_EQ(host.nShape, c.shape);
     }
-    // Over the page while a tool places one: the cross for an arpeggio, the I-beam for a box.
-    for (const auto& tool : {std::make_pair(&CScArpeggioMsg::staticMetaObject, 2), std::make_pair(&CScRectMsg::staticMetaObject, 4)}) {
+    // Over the page while a tool places one: the cross for an arpeggio, the I-beam for a box, the pointing hand
+    // for the braces, the double line and a picture.
+    const std::pair<const QMetaObject*, int> tools[] = {
+        {&CScArpeggioMsg::staticMetaObject, 2},    {&CScRectMsg::staticMetaObject, 4},
+        {&CScBraceMsg::staticMetaObject, 13},      {&CScBezierBraceMsg::staticMetaObject, 13},
+        {&CScRoundBraceMsg::staticMetaObject, 13}, {&CScMultiLineMsg::staticMetaObject, 13},
+        {&CScImageMsg::staticMetaObject, 13},
+    };
+    for (const auto& tool : tools) {
         SCOPED_TRACE(tool.first->className());
         CScObject* prototype = score.GetEdit()->BeginCreateObject(tool.first);
         ASSERT_NE(prototype, nullptr);
