@@ -25,6 +25,15 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace {
+
+// Qt cursor shapes.
+constexpr int kCursorCross = 2;
+constexpr int kCursorVertical = 5;
+constexpr int kCursorHorizontal = 6;
+
+} // namespace
+
 CScArpeggioMsg::CScArpeggioMsg(CScObject* superObject) : CScBaseGraphicMsg(superObject)
 {
     SetObjectKind(ScKind::kArpeggio);
@@ -139,6 +148,18 @@ short CScArpeggioMsg::HitHandle(CMPoint point, int tolerance)
     if (std::abs(point.x()) <= tolerance && std::abs(point.y()) <= tolerance)
         return 1;
     return -1;
+}
+
+int CScArpeggioMsg::CursorForPart(short part)
+{
+    if (part <= 0)
+        return CScBaseGraphicMsg::CursorForPart(part);
+    return int(m_nWidth) * int(m_nHeight) < 0 ? kCursorVertical : kCursorHorizontal;
+}
+
+int CScArpeggioMsg::InsertionCursor() const
+{
+    return kCursorCross;
 }
 
 void CScArpeggioMsg::DrawShape(CMDC* dc, CScScore* score)
@@ -312,7 +333,12 @@ void CScArpeggioMsg::ApplyProperty(int id, const void* value)
 
 bool CScArpeggioMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
-    switch (static_cast<unsigned char>(tag)) {
+    const auto* stream = static_cast<const CScStreamContext*>(context);
+    int id = static_cast<unsigned char>(tag);
+    // Earlier builds numbered the two the other way round.
+    if (stream && stream->nVersion < kFirstVersionWithArrowKind52 && (id == kPropArrowKind || id == kPropDivPerBeat))
+        id = id == kPropArrowKind ? kPropDivPerBeat : kPropArrowKind;
+    switch (id) {
     case kPropWidth:
         return ScStreamReadValue<qint16>(device, &m_nWidth);
     case kPropHeight:
@@ -328,12 +354,13 @@ bool CScArpeggioMsg::ReadProperty(QIODevice* device, char tag, void* context)
 
 bool CScArpeggioMsg::WriteProperties(QIODevice* device, void* context)
 {
-    if (!ScTagged::Write<qint16>(device, kPropWidth, m_nWidth) ||
-        !ScTagged::Write<qint16>(device, kPropHeight, m_nHeight))
+    if (m_nWidth != 0 && !ScTagged::Write<qint16>(device, kPropWidth, m_nWidth))
         return false;
-    if (m_nDivPerBeat != kDefaultDivPerBeat && !ScTagged::Write<qint16>(device, kPropDivPerBeat, m_nDivPerBeat))
+    if (m_nHeight != 0 && !ScTagged::Write<qint16>(device, kPropHeight, m_nHeight))
         return false;
     if (m_nArrowKind != 0 && !ScTagged::Write<quint8>(device, kPropArrowKind, m_nArrowKind))
+        return false;
+    if (m_nDivPerBeat != kDefaultDivPerBeat && !ScTagged::Write<qint16>(device, kPropDivPerBeat, m_nDivPerBeat))
         return false;
     return CScObject::WriteProperties(device, context);
 }

@@ -8,8 +8,9 @@
 // origin down by the height (up when negative); the width is no user value and stays 0 from every edit.
 // Its tool places one before the chord right of a click, or draws one as long as the drag.
 //
-// Stream: tags 50 width and 51 height (int16 each, model units), 52 divisions per beat (int16, when not 48),
-// 53 arrow kind (byte, when not 0: 1 a head at the start, 2 at the end, 3 both).
+// Stream: tags 50 width and 51 height (int16 each, model units, when not 0), 52 arrow kind (byte, when not 0:
+// 1 a head at the start, 2 at the end, 3 both), 53 divisions per beat (int16, when not 48). Streams before
+// version 1048 held the divisions under 52 and the arrow kind under 53, and always the width and height.
 class CScArpeggioMsg : public CScBaseGraphicMsg
 {
     Q_OBJECT
@@ -19,9 +20,11 @@ public:
     {
         kPropWidth = 50,
         kPropHeight = 51,
-        kPropDivPerBeat = 52,
-        kPropArrowKind = 53,
+        kPropArrowKind = 52,
+        kPropDivPerBeat = 53,
     };
+    // The first stream version with the arrow kind under 52 and the divisions under 53.
+    static constexpr unsigned short kFirstVersionWithArrowKind52 = 1048;
     static constexpr unsigned int kFlagThick = 1u << 8;
     static constexpr unsigned int kFlagPlayToDown = 1u << 9;
     static constexpr short kDefaultDivPerBeat = 48;
@@ -58,6 +61,11 @@ public:
     bool KeepsDirection() const override { return true; }
     void ConstrainExtent() override {}
     short HitHandle(CMPoint point, int tolerance) override;
+    // A handle shows the vertical resize cursor on a line slanting up to the right or down to the left, the
+    // horizontal one otherwise (an upright line too).
+    int CursorForPart(short part) override;
+    // The cross while the tool places one.
+    int InsertionCursor() const override;
     int InsertionActionName() const override { return 127; }
     int DragActionName(bool resize) const override { return resize ? 315 : 314; }
     bool PlaceByClick(CScScore* score, CScObject* page, CMPoint onPage) override;

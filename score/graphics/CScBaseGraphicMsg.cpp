@@ -537,7 +537,7 @@ void CScBaseGraphicMsg::AlignOnPage(int code)
 
 int CScBaseGraphicMsg::AlignedPosX(int code, CScPage* page)
 {
-    const CMRect r = ExtentRect();
+    const CMRect r = AlignmentRect();
     const int halfLine = GetStrokeWidth() / 2;
     if (code == MakeActionCode("FixL"))
         return page->GetLeftMargin() - r.left() + halfLine;

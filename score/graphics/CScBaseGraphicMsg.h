@@ -137,6 +137,9 @@ protected:
     void CreatePlacedCopy(CScScore* score, CScObject* container, CMPoint local);
     // The x a page-anchored symbol takes on its page for "FixL", "FixC" or "FixR".
     virtual int AlignedPosX(int code, CScPage* page);
+    // What the page alignment puts between the margins, relative to the origin: the extent's rectangle, or
+    // what a symbol without an extent of its own covers.
+    virtual CMRect AlignmentRect() { return ExtentRect(); }
 
 private:
     void BeginHandleDrag(CScScore* score);

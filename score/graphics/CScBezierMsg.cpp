@@ -455,8 +455,9 @@ void CScBezierMsg::CopyData(CScObject* other)
     if (auto* source = qobject_cast<CScBezierMsg*>(other))
         m_bDownward = source->m_bDownward;
     if (auto* source = qobject_cast<CScBezierMsg*>(other)) {
-        m_nLineWidth = source->m_nLineWidth;
-        m_nLineStyle = source->m_nLineStyle;
+        // The pen through its setters, so that a copy made inside an open step is undone with it.
+        SetLineStyle(source->m_nLineStyle);
+        SetLineWidth(source->m_nLineWidth);
         std::copy(&source->m_points[0][0], &source->m_points[0][0] + 2 * kPointCount, &m_points[0][0]);
     }
 }

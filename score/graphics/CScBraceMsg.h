@@ -21,6 +21,7 @@ public:
         kPropLineStyle = 53,
     };
     static constexpr unsigned char kDefaultLineWidth = 2;
+    static constexpr int kCursorPointingHand = 13;
 
     Q_INVOKABLE explicit CScBraceShapeMsg(CScObject* superObject = nullptr);
 
@@ -42,6 +43,8 @@ public:
     void SetStrokeStyle(unsigned char style) override { SetLineStyle(style); }
     bool KeepsDirection() const override { return true; }
     void ConstrainExtent() override {}
+    // The pointing hand while the tool draws one.
+    int InsertionCursor() const override { return kCursorPointingHand; }
     int SetAttribute(int code, int value, void* data) override;
 
     CMRect GetBoundRect() override;

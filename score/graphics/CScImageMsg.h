@@ -62,6 +62,8 @@ public:
     void DrawShape(CMDC* dc, CScScore* score) override;
     CMRect GetBoundRect() override;
     short HitPart(CMDC* dc, QPoint* point) override;
+    // The pointing hand while the tool waits for the click that places one.
+    int InsertionCursor() const override { return 13; }
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     // A resized picture keeps at least 4 units each way.

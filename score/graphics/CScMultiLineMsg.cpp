@@ -234,12 +234,14 @@ CMRect CScMultiLineMsg::GetBoundRect()
 void CScMultiLineMsg::CopyData(CScObject* other)
 {
     CScObject::CopyData(other);
+    // Through the setters, so that a copy made inside an open step is undone with it; the number of lines
+    // comes with the flags.
     if (auto* source = qobject_cast<CScMultiLineMsg*>(other)) {
-        m_nWidth = source->m_nWidth;
-        m_nHeight = source->m_nHeight;
-        m_nGap = source->m_nGap;
-        m_nLineWidth = source->m_nLineWidth;
-        m_nLineStyle = source->m_nLineStyle;
+        SetLineStyle(source->m_nLineStyle);
+        SetLineWidth(source->m_nLineWidth);
+        SetWidth(source->m_nWidth);
+        SetHeight(source->m_nHeight);
+        SetGapLine(source->m_nGap);
     }
 }
 

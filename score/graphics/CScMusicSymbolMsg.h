@@ -55,6 +55,8 @@ public:
 
 protected:
     void ApplyProperty(int id, const void* value) override;
+    // The glyphs as drawn: a symbol has no extent of its own.
+    CMRect AlignmentRect() override { return GetBoundRect(); }
 
 private:
     // The glyphs the variant draws.

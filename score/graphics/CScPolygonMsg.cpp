@@ -455,11 +455,12 @@ void CScPolygonMsg::CopyData(CScObject* other)
 {
     CScObject::CopyData(other);
     if (auto* source = qobject_cast<CScPolygonMsg*>(other)) {
-        m_nodes = source->m_nodes;
-        m_nLineWidth = source->m_nLineWidth;
         m_nLineStyle = source->m_nLineStyle;
-        m_fillColor = source->m_fillColor;
-        m_nPatternIndex = source->m_nPatternIndex;
+        m_nLineWidth = source->m_nLineWidth;
+        // The fill through its setters, so that a copy made inside an open step is undone with it.
+        SetFillColor(source->m_fillColor);
+        SetPatternIndex(source->m_nPatternIndex);
+        m_nodes = source->m_nodes;
     }
 }
 

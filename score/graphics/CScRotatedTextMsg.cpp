@@ -507,6 +507,21 @@ CMRect CScRotatedTextMsg::GetBoundRect()
     return rect;
 }
 
+CMRect CScRotatedTextMsg::AlignmentRect()
+{
+    CMRect rect;
+    rect.SetRect(0, 0, m_nWidth * m_nSizePercent / 100, m_nHeight * m_nSizePercent / 100);
+    rect.NormalizeRect();
+    const QPolygon frame = TextFrame();
+    if (!frame.isEmpty()) {
+        const QRect box = frame.boundingRect();
+        CMRect lines;
+        lines.SetRect(box.left(), box.top(), box.right(), box.bottom());
+        rect.UnionRect(&rect, &lines, false);
+    }
+    return rect;
+}
+
 short CScRotatedTextMsg::HitPart(CMDC* dc, QPoint* point)
 {
     if (!point || !IsDrawable())

@@ -103,6 +103,8 @@ public:
 
 protected:
     void ApplyProperty(int id, const void* value) override;
+    // The baseline at the size percent joined with the frame of the lines.
+    CMRect AlignmentRect() override;
 
 private:
     struct Line

@@ -26,6 +26,7 @@
 #include "recognition/services/OcrRunHost.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/KindCode.h"
+#include "score/graphics/CScArpeggioMsg.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -867,6 +868,47 @@ TEST_F(UserExportTest, ANotationProjectOfAnEarlierBuildOpensWithEveryMark)
         EXPECT_EQ(voice.size() - voice.filter(QStringLiteral(" rest ")).size(), 11);
         EXPECT_TRUE(voice.contains(QStringLiteral("P1/5 B-14 3/2 v1")));
     }
+}
+
+// The song as the build before the arpeggio's tags were renumbered saved it, with two arpeggios put before
+// chords of the piano: their arrowheads and roll speed come back, also after a save in the current form.
+TEST_F(UserExportTest, ArpeggiosOfTheBuildBeforeTheirTagsWereRenumberedKeepTheirHeadsAndSpeed)
+{
+    const auto arpeggios = [this]() {
+        QStringList found;
+        CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+        if (!pScore)
+            return found;
+        CScScore* pMain = pScore->IsPartScore() ? pScore->GetParentScore() : pScore;
+        for (int bar = 0; bar < pMain->GetBarCount(); ++bar) {
+            CScBar* pBar = pMain->GetStaffAt(1)->GetBarAt(bar);
+            for (CScObject* pSub = pBar ? pBar->GetFirstSubObject() : nullptr; pSub; pSub = pSub->GetNextObject()) {
+                if (auto* pMark = qobject_cast<CScArpeggioMsg*>(pSub))
+                    found << QStringLiteral("bar %1 heads %2 divisions %3 %4")
+                                 .arg(bar)
+                                 .arg(pMark->GetArrowKind())
+                                 .arg(pMark->GetDivPerBeat())
+                                 .arg(pMark->IsPlayToDown() ? QStringLiteral("down") : QStringLiteral("up"));
+            }
+        }
+        return found;
+    };
+    const QStringList expected = {QStringLiteral("bar 0 heads 2 divisions 24 down"),
+                                  QStringLiteral("bar 3 heads 3 divisions 96 up")};
+    ASSERT_TRUE(Window().OpenNotationProject(OldFile(QStringLiteral("notation-85001ff1.ctnf")), false))
+        << boxTexts.join(QLatin1Char('\n')).toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(arpeggios(), expected);
+
+    const QString project = m_folder.file(QStringLiteral("arpeggios.ctnf"));
+    Window().SetProjectPath(project);
+    Window().SaveProject(false, false);
+    ASSERT_TRUE(QFileInfo::exists(project));
+    Destroy();
+    Build();
+    ASSERT_TRUE(Window().OpenNotationProject(project, false));
+    QApplication::processEvents();
+    EXPECT_EQ(arpeggios(), expected);
 }
 
 namespace {

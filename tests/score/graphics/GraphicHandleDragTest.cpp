@@ -3,12 +3,16 @@
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/graphics/CScArpeggioMsg.h"
+#include "score/graphics/CScBezierBraceMsg.h"
+#include "score/graphics/CScBraceMsg.h"
 #include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
 #include "score/graphics/CScPolygonMsg.h"
 #include "score/graphics/CScRectMsg.h"
 #include "score/graphics/CScRotatedTextMsg.h"
+#include "score/graphics/CScRoundBraceMsg.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScEditorHost.h"
@@ -141,7 +145,15 @@ TEST_F(GraphicHandleDragTest, EveryHandleShowsTheCursorOfItsDirection)
     level.SetGapLine(40);
     steep.SetGapLine(40);
     const int q = level.GetLineStep();
+    CScArpeggioMsg upright(nullptr);
+    upright.SetHeight(120);
+    CScArpeggioMsg slanting(nullptr);
+    slanting.SetWidth(20);
+    slanting.SetHeight(-240);
     const Case cases[] = {
+        {"upright arpeggio's end", &upright, {0, 120}, 6},
+        {"upright arpeggio's start", &upright, {0, 0}, 6},
+        {"arpeggio slanting up to the right", &slanting, {20, -240}, 5},
         {"rising text's start", &rising, {0, 0}, 7},
         {"rising text's end", &rising, {400, -100}, 7},
         {"falling text's end", &falling, {400, 100}, 8},
@@ -156,6 +168,24 @@ TEST_F(GraphicHandleDragTest, EveryHandleShowsTheCursorOfItsDirection)
         QPoint at = c.at;
         EXPECT_TRUE(c.symbol->SetMouseCursor(nullptr, &at, 0));
         EXPECT_EQ(host.nShape, c.shape);
+    }
+    // Over the page while a tool places one: the cross for an arpeggio, the I-beam for a box, the pointing hand
+    // for the braces, the double line and a picture.
+    const std::pair<const QMetaObject*, int> tools[] = {
+        {&CScArpeggioMsg::staticMetaObject, 2},    {&CScRectMsg::staticMetaObject, 4},
+        {&CScBraceMsg::staticMetaObject, 13},      {&CScBezierBraceMsg::staticMetaObject, 13},
+        {&CScRoundBraceMsg::staticMetaObject, 13}, {&CScMultiLineMsg::staticMetaObject, 13},
+        {&CScImageMsg::staticMetaObject, 13},
+    };
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.first->className());
+        CScObject* prototype = score.GetEdit()->BeginCreateObject(tool.first);
+        ASSERT_NE(prototype, nullptr);
+        host.nShape = -1;
+        QPoint over(300, 300);
+        EXPECT_TRUE(prototype->SetMouseCursor(nullptr, &over, 0));
+        EXPECT_EQ(host.nShape, tool.second);
+        score.GetEdit()->EndEdit(true);
     }
     ScEditorHost::Unregister(&host);
 }

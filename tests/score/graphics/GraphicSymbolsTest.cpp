@@ -552,6 +552,44 @@ TEST_F(GraphicSymbolsTest, PageAlignmentOnlyForPageAnchoredSymbols)
     EXPECT_EQ(GetPositionOnPages(inBar), before);
 }
 
+// A symbol without an extent of its own is aligned by what it covers: a music symbol by its glyphs, a rotated
+// text by its baseline at its size percent.
+TEST_F(GraphicSymbolsTest, PageAlignmentPutsTheGlyphsOrTheScaledBaselineBetweenTheMargins)
+{
+    CScBar* holder = pages[0]->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    auto* symbol = new CScMusicSymbolMsg(holder);
+    symbol->SetText(CMString(QString(QChar(0xF026))));
+    symbol->SetFontSize(24);
+    auto* text = new CScRotatedTextMsg(holder);
+    text->SetWidth(400);
+    text->SetSizePercent(50);
+    ASSERT_TRUE(text->SetLineTexts({QStringLiteral("Allegro")}));
+    const int left = pages[0]->GetLeftMargin();
+    const int right = pages[0]->GetWidth() - pages[0]->GetRightMargin();
+    const struct
+    {
+        const char* name;
+        CScObject* object;
+        std::function<std::pair<int, int>()> span; // left and right edge relative to the origin
+    } cases[] = {
+        {"music symbol", symbol, [symbol]() { return std::make_pair(symbol->GetBoundRect().left(), symbol->GetBoundRect().right()); }},
+        {"rotated text at half size", text, []() { return std::make_pair(0, 200); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.object->SetOffsetPoint(500, 300);
+        holder->AddSubObject(c.object);
+        ASSERT_NE(c.span().first, c.span().second);
+        c.object->SetAttribute(MakeActionCode("FixL"), 0, nullptr);
+        EXPECT_EQ(c.object->GetPosX() + c.span().first, left);
+        c.object->SetAttribute(MakeActionCode("FixR"), 0, nullptr);
+        EXPECT_EQ(c.object->GetPosX() + c.span().second, right);
+        c.object->SetAttribute(MakeActionCode("FixC"), 0, nullptr);
+        EXPECT_LE(std::abs(2 * c.object->GetPosX() + c.span().first + c.span().second - (left + right)), 1);
+    }
+}
+
 // Drawn on a canvas at 4 units to a pixel, the context's origin at (40, 40) units.
 QImage DrawAlone(CScObject* object)
 {
@@ -2111,6 +2149,60 @@ TEST_F(GraphicSymbolsTest, AnEllipsesCornersNeedTheSelectionAndItsCopyIsUndoneWi
     EXPECT_EQ(ellipse->GetLineWidth(), 2);
     EXPECT_EQ(ellipse->GetPatternIndex(), -1);
     EXPECT_EQ(ellipse->GetFillColor(), CMColorRef(0, 0, 0));
+}
+
+// The kinds whose copy goes through their recorded setters leave those fields' records in a step that is open
+// while they are copied, so that undoing the step takes them back; the other fields, and every field of the
+// kinds that copy plainly, keep what the copy gave them.
+TEST_F(GraphicSymbolsTest, ACopyInsideAnOpenStepIsUndoneWithItForTheFieldsItsKindSetsThroughItsSetters)
+{
+    const auto describe = [](CScObject* o) -> QString {
+        if (auto* m = qobject_cast<CScMultiLineMsg*>(o))
+            return QStringLiteral("%1 %2 gap %3 line %4 style %5")
+                .arg(m->GetWidth()).arg(m->GetHeight()).arg(m->GetGapLine()).arg(m->GetLineWidth()).arg(m->GetLineStyle());
+        if (auto* p = qobject_cast<CScPolygonMsg*>(o))
+            return QStringLiteral("nodes %1 line %2 fill %3 pattern %4")
+                .arg(p->GetNodeCount()).arg(p->GetLineWidth()).arg(p->GetFillColor().red()).arg(p->GetPatternIndex());
+        if (auto* b = qobject_cast<CScBezierMsg*>(o))
+            return QStringLiteral("end %1 line %2 style %3")
+                .arg(b->GetPoint(3).x()).arg(b->GetLineWidth()).arg(b->GetLineStyle());
+        if (auto* r = qobject_cast<CScRectMsg*>(o))
+            return QStringLiteral("%1 %2 line %3").arg(r->GetWidth()).arg(r->GetHeight()).arg(r->GetLineWidth());
+        if (auto* l = qobject_cast<CScLineMsg*>(o))
+            return QStringLiteral("%1 %2 line %3").arg(l->GetWidth()).arg(l->GetHeight()).arg(l->GetLineWidth());
+        return QString();
+    };
+    const struct
+    {
+        const char* code;
+        const char* afterUndo;
+    } cases[] = {
+        {"MULT", "0 0 gap 8 line 2 style 0"},
+        {"POLY", "nodes 3 line 5 fill 0 pattern -1"},
+        {"BEZI", "end 150 line 2 style 0"},
+        {"ELLI", "0 0 line 2"},
+        {"RECT", "200 -100 line 0"},
+        {"LINE", "-300 40 line 6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const KindCase* kind = nullptr;
+        for (const KindCase& k : AllKinds())
+            kind = QLatin1String(k.code) == QLatin1String(c.code) ? &k : kind;
+        ASSERT_NE(kind, nullptr);
+        std::unique_ptr<CScObject> source(CreateScObject(kind->meta, nullptr));
+        kind->shape(source.get());
+        CScObject* target = CreateScObject(kind->meta, Bar(0, 1));
+        ASSERT_NE(target, nullptr);
+        Bar(0, 1)->AddSubObject(target);
+        CMString name(QStringLiteral("copy"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgMv"), &score, &name, true));
+        target->CopyData(source.get());
+        CScActionProcess::EndProcess(true, &score, nullptr, true);
+        EXPECT_EQ(describe(target).toStdString(), describe(source.get()).toStdString());
+        score.GetActionManager()->Undo();
+        EXPECT_EQ(describe(target).toStdString(), std::string(c.afterUndo));
+    }
 }
 
 // Each edge handle of an ellipse moves its own edge only; one dragged past the opposite edge turns the
