@@ -234,7 +234,7 @@ TEST_F(ExpressivePlaybackTest, LightSwingDelaysTheOffbeatEighth)
     text->SetText(CMString("Light Swing"));
     bar->AddSubObject(text);
     auto* feel = new CScFeelEffect;
-    feel->SetFeelKind(CScFeelEffect::FeelKindOfName(QStringLiteral("Light Swing")));
+    feel->SetFeelKind(CScFeelEffect::GetFeelKindByName(QStringLiteral("Light Swing")));
     text->SetEffect(feel);
 
     const kit::SmfFile file = Export();
