@@ -5,6 +5,7 @@
 #include "dialogs/mixer/CCustomSliderStyle.h"
 #include "dialogs/mixer/CDlgPlayback.h"
 #include "dialogs/mixer/CDlgTempo.h"
+#include "dialogs/mixer/CDoubleClickSlider.h"
 #include "editor/CScoreDoc.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/ModalDriver.h"
@@ -24,6 +25,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -274,6 +276,33 @@ TEST_F(PlaybackPanelTest, TheMetronomeDialogsAnswerIsLimitedTo50To150)
     panel->OnCmd_TempoDoubleClicked();
     EXPECT_EQ(driver.Seen(), 1);
     EXPECT_EQ(Slider("horizontal_Tempo")->value(), 50);
+}
+
+TEST_F(PlaybackPanelTest, ADoubleClickOnTheTempoHandleAsksForThePercentage)
+{
+    SetFirstTempo(120);
+    panel->SetDocument(doc.get());
+    panel->show();
+    QApplication::processEvents();
+    auto* tempo = panel->findChild<CDoubleClickSlider*>(QStringLiteral("horizontal_Tempo"));
+    ASSERT_NE(tempo, nullptr);
+    QSignalSpy spy(tempo, &CDoubleClickSlider::sliderHandleDoubleClicked);
+    uitest::ModalDriver driver([](QWidget* modal) {
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    // The handle stands in the middle (100 %): a double click at the right end is not on it.
+    QMouseEvent away(QEvent::MouseButtonDblClick, QPoint(tempo->width() - 2, tempo->height() / 2), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tempo, &away);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(driver.Seen(), 0);
+    // On the groove the first click brings the handle under the pointer, so the double click is on it.
+    const QPoint onGroove(tempo->width() * 3 / 4, tempo->height() / 2);
+    QTest::mouseClick(tempo, Qt::LeftButton, Qt::NoModifier, onGroove);
+    QTest::mouseDClick(tempo, Qt::LeftButton, Qt::NoModifier, onGroove);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(driver.Seen(), 1);
+    EXPECT_GT(tempo->value(), 110); // a cancelled dialog leaves the value the click gave
 }
 
 TEST_F(PlaybackPanelTest, WithTheCustomStyleAMiddlePressOnTheGrooveSetsTheValueThere)
