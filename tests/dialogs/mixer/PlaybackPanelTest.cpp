@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyleOptionSlider>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -290,10 +291,18 @@ TEST_F(PlaybackPanelTest, ADoubleClickOnTheTempoHandleAsksForThePercentage)
     uitest::ModalDriver driver([](QWidget* modal) {
         modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     });
-    // The handle stands in the middle (100 %): a double click at the right end is not on it.
-    QMouseEvent away(QEvent::MouseButtonDblClick, QPoint(tempo->width() - 2, tempo->height() / 2), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tempo, &away);
+    // With the handle at the left end, a double click at the right end is not on it.
+    tempo->setValue(50);
+    const QPoint away(tempo->width() - 2, tempo->height() / 2);
+    QStyleOptionSlider option;
+    option.initFrom(tempo);
+    option.orientation = Qt::Horizontal;
+    option.minimum = tempo->minimum();
+    option.maximum = tempo->maximum();
+    option.sliderPosition = option.sliderValue = tempo->value();
+    ASSERT_FALSE(tempo->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, tempo).contains(away));
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, away, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tempo, &doubleClick);
     EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(driver.Seen(), 0);
     // On the groove the first click brings the handle under the pointer, so the double click is on it.
