@@ -302,7 +302,9 @@ void CDlgPlayback::RefreshPanel(bool resetPosition)
             m_pSeconds->setValue(0);
         }
         m_pSeconds->setMaximum(std::max(GetTotalTime() / 1000, 0));
-        ShowCurrentTime(0);
+        // The label reads where the handle stands: a refresh that keeps the position (a caret placed after
+        // a pause, any change of the score view) would otherwise show 0:00 beside a handle further on.
+        ShowCurrentTime(m_pSeconds->value() * 1000);
         ShowEndTime();
         ShowTempo();
         UpdateRecordButtons();

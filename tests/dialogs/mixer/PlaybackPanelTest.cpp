@@ -177,6 +177,23 @@ TEST_F(PlaybackPanelTest, ReleasingThePositionHandleSnapsToItsBarAndPutsTheCaret
     EXPECT_EQ(Text("label_CurrentTime"), QStringLiteral("0:14"));
 }
 
+TEST_F(PlaybackPanelTest, ARefreshThatKeepsThePositionShowsTheTimeOfTheHandle)
+{
+    SetFirstTempo(120);
+    panel->SetDocument(doc.get());
+    QSlider* seconds = Slider("horizontalSlider_Seconds");
+    panel->OnCmd_SetBarNumber(5);
+    ASSERT_EQ(seconds->value(), 8);
+    ASSERT_EQ(Text("label_CurrentTime"), QStringLiteral("0:08"));
+    // The window refreshes the panel whenever the score view changes, e.g. after a pause placed the caret.
+    panel->RefreshPanel(false);
+    EXPECT_EQ(seconds->value(), 8);
+    EXPECT_EQ(Text("label_CurrentTime"), QStringLiteral("0:08"));
+    panel->RefreshPanel(true);
+    EXPECT_EQ(seconds->value(), 0);
+    EXPECT_EQ(Text("label_CurrentTime"), QStringLiteral("0:00"));
+}
+
 TEST_F(PlaybackPanelTest, WithoutAPlayerBarsHaveNoTimesAndEveryTimeFindsTheFirstBar)
 {
     CMidiPlayer::DestroyMusicPlayer();
