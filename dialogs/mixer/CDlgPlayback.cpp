@@ -479,8 +479,16 @@ void CDlgPlayback::OnCmd_SetBarNumber(int nNum)
 {
     if (!m_pScore)
         return;
+    if (m_aBars.empty())
+        BuildBarList();
+    // The caret names a column; with repeats unfolded the list holds columns again and later, so a place in
+    // the list is not the column's: the bar is where the list first plays it.
+    const auto firstPlayed = std::find_if(m_aBars.begin(), m_aBars.end(),
+                                          [nNum](const BarRecord& r) { return r.nColumn == nNum - 1; });
     BarRecord record;
-    if (nNum == m_pScore->GetBarCount())
+    if (firstPlayed != m_aBars.end())
+        record = *firstPlayed;
+    else if (nNum == m_pScore->GetBarCount())
         record = m_aBars.empty() ? BarRecord() : m_aBars.back();
     else
         record = GetBarAt(nNum - 1);

@@ -228,6 +228,22 @@ TEST_F(PlaybackPanelTest, TheRecordButtonsShowInTheNotationLayoutOnly)
     ApplicationMode::Set(mode);
 }
 
+TEST_F(PlaybackPanelTest, TheCaretsBarIsWhereThePlayFirstReachesIt)
+{
+    SetFirstTempo(120);
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(2);
+    bar->SetStartBarLineKind(2);
+    bar->SetEndBarLineKind(3);
+    score->GetPartList()->GetGuideBarAt(2)->SetRepeatBarLine(3);
+    panel->SetDocument(doc.get());
+    ASSERT_EQ(panel->GetBarList().size(), 9u) << "bar 3 repeats itself once";
+    // Bars of two seconds; bar 3 plays twice, so bar 5 starts at 10 s and the last bar at 16 s.
+    for (const auto& c : {std::pair<int, const char*>{3, "0:04"}, {5, "0:10"}, {8, "0:16"}}) {
+        panel->OnCmd_SetBarNumber(c.first);
+        EXPECT_EQ(Text("label_CurrentTime"), QLatin1String(c.second)) << c.first;
+    }
+}
+
 TEST_F(PlaybackPanelTest, PlayingRegardlessOfRepeatsIsOneEditAndGivesTheRepeatsBack)
 {
     SetFirstTempo(120);
