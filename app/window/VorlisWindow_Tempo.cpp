@@ -184,7 +184,7 @@ void VorlisWindow::cmd_feelBoxChanged(int nIndex)
         }
         if (CScTextMsg* pText = CScTextMsg::MakeTextMsg(pBar, {m_pFeelBox->currentText()}, font, 0)) {
             CScFeelEffect feel;
-            feel.SetFeelKind(CScFeelEffect::FeelKindOfName(m_pFeelBox->currentText()));
+            feel.SetFeelKind(CScFeelEffect::GetFeelKindByName(m_pFeelBox->currentText()));
             pText->SetAttribute(MakeActionCode("PlEf"), 0, &feel);
             // Well above the staff, where the score's opening texts stand.
             const CMPoint barOffset = pBar->GetOffsetPoint();

@@ -302,7 +302,9 @@ void CDlgPlayback::RefreshPanel(bool resetPosition)
             m_pSeconds->setValue(0);
         }
         m_pSeconds->setMaximum(std::max(GetTotalTime() / 1000, 0));
-        ShowCurrentTime(0);
+        // The label reads where the handle stands: a refresh that keeps the position (a caret placed after
+        // a pause, any change of the score view) would otherwise show 0:00 beside a handle further on.
+        ShowCurrentTime(m_pSeconds->value() * 1000);
         ShowEndTime();
         ShowTempo();
         UpdateRecordButtons();
@@ -477,8 +479,16 @@ void CDlgPlayback::OnCmd_SetBarNumber(int nNum)
 {
     if (!m_pScore)
         return;
+    if (m_aBars.empty())
+        BuildBarList();
+    // The caret names a column; with repeats unfolded the list holds columns again and later, so a place in
+    // the list is not the column's: the bar is where the list first plays it.
+    const auto firstPlayed = std::find_if(m_aBars.begin(), m_aBars.end(),
+                                          [nNum](const BarRecord& r) { return r.nColumn == nNum - 1; });
     BarRecord record;
-    if (nNum == m_pScore->GetBarCount())
+    if (firstPlayed != m_aBars.end())
+        record = *firstPlayed;
+    else if (nNum == m_pScore->GetBarCount())
         record = m_aBars.empty() ? BarRecord() : m_aBars.back();
     else
         record = GetBarAt(nNum - 1);

@@ -143,7 +143,7 @@ bool CScBaseEffect::WriteTags(QIODevice* device, void*)
     return device->putChar(static_cast<char>(kTagSpare)) && device->putChar(static_cast<char>(m_nSpare));
 }
 
-void CScBaseEffect::WriteToBuffer(CMMemBuffer* buffer) const
+void CScBaseEffect::WriteEffectToBuffer(CMMemBuffer* buffer) const
 {
     if (!buffer)
         return;
@@ -156,7 +156,7 @@ void CScBaseEffect::WriteToBuffer(CMMemBuffer* buffer) const
     *buffer = CMMemBuffer(bytes);
 }
 
-CScBaseEffect* CScBaseEffect::CreateFromBuffer(CMMemBuffer* buffer, void* context)
+CScBaseEffect* CScBaseEffect::CreateEffectFromBuffer(CMMemBuffer* buffer, void* context)
 {
     if (!buffer || buffer->GetBufferSize() <= 0)
         return nullptr;

@@ -89,7 +89,7 @@ QString CScFeelEffect::GetFeelName(int kind)
     return QLatin1String(kFeelNames[kind]);
 }
 
-short CScFeelEffect::FeelKindOfName(const QString& name)
+short CScFeelEffect::GetFeelKindByName(const QString& name)
 {
     for (int kind = 0; kind < kFeelCount; ++kind) {
         if (name == QLatin1String(kFeelNames[kind]))

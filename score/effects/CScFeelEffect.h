@@ -23,7 +23,7 @@ public:
     // The feel's name as the feel box lists it; empty outside 0..kFeelCount-1.
     static QString GetFeelName(int kind);
     // The kind of a feel name (exact spelling), 0 for a name that is none.
-    static short FeelKindOfName(const QString& name);
+    static short GetFeelKindByName(const QString& name);
 
     short GetFeelKind() const { return m_nFeelKind; }
     void SetFeelKind(short kind) { m_nFeelKind = kind; }

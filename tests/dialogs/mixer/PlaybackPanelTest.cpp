@@ -5,7 +5,9 @@
 #include "dialogs/mixer/CCustomSliderStyle.h"
 #include "dialogs/mixer/CDlgPlayback.h"
 #include "dialogs/mixer/CDlgTempo.h"
+#include "dialogs/mixer/CDoubleClickSlider.h"
 #include "editor/CScoreDoc.h"
+#include "foundation/services/ApplicationMode.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
@@ -23,6 +25,8 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyleOptionSlider>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -120,6 +124,126 @@ TEST_F(PlaybackPanelTest, TimesShowAsMinutesAndSecondsAndTheLabelsSwitchToBars)
     EXPECT_EQ(Text("label_CurrentTime"), QStringLiteral("8"));
 }
 
+TEST_F(PlaybackPanelTest, ThePositionFollowsThePlayersBarAndTheLastBarPutsTheHandleAtTheEnd)
+{
+    SetFirstTempo(120);
+    panel->SetDocument(doc.get());
+    QSlider* seconds = Slider("horizontalSlider_Seconds");
+    ASSERT_EQ(seconds->maximum(), 16);
+    CMidiPlayer* player = CMidiPlayer::GetMusicPlayer();
+    CScoreDoc::SetPlayingDoc(doc.get());
+    struct Case
+    {
+        int bar;          // as the player reports it, from 0
+        int handle;       // whole seconds
+        const char* shown;
+    };
+    // Eight bars of two seconds; the last one starts at 14 s but is already the end of the slider.
+    for (const Case& c : {Case{0, 0, "0:00"}, Case{3, 6, "0:06"}, Case{6, 12, "0:12"}, Case{7, 16, "0:14"}}) {
+        player->SetCurrentBar(c.bar);
+        panel->CheckPlayingPosition();
+        EXPECT_EQ(seconds->value(), c.handle) << c.bar;
+        EXPECT_EQ(Text("label_CurrentTime"), QLatin1String(c.shown)) << c.bar;
+    }
+    // While the handle is held the player's position moves neither the handle nor the label.
+    panel->OnCmd_PlayingSliderPressed();
+    player->SetCurrentBar(2);
+    panel->CheckPlayingPosition();
+    EXPECT_EQ(seconds->value(), 16);
+    EXPECT_EQ(Text("label_CurrentTime"), QStringLiteral("0:14"));
+    CScoreDoc::SetPlayingDoc(nullptr);
+}
+
+TEST_F(PlaybackPanelTest, ReleasingThePositionHandleSnapsToItsBarAndPutsTheCaretThere)
+{
+    SetFirstTempo(120);
+    panel->SetDocument(doc.get());
+    QSlider* seconds = Slider("horizontalSlider_Seconds");
+    panel->OnCmd_PlayingSliderPressed();
+    seconds->setValue(7); // inside the fourth bar, which starts at 6 s
+    EXPECT_EQ(Text("label_CurrentTime"), QStringLiteral("0:07"));
+    panel->OnCmd_PlayingSliderReleased();
+    EXPECT_EQ(seconds->value(), 6);
+    EXPECT_EQ(Text("label_CurrentTime"), QStringLiteral("0:06"));
+    EXPECT_EQ(CMidiPlayer::GetMusicPlayer()->GetCurrentBar(), 3);
+    ASSERT_NE(score->GetCurrentBar(false), nullptr);
+    EXPECT_EQ(score->GetCurrentBar(false)->GetBarNo(), score->GetStaffAt(0)->GetBarAt(3)->GetBarNo());
+
+    // The caret's bar number moves the handle back; the score's last bar is the list's last record.
+    panel->OnCmd_SetBarNumber(2);
+    EXPECT_EQ(seconds->value(), 2);
+    panel->OnCmd_SetBarNumber(score->GetBarCount());
+    EXPECT_EQ(seconds->value(), 16);
+    EXPECT_EQ(Text("label_CurrentTime"), QStringLiteral("0:14"));
+}
+
+TEST_F(PlaybackPanelTest, ARefreshThatKeepsThePositionShowsTheTimeOfTheHandle)
+{
+    SetFirstTempo(120);
+    panel->SetDocument(doc.get());
+    QSlider* seconds = Slider("horizontalSlider_Seconds");
+    panel->OnCmd_SetBarNumber(5);
+    ASSERT_EQ(seconds->value(), 8);
+    ASSERT_EQ(Text("label_CurrentTime"), QStringLiteral("0:08"));
+    // The window refreshes the panel whenever the score view changes, e.g. after a pause placed the caret.
+    panel->RefreshPanel(false);
+    EXPECT_EQ(seconds->value(), 8);
+    EXPECT_EQ(Text("label_CurrentTime"), QStringLiteral("0:08"));
+    panel->RefreshPanel(true);
+    EXPECT_EQ(seconds->value(), 0);
+    EXPECT_EQ(Text("label_CurrentTime"), QStringLiteral("0:00"));
+}
+
+TEST_F(PlaybackPanelTest, WithoutAPlayerBarsHaveNoTimesAndEveryTimeFindsTheFirstBar)
+{
+    CMidiPlayer::DestroyMusicPlayer();
+    SetFirstTempo(120);
+    panel->SetDocument(doc.get());
+    ASSERT_EQ(panel->GetBarList().size(), 8u);
+    EXPECT_EQ(panel->GetBarList()[5].nStartTime, -1);
+    EXPECT_EQ(Slider("horizontalSlider_Seconds")->maximum(), 0);
+    EXPECT_EQ(Text("label_EndTime"), QStringLiteral("0:00"));
+    QTest::mouseClick(panel->findChild<CClickableLabel*>(QStringLiteral("label_CurrentTime")), Qt::LeftButton);
+    panel->OnCmd_SetBarNumber(5);
+    EXPECT_EQ(Text("label_CurrentTime"), QStringLiteral("1"));
+    CMidiPlayer::CreateMusicPlayer();
+}
+
+TEST_F(PlaybackPanelTest, TheRecordButtonsShowInTheNotationLayoutOnly)
+{
+    panel->SetDocument(doc.get());
+    auto* record = panel->findChild<QAbstractButton*>(QStringLiteral("toolButton_StartStopRecording"));
+    auto* recordClicks = panel->findChild<QAbstractButton*>(QStringLiteral("toolButton_MetronomeWhenRecording"));
+    auto* play = panel->findChild<QAbstractButton*>(QStringLiteral("toolButton_Play"));
+    ASSERT_TRUE(record && recordClicks && play);
+    const int mode = ApplicationMode::Get();
+    for (const auto& c : {std::pair<int, bool>{ApplicationMode::kScan, false}, {ApplicationMode::kNotation, true},
+                          {ApplicationMode::kScan, false}}) {
+        ApplicationMode::Set(c.first);
+        panel->CheckIsPlaying();
+        EXPECT_EQ(!record->isHidden(), c.second) << c.first;
+        EXPECT_EQ(!recordClicks->isHidden(), c.second) << c.first;
+        EXPECT_FALSE(play->isHidden()) << c.first;
+    }
+    ApplicationMode::Set(mode);
+}
+
+TEST_F(PlaybackPanelTest, TheCaretsBarIsWhereThePlayFirstReachesIt)
+{
+    SetFirstTempo(120);
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(2);
+    bar->SetStartBarLineKind(2);
+    bar->SetEndBarLineKind(3);
+    score->GetPartList()->GetGuideBarAt(2)->SetRepeatBarLine(3);
+    panel->SetDocument(doc.get());
+    ASSERT_EQ(panel->GetBarList().size(), 9u) << "bar 3 repeats itself once";
+    // Bars of two seconds; bar 3 plays twice, so bar 5 starts at 10 s and the last bar at 16 s.
+    for (const auto& c : {std::pair<int, const char*>{3, "0:04"}, {5, "0:10"}, {8, "0:16"}}) {
+        panel->OnCmd_SetBarNumber(c.first);
+        EXPECT_EQ(Text("label_CurrentTime"), QLatin1String(c.second)) << c.first;
+    }
+}
+
 TEST_F(PlaybackPanelTest, PlayingRegardlessOfRepeatsIsOneEditAndGivesTheRepeatsBack)
 {
     SetFirstTempo(120);
@@ -186,6 +310,41 @@ TEST_F(PlaybackPanelTest, TheMetronomeDialogsAnswerIsLimitedTo50To150)
     panel->OnCmd_TempoDoubleClicked();
     EXPECT_EQ(driver.Seen(), 1);
     EXPECT_EQ(Slider("horizontal_Tempo")->value(), 50);
+}
+
+TEST_F(PlaybackPanelTest, ADoubleClickOnTheTempoHandleAsksForThePercentage)
+{
+    SetFirstTempo(120);
+    panel->SetDocument(doc.get());
+    panel->show();
+    QApplication::processEvents();
+    auto* tempo = panel->findChild<CDoubleClickSlider*>(QStringLiteral("horizontal_Tempo"));
+    ASSERT_NE(tempo, nullptr);
+    QSignalSpy spy(tempo, &CDoubleClickSlider::sliderHandleDoubleClicked);
+    uitest::ModalDriver driver([](QWidget* modal) {
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    // With the handle at the left end, a double click at the right end is not on it.
+    tempo->setValue(50);
+    const QPoint away(tempo->width() - 2, tempo->height() / 2);
+    QStyleOptionSlider option;
+    option.initFrom(tempo);
+    option.orientation = Qt::Horizontal;
+    option.minimum = tempo->minimum();
+    option.maximum = tempo->maximum();
+    option.sliderPosition = option.sliderValue = tempo->value();
+    ASSERT_FALSE(tempo->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, tempo).contains(away));
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, away, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tempo, &doubleClick);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(driver.Seen(), 0);
+    // On the groove the first click brings the handle under the pointer, so the double click is on it.
+    const QPoint onGroove(tempo->width() * 3 / 4, tempo->height() / 2);
+    QTest::mouseClick(tempo, Qt::LeftButton, Qt::NoModifier, onGroove);
+    QTest::mouseDClick(tempo, Qt::LeftButton, Qt::NoModifier, onGroove);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(driver.Seen(), 1);
+    EXPECT_GT(tempo->value(), 110); // a cancelled dialog leaves the value the click gave
 }
 
 TEST_F(PlaybackPanelTest, WithTheCustomStyleAMiddlePressOnTheGrooveSetsTheValueThere)

@@ -460,6 +460,57 @@ TEST_F(EffectApplyTest, VibratoOfHalfASemitoneSwingsAQuarterOfTheBendRange)
     EXPECT_EQ(none.GetSize(), 0);
 }
 
+TEST_F(EffectApplyTest, AWindInstrumentsVibratoLeadsInWithTheExpressionBeforeThePitch)
+{
+    // Rate 6 at 120: a period of 160 ticks. The danso (kind 1) breathes a quarter period before the pitch
+    // moves; the keyboard (kind 0) has no lead-in.
+    struct Case
+    {
+        int instrumentKind;
+        int leadIn;
+    };
+    for (const Case& c : {Case{1, 40}, Case{3, 120}, Case{0, 0}}) {
+        CScPlayEvents events;
+        GenerateModulation(&events, 120, 0, 480, 0, 60, 6.0f, 0, 50, 0, c.instrumentKind, 0, 90);
+        int firstBent = -1;
+        int expressionMovedAt = -1;
+        for (const Message& m : Messages(events)) {
+            if (m.time >= 479)
+                break;
+            if (m.status == 0xE0 && m.data1 + 128 * m.data2 != 8192 && firstBent < 0)
+                firstBent = m.time;
+            if (m.status == 0xB0 && m.data1 == 11 && m.data2 != 90 && expressionMovedAt < 0)
+                expressionMovedAt = m.time;
+        }
+        EXPECT_GT(firstBent, c.leadIn - 1) << c.instrumentKind;
+        EXPECT_LE(firstBent, c.leadIn + 2) << c.instrumentKind;
+        if (c.leadIn > 0) {
+            ASSERT_GE(expressionMovedAt, 0) << c.instrumentKind;
+            EXPECT_LT(expressionMovedAt, c.leadIn) << c.instrumentKind;
+        }
+    }
+}
+
+TEST_F(EffectApplyTest, ASettlingVibratoEndsAtTheInstrumentsOwnRateAndDepth)
+{
+    // The danso settles to 60 hundredths at 6.1 cycles a second over three cycles, from two semitones at 4.
+    auto swing = [](int mode, int from, int to) {
+        CScPlayEvents events;
+        GenerateModulation(&events, 120, 0, 3840, 0, 60, 4.0f, 0, 200, 0, 1, mode, 90);
+        int lowest = 16383, highest = 0;
+        for (const Message& m : Messages(events))
+            if (m.status == 0xE0 && m.time >= from && m.time < to) {
+                lowest = std::min(lowest, m.data1 + 128 * m.data2);
+                highest = std::max(highest, m.data1 + 128 * m.data2);
+            }
+        return highest - lowest;
+    };
+    // Two semitones need a range of 2: the full bend is 8192, the triangle swings half of it either way.
+    EXPECT_NEAR(swing(0, 2400, 3800), 8192, 200);
+    // Settled: 0.6 of a semitone of the two, so about 0.3 of the steady swing.
+    EXPECT_NEAR(swing(1, 2400, 3800), 8192 * 3 / 10, 200);
+}
+
 TEST_F(EffectApplyTest, BendShapes)
 {
     struct Case

@@ -234,7 +234,7 @@ TEST_F(ExpressivePlaybackTest, LightSwingDelaysTheOffbeatEighth)
     text->SetText(CMString("Light Swing"));
     bar->AddSubObject(text);
     auto* feel = new CScFeelEffect;
-    feel->SetFeelKind(CScFeelEffect::FeelKindOfName(QStringLiteral("Light Swing")));
+    feel->SetFeelKind(CScFeelEffect::GetFeelKindByName(QStringLiteral("Light Swing")));
     text->SetEffect(feel);
 
     const kit::SmfFile file = Export();
@@ -434,6 +434,49 @@ TEST_F(ExpressivePlaybackTest, ArpeggioRollsTheChordItReaches)
         const auto lengths = Lengths(Export().tracks[1]);
         EXPECT_EQ(lengths.at({c.starts[2], 67}) + c.starts[2], 480u) << c.what; // the roll keeps the chord's end
     }
+}
+
+// One mark over both staves of a part, placed before the chords: it rolls the first chords after it as one,
+// and a key held on both staves is one step of the roll, its two heads starting together.
+TEST_F(ExpressivePlaybackTest, ArpeggioOverTwoStavesRollsBothChordsAsOne)
+{
+    MakeScore({2}, 1);
+    CScBar* upper = staves[0]->GetBarAt(0);
+    CScBar* lower = staves[1]->GetBarAt(0);
+    CScStem* high = AddNote(upper, 480, 3, 72);
+    auto* shared = new CScNoteHead(high);
+    shared->SetDiat(30);
+    shared->SetMIDIKey(67);
+    shared->SetVelocity(100);
+    high->InsertNoteHead(shared);
+    CScStem* low = AddNote(lower, 480, 3, 48);
+    auto* sharedBelow = new CScNoteHead(low);
+    sharedBelow->SetDiat(30);
+    sharedBelow->SetMIDIKey(67);
+    sharedBelow->SetVelocity(100);
+    low->InsertNoteHead(sharedBelow);
+    auto* mark = new CScArpeggioMsg(upper);
+    upper->AddSubObject(mark);
+    mark->SetTimePosition(0);
+    const int top = std::min(high->GetNoteHead(0)->GetPosY(), low->GetNoteHead(0)->GetPosY());
+    const int bottom = std::max(high->GetNoteHead(0)->GetPosY(), low->GetNoteHead(0)->GetPosY());
+    mark->SetPosY(top - 1);
+    mark->SetHeight(static_cast<short>(bottom - top + 2));
+    mark->SetDivPerBeat(48);
+
+    std::multimap<int, unsigned> startsOf;
+    // Each staff plays on a track of its own.
+    const kit::SmfFile file = Export();
+    ASSERT_GE(file.tracks.size(), 3u);
+    for (size_t track : {1u, 2u})
+        for (const Note& n : NoteOns(file.tracks[track]))
+            startsOf.emplace(n.key, n.tick);
+    // Steps of 10 ticks from the lowest key up: 48, then 67 on both staves, then 72.
+    EXPECT_EQ(startsOf.count(67), 2u);
+    for (auto [at, end] = startsOf.equal_range(67); at != end; ++at)
+        EXPECT_EQ(at->second, 490u);
+    EXPECT_EQ(startsOf.find(48)->second, 480u);
+    EXPECT_EQ(startsOf.find(72)->second, 500u);
 }
 
 // A modulation line bends every note it covers and no other: the bend range goes to one semitone at the
