@@ -46,6 +46,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 QPointer<VorlisWindow> gpMainWindow;
@@ -135,7 +137,7 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
     // The shortcut store keys each action by its untranslated what's-this text, so it takes the actions now,
     // before the first language is installed and the texts applied again.
     QList<QAction*> shortcutActions;
-    GetShortcutActions(shortcutActions);
+    CollectShortcutActions(shortcutActions);
     m_shortcuts.SetActions(shortcutActions);
 
     gpMainWindow = this;
@@ -574,7 +576,7 @@ void VorlisWindow::UpdateToolBarIcons()
                                    {"white_redo_disable.png", QIcon::Disabled}}));
 }
 
-void VorlisWindow::GetShortcutActions(QList<QAction*>& actions)
+void VorlisWindow::CollectShortcutActions(QList<QAction*>& actions)
 {
     static const char* const kNames[] = {
         "actionUndo", "actionRedo", "actionNew", "actionAddGraphic", "actionZoomIn", "actionZoomOut",
@@ -613,7 +615,7 @@ void VorlisWindow::GetShortcutActions(QList<QAction*>& actions)
     }
 }
 
-void VorlisWindow::UpdateMenuTexts()
+void VorlisWindow::ApplyActionTextIds()
 {
     // The tool bar's two export buttons have no text of their own in the form: without these a pointer over
     // them shows no tip, and the tool bar's overflow menu lists them blank.
@@ -624,6 +626,14 @@ void VorlisWindow::UpdateMenuTexts()
         QCoreApplication::translate("VorlisScanClass", "Export to notation software...");
     m_ui.actionExport_to_notation_software->setText(programText);
     m_ui.actionExport_to_notation_software->setToolTip(programText);
+    // The header-text and lyric actions carry their translation keys as form texts; the texts shown are
+    // the keys' entries, set here too so that they never depend on what the form's own pass set last.
+    const std::pair<QAction*, const char*> keyedTexts[] = {{m_ui.actionTitle, "actionTitle"},
+                                                           {m_ui.actionSubTitle, "actionSubTitle"},
+                                                           {m_ui.actionComposer, "actionComposer"},
+                                                           {m_ui.actionInsertLyric, "actionInsertLyric"}};
+    for (const auto& entry : keyedTexts)
+        entry.first->setText(QCoreApplication::translate("VorlisScanClass", entry.second));
     if (m_pExitAction)
         m_pExitAction->setText(QCoreApplication::translate("VorlisScanClass", "Exit"));
     if (m_pProgramLogAction)

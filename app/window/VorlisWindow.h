@@ -112,7 +112,7 @@ public:
     // With no document open: the File menu's ways to start one, the layout's own, the imports and a new
     // score.
     void OfferWaysToStartADocument();
-    void LoadWindowSettings(bool bAtStart);
+    void ApplySavedOptions(bool bAtStart);
     // The file list, source image and scan label beside the score.
     void ShowScanPane(bool bShow);
     void ReapplyPageViewMode();
@@ -135,8 +135,8 @@ public:
     // ---- end of the view commands block
 
     // The actions whose shortcuts the user may change, in the shortcut editor's order.
-    void GetShortcutActions(QList<QAction*>& actions);
-    void UpdateMenuTexts();
+    void CollectShortcutActions(QList<QAction*>& actions);
+    void ApplyActionTextIds();
     void UpdateToolBarIcons();
     void RetranslateCloseButton();
     void RefreshSourceImageView();
@@ -180,8 +180,8 @@ public:
     // the per-user data folder.
     QString GetBackupPath() const;
     void deleteAutoSavedBackupFile();
-    void OfferAutoSavedProject();
-    void OpenFileFromSecondInstance(const QString& path);
+    void OfferAutoSavedFile();
+    void OpenPathFromSecondInstance(const QString& path);
     enum OutsideFile { kIgnoredFile, kScanProjectFile, kNotationProjectFile, kPageSourceFile };
     // What a file from outside is by its suffix; a drop also takes any case of "pdf".
     static OutsideFile ClassifyOutsideFile(const QString& path, bool bDropped);
@@ -799,7 +799,7 @@ public:
     static bool HasShortcutText(QAction* pAction, const QString& text);
     // Runs the first command of the full-screen key table whose action has a shortcut of that text; true when
     // one ran.
-    bool DispatchKeyText(const QString& text);
+    bool FullScreenShortcutKey(const QString& text);
     // A file the desktop hands over opens by its suffix; false when nothing was opened.
     bool OpenHandedOverFile(const QString& path);
     // The move buttons and the two pane labels at the source pane's edges, for the splitter's orientation.
@@ -849,7 +849,7 @@ public:
     void InitStartUp();
     // Shows the scan-or-score panel while asked to and there is none, brings a hidden one back when it may
     // show again, or removes the panel. The state tick asks while the scan layout's file list is empty.
-    void ShowStartScreen(bool bShow);
+    void UpdateStartScreen(bool bShow);
     class CDlgStart* GetStartScreen() const;
     class CDlgScanAssistant* GetScanAssistant() const;
     // True when the older installation was removed; there is none to remove on Linux.

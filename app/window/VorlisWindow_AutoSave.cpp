@@ -71,7 +71,7 @@ void VorlisWindow::deleteAutoSavedBackupFile()
     settings.setValue(QStringLiteral("LastBackupFile"), QString());
 }
 
-void VorlisWindow::OfferAutoSavedProject()
+void VorlisWindow::OfferAutoSavedFile()
 {
     const QString backup = BackupSettings().value(QStringLiteral("LastBackupFile")).toString();
     if (backup.isEmpty())

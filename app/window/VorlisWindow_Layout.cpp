@@ -37,7 +37,7 @@ void VorlisWindow::SetAppMode(int nMode)
             LeaveFullScreen();
         }
     }
-    LoadWindowSettings(false);
+    ApplySavedOptions(false);
     ReapplyPageViewMode();
 }
 
@@ -116,7 +116,7 @@ void VorlisWindow::FitScoreViewToPane()
     ShowViewZoom();
 }
 
-void VorlisWindow::LoadWindowSettings(bool bAtStart)
+void VorlisWindow::ApplySavedOptions(bool bAtStart)
 {
     QSettings settings(gSettingsOrganization, gSettingsApplication);
     CFrameView* pFrame = GetFrameView();

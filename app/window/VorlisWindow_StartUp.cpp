@@ -118,7 +118,7 @@ bool VorlisWindow::RemoveOldInstallation()
 
 void VorlisWindow::RunStartSequence()
 {
-    OfferAutoSavedProject();
+    OfferAutoSavedFile();
     initialize();
     QTimer::singleShot(kIntroductionRetryMs, this, &VorlisWindow::ShowIntroductoryWindowWhenIdle);
 }
@@ -208,10 +208,10 @@ void VorlisWindow::TickStartScreen()
     if (m_bControlsPlaying)
         return;
     if (ApplicationMode::Get() != ApplicationMode::kScan) {
-        ShowStartScreen(false);
+        UpdateStartScreen(false);
         return;
     }
-    ShowStartScreen(m_ui.listWidget->count() == 0);
+    UpdateStartScreen(m_ui.listWidget->count() == 0);
 }
 
 void VorlisWindow::ConnectStartScreen(CDlgStart* pPanel)
@@ -220,7 +220,7 @@ void VorlisWindow::ConnectStartScreen(CDlgStart* pPanel)
     connect(pPanel, &QDialog::accepted, this, &VorlisWindow::onStartScreenClosed);
 }
 
-void VorlisWindow::ShowStartScreen(bool bShow)
+void VorlisWindow::UpdateStartScreen(bool bShow)
 {
     if (bShow) {
         if (!m_pStartScreen) {
@@ -293,7 +293,7 @@ void VorlisWindow::onStartScreenFinished(int nResult)
 
 void VorlisWindow::onStartScreenClosed()
 {
-    ShowStartScreen(false);
+    UpdateStartScreen(false);
 }
 
 void VorlisWindow::cmd_actionScanAssistant()

@@ -752,7 +752,7 @@ TEST_F(DocumentWorkflowTest, TheNextStartOffersTheBackup)
         {
             BoxScript boxes({answer},
                             answer == QMessageBox::Yes ? QStringLiteral("backup_offer_") : QString());
-            Window().OfferAutoSavedProject();
+            Window().OfferAutoSavedFile();
             ASSERT_EQ(boxes.seen.size(), 1u);
             EXPECT_EQ(boxes.seen[0].title, QStringLiteral("Reopen Automatically Saved Project"));
             EXPECT_EQ(boxes.seen[0].text,
@@ -788,7 +788,7 @@ TEST_F(DocumentWorkflowTest, ABackupThatIsGoneIsNotOffered)
     Destroy();
     Build();
     BoxScript boxes({QMessageBox::Yes});
-    Window().OfferAutoSavedProject();
+    Window().OfferAutoSavedFile();
     EXPECT_TRUE(boxes.seen.empty());
     EXPECT_EQ(Files()->count(), 0);
     EXPECT_TRUE(Settings().value(QStringLiteral("LastBackupFile")).toString().isEmpty());
@@ -871,17 +871,17 @@ TEST_F(DocumentWorkflowTest, ASecondStartAsksToCloseTheOpenFileAndOpensItsProjec
     {
         // An image asks too, then changes nothing.
         BoxScript boxes({QMessageBox::Yes});
-        Window().OpenFileFromSecondInstance(DrawPage(m_folder.file(QStringLiteral("x.png"))));
+        Window().OpenPathFromSecondInstance(DrawPage(m_folder.file(QStringLiteral("x.png"))));
         ASSERT_EQ(boxes.seen.size(), 1u);
         EXPECT_EQ(Window().GetProjectPath(), QDir::toNativeSeparators(first));
     }
     {
         BoxScript boxes({QMessageBox::No});
-        Window().OpenFileFromSecondInstance(second);
+        Window().OpenPathFromSecondInstance(second);
         EXPECT_EQ(Window().GetProjectPath(), QDir::toNativeSeparators(first));
     }
     BoxScript boxes({QMessageBox::Yes}, QStringLiteral("second_instance_"));
-    Window().OpenFileFromSecondInstance(second);
+    Window().OpenPathFromSecondInstance(second);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].title, QStringLiteral("Close"));
     EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Do you want to close the open file?"));
