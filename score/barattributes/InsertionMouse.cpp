@@ -16,6 +16,8 @@ namespace {
 
 // Shift keeps a bar-line change to the clicked staff.
 constexpr int kShiftModifier = 0x02000000;
+// The bar-line kind of a start repeat, which a bar takes as its start kind.
+constexpr int kStartRepeatKind = 2;
 
 bool HangUnderBar(CScObject* symbol, QPoint* point)
 {
@@ -46,8 +48,9 @@ bool CScBarLine::MouseDown(CMDC*, QPoint* point, int modifiers)
     if (!point || !IsInsertionMode(this))
         return false;
     CScBar* bar = FindBarUnderPagePoint(this, CMPoint(point->x(), point->y()), nullptr);
-    // A multi-bar rest shows its bars as one: its closing bar line is the last bar's.
-    if (CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr) {
+    // A multi-bar rest shows its bars as one: its closing bar line is the last bar's, while a start repeat
+    // opens it at its own first bar.
+    if (CScGuideBar* column = bar && GetKind() != kStartRepeatKind ? bar->GetSuperGuideBar() : nullptr) {
         if (column->IsVisible() && column->IsLongRestBar()) {
             for (int i = 1; i < column->GetLongRestBarCount() && bar->GetNextBar(); ++i)
                 bar = bar->GetNextBar();

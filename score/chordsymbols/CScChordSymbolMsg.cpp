@@ -386,18 +386,16 @@ void CScChordSymbolMsg::LoadFretDiagram(CFretBoardData* library)
         ResetFretDiagram();
         return;
     }
-    // Each character is one string's (or barre byte's) digit; anything else counts as 0.
-    auto digits = [](const char* text, int count) {
-        CMMemBuffer bytes(count, 0);
-        const int length = static_cast<int>(std::strlen(text));
-        for (int i = 0; i < count && i < length; ++i)
-            bytes.GetBuffer()[i] = static_cast<unsigned char>(text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : 0);
-        return bytes;
-    };
+    // Each character is one string's (or barre byte's) digit, anything else 0; the buffers came zero-filled,
+    // so the bytes past the text are 0 too.
+    CFretBoardData::ParseNumberList(fingers, true, -1);
+    CFretBoardData::ParseNumberList(arcs, true, -1);
     SetNumOfFrets(static_cast<unsigned char>(frets));
     SetStringOfFrets(static_cast<unsigned char>(strings));
-    SetFingerPos(digits(fingers, strings));
-    SetArcPos(digits(arcs, 2 * frets));
+    const int fingerCount = std::min<int>(strings, CFretBoardData::kTextSize);
+    const int arcCount = std::min<int>(2 * frets, CFretBoardData::kTextSize);
+    SetFingerPos(reinterpret_cast<unsigned char*>(fingers), fingerCount);
+    SetArcPos(reinterpret_cast<unsigned char*>(arcs), arcCount);
     SetFretBaseLineNo(static_cast<unsigned char>(GetBaseFretFromChar(static_cast<char>(base))));
 }
 

@@ -6,6 +6,8 @@
 #include "score/spacing/CScGuideStaff.h"
 #include "score/structure/CScBar.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint8_t kNone = 255;
@@ -263,15 +265,19 @@ int CScPlayOrder::AppendRestBars(int& column)
 
 int CScPlayOrder::ProcessRepeatEnd(int& column)
 {
-    CScGuideBar* bar = m_pColumns->GetGuideBarAt(column);
+    // A multi-bar rest closes where the last bar it stands for does: a repeat at its end is that bar's, and
+    // sends the play back once all of the rest's bars have sounded.
+    const int restBars = LongRestBars(m_pColumns->GetGuideBarAt(column));
+    const int closing = std::min(column + std::max(restBars - 1, 0), m_nColumns - 1);
+    CScGuideBar* bar = m_pColumns->GetGuideBarAt(closing);
     if ((bar->GetRepeatBarLine() & 2) == 0)
         return 1;
-    const unsigned visits = m_visits[static_cast<size_t>(column)];
+    const unsigned visits = m_visits[static_cast<size_t>(closing)];
     if (m_nPass == 0 || (m_nEndingMask == 0 && bar->GetPlayPassMask() == 0)) {
         unsigned times = 1;
-        if (column + 1 < m_nColumns) {
+        if (closing + 1 < m_nColumns) {
             const auto nextMask =
-                static_cast<uint32_t>(m_pColumns->GetGuideBarAt(column + 1)->GetPlayPassMask());
+                static_cast<uint32_t>(m_pColumns->GetGuideBarAt(closing + 1)->GetPlayPassMask());
             if (nextMask != 0 && nextMask >= (1u << (visits % 32)))
                 times = visits + 1;
         }

@@ -25,6 +25,7 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/structure/LongRestClosing.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QVector>
@@ -418,7 +419,7 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
                                    ? DrawCourtesySigns(dc, score, systemStaff, bar, right, width - bar->GetPosX())
                                    : right;
             DrawEndNaturals(dc, score, systemStaff, bar, signsX);
-            CScBarLine::DrawBarLine(dc, table, bar->GetEndBarLineKind(), ink, s, right, -4 * s,
+            CScBarLine::DrawBarLine(dc, table, GetClosingBarOf(bar)->GetEndBarLineKind(), ink, s, right, -4 * s,
                                     lineBottom - y0, true);
             dc->SetWindowOrg(saved);
         }

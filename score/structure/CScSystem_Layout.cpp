@@ -14,6 +14,7 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/LongRestClosing.h"
 
 #include <algorithm>
 
@@ -293,7 +294,7 @@ int CScSystem::MeasureBarTailWidth(int barNo, bool atSystemEnd)
         if (!bar)
             break;
         int width = 0;
-        switch (bar->GetEndBarLineKind()) {
+        switch (GetClosingBarOf(bar)->GetEndBarLineKind()) {
         case kBarLineNone:
             break;
         case kBarLineFinal:

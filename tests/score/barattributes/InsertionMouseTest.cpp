@@ -110,6 +110,13 @@ TEST_P(InsertionMouseTest, OnAMultiBarRestTheLastBarTakesTheBarLine)
     EXPECT_TRUE(symbol->MouseDown(nullptr, &point, 0));
     EXPECT_EQ(Bar(2)->GetEndBarLineKind(), 5);
     EXPECT_EQ(Bar(1)->GetEndBarLineKind(), 1);
+    // A start repeat opens the rest where it is drawn and played from: at its first bar.
+    symbol->SetKind(2);
+    EXPECT_TRUE(symbol->MouseDown(nullptr, &point, 0));
+    EXPECT_EQ(Bar(1)->GetStartBarLineKind(), 2);
+    EXPECT_EQ(Bar(2)->GetStartBarLineKind(), 0);
+    EXPECT_EQ(column->GetRepeatBarLine() & 1, 1);
+    EXPECT_EQ(Bar(2)->GetSuperGuideBar()->GetRepeatBarLine() & 1, 0);
 }
 
 TEST_P(InsertionMouseTest, BarLineTemplateFollowsTheMouseIntoTheBar)

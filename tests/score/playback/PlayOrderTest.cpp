@@ -100,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {{}, {0, 0, kToCoda}, {}, {0, 0, kDCalCoda}, {0, 0, kCoda}},
                   {0, 1, 2, 3, 0, 1, 4}},
         OrderCase{"LongRestCoversItsColumns", {{}, {0, 0, -1, 3}, {}, {}, {}}, {0, 1, 2, 3, 4}},
+        // The repeat sign closing a long rest stands at the rest's last bar: the whole rest sounds twice.
+        OrderCase{"ARepeatClosingALongRestRepeatsAllItsBars", {{1}, {0, 0, -1, 3}, {}, {2}, {}},
+                  {0, 1, 2, 3, 0, 1, 2, 3, 4}},
         OrderCase{"NumberedGoToBarOnTheSecondTime",
                   {{1}, {0, 0, -1, 0, 0, 2, 4}, {2}, {}, {}},
                   {0, 1, 2, 0, 1, 3, 4}},
