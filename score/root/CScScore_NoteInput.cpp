@@ -282,35 +282,6 @@ unsigned char InputVoice(CScScore* score)
     return voice == 0 ? 1 : voice;
 }
 
-// The values that fill the note's bar after it, longest first (each code x 16 + dots), when it is the last
-// note of its voice in the bar; none otherwise.
-QByteArray FillUpDurations(CScScore* score, CScBaseNote* note)
-{
-    QByteArray values;
-    CScBar* bar = note->GetSuperBar();
-    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
-    if (!column || note->IsGrace())
-        return values;
-    for (CScObject* sub = note->GetNextObject(); sub; sub = sub->GetNextObject()) {
-        auto* later = qobject_cast<CScBaseNote*>(sub);
-        if (later && !later->IsGrace() && later->GetVoice() == note->GetVoice())
-            return values;
-    }
-    const int length = std::max(column->GetBarDuration(), column->GetMaxVisibleBarDuration());
-    int left = length - (note->GetTimePosition() + note->GetDuration(true));
-    // Plain values only, from the whole note down: a gap of 7 ticks or less is rounding, not a rest.
-    for (unsigned char code = 1; code <= 7 && left > 7;) {
-        const int ticks = score->GetNoteTicks(code, 0);
-        if (ticks > 0 && ticks <= left) {
-            values.append(static_cast<char>(code * 16));
-            left -= ticks;
-        } else {
-            ++code;
-        }
-    }
-    return values;
-}
-
 bool IsNoteCursor(CScObject* object)
 {
     return qobject_cast<CScStem*>(object) || qobject_cast<CScRest*>(object);
@@ -541,8 +512,8 @@ bool CScScore::InsertRestAfterEditTarget()
     auto* target = qobject_cast<CScBaseNote*>(targetObject);
     if (!target)
         return false;
-    const QByteArray values = FillUpDurations(this, target);
-    if (values.isEmpty())
+    QByteArray values;
+    if (target->GetFillUpDurations(&values) <= 0)
         return false;
     CScBar* bar = target->GetSuperBar();
     if (!bar)

@@ -247,7 +247,9 @@ TEST_F(NoteInputTest, ARestAfterTheInputTargetFillsTheBarButNotPastItsEnd)
     auto* rest = qobject_cast<CScRest*>(notes[1]);
     ASSERT_NE(rest, nullptr);
     EXPECT_EQ(rest->GetTimePosition(), 480);
-    EXPECT_EQ(rest->GetNoteType(), 2); // the half that, with a quarter after it, fills the bar
+    // The dotted half that fills the bar after the quarter.
+    EXPECT_EQ(rest->GetNoteType(), 2);
+    EXPECT_EQ(rest->GetDotCount(), 1);
     EXPECT_EQ(score->GetEditTarget(), rest);
     EXPECT_EQ(Notes(part->GetStaffAt(0)->GetBarAt(0)).size(), 2);
 
