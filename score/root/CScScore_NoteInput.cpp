@@ -467,7 +467,9 @@ bool InsertRestAtCaretWith(CScScore* score, CScBaseNote* cursor, int caretX, uns
     const bool found = bar->FindNeighbourNotes(rest, caretX, &previous, &next);
     CMString name = actionName;
     const bool opened = CScActionProcess::StartProcess(kActionInsertRest, score, &name, true);
-    auto* made = qobject_cast<CScRest*>(bar->InsertNote(rest, InsertionX(bar, caretX, previous), 1, 0, 0));
+    // The x is a slice's own (the caret's, or the end of the note before it): taken as it stands, for a snap
+    // would give an earlier slice close by the time of its own.
+    auto* made = qobject_cast<CScRest*>(bar->InsertNote(rest, InsertionX(bar, caretX, previous), 0, 0, 0));
     const unsigned char voice = rest->GetVoice();
     rest->SetVoice(InputVoice(score));
     CScNoteInsertionRecord record;
