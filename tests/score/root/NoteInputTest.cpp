@@ -283,6 +283,11 @@ TEST_F(NoteInputTest, ShortNotesTypedInARowFollowEachOther)
         for (CScBaseNote* note : Notes(Bar(bar)))
             times.append(note->GetTimePosition());
         EXPECT_EQ(times, (QVector<int>{0, c.ticks, 2 * c.ticks, 3 * c.ticks}));
+        // The part score repeats each step at the same times.
+        QVector<int> partTimes;
+        for (CScBaseNote* note : Notes(part->GetStaffAt(0)->GetBarAt(bar)))
+            partTimes.append(note->GetTimePosition());
+        EXPECT_EQ(partTimes, times);
         ++bar;
     }
 }
@@ -315,6 +320,9 @@ TEST_F(NoteInputTest, ARestAfterAShortNoteStartsWhereItEndsAndKeepsIt)
         EXPECT_EQ(rest->GetTimePosition(), c.restTime);
         EXPECT_EQ(rest->GetNoteType(), c.restType);
         EXPECT_EQ(rest->GetDotCount(), c.restDots);
+        QVector<CScBaseNote*> partNotes = Notes(part->GetStaffAt(0)->GetBarAt(bar));
+        ASSERT_EQ(partNotes.size(), 2);
+        EXPECT_EQ(partNotes[1]->GetTimePosition(), c.restTime);
         ++bar;
     }
 }
