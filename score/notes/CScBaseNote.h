@@ -333,6 +333,12 @@ public:
     // The rests that would fill the voice after this note, its last in the bar, up to the next beat (never
     // past the column's length): their count, their values (type x 16 + dots) appended to out when given.
     int GetFillRestValues(QByteArray* out);
+    // The values that fill the bar after this note, its last in the bar of its voice, longest first (each the
+    // longest value with up to two dots that fits, type x 16 + dots), appended to out when given; their count.
+    // What is left once 7 ticks or less remain is rounding, not a rest.
+    int GetFillUpDurations(QByteArray* out);
+    // Whether no later non-grace note of the note's voice follows it in its bar; a grace note never is.
+    bool IsLastOfVoiceInBar();
     bool IsStaffType4() { return IsOnNumberStaff(); }
     // For a paste onto a shorter note: copies of this note filling `ticks` from `time` in the target bar, in
     // the longest values that fit, and what the note is longer continued from the start of the next bar when

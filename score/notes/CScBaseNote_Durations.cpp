@@ -288,17 +288,49 @@ void CScBaseNote::SetDurationTicks(int ticks)
     }
 }
 
+bool CScBaseNote::IsLastOfVoiceInBar()
+{
+    if (IsGrace())
+        return false;
+    for (CScObject* next = GetNextObject(); next; next = next->GetNextObject()) {
+        if (IsNote(next) && next->GetVoice() == GetVoice() && !static_cast<CScBaseNote*>(next)->IsGrace())
+            return false;
+    }
+    return true;
+}
+
+int CScBaseNote::GetFillUpDurations(QByteArray* out)
+{
+    auto* bar = qobject_cast<CScBar*>(GetSuperObject());
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    CScScore* score = GetScore();
+    if (!column || !score || !IsLastOfVoiceInBar())
+        return 0;
+    const int length = std::max(column->GetBarDuration(), column->GetMaxVisibleBarDuration());
+    int left = length - (GetTimePosition() + GetDuration(true));
+    int count = 0;
+    while (left > 7) {
+        unsigned char type = 0;
+        unsigned char dots = 0;
+        score->GetDurationCodeForTicks(left, &type, &dots);
+        const int ticks = score->GetNoteTicks(type, static_cast<char>(dots));
+        if (ticks < 1)
+            break;
+        if (out)
+            out->append(static_cast<char>(type * 16 + dots));
+        ++count;
+        left -= ticks;
+    }
+    return count;
+}
+
 int CScBaseNote::GetFillRestValues(QByteArray* out)
 {
     auto* bar = qobject_cast<CScBar*>(GetSuperObject());
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     CScScore* score = GetScore();
-    if (IsGrace() || !column || !score)
+    if (!column || !score || !IsLastOfVoiceInBar())
         return 0;
-    for (CScObject* next = GetNextObject(); next; next = next->GetNextObject()) {
-        if (IsNote(next) && next->GetVoice() == GetVoice() && !static_cast<CScBaseNote*>(next)->IsGrace())
-            return 0;
-    }
     const int end = GetTimePosition() + GetDuration(true);
     // A regular column is filled to its nominal length whatever its voices hold so far.
     const int length = column->IsRegularBar()

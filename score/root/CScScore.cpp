@@ -407,7 +407,7 @@ bool CScScore::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
 
 bool CScScore::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
-    ResetPastedState();
+    ClearPasteState();
     CScObject* editing = m_pEdit->GetEditObject();
     if (!(editing && editing->IsKindOf(ScKind::kOssiaSystem)))
         SetCaretAtPoint(point);
@@ -561,7 +561,7 @@ void CScScore::SetCaretBarAndTime(CScBar* bar, int ticks)
 
 void CScScore::SetEditTarget(CScObject* object, bool refresh)
 {
-    m_pEdit->SetEditTarget(object);
+    m_pEdit->SetInputTarget(object);
     object = m_pEdit->GetEditTarget();
     if (!refresh)
         return;

@@ -158,7 +158,7 @@ public:
     void SetPastedStateAtNewPlace(bool on) { m_bPastedAtNewPlace = on; }
     bool GetShouldElaborateFlag() const { return m_bShouldElaborate; }
     void SetShouldElaborateFlag(bool on) { m_bShouldElaborate = on; }
-    void ResetPastedState();
+    void ClearPasteState();
     // The repeat paste (R key, CScScore_Paste.cpp): the first press of a series copies the selection, and
     // each press pastes it once more after the previous copy. The copy stays in the score's own clipboard
     // handler; the user's system clipboard is left alone.
@@ -986,7 +986,7 @@ public:
     int CollectPartScores(CMPtrArray* list);
     // Deletes every part score and clears the object ids of the part list. With resetUndo the undo history
     // goes first and nothing is recorded; otherwise the caller's transaction records it all.
-    void DropPartScores(bool resetUndo);
+    void DiscardPartScores(bool resetUndo);
     // Compares every part score with this score object by object; true when at least one differs. With fix
     // the differing ones are deleted (all of them, and the ids cleared, when none is left).
     bool CheckPartScores(bool fix);

@@ -225,6 +225,14 @@ bool CScScore::CreateSpannerBetweenNotes(CScObject* templateSpanner, CScObject* 
     CScBar* bar = from ? from->GetSuperBar() : nullptr;
     if (!pattern || !bar || !to || !to->GetSuperBar())
         return false;
+    // The notes may come in either order (a selection read backwards): the spanner runs forward in time.
+    const auto orderKey = [](CScBaseNote* note) {
+        return std::make_tuple(note->GetSuperBar()->GetBarNo(), note->GetTimePosition(), note->GetVoice());
+    };
+    if (orderKey(to) < orderKey(from)) {
+        std::swap(from, to);
+        bar = from->GetSuperBar();
+    }
     // Two notes at one time of one bar (chords of two voices) are one note: the one that lasts longer to its
     // next onset, the later one on equality.
     if (from != to && to->GetSuperBar() == bar && to->GetTimePosition() == from->GetTimePosition()) {

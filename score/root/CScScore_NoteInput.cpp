@@ -282,35 +282,6 @@ unsigned char InputVoice(CScScore* score)
     return voice == 0 ? 1 : voice;
 }
 
-// The values that fill the note's bar after it, longest first (each code x 16 + dots), when it is the last
-// note of its voice in the bar; none otherwise.
-QByteArray FillUpDurations(CScScore* score, CScBaseNote* note)
-{
-    QByteArray values;
-    CScBar* bar = note->GetSuperBar();
-    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
-    if (!column || note->IsGrace())
-        return values;
-    for (CScObject* sub = note->GetNextObject(); sub; sub = sub->GetNextObject()) {
-        auto* later = qobject_cast<CScBaseNote*>(sub);
-        if (later && !later->IsGrace() && later->GetVoice() == note->GetVoice())
-            return values;
-    }
-    const int length = std::max(column->GetBarDuration(), column->GetMaxVisibleBarDuration());
-    int left = length - (note->GetTimePosition() + note->GetDuration(true));
-    // Plain values only, from the whole note down: a gap of 7 ticks or less is rounding, not a rest.
-    for (unsigned char code = 1; code <= 7 && left > 7;) {
-        const int ticks = score->GetNoteTicks(code, 0);
-        if (ticks > 0 && ticks <= left) {
-            values.append(static_cast<char>(code * 16));
-            left -= ticks;
-        } else {
-            ++code;
-        }
-    }
-    return values;
-}
-
 bool IsNoteCursor(CScObject* object)
 {
     return qobject_cast<CScStem*>(object) || qobject_cast<CScRest*>(object);
@@ -496,7 +467,9 @@ bool InsertRestAtCaretWith(CScScore* score, CScBaseNote* cursor, int caretX, uns
     const bool found = bar->FindNeighbourNotes(rest, caretX, &previous, &next);
     CMString name = actionName;
     const bool opened = CScActionProcess::StartProcess(kActionInsertRest, score, &name, true);
-    auto* made = qobject_cast<CScRest*>(bar->InsertNote(rest, InsertionX(bar, caretX, previous), 1, 0, 0));
+    // The x is a slice's own (the caret's, or the end of the note before it): taken as it stands, for a snap
+    // would give an earlier slice close by the time of its own.
+    auto* made = qobject_cast<CScRest*>(bar->InsertNote(rest, InsertionX(bar, caretX, previous), 0, 0, 0));
     const unsigned char voice = rest->GetVoice();
     rest->SetVoice(InputVoice(score));
     CScNoteInsertionRecord record;
@@ -541,8 +514,8 @@ bool CScScore::InsertRestAfterEditTarget()
     auto* target = qobject_cast<CScBaseNote*>(targetObject);
     if (!target)
         return false;
-    const QByteArray values = FillUpDurations(this, target);
-    if (values.isEmpty())
+    QByteArray values;
+    if (target->GetFillUpDurations(&values) <= 0)
         return false;
     CScBar* bar = target->GetSuperBar();
     if (!bar)

@@ -304,7 +304,7 @@ int CScScore::CollectPartScores(CMPtrArray* list)
     return count;
 }
 
-void CScScore::DropPartScores(bool resetUndo)
+void CScScore::DiscardPartScores(bool resetUndo)
 {
     if (IsPartScore())
         return;
@@ -338,7 +338,7 @@ void CScScore::DeletePartScoresNotIn(CMPtrArray* sound)
             partScore->Delete(false);
     }
     if (!sound || sound->GetSize() == 0)
-        DropPartScores(false);
+        DiscardPartScores(false);
 }
 
 bool CScScore::CheckPartScores(bool fix)

@@ -15,7 +15,7 @@ constexpr int kSelectionChangeName = 0;
 
 } // namespace
 
-void CScScore::ResetPastedState()
+void CScScore::ClearPasteState()
 {
     m_bPastedByRKey = false;
     m_bPastedByFirstRKey = false;

@@ -53,7 +53,7 @@ bool CScEdit::IsNoteEditTarget() const
     return placingNote && score && !score->GetSelect()->IsAnySelected() && !m_pEditTarget.isNull();
 }
 
-void CScEdit::SetEditTarget(CScObject* object)
+void CScEdit::SetInputTarget(CScObject* object)
 {
     CScObject* editing = m_pEditObject.data();
     const bool placingNote = editing && (editing->IsKindOf(ScKind::kStem) || editing->IsKindOf(ScKind::kRest));
@@ -85,7 +85,7 @@ CScObject* CScEdit::BeginCreateObject(const QMetaObject* meta)
     object->SetEditStarted(false);
     object->SetNoUndoable(true);
     m_pEditObject = object;
-    SetEditTarget(nullptr);
+    SetInputTarget(nullptr);
     return object;
 }
 

@@ -37,7 +37,7 @@ public:
     // True while a chord or rest is placed, nothing is selected and a target is set.
     bool IsNoteEditTarget() const;
     // A head or rest, taken only while a chord or rest is being placed; anything else clears the target.
-    void SetEditTarget(CScObject* object);
+    void SetInputTarget(CScObject* object);
 
     QWidget* GetEditView() const { return m_pEditView; }
     void SetEditView(QWidget* view) { m_pEditView = view; }

@@ -471,7 +471,9 @@ CScBaseNote* CScBar::FindPrevChordBeforePos(int x, int voice)
 CScBaseNote* CScBar::InsertChord(CScObject* cursor, int x, char* keys, int count, int spelling,
                                  unsigned char mode)
 {
-    auto* chord = qobject_cast<CScStem*>(InsertNote(cursor, x, 1, 0, 0));
+    // Step entry hands the x of the caret's slice: a snap would give an earlier slice close by, and a short
+    // note typed after another would land on it.
+    auto* chord = qobject_cast<CScStem*>(InsertNote(cursor, x, 0, 0, 0));
     if (!chord)
         return nullptr;
     SetChordPitches(chord, keys, count, static_cast<short>(spelling), mode, true);

@@ -7,6 +7,8 @@
 #include "editor/PitchNameKeys.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
+#include "score/services/ScNotePreview.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/structure/NoteInsertion.h"
 
 #include <QClipboard>
@@ -139,6 +141,57 @@ TEST_F(PitchNameKeysTest, AChosenSignGoesWithTheLetterWhateverStepTheNoteStandsO
     }
 }
 
+// Keeps the keys of every chord the editor asks to sound.
+class KeysHeard : public HeadlessScNotePreview
+{
+public:
+    bool HasPlayer() const override { return true; }
+    void PlayNotes(short, const unsigned char* keys, const unsigned char*, int count, int, unsigned char,
+                   QVector<void*>*) override
+    {
+        heard.append(QVector<int>(keys, keys + count));
+    }
+    QVector<QVector<int>> heard;
+};
+
+class NotePlayChoice : public HeadlessScPreferenceStates
+{
+public:
+    explicit NotePlayChoice(bool on) : m_bOn(on) {}
+    bool GetState_EditingNotePlay() const override { return m_bOn; }
+
+private:
+    bool m_bOn;
+};
+
+// A note typed at the caret is heard as it is entered while the user has notes play when edited; a rest
+// put after it sounds nothing.
+TEST_F(PitchNameKeysTest, ATypedNoteSoundsAsItIsEnteredWhenNotesPlayWhileEditing)
+{
+    ScNotePreview* windowPreview = ScNotePreview::Get();
+    ScPreferenceStates* windowStates = ScPreferenceStates::Get();
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "playing" : "silent");
+        KeysHeard preview;
+        NotePlayChoice states(on);
+        ScNotePreview::Register(&preview);
+        ScPreferenceStates::Register(&states);
+        StartInput();
+        Type("cg");
+        Key(Qt::Key_Right);
+        ScNotePreview::Register(windowPreview);
+        ScPreferenceStates::Register(windowStates);
+        ASSERT_EQ(Notes(1).size(), 3);
+        if (on)
+            EXPECT_EQ(preview.heard, (QVector<QVector<int>>{{60}, {55}}));
+        else
+            EXPECT_TRUE(preview.heard.isEmpty());
+        while (UndoSteps() > 0)
+            frame->Undo();
+        score->GetEdit()->EndEdit(false);
+    }
+}
+
 TEST_F(PitchNameKeysTest, LettersAreNotesOnlyWhileTheCaretEntersNotes)
 {
     QKeyEvent plainC(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier);
@@ -168,16 +221,19 @@ TEST_F(PitchNameKeysTest, TheRightArrowAfterATypedNoteFillsItsBarWithRestsThenGo
     Type("g");
     const int quarter = score->GetNoteTicks(3, 0);
     Key(Qt::Key_Right);
-    // A quarter note of a 4/4 bar: a half rest after it, then a quarter rest.
-    EXPECT_EQ(Notes(1), (QVector<QPair<int, int>>{{67, 39}, {-1, 2 * quarter}}));
+    // A quarter note of a 4/4 bar: the dotted half rest that fills the bar after it.
+    EXPECT_EQ(Notes(1), (QVector<QPair<int, int>>{{67, 39}, {-1, 3 * quarter}}));
     EXPECT_EQ(UndoSteps(), 2);
-    Key(Qt::Key_Right);
-    EXPECT_EQ(Notes(1), (QVector<QPair<int, int>>{{67, 39}, {-1, 2 * quarter}, {-1, quarter}}));
     // The bar is full: the caret stands at the next bar, where the next letter enters its note.
     EXPECT_EQ(score->GetSettedCaretBar(), Bar(0, 2));
     Type("a");
     EXPECT_EQ(Notes(2), (QVector<QPair<int, int>>{{69, 40}}));
-    EXPECT_EQ(UndoSteps(), 4);
+    EXPECT_EQ(UndoSteps(), 3);
+    // An eighth after it leaves a dotted quarter and a half: the right arrow gives the half first.
+    qobject_cast<CScStem*>(score->GetEditStatusObject())->SetNoteDuration(4, 0);
+    Type("b");
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Notes(2), (QVector<QPair<int, int>>{{69, 40}, {71, 41}, {-1, 2 * quarter}}));
 }
 
 } // namespace

@@ -349,7 +349,7 @@ TEST_F(EditCommandsTest, WhileANoteIsEnteredTheHeadItStandsOnIsRespelledAlone)
     m_pScore->GetSelect()->ClearSelection(false);
     Trigger("pushButton_NoteTool_Note4");
     CScEdit* edit = m_pScore->GetEdit();
-    edit->SetEditTarget(head);
+    edit->SetInputTarget(head);
     ASSERT_TRUE(edit->IsNoteEditTarget());
     const int before = UndoPosition();
     Trigger("actionRespell_Sharp_as_Flat");
@@ -383,7 +383,7 @@ TEST_F(EditCommandsTest, WhileANoteIsEnteredTheOctaveCommandsMoveTheHeadItStands
         SCOPED_TRACE(c.nKey);
         head->SetDiat(static_cast<unsigned char>(c.nStep));
         head->SetMIDIKey(static_cast<unsigned char>(c.nKey));
-        edit->SetEditTarget(head);
+        edit->SetInputTarget(head);
         ASSERT_TRUE(edit->IsNoteEditTarget());
         const int before = UndoPosition();
         Trigger(c.pszAction);

@@ -105,6 +105,47 @@ TEST_F(NoteDurationTest, RoomCheckCountsLengthsExactlyAtAnyTickRate)
     EXPECT_EQ(sixteenth->ChangeDuration(1, 0, false), 0);
 }
 
+// The values that fill a 4/4 bar after its voice's last note, longest first, each the longest value with up to
+// two dots that fits; what 7 ticks or less leave over is no rest.
+TEST_F(NoteDurationTest, FillUpDurationsCompleteTheBarAfterTheVoicesLastNote)
+{
+    struct Case
+    {
+        int time;
+        unsigned char type;
+        unsigned char dots;
+        QByteArray values; // type x 16 + dots
+    };
+    const Case cases[] = {
+        {0, 3, 0, QByteArray("\x21")},     // a quarter: a dotted half
+        {0, 4, 0, QByteArray("\x22")},     // an eighth: a double-dotted half
+        {0, 3, 1, QByteArray("\x20\x40")}, // a dotted quarter: a half, then an eighth
+        {960, 4, 0, QByteArray("\x31")},   // an eighth on the third beat: a dotted quarter
+        {1440, 3, 0, QByteArray()},        // the bar is full
+        {1883, 7, 0, QByteArray()},        // 7 ticks left over
+        {1880, 7, 0, QByteArray("\x70")},  // 10 ticks: a sixty-fourth, the shortest value
+    };
+    int bar = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "time " << c.time << ", type " << int(c.type) << "." << int(c.dots));
+        CScStem* chord = AddChord(Bar(bar % 4, bar < 4 ? upper : lower), c.time, c.type, {35}, c.dots);
+        ++bar;
+        QByteArray values;
+        EXPECT_EQ(chord->GetFillUpDurations(&values), c.values.size());
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(chord->GetFillUpDurations(nullptr), c.values.size());
+    }
+    // Only the voice's last note in the bar has any; a note of another voice after it does not count.
+    CScStem* first = AddChord(Bar(3, lower), 0, 3, {35});
+    CScStem* second = AddChord(Bar(3, lower), 480, 3, {35});
+    EXPECT_EQ(first->GetFillUpDurations(nullptr), 0);
+    CScStem* other = AddChord(Bar(3, lower), 1440, 3, {35});
+    other->SetVoice(2);
+    QByteArray values;
+    EXPECT_EQ(second->GetFillUpDurations(&values), 1);
+    EXPECT_EQ(values, QByteArray("\x20"));
+}
+
 TEST_F(NoteDurationTest, SoundingLengthAndFillRests)
 {
     CScStem* first = AddChord(Bar(0), 0, 3, {35});

@@ -247,7 +247,9 @@ TEST_F(NoteInputTest, ARestAfterTheInputTargetFillsTheBarButNotPastItsEnd)
     auto* rest = qobject_cast<CScRest*>(notes[1]);
     ASSERT_NE(rest, nullptr);
     EXPECT_EQ(rest->GetTimePosition(), 480);
-    EXPECT_EQ(rest->GetNoteType(), 2); // the half that, with a quarter after it, fills the bar
+    // The dotted half that fills the bar after the quarter.
+    EXPECT_EQ(rest->GetNoteType(), 2);
+    EXPECT_EQ(rest->GetDotCount(), 1);
     EXPECT_EQ(score->GetEditTarget(), rest);
     EXPECT_EQ(Notes(part->GetStaffAt(0)->GetBarAt(0)).size(), 2);
 
@@ -259,6 +261,70 @@ TEST_F(NoteInputTest, ARestAfterTheInputTargetFillsTheBarButNotPastItsEnd)
     EXPECT_FALSE(score->InsertRestAfterEditTarget());
     EXPECT_EQ(Notes(Bar(2)).size(), 1);
     EXPECT_EQ(score->GetActionManager()->GetActionCount(), steps);
+}
+
+// Short notes typed one after another each start where the one before ends, though the caret's slice lies
+// closer to the note before than a snap reaches.
+TEST_F(NoteInputTest, ShortNotesTypedInARowFollowEachOther)
+{
+    const struct
+    {
+        unsigned char type;
+        int ticks;
+    } cases[] = {{4, 240}, {5, 120}, {6, 60}};
+    int bar = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << int(c.type));
+        score->SetCaretBarAndTime(Bar(bar), 0);
+        cursor->SetNoteDuration(c.type, 0);
+        for (int key : {65, 65, 67, 65})
+            Type({key});
+        QVector<int> times;
+        for (CScBaseNote* note : Notes(Bar(bar)))
+            times.append(note->GetTimePosition());
+        EXPECT_EQ(times, (QVector<int>{0, c.ticks, 2 * c.ticks, 3 * c.ticks}));
+        // The part score repeats each step at the same times.
+        QVector<int> partTimes;
+        for (CScBaseNote* note : Notes(part->GetStaffAt(0)->GetBarAt(bar)))
+            partTimes.append(note->GetTimePosition());
+        EXPECT_EQ(partTimes, times);
+        ++bar;
+    }
+}
+
+// The rest after a short note starts where the note ends, also at a time no other note of the column has yet,
+// and the note stays.
+TEST_F(NoteInputTest, ARestAfterAShortNoteStartsWhereItEndsAndKeepsIt)
+{
+    struct Case
+    {
+        unsigned char type;
+        int restTime;
+        unsigned char restType, restDots;
+    };
+    // 1800, 1680 and 1860 ticks left: a double-dotted half (1680) each time.
+    const Case cases[] = {{5, 120, 2, 2}, {4, 240, 2, 2}, {6, 60, 2, 2}};
+    int bar = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << int(c.type));
+        score->SetCaretBarAndTime(Bar(bar), 0);
+        cursor->SetNoteDuration(c.type, 0);
+        Type({65});
+        ASSERT_TRUE(score->InsertRestAfterEditTarget());
+        QVector<CScBaseNote*> notes = Notes(Bar(bar));
+        ASSERT_EQ(notes.size(), 2);
+        EXPECT_EQ(KeysOf(notes[0]), QVector<int>{65});
+        EXPECT_EQ(notes[0]->GetTimePosition(), 0);
+        auto* rest = qobject_cast<CScRest*>(notes[1]);
+        ASSERT_NE(rest, nullptr);
+        EXPECT_EQ(rest->GetTimePosition(), c.restTime);
+        EXPECT_EQ(rest->GetNoteType(), c.restType);
+        EXPECT_EQ(rest->GetDotCount(), c.restDots);
+        QVector<CScBaseNote*> partNotes = Notes(part->GetStaffAt(0)->GetBarAt(bar));
+        ASSERT_EQ(partNotes.size(), 2);
+        EXPECT_EQ(partNotes[1]->GetTimePosition(), c.restTime);
+        ++bar;
+    }
 }
 
 TEST_F(NoteInputTest, ATwoBarRepeatSignLeavesTheCaretTwoBarsOn)

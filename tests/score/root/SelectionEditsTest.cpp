@@ -252,6 +252,33 @@ TEST_F(SelectionEditsTest, AHairpinToANoteTwoBarsOnCrossesTwoBarsAndTheSameStart
     EXPECT_TRUE(ChildrenOf<CScCrescendoMsg>(Bar(0)).isEmpty());
 }
 
+// Notes handed over last first give the same spanner: it starts at the earlier note and ends at the later,
+// and the same call takes it off again.
+TEST_F(SelectionEditsTest, ASpannerOverNotesGivenBackwardsRunsForward)
+{
+    struct Case
+    {
+        int firstBar, firstTime, lastBar, lastTime, bars;
+    };
+    const Case cases[] = {{0, 480, 2, 0, 2}, {3, 0, 3, 960, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bar " << c.firstBar << " to bar " << c.lastBar);
+        CScStem* first = AddChord(Bar(c.firstBar), c.firstTime);
+        CScStem* last = AddChord(Bar(c.lastBar), c.lastTime);
+        CScCrescendoMsg hairpin(nullptr);
+        EXPECT_TRUE(score.CreateSpannerBetweenNotes(&hairpin, last, first));
+        QVector<CScCrescendoMsg*> made = ChildrenOf<CScCrescendoMsg>(Bar(c.firstBar));
+        ASSERT_EQ(made.size(), 1);
+        EXPECT_EQ(made[0]->GetTimePosition(), c.firstTime);
+        EXPECT_EQ(made[0]->GetInterBarNum(), c.bars);
+        EXPECT_EQ(made[0]->GetEndBar(), Bar(c.lastBar));
+        // Given backwards again, the spanner that starts at the earlier note is taken off.
+        EXPECT_TRUE(score.CreateSpannerBetweenNotes(&hairpin, last, first));
+        EXPECT_TRUE(ChildrenOf<CScCrescendoMsg>(Bar(c.firstBar)).isEmpty());
+        EXPECT_TRUE(ChildrenOf<CScCrescendoMsg>(Bar(c.lastBar)).isEmpty());
+    }
+}
+
 TEST_F(SelectionEditsTest, ASpannerNeedsALineTemplateAndNotesInBars)
 {
     CScStem* start = AddChord(Bar(0), 0);
