@@ -110,6 +110,10 @@ public:
     // How far the signs at a bar's head (clef, key and time signature, on the staff where they reach
     // furthest) take from its left edge; 0 where none stands.
     int MeasureBarHeadSignsWidth(int barNo, bool atSystemStart);
+    // Where a start repeat stands in the bar's head, from the bar's edge: at the edge itself, joined to the
+    // bar line before it, where nothing stands in the head; half a space after the head's signatures
+    // otherwise. -1 when no staff's bar of the column starts with a repeat.
+    int MeasureStartRepeatX(int barNo, bool atSystemStart);
     int MeasureBarTailWidth(int barNo, bool atSystemEnd);
     // Whether the key of next, the bar after a system's last bar, is announced at that system's end: the
     // score shows courtesy keys, the key changes there, next stands on a clef, keeps its key-change warning

@@ -408,6 +408,12 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
             CScGuideBar* prevColumn = column->GetPrevBar();
             const bool timeShown = !prevColumn || column->HasOtherTimeThan(*prevColumn);
             DrawBarHead(dc, score, systemStaff, bar, i == 0, timeShown);
+            // A start repeat, through the staves its bar lines join, as the layout gave it room.
+            if (bar->GetStartBarLineKind() == 2) {
+                const int repeatX = MeasureStartRepeatX(bar->GetBarNo(), i == 0);
+                if (repeatX >= 0)
+                    CScBarLine::DrawBarLine(dc, table, 2, ink, s, repeatX, -4 * s, lineBottom - y0, true);
+            }
             if (bar->IsVisible())
                 bar->Draw(dc, score);
             // A gradual tempo change shows over its column's first shown bar, from the top line.

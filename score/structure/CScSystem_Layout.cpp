@@ -169,8 +169,34 @@ int CScSystem::MeasureBarHeadWidth(int barNo, bool atSystemStart)
     // bar's head; a head's own gap after its signatures is wider than that already. The space is the one the
     // spanners that begin at the bar's start measure back from the note start with (the first bar's space
     // at a system's start, unless the system opens with a start repeat).
-    const int head = widest > 0 ? widest + s / 2 : 0;
+    int head = widest > 0 ? widest + s / 2 : 0;
+    // A start repeat stands after the signatures, its dots kept half a space clear of the first note.
+    const int repeatX = MeasureStartRepeatX(barNo, atSystemStart);
+    if (repeatX >= 0 && ApplicationMode::Get() != ApplicationMode::kScan) {
+        // Its lines reach half a space past it, its dots (no wider than a space) are centred a space past it.
+        const int repeat = s + s / 2;
+        head = std::max(head, repeatX + repeat + s / 2);
+    }
     return std::max(head, SpaceBeforeFirstNote(score, partList, barNo, atSystemStart));
+}
+
+int CScSystem::MeasureStartRepeatX(int barNo, bool atSystemStart)
+{
+    CScScore* score = GetScore();
+    CScPartList* partList = GetPartList();
+    if (!score || !partList || barNo < 0)
+        return -1;
+    bool repeat = false;
+    for (CScStaff* staff = partList->GetStaffAt(0); staff && !repeat; staff = staff->GetNextStaff()) {
+        CScBar* bar = staff->GetBarAt(barNo);
+        repeat = bar && bar->GetStartBarLineKind() == kBarLineStartRepeat;
+    }
+    if (!repeat)
+        return -1;
+    const int s = StaffSpace(score);
+    const int widest = MeasureBarHeadSignsWidth(barNo, atSystemStart);
+    // The thick line ends half a space right of where it stands: it starts half a space past the signs.
+    return widest > 0 ? widest + s : 0;
 }
 
 int CScSystem::MeasureBarHeadSignsWidth(int barNo, bool atSystemStart)
