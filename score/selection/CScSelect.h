@@ -93,6 +93,8 @@ public:
     void NormalizeNoteSelection();
     void NormalizeSpannerSelection();
     void SelectDashChains();
+    // Whether a lyric is a hyphen of its verse ("-", a full-width or a superscript minus).
+    static bool IsLyricDash(CScObject* object);
     void ReduceToChords();
     CScObject* GetSingleSelectedChord();
     // Takes out what lies on the page, before the page goes: object, page and rubber-band items on it leave;

@@ -697,6 +697,7 @@ bool CScSelect::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     if (state == 0)
         return false;
     m_nMouseState = 0;
+    const bool moved = m_bPressedObjectMoved;
     m_bPressedObjectMoved = false;
     if (point)
         m_ptCurMouse = CMPoint(point->x(), point->y());
@@ -712,6 +713,13 @@ bool CScSelect::MouseUp(CMDC* dc, QPoint* point, int modifiers)
         }
         CloseDragTransaction();
         CloseMoveTransaction();
+        // A click on a hyphen of a verse takes the whole hyphen run it belongs to, so that it moves and is
+        // deleted as one.
+        if (object && !moved && IsLyricDash(object) && IsObjectSelected(object)) {
+            const bool opened = StartSelectProcess(0, nullptr);
+            SelectDashChains();
+            EndSelectProcess(opened);
+        }
         return taken || object != nullptr;
     }
     const bool keep = CShortKeyPress::CheckModifierKind(modifiers, kKindShiftOrCtrl);
