@@ -253,6 +253,8 @@ private:
 
     int m_mouseState = kMouseIdle;
     bool m_editEnableState = true;
+    // The last double click picked bars as a range (the press Qt sends after it must not clear them).
+    bool m_doubleClickPickedRange = false;
     int m_viewStatus = kStatusEdit;
     QPoint m_oldMousePos;
     int m_oldMouseDeltaX = 0;

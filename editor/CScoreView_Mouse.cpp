@@ -461,6 +461,7 @@ bool CScoreView::OnDoubleClickBody(QPoint point, int modifiers)
     }
     CaretHideScope caretGuard(this);
     CScScore* score = GetScore();
+    m_doubleClickPickedRange = false;
     if (m_mouseState == kMouseHand || EditorHost::Get()->IsDragMode() || HandleZoomTool(point) ||
         m_viewStatus == kStatusEraser || CScoreDoc::GetPlayingDoc() || !score || IsEditBlocked())
         return true;
@@ -468,6 +469,7 @@ bool CScoreView::OnDoubleClickBody(QPoint point, int modifiers)
     CMDC* dc = BeginOverlayGesture();
     const bool changed = score->MouseDoubleClick(dc, &logical, modifiers);
     EndOverlayGesture(dc);
+    m_doubleClickPickedRange = changed && score->GetSelect() && score->GetSelect()->IsRangeSelectMode();
     if (changed)
         RefreshScoreViews(true);
     m_mouseState = kMouseIdle;
@@ -608,6 +610,12 @@ void CScoreView::mouseDoubleClickEvent(QMouseEvent* event)
         // double click has just opened.
         CScScore* score = GetScore();
         if (score && score->GetEdit() && score->GetEdit()->GetActiveEditWidget()) {
+            event->accept();
+            return;
+        }
+        // Nor may it undo the bars the double click has just picked: a press on their empty lines clears.
+        if (m_doubleClickPickedRange) {
+            m_doubleClickPickedRange = false;
             event->accept();
             return;
         }

@@ -573,17 +573,20 @@ void CScSelect::NormalizeSpannerSelection()
     RemoveObjectItems(folded);
 }
 
+bool CScSelect::IsLyricDash(CScObject* object)
+{
+    auto* lyric = qobject_cast<CScLyricMsg*>(object);
+    if (!lyric)
+        return false;
+    const QString text = lyric->GetText();
+    return text.size() == 1 && (text[0] == QChar('-') || text[0] == QChar(0xFF0D) || text[0] == QChar(0x207B));
+}
+
 void CScSelect::SelectDashChains()
 {
     if (!IsObjectSelectMode() && !IsRectSelectMode())
         return;
-    auto isDash = [](CScObject* o) {
-        auto* lyric = qobject_cast<CScLyricMsg*>(o);
-        if (!lyric)
-            return false;
-        const QString text = lyric->GetText();
-        return text.size() == 1 && (text[0] == QChar('-') || text[0] == QChar(0xFF0D) || text[0] == QChar(0x207B));
-    };
+    const auto isDash = [](CScObject* o) { return IsLyricDash(o); };
     QVector<CScObject*> lyrics;
     for (CScSelectObjectItem* item : ObjectItemsOf(GetSelectedObjectList())) {
         CScObject* o = item->GetLiveObject();

@@ -93,6 +93,8 @@ public:
     void NormalizeNoteSelection();
     void NormalizeSpannerSelection();
     void SelectDashChains();
+    // Whether a lyric is a hyphen of its verse ("-", a full-width or a superscript minus).
+    static bool IsLyricDash(CScObject* object);
     void ReduceToChords();
     CScObject* GetSingleSelectedChord();
     // Takes out what lies on the page, before the page goes: object, page and rubber-band items on it leave;
@@ -142,6 +144,10 @@ public:
     void MoveTextsAndLyrics(QPoint* point);
     // The stand-alone copy of a dragged symbol that the drag draws and moves (never recorded).
     void CreatePrototype(CScObject* object);
+    // A press in the margin just left of a system staff (less than 40 units before its first bar, between
+    // its top and bottom line, Ctrl not held) selects that staff's bars of the system as a range; with
+    // wholeSystem (the double click) every visible staff of the system. False when the point is in no margin.
+    bool SelectStaffAtMargin(CScPage* page, const CMPoint& onPage, int modifiers, bool wholeSystem);
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;

@@ -49,7 +49,9 @@
 // itself, the selection drags it: every move re-anchors it under the pointer, and the release puts it into
 // the bar it ends in, the whole drag one undo step. Notes, rests and heads select and drag themselves. A
 // press that nothing takes starts a rubber band; its release selects the objects lying wholly inside (no
-// modifier: instead of the selection) or clears the selection when the pointer did not move.
+// modifier: instead of the selection) or clears the selection when the pointer did not move. Bars are picked
+// as ranges: a press in the margin left of a staff takes its bars of the system, a double click there every
+// staff of the system, and a double click on the empty lines of a bar that bar (Shift or Ctrl: up to it).
 
 namespace {
 
@@ -62,6 +64,8 @@ constexpr int kDragActionCode = MakeActionCode("MgMv");
 constexpr int kCopyActionCode = MakeActionCode("OPst");
 constexpr int kDropActionCode = MakeActionCode("OSst");
 constexpr int kKindAltShift = 6;
+// How far left of a system staff's first bar a press still picks the staff's bars.
+constexpr int kStaffMarginWidth = 40;
 constexpr int kEditActionNames = 4;
 constexpr int kDragActionName = 178;
 constexpr int kNameClear = 146;
@@ -620,6 +624,8 @@ bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         // point of the page's staves.
         if (CScBar* holder = page->GetAuxiSystemFirstBar(); holder != bar && pressIn(holder))
             return true;
+        if (SelectStaffAtMargin(page, onPage, modifiers, false))
+            return true;
     }
     // Nothing took it: a rubber band may follow. The view learns that no object took the press.
     m_nMouseState = 1;
@@ -691,6 +697,7 @@ bool CScSelect::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     if (state == 0)
         return false;
     m_nMouseState = 0;
+    const bool moved = m_bPressedObjectMoved;
     m_bPressedObjectMoved = false;
     if (point)
         m_ptCurMouse = CMPoint(point->x(), point->y());
@@ -706,6 +713,13 @@ bool CScSelect::MouseUp(CMDC* dc, QPoint* point, int modifiers)
         }
         CloseDragTransaction();
         CloseMoveTransaction();
+        // A click on a hyphen of a verse takes the whole hyphen run it belongs to, so that it moves and is
+        // deleted as one.
+        if (object && !moved && IsLyricDash(object) && IsObjectSelected(object)) {
+            const bool opened = StartSelectProcess(0, nullptr);
+            SelectDashChains();
+            EndSelectProcess(opened);
+        }
         return taken || object != nullptr;
     }
     const bool keep = CShortKeyPress::CheckModifierKind(modifiers, kKindShiftOrCtrl);
@@ -841,6 +855,8 @@ bool CScSelect::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
     CMPoint columnOrigin;
     if (CScTextMsg* text = CScTextMsg::FindColumnTextAt(page, CMPoint(inPage.x(), inPage.y()), &columnOrigin))
         return text->OpenEditor(columnOrigin);
+    if (SelectStaffAtMargin(page, CMPoint(inPage.x(), inPage.y()), modifiers, true))
+        return true;
     // The marks with an in-place entry hang in a bar, which the page's own lists do not hold: the one under
     // the point in the bar under it takes the double click.
     CMPoint onPage(inPage.x(), inPage.y());
@@ -865,6 +881,46 @@ bool CScSelect::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
         QPoint inNote(point->x() - origin.x() - offset.x(), point->y() - origin.y() - offset.y());
         if (sub->MouseDoubleClick(dc, &inNote, modifiers))
             return true;
+    }
+    // Nothing of the bar took it: a double click between the bar's staff lines picks the bar as a range (with
+    // Shift or Ctrl it extends the range there). The bar's origin is its left edge on the bottom line.
+    CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
+    if (!systemStaff || local.y() > 0 || local.y() < -systemStaff->GetStaffHeight())
+        return false;
+    SelectBar(bar, systemStaff, modifiers);
+    return true;
+}
+
+bool CScSelect::SelectStaffAtMargin(CScPage* page, const CMPoint& onPage, int modifiers, bool wholeSystem)
+{
+    if (!page || (modifiers & CShortKeyPress::kControl))
+        return false;
+    for (int s = 0; s < page->GetSystemCount(); ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        for (int i = 0; system && i < system->GetSystemStaffCount(); ++i) {
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(i);
+            CScBar* first = systemStaff && systemStaff->IsVisible() ? systemStaff->GetBarAt(0) : nullptr;
+            if (!first)
+                continue;
+            const CMPoint origin = CScPage::GetBarOriginOnPage(first);
+            const int before = origin.x() - onPage.x();
+            if (before <= 0 || before >= kStaffMarginWidth || onPage.y() > origin.y() ||
+                onPage.y() < origin.y() - systemStaff->GetStaffHeight())
+                continue;
+            if (wholeSystem) {
+                QVector<CScSystemStaff*> staves;
+                for (int j = 0; j < system->GetSystemStaffCount(); ++j)
+                    staves.append(system->GetSystemStaffAt(j));
+                SelectSystemStaves(&staves, modifiers);
+            } else {
+                const int firstBar = system->GetFirstBarNo();
+                SelectStaffRange(systemStaff->GetStaff(), systemStaff->GetStaffNo(), firstBar,
+                                 firstBar + system->GetBarCount() - 1, modifiers);
+                if (CScScore* score = OwnScore())
+                    emit score->systemStaffSelected(systemStaff->GetIndexInSystem());
+            }
+            return true;
+        }
     }
     return false;
 }

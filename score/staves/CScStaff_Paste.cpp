@@ -3,6 +3,7 @@
 #include "score/barsymbols/CScGuideMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 
+#include "score/core/CScObjectAlias.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
@@ -40,12 +41,23 @@ bool HasNoteOfVoice(CScBar* bar, unsigned char voice)
 
 // The objects a bar-wise paste replaces: those of the current voice and those without a voice, or every
 // object when no voice is current.
+// A copy never carries the clef changes and volta brackets of its bars, so what the destination bar has of
+// them stays: they belong to the bar, not to the music pasted over it, and would else be lost for good.
+bool IsKeptByBarPaste(CScObject* object)
+{
+    if (object->IsKindOf(ScKind::kClef) || object->IsKindOf(ScKind::kEnding))
+        return true;
+    auto* alias = object->IsKindOf(ScKind::kMultiBarMsgAlias) ? qobject_cast<CScObjectAlias*>(object) : nullptr;
+    CScObject* symbol = alias ? alias->GetOriginalObject() : nullptr;
+    return symbol && symbol->IsKindOf(ScKind::kEnding);
+}
+
 void EmptyBarForPaste(CScBar* bar, unsigned char voice)
 {
     QVector<CScObject*> going;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         const unsigned char own = sub->GetVoice();
-        if (voice == 0 || own == 0 || own == voice)
+        if ((voice == 0 || own == 0 || own == voice) && !IsKeptByBarPaste(sub))
             going.append(sub);
     }
     for (CScObject* object : going)

@@ -23,12 +23,15 @@
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/selection/CScSelectRangeItem.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <algorithm>
 #include <functional>
 #include <QMainWindow>
@@ -503,6 +506,26 @@ TEST_F(ViewMouseAndMenuTest, APressNothingTakesIsReleasedAtOnceAndAHandDragNever
     View()->HandMoveTo(QPoint(150, 150)); // and back up: forward from zero, not from below it
     EXPECT_EQ(area->verticalScrollBar()->value(), qMin(40, area->verticalScrollBar()->maximum()));
     CScoreView::SetMouseDown(false);
+}
+
+TEST_F(ViewMouseAndMenuTest, ADoubleClickOnTheEmptyLinesOfABarLeavesThatBarSelected)
+{
+    CScBar* bar = Bar(1);
+    const int height = bar->GetSuperSystemStaff()->GetStaffHeight();
+    const QPoint at = View()->GetMDC()->LPtoDP(bar->GetPositionOnPages() + CMPoint(30, -height / 2));
+    // What the window system sends for a double click: press, release, double click, release. Qt hands the
+    // double click on as a press unless the view keeps it.
+    QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, View()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(View(), &twice);
+    QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, at);
+    const QVector<CScSelectRangeItem*> ranges = score->GetSelect()->GetRangeItems();
+    ASSERT_EQ(ranges.size(), 1);
+    EXPECT_EQ(ranges.first()->GetStaff(), bar->GetStaff());
+    EXPECT_EQ(ranges.first()->GetStartBarNo(), 1);
+    EXPECT_EQ(ranges.first()->GetEndBarNo(), 1);
 }
 
 TEST_F(ViewMouseAndMenuTest, AViewThatIsNotTheWorkingViewTakesNoMouse)

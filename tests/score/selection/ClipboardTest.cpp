@@ -1,6 +1,7 @@
 #include "kit/score/ScoreBuilder.h"
 
 #include "foundation/strings/CMStringList.h"
+#include "score/barattributes/CScClefMsg.h"
 #include "score/connectors/CScMultiFermata.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
@@ -16,6 +17,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScEndingMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -291,6 +293,43 @@ TEST_F(ClipboardTest, TwoBarsPastedAtTheLastBarAppendOneBarThenFillTwoInTwoUndoS
     Undo()->Undo();
     EXPECT_EQ(score->GetBarCount(), 7);
     EXPECT_EQ(score->GetStaffAt(1)->GetBarCount(), 7);
+}
+
+TEST_F(ClipboardTest, PastedBarsKeepTheClefChangeAndTheVoltaBracketOfTheBarsTheyReplace)
+{
+    Make(4, 1);
+    AddChord(Bar(0, 0), 0, 30);
+    CScBar* target = Bar(0, 2);
+    AddChord(target, 0, 40); // replaced by the paste
+    auto* clef = new CScClefMsg(target);
+    target->AddSubObject(clef);
+    clef->SetClefType(2);
+    clef->SetTimePosition(kQuarter);
+    auto* ending = new CScEndingMsg(target);
+    target->AddSubObject(ending);
+    // The source bar's own clef change and bracket are no part of the copy.
+    auto* sourceClef = new CScClefMsg(Bar(0, 0));
+    Bar(0, 0)->AddSubObject(sourceClef);
+    sourceClef->SetClefType(3);
+    SelectRange(0, 0, 0, 0);
+    CScClipboard clipboard(score.get());
+    clipboard.Copy();
+    SelectRange(0, 0, 2, 2);
+    clipboard.Paste(false);
+
+    EXPECT_EQ(Chords(target), (QVector<QPair<int, int>>{{0, 30}}));
+    QVector<CScObject*> clefs;
+    QVector<CScObject*> endings;
+    for (CScObject* sub = target->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (sub->IsDeleted())
+            continue;
+        if (sub->IsKindOf(ScKind::kClef))
+            clefs.append(sub);
+        if (sub->IsKindOf(ScKind::kEnding))
+            endings.append(sub);
+    }
+    EXPECT_EQ(clefs, QVector<CScObject*>{clef}) << "the bar's own clef change stays, the copied bar's does not come";
+    EXPECT_EQ(endings, QVector<CScObject*>{ending});
 }
 
 TEST_F(ClipboardTest, PastedNotesFlowFromTheSelectedNoteIntoTheNextBar)

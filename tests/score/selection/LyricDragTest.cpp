@@ -93,6 +93,48 @@ TEST_F(LyricDragTest, HyphensOfOneVerseOnSuccessiveChordsFormOneRunThatEndsAtThe
     EXPECT_EQ(first->GetNextHyphen(), nullptr) << "a hyphen of an old file joins no run";
 }
 
+TEST_F(LyricDragTest, AClickOnAHyphenSelectsItsWholeRunAndNothingBeyondIt)
+{
+    for (int bar : {1, 2, 3, 4})
+        AddChord(Bar(0, bar), 0, {30});
+    CScLyricMsg* hal = AddLyric(Bar(0, 1), "Hal", 0, 0, 120);
+    CScLyricMsg* first = AddLyric(Bar(0, 2), "-", 0, 0, 120);
+    CScLyricMsg* second = AddLyric(Bar(0, 3), "-", 0, 0, 120);
+    CScLyricMsg* otherVerse = AddLyric(Bar(0, 3), "-", 1, 0, 200);
+    AddLyric(Bar(0, 4), "-", 0, 0, 120);
+    struct Case
+    {
+        CScLyricMsg* clicked;
+        QVector<CScObject*> selected;
+        int steps; // what the release adds to the undo history
+    };
+    const Case cases[] = {
+        {second, {second, first}, 1},
+        {otherVerse, {otherVerse}, 0}, // a run of one: nothing to add, no step
+        {hal, {hal}, 0},
+    };
+    for (const Case& c : cases) {
+        // The press has selected the syllable; the release without a move completes the run.
+        kit::PutSelectionInMode(Select(), 0);
+        Select()->ClearSelection(false);
+        Select()->AddSelectObject(c.clicked, true);
+        CScObject::SetCurrentEditObject(c.clicked);
+        const CMPoint at = GetPositionOnPages(c.clicked);
+        Select()->SetDragStartPos(at);
+        Select()->SetCurMousePos(at);
+        Select()->SetMouseState(2);
+        QPoint release(at.x(), at.y());
+        const int before = Steps();
+        Select()->MouseUp(m_canvas.DC(), &release, 0);
+        EXPECT_EQ(Steps(), before + c.steps) << c.clicked->GetText().toStdString();
+        CScObject::SetCurrentEditObject(nullptr);
+        QVector<CScObject*> selected = Objects(Select());
+        EXPECT_EQ(selected.size(), c.selected.size()) << c.clicked->GetText().toStdString();
+        for (CScObject* each : c.selected)
+            EXPECT_TRUE(selected.contains(each)) << c.clicked->GetText().toStdString();
+    }
+}
+
 TEST_F(LyricDragTest, AHyphenRunBetweenTwoSyllablesMovesAsOneAlongItsVerseLine)
 {
     for (int i = 0; i < 4; ++i)

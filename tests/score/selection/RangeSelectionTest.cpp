@@ -1,12 +1,15 @@
 #include "SelectionFixture.h"
 
 #include "foundation/shortkeys/CShortKeyPress.h"
+#include "kit/InkCanvas.h"
 #include "score/selection/CScSelectAllItem.h"
+#include "score/structure/CScSystem.h"
 
 namespace {
 
 constexpr int kShift = CShortKeyPress::kShift;
 constexpr int kAltShift = CShortKeyPress::kAlt | CShortKeyPress::kShift;
+constexpr int kCtrl = CShortKeyPress::kControl;
 
 using RangeSelectionTest = SelectionTest;
 
@@ -161,6 +164,72 @@ TEST_F(RangeSelectionTest, DeletingAPageTakesItsBarsOutOfASelectedRange)
     EXPECT_FALSE(Bar(0, 9)->IsSelected());
     for (CScBar* bar : Select()->GetRangeItems().first()->ForwardBars())
         EXPECT_LE(bar->GetBarNo(), 7);
+}
+
+// A point of the pages beside a bar: dx from its left edge, dy from its bottom staff line (negative: up).
+QPoint BesideBar(CScBar* bar, int dx, int dy)
+{
+    const CMPoint origin = bar->GetPositionOnPages();
+    return QPoint(origin.x() + dx, origin.y() + dy);
+}
+
+TEST_F(RangeSelectionTest, APressInTheMarginLeftOfAStaffSelectsItsBarsOfTheSystem)
+{
+    const int height = Bar(1, 4)->GetSuperSystemStaff()->GetStaffHeight();
+    ASSERT_GT(height, 0);
+    struct Case
+    {
+        const char* what;
+        int dx, dy, modifiers;
+        QVector<QVector<int>> ranges;
+    };
+    const Case cases[] = {
+        {"in the margin, between the lines", -20, -height / 2, 0, {{1, 4, 7}}},
+        {"Shift works as a plain press", -20, -height / 2, kShift, {{1, 4, 7}}},
+        {"too far left", -60, -height / 2, 0, {}},
+        {"below the bottom line", -20, 30, 0, {}},
+        {"Ctrl held", -20, -height / 2, kCtrl, {}},
+    };
+    kit::Canvas canvas;
+    for (const Case& c : cases) {
+        Select()->ClearSelection(false);
+        QVector<int> picked;
+        const QMetaObject::Connection link =
+            QObject::connect(&score, &CScScore::systemStaffSelected, [&](int index) { picked.append(index); });
+        const int before = Steps();
+        QPoint press = BesideBar(Bar(1, 4), c.dx, c.dy);
+        score.MouseDown(canvas.DC(), &press, c.modifiers);
+        score.MouseUp(canvas.DC(), &press, c.modifiers);
+        QObject::disconnect(link);
+        EXPECT_EQ(Ranges(Select()), c.ranges) << c.what;
+        if (c.ranges.isEmpty())
+            continue;
+        EXPECT_EQ(Steps(), before + 1) << c.what << ": one undo step";
+        EXPECT_EQ(picked, QVector<int>{Bar(1, 4)->GetSuperSystemStaff()->GetIndexInSystem()}) << c.what;
+    }
+}
+
+TEST_F(RangeSelectionTest, ADoubleClickBetweenABarsLinesSelectsTheBarAndInTheMarginTheWholeSystem)
+{
+    const int height = Bar(2, 5)->GetSuperSystemStaff()->GetStaffHeight();
+    kit::Canvas canvas;
+    QPoint inBar = BesideBar(Bar(2, 5), 40, -height / 2);
+    EXPECT_TRUE(score.MouseDoubleClick(canvas.DC(), &inBar, 0));
+    EXPECT_EQ(Ranges(Select()), (QVector<QVector<int>>{{2, 5, 5}}));
+
+    // Shift as the view passes it: the range grows to the bar clicked, over the staves between.
+    QPoint further = BesideBar(Bar(4, 6), 40, -height / 2);
+    EXPECT_TRUE(score.MouseDoubleClick(canvas.DC(), &further, kShift));
+    EXPECT_EQ(Ranges(Select()), (QVector<QVector<int>>{{2, 5, 6}, {3, 5, 6}, {4, 5, 6}}));
+
+    Select()->ClearSelection(false);
+    QPoint gap = BesideBar(Bar(2, 5), 40, height);
+    score.MouseDoubleClick(canvas.DC(), &gap, 0);
+    EXPECT_FALSE(Select()->IsAnySelected()) << "below the staff's lines no bar is picked";
+
+    QPoint margin = BesideBar(Bar(3, 0), -20, -height / 2);
+    EXPECT_TRUE(score.MouseDoubleClick(canvas.DC(), &margin, 0));
+    EXPECT_EQ(Ranges(Select()), (QVector<QVector<int>>{{0, 0, 3}, {1, 0, 3}, {2, 0, 3}, {3, 0, 3}, {4, 0, 3}}));
 }
 
 } // namespace
