@@ -855,4 +855,8 @@ void CScoreView::RestoreViewState()
     const int page = IndexOfPage(score, score->GetCurrentPage(false));
     if (m_savedViewState.nCurrentPage >= 0 && page >= 0 && page != m_savedViewState.nCurrentPage)
         ShowPage(page, false);
+    // The scanned page beside the score shows what the step took back or brought again, even where the pages
+    // kept their places.
+    if (ApplicationMode::Get() == ApplicationMode::kScan)
+        Notify(kNotifyPagesArranged, nullptr);
 }

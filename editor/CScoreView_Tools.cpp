@@ -15,6 +15,7 @@
 #include "score/services/ScEditorHost.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QKeyEvent>
 
 namespace {
@@ -160,6 +161,9 @@ void CScoreView::on_OnCmd_Eraser_triggered()
 {
     m_viewStatus = kStatusEraser;
     LeaveNoteInput();
+    // The pointer may rest over the page when the tool is chosen by key: it shows the eraser at once, not
+    // only after the next move.
+    UpdateCursor(mapFromGlobal(QCursor::pos()), 0);
 }
 
 void CScoreView::on_OnCmd_EditStatus_triggered()

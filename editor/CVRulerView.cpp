@@ -131,8 +131,15 @@ bool CVRulerView::UpdateGeometry()
         rect.OffsetRect(0, view->geometry().top() - geometry().top());
         m_pageRect = rect;
         CScEdit* edit = score ? score->GetEdit() : nullptr;
-        auto* editor = edit ? dynamic_cast<QWidget*>(edit->GetActiveEditWidget()) : nullptr;
-        if (editor) {
+        ScInPlaceEditor* active = edit ? edit->GetActiveEditWidget() : nullptr;
+        auto* editor = dynamic_cast<QWidget*>(active);
+        if (active && active == edit->GetChordSymbolEdit()) {
+            // A chord name's box has no height of the page to show: both lines go to the page's top edge, as
+            // the horizontal ruler's boundaries go to its left edge.
+            m_topMargin = 0;
+            m_bottomMargin = m_pageRect.bottom() - m_pageRect.top();
+            m_editorKind = 3;
+        } else if (editor) {
             // An open editor's extent, in the ruler's pixels.
             const QRect g(editor->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0)), editor->size());
             m_topMargin = g.top() - m_pageRect.top();

@@ -1,8 +1,12 @@
 #include "EditorFixture.h"
 
+#include "foundation/services/ApplicationMode.h"
 #include "kit/score/PassiveInPlaceEditor.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
 #include "score/selection/CScEdit.h"
 #include "score/services/ScEditWidgets.h"
+#include "score/structure/CScPage.h"
 
 using namespace editortest;
 
@@ -165,6 +169,30 @@ TEST_F(ScoreViewPagesTest, ZoomAndPageChangesReachTheViewSyncHook)
     View()->GoToPage(2, false, false);
     EXPECT_TRUE(seen.contains(qMakePair(0u, 150)));
     EXPECT_TRUE(seen.contains(qMakePair(2u, 2)));
+}
+
+TEST_F(ScoreViewPagesTest, AnUndoInTheScanLayoutTellsTheSourcePaneAndInTheNotationLayoutDoesNot)
+{
+    static int told;
+    CScoreView::SetViewNotifyCallback([](unsigned kind, void*) { told += kind == 5 ? 1 : 0; });
+    auto score = MakePagedScore(2);
+    Attach(score.get());
+    View()->SetPageViewMode(1, true);
+    const int mode = ApplicationMode::Get();
+    for (const int layout : {ApplicationMode::kScan, ApplicationMode::kNotation}) {
+        SCOPED_TRACE(layout);
+        ApplicationMode::Set(layout);
+        // A step that moves no page: nothing is arranged anew by it.
+        CMString name(QStringLiteral("Margin"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("PgMa"), score.get(), &name, true));
+        score->GetPage(0)->ChangeTopMargin(score->GetPage(0)->GetTopMargin() + 8);
+        CScActionProcess::EndProcess(true, nullptr, nullptr, false);
+        told = 0;
+        frame->Undo();
+        EXPECT_EQ(told > 0, layout == ApplicationMode::kScan);
+    }
+    ApplicationMode::Set(mode);
+    CScoreView::SetViewNotifyCallback(nullptr);
 }
 
 } // namespace

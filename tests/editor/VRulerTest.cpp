@@ -6,7 +6,10 @@
 
 #include "editor/CVRulerView.h"
 #include "kit/SourceTree.h"
+#include "kit/score/PassiveInPlaceEditor.h"
 #include "score/core/CScActionManager.h"
+#include "score/selection/CScEdit.h"
+#include "score/services/ScEditWidgets.h"
 #include "score/services/ScEditorHost.h"
 #include "score/structure/CScSystem.h"
 
@@ -204,6 +207,61 @@ TEST_F(VRulerTest, TheMarkFollowsTheMouseForOnePaintOnly)
                      Qt::NoModifier);
     QApplication::sendEvent(View(), &move);
     EXPECT_EQ(ruler->GetMarkerY(), ruler->GetTopLine());
+}
+
+// Editors that are widgets laid over the view at the requested rectangle, as the real ones are.
+class BoxEditor : public QWidget, public kit::PassiveInPlaceEditor
+{
+public:
+    BoxEditor(QWidget* view, QRect area) : QWidget(view) { setGeometry(area); }
+};
+
+class BoxWidgets : public ScEditWidgets
+{
+public:
+    explicit BoxWidgets(QWidget* view) : m_view(view) {}
+    ScInPlaceEditor* OpenEditor(const ScEditorRequest& request) override
+    {
+        if (request.nKind == ScEditorRequest::kLyricStrip)
+            return nullptr;
+        return new BoxEditor(m_view, request.rect.isEmpty() ? QRect(40, 30, 200, 24) : request.rect);
+    }
+    void HideCaretAndRefreshViews() override {}
+
+private:
+    QWidget* m_view;
+};
+
+TEST_F(VRulerTest, AnOpenEditorsExtentTakesThePlaceOfTheMargins)
+{
+    ShowAt(100);
+    BoxWidgets widgets(View());
+    ScEditWidgets::Register(&widgets);
+    const int offset = View()->geometry().top() - ruler->geometry().top();
+    const int pageTop = ruler->GetPageRect().top();
+    const int marginLine = ruler->GetTopLine();
+    const QRect area(60, pageTop - offset + 150, 180, 40);
+    score->GetEdit()->OpenTextEdit(area, nullptr, 100);
+    ASSERT_NE(score->GetEdit()->GetTextEdit(), nullptr);
+    ruler->UpdateGeometry();
+    EXPECT_EQ(ruler->GetTopLine(), area.top() + offset);
+    EXPECT_EQ(ruler->GetBottomLine(), area.bottom() + offset);
+    EXPECT_EQ(ruler->GetEditorKind(), 0);
+    score->GetEdit()->CloseEditWidgets();
+
+    // A chord name's box has no height of the page to show: both lines stand on the page's top edge.
+    score->GetEdit()->OpenChordSymbolEdit(score->GetPage(0)->GetSystemAt(0), score->GetPage(0), 100, false);
+    ASSERT_NE(score->GetEdit()->GetChordSymbolEdit(), nullptr);
+    ruler->UpdateGeometry();
+    EXPECT_EQ(ruler->GetTopLine(), pageTop);
+    EXPECT_EQ(ruler->GetBottomLine(), pageTop);
+    EXPECT_EQ(ruler->GetEditorKind(), 3);
+
+    score->GetEdit()->CloseEditWidgets();
+    ruler->UpdateGeometry();
+    EXPECT_EQ(ruler->GetTopLine(), marginLine);
+    EXPECT_EQ(ruler->GetEditorKind(), 0);
+    ScEditWidgets::Reset();
 }
 
 TEST_F(VRulerTest, AScreenshotOfTheRulerBesideThePage)

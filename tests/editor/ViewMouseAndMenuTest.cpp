@@ -320,6 +320,28 @@ TEST_F(ViewMouseAndMenuTest, ZoomToolsStepUntilTheirLimitAndThenChangeNothing)
     }
 }
 
+TEST_F(ViewMouseAndMenuTest, ChoosingTheEraserShowsItsCursorWhereThePointerRests)
+{
+    View()->RenderScoreImages();
+    struct Case
+    {
+        QPoint at;
+        Qt::CursorShape shape;
+    };
+    // Over a note of the page the eraser shows at once; beside the page the normal arrow stays.
+    const Case cases[] = {{DevicePointOf(Chords(Bar(0))[1]->GetFirstNoteHead()), Qt::BitmapCursor},
+                          {QPoint(-40, -40), Qt::ArrowCursor}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        View()->on_OnCmd_Arrow_triggered();
+        View()->unsetCursor();
+        QCursor::setPos(View()->mapToGlobal(c.at));
+        View()->on_OnCmd_Eraser_triggered();
+        EXPECT_EQ(View()->GetViewStatus(), CScoreView::kStatusEraser);
+        EXPECT_EQ(View()->cursor().shape(), c.shape);
+    }
+}
+
 TEST_F(ViewMouseAndMenuTest, TheEraserDeletesAClickedNoteThroughTheClearCommandInOneStep)
 {
     View()->RenderScoreImages();
