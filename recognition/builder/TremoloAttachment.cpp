@@ -88,6 +88,9 @@ void AttachTwoNoteTremolo(CLoadSem& loader, CScSystem* system, const SEMSystem* 
     const QPoint start(record.ptLeftPos.x, record.ptLeftPos.y);
     const QPoint end(record.ptRightPos.x, record.ptRightPos.y);
     CScStem* first = GetNearestChordForTremolo(loader, record.nStaffNo, system, start, pSystem, nullptr);
+    // Strokes between two beamed chords are the beam's own lines as the engine found them (cutting the
+    // chords out of the beam and writing them one value shorter made beamed sixteenths of the corpus and
+    // of rendered sets thirty-seconds): a beamed chord takes no two-note tremolo.
     if (!first || first->GetTremolo() || first->GetBeam())
         return;
     CScStem* second = GetNearestChordForTremolo(loader, record.nStaffNo, system, end, pSystem, first);
@@ -113,7 +116,9 @@ void AttachOneNoteTremolo(CLoadSem& loader, CScSystem* system, const SEMSystem* 
     const QPoint anchor(record.ptLeftPos.x, record.ptLeftPos.y);
     CScStem* chord = GetNearestChordForOneTremolo(loader, record.nStaffNo, system, anchor, pSystem);
     // A stroke across the stem of a beamed chord is taken for one of the beam's own lines, which the
-    // engine finds as strokes too: the beam stays and no tremolo is made.
+    // engine finds as strokes too: the beam stays and no tremolo is made. (Dissolving the beam and
+    // leaving the note one flag's value turned beamed thirty-seconds of noisy rendered pages into
+    // eighths and sixteenths.)
     if (!chord || chord->GetBeam())
         return;
     // Strokes across the stem of a short note stand for its flags: the note keeps one flag's value.

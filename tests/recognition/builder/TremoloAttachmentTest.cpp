@@ -3,6 +3,7 @@
 #include "BuilderFixture.h"
 
 #include "recognition/builder/TremoloAttachment.h"
+#include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTremolo.h"
 
 #include <vector>
@@ -92,6 +93,26 @@ TEST_F(TremoloAttachmentTest, AStrokeOnAFlaggedNoteTakesItsFlagsAndOnABeamedNote
         EXPECT_EQ(first->GetNoteType(), c.typeAfter) << c.name;
         EXPECT_EQ(first->GetBeam() != nullptr, c.beamed) << c.name;
         EXPECT_EQ(MarkKinds(first), c.marks) << c.name;
+    }
+}
+
+TEST_F(TremoloAttachmentTest, StrokesBetweenBeamedChordsAreTheirBeamsLines)
+{
+    // Four beamed eighths and a two-note record joining the first two: the beam stays whole, no
+    // tremolo is made and no value changes.
+    std::vector<SEMMsg> bar;
+    const int xs[] = {40, 120, 200, 280};
+    for (int k = 0; k < 4; ++k)
+        bar.push_back(semkit::Beamed(semkit::Chord(xs[k], true, 3, {0}), 1, 4, k == 0 ? 0 : 1, k == 3 ? 0 : 1));
+    BuildWithTremolos(bar, {Record(2, 1, 52, 16, 132, 16)});
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 4);
+    CScBeam* beam = notes[0]->GetBeam();
+    ASSERT_NE(beam, nullptr);
+    for (CScBaseNote* note : notes) {
+        EXPECT_EQ(note->GetBeam(), beam);
+        EXPECT_EQ(note->GetNoteType(), 4);
+        EXPECT_EQ(qobject_cast<CScStem*>(note)->GetTremolo(), nullptr);
     }
 }
 
