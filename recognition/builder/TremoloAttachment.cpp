@@ -2,6 +2,7 @@
 
 #include "recognition/builder/CLoadSem.h"
 #include "recognition/engine/ResultTree.h"
+#include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTremolo.h"
 #include "score/core/KindCode.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
@@ -115,15 +116,15 @@ void AttachOneNoteTremolo(CLoadSem& loader, CScSystem* system, const SEMSystem* 
 {
     const QPoint anchor(record.ptLeftPos.x, record.ptLeftPos.y);
     CScStem* chord = GetNearestChordForOneTremolo(loader, record.nStaffNo, system, anchor, pSystem);
-    // A stroke across the stem of a beamed chord is taken for one of the beam's own lines, which the
-    // engine finds as strokes too: the beam stays and no tremolo is made. (Dissolving the beam and
-    // leaving the note one flag's value turned beamed thirty-seconds of noisy rendered pages into
-    // eighths and sixteenths.)
-    if (!chord || chord->GetBeam())
+    if (!chord)
         return;
-    // Strokes across the stem of a short note stand for its flags: the note keeps one flag's value.
-    if (chord->GetNoteType() > 4)
+    // Strokes across the stem of a short note stand for its flags or beams: the note keeps one flag's
+    // value, and a beam read across its stem was those strokes, so the beam goes.
+    if (chord->GetNoteType() > 4) {
         chord->SetNoteDuration(4, chord->GetDotCount());
+        if (CScBeam* beam = chord->GetBeam())
+            chord->DeleteBeam(beam);
+    }
     if (HasTremoloMark(chord))
         return;
     // The strokes cross the stem, so the mark stands on the stem side.
