@@ -2,6 +2,7 @@
 
 #include "recognition/builder/CLoadSem.h"
 #include "recognition/engine/ResultTree.h"
+#include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTremolo.h"
 #include "score/core/KindCode.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
@@ -88,6 +89,9 @@ void AttachTwoNoteTremolo(CLoadSem& loader, CScSystem* system, const SEMSystem* 
     const QPoint start(record.ptLeftPos.x, record.ptLeftPos.y);
     const QPoint end(record.ptRightPos.x, record.ptRightPos.y);
     CScStem* first = GetNearestChordForTremolo(loader, record.nStaffNo, system, start, pSystem, nullptr);
+    // Strokes between two beamed chords are the beam's own lines as the engine found them (cutting the
+    // chords out of the beam and writing them one value shorter made beamed sixteenths of the corpus and
+    // of rendered sets thirty-seconds): a beamed chord takes no two-note tremolo.
     if (!first || first->GetTremolo() || first->GetBeam())
         return;
     CScStem* second = GetNearestChordForTremolo(loader, record.nStaffNo, system, end, pSystem, first);
@@ -112,13 +116,15 @@ void AttachOneNoteTremolo(CLoadSem& loader, CScSystem* system, const SEMSystem* 
 {
     const QPoint anchor(record.ptLeftPos.x, record.ptLeftPos.y);
     CScStem* chord = GetNearestChordForOneTremolo(loader, record.nStaffNo, system, anchor, pSystem);
-    // A stroke across the stem of a beamed chord is taken for one of the beam's own lines, which the
-    // engine finds as strokes too: the beam stays and no tremolo is made.
-    if (!chord || chord->GetBeam())
+    if (!chord)
         return;
-    // Strokes across the stem of a short note stand for its flags: the note keeps one flag's value.
-    if (chord->GetNoteType() > 4)
+    // Strokes across the stem of a short note stand for its flags or beams: the note keeps one flag's
+    // value, and a beam read across its stem was those strokes, so the beam goes.
+    if (chord->GetNoteType() > 4) {
         chord->SetNoteDuration(4, chord->GetDotCount());
+        if (CScBeam* beam = chord->GetBeam())
+            chord->DeleteBeam(beam);
+    }
     if (HasTremoloMark(chord))
         return;
     // The strokes cross the stem, so the mark stands on the stem side.

@@ -81,18 +81,22 @@ bool AddNewSegmentInfo(const SegmentInfo& info)
                          info);
 }
 
-bool AddTremoloToSystemBuffer(SEMSystem* pSystem, const TremoloRecord& record)
+bool ResizeSystemTremoloBuffer(SEMSystem* pSystem)
 {
     if (!pSystem)
         return false;
-    SEMTremol tremolo;
-    std::memcpy(&tremolo, &record, sizeof tremolo);
     int nRoom = pSystem->nTremolArraySize;
-    int nCount = pSystem->nTremolCount;
-    bool bAdded = AppendElement(&pSystem->pTremols, &nCount, &nRoom, tremolo);
+    const bool bRoom = MakeRoomForOne(&pSystem->pTremols, pSystem->nTremolCount, &nRoom);
     pSystem->nTremolArraySize = nRoom;
-    pSystem->nTremolCount = nCount;
-    return bAdded;
+    return bRoom;
+}
+
+bool AddTremoloToSystemBuffer(SEMSystem* pSystem, const TremoloRecord& record)
+{
+    if (!ResizeSystemTremoloBuffer(pSystem))
+        return false;
+    std::memcpy(&pSystem->pTremols[pSystem->nTremolCount++], &record, sizeof(SEMTremol));
+    return true;
 }
 
 void FreeTremoloCandidates()

@@ -64,7 +64,9 @@ constexpr int kAIEngineGrowStep = 20;
 bool AddTremoloCandidate(const TremoloCandidate& candidate);
 bool AddTempTremolo(const TremoloRecord& record);
 bool AddNewSegmentInfo(const SegmentInfo& info);
-// A result system's tremolo buffer (pTremols, nTremolArraySize, nTremolCount).
+// A result system's tremolo buffer (pTremols, nTremolArraySize, nTremolCount): room for one more
+// record (20 at first, then 20 more each time it is full), then the record appended.
+bool ResizeSystemTremoloBuffer(SEMSystem* pSystem);
 bool AddTremoloToSystemBuffer(SEMSystem* pSystem, const TremoloRecord& record);
 
 // Counts and capacities of the tremolo candidates and temporary tremolos become 0, buffers freed.

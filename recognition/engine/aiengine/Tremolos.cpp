@@ -205,12 +205,6 @@ void FindTremolos()
         const int nStaff = gnStaffNum > 0 ? GetNearestStaff((y0 + y1) / 2, (x0 + x1) / 2) : -1;
         if (nStaff < 0)
             continue;
-        TremoloRecord r{};
-        r.nStrokeY0 = y0, r.nStrokeX0 = x0, r.nStrokeY1 = y1, r.nStrokeX1 = x1;
-        r.nCandidate = i;
-        r.nType = c.nType;
-        r.nThick = c.nThickness >> 10;
-        r.nStaff = nStaff;
         if (c.nType == 2) {
             if (x1 - x0 > 3 * s) {
                 const int nBar =
@@ -230,10 +224,8 @@ void FindTremolos()
                 const NoteHead& hr = gNoteHeads.pstNote[nRight];
                 if (hl.nKind != 2 || hr.nKind != 2)
                     continue;
-                r.nAnchorY0 = hl.nRow, r.nAnchorX0 = hl.nRight;
-                r.nAnchorY1 = hr.nRow, r.nAnchorX1 = hr.nLeft;
-                r.nSide = y0 >= hl.nRow ? 1 : 0;
-                AddTempTremolo(r);
+                AddTremoloCandidateToTempTremolo(i, nStaff, hl.nRow, hl.nRight, hr.nRow, hr.nLeft,
+                                                 y0 >= hl.nRow ? 1 : 0);
                 continue;
             }
             if (nLeftBar < 0 || nRightBar < 0)
@@ -244,16 +236,14 @@ void FindTremolos()
             if (nLeft < 0)
                 continue;
             const NoteHead& hl = gNoteHeads.pstNote[nLeft];
-            r.nSide = y0 >= hl.nRow ? 1 : 0;
-            const int d = r.nSide == 1 ? -s : s;
-            r.nAnchorY0 = hl.nRow + d, r.nAnchorX0 = (hl.nLeft + hl.nRight) / 2;
+            const int nSide = y0 >= hl.nRow ? 1 : 0;
+            const int d = nSide == 1 ? -s : s;
             const int nRight = GetNearNoteFromTremoloStem(nRightBar);
             if (nRight < 0 || gNoteHeads.pstNote[nRight].nKind != hl.nKind)
                 continue;
             const NoteHead& hr = gNoteHeads.pstNote[nRight];
-            r.nAnchorY1 = hr.nRow + d, r.nAnchorX1 = (hr.nLeft + hr.nRight) / 2;
-            r.nStaff = hl.nStaff;
-            AddTempTremolo(r);
+            AddTremoloCandidateToTempTremolo(i, hl.nStaff, hl.nRow + d, (hl.nLeft + hl.nRight) / 2, hr.nRow + d,
+                                             (hr.nLeft + hr.nRight) / 2, nSide);
             continue;
         }
         const int nBar = GetNearStemFromTremolo(1, 0, nStaff, y0, x0, y1, x1, nullptr, nullptr);
@@ -263,35 +253,52 @@ void FindTremolos()
         if (nHead < 0)
             continue;
         const NoteHead& head = gNoteHeads.pstNote[nHead];
-        r.nSide = y0 >= head.nRow ? 1 : 0;
-        const int d = r.nSide == 1 ? -s : s;
-        r.nAnchorY0 = r.nAnchorY1 = head.nRow + d;
-        r.nAnchorX0 = (head.nLeft + head.nRight) / 2;
-        r.nAnchorX1 = r.nAnchorX0 + 12;
-        AddTempTremolo(r);
+        const int nSide = y0 >= head.nRow ? 1 : 0;
+        const int y = head.nRow + (nSide == 1 ? -s : s);
+        const int x = (head.nLeft + head.nRight) / 2;
+        AddTremoloCandidateToTempTremolo(i, nStaff, y, x, y, x + 12, nSide);
     }
     gAIEngine.nCandidateNum = gAIEngine.nCandidateRoom = 0;
     FreeTremoloCandidates();
     FlushTempTremolos();
 }
 
-void FlushTempTremolos()
+bool AddTremoloCandidateToTempTremolo(int nCandidate, int nStaff, int nAnchorY0, int nAnchorX0, int nAnchorY1,
+                                      int nAnchorX1, int nSide)
+{
+    const TremoloCandidate& c = gAIEngine.pCandidates[nCandidate];
+    TremoloRecord r{};
+    r.nStrokeY0 = c.nY0, r.nStrokeX0 = c.nX0, r.nStrokeY1 = c.nY1, r.nStrokeX1 = c.nX1;
+    r.nAnchorY0 = nAnchorY0, r.nAnchorX0 = nAnchorX0, r.nAnchorY1 = nAnchorY1, r.nAnchorX1 = nAnchorX1;
+    r.nCandidate = nCandidate;
+    r.nType = c.nType;
+    r.nStaff = nStaff;
+    r.nThick = c.nThickness >> 10;
+    r.nSide = nSide;
+    return AddTempTremolo(r);
+}
+
+bool AddTremoloToSystem(const TremoloRecord& record)
 {
     SEMPage* pPage = gOcrMusicData.pPages && gOcrMusicData.m_nPageCount > 0
                          ? &gOcrMusicData.pPages[gOcrMusicData.m_nPageCount - 1]
                          : nullptr;
-    for (int i = 0; pPage && i < gAIEngine.nTempTremoloNum; ++i) {
-        TremoloRecord r = gAIEngine.pTempTremolos[i];
-        const int nSystem = GetStaffSystem(r.nStaff);
-        if (nSystem < 0 || nSystem >= pPage->nSystemCount)
-            continue;
-        SEMSystem& system = pPage->pSystems[nSystem];
-        r.nStaff = GetStaffIndexInSystem(r.nStaff);
-        const SEMPoint a = MapPageToSystem(system, r.nAnchorY0, r.nAnchorX0);
-        const SEMPoint b = MapPageToSystem(system, r.nAnchorY1, r.nAnchorX1);
-        r.nAnchorY0 = a.y, r.nAnchorX0 = a.x, r.nAnchorY1 = b.y, r.nAnchorX1 = b.x;
-        AddTremoloToSystemBuffer(&system, r);
-    }
+    const int nSystem = pPage ? GetStaffSystem(record.nStaff) : -1;
+    if (nSystem < 0 || nSystem >= pPage->nSystemCount)
+        return false;
+    SEMSystem& system = pPage->pSystems[nSystem];
+    TremoloRecord r = record;
+    r.nStaff = GetStaffIndexInSystem(record.nStaff);
+    const SEMPoint a = MapPageToSystem(system, r.nAnchorY0, r.nAnchorX0);
+    const SEMPoint b = MapPageToSystem(system, r.nAnchorY1, r.nAnchorX1);
+    r.nAnchorY0 = a.y, r.nAnchorX0 = a.x, r.nAnchorY1 = b.y, r.nAnchorX1 = b.x;
+    return AddTremoloToSystemBuffer(&system, r);
+}
+
+void FlushTempTremolos()
+{
+    for (int i = 0; i < gAIEngine.nTempTremoloNum; ++i)
+        AddTremoloToSystem(gAIEngine.pTempTremolos[i]);
     gAIEngine.nTempTremoloNum = gAIEngine.nTempTremoloRoom = 0;
     FreeTempTremolo();
     UpdateAllTremoloTypes();

@@ -22,8 +22,17 @@ bool IsStemWithNote(int nColBar);
 int GetNearNoteFromTremoloStem(int nColBar);
 // The head of the staff whose facing edge is nearest to the stroke end; -1 when none.
 int GetNearNoteFromTremolo(int nStaff, int y, int x, bool bLeftEnd);
+struct TremoloRecord;
+// A temporary record of candidate nCandidate: its type, stroke and thickness, the staff, anchors
+// (page pixels) and side given, no extra strokes.
+bool AddTremoloCandidateToTempTremolo(int nCandidate, int nStaff, int nAnchorY0, int nAnchorX0, int nAnchorY1,
+                                      int nAnchorX1, int nSide);
 // Moves the temporary records into their result systems and counts stacked strokes.
 void FlushTempTremolos();
+// One temporary record into the system of the current result page that holds its staff: the staff
+// becomes its index within the system and the anchors relative to the system. False when the page
+// or system is missing (nothing stored).
+bool AddTremoloToSystem(const TremoloRecord& record);
 // Removes doubles and crossings, merges stacked strokes into extra strokes and drops two-note
 // records with a single stroke, in every system of the current page that holds several records.
 void UpdateAllTremoloTypes();

@@ -240,11 +240,13 @@ void PruneNoteHeadGroups(int* pnHeads, int* pnCount)
                 }
             } else {
                 const int d = std::abs(hi.nStep - hj.nStep);
-                // Only an open head is taken for the shadow of another: a whole note stays.
+                // The shadow is the ring the whole-note search found on a head of another kind: it
+                // gives its rings kind 2. An open head beside a black one at the same column is a
+                // half note of a second voice, and stays.
                 if ((d == 2 || d == 4) && std::abs(hi.nLeft - hj.nLeft) <= 5) {
-                    if (hi.nKind == 1)
+                    if (hi.nKind == 2)
                         marked[i] = 1;
-                    else if (hj.nKind == 1)
+                    else if (hj.nKind == 2)
                         marked[j] = 1;
                 }
             }

@@ -3,6 +3,7 @@
 #include "BuilderFixture.h"
 
 #include "recognition/builder/TremoloAttachment.h"
+#include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTremolo.h"
 
 #include <vector>
@@ -65,33 +66,57 @@ TEST_F(TremoloAttachmentTest, StrokesAcrossAHalfNoteStemBecomeOneMarkCountingEve
     }
 }
 
-TEST_F(TremoloAttachmentTest, AStrokeOnAFlaggedNoteTakesItsFlagsAndOnABeamedNoteIsABeamLine)
+TEST_F(TremoloAttachmentTest, AStrokeOnAShortNoteTakesItsFlagsOrItsBeam)
 {
     struct Case
     {
         const char* name;
-        bool beamed;
-        int typeAfter;
-        QList<short> marks;
+        int flags, beams; // beams: lines between the two chords, 0 for flagged chords
+        bool beamAfter;
     };
-    // Flags 2: a sixteenth on its own. Beamed: two sixteenths joined by two beams, where a stroke across
-    // a stem is one of the beam's own lines as the engine found them.
-    const Case cases[] = {{"flagged sixteenth", false, 4, {20}}, {"beamed sixteenths", true, 5, {}}};
+    // The stroke crosses the first chord's stem. A sixteenth keeps one flag's value, and a beam read
+    // across its stem was the strokes: it goes, for both chords. An eighth keeps its value and its beam.
+    const Case cases[] = {{"flagged sixteenth", 2, 0, false},
+                          {"beamed sixteenths", 0, 2, false},
+                          {"beamed eighths", 0, 1, true}};
     for (const Case& c : cases) {
         score = std::make_unique<CScScore>();
-        SEMMsg a = semkit::Chord(40, true, 3, {0}, c.beamed ? 0 : 2);
-        SEMMsg b = semkit::Chord(120, true, 3, {0}, c.beamed ? 0 : 2);
-        if (c.beamed) {
-            a = semkit::Beamed(a, 1, 2, 0, 2);
-            b = semkit::Beamed(b, 1, 2, 2, 0);
+        SEMMsg a = semkit::Chord(40, true, 3, {0}, c.flags);
+        SEMMsg b = semkit::Chord(120, true, 3, {0}, c.flags);
+        if (c.beams > 0) {
+            a = semkit::Beamed(a, 1, 2, 0, c.beams);
+            b = semkit::Beamed(b, 1, 2, c.beams, 0);
         }
         BuildWithTremolos({a, b}, {Record(1, 0, 48, 16)});
         const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
         ASSERT_EQ(notes.size(), 2) << c.name;
         CScBaseNote* first = notes[0]->GetPosX() < notes[1]->GetPosX() ? notes[0] : notes[1];
-        EXPECT_EQ(first->GetNoteType(), c.typeAfter) << c.name;
-        EXPECT_EQ(first->GetBeam() != nullptr, c.beamed) << c.name;
-        EXPECT_EQ(MarkKinds(first), c.marks) << c.name;
+        CScBaseNote* second = first == notes[0] ? notes[1] : notes[0];
+        EXPECT_EQ(first->GetNoteType(), 4) << c.name;
+        EXPECT_EQ(first->GetBeam() != nullptr, c.beamAfter) << c.name;
+        EXPECT_EQ(second->GetBeam() != nullptr, c.beamAfter) << c.name;
+        EXPECT_EQ(MarkKinds(first), QList<short>{20}) << c.name;
+        EXPECT_TRUE(MarkKinds(second).isEmpty()) << c.name;
+    }
+}
+
+TEST_F(TremoloAttachmentTest, StrokesBetweenBeamedChordsAreTheirBeamsLines)
+{
+    // Four beamed eighths and a two-note record joining the first two: the beam stays whole, no
+    // tremolo is made and no value changes.
+    std::vector<SEMMsg> bar;
+    const int xs[] = {40, 120, 200, 280};
+    for (int k = 0; k < 4; ++k)
+        bar.push_back(semkit::Beamed(semkit::Chord(xs[k], true, 3, {0}), 1, 4, k == 0 ? 0 : 1, k == 3 ? 0 : 1));
+    BuildWithTremolos(bar, {Record(2, 1, 52, 16, 132, 16)});
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 4);
+    CScBeam* beam = notes[0]->GetBeam();
+    ASSERT_NE(beam, nullptr);
+    for (CScBaseNote* note : notes) {
+        EXPECT_EQ(note->GetBeam(), beam);
+        EXPECT_EQ(note->GetNoteType(), 4);
+        EXPECT_EQ(qobject_cast<CScStem*>(note)->GetTremolo(), nullptr);
     }
 }
 
