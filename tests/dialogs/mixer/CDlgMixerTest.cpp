@@ -16,6 +16,7 @@
 #include "sound/dictionary/CSoundDBCatalogue.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -88,6 +89,23 @@ TEST_F(CDlgMixerTest, PartsOfOneTwoAndOneStavesGiveFourRowsInPartOrder)
 
     m_pMixer->onScoreChanged(nullptr);
     EXPECT_TRUE(m_pMixer->GetTrackItems().isEmpty());
+}
+
+TEST_F(CDlgMixerTest, ManyStavesGrowTheWindowToSixteenRowsAndLetItShrinkToOne)
+{
+    Make(QVector<int>(20, 1));
+    ASSERT_EQ(m_pMixer->GetTrackItems().size(), 20);
+    const int header = m_pMixer->findChild<QLabel*>(QStringLiteral("label_9"))->height();
+    // The window opened smaller than sixteen rows; the fill grew it that far, not to all twenty.
+    EXPECT_EQ(m_pMixer->height(), 16 * 44 + header);
+    EXPECT_EQ(m_pMixer->minimumHeight(), 44 + header);
+    EXPECT_EQ(m_pMixer->maximumHeight(), 20 * 44 + header);
+    m_pMixer->resize(m_pMixer->width(), 10);
+    EXPECT_EQ(m_pMixer->height(), 44 + header) << "one row and the header stay in sight";
+    m_pMixer->resize(m_pMixer->width(), 5000);
+    EXPECT_EQ(m_pMixer->height(), 20 * 44 + header) << "nothing below the last row";
+    m_pMixer->resize(5000, m_pMixer->height());
+    EXPECT_EQ(m_pMixer->width(), 947 + 8);
 }
 
 TEST_F(CDlgMixerTest, AVolumeMoveSetsEveryStaffOfItsPartOnlyAndReportsThePartsChannel)
