@@ -10,6 +10,7 @@
 #include "foundation/services/ApplicationMode.h"
 #include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
+#include "score/core/CScActionManager.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -22,6 +23,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QThread>
+#include <QToolButton>
 
 namespace {
 
@@ -124,6 +126,45 @@ TEST_F(MixerWindowTest, TheMixerCommandShowsARowPerStaffAndAVolumeMoveWhilePlayi
     In<QSlider>(1, "horizontalSlider_Volume")->setValue(70);
     EXPECT_TRUE(Controllers().empty());
     EXPECT_EQ(oboe->GetStaffAt(0)->GetVolume(), 70);
+}
+
+// A sound chosen on a row's instrument menu marks the score changed and is one step of the window's Edit > Undo,
+// which brings back the part's sound and the row's former instrument.
+TEST_F(MixerWindowTest, AnInstrumentChosenInTheMixerIsOneUndoStepOfTheWindow)
+{
+    Action("actionMixer_2")->trigger();
+    CDlgMixer* mixer = Window().GetMixer();
+    ASSERT_NE(mixer, nullptr);
+    CMixerTrackItem* row = mixer->GetTrackItems().value(1);
+    ASSERT_NE(row, nullptr);
+    auto* button = row->findChild<QToolButton*>(QStringLiteral("toolButton_Instrument"));
+    ASSERT_TRUE(button && button->menu());
+    QAction* violin = nullptr;
+    for (QAction* a : button->menu()->findChildren<QAction*>())
+        if (a->data().toString() == QStringLiteral("Violin"))
+            violin = a;
+    ASSERT_NE(violin, nullptr);
+    CScPart* oboe = m_pScore->GetPartList()->GetPartAt(1);
+    const short oboeProgram = oboe->GetProgramNo();
+    ASSERT_FALSE(m_pScore->IsModified());
+    const QString former = button->text();
+    const int steps = m_pScore->GetActionManager()->GetPosition();
+
+    violin->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(QString(oboe->GetInstrumentName()), QStringLiteral("Violin"));
+    EXPECT_TRUE(m_pScore->IsModified());
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), steps + 1);
+    ASSERT_TRUE(Action("actionUndo")->isEnabled());
+
+    Action("actionUndo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(QString(oboe->GetPartName()), QStringLiteral("Oboe"));
+    EXPECT_EQ(oboe->GetProgramNo(), oboeProgram);
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), steps);
+    row = mixer->GetTrackItems().value(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->findChild<QToolButton*>(QStringLiteral("toolButton_Instrument"))->text(), former);
 }
 
 TEST_F(MixerWindowTest, SpaceInAPartNameTypesInsteadOfPlaying)

@@ -1,6 +1,7 @@
 #include "dialogs/mixer/CDlgChangeInstrument.h"
 #include "dialogs/mixer/CDlgSelectInstrumentRange.h"
 
+#include "editor/services/FrameCommandHost.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/InkCanvas.h"
 #include "kit/ModalDriver.h"
@@ -619,6 +620,70 @@ TEST_F(CDlgChangeInstrumentTest, AnEditIsCheckedBeforeTheOldRangeLeaves)
     ClickRowButton(&dialog, 1, 5);
     EXPECT_EQ(RangesOf(violin), QStringList{QStringLiteral("Flute 2-14")});
     EXPECT_EQ(RangeRows(&dialog), RangesOf(violin));
+}
+
+// Ranges stay outside the undo history, so the project's changed mark is all that asks for a save before a
+// close: every stored change sets it, and a refused or cancelled one does not.
+TEST_F(CDlgChangeInstrumentTest, AStoredRangeChangeMarksTheProjectChangedAndARefusedOneDoesNot)
+{
+    class MarkingHost : public HeadlessFrameCommandHost
+    {
+    public:
+        void SetChanged() override { ++marks; }
+        int marks = 0;
+    } host;
+    FrameCommandHost::Register(&host);
+    struct HostBack
+    {
+        const FrameCommandHost* host;
+        ~HostBack() { FrameCommandHost::Unregister(host); }
+    } hostBack{&host};
+
+    enum Kind
+    {
+        kAdd,
+        kEdit,
+        kRemove
+    };
+    struct Case
+    {
+        const char* name;
+        Kind kind;
+        int start;
+        int end;
+        bool accept;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"add", kAdd, 5, 12, true, true},
+        {"add over it", kAdd, 10, 14, true, false},
+        {"add cancelled", kAdd, 13, 20, false, false},
+        {"add past the last bar", kAdd, 20, 30, true, false},
+        {"edit to the same bars", kEdit, 5, 12, true, true},
+        {"edit past the last bar", kEdit, 5, 40, true, false},
+        {"edit cancelled", kEdit, 1, 3, false, false},
+        {"remove", kRemove, 0, 0, true, true},
+    };
+    CDlgChangeInstrument dialog(nullptr, nullptr);
+    dialog.SetScore(m_score.get());
+    dialog.show();
+    ClickStavesRow(&dialog, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = host.marks;
+        if (c.kind == kRemove) {
+            ClickRowButton(&dialog, 0, 5);
+        } else {
+            AnswerRanges(c.kind == kAdd ? QStringLiteral("Woodwinds") : QString(),
+                         c.kind == kAdd ? QStringLiteral("Oboe") : QString(), c.start, c.end, c.accept);
+            if (c.kind == kAdd)
+                Child<QPushButton>(&dialog, "pushButton_addRange")->click();
+            else
+                ClickRowButton(&dialog, 0, 4);
+        }
+        EXPECT_EQ(host.marks - before, c.marked ? 1 : 0);
+    }
+    EXPECT_TRUE(RangesOf(Part(2)->GetStaffAt(0)).isEmpty());
 }
 
 TEST_F(CDlgChangeInstrumentTest, RangesSurviveSavingAndReopening)

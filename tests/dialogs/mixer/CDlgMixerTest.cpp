@@ -8,6 +8,7 @@
 #include "kit/InkCanvas.h"
 #include "kit/ModalDriver.h"
 #include "kit/score/ScoreBuilder.h"
+#include "score/structure/CScBar.h"
 #include "score/core/CScActionManager.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -16,6 +17,7 @@
 #include "sound/dictionary/CSoundDBCatalogue.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -88,6 +90,23 @@ TEST_F(CDlgMixerTest, PartsOfOneTwoAndOneStavesGiveFourRowsInPartOrder)
 
     m_pMixer->onScoreChanged(nullptr);
     EXPECT_TRUE(m_pMixer->GetTrackItems().isEmpty());
+}
+
+TEST_F(CDlgMixerTest, ManyStavesGrowTheWindowToSixteenRowsAndLetItShrinkToOne)
+{
+    Make(QVector<int>(20, 1));
+    ASSERT_EQ(m_pMixer->GetTrackItems().size(), 20);
+    const int header = m_pMixer->findChild<QLabel*>(QStringLiteral("label_9"))->height();
+    // The window opened smaller than sixteen rows; the fill grew it that far, not to all twenty.
+    EXPECT_EQ(m_pMixer->height(), 16 * 44 + header);
+    EXPECT_EQ(m_pMixer->minimumHeight(), 44 + header);
+    EXPECT_EQ(m_pMixer->maximumHeight(), 20 * 44 + header);
+    m_pMixer->resize(m_pMixer->width(), 10);
+    EXPECT_EQ(m_pMixer->height(), 44 + header) << "one row and the header stay in sight";
+    m_pMixer->resize(m_pMixer->width(), 5000);
+    EXPECT_EQ(m_pMixer->height(), 20 * 44 + header) << "nothing below the last row";
+    m_pMixer->resize(5000, m_pMixer->height());
+    EXPECT_EQ(m_pMixer->width(), 947 + 8);
 }
 
 TEST_F(CDlgMixerTest, AVolumeMoveSetsEveryStaffOfItsPartOnlyAndReportsThePartsChannel)
@@ -278,6 +297,52 @@ QAction* InstrumentAction(CMixerTrackItem* row, const QString& name)
         if (a->data().toString() == name)
             return a;
     return nullptr;
+}
+
+// The scan layout keeps the page's staves as recognised unless the new instrument is a kit where a pitched one
+// was (or the reverse); the notation layout gives every staff the new instrument's staff type and clef.
+TEST_F(CDlgMixerTest, HowFarAnInstrumentChoiceRewritesThePianosStavesDependsOnTheLayout)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;
+        const char* instrument;
+        bool lowerKeepsItsClef;
+        bool kit;
+    };
+    const Case cases[] = {
+        {"scan, pitched to pitched", ApplicationMode::kScan, "Violin", true, false},
+        {"scan, pitched to kit", ApplicationMode::kScan, "Drum Set", false, true},
+        {"notation, pitched to pitched", ApplicationMode::kNotation, "Violin", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto score = ScoreOnOwnChannels({QStringLiteral("Piano")});
+        ApplicationMode::Set(c.mode);
+        // A failed check must not leave the next test in the scan layout.
+        struct ModeBack
+        {
+            ~ModeBack() { ApplicationMode::Set(ApplicationMode::kNotation); }
+        } modeBack;
+        CScPart* piano = score->GetPartList()->GetPartAt(0);
+        piano->AddStaff();
+        CDlgChangeInstrument::SetPartInstrument(piano, QStringLiteral("Piano"), true);
+        ASSERT_EQ(piano->GetStaffCount(), 2);
+        CScStaff* lower = piano->GetStaffAt(1);
+        const int lowerClef = lower->GetBarAt(1)->GetClefType();
+        ASSERT_NE(lowerClef, 1) << "the piano's lower staff opens in another clef than the violin's";
+        CDlgMixer mixer(score.get(), nullptr);
+        QAction* action = InstrumentAction(mixer.GetTrackItems().value(0), QLatin1String(c.instrument));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        EXPECT_EQ(QString(piano->GetInstrumentName()), QLatin1String(c.instrument));
+        EXPECT_EQ(lower->GetBarAt(1)->GetClefType() == lowerClef, c.lowerKeepsItsClef);
+        for (int s = 0; s < 2; ++s) {
+            const int type = piano->GetStaffAt(s)->GetStaffType();
+            EXPECT_EQ(type == 1 || type == 2, c.kit) << "staff " << s;
+        }
+    }
 }
 
 TEST_F(CDlgMixerTest, AnUndoneInstrumentChangeShowsTheFormerInstrumentAgainAndARedoTheNewOne)
