@@ -9,6 +9,7 @@
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 
+#include <algorithm>
 #include <QBrush>
 #include <QPen>
 
@@ -110,7 +111,9 @@ int CScBarLine::DrawBarLine(CMDC* dc, const CScScoreFontCode* table, unsigned ch
         if (draw) {
             DrawThickBarLine(dc, x, top, bottom, -h, color);
             DrawThinBarLineLeft(dc, x + h, top, bottom, color);
-            dots(x + s - d / 2);
+            // Centred a space past the line by the glyph's advance; where the advance is wide for the dot's ink,
+            // that would put the dots between the lines: they keep a quarter space right of the thin line.
+            dots(std::max(x + s - d / 2, x + h + h / 2));
         }
         return s + d / 2;
     case 3:

@@ -411,8 +411,13 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
             // A start repeat, through the staves its bar lines join, as the layout gave it room.
             if (bar->GetStartBarLineKind() == 2) {
                 const int repeatX = MeasureStartRepeatX(bar->GetBarNo(), i == 0);
-                if (repeatX >= 0)
+                if (repeatX >= 0) {
+                    // The repeat dots are glyphs of the music font, at the staff's size.
+                    CMDCState state(dc);
+                    CMFont font;
+                    SelectSignFont(dc, &font, s);
                     CScBarLine::DrawBarLine(dc, table, 2, ink, s, repeatX, -4 * s, lineBottom - y0, true);
+                }
             }
             if (bar->IsVisible())
                 bar->Draw(dc, score);
@@ -425,8 +430,14 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
                                    ? DrawCourtesySigns(dc, score, systemStaff, bar, right, width - bar->GetPosX())
                                    : right;
             DrawEndNaturals(dc, score, systemStaff, bar, signsX);
-            CScBarLine::DrawBarLine(dc, table, GetClosingBarOf(bar)->GetEndBarLineKind(), ink, s, right, -4 * s,
-                                    lineBottom - y0, true);
+            {
+                // An end repeat's dots are glyphs of the music font too: the bar's own drawing leaves another.
+                CMDCState state(dc);
+                CMFont font;
+                SelectSignFont(dc, &font, s);
+                CScBarLine::DrawBarLine(dc, table, GetClosingBarOf(bar)->GetEndBarLineKind(), ink, s, right,
+                                        -4 * s, lineBottom - y0, true);
+            }
             dc->SetWindowOrg(saved);
         }
     }
