@@ -489,15 +489,11 @@ QPolygon CScRotatedTextMsg::TextFrame() const
     return frame;
 }
 
-CMRect CScRotatedTextMsg::GetBoundRect()
+namespace {
+
+// The rectangle joined with the box of a text's frame of lines, when it has one.
+CMRect UnitedWithFrame(CMRect rect, const QPolygon& frame)
 {
-    // The handle box, and the frame of the lines around it.
-    CMRect rect;
-    rect.SetRect(0, 0, m_nWidth * m_nSizePercent / 100, m_nHeight * m_nSizePercent / 100);
-    rect.NormalizeRect();
-    const int margin = GetHandleMargin();
-    rect.InflateRect(margin, margin);
-    const QPolygon frame = TextFrame();
     if (!frame.isEmpty()) {
         const QRect box = frame.boundingRect();
         CMRect lines;
@@ -507,19 +503,26 @@ CMRect CScRotatedTextMsg::GetBoundRect()
     return rect;
 }
 
-CMRect CScRotatedTextMsg::AlignmentRect()
+} // namespace
+
+CMRect CScRotatedTextMsg::GetBoundRect()
 {
+    // The handle box, and the frame of the lines around it.
     CMRect rect;
     rect.SetRect(0, 0, m_nWidth * m_nSizePercent / 100, m_nHeight * m_nSizePercent / 100);
     rect.NormalizeRect();
-    const QPolygon frame = TextFrame();
-    if (!frame.isEmpty()) {
-        const QRect box = frame.boundingRect();
-        CMRect lines;
-        lines.SetRect(box.left(), box.top(), box.right(), box.bottom());
-        rect.UnionRect(&rect, &lines, false);
-    }
-    return rect;
+    const int margin = GetHandleMargin();
+    rect.InflateRect(margin, margin);
+    return UnitedWithFrame(rect, TextFrame());
+}
+
+CMRect CScRotatedTextMsg::AlignmentRect()
+{
+    // The baseline at the size percent, without the handles' margin, and the frame of the lines.
+    CMRect rect;
+    rect.SetRect(0, 0, m_nWidth * m_nSizePercent / 100, m_nHeight * m_nSizePercent / 100);
+    rect.NormalizeRect();
+    return UnitedWithFrame(rect, TextFrame());
 }
 
 short CScRotatedTextMsg::HitPart(CMDC* dc, QPoint* point)
