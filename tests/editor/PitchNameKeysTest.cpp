@@ -3,6 +3,7 @@
 // fills the rest of its bar with rests, and a full bar leaves the caret at the next one.
 
 #include "ViewCommandFixture.h"
+#include "kit/score/NotesHeard.h"
 
 #include "editor/PitchNameKeys.h"
 #include "score/notes/CScNoteHead.h"
@@ -141,28 +142,8 @@ TEST_F(PitchNameKeysTest, AChosenSignGoesWithTheLetterWhateverStepTheNoteStandsO
     }
 }
 
-// Keeps the keys of every chord the editor asks to sound.
-class KeysHeard : public HeadlessScNotePreview
-{
-public:
-    bool HasPlayer() const override { return true; }
-    void PlayNotes(short, const unsigned char* keys, const unsigned char*, int count, int, unsigned char,
-                   QVector<void*>*) override
-    {
-        heard.append(QVector<int>(keys, keys + count));
-    }
-    QVector<QVector<int>> heard;
-};
-
-class NotePlayChoice : public HeadlessScPreferenceStates
-{
-public:
-    explicit NotePlayChoice(bool on) : m_bOn(on) {}
-    bool GetState_EditingNotePlay() const override { return m_bOn; }
-
-private:
-    bool m_bOn;
-};
+using kit::KeysHeard;
+using kit::NotePlayChoice;
 
 // A note typed at the caret is heard as it is entered while the user has notes play when edited; a rest
 // put after it sounds nothing.

@@ -16,6 +16,7 @@
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
+#include "kit/score/NotesHeard.h"
 #include "kit/score/ScoreBuilder.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/barattributes/CScBarLine.h"
@@ -689,28 +690,8 @@ TEST_F(EditingCommandsTest, LeftAndRightStepToTheNeighbouringChordPastRestsAndOn
     EXPECT_EQ(View()->GetCurrentPage(), 1);
 }
 
-// Keeps the keys of every chord the editor asked to sound.
-class KeysHeard : public HeadlessScNotePreview
-{
-public:
-    bool HasPlayer() const override { return true; }
-    void PlayNotes(short, const unsigned char* keys, const unsigned char*, int count, int, unsigned char,
-                   QVector<void*>*) override
-    {
-        heard.append(QVector<int>(keys, keys + count));
-    }
-    QVector<QVector<int>> heard;
-};
-
-class NotePlayChoice : public HeadlessScPreferenceStates
-{
-public:
-    explicit NotePlayChoice(bool on) : m_bOn(on) {}
-    bool GetState_EditingNotePlay() const override { return m_bOn; }
-
-private:
-    bool m_bOn;
-};
+using kit::KeysHeard;
+using kit::NotePlayChoice;
 
 // Stepping to a neighbouring note sounds it as an entered note does, while the user has notes play when
 // edited; it once stepped in silence.
