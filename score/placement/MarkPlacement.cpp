@@ -53,6 +53,7 @@ struct Mark
     bool hyphen;
     CMPoint oldShift; // the shifts the last pass gave it
     int lineY;        // a volta piece's line, in the staff's frame at the stored place
+    int shiftX = 0;   // how far this pass moved wanted sideways
 };
 
 // A unit that moves as one: a single mark, or all syllables of one verse line on one side.
@@ -120,6 +121,8 @@ private:
     void LevelWithAnchor(Unit* brackets) const;
     // The hyphens of a verse line stand midway between the syllables they join.
     void CentreHyphens(Unit* line);
+    // Words that would run on past the staff's end give way to the left.
+    void KeepWordsInsideTheStaff(int right);
     // A mark whose shift changed is drawn elsewhere now: the view repaints where it stood and where it
     // stands, even where that lies outside the area being painted.
     void RefreshMovedMarks();
@@ -339,6 +342,28 @@ void StaffPass::CentreHyphens(Unit* line)
     }
 }
 
+void StaffPass::KeepWordsInsideTheStaff(int right)
+{
+    // A text set at its bar's end time (a file's words after the bar's last note) starts at the bar line; in
+    // the last bar of a system it would run on past the staff, over the margin and off the paper. It keeps
+    // its time; it is drawn so that it ends where the staff ends, and no farther left than the staff starts.
+    for (Mark& mark : m_marks) {
+        if (mark.order != Order::kWords || !qobject_cast<CScTextMsg*>(mark.object) || mark.wanted.right() <= right)
+            continue;
+        // Only a text of a bar is drawn by its time, and so by the shift; a column's or a recognised page's
+        // text keeps the place it was given.
+        auto* bar = qobject_cast<CScBar*>(mark.object->GetSuperObject());
+        if (!bar || bar->GetFlag(CScBar::kFlagAuxiliaryBar) || mark.object->IsScanMode())
+            continue;
+        const int dx = std::max(right - mark.wanted.right(), std::min(0, -mark.wanted.left()));
+        if (dx >= 0)
+            continue;
+        mark.wanted.OffsetRect(dx, 0);
+        mark.shiftX = dx;
+        mark.object->SetPlacementShiftX(dx);
+    }
+}
+
 void StaffPass::RefreshMovedMarks()
 {
     CScScore* score = m_pStaff->GetScore();
@@ -352,9 +377,11 @@ void StaffPass::RefreshMovedMarks()
         const CMPoint now(mark.object->GetPlacementShiftX(), mark.object->GetPlacementShiftY());
         if (now == mark.oldShift)
             continue;
-        CMRect before = mark.wanted;
+        CMRect stored = mark.wanted;
+        stored.OffsetRect(-mark.shiftX, 0);
+        CMRect before = stored;
         before.OffsetRect(mark.oldShift);
-        CMRect after = mark.wanted;
+        CMRect after = stored;
         after.OffsetRect(now);
         CMRect both;
         both.UnionRect(&before, &after, false);
@@ -464,6 +491,7 @@ void StaffPass::Run()
         CollectBar(bar);
     }
     CollectColumnTexts();
+    KeepWordsInsideTheStaff(right);
     // The staff itself: marks keep out of its lines.
     const CMRect lines(0, -m_nStaffHeight, std::max(right, 1), 0);
 

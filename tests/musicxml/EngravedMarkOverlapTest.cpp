@@ -729,3 +729,41 @@ TEST_F(EngravedMarks, RehearsalMarksAtTheBeatsOfOneBarStandLevelUnderTheTitle)
             << "mark " << i + 1 << " is stacked over the others";
     }
 }
+
+// The suite's words set after the last note of a bar start at its bar line: in the last bar of the system
+// they ran on past the staff's end, over the margin and off the paper. Every text ends where the staff does,
+// at the latest.
+TEST_F(EngravedMarks, WordsAfterTheLastNoteOfASystemEndWhereItsStaffEnds)
+{
+    CScScore score;
+    CMusicXML3 reader(&score);
+    const QString file =
+        QDir(ScoresFolder()).filePath(QStringLiteral("../musicxml-suite/32b-Articulations-Texts.xml"));
+    ASSERT_TRUE(reader.ReadFile(file)) << reader.GetErrorText().toStdString();
+    DrawPages(&score);
+    int words = 0;
+    for (int p = 0; p < score.GetPageCount(); ++p) {
+        CScPage* page = score.GetPage(p);
+        for (CScSystem* system = page->GetSystemAt(0); system; system = system->GetNextSystemInPage()) {
+            for (int s = 0; s < system->GetSystemStaffCount(); ++s) {
+                CScSystemStaff* staff = system->GetSystemStaffAt(s);
+                CScBar* last = staff && staff->GetBarCount() > 0 ? staff->GetBarAt(staff->GetBarCount() - 1) : nullptr;
+                if (!last)
+                    continue;
+                const int staffEnd = CScPage::GetBarOriginOnPage(last).x() + last->GetBarRealWidth();
+                std::vector<InkBox> boxes;
+                for (int b = 0; b < staff->GetBarCount(); ++b)
+                    CollectBar(&boxes, staff->GetBarAt(b));
+                for (const InkBox& box : boxes) {
+                    if (box.ink != Ink::kText)
+                        continue;
+                    ++words;
+                    EXPECT_LE(box.rect.right(), staffEnd) << "a text of bar " << box.bar + 1 << " runs past the staff";
+                    EXPECT_GE(box.rect.left(), CScPage::GetBarOriginOnPage(staff->GetBarAt(0)).x())
+                        << "a text of bar " << box.bar + 1 << " stands before the staff";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(words, 7);
+}
