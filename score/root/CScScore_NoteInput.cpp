@@ -369,6 +369,11 @@ void CScScore::InsertNoteAtCaret(int mode, char* keys, int count, int spelling, 
         CScActionProcess::EndProcess(chord != nullptr, bar, chord ? &record : nullptr, true);
     if (chord) {
         bar->SetCaretNote(chord);
+        // The new note respaced its column: it and its neighbours stand elsewhere now than where the chord
+        // was marked for repainting when it was made, at the caret. Where the caret stays in the bar its own
+        // mark covers them, but a note that fills the bar sends the caret on and would not be shown.
+        if (CScGuideBar* column = bar->GetSuperGuideBar())
+            column->Invalidate();
         if (play)
             static_cast<CScStem*>(chord)->PlayNotesWhenEditing();
     }

@@ -1198,3 +1198,40 @@ TEST_F(WrittenSongWindowTest, AnArmedAccidentalGoesWithThePitchNamesTyped)
     Key(Qt::Key_Escape);
 }
 } // namespace
+
+// The letter that fills its bar sends the caret on to the next bar: the note it entered must be on the screen
+// at once, as it is on the page, not only after the next full redraw.
+TEST_F(WrittenSongWindowTest, ANoteTypedByNameThatFillsItsBarIsDrawnAtOnce)
+{
+    CreateFromWizard();
+    if (HasFatalFailure())
+        return;
+    ClickTool("actionNote_Window");
+    Key(Qt::Key_4);
+    ASSERT_TRUE(Score()->IsEditStatus());
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    // Three quarters fill the wizard's 3/4 bar: G4, A4, B4.
+    for (int key : {Qt::Key_G, Qt::Key_A, Qt::Key_B})
+        Key(key);
+    ASSERT_EQ(Score()->GetSettedCaretBar(), Bar(0, 1)) << "the full bar sends the caret on";
+    QApplication::processEvents();
+    const QImage shown = View()->grab().toImage();
+    View()->InvalidateScoreImage();
+    View()->update();
+    QApplication::processEvents();
+    const QImage redrawn = View()->grab().toImage();
+    ASSERT_EQ(shown.size(), redrawn.size());
+    for (int ticks : {0, 480, 960}) {
+        const QPoint head = HeadPoint(0, 0, ticks, 39 + ticks / 480);
+        const QRect place(head - QPoint(6, 6), head + QPoint(6, 6));
+        int inked = 0;
+        int missing = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x) {
+                inked += qGray(redrawn.pixel(x, y)) < 160;
+                missing += qGray(redrawn.pixel(x, y)) < 160 && qGray(shown.pixel(x, y)) > 224;
+            }
+        ASSERT_GT(inked, 0) << "the full redraw draws no head at " << ticks;
+        EXPECT_LT(missing, inked / 4) << "the note at " << ticks << " is not on the screen";
+    }
+}
