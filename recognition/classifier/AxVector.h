@@ -67,11 +67,12 @@ public:
     }
 
     // Maps the elements linearly from [min, max] onto [a, b]; a constant vector (span 0) maps onto a,
-    // because the span is then taken as 0.000001.
-    void Normalize(double a, double b)
+    // because the span is then taken as 0.000001. Returns the vector, so a fresh one can be normalised where
+    // it is made.
+    AxVector& Normalize(double a, double b)
     {
         if (m_nSize == 0)
-            return;
+            return *this;
         unsigned int index = 0;
         const double maxValue = GetMaxValue(index);
         const double minValue = GetMinValue(index);
@@ -81,6 +82,7 @@ public:
         const double factor = (b - a) / span;
         for (unsigned int i = 0; i < m_nSize; ++i)
             m_pData[i] = static_cast<T>(factor * (static_cast<double>(m_pData[i]) - minValue) + a);
+        return *this;
     }
 
     // Sum of the elements (of their absolute values with bAbsolute) over the size; NaN when empty.

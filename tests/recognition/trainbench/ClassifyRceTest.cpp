@@ -5,6 +5,7 @@
 #include "recognition/classifier/AxMusicSymbolRecognizer.h"
 #include "recognition/classifier/ClassifierFolders.h"
 #include "recognition/trainbench/ClassifyRce.h"
+#include "recognition/trainbench/TrainBenchLog.h"
 
 #include <QDirIterator>
 #include <gtest/gtest.h>
@@ -153,6 +154,115 @@ TEST_F(ClassifyRceRunTest, ADataFolderAmongTheResourcesTakesThePlaceOfTheEnviron
     EXPECT_EQ(StartClassifyRCE(QString(), QString(), false, nullptr).written, 1);
     EXPECT_TRUE(QFile::exists(folder.file("share/data-files/Samples-5-12-25/Trill/t.bmp")));
     EXPECT_FALSE(QDir(folder.file("env/data-files/Samples-5-12-25/Trill")).exists());
+}
+
+// The command's only report is the bench's debug and warning output; this keeps its lines while it lives.
+class BenchLines
+{
+public:
+    BenchLines()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("cantivo.trainbench.debug=true"));
+        Lines().clear();
+        m_previous = qInstallMessageHandler(&BenchLines::Keep);
+    }
+    ~BenchLines()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    BenchLines(const BenchLines&) = delete;
+    BenchLines& operator=(const BenchLines&) = delete;
+    // One line each, so that a failure shows them as they were written.
+    std::string Taken() const { return Lines().join(QLatin1Char('\n')).toStdString(); }
+
+private:
+    static QStringList& Lines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+    static void Keep(QtMsgType, const QMessageLogContext& context, const QString& text)
+    {
+        if (context.category &&
+            QLatin1String(context.category) == QLatin1String(lcTrainBench().categoryName()))
+            Lines().append(text);
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(ClassifyRceRunTest, TheRunReportsEachSubFolderAndSampleInItsLines)
+{
+    const QString started = QStringLiteral("StartClassifyRCE started.");
+    const QString finished = QStringLiteral("Processing finished");
+    // Nothing to sort: the run only opens and closes.
+    ASSERT_TRUE(QDir().mkpath(source));
+    {
+        BenchLines lines;
+        StartClassifyRCE(source, target, false, nullptr);
+        EXPECT_EQ(lines.Taken(), QStringList({started, finished}).join('\n').toStdString());
+    }
+
+    const struct
+    {
+        const char* folder;
+        QStringList files; // written as pictures, or as bytes that are none where the name says "broken"
+        QStringList lines; // after "Processing ... folder..."
+    } cases[] = {
+        // Unreadable samples take no position: nothing follows their lines.
+        {"11_Trill_3",
+         {"broken1.bmp", "broken2.bmp"},
+         {"Failed to load image: \"broken1.bmp\"", "Failed to load image: \"broken2.bmp\""}},
+        // A number beyond an int gives class 0, which no row of the case table takes.
+        {"99999999999_Trill_1",
+         {"a.bmp", "b.bmp"},
+         {"DEFAULT CASE Model Error.", "DEFAULT CASE Model Error."}},
+        {"7_Pedal_Sign_1", {"p.bmp"}, {"Pedal_7  - Definitive Case:  0  Class: 7  Score: 1"}},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.folder);
+        const QString sub = source + QLatin1Char('/') + name;
+        QDir(source).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(sub));
+        for (const QString& file : c.files) {
+            if (file.startsWith(QLatin1String("broken")))
+                ASSERT_TRUE(WriteBytes(sub + QLatin1Char('/') + file, "BM but no picture"));
+            else
+                AddSample(name, file);
+        }
+        BenchLines lines;
+        StartClassifyRCE(source, target, false, nullptr);
+        const QStringList expected =
+            QStringList{started, QStringLiteral("Processing  \"%1\"  folder...").arg(name)} + c.lines +
+            QStringList{finished};
+        EXPECT_EQ(lines.Taken(), expected.join('\n').toStdString()) << c.folder;
+    }
+
+    // A sample folder without samples is said to be empty and is still processed.
+    QDir(source).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(source + "/11_Trill_3"));
+    BenchLines lines;
+    StartClassifyRCE(source, target, false, nullptr);
+    EXPECT_EQ(lines.Taken(), QStringList({started, source + "/11_Trill_3 is EMPTY.",
+                                          QStringLiteral("Processing  \"11_Trill_3\"  folder..."), finished})
+                                 .join('\n')
+                                 .toStdString());
+}
+
+TEST_F(ClassifyRceRunTest, ALaterSubFolderReplacesASampleOfTheSameNameInTheirClassFolder)
+{
+    // Classes 7 and 8 share their class folder; the sub-folders are taken in name order.
+    AddSample("8_Pedal_Dot_1", "p.bmp", kFermataUp);
+    AddSample("7_Pedal_Sign_1", "p.bmp", kTrill);
+    EXPECT_EQ(StartClassifyRCE(source, target, false, nullptr).written, 2);
+    EXPECT_EQ(Sorted(), QStringList{"Pedal_Pedal/p.bmp"});
+    CxImage written, fermata;
+    ASSERT_TRUE(
+        written.Load(QFile::encodeName(target + "/Pedal_Pedal/p.bmp").constData(), CXIMAGE_FORMAT_BMP));
+    ASSERT_TRUE(
+        fermata.Load(QFile::encodeName(source + "/8_Pedal_Dot_1/p.bmp").constData(), CXIMAGE_FORMAT_BMP));
+    EXPECT_EQ(written.GetWidth(), fermata.GetWidth());
+    EXPECT_EQ(written.GetHeight(), fermata.GetHeight());
 }
 
 } // namespace

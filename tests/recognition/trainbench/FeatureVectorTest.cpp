@@ -25,6 +25,17 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(FeatureVectorTest, NormalizeReversesForAFallingRangeAndLeavesNaNAndEmptyAlone)
 {
+    const struct
+    {
+        std::vector<double> values, normalised;
+    } cases[] = {
+        {{2, 4, 6}, {0, 0.5, 1}},
+        {{3, 3, 3}, {0, 0, 0}}, // no span: everything at the low end
+        {{-7, 1}, {0, 1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Values(Make(c.values).Normalize(0.0, 1.0)), c.normalised);
+
     AxVector<double> v = Make({2, 4, 6});
     v.Normalize(1.0, 0.0);
     EXPECT_EQ(Values(v), (std::vector<double>{1, 0.5, 0}));
