@@ -343,6 +343,8 @@ VorlisWindow::~VorlisWindow()
     // Written while the window's services still answer what the files ask of the window.
     CIniFile_EditEnv::SaveAtExit();
     CIniFile_ViewEnv::SaveAtExit();
+    // The documents' temporary files of this session are of no use to the next one.
+    CIniFile_EditEnv::ClearTempFiles();
     m_pServices->UnregisterAll();
     gpMainWindow = nullptr;
     ResetInterfaceLanguage();
