@@ -5,13 +5,21 @@
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/graphics/CScCustomSymbolMsg.h"
+#include "settings/env/CIniFile.h"
+#include "settings/names/PitchNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QtEndian>
+
+namespace {
+
+// The file-name text of the library's file in the music-symbol folder.
+constexpr int kFileNameTextIndex = 11;
+
+} // namespace
 
 CUserSymbolLibrary::~CUserSymbolLibrary()
 {
@@ -20,8 +28,8 @@ CUserSymbolLibrary::~CUserSymbolLibrary()
 
 QString CUserSymbolLibrary::DefaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/EnvInfo/KelEnv/MusicSymbols") + QDir::separator() + QStringLiteral("UserSymbols.dat");
+    return CIniFile::GetEnvRoot() + QStringLiteral("/KelEnv/MusicSymbols") + QDir::separator() +
+           GetFileNameText(kFileNameTextIndex);
 }
 
 void CUserSymbolLibrary::Add(CScObject* symbol)

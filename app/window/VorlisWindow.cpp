@@ -146,6 +146,8 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
     // The view was made with the form, before the preferences it starts from were in reach.
     if (CScoreView* pView = GetFrameView()->GetScoreView())
         pView->SetViewMode(CDlgPreference_General::GetState_PageViewMode());
+    // The rulers and their unit as the last session left them.
+    GetFrameView()->ApplyRulerPreferences();
 
     // The model ships unenciphered: it is read as it stands. Without it (or without the classifier's networks)
     // the window is built in full all the same, and only recognition is switched off.
@@ -165,6 +167,8 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
     // preference's start value that the view was given above.
     if (CScoreView* pView = GetFrameView()->GetScoreView())
         pView->SetViewMode(CDlgPreference_General::GetState_PageViewMode());
+    // The rulers and their unit as the last session left them.
+    GetFrameView()->ApplyRulerPreferences();
 
     CScoreViewGUI::InitSoundServices();
     CScoreViewGUI::InitScoreServices();
@@ -343,6 +347,8 @@ VorlisWindow::~VorlisWindow()
     // Written while the window's services still answer what the files ask of the window.
     CIniFile_EditEnv::SaveAtExit();
     CIniFile_ViewEnv::SaveAtExit();
+    // The documents' temporary files of this session are of no use to the next one.
+    CIniFile_EditEnv::ClearTempFiles();
     m_pServices->UnregisterAll();
     gpMainWindow = nullptr;
     ResetInterfaceLanguage();

@@ -1,9 +1,9 @@
 #include "dialogs/recognition/CDlgPaperSetup.h"
 
 #include "dialogs/recognition/CDlgPaperSize.h"
-#include "foundation/strings/CMStringList.h"
 #include "recognition/run/CDlgOcrPreference.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "settings/names/PitchNames.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -13,7 +13,7 @@
 
 namespace {
 
-// The names in millimetres are entries 275 to 290 of string table 7; these are their inch forms, written
+// The names in millimetres are the paper-size names of the string tables; these are their inch forms, written
 // as fixed texts like those (the figures are not computed from the millimetres).
 const char* const kInchPaperNames[CDlgPaperSetup::kPaperKindCount] = {
     "A3 (11.6\u00d716.5)",
@@ -33,8 +33,6 @@ const char* const kInchPaperNames[CDlgPaperSetup::kPaperKindCount] = {
     "Standard US Letter (8.4\u00d711)",
     "Other...",
 };
-
-constexpr int kFirstPaperNameEntry = 275;
 
 // The size of a kind at 100 % in millimetres; -1 x -1 for the custom kind.
 CMSize PaperSizeMM(int nKind)
@@ -115,7 +113,7 @@ QString CDlgPaperSetup::PaperName(int nKind, bool bInches)
         return QString();
     if (bInches)
         return QString::fromUtf8(kInchPaperNames[nKind]);
-    return LoadTableString(7, kFirstPaperNameEntry + nKind);
+    return GetPaperSizeName(nKind);
 }
 
 void CDlgPaperSetup::FillPaperList()

@@ -7,6 +7,7 @@
 #include "score/core/KindCode.h"
 #include "score/graphics/CScCustomSymbolMsg.h"
 #include "score/texts/CScTextMsg.h"
+#include "settings/env/CIniFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -95,6 +96,13 @@ TEST_F(UserSymbolLibraryTest, WhatIsSavedLoadsBackBehindAnExactHeader)
     EXPECT_EQ(MemberXs(loaded.GetAt(0)), (QVector<int>{0, 40}));
     EXPECT_EQ(MemberXs(loaded.GetAt(1)), (QVector<int>{7}));
     EXPECT_EQ(Bytes(loaded), bytes);
+}
+
+// The name comes from the string tables: a changed text there would leave every library saved so far behind.
+TEST_F(UserSymbolLibraryTest, TheLibraryKeepsItsPlaceInTheEnvironmentsMusicSymbolFolder)
+{
+    EXPECT_EQ(CUserSymbolLibrary::DefaultPath(),
+              CIniFile::GetEnvRoot() + QStringLiteral("/KelEnv/MusicSymbols/UserSymbols.dat"));
 }
 
 TEST_F(UserSymbolLibraryTest, AFileWithoutHeaderAndAMissingFileAreRead)

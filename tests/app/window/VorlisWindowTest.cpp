@@ -21,9 +21,13 @@
 #include "score/root/CScScore.h"
 #include "score/services/ScNotePreview.h"
 #include "score/services/ScEditorHost.h"
+#include "settings/env/CIniFile_EditEnv.h"
 #include "sound/player/CMidiPlayer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -126,6 +130,26 @@ TEST_F(WindowTest, ConstructionStartsTheServicesAndRegistersTheWindowBelow)
     EXPECT_FALSE(CMAppServices::Unregister(pWindowServices));
     EXPECT_FALSE(ScPreferenceStates::Unregister(pWindowStates));
     EXPECT_EQ(GetSymbolRecognizer(), nullptr);
+}
+
+TEST_F(WindowTest, TheExitDeletesTheVisibleTemporaryFilesOfTheEnvironment)
+{
+    Build();
+    const QString folder = CIniFile_EditEnv::GetTempFolder();
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/History")));
+    const QStringList names = {QStringLiteral("a.tmp"), QStringLiteral(".hidden"),
+                               QStringLiteral("History/kept.tmp")};
+    for (const QString& name : names) {
+        QFile file(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+    }
+    Destroy();
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/a.tmp")));
+    // Hidden files and the files of the sub-folders are not the documents' and stay.
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/.hidden")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/History/kept.tmp")));
+    QFile::remove(folder + QStringLiteral("/.hidden"));
+    QFile::remove(folder + QStringLiteral("/History/kept.tmp"));
 }
 
 TEST_F(WindowTest, ANoteSoundedWhileEditingEndsOnTheViewsTimerOnceItsLengthIsUp)

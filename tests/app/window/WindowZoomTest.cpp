@@ -172,6 +172,25 @@ TEST_F(WindowZoomTest, TheViewStartsInThePreferredPageViewMode)
     ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
 }
 
+TEST_F(WindowZoomTest, TheRulersAndTheirUnitComeBackAsTheLastSessionLeftThem)
+{
+    // Rulers hidden in centimetres, then shown in inches: each way survives the exit and the next start.
+    for (const bool bShown : {false, true}) {
+        CFrameView* pFrame = Window().GetFrameView();
+        if (pFrame->GetRulerShowInfo() != bShown)
+            pFrame->OnCmd_ShowHideRuler();
+        if ((pFrame->GetRulerKind() == 0) != bShown)
+            pFrame->OnCmd_RulerUnit();
+        Window().GetFrameView()->DeleteDocument();
+        Destroy();
+        CDlgPreference_General::ResetStates();
+        Build();
+        EXPECT_EQ(Window().GetFrameView()->GetRulerShowInfo(), bShown);
+        EXPECT_EQ(Window().GetFrameView()->GetRulerKind(), bShown ? 0 : 1);
+        ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+    }
+}
+
 TEST_F(WindowZoomTest, AScrollOfTheViewShowsItsZoomInTheBox)
 {
     View()->OnCmd_ChangeZoom(130);
