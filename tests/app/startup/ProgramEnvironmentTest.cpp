@@ -1,6 +1,6 @@
 // The program as it runs from a terminal: Tesseract's OpenMP workers are limited to one per reader (unless
-// the user chose a limit), a start says nothing on the terminal about what went as it should, and the one-time
-// changes to the stored settings are made before the window reads them.
+// the user chose a limit), a start says nothing on the terminal about what went as it should, and the
+// one-time changes to the stored settings are made before the window reads them.
 #include "app/startup/InstanceChannel.h"
 
 #include <QDir>
