@@ -6,6 +6,7 @@
 #include "app/window/VorlisWindow.h"
 #include "dialogs/about/CAboutCantivo.h"
 #include "foundation/util/HeapSettings.h"
+#include "foundation/util/SettingsMigration.h"
 #include "foundation/util/SettingsValue.h"
 #include "sound/record/AlsaMidiInputs.h"
 
@@ -85,6 +86,8 @@ int RunProgram(int argc, char** argv)
     const QIcon icon(QStringLiteral(":/Image/Resources/icons/app.ico"));
     QApplication::setWindowIcon(icon);
     SetSettingsIdentity();
+    // Before the window reads its settings, so that a one-time change is what the window starts with.
+    RunSettingsMigrations();
 
     int nResult = 0;
     // Recording listens to the sequencer's sources; the inputs outlive the window that records.

@@ -1,6 +1,7 @@
 #include "dialogs/bars/CDlgBarProperties.h"
 
 #include "foundation/strings/CMStringList.h"
+#include "foundation/ui/InteractionHelpers.h"
 #include "score/core/CScActionManager.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
@@ -105,8 +106,7 @@ void CDlgBarProperties::accept()
     }
     int from = spinBox_BarsFrom->value() - 1;
     int to = spinBox_BarsTo->value() - 1;
-    if (to < from)
-        std::swap(from, to);
+    SortPair(&from, &to);
     const int keyMode = comboBox_Key->currentIndex() + 1;
     const int timeMode = comboBox_Time->currentIndex() + 1;
     std::vector<CScStaff*> staves;

@@ -1,5 +1,6 @@
 #include "dialogs/bars/CDlgChangeKey.h"
 
+#include "foundation/ui/InteractionHelpers.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -425,8 +426,7 @@ void CDlgChangeKey::OnCmd_ClickedOk()
         // A range typed back to front means the same bars.
         int first = FieldValue(lineEdit_FromBar);
         last = FieldValue(lineEdit_ToBar);
-        if (first > last)
-            std::swap(first, last);
+        SortPair(&first, &last);
         start = first - 1;
     } else if (radioButton_ToLast->isChecked()) {
         start = FieldValue(lineEdit_FromToLastBar) - 1;

@@ -6,6 +6,7 @@
 #include "dialogs/symbols/TimeSignKinds.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "foundation/ui/InteractionHelpers.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/core/KindCode.h"
 #include "score/root/BarEditRecords.h"
@@ -359,8 +360,7 @@ void CDlgChangeTime::ReadBarRange()
     }
     --m_nFromBar;
     --m_nToBar;
-    if (m_nFromBar > m_nToBar)
-        std::swap(m_nFromBar, m_nToBar);
+    SortPair(&m_nFromBar, &m_nToBar);
 }
 
 bool CDlgChangeTime::IsBarRangeInScore()
@@ -395,8 +395,8 @@ bool CDlgChangeTime::CheckValues()
             return false;
         }
     }
-    if (bar && m_nFromBar > m_nToBar)
-        std::swap(m_nFromBar, m_nToBar);
+    if (bar)
+        SortPair(&m_nFromBar, &m_nToBar);
     return true;
 }
 

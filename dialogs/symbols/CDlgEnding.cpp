@@ -2,6 +2,7 @@
 
 #include "dialogs/symbols/CDlgFontStyle.h"
 #include "foundation/draw/CMFont.h"
+#include "foundation/ui/InteractionHelpers.h"
 #include "score/core/KindCode.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/staves/CScStaff.h"
@@ -234,8 +235,7 @@ void CDlgEnding::accept()
         QMessageBox::information(this, windowTitle(), m_refusal);
         return;
     }
-    if (from > to)
-        std::swap(from, to);
+    SortPair(&from, &to);
     if (!m_bExisting) {
         m_nFrom = from - 1;
         m_nTo = to - 1;

@@ -4,6 +4,7 @@
 #include "dialogs/symbols/TimeSignKinds.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "foundation/ui/InteractionHelpers.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/core/KindCode.h"
 #include "score/root/BarEditRecords.h"
@@ -139,8 +140,7 @@ bool CDlgOcrTimeSign::CheckValues()
         QMessageBox::warning(this, tr("Cantivo"), tr("The time signature entered is not valid"), QMessageBox::Ok);
         return false;
     }
-    if (m_nFirstBar > m_nLastBar)
-        std::swap(m_nFirstBar, m_nLastBar);
+    SortPair(&m_nFirstBar, &m_nLastBar);
     return true;
 }
 

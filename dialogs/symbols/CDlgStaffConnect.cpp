@@ -3,6 +3,7 @@
 #include "editor/CScoreView.h"
 
 #include "foundation/strings/CMStringList.h"
+#include "foundation/ui/InteractionHelpers.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPart.h"
@@ -221,8 +222,7 @@ void CDlgStaffConnect::ApplyRange(int kind, bool connect, CScStaff* firstStaff, 
         return;
     int a = PositionInSystem(system, first);
     int b = PositionInSystem(system, last);
-    if (a > b)
-        std::swap(a, b);
+    SortPair(&a, &b);
     if (connect) {
         CScStaff* top = ConnectionStaff(system, a);
         CScStaff* bottom = ConnectionStaff(system, b);

@@ -422,19 +422,11 @@ int GetObjectsOverlap(CScObject* a, CScObject* b, bool withPositions)
     CMRectArray rectsB;
     a->CollectRects(&rectsA);
     b->CollectRects(&rectsB);
-    int best = 0;
-    for (int i = 0; i < rectsA.GetSize(); ++i) {
-        CMRect ra = rectsA.GetAt(i);
-        if (withPositions)
-            ra.OffsetRect(a->GetTimeSliceOffsetX(), a->GetPosY());
-        for (int j = 0; j < rectsB.GetSize(); ++j) {
-            CMRect rb = rectsB.GetAt(j);
-            if (withPositions)
-                rb.OffsetRect(b->GetTimeSliceOffsetX(), b->GetPosY());
-            best = std::max(best, ra.GetHorizontalOverlap(rb));
-        }
+    if (withPositions) {
+        rectsA.OffsetRects(CMPoint(a->GetTimeSliceOffsetX(), a->GetPosY()));
+        rectsB.OffsetRects(CMPoint(b->GetTimeSliceOffsetX(), b->GetPosY()));
     }
-    return best;
+    return CMRectArray::GetMaxHorizontalOverlap(&rectsA, &rectsB);
 }
 
 CScNoteHead* GetTopNoteHeadInBar(CScBar* bar, CScObject* chord)

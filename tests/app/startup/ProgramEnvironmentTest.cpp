@@ -1,11 +1,13 @@
 // The program as it runs from a terminal: Tesseract's OpenMP workers are limited to one per reader (unless
-// the user chose a limit), and a start says nothing on the terminal about what went as it should.
+// the user chose a limit), a start says nothing on the terminal about what went as it should, and the
+// one-time changes to the stored settings are made before the window reads them.
 #include "app/startup/InstanceChannel.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QSharedMemory>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,6 +94,43 @@ TEST_F(ProgramEnvironmentTest, ALimitTheUserSetIsKept)
     const QStringList environment = StartAndReadEnvironment();
     EXPECT_TRUE(environment.contains(QStringLiteral("OMP_THREAD_LIMIT=3")))
         << environment.join('\n').toStdString();
+}
+
+TEST_F(ProgramEnvironmentTest, OneTimeSettingsChangesRunOnceAtStart)
+{
+    const QString marker = QStringLiteral("SettingsMigration/3.5.0/ShowScanAssistant");
+    struct Case
+    {
+        const char* pszWhat;
+        bool bMarkedBefore;
+        bool bAssistantAfter;
+    };
+    const Case cases[] = {
+        {"settings of an older version get the scan assistant back", false, true},
+        {"a user who switched it off after the change keeps it off", true, false},
+    };
+    const QString conf =
+        m_environment.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/MorvaneHaus/Cantivo.conf");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszWhat);
+        QFile::remove(conf);
+        // The start log of the run before would answer the wait for the window at once.
+        QFile::remove(m_environment.value(QStringLiteral("XDG_DATA_HOME")) +
+                      QStringLiteral("/MorvaneHaus/Cantivo/log/start_log.txt"));
+        {
+            QSettings settings(conf, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("ShowScanAssistant"), false);
+            if (test.bMarkedBefore)
+                settings.setValue(marker, true);
+        }
+        StartAndReadEnvironment();
+        m_process.kill();
+        m_process.waitForFinished(10000);
+        QSettings settings(conf, QSettings::IniFormat);
+        EXPECT_EQ(settings.value(QStringLiteral("ShowScanAssistant")).toBool(), test.bAssistantAfter);
+        EXPECT_TRUE(settings.value(marker).toBool());
+        TearDown();
+    }
 }
 
 } // namespace
