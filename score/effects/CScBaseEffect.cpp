@@ -143,7 +143,7 @@ bool CScBaseEffect::WriteTags(QIODevice* device, void*)
     return device->putChar(static_cast<char>(kTagSpare)) && device->putChar(static_cast<char>(m_nSpare));
 }
 
-void CScBaseEffect::WriteEffectToBuffer(CMMemBuffer* buffer) const
+void CScBaseEffect::WriteToBuffer(CMMemBuffer* buffer) const
 {
     if (!buffer)
         return;
@@ -156,7 +156,7 @@ void CScBaseEffect::WriteEffectToBuffer(CMMemBuffer* buffer) const
     *buffer = CMMemBuffer(bytes);
 }
 
-CScBaseEffect* CScBaseEffect::CreateEffectFromBuffer(CMMemBuffer* buffer, void* context)
+CScBaseEffect* CScBaseEffect::CreateFromBuffer(CMMemBuffer* buffer, void* context)
 {
     if (!buffer || buffer->GetBufferSize() <= 0)
         return nullptr;

@@ -35,10 +35,10 @@ public:
     virtual void Apply(CScPlayEvents* events);
 
     // Replaces the buffer's content by this effect's stream block.
-    void WriteEffectToBuffer(CMMemBuffer* buffer) const;
+    void WriteToBuffer(CMMemBuffer* buffer) const;
     // A new effect from a stream block: null for a missing or empty buffer, a kind without a class or a
     // failed read. The context is the reader's stream context, null for undo and copies.
-    static CScBaseEffect* CreateEffectFromBuffer(CMMemBuffer* buffer, void* context);
+    static CScBaseEffect* CreateFromBuffer(CMMemBuffer* buffer, void* context);
     // A copy of the same class holding the same values, stored and transient alike; null for null or a kind
     // without a class. Cheaper than a trip through the stream block, for the renderer's copies of every mark.
     static CScBaseEffect* CreateCopy(const CScBaseEffect* effect);

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -126,6 +127,31 @@ TEST_F(EditTakenBackTest, AChangedTimeSignatureTakenBackLeavesEveryBarAndSymbolW
         QApplication::processEvents();
         Window().grab();
         EXPECT_EQ(PagePlaces(m_pScore), before);
+    }
+}
+
+// Undo and redo change the score after it was saved: the title takes its changed mark at once, not only at
+// the next change of the view, and the window asks again before the score is closed.
+TEST_F(EditTakenBackTest, AStepTakenBackOrAgainAfterASaveMarksTheTitleChanged)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(5));
+    ChangeTime(5, timesignkinds::kKind2_4);
+    EXPECT_TRUE(Window().windowTitle().startsWith(QLatin1Char('*')));
+    Window().SetProjectPath(folder.filePath(QStringLiteral("song.ctnf")));
+    Window().SaveProject(false, false);
+    QApplication::processEvents();
+    ASSERT_TRUE(VorlisWindow::IsSaved());
+    ASSERT_FALSE(Window().windowTitle().startsWith(QLatin1Char('*')));
+
+    for (const char* pszStep : {"actionUndo", "actionRedo"}) {
+        SCOPED_TRACE(pszStep);
+        VorlisWindow::SetSaved(true);
+        Window().ChangeTitleIfWereChanges();
+        Action(pszStep)->trigger();
+        EXPECT_FALSE(VorlisWindow::IsSaved());
+        EXPECT_TRUE(Window().windowTitle().startsWith(QLatin1Char('*'))) << Window().windowTitle().toStdString();
     }
 }
 

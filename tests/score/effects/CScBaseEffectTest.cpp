@@ -13,14 +13,14 @@ namespace {
 QByteArray BlockOf(const CScBaseEffect& effect)
 {
     CMMemBuffer buffer;
-    effect.WriteEffectToBuffer(&buffer);
+    effect.WriteToBuffer(&buffer);
     return QByteArray(reinterpret_cast<const char*>(buffer.GetBuffer()), buffer.GetBufferSize());
 }
 
 std::unique_ptr<CScBaseEffect> FromBlock(const char* hex)
 {
     CMMemBuffer buffer(kit::FromHex(hex));
-    return std::unique_ptr<CScBaseEffect>(CScBaseEffect::CreateEffectFromBuffer(&buffer, nullptr));
+    return std::unique_ptr<CScBaseEffect>(CScBaseEffect::CreateFromBuffer(&buffer, nullptr));
 }
 
 TEST(CScBaseEffectTest, BlockIsTheKindThenTheTagsThatDifferFromTheDefaults)
@@ -47,7 +47,7 @@ TEST(CScBaseEffectTest, BlocksThatDoNotMakeAnEffectGiveNone)
     EXPECT_EQ(FromBlock("02"), nullptr);       // an unassigned kind
     EXPECT_EQ(FromBlock("01 09 00"), nullptr); // a tag the class does not know
     EXPECT_EQ(FromBlock("01 08"), nullptr);    // a value cut short
-    EXPECT_EQ(CScBaseEffect::CreateEffectFromBuffer(nullptr, nullptr), nullptr);
+    EXPECT_EQ(CScBaseEffect::CreateFromBuffer(nullptr, nullptr), nullptr);
 }
 
 TEST(CScBaseEffectTest, AFeelEffectKeepsItsKindAndTheValueBesideIt)
