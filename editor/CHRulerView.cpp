@@ -4,6 +4,8 @@
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
 #include "editor/RulerScale.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCUtils.h"
 #include "foundation/services/ApplicationMode.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -183,8 +185,12 @@ void CHRulerView::RenderBand()
 void CHRulerView::paintEvent(QPaintEvent*)
 {
     UpdateMargins();
-    QPainter painter(this);
-    painter.fillRect(rect(), kGround);
+    CMDC painter(this);
+    // The background is the drawing utilities' ruler tile; before they exist, its grey.
+    if (CMDCUtils* utils = CMDCUtils::GetCMDCUtils())
+        utils->FillRulerBackground(&painter, CMRect(0, 0, width(), height()));
+    else
+        painter.fillRect(rect(), kGround);
     painter.setPen(QColor(206, 206, 206));
     painter.drawLine(0, height() - 2, width() - 1, height() - 2);
     painter.setPen(QColor(108, 108, 108));

@@ -5,6 +5,7 @@
 #include "foundation/services/ApplicationMode.h"
 
 #include "foundation/draw/CMDC.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPartList.h"
 #include "score/playback/CScPlayOrder.h"
@@ -31,6 +32,11 @@
 #include <cstdio>
 
 namespace {
+// The questions before a changed document closes: string table 6.
+constexpr int kQuestionsTable = 6;
+constexpr int kQuestionChanged = 44;
+constexpr int kQuestionUnsavedRecognition = 45;
+
 CScoreDoc* gPlayingDoc = nullptr;
 // One recording at a time in the whole program: what the empty-bar rests were before it hid them.
 bool gRestsHiddenForRecording = false;
@@ -169,7 +175,11 @@ QString CScoreDoc::SaveQuestionText() const
     const QString title = m_title.isEmpty() ? QStringLiteral("Untitled") : m_title;
     if (IsPartScoreShown())
         return QStringLiteral("Save the changes to \"%1\" and its part scores?").arg(title);
-    return QStringLiteral("Save the changes to \"%1\"?").arg(title);
+    // A document never saved and not changed since (a recognised page just opened) gets the longer
+    // question; "@@" is the line break of the message boxes.
+    const int question = !m_bSavedOnce && !IsModified() ? kQuestionUnsavedRecognition : kQuestionChanged;
+    QString text = LoadTableString(kQuestionsTable, question);
+    return text.replace(QLatin1String("%s"), title);
 }
 
 bool CScoreDoc::SaveModified()

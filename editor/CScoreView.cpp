@@ -8,6 +8,7 @@
 #include "editor/CVRulerView.h"
 #include "editor/services/EditorHost.h"
 #include "editor/services/ScorePlayerLink.h"
+#include "foundation/draw/CMFont.h"
 #include "foundation/draw/CMQuickDrawImage.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
@@ -389,9 +390,10 @@ void CScoreView::DrawPageNumbers(QPainter* painter)
     if (!CanDrawLabels() || !EditorHost::Get()->GetState_PageNumVisible())
         return;
     const int zoom = GetZoomPercent();
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize((zoom < 100 ? 9 : 12) + zoom / 100);
-    painter->setFont(font);
+    // The number is an overlay of the view, sized in screen pixels whatever the page's mapping.
+    CMFont font;
+    font.SetDeviceFont(CMString("Verdana"), (zoom < 100 ? 9 : 12) + zoom / 100, nullptr, 0);
+    painter->setFont(font.GetFont());
     painter->setPen(kLabel);
     const QRect view = visibleRegion().isEmpty() ? rect() : visibleRegion().boundingRect();
     for (int i = 0; i < score->GetPageCount(); ++i) {

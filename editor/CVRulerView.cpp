@@ -3,6 +3,8 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCUtils.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/core/CMString.h"
 #include "score/core/CScActionProcess.h"
@@ -203,8 +205,12 @@ void CVRulerView::RenderImage()
 void CVRulerView::paintEvent(QPaintEvent*)
 {
     UpdateGeometry();
-    QPainter painter(this);
-    painter.fillRect(rect(), kBackground);
+    CMDC painter(this);
+    // The background is the drawing utilities' ruler tile; before they exist, its grey.
+    if (CMDCUtils* utils = CMDCUtils::GetCMDCUtils())
+        utils->FillRulerBackground(&painter, CMRect(0, 0, width(), height()));
+    else
+        painter.fillRect(rect(), kBackground);
     painter.setPen(kFrameLight);
     painter.drawLine(width() - 2, 0, width() - 2, height() - 1);
     painter.setPen(kFrameDark);

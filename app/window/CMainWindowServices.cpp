@@ -20,6 +20,7 @@
 #include "editor/CFrameView.h"
 #include "editor/CMCustomMenu.h"
 #include "foundation/draw/CMQuickDrawImage.h"
+#include "foundation/ui/InteractionHelpers.h"
 #include "settings/env/EnvFolders.h"
 #include "settings/fretboard/CFretBoardData.h"
 #include "settings/prefs/DefaultTieSlurWidths.h"
@@ -431,13 +432,11 @@ bool WindowEditorHost::AskContinueCorrection(const QString& text, const QString&
 
 int WindowEditorHost::AskSaveQuestion(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Cantivo"), text,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, VorlisWindow::GetMainWindow());
-    box.setDefaultButton(QMessageBox::Yes);
-    switch (box.exec()) {
-    case QMessageBox::Yes:
+    // The question's "@@" becomes a line break there.
+    switch (AskYesNoCancelMessage(CMString(text))) {
+    case kAnswerYes:
         return kSaveYes;
-    case QMessageBox::No:
+    case kAnswerNo:
         return kSaveNo;
     default:
         return kSaveCancel;

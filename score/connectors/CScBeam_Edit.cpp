@@ -105,8 +105,9 @@ short CScBeam::HitBeamBody(CMDC* dc, CMPoint* point, CScBaseNote* note)
     SetColor(CMColorRef(0, 0, 0), false);
     DrawBeam(context, GetScore(), note);
     SetColor(saved, false);
+    const bool inked = context->IsPixelSet(0, 0);
     DeleteOffscreenMDC(&image, context);
-    return image.pixel(0, 0) != qRgb(255, 255, 255) ? 0 : -1;
+    return inked ? 0 : -1;
 }
 
 short CScBeam::HitPart(CMDC* dc, QPoint* point)

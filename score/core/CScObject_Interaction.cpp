@@ -123,7 +123,6 @@ short CScObject::HitPart(CMDC* dc, QPoint* point)
     CMDC* context = CreateOffscreenMDC(&surface->image, dc);
     if (!context)
         return -1;
-    bool inked = false;
     {
         SelectedFlagKeeper keeper(this);
         CMDCState state(context);
@@ -139,8 +138,9 @@ short CScObject::HitPart(CMDC* dc, QPoint* point)
         Draw(context, score);
         context->SetHitDraw(false);
     }
+    // The context still paints on the surface: its device is the image the object was drawn into.
+    const bool inked = context->IsPixelSet(0, 0);
     DeleteOffscreenMDC(&surface->image, context);
-    inked = surface->image.valid(0, 0) && surface->image.pixel(0, 0) != qRgb(255, 255, 255);
     return inked ? 0 : -1;
 }
 

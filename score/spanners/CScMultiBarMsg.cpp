@@ -869,11 +869,12 @@ bool CScMultiBarMsg::IsAliasInkedAt(CMDC* dc, CMPoint point, CScMultiBarMsgAlias
         alias->DrawAlias(context, score);
         context->SetHitDraw(false);
     }
+    const bool inked = context->IsPixelSet(0, 0);
     DeleteOffscreenMDC(&surface->image, context);
     CScObject::SetSelected(selected);
     alias->CScObject::SetSelected(aliasSelected);
     SetColor(savedColor, false);
-    return surface->image.valid(0, 0) && surface->image.pixel(0, 0) != qRgb(255, 255, 255);
+    return inked;
 }
 
 short CScMultiBarMsg::AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias)

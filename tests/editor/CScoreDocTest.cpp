@@ -157,6 +157,15 @@ TEST_F(SaveModifiedTest, WhileAPartScoreIsShownTheQuestionCoversTheMainScore)
     EXPECT_TRUE(host.questions[0].contains(QStringLiteral("\"Sonata\" and its part scores")));
 }
 
+TEST_F(SaveModifiedTest, TheQuestionIsTheTablesTextWithTheTitle)
+{
+    doc->GetScore()->SetModified(true);
+    host.answer = EditorHost::kSaveCancel;
+    EXPECT_FALSE(doc->SaveModified());
+    ASSERT_EQ(host.questions.size(), 1);
+    EXPECT_EQ(host.questions[0], QStringLiteral("The score Sonata has been changed.@@Do you want to save it?"));
+}
+
 TEST_F(SaveModifiedTest, AnswersDecideWhetherTheCallerGoesOn)
 {
     doc->GetScore()->SetModified(true);

@@ -4,7 +4,9 @@
 #include "EditorFixture.h"
 #include "kit/HeadlessHost.h"
 
+#include "editor/CHRulerView.h"
 #include "editor/CVRulerView.h"
+#include "foundation/draw/CMDCUtils.h"
 #include "kit/SourceTree.h"
 #include "kit/score/PassiveInPlaceEditor.h"
 #include "score/core/CScActionManager.h"
@@ -207,6 +209,30 @@ TEST_F(VRulerTest, TheMarkFollowsTheMouseForOnePaintOnly)
                      Qt::NoModifier);
     QApplication::sendEvent(View(), &move);
     EXPECT_EQ(ruler->GetMarkerY(), ruler->GetTopLine());
+}
+
+// Both rulers lay the drawing utilities' ruler tile under their scales: a tile of another colour shows
+// where neither the band nor the frame lines cover the background.
+TEST_F(VRulerTest, BothRulersPaintTheUtilitiesRulerTileAsTheirBackground)
+{
+    const bool created = !CMDCUtils::GetCMDCUtils();
+    if (created)
+        CMDCUtils::CreateCMDCUtils();
+    CMOffscreenDC* tile = CMDCUtils::GetCMDCUtils()->GetBuffer(CMDCUtils::kRulerTile);
+    ASSERT_TRUE(tile->Create(8, 4));
+    tile->fill(qRgb(10, 200, 30));
+    ShowAt(100);
+    QWidget* rulers[] = {ruler, frame->GetHRulerView()};
+    for (QWidget* widget : rulers) {
+        ASSERT_NE(widget, nullptr);
+        widget->repaint();
+        const QImage shot = widget->grab().toImage();
+        EXPECT_EQ(shot.pixel(1, 1), qRgb(10, 200, 30)) << widget->metaObject()->className();
+    }
+    // The next ruler paints build the grey tile again.
+    tile->Release();
+    if (created)
+        CMDCUtils::DeleteCMDCUtils();
 }
 
 // Editors that are widgets laid over the view at the requested rectangle, as the real ones are.

@@ -21,6 +21,7 @@
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -130,6 +131,41 @@ TEST_F(WindowTest, TheClassAndCopiesQuestionIsAskedInATextBox)
     EXPECT_EQ(label, QStringLiteral("Outlayer(ID), Num. Copies:"));
     EXPECT_EQ(answer.nOutLayerID, 3);
     EXPECT_EQ(answer.nCopies, 2);
+}
+
+// The window's save question is a Yes, No and Cancel box whose text breaks its lines where the question marks
+// them; each button is the answer the editor takes, and closing the box is Cancel.
+TEST_F(WindowTest, TheSaveQuestionBreaksItsLinesAndAnswersByItsButtons)
+{
+    Build();
+    const struct
+    {
+        QMessageBox::StandardButton button;
+        int nAnswer;
+    } cases[] = {
+        {QMessageBox::Yes, EditorHost::kSaveYes},
+        {QMessageBox::No, EditorHost::kSaveNo},
+        {QMessageBox::Cancel, EditorHost::kSaveCancel},
+        {QMessageBox::NoButton, EditorHost::kSaveCancel},
+    };
+    for (const auto& c : cases) {
+        QString shown;
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            auto* pBox = qobject_cast<QMessageBox*>(pModal);
+            if (!pBox) {
+                pModal->close();
+                return;
+            }
+            shown = pBox->text() + QLatin1Char('|') + pBox->informativeText();
+            if (c.button == QMessageBox::NoButton)
+                pBox->reject();
+            else
+                pBox->button(c.button)->click();
+        });
+        EXPECT_EQ(EditorHost::Get()->AskSaveQuestion(QStringLiteral("The score A has been changed.@@Save it?")),
+                  c.nAnswer);
+        EXPECT_EQ(shown, QStringLiteral("|The score A has been changed.\rSave it?"));
+    }
 }
 
 // An import reports through the loading window the window registered: it opens with the frame's notice,
