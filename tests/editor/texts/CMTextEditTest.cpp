@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -169,6 +170,37 @@ TEST(CMTextEditTest, APastedWordLeavesTheBoxOneLineHigh)
     EXPECT_EQ(view->GetLineCount(), 1);
     EXPECT_EQ(frame.GetTextWidget()->height(), oneLine);
     EXPECT_GT(frame.GetTextWidget()->width(), view->GetDC()->LPtoDP(view->GetMaxParagraphWidth()));
+}
+
+// Text dragged in from another program goes in at the caret, wherever it is let go; a picture is refused.
+TEST(CMTextEditTest, DroppedTextGoesInAtTheCaret)
+{
+    CMTextEdit frame;
+    frame.InitEdit();
+    frame.show();
+    CTextEditView* view = frame.GetTextEditView();
+    view->InsertString(QStringLiteral("dolce"));
+    view->SetCaretPos(0);
+    QWidget* target = frame.GetTextWidget()->viewport();
+    const QPoint end(target->width() - 2, target->height() / 2);
+    auto drop = [&](QMimeData* data) {
+        QDragEnterEvent enter(end, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(end, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent dropped(end, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+        return enter.isAccepted();
+    };
+    QMimeData picture;
+    picture.setImageData(QImage(4, 4, QImage::Format_RGB32));
+    EXPECT_FALSE(drop(&picture));
+    EXPECT_EQ(frame.GetText(), CMString("dolce"));
+    QMimeData words;
+    words.setText(QStringLiteral("poco "));
+    EXPECT_TRUE(drop(&words));
+    EXPECT_EQ(frame.GetText(), CMString("poco dolce"));
+    EXPECT_EQ(view->GetCaretPos(), 5);
 }
 
 TEST(CInPlaceEditorFactoryTest, AKindWithoutItsEditorAnswersNullAndAFilledSlotOpensOverTheView)

@@ -1101,8 +1101,9 @@ TEST(CTextEditViewBlockTest, NumberedIndentRepairMeasuresWithTheStoredWidths)
         Fill(&view, QStringLiteral("1. Allegro\n") + QChar(0x3000) + QStringLiteral("word"), PinnedStyle(12, c.hSpace),
              4000);
         for (int p = 0; p < view.GetUnitCount() - 1; ++p) {
-            if (view.GetCharAt(p).unicode() != 0x0A)
-                view.GetStyleAt(p)->SetWidth(static_cast<short>(view.GetCharAt(p).unicode() == 0x3000 ? c.ideographicWidth : 40));
+            const ushort code = view.GetCharAt(p).unicode();
+            if (code != 0x0A)
+                view.GetStyleAt(p)->SetWidth(static_cast<short>(code == 0x3000 ? c.ideographicWidth : 40));
         }
         view.LayoutText();
         QByteArray block;
