@@ -417,7 +417,12 @@ void CTextEditView::FitToContent()
 void CTextEditView::RefreshLayout()
 {
     LayoutText();
+    const int fittedHeight = GetTotalHeight();
     FitToContent();
     LayoutText();
+    // The fit took its height from lines broken at the old width: text pasted into a narrow box wraps there,
+    // and at the fitted width fewer lines are left.
+    if (GetTotalHeight() != fittedHeight)
+        FitToContent();
     Repaint();
 }

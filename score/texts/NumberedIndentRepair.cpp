@@ -40,6 +40,37 @@ bool OneStyleThroughout(const CTextEditView& view)
     return true;
 }
 
+// Points to logical units (288 per inch), as the node's h space is counted in the repair.
+int SpacingUnits(const CTextStyle& node)
+{
+    return 4 * node.GetHSpace();
+}
+
+// The extra per character gap of a justified or overfull line.
+float LineGap(CTextEditView& view, int line)
+{
+    return view.GetJustifySpace(line) - view.GetCompressSpace(line);
+}
+
+// The x of the position within the line as the damaged files were laid out: the line's indent plus, for
+// every character before it, its stored advance width and its h space, plus the gaps. The space that
+// starts a line takes no room.
+int StoredX(CTextEditView& view, int line, int position)
+{
+    const CTextLine& entry = view.GetLine(line);
+    int sum = 0;
+    int counted = 0;
+    for (int p = entry.nStart; p < position && p < entry.nStart + entry.nCount; ++p) {
+        if (p == entry.nStart && view.IsSpaceAt(p))
+            continue;
+        const CTextStyle* node = view.GetStyleAt(p);
+        sum += node->GetWidth() + SpacingUnits(*node);
+        ++counted;
+    }
+    return static_cast<int>(static_cast<float>(view.GetLineIndent(line) + sum) +
+                            static_cast<float>(counted) * LineGap(view, line));
+}
+
 // The x of the text after the first paragraph's one-digit number, or -1.
 int FindIndent(CTextEditView& view)
 {
@@ -76,7 +107,7 @@ int FindIndent(CTextEditView& view)
         // A second digit or a letter straight after the number is no list number.
         if (!dot && !space)
             return -1;
-        return view.GetXOfPos(0, p);
+        return StoredX(view, 0, p);
     }
     return -1;
 }
@@ -107,14 +138,14 @@ void RepairNumberedIndent(QByteArray* block, const CMRect& frame)
         if (line.nCount < 1 || view.GetCharAt(start).unicode() != kIdeographicSpace)
             continue;
         const CTextStyle* node = view.GetStyleAt(start);
-        const float w = static_cast<float>(node->GetWidth() + node->GetCharSpacing()) + view.GetJustifySpace(i) - view.GetCompressSpace(i);
+        const float w = static_cast<float>(node->GetWidth() + SpacingUnits(*node)) + LineGap(view, i);
         for (int p = start + 1; p < start + line.nCount; ++p) {
             const ushort code = view.GetCharAt(p).unicode();
             if (IsLineEnd(code))
                 break;
             if (IsSpaceCode(code))
                 continue;
-            const int x = view.GetXOfPos(i, p);
+            const int x = StoredX(view, i, p);
             if (x >= indent)
                 break;
             const int e = static_cast<int>(static_cast<float>(x) + w);

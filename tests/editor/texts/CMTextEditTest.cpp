@@ -5,7 +5,10 @@
 #include "score/texts/CTextEditView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -141,6 +144,63 @@ TEST(CMTextEditTest, CommittedInputMethodTextIsTypedText)
     EXPECT_EQ(frame.GetText(), CMString(QStringLiteral("\u00e9")));
     frame.GetTextEditView()->Undo();
     EXPECT_TRUE(frame.IsEmpty());
+}
+
+// A paste of several characters lays out at the box's old width first, where they wrap; the box then widens to
+// its text and must take the height of the one line that is left, not that of the wrapped ones.
+TEST(CMTextEditTest, APastedWordLeavesTheBoxOneLineHigh)
+{
+    CMTextEdit frame;
+    frame.InitEdit();
+    frame.show();
+    CTextEditView* view = frame.GetTextEditView();
+    CTextStyle style;
+    style.SetFontName(CMString("Liberation Sans"));
+    style.SetFontSize(18);
+    view->SetInsertStyle(style);
+    for (QChar c : QStringLiteral("dolce")) {
+        QKeyEvent key(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(frame.GetTextWidget(), &key);
+    }
+    const int oneLine = frame.GetTextWidget()->height();
+    QApplication::clipboard()->setText(QStringLiteral(" molto"));
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QApplication::sendEvent(frame.GetTextWidget(), &paste);
+    ASSERT_EQ(frame.GetText(), CMString("dolce molto"));
+    EXPECT_EQ(view->GetLineCount(), 1);
+    EXPECT_EQ(frame.GetTextWidget()->height(), oneLine);
+    EXPECT_GT(frame.GetTextWidget()->width(), view->GetDC()->LPtoDP(view->GetMaxParagraphWidth()));
+}
+
+// Text dragged in from another program goes in at the caret, wherever it is let go; a picture is refused.
+TEST(CMTextEditTest, DroppedTextGoesInAtTheCaret)
+{
+    CMTextEdit frame;
+    frame.InitEdit();
+    frame.show();
+    CTextEditView* view = frame.GetTextEditView();
+    view->InsertString(QStringLiteral("dolce"));
+    view->SetCaretPos(0);
+    QWidget* target = frame.GetTextWidget()->viewport();
+    const QPoint end(target->width() - 2, target->height() / 2);
+    auto drop = [&](QMimeData* data) {
+        QDragEnterEvent enter(end, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(end, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent dropped(end, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+        return enter.isAccepted();
+    };
+    QMimeData picture;
+    picture.setImageData(QImage(4, 4, QImage::Format_RGB32));
+    EXPECT_FALSE(drop(&picture));
+    EXPECT_EQ(frame.GetText(), CMString("dolce"));
+    QMimeData words;
+    words.setText(QStringLiteral("poco "));
+    EXPECT_TRUE(drop(&words));
+    EXPECT_EQ(frame.GetText(), CMString("poco dolce"));
+    EXPECT_EQ(view->GetCaretPos(), 5);
 }
 
 TEST(CInPlaceEditorFactoryTest, AKindWithoutItsEditorAnswersNullAndAFilledSlotOpensOverTheView)

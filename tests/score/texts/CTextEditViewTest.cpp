@@ -3,6 +3,7 @@
 #include "score/texts/CMTextEditor.h"
 #include "score/texts/CTextEditView.h"
 #include "score/texts/CTextUndoManager.h"
+#include "score/texts/NumberedIndentRepair.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -1076,6 +1077,48 @@ TEST(CMTextEditorTest, DrawDataPaintsTheBlockAndLeavesTheContextAsItWas)
     }
     kit::Canvas none;
     EXPECT_EQ(CMTextEditor::DrawData(nullptr, block, nullptr, nullptr, CMRect(0, 0, 10, 10), 100, nullptr), 0);
+}
+
+// The repair measures with the widths the block stores and the h space as points (4 units each), not with
+// the platform's glyphs: "1. " and a later paragraph led by U+3000 whose widths are set by hand. The word
+// of the later line gets one more U+3000 only when one ideographic space puts it within 12 units of the
+// indent, the end points of that window excluded.
+TEST(CTextEditViewBlockTest, NumberedIndentRepairMeasuresWithTheStoredWidths)
+{
+    const struct
+    {
+        int hSpace;
+        int ideographicWidth;
+        bool repaired;
+    } cases[] = {
+        // Indent 3 x 40 = 120: repaired for widths strictly between 108 and 132.
+        {0, 115, true}, {0, 131, true}, {0, 132, false}, {0, 108, false}, {0, 100, false},
+        // An h space of 2 points adds 8 units to every advance: indent 3 x 48 = 144, and one U+3000 brings
+        // its width and 8, so widths strictly between 124 and 148.
+        {2, 130, true}, {2, 110, false}};
+    for (const auto& c : cases) {
+        CTextEditView view;
+        Fill(&view, QStringLiteral("1. Allegro\n") + QChar(0x3000) + QStringLiteral("word"), PinnedStyle(12, c.hSpace),
+             4000);
+        for (int p = 0; p < view.GetUnitCount() - 1; ++p) {
+            const ushort code = view.GetCharAt(p).unicode();
+            if (code != 0x0A)
+                view.GetStyleAt(p)->SetWidth(static_cast<short>(code == 0x3000 ? c.ideographicWidth : 40));
+        }
+        view.LayoutText();
+        QByteArray block;
+        ASSERT_TRUE(view.SaveRichText(&block));
+        QByteArray copy = block;
+        RepairNumberedIndent(&copy, CMRect(0, 0, 4000, 1000));
+        CTextEditView back;
+        ASSERT_TRUE(back.LoadRichText(copy));
+        const QString expected = QStringLiteral("1. Allegro\n") + QString(c.repaired ? 2 : 1, QChar(0x3000)) +
+                                 QStringLiteral("word");
+        EXPECT_EQ(Plain(back), expected) << c.hSpace << " " << c.ideographicWidth;
+        if (!c.repaired) {
+            EXPECT_EQ(copy, block) << c.hSpace << " " << c.ideographicWidth;
+        }
+    }
 }
 
 } // namespace
