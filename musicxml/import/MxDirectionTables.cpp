@@ -6,6 +6,45 @@
 
 namespace MxImport {
 
+QString WordsWithoutMusicFontCharacters(const QString& words)
+{
+    struct Replacement
+    {
+        ushort code;
+        uint symbol;
+    };
+    static constexpr Replacement kSymbols[] = {
+        {0xE047, 0x1D10B}, // segno
+        {0xE048, 0x1D10C}, // coda
+        {0xECA2, 0x1D15D}, // whole note
+        {0xECA3, 0x1D15E}, // half note, stem up and stem down
+        {0xECA4, 0x1D15E},
+        {0xECA5, 0x1D15F}, // quarter note
+        {0xECA6, 0x1D15F},
+        {0xECA7, 0x1D160}, // eighth note
+        {0xECA8, 0x1D160},
+        {0xECA9, 0x1D161}, // sixteenth note
+        {0xECAA, 0x1D161},
+        {0xECB7, '.'},     // the augmentation dot after a note
+    };
+    QString out;
+    out.reserve(words.size());
+    for (const QChar c : words) {
+        const ushort code = c.unicode();
+        if (code >= 0xE520 && code <= 0xE526) {
+            out.append(QLatin1Char("pmfrszn"[code - 0xE520]));
+            continue;
+        }
+        const auto* found = std::find_if(std::begin(kSymbols), std::end(kSymbols),
+                                         [code](const Replacement& r) { return r.code == code; });
+        if (found != std::end(kSymbols))
+            out.append(QString::fromUcs4(&found->symbol, 1));
+        else
+            out.append(c);
+    }
+    return out;
+}
+
 int JumpKindOfWords(const QString& words)
 {
     // Longer texts stand before the texts they begin with, so "D.S. al Fine" is not read as "D.S.".

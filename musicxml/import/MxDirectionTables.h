@@ -10,6 +10,12 @@ namespace MxImport {
 // Fine" 3, "Fine" 4, "D.C." 5, "D.S." 6, "Coda" 7, "To Coda" 8 the text begins with; -1 for none.
 int JumpKindOfWords(const QString& words);
 
+// Words that a file sets partly in a music font's text face carry that font's private characters (the
+// standard music-font layout's dynamic letters, metronome notes and dot, segno and coda), which a text font
+// draws as empty boxes. Each becomes the letter or the standard music symbol character it stands for; every
+// other character stays.
+QString WordsWithoutMusicFontCharacters(const QString& words);
+
 // A tempo mark's note type for a metronome beat unit and its dots (one dot gives the dotted type from the
 // half on), with the thirty-second notes that note type holds.
 struct TempoUnit

@@ -248,7 +248,7 @@ void MxMeasureSymbols::ImportImages(CScBar* bar, const MxElement& direction)
 
 void MxMeasureSymbols::ImportWords(CScBar* bar)
 {
-    const QString words = m_strDirectionWords;
+    const QString words = WordsWithoutMusicFontCharacters(m_strDirectionWords);
     if (words.isEmpty())
         return;
     CScScoreHeadFont* fonts = m_pScore->GetHeadFont();

@@ -1390,3 +1390,40 @@ TEST_F(MusicXmlDirections, GlissandiAndSlidesBecomeGlissandiBetweenTheirNotes)
         EXPECT_EQ(read[i]->GetLabel(), glissandi[i]->GetLabel()) << i;
     }
 }
+
+// Words set partly in a music font's text face: its private dynamic letters, metronome notes and dot, and
+// coda sign were drawn as empty boxes by the text font. They read as the letters and the standard music
+// symbols they stand for; the rest of the words stays as the file has it.
+TEST_F(MusicXmlDirections, MusicFontCharactersInWordsBecomeTheLettersAndSymbolsTheyStandFor)
+{
+    const struct
+    {
+        const char* words; // as the file has them, UTF-8
+        const char* text;  // as the score shows them
+    } cases[] = {
+        {"poco \xee\x94\xa2", "poco f"},
+        {"\xee\x94\xa0\xee\x94\xa4\xee\x94\xa5", "psz"},
+        {"(die \xee\xb2\xa3 etwas rascher als die \xee\xb2\xa3\xee\xb2\xb7)",
+         "(die \xf0\x9d\x85\x9e etwas rascher als die \xf0\x9d\x85\x9e.)"},
+        {"\xee\x81\x88", "\xf0\x9d\x84\x8c"},
+        {"a tempo \xe2\x99\xa9", "a tempo \xe2\x99\xa9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QByteArray xml =
+            QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list>"
+                       "<score-part id=\"P1\"><part-name>P</part-name></score-part></part-list><part id=\"P1\">"
+                       "<measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats>"
+                       "<beat-type>4</beat-type></time></attributes><direction placement=\"above\">"
+                       "<direction-type><words>") +
+            c.words +
+            "</words></direction-type></direction><note><pitch><step>C</step><octave>4</octave></pitch>"
+            "<duration>4</duration><type>whole</type></note></measure></part></score-partwise>";
+        CScScore score;
+        CMusicXML3 reader(&score);
+        ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("words.xml"))) << reader.GetErrorText().toStdString();
+        std::vector<CScTextMsg*> texts = ObjectsIn<CScTextMsg>(score.GetStaffAt(0)->GetBarAt(0));
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(QString(texts[0]->GetText()).toStdString(), std::string(c.text));
+    }
+}
