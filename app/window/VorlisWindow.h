@@ -882,6 +882,8 @@ private:
     void ShowStepPalette(QAction* pAction, QToolBar* pToolBar, bool bShow);
     // Shows or hides the tool bars of one palette, and fits the pages to the score area left to them.
     void ShowPaletteBars(std::initializer_list<QToolBar*> bars, bool bShow);
+    // Each palette switch pressed while its palette shows, and released while it is hidden.
+    void SyncPaletteSwitches();
     QPointer<class CDlgStart> m_pStartScreen;
     QPointer<class CDlgScanAssistant> m_pScanAssistant;
     QObject* m_pStartUpWatcher = nullptr;

@@ -248,6 +248,22 @@ void VorlisWindow::ShowPaletteBars(std::initializer_list<QToolBar*> bars, bool b
         ReapplyPageViewMode();
 }
 
+void VorlisWindow::SyncPaletteSwitches()
+{
+    const std::pair<QAction*, QToolBar*> switches[] = {
+        {m_ui.actionNote_Window, m_ui.toolBar_Note},
+        {m_ui.actionNote_Attach_Window, m_ui.toolBar_NoteAttach1},
+        {m_ui.actionText_Window, m_ui.toolBar_Text},
+        {m_ui.actionClef_Window, m_ui.toolBar_Clef},
+        {m_ui.actionDynamic_Window, m_ui.toolBar_Dynamic},
+        {m_ui.actionMeasLine_Window, m_ui.toolBar_MeasLine},
+    };
+    // A palette hidden by the window itself (a closed document, full screen) would leave its switch pressed,
+    // and the next press would only release it.
+    for (const auto& palette : switches)
+        palette.first->setChecked(!palette.second->isHidden());
+}
+
 void VorlisWindow::on_actionClef_Window_triggered(bool bChecked)
 {
     ShowPaletteBars({m_ui.toolBar_Clef}, bChecked);
