@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSignalMapper>
 #include <QUrl>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -878,7 +879,11 @@ private:
     void TickStartScreen();
     void ConnectStartScreen(class CDlgStart* pPanel);
     // A tool bar and its action switched on for a step, and off again when it is left.
-    void ShowStepPalette(QAction* pAction, QWidget* pToolBar, bool bShow);
+    void ShowStepPalette(QAction* pAction, QToolBar* pToolBar, bool bShow);
+    // Shows or hides the tool bars of one palette, and fits the pages to the score area left to them.
+    void ShowPaletteBars(std::initializer_list<QToolBar*> bars, bool bShow);
+    // Each palette switch pressed while its palette shows, and released while it is hidden.
+    void SyncPaletteSwitches();
     QPointer<class CDlgStart> m_pStartScreen;
     QPointer<class CDlgScanAssistant> m_pScanAssistant;
     QObject* m_pStartUpWatcher = nullptr;

@@ -223,6 +223,7 @@ void VorlisWindow::ResetScanWorkspace()
     on_actionDynamic_Window_triggered(false);
     on_actionMeasLine_Window_triggered(false);
     on_actionText_Window_triggered(false);
+    SyncPaletteSwitches();
 }
 
 void VorlisWindow::ClearDocument()

@@ -321,11 +321,11 @@ void VorlisWindow::onScanAssistantDialogFinished(int nRes)
         m_ui.actionScan_Assistant->setChecked(false);
 }
 
-void VorlisWindow::ShowStepPalette(QAction* pAction, QWidget* pToolBar, bool bShow)
+void VorlisWindow::ShowStepPalette(QAction* pAction, QToolBar* pToolBar, bool bShow)
 {
     if (pAction->isChecked() == bShow)
         return;
-    pToolBar->setVisible(bShow);
+    ShowPaletteBars({pToolBar}, bShow);
     pAction->setChecked(bShow);
 }
 

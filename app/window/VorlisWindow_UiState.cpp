@@ -169,6 +169,7 @@ void VorlisWindow::RefreshUiState()
     if (m_pStartUpWatcher)
         TickStartScreen();
     RefreshCommandStates();
+    SyncPaletteSwitches();
     if (!m_pOcrWorker && !m_strLowResolutionFiles.isEmpty())
         ShowLowResolutionMessage();
     UpdateMenuBarAutoHide();

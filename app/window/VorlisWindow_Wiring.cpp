@@ -236,33 +236,60 @@ void VorlisWindow::UpdateRecentScoreProjectActions()
 
 // Each palette action shows or hides its palette by its check state, so running twice for one trigger (the
 // explicit connection and the form's connection by name) changes nothing.
+void VorlisWindow::ShowPaletteBars(std::initializer_list<QToolBar*> bars, bool bShow)
+{
+    bool bChanged = false;
+    for (QToolBar* pBar : bars) {
+        bChanged = bChanged || pBar->isHidden() == bShow;
+        pBar->setVisible(bShow);
+    }
+    // A palette takes its row from the score area: the fitted pages are fitted to the area's new height.
+    if (bChanged)
+        ReapplyPageViewMode();
+}
+
+void VorlisWindow::SyncPaletteSwitches()
+{
+    const std::pair<QAction*, QToolBar*> switches[] = {
+        {m_ui.actionNote_Window, m_ui.toolBar_Note},
+        {m_ui.actionNote_Attach_Window, m_ui.toolBar_NoteAttach1},
+        {m_ui.actionText_Window, m_ui.toolBar_Text},
+        {m_ui.actionClef_Window, m_ui.toolBar_Clef},
+        {m_ui.actionDynamic_Window, m_ui.toolBar_Dynamic},
+        {m_ui.actionMeasLine_Window, m_ui.toolBar_MeasLine},
+    };
+    // A palette hidden by the window itself (a closed document, full screen) would leave its switch pressed,
+    // and the next press would only release it.
+    for (const auto& palette : switches)
+        palette.first->setChecked(!palette.second->isHidden());
+}
+
 void VorlisWindow::on_actionClef_Window_triggered(bool bChecked)
 {
-    m_ui.toolBar_Clef->setVisible(bChecked);
+    ShowPaletteBars({m_ui.toolBar_Clef}, bChecked);
 }
 
 void VorlisWindow::on_actionNote_Window_triggered(bool bChecked)
 {
-    m_ui.toolBar_Note->setVisible(bChecked);
+    ShowPaletteBars({m_ui.toolBar_Note}, bChecked);
 }
 
 void VorlisWindow::on_actionNote_Attach_Window_triggered(bool bChecked)
 {
-    m_ui.toolBar_NoteAttach1->setVisible(bChecked);
-    m_ui.toolBar_NoteAttach2->setVisible(bChecked);
+    ShowPaletteBars({m_ui.toolBar_NoteAttach1, m_ui.toolBar_NoteAttach2}, bChecked);
 }
 
 void VorlisWindow::on_actionDynamic_Window_triggered(bool bChecked)
 {
-    m_ui.toolBar_Dynamic->setVisible(bChecked);
+    ShowPaletteBars({m_ui.toolBar_Dynamic}, bChecked);
 }
 
 void VorlisWindow::on_actionMeasLine_Window_triggered(bool bChecked)
 {
-    m_ui.toolBar_MeasLine->setVisible(bChecked);
+    ShowPaletteBars({m_ui.toolBar_MeasLine}, bChecked);
 }
 
 void VorlisWindow::on_actionText_Window_triggered(bool bChecked)
 {
-    m_ui.toolBar_Text->setVisible(bChecked);
+    ShowPaletteBars({m_ui.toolBar_Text}, bChecked);
 }

@@ -55,6 +55,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 #include <cstdio>
@@ -641,6 +642,51 @@ TEST_F(DocumentWorkflowTest, AClosedOrReplacedDocumentReleasesThePressedTools)
         VorlisWindow::SetSaved(true);
         Window().cmd_CloseProject();
     }
+}
+
+TEST_F(DocumentWorkflowTest, APaletteTheWindowHidesReleasesItsSwitchAndOnePressShowsItAgain)
+{
+    const QString path = WriteProject(QStringLiteral("t.ctvo"), {QStringLiteral("a.png")});
+    const QString notation = WriteProject(QStringLiteral("t.ctnf"), {QStringLiteral("a.png")});
+    const std::pair<const char*, std::function<void()>> ends[] = {
+        {"close", [this] { Window().cmd_CloseProject(); }},
+        {"open a notation project", [this, &notation] { Window().OpenNotationProject(notation, false); }},
+        {"open a scan project", [this, &path] { Window().OpenScanProject(path); }},
+        // Back from full screen the window shows its own tool bars but no palette.
+        {"full screen and back",
+         [this] {
+             Window().cmd_actionFullScreen();
+             Window().cmd_actionFullScreen();
+             Window().RefreshUiState();
+         }},
+    };
+    Ui_VorlisScanClass& ui = Window().GetUI();
+    const std::pair<QAction*, QToolBar*> palettes[] = {
+        {ui.actionNote_Window, ui.toolBar_Note},         {ui.actionNote_Attach_Window, ui.toolBar_NoteAttach2},
+        {ui.actionText_Window, ui.toolBar_Text},         {ui.actionClef_Window, ui.toolBar_Clef},
+        {ui.actionDynamic_Window, ui.toolBar_Dynamic}, {ui.actionMeasLine_Window, ui.toolBar_MeasLine},
+    };
+    Window().show();
+    for (const auto& [pszEnd, end] : ends) {
+        SCOPED_TRACE(pszEnd);
+        ASSERT_TRUE(Window().OpenNotationProject(notation, false));
+        VorlisWindow::SetSaved(true);
+        for (const auto& palette : palettes) {
+            if (!palette.first->isChecked())
+                palette.first->trigger();
+            ASSERT_FALSE(palette.second->isHidden());
+        }
+        end();
+        VorlisWindow::SetSaved(true);
+        for (const auto& palette : palettes) {
+            ASSERT_TRUE(palette.second->isHidden()) << qPrintable(palette.first->objectName());
+            EXPECT_FALSE(palette.first->isChecked()) << qPrintable(palette.first->objectName());
+            palette.first->trigger();
+            EXPECT_FALSE(palette.second->isHidden()) << qPrintable(palette.first->objectName());
+            palette.first->trigger();
+        }
+    }
+    Window().cmd_CloseProject();
 }
 
 TEST_F(DocumentWorkflowTest, AFailedSaveInTheExitQuestionKeepsTheProgramOpen)

@@ -439,6 +439,62 @@ TEST_F(UiStateRefreshTest, TheSystemsStepStartsAtTheFirstBarUnlessTheCaretIsElse
     EXPECT_EQ(pScore->GetCurrentBar(false), pThird);
 }
 
+TEST_F(UiStateRefreshTest, AStepTurnsItsPaletteOrViewOnAndLeavingItTurnsItOffWhateverItWasBefore)
+{
+    OpenDocument(1);
+    struct Case
+    {
+        int nStep;
+        QAction* pAction;
+        QToolBar* pPalette; // shown with the action, or none
+        bool (*pShown)();   // what the score draws with the action, or none
+    };
+    const Case cases[] = {
+        {StepLinkStaves, Ui().actionShow_SystemStaff_ColorHighlight, nullptr, &CScScore::IsSystemStaffHighlightVisible},
+        {StepBarlines, Ui().actionMeasLine_Window, Ui().toolBar_MeasLine, nullptr},
+        {StepClefs, Ui().actionClef_Window, Ui().toolBar_Clef, nullptr},
+        {StepNoteToolbar, Ui().actionNote_Window, Ui().toolBar_Note, nullptr},
+        {StepLyricsChords, Ui().actionText_Window, Ui().toolBar_Text, nullptr},
+        {StepLyricAnchors, Ui().actionShow_Lyric_Anchors, nullptr, &CScScore::IsLyricAnchorsVisible},
+    };
+    const auto expectOn = [](const Case& c, bool bOn, const char* pszWhen) {
+        EXPECT_EQ(c.pAction->isChecked(), bOn) << c.nStep << " " << pszWhen;
+        if (c.pPalette) {
+            EXPECT_EQ(!c.pPalette->isHidden(), bOn) << c.nStep << " " << pszWhen;
+        }
+        if (c.pShown) {
+            EXPECT_EQ(c.pShown(), bOn) << c.nStep << " " << pszWhen;
+        }
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.pAction->isChecked()) << c.nStep;
+        Window().cmd_EnterAssistantStep(c.nStep);
+        expectOn(c, true, "entered");
+        // Open Tool does what entering did, and twice on stays on.
+        Window().cmd_OpenAssistantStepDialog(c.nStep);
+        expectOn(c, true, "tool asked for");
+        Window().cmd_CloseAssistantStepDialog(c.nStep);
+        expectOn(c, false, "left");
+        // Switched on by the user before the step, it is off all the same once the step is left.
+        c.pAction->trigger();
+        expectOn(c, true, "switched on by the user");
+        Window().cmd_EnterAssistantStep(c.nStep);
+        Window().cmd_CloseAssistantStepDialog(c.nStep);
+        expectOn(c, false, "left after the user's switch");
+    }
+    // Steps without a tool, and numbers that are no step, change nothing and open nothing.
+    uitest::ModalDriver driver([](QWidget* pModal) { pModal->close(); });
+    for (int nStep : {int(StepWelcome), int(StepToolbars), int(StepErrorMarkings), int(StepVoices),
+                      int(StepScanIssues), int(StepNoteCorrections), -1, kAssistantStepCount}) {
+        Window().cmd_EnterAssistantStep(nStep);
+        Window().cmd_OpenAssistantStepDialog(nStep);
+        Window().cmd_CloseAssistantStepDialog(nStep);
+        for (const Case& c : cases)
+            expectOn(c, false, "a step without a tool");
+    }
+    EXPECT_EQ(driver.Seen(), 0);
+}
+
 // The notice box runs its own event loop: the timer's passes keep coming while it is open.
 TEST_F(UiStateRefreshTest, TheLowResolutionNoticeIsShownOnceAndNoPassRunsInsideItsBox)
 {

@@ -5,6 +5,7 @@
 #include "app/widgets/CPageNavigator.h"
 #include "app/widgets/CScrollAreaWithToolbar.h"
 #include "app/widgets/CZoomComboBox.h"
+#include "dialogs/assistant/AssistantSteps.h"
 #include "dialogs/symbols/ClefQuestionDialog.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
@@ -28,6 +29,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -275,4 +278,39 @@ TEST_F(WindowNavigationTest, ThePageNavigatorShowsThePairOfTheTwoPagesArrangemen
     ToolButton(8)->click();
     ASSERT_EQ(View()->GetViewMode(), 2);
     EXPECT_EQ(Area()->GetPageNavigator()->GetSelectedPages(), (std::set<int>{1, 2}));
+}
+
+TEST_F(WindowNavigationTest, APaletteShownOrHiddenFitsThePagesToTheScoreAreaLeft)
+{
+    Attach();
+    ToolButton(4)->click();
+    ASSERT_EQ(View()->GetFitMode(), 1);
+    const int nZoom = View()->GetZoomPercent();
+    const int nHeight = Area()->height();
+    // Run as the switches and the scan assistant's palette steps run them.
+    const std::pair<const char*, std::function<void(bool)>> switches[] = {
+        {"actionNote_Window", [this](bool) { Action("actionNote_Window")->trigger(); }},
+        {"actionNote_Attach_Window", [this](bool) { Action("actionNote_Attach_Window")->trigger(); }},
+        {"actionText_Window", [this](bool) { Action("actionText_Window")->trigger(); }},
+        {"actionClef_Window", [this](bool) { Action("actionClef_Window")->trigger(); }},
+        {"actionDynamic_Window", [this](bool) { Action("actionDynamic_Window")->trigger(); }},
+        {"actionMeasLine_Window", [this](bool) { Action("actionMeasLine_Window")->trigger(); }},
+        {"bar-line step", [this](bool bEnter) {
+             if (bEnter)
+                 Window().cmd_EnterAssistantStep(StepBarlines);
+             else
+                 Window().cmd_CloseAssistantStepDialog(StepBarlines);
+         }},
+    };
+    for (const auto& [pszName, run] : switches) {
+        run(true);
+        QTest::qWait(20);
+        ASSERT_LT(Area()->height(), nHeight) << pszName;
+        EXPECT_LT(View()->GetZoomPercent(), nZoom) << pszName;
+        EXPECT_EQ(View()->GetFitMode(), 1) << pszName;
+        run(false);
+        QTest::qWait(20);
+        EXPECT_EQ(Area()->height(), nHeight) << pszName;
+        EXPECT_EQ(View()->GetZoomPercent(), nZoom) << pszName;
+    }
 }
