@@ -139,12 +139,15 @@ void VorlisWindow::RestoreDialogsState(const QByteArray& state)
             break;
         case kPlaybackWindow:
             cmd_actionPlayback();
+            pWindow = GetPlaybackDialog();
             break;
         case kImageViewerWindow:
             cmd_Show_Original();
+            pWindow = GetImageViewer();
             break;
         case kScanAssistantWindow:
             cmd_actionScanAssistant();
+            pWindow = GetScanAssistant();
             break;
         }
         if (pWindow)
