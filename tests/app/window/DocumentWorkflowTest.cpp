@@ -53,6 +53,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -613,6 +614,32 @@ TEST_F(DocumentWorkflowTest, ClosingAChangedProjectKeepsItUnlessSavedOrLetGo)
         Window().cmd_CloseProject();
         ASSERT_EQ(Files()->count(), 0);
         QFile::remove(path);
+    }
+}
+
+// The close button beside the menu bar is there while the file list has entries, whichever way the project
+// was opened.
+TEST_F(DocumentWorkflowTest, AnOpenedScanProjectShowsTheCloseButtonWhicheverWayItCame)
+{
+    const QString path = WriteProject(QStringLiteral("b.ctvo"), {QStringLiteral("a.png")});
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"by name", [&] { Window().OpenScanProject(path); }},
+        {"dropped", [&] { Window().OpenDroppedUrls({QUrl::fromLocalFile(path)}); }},
+        {"from a second start", [&] { Window().OpenPathFromSecondInstance(path); }}};
+    QToolButton* pClose = nullptr;
+    for (QToolButton* pButton : Window().findChildren<QToolButton*>()) {
+        if (pButton->text() == QStringLiteral("Close"))
+            pClose = pButton;
+    }
+    ASSERT_NE(pClose, nullptr);
+    for (const auto& way : ways) {
+        VorlisWindow::SetSaved(true);
+        Window().cmd_CloseProject();
+        ASSERT_FALSE(Window().HasDocument()) << way.first;
+        EXPECT_TRUE(pClose->isHidden()) << way.first;
+        way.second();
+        ASSERT_EQ(Files()->count(), 1) << way.first;
+        EXPECT_FALSE(pClose->isHidden()) << way.first;
     }
 }
 
