@@ -97,6 +97,8 @@ void VorlisWindow::OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory)
     if (auto* pPreferences = qobject_cast<CDlgPreferences*>(m_pPreferences.data()))
         pPreferences->Retranslate();
     UpdateWindowTitle();
+    // The title is built anew in the new language; unsaved work keeps its "*".
+    ChangeTitleIfWereChanges();
 
     if (pManager) {
         pManager->EndAction();

@@ -80,6 +80,23 @@ TEST_F(InterfaceLanguageTest, WithAScoreOpenUndoAndRedoSwitchTheLanguageWithoutN
     Window().GetFrameView()->DeleteDocument();
 }
 
+// The title is built anew in the new language, and unsaved work keeps its mark through either change.
+TEST_F(InterfaceLanguageTest, AChangedDocumentKeepsItsMarkInTheTitle)
+{
+    Build();
+    Window().GetScanProject().SetScore(kit::MakeNewScore({QStringLiteral("Flute")}, 2).release(), true);
+    Window().GetFrameView()->AttachDocument(Window().GetScanProject().GetScore(), false);
+    VorlisWindow::setChanged();
+    Window().ChangeTitleIfWereChanges();
+    ASSERT_TRUE(Window().windowTitle().startsWith(QLatin1Char('*')));
+    for (int nLanguage : {1, 0}) {
+        Window().OnCmd_LanguageKind(nLanguage);
+        EXPECT_TRUE(Window().windowTitle().startsWith(QLatin1Char('*'))) << Window().windowTitle().toStdString();
+    }
+    VorlisWindow::SetSaved(true);
+    Window().GetFrameView()->DeleteDocument();
+}
+
 TEST_F(InterfaceLanguageTest, WithoutAScoreTheChangeIsRecordedNowhere)
 {
     Build();
