@@ -2070,6 +2070,10 @@
 <context>
     <name>VorlisWindow</name>
     <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
+    <message>
         <source>No web browser could be started to show the help pages.</source>
         <translation>Es konnte kein Webbrowser gestartet werden, um die Hilfeseiten zu zeigen.</translation>
     </message>

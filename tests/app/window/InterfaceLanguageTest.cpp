@@ -89,9 +89,11 @@ TEST_F(InterfaceLanguageTest, AChangedDocumentKeepsItsMarkInTheTitle)
     VorlisWindow::setChanged();
     Window().ChangeTitleIfWereChanges();
     ASSERT_TRUE(Window().windowTitle().startsWith(QLatin1Char('*')));
-    for (int nLanguage : {1, 0}) {
-        Window().OnCmd_LanguageKind(nLanguage);
-        EXPECT_TRUE(Window().windowTitle().startsWith(QLatin1Char('*'))) << Window().windowTitle().toStdString();
+    const std::pair<int, QString> titles[] = {{1, QStringLiteral("*Unbenannt - Cantivo")},
+                                              {0, QStringLiteral("*Untitled - Cantivo")}};
+    for (const auto& title : titles) {
+        Window().OnCmd_LanguageKind(title.first);
+        EXPECT_EQ(Window().windowTitle(), title.second);
     }
     VorlisWindow::SetSaved(true);
     Window().GetFrameView()->DeleteDocument();
