@@ -108,7 +108,9 @@ QByteArray VorlisWindow::SaveDialogsState() const
     QDataStream stream(&state, QIODevice::WriteOnly);
     for (const QWidget* pWindow : apWindows) {
         const bool bShown = pWindow && pWindow->isVisible();
-        const QRect place = pWindow ? QRect(pWindow->pos(), pWindow->size()) : QRect(0, 0, 0, 0);
+        // The place of the window's contents, without the frame: a window shown a moment ago does not know
+        // its frame yet, and a frame position given to it would put the contents there instead.
+        const QRect place = pWindow ? pWindow->geometry() : QRect(0, 0, 0, 0);
         stream << quint8(bShown ? 1 : 0) << qint32(place.x()) << qint32(place.y()) << qint32(place.width())
                << qint32(place.height());
     }
@@ -134,21 +136,24 @@ void VorlisWindow::RestoreDialogsState(const QByteArray& state)
         case kMixerWindow:
             cmd_Mixer();
             pWindow = m_pMixer.get();
-            if (pWindow)
-                pWindow->resize(nWidth, nHeight);
             break;
         case kPlaybackWindow:
             cmd_actionPlayback();
+            pWindow = GetPlaybackDialog();
             break;
         case kImageViewerWindow:
             cmd_Show_Original();
+            pWindow = GetImageViewer();
             break;
         case kScanAssistantWindow:
             cmd_actionScanAssistant();
+            pWindow = GetScanAssistant();
             break;
         }
+        // Only the mixer takes its recorded size back; the others keep the size they open with.
         if (pWindow)
-            pWindow->move(x, y);
+            pWindow->setGeometry(x, y, i == kMixerWindow ? nWidth : pWindow->width(),
+                                 i == kMixerWindow ? nHeight : pWindow->height());
     }
 }
 

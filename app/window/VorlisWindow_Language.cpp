@@ -1,12 +1,14 @@
 #include "app/window/VorlisWindow.h"
 
 #include "dialogs/assistant/CDlgScanAssistant.h"
+#include "dialogs/bars/CDlgChangeKey.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/mixer/CDlgPlayback.h"
 #include "dialogs/prefs/CDlgPreferences.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "dialogs/startscreen/CDlgStart.h"
 #include "dialogs/startup/CIntroductoryWindow.h"
+#include "dialogs/symbols/CDlgMeterBase.h"
 #include "dialogs/systems/CDlgSystemEditor.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
@@ -90,6 +92,11 @@ void VorlisWindow::OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory)
         m_pIntroductoryWindow->RetranslateUi();
     if (m_pScanAssistant)
         m_pScanAssistant->retranslate();
+    if (auto* pKeyDialog = qobject_cast<CDlgChangeKey*>(m_pChangeKeyDialog.data()))
+        pKeyDialog->RetranslateUi();
+    // The scan layout's time dialog and the notation layout's share this pointer and their retranslation.
+    if (auto* pTimeDialog = qobject_cast<CDlgMeterBase*>(m_pChangeTimeDialog.data()))
+        pTimeDialog->RetranslateUi();
     if (m_pPropertiesWindow)
         m_pPropertiesWindow->Retranslate();
     if (m_pMixer)
@@ -97,6 +104,8 @@ void VorlisWindow::OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory)
     if (auto* pPreferences = qobject_cast<CDlgPreferences*>(m_pPreferences.data()))
         pPreferences->Retranslate();
     UpdateWindowTitle();
+    // The title is built anew in the new language; unsaved work keeps its "*".
+    ChangeTitleIfWereChanges();
 
     if (pManager) {
         pManager->EndAction();

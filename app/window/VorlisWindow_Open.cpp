@@ -322,6 +322,8 @@ bool VorlisWindow::OpenScanProject(const QString& path)
         m_ui.listWidget->SelectPiece(0, true, false);
     m_pTempoField->setText(QString::number(GetScoreTempo()));
     UpdateFeelBox();
+    // Whichever way the project came (a drop, a second start, a recent entry), its pages can be closed.
+    ShowCloseButton(m_ui.listWidget->count() > 0);
     repaint();
     return true;
 }

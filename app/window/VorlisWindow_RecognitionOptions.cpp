@@ -90,6 +90,8 @@ void VorlisWindow::cmd_rescanAllPages()
     // The pages are taken out of the score below: a run still appending to it must be over first.
     if (m_pOcrWorker)
         StopRecognitionAndWait();
+    // The panel reads the score's bars and tempo, and those bars are about to be deleted.
+    ClosePlaybackDialog(-1);
     if (CScoreViewGUI::IsVrcApp() != ApplicationMode::kScan) {
         SetAppMode(ApplicationMode::kScan);
         RefreshScanPanes();

@@ -59,7 +59,6 @@ int FieldNumber(const QLineEdit* edit)
 CDlgChangeTime::CDlgChangeTime(QWidget* parent, CFrameView* frame) : CDlgMeterBase(parent, frame)
 {
     setObjectName(QStringLiteral("CDlgChangeTime"));
-    setWindowTitle(tr("Change Time"));
     auto* grid = new QGridLayout(this);
 
     // The kinds, with the numerator and denominator of Other beside them.
@@ -79,28 +78,24 @@ CDlgChangeTime::CDlgChangeTime(QWidget* parent, CFrameView* frame) : CDlgMeterBa
     qobject_cast<QHBoxLayout*>(kinds->layout())->addLayout(other);
     grid->addWidget(kinds, 0, 0, 1, 3);
 
-    auto* timeType = new QGroupBox(tr("Time Type"), this);
+    auto* timeType = new QGroupBox(this);
+    m_pTimeTypeGroup = timeType;
     timeType->setObjectName(QStringLiteral("groupBox_2"));
     auto* timeTypeColumn = new QVBoxLayout(timeType);
     auto* timeGroup = new QButtonGroup(this);
     timeGroup->setObjectName(QStringLiteral("buttonGroup_Time"));
-    const struct
-    {
-        const char* pszName;
-        QString text;
-    } types[] = {{"radioButton_Regular", tr("Regular Time")},
-                 {"radioButton_Weak", tr("Weak Time")},
-                 {"radioButton_Free", tr("Free Time")}};
+    const char* const types[] = {"radioButton_Regular", "radioButton_Weak", "radioButton_Free"};
     for (int type = 0; type < 3; ++type) {
-        auto* button = new QRadioButton(types[type].text, timeType);
-        button->setObjectName(QLatin1String(types[type].pszName));
+        auto* button = new QRadioButton(timeType);
+        button->setObjectName(QLatin1String(types[type]));
         timeGroup->addButton(button, type);
         timeTypeColumn->addWidget(button);
         m_timeTypeButtons[type] = button;
     }
     grid->addWidget(timeType, 1, 0);
 
-    auto* range = new QGroupBox(tr("Bar Range"), this);
+    auto* range = new QGroupBox(this);
+    m_pRangeGroup = range;
     range->setObjectName(QStringLiteral("groupBox_3"));
     auto* rangeGrid = new QGridLayout(range);
     auto* rangeGroup = new QButtonGroup(this);
@@ -113,50 +108,50 @@ CDlgChangeTime::CDlgChangeTime(QWidget* parent, CFrameView* frame) : CDlgMeterBa
         edit->setMaximumWidth(60);
         return edit;
     };
-    auto makeRow = [&](int row, const char* name, const QString& text) {
-        auto* button = new QRadioButton(text, range);
+    auto makeRow = [&](int row, const char* name) {
+        auto* button = new QRadioButton(range);
         button->setObjectName(QLatin1String(name));
         rangeGroup->addButton(button, row);
         rangeGrid->addWidget(button, row, 0);
         m_rangeButtons[row] = button;
     };
-    makeRow(kRangeFromTo, "radioButton_FromTo", tr("From Bar"));
+    makeRow(kRangeFromTo, "radioButton_FromTo");
     lineEdit_FromBar = makeField("lineEdit_FromBar");
     lineEdit_ToBar = makeField("lineEdit_ToBar");
     rangeGrid->addWidget(lineEdit_FromBar, kRangeFromTo, 1);
     auto* toBar = new QHBoxLayout();
-    toBar->addWidget(new QLabel(tr("to bar"), range));
+    m_pToBarLabel = new QLabel(range);
+    toBar->addWidget(m_pToBarLabel);
     toBar->addWidget(lineEdit_ToBar);
     toBar->addStretch();
     rangeGrid->addLayout(toBar, kRangeFromTo, 2);
-    makeRow(kRangeToLast, "radioButton_FromToLast", tr("From Bar"));
+    makeRow(kRangeToLast, "radioButton_FromToLast");
     lineEdit_FromToLastBar = makeField("lineEdit_FromToLastBar");
     rangeGrid->addWidget(lineEdit_FromToLastBar, kRangeToLast, 1);
-    rangeGrid->addWidget(new QLabel(tr("to last bar"), range), kRangeToLast, 2);
-    makeRow(kRangeToNext, "radioButton_FromToNext", tr("From"));
+    m_pToLastLabel = new QLabel(range);
+    rangeGrid->addWidget(m_pToLastLabel, kRangeToLast, 2);
+    makeRow(kRangeToNext, "radioButton_FromToNext");
     lineEdit_FromToNext = makeField("lineEdit_FromToNext");
     rangeGrid->addWidget(lineEdit_FromToNext, kRangeToNext, 1);
-    rangeGrid->addWidget(new QLabel(tr("to next time change position"), range), kRangeToNext, 2);
+    m_pToNextLabel = new QLabel(range);
+    rangeGrid->addWidget(m_pToNextLabel, kRangeToNext, 2);
     rangeGrid->setColumnStretch(2, 1);
     connect(rangeGroup, qOverload<QAbstractButton*>(&QButtonGroup::buttonClicked), this,
             [this](QAbstractButton* button) { OnCmd_RadioBarRangeClicked(button); });
     grid->addWidget(range, 1, 1, 1, 2);
 
     auto* options = new QVBoxLayout();
-    auto makeBox = [&](const char* name, const QString& text) {
-        auto* box = new QCheckBox(text, this);
+    auto makeBox = [&](const char* name) {
+        auto* box = new QCheckBox(this);
         box->setObjectName(QLatin1String(name));
         return box;
     };
-    checkBox_SHOW->setText(tr("Show Time"));
-    checkBox_PARENTH->setText(tr("Show Bracket"));
     comboBox_Bracket = new QComboBox(this);
     comboBox_Bracket->setObjectName(QStringLiteral("comboBox_Bracket"));
     comboBox_Bracket->addItems({QStringLiteral(" (...)"), QStringLiteral(" [...]")});
     comboBox_Bracket->setEnabled(false);
-    checkBox_ShowTimeChange = makeBox("checkBox_ShowTimeChange", tr("Show Time Change"));
-    checkBox_PRECHANGE->setText(tr("Show Warning Barlines"));
-    checkBox_AllStaffs = makeBox("checkBox_AllStaffs", tr("Change All Staffs"));
+    checkBox_ShowTimeChange = makeBox("checkBox_ShowTimeChange");
+    checkBox_AllStaffs = makeBox("checkBox_AllStaffs");
     checkBox_AllStaffs->setChecked(true);
     auto* bracketRow = new QHBoxLayout();
     bracketRow->addWidget(checkBox_PARENTH);
@@ -181,7 +176,7 @@ CDlgChangeTime::CDlgChangeTime(QWidget* parent, CFrameView* frame) : CDlgMeterBa
     widget_PREVIEW->setGeometry(5, 10, 191, 111);
     grid->addWidget(preview, 2, 1, 1, 2);
 
-    pushButton_BeamGroups = new QPushButton(tr("    Set Beam Groups...      "), this);
+    pushButton_BeamGroups = new QPushButton(this);
     pushButton_BeamGroups->setObjectName(QStringLiteral("pushButton_BeamGroups"));
     pushButton_BeamGroups->setAutoDefault(false);
     connect(pushButton_BeamGroups, &QPushButton::clicked, this, &CDlgChangeTime::OnCmd_BeamGroupsClicked);
@@ -191,10 +186,34 @@ CDlgChangeTime::CDlgChangeTime(QWidget* parent, CFrameView* frame) : CDlgMeterBa
     connect(buttonBox, &QDialogButtonBox::accepted, this, &CDlgChangeTime::on_pushButton_OK_clicked);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &CDlgChangeTime::on_pushButton_Cancel_clicked);
     QMetaObject::connectSlotsByName(this);
+    RetranslateUi();
     setFixedSize(689, 469);
 }
 
 CDlgChangeTime::~CDlgChangeTime() = default;
+
+void CDlgChangeTime::RetranslateUi()
+{
+    CDlgMeterBase::RetranslateUi();
+    setWindowTitle(tr("Change Time"));
+    m_pTimeTypeGroup->setTitle(tr("Time Type"));
+    m_timeTypeButtons[0]->setText(tr("Regular Time"));
+    m_timeTypeButtons[1]->setText(tr("Weak Time"));
+    m_timeTypeButtons[2]->setText(tr("Free Time"));
+    m_pRangeGroup->setTitle(tr("Bar Range"));
+    m_rangeButtons[kRangeFromTo]->setText(tr("From Bar"));
+    m_pToBarLabel->setText(tr("to bar"));
+    m_rangeButtons[kRangeToLast]->setText(tr("From Bar"));
+    m_pToLastLabel->setText(tr("to last bar"));
+    m_rangeButtons[kRangeToNext]->setText(tr("From"));
+    m_pToNextLabel->setText(tr("to next time change position"));
+    checkBox_SHOW->setText(tr("Show Time"));
+    checkBox_PARENTH->setText(tr("Show Bracket"));
+    checkBox_ShowTimeChange->setText(tr("Show Time Change"));
+    checkBox_PRECHANGE->setText(tr("Show Warning Barlines"));
+    checkBox_AllStaffs->setText(tr("Change All Staffs"));
+    pushButton_BeamGroups->setText(tr("    Set Beam Groups...      "));
+}
 
 QRadioButton* CDlgChangeTime::TimeTypeButton(int type) const
 {

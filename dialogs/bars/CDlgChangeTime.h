@@ -7,6 +7,8 @@
 class CScAutoBeamData;
 class QAbstractButton;
 class QCheckBox;
+class QGroupBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -71,6 +73,8 @@ public slots:
     bool Save();
     bool CheckValues();
 
+    void RetranslateUi() override;
+
 private:
     void ReadBarRange();
     bool IsBarRangeInScore();
@@ -98,4 +102,9 @@ private:
     QCheckBox* checkBox_ShowTimeChange = nullptr;
     QCheckBox* checkBox_AllStaffs = nullptr;
     QPushButton* pushButton_BeamGroups = nullptr;
+    QGroupBox* m_pTimeTypeGroup = nullptr;
+    QGroupBox* m_pRangeGroup = nullptr;
+    QLabel* m_pToBarLabel = nullptr;
+    QLabel* m_pToLastLabel = nullptr;
+    QLabel* m_pToNextLabel = nullptr;
 };

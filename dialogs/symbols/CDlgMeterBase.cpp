@@ -86,6 +86,13 @@ CDlgMeterBase::CDlgMeterBase(QWidget* parent, CFrameView* frame) : QDialog(paren
 
 CDlgMeterBase::~CDlgMeterBase() = default;
 
+void CDlgMeterBase::RetranslateUi()
+{
+    pushButton_COMPOSITE->setText(tr("Input compound time..."));
+    if (QRadioButton* other = m_kindButtons[timesignkinds::kKindOther])
+        other->setText(tr("Other"));
+}
+
 QGroupBox* CDlgMeterBase::MakeKindGroup(const QFont& figures, const QFont& others)
 {
     auto* group = new QGroupBox(this);

@@ -47,6 +47,10 @@ public:
     // Item index of the denominator list for a denominator; 0 (item "1") for any value not in it.
     static int GetComboIndex(int nPakDown);
 
+    // Texts of the shared controls in the language now installed; each dialog adds its own. The main window
+    // runs it on a language change while the dialog is open.
+    virtual void RetranslateUi();
+
 public slots:
     void OnCmd_TimeSignKind(int inCommandID);
     // The working copy takes the "Other" numerator and denominator as typed, for the preview.

@@ -37,7 +37,6 @@ CScBar* BarOf(CScObject* object)
 CDlgOcrTimeSign::CDlgOcrTimeSign(QWidget* parent, CFrameView* frame) : CDlgMeterBase(parent, frame)
 {
     setObjectName(QStringLiteral("CDlgOcrTimeSign"));
-    setWindowTitle(tr("Time Signature"));
     setFixedSize(539, 311);
 
     QFont figures(QStringLiteral("Segoe UI"), 10);
@@ -56,11 +55,8 @@ CDlgOcrTimeSign::CDlgOcrTimeSign(QWidget* parent, CFrameView* frame) : CDlgMeter
     comboBox_OTHER_DOWN->setGeometry(460, 55, 70, 22);
     comboBox_OTHER_DOWN->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
 
-    checkBox_SHOW->setText(tr("Show Times"));
     checkBox_SHOW->setGeometry(30, 120, 181, 21);
-    checkBox_PARENTH->setText(tr("Show Bracket"));
     checkBox_PARENTH->setGeometry(30, 161, 181, 21);
-    checkBox_PRECHANGE->setText(tr("Show Time Changes Warning"));
     checkBox_PRECHANGE->setGeometry(30, 203, 251, 21);
 
     auto* picture = new QGraphicsView(this);
@@ -76,9 +72,19 @@ CDlgOcrTimeSign::CDlgOcrTimeSign(QWidget* parent, CFrameView* frame) : CDlgMeter
     connect(buttonBox, &QDialogButtonBox::accepted, this, &CDlgOcrTimeSign::on_pushButton_OK_clicked);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &CDlgOcrTimeSign::on_pushButton_Cancel_clicked);
     QMetaObject::connectSlotsByName(this);
+    RetranslateUi();
 }
 
 CDlgOcrTimeSign::~CDlgOcrTimeSign() = default;
+
+void CDlgOcrTimeSign::RetranslateUi()
+{
+    CDlgMeterBase::RetranslateUi();
+    setWindowTitle(tr("Time Signature"));
+    checkBox_SHOW->setText(tr("Show Times"));
+    checkBox_PARENTH->setText(tr("Show Bracket"));
+    checkBox_PRECHANGE->setText(tr("Show Time Changes Warning"));
+}
 
 void CDlgOcrTimeSign::SetTimeSign(CScTimeSignMsg* timeSign)
 {

@@ -47,6 +47,8 @@ public slots:
     bool Save();
     bool CheckValues();
 
+    void RetranslateUi() override;
+
 private:
     int m_nBarTimeMode = 0;
     bool m_bMixedPreChange = false;

@@ -2070,6 +2070,10 @@
 <context>
     <name>VorlisWindow</name>
     <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
+    <message>
         <source>No web browser could be started to show the help pages.</source>
         <translation>Es konnte kein Webbrowser gestartet werden, um die Hilfeseiten zu zeigen.</translation>
     </message>
@@ -3325,6 +3329,107 @@ Möchten Sie es speichern?</translation>
     <message>
         <source>Tempo: </source>
         <translation>Tempo: </translation>
+    </message>
+</context>
+<context>
+    <name>CDlgMeterBase</name>
+    <message>
+        <source>Input compound time...</source>
+        <translation>Zusammengesetzte Taktart eingeben...</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Andere</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgChangeTime</name>
+    <message>
+        <source>Change Time</source>
+        <translation>Taktart ändern</translation>
+    </message>
+    <message>
+        <source>Time Type</source>
+        <translation>Art der Taktart</translation>
+    </message>
+    <message>
+        <source>Regular Time</source>
+        <translation>Reguläre Taktart</translation>
+    </message>
+    <message>
+        <source>Weak Time</source>
+        <translation>Schwache Taktart</translation>
+    </message>
+    <message>
+        <source>Free Time</source>
+        <translation>Freie Taktart</translation>
+    </message>
+    <message>
+        <source>Bar Range</source>
+        <translation>Taktbereich</translation>
+    </message>
+    <message>
+        <source>From Bar</source>
+        <translation>Von Takt</translation>
+    </message>
+    <message>
+        <source>to bar</source>
+        <translation>bis Takt</translation>
+    </message>
+    <message>
+        <source>to last bar</source>
+        <translation>bis zum letzten Takt</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>to next time change position</source>
+        <translation>bis zum nächsten Taktartwechsel</translation>
+    </message>
+    <message>
+        <source>Show Time</source>
+        <translation>Taktart anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Bracket</source>
+        <translation>Klammer anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Time Change</source>
+        <translation>Taktartwechsel anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Warning Barlines</source>
+        <translation>Vorankündigung anzeigen</translation>
+    </message>
+    <message>
+        <source>Change All Staffs</source>
+        <translation>Alle Notenzeilen ändern</translation>
+    </message>
+    <message>
+        <source>    Set Beam Groups...      </source>
+        <translation>    Balkengruppen festlegen...      </translation>
+    </message>
+</context>
+<context>
+    <name>CDlgOcrTimeSign</name>
+    <message>
+        <source>Time Signature</source>
+        <translation>Taktart</translation>
+    </message>
+    <message>
+        <source>Show Times</source>
+        <translation>Taktarten anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Bracket</source>
+        <translation>Klammer anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Time Changes Warning</source>
+        <translation>Taktartwechsel vorankündigen</translation>
     </message>
 </context>
 </TS>

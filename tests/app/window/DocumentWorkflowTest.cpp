@@ -5,6 +5,10 @@
 #include "app/widgets/CFilesListItem.h"
 #include "app/widgets/CImageSourceView.h"
 #include "app/widgets/CInnerListWidget.h"
+#include "dialogs/assistant/CDlgScanAssistant.h"
+#include "dialogs/mixer/CDlgMixer.h"
+#include "dialogs/mixer/CDlgPlayback.h"
+#include "dialogs/properties/CPropertyFloatWindow.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/containers/CMPtrArray.h"
@@ -47,7 +51,9 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -610,6 +616,78 @@ TEST_F(DocumentWorkflowTest, ClosingAChangedProjectKeepsItUnlessSavedOrLetGo)
         ASSERT_EQ(Files()->count(), 0);
         QFile::remove(path);
     }
+}
+
+// The close button beside the menu bar is there while the file list has entries, whichever way the project
+// was opened.
+TEST_F(DocumentWorkflowTest, AnOpenedScanProjectShowsTheCloseButtonWhicheverWayItCame)
+{
+    const QString path = WriteProject(QStringLiteral("b.ctvo"), {QStringLiteral("a.png")});
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"by name", [&] { Window().OpenScanProject(path); }},
+        {"dropped", [&] { Window().OpenDroppedUrls({QUrl::fromLocalFile(path)}); }},
+        {"from a second start", [&] { Window().OpenPathFromSecondInstance(path); }}};
+    QToolButton* pClose = nullptr;
+    for (QToolButton* pButton : Window().findChildren<QToolButton*>()) {
+        if (pButton->text() == QStringLiteral("Close"))
+            pClose = pButton;
+    }
+    ASSERT_NE(pClose, nullptr);
+    for (const auto& way : ways) {
+        VorlisWindow::SetSaved(true);
+        Window().cmd_CloseProject();
+        ASSERT_FALSE(Window().HasDocument()) << way.first;
+        EXPECT_TRUE(pClose->isHidden()) << way.first;
+        way.second();
+        ASSERT_EQ(Files()->count(), 1) << way.first;
+        EXPECT_FALSE(pClose->isHidden()) << way.first;
+    }
+}
+
+// While the close question is open the tool windows are away; a Cancel brings back each one that was shown,
+// at the place it had, and leaves away the one that was not.
+TEST_F(DocumentWorkflowTest, ACancelledCloseBringsTheToolWindowsBackWhereTheyWere)
+{
+    const QString path = WriteProject(QStringLiteral("t.ctvo"), {QStringLiteral("a.png")});
+    ASSERT_TRUE(Window().OpenScanProject(path));
+    VorlisWindow::setChanged();
+    Action("actionPlayback")->setChecked(true);
+    Window().cmd_actionPlayback();
+    Action("actionProperties_menu")->setChecked(true);
+    Window().cmd_actionPropertiesMenu();
+    Window().cmd_actionScanAssistant();
+    struct Shown
+    {
+        const char* pszName;
+        std::function<QWidget*()> get;
+        QPoint place;
+    } shown[] = {{"playback", [this] { return static_cast<QWidget*>(Window().GetPlaybackDialog()); }, {40, 60}},
+                 {"properties", [] { return static_cast<QWidget*>(VorlisWindow::GetPropertyWindow()); }, {300, 90}},
+                 {"assistant", [this] { return static_cast<QWidget*>(Window().GetScanAssistant()); }, {520, 130}}};
+    std::vector<QPointer<QWidget>> before;
+    for (const Shown& s : shown) {
+        QWidget* pWindow = s.get();
+        ASSERT_NE(pWindow, nullptr) << s.pszName;
+        pWindow->move(s.place);
+        before.emplace_back(pWindow);
+    }
+    ASSERT_EQ(Window().GetMixer(), nullptr);
+
+    BoxScript boxes({QMessageBox::Cancel});
+    Window().cmd_CloseProject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(Files()->count(), 1);
+    for (size_t i = 0; i < std::size(shown); ++i) {
+        QWidget* pWindow = shown[i].get();
+        ASSERT_NE(pWindow, nullptr) << shown[i].pszName;
+        // A new window, for the old one was closed while the question was open.
+        EXPECT_TRUE(before[i].isNull()) << shown[i].pszName;
+        EXPECT_TRUE(pWindow->isVisible()) << shown[i].pszName;
+        EXPECT_EQ(pWindow->pos(), shown[i].place) << shown[i].pszName;
+    }
+    EXPECT_EQ(Window().GetMixer(), nullptr);
 }
 
 // A palette tool pressed for one score is let go when that score goes: closed, or replaced by another opened.

@@ -6,12 +6,17 @@
 #include "dialogs/startscreen/CDlgStart.h"
 #include "dialogs/startup/CIntroductoryWindow.h"
 #include "editor/CFrameView.h"
+#include "foundation/services/ApplicationMode.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/root/CScScore.h"
 
+#include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
+#include <QRadioButton>
 #include <QToolButton>
 
 using windowtest::WindowTest;
@@ -77,6 +82,66 @@ TEST_F(InterfaceLanguageTest, WithAScoreOpenUndoAndRedoSwitchTheLanguageWithoutN
     EXPECT_EQ(pManager->Undo(), CScActionManager::kDone);
     EXPECT_FALSE(pManager->CanUndo());
 
+    Window().GetFrameView()->DeleteDocument();
+}
+
+// The title is built anew in the new language, and unsaved work keeps its mark through either change.
+TEST_F(InterfaceLanguageTest, AChangedDocumentKeepsItsMarkInTheTitle)
+{
+    Build();
+    Window().GetScanProject().SetScore(kit::MakeNewScore({QStringLiteral("Flute")}, 2).release(), true);
+    Window().GetFrameView()->AttachDocument(Window().GetScanProject().GetScore(), false);
+    VorlisWindow::setChanged();
+    Window().ChangeTitleIfWereChanges();
+    ASSERT_TRUE(Window().windowTitle().startsWith(QLatin1Char('*')));
+    const std::pair<int, QString> titles[] = {{1, QStringLiteral("*Unbenannt - Cantivo")},
+                                              {0, QStringLiteral("*Untitled - Cantivo")}};
+    for (const auto& title : titles) {
+        Window().OnCmd_LanguageKind(title.first);
+        EXPECT_EQ(Window().windowTitle(), title.second);
+    }
+    VorlisWindow::SetSaved(true);
+    Window().GetFrameView()->DeleteDocument();
+}
+
+// Either layout's time dialog, left open over the score, speaks the new language and back.
+TEST_F(InterfaceLanguageTest, AnOpenTimeDialogTakesTheNewLanguage)
+{
+    Build();
+    std::unique_ptr<CScScore> pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+    Window().GetFrameView()->AttachDocument(pScore.get(), false);
+    const struct
+    {
+        int nMode;
+        QStringList english;
+        QStringList german;
+    } cases[] = {
+        {ApplicationMode::kNotation,
+         {QStringLiteral("Change Time"), QStringLiteral("Show Time"), QStringLiteral("Other")},
+         {QStringLiteral("Taktart ändern"), QStringLiteral("Taktart anzeigen"), QStringLiteral("Andere")}},
+        {ApplicationMode::kScan,
+         {QStringLiteral("Time Signature"), QStringLiteral("Show Times"), QStringLiteral("Other")},
+         {QStringLiteral("Taktart"), QStringLiteral("Taktarten anzeigen"), QStringLiteral("Andere")}},
+    };
+    for (const auto& c : cases) {
+        Window().SetAppMode(c.nMode);
+        Window().OnCmd_actionChangeTimeSign();
+        QPointer<QDialog> pDialog = Window().GetChangeTimeDialog();
+        ASSERT_FALSE(pDialog.isNull()) << c.nMode;
+        auto texts = [&] {
+            return QStringList{pDialog->windowTitle(),
+                               pDialog->findChild<QCheckBox*>(QStringLiteral("checkBox_SHOW"))->text(),
+                               pDialog->findChild<QRadioButton*>(QStringLiteral("radioButton_OTHER"))->text()};
+        };
+        EXPECT_EQ(texts(), c.english) << c.nMode;
+        Window().OnCmd_LanguageKind(1);
+        EXPECT_EQ(texts(), c.german) << c.nMode;
+        Window().OnCmd_LanguageKind(0);
+        EXPECT_EQ(texts(), c.english) << c.nMode;
+        pDialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(pDialog.isNull()) << c.nMode;
+    }
     Window().GetFrameView()->DeleteDocument();
 }
 

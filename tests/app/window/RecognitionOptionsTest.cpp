@@ -1,6 +1,7 @@
 #include "../scan/ScanFixture.h"
 #include "WindowFixture.h"
 
+#include "dialogs/mixer/CDlgPlayback.h"
 #include "dialogs/recognition/CDlgOcrTextLanguage.h"
 #include "dialogs/recognition/CDlgScanPreferences.h"
 #include "dialogs/recognition/CDlgTrainPreClassifier.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -276,8 +278,15 @@ TEST_F(RescanTest, AFivePageDocumentIsRecognisedAgainIntoItsFiveEntries)
             QMetaObject::invokeMethod(&Window(), [&] { countingWord = Window().GetProgressDialog()->GetCountingWord(); });
     };
 
+    // The playback panel reads the bars that go: it is closed before they do, not at the run's end.
+    Action("actionPlayback")->setChecked(true);
+    Window().cmd_actionPlayback();
+    QPointer<CDlgPlayback> pPlayback = Window().GetPlaybackDialog();
+    ASSERT_FALSE(pPlayback.isNull());
+
     ASSERT_TRUE(RescanAction()->isEnabled());
     RescanAction()->trigger();
+    EXPECT_TRUE(pPlayback.isNull() || !pPlayback->isVisible());
     ASSERT_TRUE(WaitForRunEnd());
     QApplication::processEvents();
 
