@@ -1558,6 +1558,7 @@ void Importer::PlaceSyllables()
 
 void Importer::PlaceHyphens()
 {
+    QSet<CScGuideBar*> joined;
     for (const PendingLyric& pending : m_lyrics) {
         auto* bar = qobject_cast<CScBar*>(pending.chord->GetSuperObject());
         if (!bar || !pending.goesOn)
@@ -1585,8 +1586,15 @@ void Importer::PlaceHyphens()
         hyphen->SetPosX(std::max(pending.chord->GetPosX() + 1, (pending.chord->GetPosX() + next) / 2));
         hyphen->SetPosY(y);
         bar->AddSubObject(hyphen);
+        if (CScGuideBar* column = bar->GetSuperGuideBar())
+            joined.insert(column);
     }
     m_lyrics.clear();
+    // The syllables a hyphen joins keep room for it: the columns are spaced again with the hyphens.
+    for (CScGuideBar* column : joined) {
+        column->SetResetSpaceState(true);
+        column->RecalcSpacing();
+    }
 }
 
 // The widths the file gives its measures, in proportion within each system, which keeps spanning its page.

@@ -767,3 +767,35 @@ TEST_F(EngravedMarks, WordsAfterTheLastNoteOfASystemEndWhereItsStaffEnds)
     }
     EXPECT_EQ(words, 7);
 }
+
+// The syllables of a word sung on short notes stood so close that the mark placement left their hyphen out
+// ("jun ger" for "jun-ger" in the Brahms): a file's columns were spaced before its hyphens stood between the
+// syllables. Every hyphen of the corpus's songs is drawn.
+TEST_F(EngravedMarks, EveryHyphenOfACorpusSongHasRoomBetweenItsSyllables)
+{
+    const QStringList names =
+        QDir(ScoresFolder()).entryList({QStringLiteral("*.musicxml")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(names.isEmpty()) << ScoresFolder().toStdString();
+    int hyphens = 0;
+    for (const QString& name : names) {
+        CScScore score;
+        CMusicXML3 reader(&score);
+        ASSERT_TRUE(reader.ReadFile(QDir(ScoresFolder()).filePath(name))) << name.toStdString();
+        DrawPages(&score);
+        for (int s = 0; s < score.GetStaffCount(); ++s) {
+            for (int b = 0; b < score.GetStaffAt(s)->GetBarCount(); ++b) {
+                CScBar* bar = score.GetStaffAt(s)->GetBarAt(b);
+                for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                    auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+                    if (!lyric || lyric->IsDeleted() || !lyric->IsHyphen())
+                        continue;
+                    ++hyphens;
+                    EXPECT_FALSE(lyric->IsCrowdedOut())
+                        << name.toStdString() << ": the hyphen of bar " << b + 1 << " (verse " << lyric->GetVerse() + 1
+                        << ") is left out";
+                }
+            }
+        }
+    }
+    EXPECT_GT(hyphens, 100);
+}
