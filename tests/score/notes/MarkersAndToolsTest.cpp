@@ -9,8 +9,10 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScClefQuestion.h"
+#include "score/services/ScEditorHost.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/spacing/CScLayoutMarkMsg.h"
+#include "settings/strings/StringTables.h"
 
 #include <QPoint>
 
@@ -165,24 +167,39 @@ private:
 class ClefPaletteTest : public MarkersAndToolsTest
 {
 protected:
+    void SetUp() override
+    {
+        MarkersAndToolsTest::SetUp();
+        // The refusals are read from the program's string tables.
+        CreateStringTableRegistry();
+    }
     void TearDown() override
     {
         kit::UseHeadless<ScClefQuestion, HeadlessScClefQuestion>();
         MarkersAndToolsTest::TearDown();
     }
-    // A palette clef of the type being inserted on the page, and a click at the start of the bar.
-    bool ClickClefAtBarStart(unsigned char type, CScBar* bar)
+    // A palette clef of the type being inserted on the page, and a click at x inside the bar.
+    bool ClickClefAt(unsigned char type, CScBar* bar, int x)
     {
         CScPage* page = score.GetPageList()->GetPageAt(0);
         auto* clef = new CScClefMsg(page);
         clef->SetClefType(type);
         score.SetEditStatusObject(clef);
-        const CMPoint at = bar->GetAbsolutePos() + CMPoint(0, -2 * LineSpace());
+        const CMPoint at = bar->GetPositionOnPages() + CMPoint(x, -2 * LineSpace());
         QPoint point(at.x(), at.y());
         const bool handled = clef->MouseDown(nullptr, &point, 0);
         score.SetEditStatusObject(nullptr);
         return handled;
     }
+    bool ClickClefAtBarStart(unsigned char type, CScBar* bar) { return ClickClefAt(type, bar, 0); }
+};
+
+// The host that shows the clef's refusals: they are collected.
+class RecordingHost : public HeadlessScEditorHost
+{
+public:
+    void ShowWarning(const QString& message) override { shown << message; }
+    QStringList shown;
 };
 
 TEST_F(ClefPaletteTest, APercussionClefOnTheFirstBarMakesADrumStaffInOneStep)
@@ -213,6 +230,72 @@ TEST_F(ClefPaletteTest, ACancelledQuestionOpensNoTransaction)
     EXPECT_EQ(Bar(1)->GetClefType(), 1);
     EXPECT_EQ(ActionCount(), actions);
     EXPECT_FALSE(CScActionProcess::GetActionProcessingFlag());
+}
+
+// A clef that cannot go where it is clicked says why, asks nothing and changes nothing; one that the staff
+// already has is taken silently.
+TEST_F(ClefPaletteTest, ARefusedClefSaysWhyAndChangesNothing)
+{
+    enum Place
+    {
+        kStart,
+        kInside
+    };
+    const struct
+    {
+        const char* name;
+        unsigned char staffType; // of the upper staff, 0 a normal one
+        unsigned char lineKind;  // of the clicked bar
+        unsigned char clef;
+        int bar;
+        Place place;
+        bool handled;
+        const char* warning; // a word of the warning; null for none
+    } cases[] = {
+        {"percussion clef at a later bar's start", 0, 6, 13, 1, kStart, true, "percussion"},
+        {"tablature clef at a later bar's start", 0, 6, 15, 2, kStart, true, "tablature"},
+        {"number-staff clef inside a bar", 0, 6, 16, 1, kInside, true, "number"},
+        {"percussion clef inside a bar", 0, 6, 13, 1, kInside, true, "percussion"},
+        {"clef on one-line staff lines", 0, 2, 2, 1, kStart, false, "drum staff"},
+        {"clef inside a bar of dashed lines", 0, 1, 2, 1, kInside, false, "drum staff"},
+        {"percussion clef on a number staff", 4, 0, 13, 0, kStart, true, "number staff"},
+        {"number-staff clef on a percussion staff", 1, 6, 16, 0, kStart, true, "number staff"},
+        {"percussion clef inside a bar of a percussion staff", 1, 6, 13, 1, kInside, true, nullptr},
+        {"treble clef inside a bar of a tablature staff", 5, 7, 1, 1, kInside, true, nullptr},
+    };
+    AnsweringClefQuestion accept(true);
+    ScClefQuestion::Register(&accept);
+    RecordingHost host;
+    ScEditorHost::Register(&host);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        upper->ChangeStaffType(0, false);
+        upper->ChangeStaffType(c.staffType, false);
+        ASSERT_EQ(upper->GetStaffType(), c.staffType);
+        CScBar* bar = Bar(c.bar);
+        bar->SetStaffLineKind(c.lineKind);
+        CScGuideBar* column = Column(c.bar);
+        const int x = c.place == kStart ? 0 : column->GetPosXAtTime(960, 0);
+        const unsigned char clefBefore = bar->GetClefType();
+        const int objects = bar->GetSubObjectCount();
+        const int actions = ActionCount();
+        host.shown.clear();
+        accept.asked = 0;
+
+        EXPECT_EQ(ClickClefAt(c.clef, bar, x), c.handled);
+
+        EXPECT_EQ(host.shown.size(), c.warning ? 1 : 0);
+        if (c.warning && !host.shown.isEmpty()) {
+            EXPECT_TRUE(host.shown.first().contains(QLatin1String(c.warning), Qt::CaseInsensitive))
+                << host.shown.first().toStdString();
+        }
+        EXPECT_EQ(accept.asked, 0);
+        EXPECT_EQ(ActionCount(), actions);
+        EXPECT_EQ(bar->GetClefType(), clefBefore);
+        EXPECT_EQ(bar->GetSubObjectCount(), objects);
+        EXPECT_EQ(upper->GetStaffType(), c.staffType);
+    }
+    ScEditorHost::Reset();
 }
 
 TEST_F(ClefPaletteTest, AClefInsideABarIsSmallAndReplacesTheNotesUpToTheNextClef)
