@@ -56,6 +56,40 @@ TEST_F(MarkersAndToolsTest, ALayoutMarkIsDrawnOnScreenAndNeverPrinted)
     }
 }
 
+// The arrow is small: a click up to four units beside it still takes it, one further away does not.
+TEST_F(MarkersAndToolsTest, ALayoutMarkIsHitUpToFourUnitsBesideItsArrow)
+{
+    CScLayoutMarkMsg* mark = Mark(1, 1);
+    const struct
+    {
+        int x;
+        int y;
+        bool hit;
+    } cases[] = {
+        {22, 24, true}, {-3, 24, true}, {-5, 24, false}, {47, 24, true}, {49, 24, false},
+        {22, -3, true}, {22, -5, false}, {22, 51, true}, {22, 53, false},
+    };
+    for (const auto& c : cases) {
+        QPoint point(c.x, c.y);
+        EXPECT_EQ(mark->HitPart(nullptr, &point), c.hit ? 0 : -1) << c.x << ", " << c.y;
+    }
+}
+
+// The kind is always written, also when it is no break, ahead of the object's own tags.
+TEST_F(MarkersAndToolsTest, ALayoutMarkWritesItsKindAlways)
+{
+    CScLayoutMarkMsg* mark = Mark(1, 2);
+    for (unsigned char kind : {2, 0}) {
+        mark->SetKind(kind);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(mark->WriteProperties(&buffer, nullptr));
+        ASSERT_GE(buffer.data().size(), 2);
+        EXPECT_EQ(buffer.data().at(0), 50);
+        EXPECT_EQ(buffer.data().at(1), static_cast<char>(kind));
+    }
+}
+
 TEST_F(MarkersAndToolsTest, APageBreakBeforeAUserEmptyPageCannotBeSelected)
 {
     CScLayoutMarkMsg* mark = Mark(3, 2);
