@@ -56,6 +56,36 @@ TEST_F(MarkersAndToolsTest, ALayoutMarkIsDrawnOnScreenAndNeverPrinted)
     }
 }
 
+// The marks hang in the columns, in no list of the pages: the system draws the mark of its last column at
+// the column's end above the top staff, and a press there selects it.
+TEST_F(MarkersAndToolsTest, ABreakMarkShowsOverItsColumnAndAPressThereSelectsIt)
+{
+    CScLayoutMarkMsg* mark = Mark(3, 1);
+    CScSystem* system = score.GetFirstSystem();
+    CScBar* shownIn = Column(3)->GetFirstVisibleBar();
+    ASSERT_NE(shownIn, nullptr);
+    const CMPoint onPage = CScPage::GetBarOriginOnPage(shownIn) + CMPoint(mark->GetPosX(), mark->GetPosY());
+    const CMPoint inSystem = onPage - system->GetOffsetPoint();
+    // A model unit a pixel, the mark's origin at (100, 100).
+    kit::Canvas canvas(200, 200);
+    canvas.dc.SetZoom(400);
+    canvas.dc.SetWindowOrg(CMPoint(100, 100) - inSystem);
+    system->Draw(canvas.DC(), &score);
+    const QImage& image = canvas.Finish();
+    // The arrow filled in its own colour, from the mark's origin on: its shaft and its head.
+    for (const QPoint& inside : {QPoint(40, 10), QPoint(14, 28), QPoint(28, 28)})
+        EXPECT_EQ(image.pixel(QPoint(100, 100) + inside), qRgb(112, 112, 224)) << inside.x() << ", " << inside.y();
+    EXPECT_EQ(kit::ColourCount(image.copy(0, 0, 96, 200), qRgb(112, 112, 224)), 0);
+
+    CScPage* page = score.GetPageList()->GetPageAt(0);
+    const CMPoint pressed = page->GetAbsolutePos() + onPage + CMPoint(22, 24);
+    QPoint point(pressed.x(), pressed.y());
+    EXPECT_TRUE(score.GetSelect()->MouseDown(nullptr, &point, 0));
+    score.GetSelect()->MouseUp(nullptr, &point, 0);
+    EXPECT_TRUE(mark->IsSelected());
+    EXPECT_TRUE(score.GetSelect()->IsObjectSelected(mark));
+}
+
 // The arrow is small: a click up to four units beside it still takes it, one further away does not.
 TEST_F(MarkersAndToolsTest, ALayoutMarkIsHitUpToFourUnitsBesideItsArrow)
 {
@@ -125,6 +155,30 @@ TEST_F(MarkersAndToolsTest, DeletingTheBreakMarkOfTheFirstColumnRemovesTheBreak)
     EXPECT_NE(score.GetPartList()->FindLayoutBreakBar(0, false), 0);
     // The pages were flowed again: the first system is no longer cut after its first bar.
     EXPECT_GT(score.GetPageList()->GetPageAt(0)->GetSystemAt(0)->GetBarCount(), 1);
+    kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
+}
+
+// The user's way: the break mark pressed and the selection deleted in one step; the systems flow again.
+TEST_F(MarkersAndToolsTest, DeletingASelectedBreakMarkRemovesTheBreak)
+{
+    struct FillingSystems : HeadlessScPreferenceStates
+    {
+        bool GetState_ChangeBlockMeasCount() const override { return true; }
+    } filling;
+    ScPreferenceStates::Register(&filling);
+    CScLayoutMarkMsg* mark = Mark(1, 1);
+    CScSystem* system = score.GetPageList()->GetPageAt(0)->GetSystemAt(0);
+    system->SetBarCount(2, false, true);
+    score.GetSelect()->SelectObject(mark, 0, true);
+    ASSERT_TRUE(mark->IsSelected());
+
+    CMString name("Delete");
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("DelO"), &score, &name, true));
+    score.DeleteSelectedObjects(nullptr, false);
+    CScActionProcess::EndProcess(true, &score, nullptr, true);
+
+    EXPECT_EQ(Column(1)->GetLayoutMarkKind(), 0);
+    EXPECT_GT(score.GetPageList()->GetPageAt(0)->GetSystemAt(0)->GetBarCount(), 2);
     kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
 }
 
