@@ -166,9 +166,13 @@ TEST_F(MarkersAndToolsTest, DeletingASelectedBreakMarkRemovesTheBreak)
         bool GetState_ChangeBlockMeasCount() const override { return true; }
     } filling;
     ScPreferenceStates::Register(&filling);
-    CScLayoutMarkMsg* mark = Mark(1, 1);
-    CScSystem* system = score.GetPageList()->GetPageAt(0)->GetSystemAt(0);
-    system->SetBarCount(2, false, true);
+    // Two systems of four bars; the break goes after the second bar.
+    kit::AppendColumns(&score, 4);
+    AppendSystem(score.GetPageList()->GetPageAt(0), 4);
+    ASSERT_TRUE(score.SetLayoutMarkAtBar(1, 1, true));
+    auto* mark = qobject_cast<CScLayoutMarkMsg*>(Column(1)->GetLayoutMark());
+    ASSERT_NE(mark, nullptr);
+    ASSERT_EQ(score.GetPageList()->GetPageAt(0)->GetSystemAt(0)->GetBarCount(), 2);
     score.GetSelect()->SelectObject(mark, 0, true);
     ASSERT_TRUE(mark->IsSelected());
 
