@@ -242,6 +242,8 @@ bool CScLayoutMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     return true;
 }
 
+void CScLayoutMarkMsg::DragMoveTo(CScScore*, CMPoint, int, int) {}
+
 bool CScLayoutMarkMsg::OnDelete(bool invalidate)
 {
     CScScore* score = GetScore();

@@ -48,6 +48,8 @@ public:
     bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool OnDelete(bool invalidate) override;
+    // A break belongs after its bar: a dragged mark stays where it is.
+    void DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode) override;
 
     // The marks hang in the columns, which lie in no list of the pages: the system draws the marks of its
     // columns, and a press on the page asks the mark under it. A column shows its mark over its first

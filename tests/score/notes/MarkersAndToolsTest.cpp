@@ -84,6 +84,19 @@ TEST_F(MarkersAndToolsTest, ABreakMarkShowsOverItsColumnAndAPressThereSelectsIt)
     score.GetSelect()->MouseUp(nullptr, &point, 0);
     EXPECT_TRUE(mark->IsSelected());
     EXPECT_TRUE(score.GetSelect()->IsObjectSelected(mark));
+
+    // Dragged over the bar before, the break stays after its own bar.
+    const int columnWidth = Column(3)->GetViewWidth();
+    EXPECT_TRUE(score.GetSelect()->MouseDown(nullptr, &point, 0));
+    for (int step = 1; step <= 3; ++step) {
+        QPoint moved(point.x() - step * columnWidth / 3, point.y() + step * 10);
+        score.GetSelect()->MouseMove(nullptr, &moved, 0);
+    }
+    QPoint released(point.x() - columnWidth, point.y() + 30);
+    score.GetSelect()->MouseUp(nullptr, &released, 0);
+    EXPECT_EQ(Column(3)->GetLayoutMark(), mark);
+    EXPECT_EQ(Column(3)->GetLayoutMarkKind(), 1);
+    EXPECT_EQ(Column(2)->GetLayoutMarkKind(), 0);
 }
 
 // The arrow is small: a click up to four units beside it still takes it, one further away does not.
