@@ -80,6 +80,16 @@ TEST_F(MarkersAndToolsTest, ABreakMarkShowsOverItsColumnAndAPressThereSelectsIt)
     CScPage* page = score.GetPageList()->GetPageAt(0);
     const CMPoint pressed = page->GetAbsolutePos() + onPage + CMPoint(22, 24);
     QPoint point(pressed.x(), pressed.y());
+    // The pointer over it shows that it can be taken.
+    struct CursorHost : HeadlessScEditorHost
+    {
+        void SetBusyCursor(int shape) override { shapes << shape; }
+        QVector<int> shapes;
+    } host;
+    ScEditorHost::Register(&host);
+    EXPECT_TRUE(score.GetSelect()->SetMouseCursor(nullptr, &point, 0));
+    EXPECT_EQ(host.shapes, QVector<int>{9});
+    ScEditorHost::Reset();
     EXPECT_TRUE(score.GetSelect()->MouseDown(nullptr, &point, 0));
     score.GetSelect()->MouseUp(nullptr, &point, 0);
     EXPECT_TRUE(mark->IsSelected());
