@@ -497,7 +497,8 @@ bool CScSelect::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
     if (page->SetMouseCursor(dc, &inPage, modifiers))
         return true;
     QPoint inMark;
-    CScLayoutMarkMsg* mark = CScLayoutMarkMsg::FindColumnMarkAt(page, CMPoint(inPage.x(), inPage.y()), &inMark);
+    CScLayoutMarkMsg* mark =
+        CScLayoutMarkMsg::FindColumnMarkAt(page, CMPoint(inPage.x(), inPage.y()), &inMark);
     if (mark && mark->SetMouseCursor(dc, &inMark, modifiers))
         return true;
     // The bars hang in their staves, not in the page's lists: a hovering pointer is shown what a press would

@@ -74,7 +74,8 @@ TEST_F(MarkersAndToolsTest, ABreakMarkShowsOverItsColumnAndAPressThereSelectsIt)
     const QImage& image = canvas.Finish();
     // The arrow filled in its own colour, from the mark's origin on: its shaft and its head.
     for (const QPoint& inside : {QPoint(40, 10), QPoint(14, 28), QPoint(28, 28)})
-        EXPECT_EQ(image.pixel(QPoint(100, 100) + inside), qRgb(112, 112, 224)) << inside.x() << ", " << inside.y();
+        EXPECT_EQ(image.pixel(QPoint(100, 100) + inside), qRgb(112, 112, 224))
+            << inside.x() << ", " << inside.y();
     EXPECT_EQ(kit::ColourCount(image.copy(0, 0, 96, 200), qRgb(112, 112, 224)), 0);
 
     CScPage* page = score.GetPageList()->GetPageAt(0);
@@ -119,8 +120,8 @@ TEST_F(MarkersAndToolsTest, ALayoutMarkIsHitUpToFourUnitsBesideItsArrow)
         int y;
         bool hit;
     } cases[] = {
-        {22, 24, true}, {-3, 24, true}, {-5, 24, false}, {47, 24, true}, {49, 24, false},
-        {22, -3, true}, {22, -5, false}, {22, 51, true}, {22, 53, false},
+        {22, 24, true}, {-3, 24, true},  {-5, 24, false}, {47, 24, true},  {49, 24, false},
+        {22, -3, true}, {22, -5, false}, {22, 51, true},  {22, 53, false},
     };
     for (const auto& c : cases) {
         QPoint point(c.x, c.y);
