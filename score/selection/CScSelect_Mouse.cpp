@@ -26,6 +26,7 @@
 #include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScLayoutMarkMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScMultiBarMsg.h"
 #include "score/staves/CScStaff.h"
@@ -495,6 +496,11 @@ bool CScSelect::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
         return false;
     if (page->SetMouseCursor(dc, &inPage, modifiers))
         return true;
+    QPoint inMark;
+    CScLayoutMarkMsg* mark =
+        CScLayoutMarkMsg::FindColumnMarkAt(page, CMPoint(inPage.x(), inPage.y()), &inMark);
+    if (mark && mark->SetMouseCursor(dc, &inMark, modifiers))
+        return true;
     // The bars hang in their staves, not in the page's lists: a hovering pointer is shown what a press would
     // take there, through the bar under it as MouseDown asks it. Not while an object is pressed: the objects
     // the bar asks note the part under the pointer, and the pressed one would lose the part it drags.
@@ -582,6 +588,15 @@ bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
             }
         }
         CMPoint onPage(inPage.x(), inPage.y());
+        // The break marks hang in the columns, over the top staff's bars.
+        QPoint inMark;
+        if (CScLayoutMarkMsg* mark = CScLayoutMarkMsg::FindColumnMarkAt(page, onPage, &inMark)) {
+            if (mark->MouseDown(dc, &inMark, modifiers)) {
+                TakePress(mark, modifiers);
+                SetMouseCursor(dc, point, modifiers);
+                return true;
+            }
+        }
         CMPoint local;
         auto pressIn = [&](CScBar* bar) {
             if (!bar)

@@ -18,6 +18,8 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/structure/LayoutBreaks.h"
 
 #include <QBrush>
@@ -75,6 +77,21 @@ constexpr int kHitTolerance = 4;
 CScGuideBar* ColumnOf(CScObject* object)
 {
     return qobject_cast<CScGuideBar*>(object);
+}
+
+// The column's mark as the system shows it: over the column's first visible bar when that bar lies in the
+// system; its origin is that bar's origin on the page moved by the mark's place.
+CScLayoutMarkMsg* ShownMark(CScSystem* system, CScGuideBar* column, CMPoint* originOnPage)
+{
+    auto* mark = column ? qobject_cast<CScLayoutMarkMsg*>(column->GetLayoutMark()) : nullptr;
+    if (!system || !mark || mark->IsDeleted() || mark->GetKind() == CScLayoutMarkMsg::kNoBreak)
+        return nullptr;
+    CScBar* bar = column->GetFirstVisibleBar();
+    CScSystemStaff* shown = bar ? bar->GetSuperSystemStaff() : nullptr;
+    if (!shown || shown->GetSystem() != system)
+        return nullptr;
+    *originOnPage = CScPage::GetBarOriginOnPage(bar) + CMPoint(mark->GetPosX(), mark->GetPosY());
+    return mark;
 }
 
 } // namespace
@@ -144,11 +161,45 @@ void CScLayoutMarkMsg::Draw(CMDC* dc, CScScore* score)
         QBrush brush(QColor(color.GetRed(), color.GetGreen(), color.GetBlue()));
         const QPen oldPen = *dc->SelectPen(&pen);
         const QBrush oldBrush = *dc->SelectBrush(&brush);
-        dc->FillPolygon(m_nKind == kSystemBreak ? kSystemBreakArrow : kPageBreakArrow, 12, 0);
+        dc->FillPolygon(m_nKind == kSystemBreak ? kSystemBreakArrow : kPageBreakArrow, 12, 1);
         dc->RestorePen(oldPen);
         dc->SelectBrush(&oldBrush);
     }
     m_rcDrawn = CMRect(0, 0, kMarkWidth, kMarkHeight);
+}
+
+void CScLayoutMarkMsg::DrawColumnMark(CMDC* dc, CScScore* score, CScSystem* system, CScGuideBar* column)
+{
+    CMPoint origin;
+    CScLayoutMarkMsg* mark = dc ? ShownMark(system, column, &origin) : nullptr;
+    if (!mark)
+        return;
+    // The system is drawn from its own origin.
+    origin.Offset(-system->GetOffsetPoint().x(), -system->GetOffsetPoint().y());
+    const CMPoint saved = dc->GetWindowOrg();
+    dc->OffsetWindowOrg(origin);
+    mark->Draw(dc, score);
+    dc->SetWindowOrg(saved);
+}
+
+CScLayoutMarkMsg* CScLayoutMarkMsg::FindColumnMarkAt(CScPage* page, const CMPoint& onPage, QPoint* inMark)
+{
+    for (int s = 0; page && s < page->GetSystemCount(); ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        for (int b = 0; system && b < system->GetBarCount(); ++b) {
+            CMPoint origin;
+            CScLayoutMarkMsg* mark = ShownMark(system, system->GetBarColumn(b), &origin);
+            if (!mark)
+                continue;
+            QPoint local(onPage.x() - origin.x(), onPage.y() - origin.y());
+            if (mark->HitPart(nullptr, &local) == -1)
+                continue;
+            if (inMark)
+                *inMark = local;
+            return mark;
+        }
+    }
+    return nullptr;
 }
 
 short CScLayoutMarkMsg::HitPart(CMDC* dc, QPoint* point)
@@ -190,6 +241,8 @@ bool CScLayoutMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         select->SelectObject(this, modifiers, true);
     return true;
 }
+
+void CScLayoutMarkMsg::DragMoveTo(CScScore*, CMPoint, int, int) {}
 
 bool CScLayoutMarkMsg::OnDelete(bool invalidate)
 {

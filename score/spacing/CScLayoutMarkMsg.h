@@ -2,6 +2,10 @@
 
 #include "score/core/CScObject.h"
 
+class CScGuideBar;
+class CScPage;
+class CScSystem;
+
 // The layout mark of a column (kind "LyMk"): whether a system break (1) or a page break (2) follows the
 // column; 0 none. Its kind is property 50, recorded, written as one byte.
 //
@@ -44,6 +48,16 @@ public:
     bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool OnDelete(bool invalidate) override;
+    // A break belongs after its bar: a dragged mark stays where it is.
+    void DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode) override;
+
+    // The marks hang in the columns, which lie in no list of the pages: the system draws the marks of its
+    // columns, and a press on the page asks the mark under it. A column shows its mark over its first
+    // visible bar, in that bar's system.
+    static void DrawColumnMark(CMDC* dc, CScScore* score, CScSystem* system, CScGuideBar* column);
+    // The mark whose arrow (with its click tolerance) lies under the point of the page, and the point in the
+    // mark's own coordinates; null when there is none.
+    static CScLayoutMarkMsg* FindColumnMarkAt(CScPage* page, const CMPoint& onPage, QPoint* inMark);
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;

@@ -22,6 +22,7 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScLayoutMarkMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
@@ -441,7 +442,9 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
             dc->SetWindowOrg(saved);
         }
     }
-    for (int i = 0; i < GetBarCount(); ++i)
+    for (int i = 0; i < GetBarCount(); ++i) {
         CScTextMsg::DrawColumnTexts(dc, score, this, GetBarColumn(i));
+        CScLayoutMarkMsg::DrawColumnMark(dc, score, this, GetBarColumn(i));
+    }
     CScObjectList::Draw(dc, score);
 }

@@ -9,8 +9,10 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScClefQuestion.h"
+#include "score/services/ScEditorHost.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/spacing/CScLayoutMarkMsg.h"
+#include "settings/strings/StringTables.h"
 
 #include <QPoint>
 
@@ -54,6 +56,94 @@ TEST_F(MarkersAndToolsTest, ALayoutMarkIsDrawnOnScreenAndNeverPrinted)
     }
 }
 
+// The marks hang in the columns, in no list of the pages: the system draws the mark of its last column at
+// the column's end above the top staff, and a press there selects it.
+TEST_F(MarkersAndToolsTest, ABreakMarkShowsOverItsColumnAndAPressThereSelectsIt)
+{
+    CScLayoutMarkMsg* mark = Mark(3, 1);
+    CScSystem* system = score.GetFirstSystem();
+    CScBar* shownIn = Column(3)->GetFirstVisibleBar();
+    ASSERT_NE(shownIn, nullptr);
+    const CMPoint onPage = CScPage::GetBarOriginOnPage(shownIn) + CMPoint(mark->GetPosX(), mark->GetPosY());
+    const CMPoint inSystem = onPage - system->GetOffsetPoint();
+    // A model unit a pixel, the mark's origin at (100, 100).
+    kit::Canvas canvas(200, 200);
+    canvas.dc.SetZoom(400);
+    canvas.dc.SetWindowOrg(CMPoint(100, 100) - inSystem);
+    system->Draw(canvas.DC(), &score);
+    const QImage& image = canvas.Finish();
+    // The arrow filled in its own colour, from the mark's origin on: its shaft and its head.
+    for (const QPoint& inside : {QPoint(40, 10), QPoint(14, 28), QPoint(28, 28)})
+        EXPECT_EQ(image.pixel(QPoint(100, 100) + inside), qRgb(112, 112, 224))
+            << inside.x() << ", " << inside.y();
+    EXPECT_EQ(kit::ColourCount(image.copy(0, 0, 96, 200), qRgb(112, 112, 224)), 0);
+
+    CScPage* page = score.GetPageList()->GetPageAt(0);
+    const CMPoint pressed = page->GetAbsolutePos() + onPage + CMPoint(22, 24);
+    QPoint point(pressed.x(), pressed.y());
+    // The pointer over it shows that it can be taken.
+    struct CursorHost : HeadlessScEditorHost
+    {
+        void SetBusyCursor(int shape) override { shapes << shape; }
+        QVector<int> shapes;
+    } host;
+    ScEditorHost::Register(&host);
+    EXPECT_TRUE(score.GetSelect()->SetMouseCursor(nullptr, &point, 0));
+    EXPECT_EQ(host.shapes, QVector<int>{9});
+    ScEditorHost::Reset();
+    EXPECT_TRUE(score.GetSelect()->MouseDown(nullptr, &point, 0));
+    score.GetSelect()->MouseUp(nullptr, &point, 0);
+    EXPECT_TRUE(mark->IsSelected());
+    EXPECT_TRUE(score.GetSelect()->IsObjectSelected(mark));
+
+    // Dragged over the bar before, the break stays after its own bar.
+    const int columnWidth = Column(3)->GetViewWidth();
+    EXPECT_TRUE(score.GetSelect()->MouseDown(nullptr, &point, 0));
+    for (int step = 1; step <= 3; ++step) {
+        QPoint moved(point.x() - step * columnWidth / 3, point.y() + step * 10);
+        score.GetSelect()->MouseMove(nullptr, &moved, 0);
+    }
+    QPoint released(point.x() - columnWidth, point.y() + 30);
+    score.GetSelect()->MouseUp(nullptr, &released, 0);
+    EXPECT_EQ(Column(3)->GetLayoutMark(), mark);
+    EXPECT_EQ(Column(3)->GetLayoutMarkKind(), 1);
+    EXPECT_EQ(Column(2)->GetLayoutMarkKind(), 0);
+}
+
+// The arrow is small: a click up to four units beside it still takes it, one further away does not.
+TEST_F(MarkersAndToolsTest, ALayoutMarkIsHitUpToFourUnitsBesideItsArrow)
+{
+    CScLayoutMarkMsg* mark = Mark(1, 1);
+    const struct
+    {
+        int x;
+        int y;
+        bool hit;
+    } cases[] = {
+        {22, 24, true}, {-3, 24, true},  {-5, 24, false}, {47, 24, true},  {49, 24, false},
+        {22, -3, true}, {22, -5, false}, {22, 51, true},  {22, 53, false},
+    };
+    for (const auto& c : cases) {
+        QPoint point(c.x, c.y);
+        EXPECT_EQ(mark->HitPart(nullptr, &point), c.hit ? 0 : -1) << c.x << ", " << c.y;
+    }
+}
+
+// The kind is always written, also when it is no break, ahead of the object's own tags.
+TEST_F(MarkersAndToolsTest, ALayoutMarkWritesItsKindAlways)
+{
+    CScLayoutMarkMsg* mark = Mark(1, 2);
+    for (unsigned char kind : {2, 0}) {
+        mark->SetKind(kind);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(mark->WriteProperties(&buffer, nullptr));
+        ASSERT_GE(buffer.data().size(), 2);
+        EXPECT_EQ(buffer.data().at(0), 50);
+        EXPECT_EQ(buffer.data().at(1), static_cast<char>(kind));
+    }
+}
+
 TEST_F(MarkersAndToolsTest, APageBreakBeforeAUserEmptyPageCannotBeSelected)
 {
     CScLayoutMarkMsg* mark = Mark(3, 2);
@@ -89,6 +179,34 @@ TEST_F(MarkersAndToolsTest, DeletingTheBreakMarkOfTheFirstColumnRemovesTheBreak)
     EXPECT_NE(score.GetPartList()->FindLayoutBreakBar(0, false), 0);
     // The pages were flowed again: the first system is no longer cut after its first bar.
     EXPECT_GT(score.GetPageList()->GetPageAt(0)->GetSystemAt(0)->GetBarCount(), 1);
+    kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
+}
+
+// The user's way: the break mark pressed and the selection deleted in one step; the systems flow again.
+TEST_F(MarkersAndToolsTest, DeletingASelectedBreakMarkRemovesTheBreak)
+{
+    struct FillingSystems : HeadlessScPreferenceStates
+    {
+        bool GetState_ChangeBlockMeasCount() const override { return true; }
+    } filling;
+    ScPreferenceStates::Register(&filling);
+    // Two systems of four bars; the break goes after the second bar.
+    kit::AppendColumns(&score, 4);
+    AppendSystem(score.GetPageList()->GetPageAt(0), 4);
+    ASSERT_TRUE(score.SetLayoutMarkAtBar(1, 1, true));
+    auto* mark = qobject_cast<CScLayoutMarkMsg*>(Column(1)->GetLayoutMark());
+    ASSERT_NE(mark, nullptr);
+    ASSERT_EQ(score.GetPageList()->GetPageAt(0)->GetSystemAt(0)->GetBarCount(), 2);
+    score.GetSelect()->SelectObject(mark, 0, true);
+    ASSERT_TRUE(mark->IsSelected());
+
+    CMString name("Delete");
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("DelO"), &score, &name, true));
+    score.DeleteSelectedObjects(nullptr, false);
+    CScActionProcess::EndProcess(true, &score, nullptr, true);
+
+    EXPECT_EQ(Column(1)->GetLayoutMarkKind(), 0);
+    EXPECT_GT(score.GetPageList()->GetPageAt(0)->GetSystemAt(0)->GetBarCount(), 2);
     kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
 }
 
@@ -165,24 +283,39 @@ private:
 class ClefPaletteTest : public MarkersAndToolsTest
 {
 protected:
+    void SetUp() override
+    {
+        MarkersAndToolsTest::SetUp();
+        // The refusals are read from the program's string tables.
+        CreateStringTableRegistry();
+    }
     void TearDown() override
     {
         kit::UseHeadless<ScClefQuestion, HeadlessScClefQuestion>();
         MarkersAndToolsTest::TearDown();
     }
-    // A palette clef of the type being inserted on the page, and a click at the start of the bar.
-    bool ClickClefAtBarStart(unsigned char type, CScBar* bar)
+    // A palette clef of the type being inserted on the page, and a click at x inside the bar.
+    bool ClickClefAt(unsigned char type, CScBar* bar, int x)
     {
         CScPage* page = score.GetPageList()->GetPageAt(0);
         auto* clef = new CScClefMsg(page);
         clef->SetClefType(type);
         score.SetEditStatusObject(clef);
-        const CMPoint at = bar->GetAbsolutePos() + CMPoint(0, -2 * LineSpace());
+        const CMPoint at = bar->GetPositionOnPages() + CMPoint(x, -2 * LineSpace());
         QPoint point(at.x(), at.y());
         const bool handled = clef->MouseDown(nullptr, &point, 0);
         score.SetEditStatusObject(nullptr);
         return handled;
     }
+    bool ClickClefAtBarStart(unsigned char type, CScBar* bar) { return ClickClefAt(type, bar, 0); }
+};
+
+// The host that shows the clef's refusals: they are collected.
+class RecordingHost : public HeadlessScEditorHost
+{
+public:
+    void ShowWarning(const QString& message) override { shown << message; }
+    QStringList shown;
 };
 
 TEST_F(ClefPaletteTest, APercussionClefOnTheFirstBarMakesADrumStaffInOneStep)
@@ -213,6 +346,72 @@ TEST_F(ClefPaletteTest, ACancelledQuestionOpensNoTransaction)
     EXPECT_EQ(Bar(1)->GetClefType(), 1);
     EXPECT_EQ(ActionCount(), actions);
     EXPECT_FALSE(CScActionProcess::GetActionProcessingFlag());
+}
+
+// A clef that cannot go where it is clicked says why, asks nothing and changes nothing; one that the staff
+// already has is taken silently.
+TEST_F(ClefPaletteTest, ARefusedClefSaysWhyAndChangesNothing)
+{
+    enum Place
+    {
+        kStart,
+        kInside
+    };
+    const struct
+    {
+        const char* name;
+        unsigned char staffType; // of the upper staff, 0 a normal one
+        unsigned char lineKind;  // of the clicked bar
+        unsigned char clef;
+        int bar;
+        Place place;
+        bool handled;
+        const char* warning; // a word of the warning; null for none
+    } cases[] = {
+        {"percussion clef at a later bar's start", 0, 6, 13, 1, kStart, true, "percussion"},
+        {"tablature clef at a later bar's start", 0, 6, 15, 2, kStart, true, "tablature"},
+        {"number-staff clef inside a bar", 0, 6, 16, 1, kInside, true, "number"},
+        {"percussion clef inside a bar", 0, 6, 13, 1, kInside, true, "percussion"},
+        {"clef on one-line staff lines", 0, 2, 2, 1, kStart, false, "drum staff"},
+        {"clef inside a bar of dashed lines", 0, 1, 2, 1, kInside, false, "drum staff"},
+        {"percussion clef on a number staff", 4, 0, 13, 0, kStart, true, "number staff"},
+        {"number-staff clef on a percussion staff", 1, 6, 16, 0, kStart, true, "number staff"},
+        {"percussion clef inside a bar of a percussion staff", 1, 6, 13, 1, kInside, true, nullptr},
+        {"treble clef inside a bar of a tablature staff", 5, 7, 1, 1, kInside, true, nullptr},
+    };
+    AnsweringClefQuestion accept(true);
+    ScClefQuestion::Register(&accept);
+    RecordingHost host;
+    ScEditorHost::Register(&host);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        upper->ChangeStaffType(0, false);
+        upper->ChangeStaffType(c.staffType, false);
+        ASSERT_EQ(upper->GetStaffType(), c.staffType);
+        CScBar* bar = Bar(c.bar);
+        bar->SetStaffLineKind(c.lineKind);
+        CScGuideBar* column = Column(c.bar);
+        const int x = c.place == kStart ? 0 : column->GetPosXAtTime(960, 0);
+        const unsigned char clefBefore = bar->GetClefType();
+        const int objects = bar->GetSubObjectCount();
+        const int actions = ActionCount();
+        host.shown.clear();
+        accept.asked = 0;
+
+        EXPECT_EQ(ClickClefAt(c.clef, bar, x), c.handled);
+
+        EXPECT_EQ(host.shown.size(), c.warning ? 1 : 0);
+        if (c.warning && !host.shown.isEmpty()) {
+            EXPECT_TRUE(host.shown.first().contains(QLatin1String(c.warning), Qt::CaseInsensitive))
+                << host.shown.first().toStdString();
+        }
+        EXPECT_EQ(accept.asked, 0);
+        EXPECT_EQ(ActionCount(), actions);
+        EXPECT_EQ(bar->GetClefType(), clefBefore);
+        EXPECT_EQ(bar->GetSubObjectCount(), objects);
+        EXPECT_EQ(upper->GetStaffType(), c.staffType);
+    }
+    ScEditorHost::Reset();
 }
 
 TEST_F(ClefPaletteTest, AClefInsideABarIsSmallAndReplacesTheNotesUpToTheNextClef)

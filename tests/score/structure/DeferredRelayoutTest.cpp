@@ -3,6 +3,7 @@
 
 #include "score/services/ScPreferenceStates.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScOssiaSystem.h"
 #include "score/structure/DeferredRelayout.h"
 
 #include <QPair>
@@ -88,6 +89,30 @@ TEST_F(DeferredRelayoutTest, AFlushLaysOutEachBarAndSpacesEachColumnOnceAndReflo
     // From the system of bar 3 on its page, then the next page, up to the page of bar 12.
     EXPECT_EQ(work.reflowed, (QVector<QPair<int, int>>{{0, 0}, {1, 8}}));
     EXPECT_FALSE(IsDeferredRelayout());
+}
+
+// An ossia's bars are laid out and their columns spaced with the others, but they number their own bars: they
+// do not pull the re-flow back to the score's first system.
+TEST_F(DeferredRelayoutTest, OssiaBarsAreLaidOutButDoNotWidenTheReflowedRange)
+{
+    ChangingBarWidths on(true);
+    ScPreferenceStates::Register(&on);
+    auto* ossia = new CScOssiaSystem(score.GetPageList()->GetPageAt(1));
+    score.GetPageList()->GetPageAt(1)->AddSubObject(ossia);
+    ossia->CreateStaffWithBars(2, 0);
+    CScBar* ossiaBar = ossia->GetPartList()->GetStaffAt(0)->GetBarAt(0);
+    ASSERT_NE(ossiaBar, nullptr);
+    ASSERT_LT(ossiaBar->GetBarNo(), 4);
+
+    BeginDeferredRelayout();
+    for (CScBar* bar : {Bar(0, 5), ossiaBar, Bar(0, 12)})
+        bar->UpdateLayout(0, true);
+    FlushDeferredRelayout();
+
+    EXPECT_EQ(work.laidOut, (QVector<CScBar*>{Bar(0, 5), ossiaBar, Bar(0, 12)}));
+    EXPECT_EQ(work.respaced, (QVector<CScGuideBar*>{Column(5), ossiaBar->GetSuperGuideBar(), Column(12)}));
+    // From the system of bar 5 (bars 4-7), then the next page.
+    EXPECT_EQ(work.reflowed, (QVector<QPair<int, int>>{{0, 4}, {1, 8}}));
 }
 
 TEST_F(DeferredRelayoutTest, WithoutChangingBarWidthsNoPageIsReflowed)
