@@ -104,10 +104,18 @@ void MxDirectionVisitor::Enter(const MxElement& element)
     case MxKind::kDirectionType:
         // A direction-type without words leaves none of an earlier one's.
         fWords = element.FindText(MxKind::kWords);
+        fWordsRuns = 0;
         break;
     case MxKind::kWords:
         if (!fInDirection)
             break;
+        // The words of one direction-type are runs of one text (a tempo word in bold, then a note in a
+        // music font's text face, then words again): they go on one after the other. The first run, the
+        // text's own, gives the font and the place.
+        if (fWordsRuns++ > 0) {
+            fWords += element.GetText();
+            break;
+        }
         fWords = element.GetText();
         fDirFontFamily = element.GetAttribute("font-family");
         fDirFontSize = AttributeInt(element, "font-size");

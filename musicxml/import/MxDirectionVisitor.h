@@ -73,7 +73,8 @@ public:
     void Enter(const MxElement& element) override;
 
     bool inDirection() const { return fInDirection; }
-    QString getDirectionWords() const { return fWords; }
+    // The words of the direction-type, its runs joined, without the spaces around the whole.
+    QString getDirectionWords() const { return fWords.trimmed(); }
     QString getDirectionPlacement() const { return fPlacement; }
     int getDirectionOffset() const { return fOffset; }
     int getStaffNo() const { return fStaffNo; }
@@ -95,6 +96,7 @@ private:
 
     bool fInDirection = false;
     QString fWords;
+    int fWordsRuns = 0; // words elements met in the current direction-type
     QString fPlacement = QStringLiteral("above");
     int fOffset = 0;
     int fStaffNo = 1;

@@ -97,9 +97,11 @@ std::unique_ptr<MxElement> ParseBytes(const QByteArray& bytes, QString* error, c
         }
         case QXmlStreamReader::EndElement:
             if (!stack.empty()) {
-                // The runs of a credit's words keep their spaces and line breaks: they join into one text.
-                stack.back()->SetText(stack.back()->GetKind() == MxKind::kCreditWords ? texts.back()
-                                                                                     : texts.back().trimmed());
+                // The runs of a credit's words, and of a direction's, keep their spaces and line breaks: they
+                // join into one text.
+                const int kind = stack.back()->GetKind();
+                stack.back()->SetText(kind == MxKind::kCreditWords || kind == MxKind::kWords ? texts.back()
+                                                                                            : texts.back().trimmed());
                 stack.pop_back();
                 texts.pop_back();
             }

@@ -1427,3 +1427,33 @@ TEST_F(MusicXmlDirections, MusicFontCharactersInWordsBecomeTheLettersAndSymbolsT
         EXPECT_EQ(QString(texts[0]->GetText()).toStdString(), std::string(c.text));
     }
 }
+
+// The words of one direction-type are runs of one text: only the last run was kept ("f" for "poco f", ")"
+// for a whole tempo phrase). They read as one text, in the first run's font, and write back whole.
+TEST_F(MusicXmlDirections, TheWordsRunsOfADirectionAreOneText)
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+        "<part-name>P</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+        "<divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>"
+        "<direction placement=\"above\"><direction-type><words font-style=\"italic\" font-size=\"11\">poco </words>"
+        "<words font-family=\"Other Text\">\xee\x94\xa2</words><words font-weight=\"bold\">, dolce</words>"
+        "</direction-type></direction><note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration>"
+        "<type>whole</type></note></measure></part></score-partwise>";
+    CScScore score;
+    CMusicXML3 reader(&score);
+    ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("runs.xml"))) << reader.GetErrorText().toStdString();
+    std::vector<CScTextMsg*> texts = ObjectsIn<CScTextMsg>(score.GetStaffAt(0)->GetBarAt(0));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(QString(texts[0]->GetText()), QStringLiteral("poco f, dolce"));
+
+    CMusicXML3 writer(&score);
+    const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+    EXPECT_TRUE(mxtest::IsSchemaValid(bytes));
+    CScScore again;
+    CMusicXML3 second(&again);
+    ASSERT_TRUE(second.ReadBytes(bytes, QStringLiteral("written.xml"))) << second.GetErrorText().toStdString();
+    texts = ObjectsIn<CScTextMsg>(again.GetStaffAt(0)->GetBarAt(0));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(QString(texts[0]->GetText()), QStringLiteral("poco f, dolce"));
+}
