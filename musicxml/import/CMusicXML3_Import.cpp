@@ -10,6 +10,7 @@
 #include "musicxml/tree/MxReader.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScKeySignMsg.h"
+#include "score/barattributes/CScStaffLineKind.h"
 #include "score/barsymbols/CScRepeatMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/connectors/CScBeam.h"
@@ -315,6 +316,19 @@ private:
     void AddInstrumentRanges();
     void ReadTime(const MxElement& time, int partIndex, int measure);
     void ApplyStaffChanges();
+    // The staff lines the file gives a staff from a place on: from a measure's start the bars take them,
+    // from inside a measure a change of lines stands there, placed once the bar is laid out.
+    struct StaffLines
+    {
+        int staff = 0; // in the score
+        int measure = 0;
+        int time = 0;
+        unsigned char kind = CScStaffLineKind::kDefaultKind;
+    };
+    std::vector<StaffLines> m_staffLines;
+    std::vector<std::pair<CScStaffLineKind*, int>> m_lineChangesToPlace;
+    void ApplyStaffLines();
+    void PlaceLineChanges();
     void AddClef(PartState& state, int staffBase, int staff, int measure, int time, int clef);
     void FinishTuplet(PartState& state, int key);
     unsigned char VoiceFor(PartState& state, int staff, const QString& text);
@@ -1302,6 +1316,7 @@ void Importer::Build()
     }
     AssignChannels();
     ApplyStaffChanges();
+    ApplyStaffLines();
     // Part ids are the numbers system staves and the staff dialogs find staves by: every read part has one.
     m_pScore->AssignMissingPartIDs();
     m_pScore->RepairSystemStaffNumbers();
@@ -1388,6 +1403,7 @@ void Importer::Build()
     KeepFirstSystemBelowCredits();
     ApplyMeasureWidths();
     MakeRoomForStaffNames();
+    PlaceLineChanges();
     // Before the octave lines: a head is printed under the lines of the staff it is shown in.
     // The file spells the pitch: the head keeps its letter where the other staff's key would choose another.
     for (const auto& [rest, side] : m_crossStaffRests)
@@ -1857,6 +1873,22 @@ void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int
                     m_measureRepeats.push_back({staffBase, state.staves, measure, bars});
             }
             break;
+        case MxKind::kStaffDetails: {
+            // The bar's line kinds by the lines they draw: none, one, two, three, four, five, six. A
+            // count the staff cannot draw keeps the lines in force.
+            static const unsigned char kKindOfLines[] = {0, 2, 3, 4, 5, 6, 7};
+            const MxElement* lines = child->GetChild(MxKind::kStaffLines);
+            const long count = lines ? lines->GetTextLong() : -1;
+            if (count < 0 || count > 6)
+                break;
+            // Without a number the details are every staff's of the part.
+            const long number = child->GetAttributeLong("number", 0);
+            for (int s = 0; s < state.staves; ++s) {
+                if (number == 0 || number == s + 1)
+                    m_staffLines.push_back({staffBase + s, measure, time, kKindOfLines[count]});
+            }
+            break;
+        }
         case MxKind::kTranspose:
             state.chromatic = BoundedInt(child->FindInt(MxKind::kChromatic, 0), -24, 24);
             state.diatonic = BoundedInt(child->FindInt(MxKind::kDiatonic, 0), -14, 14);
@@ -2540,6 +2572,40 @@ void Importer::ApplyStaffChanges()
             if (hideTime)
                 bar->SetTimeSignMode(kHiddenSignMode);
         }
+    }
+}
+
+void Importer::ApplyStaffLines()
+{
+    // In the file's order per staff: a later change holds from its place on.
+    std::stable_sort(m_staffLines.begin(), m_staffLines.end(), [](const StaffLines& a, const StaffLines& b) {
+        return a.staff != b.staff ? a.staff < b.staff : a.measure < b.measure;
+    });
+    for (const StaffLines& lines : m_staffLines) {
+        CScStaff* staff = m_pScore->GetStaffAt(lines.staff);
+        CScBar* bar = staff ? staff->GetBarAt(lines.measure) : nullptr;
+        if (!bar)
+            continue;
+        if (lines.time > 0) {
+            auto* change = new CScStaffLineKind(bar);
+            change->SetStaffLineKind(lines.kind);
+            change->SetTimePosition(lines.time);
+            bar->AddSubObject(change);
+            m_lineChangesToPlace.emplace_back(change, lines.time);
+        }
+        for (int b = lines.measure + (lines.time > 0 ? 1 : 0); b < staff->GetBarCount(); ++b)
+            staff->GetBarAt(b)->SetStaffLineKind(lines.kind);
+    }
+}
+
+void Importer::PlaceLineChanges()
+{
+    // A change inside a bar draws its lines from its x: just before the note at its time.
+    for (const auto& [change, time] : m_lineChangesToPlace) {
+        auto* bar = qobject_cast<CScBar*>(change->GetSuperObject());
+        CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+        if (column)
+            change->SetOffsetPoint(std::max(0, column->GetPosXAtTime(time, 0) - column->GetNoteHeadWidth()), 0);
     }
 }
 
