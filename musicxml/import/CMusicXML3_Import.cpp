@@ -326,6 +326,16 @@ private:
         unsigned char kind = CScStaffLineKind::kDefaultKind;
     };
     std::vector<StaffLines> m_staffLines;
+    // The staves the file hides (print-object "no" on their details) and shows again, from a measure on: a
+    // system whose first bar falls where a staff is hidden leaves it out.
+    struct StaffShown
+    {
+        int staff = 0; // in the score
+        int measure = 0;
+        bool shown = true;
+    };
+    std::vector<StaffShown> m_staffShown;
+    void HideStavesTheFileHides();
     std::vector<std::pair<CScStaffLineKind*, int>> m_lineChangesToPlace;
     void ApplyStaffLines();
     void PlaceLineChanges();
@@ -1475,6 +1485,7 @@ void Importer::Build()
     }
     PlaceCredits();
     PlaceHyphens();
+    HideStavesTheFileHides();
     // Only now do the marks, the hyphens and the file's measure widths all stand: the staves and systems of
     // each page make room for what they hold once more. The systems stay on their pages (moving them would
     // undo the file's page breaks and the pages' margins).
@@ -1879,13 +1890,16 @@ void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int
             static const unsigned char kKindOfLines[] = {0, 2, 3, 4, 5, 6, 7};
             const MxElement* lines = child->GetChild(MxKind::kStaffLines);
             const long count = lines ? lines->GetTextLong() : -1;
-            if (count < 0 || count > 6)
-                break;
+            const QString printed = child->GetAttribute("print-object");
             // Without a number the details are every staff's of the part.
             const long number = child->GetAttributeLong("number", 0);
             for (int s = 0; s < state.staves; ++s) {
-                if (number == 0 || number == s + 1)
+                if (number != 0 && number != s + 1)
+                    continue;
+                if (count >= 0 && count <= 6)
                     m_staffLines.push_back({staffBase + s, measure, time, kKindOfLines[count]});
+                if (printed == QLatin1String("no") || printed == QLatin1String("yes"))
+                    m_staffShown.push_back({staffBase + s, measure, printed == QLatin1String("yes")});
             }
             break;
         }
@@ -2595,6 +2609,64 @@ void Importer::ApplyStaffLines()
         }
         for (int b = lines.measure + (lines.time > 0 ? 1 : 0); b < staff->GetBarCount(); ++b)
             staff->GetBarAt(b)->SetStaffLineKind(lines.kind);
+    }
+}
+
+void Importer::HideStavesTheFileHides()
+{
+    if (m_staffShown.empty())
+        return;
+    std::stable_sort(m_staffShown.begin(), m_staffShown.end(),
+                     [](const StaffShown& a, const StaffShown& b) { return a.measure < b.measure; });
+    auto shownAt = [this](int staff, int bar) {
+        bool shown = true;
+        for (const StaffShown& change : m_staffShown) {
+            if (change.measure > bar)
+                break;
+            if (change.staff == staff)
+                shown = change.shown;
+        }
+        return shown;
+    };
+    for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
+        CScPage* page = m_pScore->GetPage(p);
+        for (int n = 0; page && n < page->GetSystemCount(); ++n) {
+            CScSystem* system = page->GetSystemAt(n);
+            if (!system || system->GetFirstBarNo() < 0)
+                continue;
+            for (int k = 0; k < system->GetSystemStaffCount(); ++k) {
+                CScSystemStaff* systemStaff = system->GetSystemStaffAt(k);
+                CScStaff* staff = systemStaff ? systemStaff->GetStaff() : nullptr;
+                if (!staff || !systemStaff->IsVisible() || shownAt(staff->GetStaffNo(), system->GetFirstBarNo()))
+                    continue;
+                // A system keeps one staff to show; the staves below close up over the room this one took,
+                // as hiding it in the window does. The systems of the page are stacked again after.
+                bool another = false;
+                for (int other = 0; other < system->GetSystemStaffCount() && !another; ++other) {
+                    CScSystemStaff* candidate = system->GetSystemStaffAt(other);
+                    another = other != k && candidate && candidate->IsVisible();
+                }
+                if (!another)
+                    continue;
+                int room = 0;
+                if (CScSystemStaff* next = system->GetSystemStaffAt(k + 1)) {
+                    room = next->GetPosY() - systemStaff->GetPosY();
+                } else {
+                    for (int above = k - 1; above >= 0 && room == 0; --above) {
+                        CScSystemStaff* previous = system->GetSystemStaffAt(above);
+                        if (previous && previous->IsVisible())
+                            room = systemStaff->GetPosY() - previous->GetPosY();
+                    }
+                }
+                room = std::max(room, 0);
+                systemStaff->SetVisible(false);
+                systemStaff->SetClosedRoom(room);
+                for (int below = k + 1; below < system->GetSystemStaffCount(); ++below) {
+                    if (CScSystemStaff* lower = system->GetSystemStaffAt(below))
+                        lower->SetOffsetPoint(lower->GetPosX(), lower->GetPosY() - room);
+                }
+            }
+        }
     }
 }
 

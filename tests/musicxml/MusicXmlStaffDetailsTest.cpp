@@ -237,4 +237,62 @@ TEST_F(MusicXmlStaffDetails, AChangeOfLinesInsideABarStandsBeforeTheNoteAtItsTim
     EXPECT_LT(change->GetPosX(), second->GetPosX());
 }
 
+// Parts of three one-measure systems, each measure a whole-bar rest; a part may carry attributes in a measure.
+QByteArray ThreeSystems(const QStringList& names, const std::map<std::pair<int, int>, QByteArray>& attributes)
+{
+    QByteArray list;
+    QByteArray parts;
+    for (int p = 0; p < names.size(); ++p) {
+        const QByteArray id = "P" + QByteArray::number(p + 1);
+        list += "<score-part id=\"" + id + "\"><part-name>" + names[p].toUtf8() + "</part-name></score-part>";
+        parts += "<part id=\"" + id + "\">";
+        for (int m = 1; m <= 3; ++m) {
+            parts += "<measure number=\"" + QByteArray::number(m) + "\">";
+            if (m > 1)
+                parts += "<print new-system=\"yes\"/>";
+            QByteArray own = m == 1 ? QByteArray("<divisions>1</divisions><time><beats>4</beats><beat-type>4"
+                                                 "</beat-type></time>")
+                                    : QByteArray();
+            const auto given = attributes.find({p, m});
+            if (given != attributes.end())
+                own += given->second;
+            if (!own.isEmpty())
+                parts += "<attributes>" + own + "</attributes>";
+            parts += "<note><rest measure=\"yes\"/><duration>4</duration></note></measure>";
+        }
+        parts += "</part>";
+    }
+    return "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list>" + list + "</part-list>" + parts +
+           "</score-partwise>";
+}
+
+TEST_F(MusicXmlStaffDetails, AStaffTheFileHidesIsLeftOutOfTheSystemsFromThereUntilItIsShownAgain)
+{
+    auto score = ImportedXml(ThreeSystems(
+        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+        {{{1, 2}, "<staff-details print-object=\"no\"/>"}, {{1, 3}, "<staff-details print-object=\"yes\"/>"}}));
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetSystemCount(), 3);
+    QStringList shown;
+    for (int n = 0; n < 3; ++n) {
+        QString staves;
+        for (int k = 0; k < 3; ++k)
+            staves += page->GetSystemAt(n)->GetSystemStaffAt(k)->IsVisible() ? QLatin1Char('+') : QLatin1Char('-');
+        shown << staves;
+    }
+    EXPECT_EQ(shown.join(' '), QStringLiteral("+++ +-+ +++"));
+    // The staff below closes up over the hidden one's room, and its system is the lower for it.
+    CScSystem* full = page->GetSystemAt(0);
+    CScSystem* closed = page->GetSystemAt(1);
+    EXPECT_EQ(closed->GetSystemStaffAt(2)->GetPosY(), full->GetSystemStaffAt(1)->GetPosY());
+    EXPECT_LT(closed->GetHeight(), full->GetHeight());
+    EXPECT_EQ(DetailsOf(*Exported(score.get()), 1).join(' '), QStringLiteral("- 1:no: 1:yes:"));
+
+    // A system shows at least one staff.
+    auto alone = ImportedXml(ThreeSystems({QStringLiteral("A")}, {{{0, 2}, "<staff-details print-object=\"no\"/>"}}));
+    ASSERT_EQ(alone->GetPage(0)->GetSystemCount(), 3);
+    EXPECT_TRUE(alone->GetPage(0)->GetSystemAt(1)->GetSystemStaffAt(0)->IsVisible());
+}
+
 } // namespace
