@@ -476,6 +476,8 @@ void MxMeasureSymbols::ImportPedal(const MxElement& pedal)
     mark->SetPosY(100);
     mark->SetVisible(true);
     mark->SetKind(down ? CScSingleMarkMsg::kPedalStart : CScSingleMarkMsg::kPedalRelease);
+    // The sign's default-x counts from the place of the direction's time, as the writer gives it.
+    mark->SetTimeSliceOffsetX(OffsetXUnits(pedal.GetAttributeLong("default-x", 0)));
     bar->AddSubObject(mark);
 }
 
