@@ -2183,8 +2183,12 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
             chord->SetNoteDuration(code, dots);
             chord->SetVoice(voice);
             chord->SetTimePosition(start);
-            if (grace)
+            if (grace) {
                 chord->SetGrace(true);
+                // A grace note is slashed only where the file says so: without it, it is a long one.
+                const MxElement* graceElement = element.GetChild(MxKind::kGrace);
+                chord->SetHideSlantLineOfGrace(graceElement->GetAttribute("slash") != QLatin1String("yes"));
+            }
             bar->AddSubObject(chord);
         }
         auto* head = new CScNoteHead(chord);
