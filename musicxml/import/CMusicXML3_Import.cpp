@@ -2613,6 +2613,14 @@ void Importer::ApplyStaffLines()
         }
         for (int b = lines.measure + (lines.time > 0 ? 1 : 0); b < staff->GetBarCount(); ++b)
             staff->GetBarAt(b)->SetStaffLineKind(lines.kind);
+        // A clef change draws the lines it carries from its place on: those in force there.
+        for (int b = lines.measure; b < staff->GetBarCount(); ++b) {
+            for (CScObject* sub = staff->GetBarAt(b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* clef = qobject_cast<CScClefMsg*>(sub);
+                if (clef && (b > lines.measure || clef->GetTimePosition() >= lines.time))
+                    clef->SetStaffLineKind(static_cast<char>(lines.kind));
+            }
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "musicxml/CMusicXML3.h"
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxWriter.h"
+#include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScStaffLineKind.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -151,8 +152,8 @@ QByteArray TwoStaffPart(const std::map<int, QByteArray>& atStart, const QByteArr
            measures + "</part></score-partwise>";
 }
 
-// The staff's line kinds bar by bar, a change inside a bar as "kind@n" after the bar's own, n the index of
-// the bar's first note at or after the change's time.
+// The staff's line kinds bar by bar, a change inside a bar as "kind@n" after the bar's own and a clef change
+// as "ckind@n", n the index of the bar's first note at or after the change's time.
 QString LineKindsOf(CScStaff* staff)
 {
     QStringList bars;
@@ -161,14 +162,16 @@ QString LineKindsOf(CScStaff* staff)
         QString kinds = QString::number(bar->GetStaffLineKind());
         for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             auto* change = qobject_cast<CScStaffLineKind*>(sub);
-            if (!change)
+            auto* clef = qobject_cast<CScClefMsg*>(sub);
+            if (!change && !clef)
                 continue;
             int before = 0;
             for (CScObject* other = bar->GetFirstSubObject(); other; other = other->GetNextObject()) {
-                if (qobject_cast<CScBaseNote*>(other) && other->GetTimePosition() < change->GetTimePosition())
+                if (qobject_cast<CScBaseNote*>(other) && other->GetTimePosition() < sub->GetTimePosition())
                     ++before;
             }
-            kinds += QStringLiteral(",%1@%2").arg(change->GetStaffLineKind()).arg(before);
+            kinds += change ? QStringLiteral(",%1@%2").arg(change->GetStaffLineKind()).arg(before)
+                            : QStringLiteral(",c%1@%2").arg(clef->GetStaffLineKind()).arg(before);
         }
         bars << kinds;
     }
@@ -197,6 +200,11 @@ TEST_F(MusicXmlStaffDetails, TheStaffLinesTheFileGivesHoldFromTheirPlaceInTheSta
         {{{1, "<staff-details number=\"1\"><staff-lines>3</staff-lines></staff-details>"}},
          "<staff-details number=\"1\"><staff-lines>2</staff-lines></staff-details>",
          "4 4 4,3@1 3",
+         "6 6 6 6"},
+        // A clef change inside a one-line staff keeps the one line.
+        {{{1, "<staff-details number=\"1\"><staff-lines>1</staff-lines></staff-details>"}},
+         "<clef number=\"1\"><sign>F</sign><line>4</line></clef>",
+         "2 2 2,c2@1 2",
          "6 6 6 6"},
         // A count no staff draws, and details without lines, keep the lines in force.
         {{{1, "<staff-details number=\"1\"><staff-lines>1</staff-lines></staff-details>"},
