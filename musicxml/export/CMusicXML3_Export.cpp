@@ -2490,9 +2490,15 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
         const int alter = key - (MxImport::SemitoneOfStep(step) + 12 * (octave + 1));
         // In a drum part a head stands for an instrument, not a pitch: it is written where it is shown.
         if (IsDrumPart(part)) {
+            // The file counts the place from the staff's lowest line, which on fewer or more lines than five
+            // stands elsewhere than the score's.
+            const int kind = bar ? bar->GetStaffLineKindAtTime(static_cast<short>(std::max(0, note->GetTimePosition())))
+                                 : CScBar::kDefaultStaffLineKind;
+            const int shown = diat - MxImport::LowestLineStepOfKind(static_cast<unsigned char>(kind));
+            const int shownOctave = shown >= 0 ? shown / 7 : (shown - 6) / 7;
             MxElement* unpitched = element->AddChild(kUnpitched);
-            unpitched->AddChild(kDisplayStep, QString(QLatin1Char("CDEFGAB"[step])));
-            unpitched->AddChild(kDisplayOctave, QString::number(std::clamp(octave, 0, 9)));
+            unpitched->AddChild(kDisplayStep, QString(QLatin1Char("CDEFGAB"[shown - 7 * shownOctave])));
+            unpitched->AddChild(kDisplayOctave, QString::number(std::clamp(shownOctave, 0, 9)));
         } else {
             MxElement* pitch = element->AddChild(kPitch);
             pitch->AddChild(kStep, QString(QLatin1Char("CDEFGAB"[step])));

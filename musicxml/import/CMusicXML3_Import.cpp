@@ -337,6 +337,8 @@ private:
     std::vector<StaffShown> m_staffShown;
     void HideStavesTheFileHides();
     std::vector<std::pair<CScStaffLineKind*, int>> m_lineChangesToPlace;
+    // Heads of unpitched notes: their place counts from the lowest line of their staff.
+    std::vector<CScNoteHead*> m_unpitchedHeads;
     void ApplyStaffLines();
     void PlaceLineChanges();
     void AddClef(PartState& state, int staffBase, int staff, int measure, int time, int clef);
@@ -2147,12 +2149,14 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         QString step;
         double alter = 0.0;
         int octave = 4;
+        bool unpitchedNote = false;
         if (const MxElement* pitch = element.GetChild(MxKind::kPitch)) {
             step = TextOf(pitch->GetChild(MxKind::kStep));
             alter = pitch->GetChild(MxKind::kAlter) ? pitch->GetChild(MxKind::kAlter)->GetTextFloat() : 0.0;
             octave = pitch->FindInt(MxKind::kOctave, 4);
         } else if (const MxElement* unpitched = element.GetChild(MxKind::kUnpitched)) {
             m_drumParts.insert(state.index);
+            unpitchedNote = true;
             step = unpitched->FindText(MxKind::kDisplayStep, QStringLiteral("C"));
             octave = unpitched->FindInt(MxKind::kDisplayOctave, 4);
         }
@@ -2192,6 +2196,8 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
             bar->AddSubObject(chord);
         }
         auto* head = new CScNoteHead(chord);
+        if (unpitchedNote)
+            m_unpitchedHeads.push_back(head);
         head->SetVelocity(64);
         chord->AddSubObject(head);
         head->SetDiat(static_cast<unsigned char>(diat));
@@ -2621,6 +2627,25 @@ void Importer::ApplyStaffLines()
                     clef->SetStaffLineKind(static_cast<char>(lines.kind));
             }
         }
+    }
+    // An unpitched note stands where the file places it against its staff's lowest line.
+    for (CScNoteHead* head : m_unpitchedHeads) {
+        auto* chord = qobject_cast<CScBaseNote*>(head->GetSuperObject());
+        auto* bar = chord ? qobject_cast<CScBar*>(chord->GetSuperObject()) : nullptr;
+        if (!bar)
+            continue;
+        unsigned char kind = bar->GetStaffLineKind();
+        int changedAt = -1;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* change = qobject_cast<CScStaffLineKind*>(sub);
+            if (change && change->GetTimePosition() <= chord->GetTimePosition() && change->GetTimePosition() > changedAt) {
+                kind = change->GetStaffLineKind();
+                changedAt = change->GetTimePosition();
+            }
+        }
+        if (const int shift = LowestLineStepOfKind(kind))
+            head->SetDiat(static_cast<unsigned char>(
+                std::clamp(head->GetDiat() + shift, 0, static_cast<int>(CScNoteHead::kMaxDiat))));
     }
 }
 

@@ -8,6 +8,8 @@
 #include "musicxml/tree/MxWriter.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScStaffLineKind.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -301,6 +303,47 @@ TEST_F(MusicXmlStaffDetails, AStaffTheFileHidesIsLeftOutOfTheSystemsFromThereUnt
     auto alone = ImportedXml(ThreeSystems({QStringLiteral("A")}, {{{0, 2}, "<staff-details print-object=\"no\"/>"}}));
     ASSERT_EQ(alone->GetPage(0)->GetSystemCount(), 3);
     EXPECT_TRUE(alone->GetPage(0)->GetSystemAt(1)->GetSystemStaffAt(0)->IsVisible());
+}
+
+TEST_F(MusicXmlStaffDetails, AnUnpitchedNoteStandsWhereTheFilePlacesItAgainstTheStaffsLowestLine)
+{
+    // The score's places (C4 35 ... B4 41) of E4 and F4 on staves of one, two, four, five and six lines: the
+    // file's lowest line is E4's place, the score draws its lines around the middle of five.
+    const struct
+    {
+        int lines;
+        int e4; // the place E4 takes in the score
+    } rows[] = {{1, 41}, {2, 39}, {4, 38}, {5, 37}, {6, 36}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lines);
+        const QByteArray unpitched = "<note><unpitched><display-step>%1</display-step><display-octave>4"
+                                     "</display-octave></unpitched><duration>2</duration><voice>1</voice><type>half"
+                                     "</type></note>";
+        auto score = ImportedXml(
+            "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\"><part-name>"
+            "Triangle</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+            "<divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>percussion"
+            "</sign></clef><staff-details><staff-lines>" +
+            QByteArray::number(row.lines) + "</staff-lines></staff-details></attributes>" +
+            QByteArray(unpitched).replace("%1", "E") + QByteArray(unpitched).replace("%1", "F") +
+            "</measure></part></score-partwise>");
+        std::vector<int> places;
+        for (CScObject* sub = score->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* chord = qobject_cast<CScStem*>(sub))
+                places.push_back(chord->GetNoteHead(0)->GetDiat());
+        }
+        EXPECT_EQ(places, (std::vector<int>{row.e4, row.e4 + 1}));
+        // Written again as the file had them.
+        auto root = Exported(score.get());
+        QStringList written;
+        const MxElement* measure = root->Find(MxKind::kMeasure);
+        ASSERT_NE(measure, nullptr);
+        for (const auto& child : measure->GetChildren()) {
+            if (child->GetKind() == MxKind::kNote)
+                written << child->FindText(MxKind::kDisplayStep) + child->FindText(MxKind::kDisplayOctave);
+        }
+        EXPECT_EQ(written.join(' '), QStringLiteral("E4 F4"));
+    }
 }
 
 } // namespace
