@@ -15,6 +15,7 @@
 #include "musicxml/tree/MxWriter.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScKeySignMsg.h"
+#include "score/barattributes/CScStaffLineKind.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barsymbols/CScBarNumberMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
@@ -659,6 +660,12 @@ private:
         int lines;
     };
     std::map<const CScStaff*, StaffLook> m_staffLooks;
+    // The lines a staff-line kind draws: none, a dashed one, one, two, three, four, five, six.
+    static int LinesOfKind(unsigned char kind)
+    {
+        static const int kLines[] = {0, 1, 1, 2, 3, 4, 5, 6};
+        return kind < 8 ? kLines[kind] : 5;
+    }
     // The ending whose stop is still to be written and the bar it ends in.
     CScEndingMsg* m_pOpenEnding = nullptr;
     CScBar* m_pEndingEndBar = nullptr;
@@ -1669,7 +1676,7 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
             continue;
         CScSystemStaff* systemStaff = staffBar->GetSuperSystemStaff();
         const StaffLook look{!systemStaff || systemStaff->IsVisible(),
-                             staffBar->GetStaffLineKind() == 2 ? 1 : 5};
+                             LinesOfKind(staffBar->GetStaffLineKind())};
         StaffLook& shown = m_staffLooks.try_emplace(staff, StaffLook{true, 5}).first->second;
         if (shown.visible == look.visible && shown.lines == look.lines)
             continue;
@@ -1944,6 +1951,18 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
                 auto attributes = std::make_unique<MxElement>(kAttributes);
                 AddClef(attributes.get(), change->GetClefType(), staffIndex + 1, staves);
                 marks.push_back({change->GetTimePosition(), std::move(attributes)});
+            }
+        } else if (auto* lines = qobject_cast<CScStaffLineKind*>(sub)) {
+            // A change of lines inside the bar stands before the note at its time, as a clef change does.
+            StaffLook& shown = m_staffLooks.try_emplace(bar->GetStaff(), StaffLook{true, 5}).first->second;
+            const int count = LinesOfKind(lines->GetStaffLineKind());
+            if (count != shown.lines) {
+                auto attributes = std::make_unique<MxElement>(kAttributes);
+                MxElement* details = attributes->AddChild(kStaffDetails);
+                details->AddAttribute(QStringLiteral("number"), QString::number(staffIndex + 1));
+                details->AddChild(kStaffLines, QString::number(count));
+                marks.push_back({std::max(0, lines->GetTimePosition()), std::move(attributes)});
+                shown.lines = count;
             }
         } else if (auto* dynamic = qobject_cast<CScDynamicMsg*>(sub)) {
             add(sub, MxExport::DynamicsDirection(
@@ -2471,9 +2490,15 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
         const int alter = key - (MxImport::SemitoneOfStep(step) + 12 * (octave + 1));
         // In a drum part a head stands for an instrument, not a pitch: it is written where it is shown.
         if (IsDrumPart(part)) {
+            // The file counts the place from the staff's lowest line, which on fewer or more lines than five
+            // stands elsewhere than the score's.
+            const int kind = bar ? bar->GetStaffLineKindAtTime(static_cast<short>(std::max(0, note->GetTimePosition())))
+                                 : CScBar::kDefaultStaffLineKind;
+            const int shown = diat - MxImport::LowestLineStepOfKind(static_cast<unsigned char>(kind));
+            const int shownOctave = shown >= 0 ? shown / 7 : (shown - 6) / 7;
             MxElement* unpitched = element->AddChild(kUnpitched);
-            unpitched->AddChild(kDisplayStep, QString(QLatin1Char("CDEFGAB"[step])));
-            unpitched->AddChild(kDisplayOctave, QString::number(std::clamp(octave, 0, 9)));
+            unpitched->AddChild(kDisplayStep, QString(QLatin1Char("CDEFGAB"[shown - 7 * shownOctave])));
+            unpitched->AddChild(kDisplayOctave, QString::number(std::clamp(shownOctave, 0, 9)));
         } else {
             MxElement* pitch = element->AddChild(kPitch);
             pitch->AddChild(kStep, QString(QLatin1Char("CDEFGAB"[step])));

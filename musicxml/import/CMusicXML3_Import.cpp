@@ -10,6 +10,7 @@
 #include "musicxml/tree/MxReader.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScKeySignMsg.h"
+#include "score/barattributes/CScStaffLineKind.h"
 #include "score/barsymbols/CScRepeatMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/connectors/CScBeam.h"
@@ -315,6 +316,31 @@ private:
     void AddInstrumentRanges();
     void ReadTime(const MxElement& time, int partIndex, int measure);
     void ApplyStaffChanges();
+    // The staff lines the file gives a staff from a place on: from a measure's start the bars take them,
+    // from inside a measure a change of lines stands there, placed once the bar is laid out.
+    struct StaffLines
+    {
+        int staff = 0; // in the score
+        int measure = 0;
+        int time = 0;
+        unsigned char kind = CScStaffLineKind::kDefaultKind;
+    };
+    std::vector<StaffLines> m_staffLines;
+    // The staves the file hides (print-object "no" on their details) and shows again, from a measure on: a
+    // system whose first bar falls where a staff is hidden leaves it out.
+    struct StaffShown
+    {
+        int staff = 0; // in the score
+        int measure = 0;
+        bool shown = true;
+    };
+    std::vector<StaffShown> m_staffShown;
+    void HideStavesTheFileHides();
+    std::vector<std::pair<CScStaffLineKind*, int>> m_lineChangesToPlace;
+    // Heads of unpitched notes: their place counts from the lowest line of their staff.
+    std::vector<CScNoteHead*> m_unpitchedHeads;
+    void ApplyStaffLines();
+    void PlaceLineChanges();
     void AddClef(PartState& state, int staffBase, int staff, int measure, int time, int clef);
     void FinishTuplet(PartState& state, int key);
     unsigned char VoiceFor(PartState& state, int staff, const QString& text);
@@ -1302,6 +1328,7 @@ void Importer::Build()
     }
     AssignChannels();
     ApplyStaffChanges();
+    ApplyStaffLines();
     // Part ids are the numbers system staves and the staff dialogs find staves by: every read part has one.
     m_pScore->AssignMissingPartIDs();
     m_pScore->RepairSystemStaffNumbers();
@@ -1388,6 +1415,7 @@ void Importer::Build()
     KeepFirstSystemBelowCredits();
     ApplyMeasureWidths();
     MakeRoomForStaffNames();
+    PlaceLineChanges();
     // Before the octave lines: a head is printed under the lines of the staff it is shown in.
     // The file spells the pitch: the head keeps its letter where the other staff's key would choose another.
     for (const auto& [rest, side] : m_crossStaffRests)
@@ -1459,6 +1487,7 @@ void Importer::Build()
     }
     PlaceCredits();
     PlaceHyphens();
+    HideStavesTheFileHides();
     // Only now do the marks, the hyphens and the file's measure widths all stand: the staves and systems of
     // each page make room for what they hold once more. The systems stay on their pages (moving them would
     // undo the file's page breaks and the pages' margins).
@@ -1865,6 +1894,25 @@ void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int
                     m_measureRepeats.push_back({staffBase, state.staves, measure, bars});
             }
             break;
+        case MxKind::kStaffDetails: {
+            // The bar's line kinds by the lines they draw: none, one, two, three, four, five, six. A
+            // count the staff cannot draw keeps the lines in force.
+            static const unsigned char kKindOfLines[] = {0, 2, 3, 4, 5, 6, 7};
+            const MxElement* lines = child->GetChild(MxKind::kStaffLines);
+            const long count = lines ? lines->GetTextLong() : -1;
+            const QString printed = child->GetAttribute("print-object");
+            // Without a number the details are every staff's of the part.
+            const long number = child->GetAttributeLong("number", 0);
+            for (int s = 0; s < state.staves; ++s) {
+                if (number != 0 && number != s + 1)
+                    continue;
+                if (count >= 0 && count <= 6)
+                    m_staffLines.push_back({staffBase + s, measure, time, kKindOfLines[count]});
+                if (printed == QLatin1String("no") || printed == QLatin1String("yes"))
+                    m_staffShown.push_back({staffBase + s, measure, printed == QLatin1String("yes")});
+            }
+            break;
+        }
         case MxKind::kTranspose:
             state.chromatic = BoundedInt(child->FindInt(MxKind::kChromatic, 0), -24, 24);
             state.diatonic = BoundedInt(child->FindInt(MxKind::kDiatonic, 0), -14, 14);
@@ -2109,12 +2157,14 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         QString step;
         double alter = 0.0;
         int octave = 4;
+        bool unpitchedNote = false;
         if (const MxElement* pitch = element.GetChild(MxKind::kPitch)) {
             step = TextOf(pitch->GetChild(MxKind::kStep));
             alter = pitch->GetChild(MxKind::kAlter) ? pitch->GetChild(MxKind::kAlter)->GetTextFloat() : 0.0;
             octave = pitch->FindInt(MxKind::kOctave, 4);
         } else if (const MxElement* unpitched = element.GetChild(MxKind::kUnpitched)) {
             m_drumParts.insert(state.index);
+            unpitchedNote = true;
             step = unpitched->FindText(MxKind::kDisplayStep, QStringLiteral("C"));
             octave = unpitched->FindInt(MxKind::kDisplayOctave, 4);
         }
@@ -2145,11 +2195,17 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
             chord->SetNoteDuration(code, dots);
             chord->SetVoice(voice);
             chord->SetTimePosition(start);
-            if (grace)
+            if (grace) {
                 chord->SetGrace(true);
+                // A grace note is slashed only where the file says so: without it, it is a long one.
+                const MxElement* graceElement = element.GetChild(MxKind::kGrace);
+                chord->SetHideSlantLineOfGrace(graceElement->GetAttribute("slash") != QLatin1String("yes"));
+            }
             bar->AddSubObject(chord);
         }
         auto* head = new CScNoteHead(chord);
+        if (unpitchedNote)
+            m_unpitchedHeads.push_back(head);
         head->SetVelocity(64);
         chord->AddSubObject(head);
         head->SetDiat(static_cast<unsigned char>(diat));
@@ -2548,6 +2604,125 @@ void Importer::ApplyStaffChanges()
             if (hideTime)
                 bar->SetTimeSignMode(kHiddenSignMode);
         }
+    }
+}
+
+void Importer::ApplyStaffLines()
+{
+    // In the file's order per staff: a later change holds from its place on.
+    std::stable_sort(m_staffLines.begin(), m_staffLines.end(), [](const StaffLines& a, const StaffLines& b) {
+        return a.staff != b.staff ? a.staff < b.staff : a.measure < b.measure;
+    });
+    for (const StaffLines& lines : m_staffLines) {
+        CScStaff* staff = m_pScore->GetStaffAt(lines.staff);
+        CScBar* bar = staff ? staff->GetBarAt(lines.measure) : nullptr;
+        if (!bar)
+            continue;
+        if (lines.time > 0) {
+            auto* change = new CScStaffLineKind(bar);
+            change->SetStaffLineKind(lines.kind);
+            change->SetTimePosition(lines.time);
+            bar->AddSubObject(change);
+            m_lineChangesToPlace.emplace_back(change, lines.time);
+        }
+        for (int b = lines.measure + (lines.time > 0 ? 1 : 0); b < staff->GetBarCount(); ++b)
+            staff->GetBarAt(b)->SetStaffLineKind(lines.kind);
+        // A clef change draws the lines it carries from its place on: those in force there.
+        for (int b = lines.measure; b < staff->GetBarCount(); ++b) {
+            for (CScObject* sub = staff->GetBarAt(b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* clef = qobject_cast<CScClefMsg*>(sub);
+                if (clef && (b > lines.measure || clef->GetTimePosition() >= lines.time))
+                    clef->SetStaffLineKind(static_cast<char>(lines.kind));
+            }
+        }
+    }
+    // An unpitched note stands where the file places it against its staff's lowest line.
+    for (CScNoteHead* head : m_unpitchedHeads) {
+        auto* chord = qobject_cast<CScBaseNote*>(head->GetSuperObject());
+        auto* bar = chord ? qobject_cast<CScBar*>(chord->GetSuperObject()) : nullptr;
+        if (!bar)
+            continue;
+        unsigned char kind = bar->GetStaffLineKind();
+        int changedAt = -1;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* change = qobject_cast<CScStaffLineKind*>(sub);
+            if (change && change->GetTimePosition() <= chord->GetTimePosition() && change->GetTimePosition() > changedAt) {
+                kind = change->GetStaffLineKind();
+                changedAt = change->GetTimePosition();
+            }
+        }
+        if (const int shift = LowestLineStepOfKind(kind))
+            head->SetDiat(static_cast<unsigned char>(
+                std::clamp(head->GetDiat() + shift, 0, static_cast<int>(CScNoteHead::kMaxDiat))));
+    }
+}
+
+void Importer::HideStavesTheFileHides()
+{
+    if (m_staffShown.empty())
+        return;
+    std::stable_sort(m_staffShown.begin(), m_staffShown.end(),
+                     [](const StaffShown& a, const StaffShown& b) { return a.measure < b.measure; });
+    auto shownAt = [this](int staff, int bar) {
+        bool shown = true;
+        for (const StaffShown& change : m_staffShown) {
+            if (change.measure > bar)
+                break;
+            if (change.staff == staff)
+                shown = change.shown;
+        }
+        return shown;
+    };
+    for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
+        CScPage* page = m_pScore->GetPage(p);
+        for (int n = 0; page && n < page->GetSystemCount(); ++n) {
+            CScSystem* system = page->GetSystemAt(n);
+            if (!system || system->GetFirstBarNo() < 0)
+                continue;
+            for (int k = 0; k < system->GetSystemStaffCount(); ++k) {
+                CScSystemStaff* systemStaff = system->GetSystemStaffAt(k);
+                CScStaff* staff = systemStaff ? systemStaff->GetStaff() : nullptr;
+                if (!staff || !systemStaff->IsVisible() || shownAt(staff->GetStaffNo(), system->GetFirstBarNo()))
+                    continue;
+                // A system keeps one staff to show; the staves below close up over the room this one took,
+                // as hiding it in the window does. The systems of the page are stacked again after.
+                bool another = false;
+                for (int other = 0; other < system->GetSystemStaffCount() && !another; ++other) {
+                    CScSystemStaff* candidate = system->GetSystemStaffAt(other);
+                    another = other != k && candidate && candidate->IsVisible();
+                }
+                if (!another)
+                    continue;
+                int room = 0;
+                if (CScSystemStaff* next = system->GetSystemStaffAt(k + 1)) {
+                    room = next->GetPosY() - systemStaff->GetPosY();
+                } else {
+                    for (int above = k - 1; above >= 0 && room == 0; --above) {
+                        CScSystemStaff* previous = system->GetSystemStaffAt(above);
+                        if (previous && previous->IsVisible())
+                            room = systemStaff->GetPosY() - previous->GetPosY();
+                    }
+                }
+                room = std::max(room, 0);
+                systemStaff->SetVisible(false);
+                systemStaff->SetClosedRoom(room);
+                for (int below = k + 1; below < system->GetSystemStaffCount(); ++below) {
+                    if (CScSystemStaff* lower = system->GetSystemStaffAt(below))
+                        lower->SetOffsetPoint(lower->GetPosX(), lower->GetPosY() - room);
+                }
+            }
+        }
+    }
+}
+
+void Importer::PlaceLineChanges()
+{
+    // A change inside a bar draws its lines from its x: just before the note at its time.
+    for (const auto& [change, time] : m_lineChangesToPlace) {
+        auto* bar = qobject_cast<CScBar*>(change->GetSuperObject());
+        CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+        if (column)
+            change->SetOffsetPoint(std::max(0, column->GetPosXAtTime(time, 0) - column->GetNoteHeadWidth()), 0);
     }
 }
 

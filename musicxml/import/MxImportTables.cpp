@@ -152,4 +152,11 @@ unsigned char PaperKindOf(int widthMM, int heightMM)
     return 15;
 }
 
+int LowestLineStepOfKind(unsigned char kind)
+{
+    // Kinds: 0 no lines, 1 one dashed line, 2 one line, 3 two, 4 three two spaces apart, 5 four, 6 five, 7 six.
+    static const int kLowest[] = {0, 4, 4, 2, 0, 1, 0, -1};
+    return kind < 8 ? kLowest[kind] : 0;
+}
+
 } // namespace MxImport

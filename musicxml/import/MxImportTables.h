@@ -38,6 +38,10 @@ int SemitoneOfStep(int stepIndex);
 int SumOfBeats(const QString& beats);
 // A numerator a time signature keeps as written: numbers joined by single "+" ("3+2+2"), nothing else.
 bool IsSplitNumerator(const QString& beats);
+// How many steps the lowest line of a staff-line kind stands above the lowest of five. A file counts an
+// unpitched note's place from its staff's lowest line (a one-line staff's line is where E4 is with a treble
+// or percussion clef), where the score draws fewer or more lines around the middle of five.
+int LowestLineStepOfKind(unsigned char kind);
 // The printed staff size of a scaling (millimetres per tenths), in millimetres truncated to two places:
 // 7 mm per 40 tenths gives 6.96.
 double StaffSizeMM(double millimeters, double tenths);

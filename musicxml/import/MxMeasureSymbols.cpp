@@ -476,6 +476,8 @@ void MxMeasureSymbols::ImportPedal(const MxElement& pedal)
     mark->SetPosY(100);
     mark->SetVisible(true);
     mark->SetKind(down ? CScSingleMarkMsg::kPedalStart : CScSingleMarkMsg::kPedalRelease);
+    // The sign's default-x counts from the place of the direction's time, as the writer gives it.
+    mark->SetTimeSliceOffsetX(OffsetXUnits(pedal.GetAttributeLong("default-x", 0)));
     bar->AddSubObject(mark);
 }
 
@@ -913,10 +915,18 @@ void MxMeasureSymbols::ImportRehearsal(const MxElement& rehearsal)
     CMFont font = mark->GetFont();
     const QString family = rehearsal.GetAttribute("font-family").section(QLatin1Char(','), 0, 0).trimmed();
     const double size = rehearsal.GetAttribute("font-size").toDouble();
-    const QString weight = rehearsal.GetAttribute("font-weight");
+    // Each style the file gives sets its own bit (bold 1, italic 2, underline 4); one it leaves out keeps the
+    // mark's standard, as the writer puts an italic or underline only where the mark has it.
+    int style = font.GetStyle();
+    const auto setStyle = [&style](int bit, bool on) { style = on ? style | bit : style & ~bit; };
+    if (rehearsal.HasAttribute("font-weight"))
+        setStyle(1, rehearsal.GetAttribute("font-weight") == QLatin1String("bold"));
+    if (rehearsal.HasAttribute("font-style"))
+        setStyle(2, rehearsal.GetAttribute("font-style") == QLatin1String("italic"));
+    if (rehearsal.HasAttribute("underline"))
+        setStyle(4, rehearsal.GetAttribute("underline").toInt() > 0);
     font.SetFont(1, family.isEmpty() ? font.GetFaceName() : CMString(family),
-                 size >= 1.0 && size <= 200.0 ? static_cast<int>(size + 0.5) : mark->GetFontSize(),
-                 weight.isEmpty() ? font.GetStyle() : (weight == QLatin1String("bold") ? 1 : 0));
+                 size >= 1.0 && size <= 200.0 ? static_cast<int>(size + 0.5) : mark->GetFontSize(), style);
     mark->SetFont(font);
     mark->SetTimePosition(m_nTime);
     column->AddSubObject(mark);

@@ -608,7 +608,7 @@ TEST_F(MusicXmlExportMarks, MarksSetOffTheirTimeSayHowFarFromThePlaceOfTheirTime
               "1 octave-shift relative-x=30 type=stop | 1 pedal default-x=-10 type=start | "
               "2 wedge relative-x=-5 type=stop | 2 pedal type=stop default-x=0");
 
-    // Read back, the hairpin, the octave line's end and the words stand where they stood.
+    // Read back, the hairpin, the octave line's end, the words and the pedal stand where they stood.
     QByteArray xml;
     {
         CMusicXML3 writer(score.get());
@@ -620,7 +620,10 @@ TEST_F(MusicXmlExportMarks, MarksSetOffTheirTimeSayHowFarFromThePlaceOfTheirTime
     CScCrescendoMsg* readHairpin = nullptr;
     CSc8VABMsg* readOctave = nullptr;
     CScTextMsg* readText = nullptr;
+    CScSingleMarkMsg* readPedal = nullptr;
     for (CScObject* sub = read->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* each = qobject_cast<CScSingleMarkMsg*>(sub))
+            readPedal = each;
         if (auto* each = qobject_cast<CScCrescendoMsg*>(sub))
             readHairpin = each;
         if (auto* each = qobject_cast<CSc8VABMsg*>(sub))
@@ -628,12 +631,14 @@ TEST_F(MusicXmlExportMarks, MarksSetOffTheirTimeSayHowFarFromThePlaceOfTheirTime
         if (auto* each = qobject_cast<CScTextMsg*>(sub))
             readText = each;
     }
-    ASSERT_TRUE(readHairpin && readOctave && readText);
+    ASSERT_TRUE(readHairpin && readOctave && readText && readPedal);
     const int readSpace = read->GetLineSpace();
     EXPECT_EQ(readHairpin->GetTimeSliceOffsetX(), 2 * readSpace);
     EXPECT_EQ(readHairpin->GetEndTimeSliceOffsetX(), -readSpace / 2);
     EXPECT_EQ(readOctave->GetEndTimeSliceOffsetX(), 3 * readSpace);
     EXPECT_EQ(readText->GetTimeSliceOffsetX(), readSpace);
+    EXPECT_EQ(readPedal->GetKind(), CScSingleMarkMsg::kPedalStart);
+    EXPECT_EQ(readPedal->GetTimeSliceOffsetX(), -readSpace);
 }
 
 // Bar texts of a written file read back at their size and place, and are written again as they were: a

@@ -116,10 +116,10 @@ TEST_F(MusicXmlExportNoteLook, NotesAndRestsCarryTheirColoursAndPlaces)
 TEST_F(MusicXmlExportNoteLook, AGraceChordIsSlashedAsItIsDrawn)
 {
     auto score = ImportedXml(
-        OneMeasure("<note><grace/><pitch><step>D</step><octave>5</octave></pitch><type>eighth</type></note>"
-                   "<note><grace/><pitch><step>E</step><octave>5</octave></pitch><type>eighth</type></note>"
-                   "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>whole</"
-                   "type></note>"));
+        OneMeasure("<note><grace slash=\"yes\"/><pitch><step>D</step><octave>5</octave></pitch><type>eighth</type>"
+                   "</note><note><grace slash=\"yes\"/><pitch><step>E</step><octave>5</octave></pitch><type>eighth"
+                   "</type></note><note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>"
+                   "whole</type></note>"));
     std::vector<CScStem*> graces;
     for (CScObject* sub = score->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub;
          sub = sub->GetNextObject()) {
@@ -135,6 +135,29 @@ TEST_F(MusicXmlExportNoteLook, AGraceChordIsSlashedAsItIsDrawn)
         slashes << (grace ? grace->GetAttribute("slash") : QStringLiteral("-"));
     }
     EXPECT_EQ(slashes.join(' ').toStdString(), "yes no -");
+}
+
+TEST_F(MusicXmlExportNoteLook, AGraceNoteIsSlashedOnlyWhereTheFileSlashesIt)
+{
+    const struct
+    {
+        const char* grace;
+        bool slashed;
+    } rows[] = {{"<grace slash=\"yes\"/>", true}, {"<grace slash=\"no\"/>", false}, {"<grace/>", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.grace);
+        auto score = ImportedXml(OneMeasure(QByteArray("<note>") + row.grace +
+                                            "<pitch><step>D</step><octave>5</octave></pitch><type>eighth</type>"
+                                            "</note><note><pitch><step>C</step><octave>5</octave></pitch><duration>4"
+                                            "</duration><type>whole</type></note>"));
+        auto* grace = qobject_cast<CScStem*>(score->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject());
+        ASSERT_TRUE(grace && grace->IsGrace());
+        EXPECT_EQ(!grace->IsHideSlantLineOfGrace(), row.slashed);
+        auto root = Exported(score.get());
+        const MxElement* written = NotesOf(*root).front()->GetChild(MxKind::kGrace);
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(written->GetAttribute("slash"), row.slashed ? QStringLiteral("yes") : QStringLiteral("no"));
+    }
 }
 
 std::vector<int> MeasureWidthsOf(const QByteArray& xml)

@@ -108,4 +108,48 @@ TEST_F(RehearsalFrameTest, EveryStyleOfTheMarksFontIsWritten)
     }
 }
 
+TEST_F(RehearsalFrameTest, EveryStyleTheFileGivesIsReadAndWhatItLeavesOutKeepsTheStandard)
+{
+    // The standard rehearsal font is bold.
+    const struct
+    {
+        const char* attributes;
+        int style; // bold 1, italic 2, underline 4
+    } rows[] = {{"", 1},
+                {" font-weight=\"normal\"", 0},
+                {" font-style=\"italic\"", 3},
+                {" font-weight=\"normal\" font-style=\"italic\"", 2},
+                {" font-weight=\"normal\" underline=\"1\"", 4},
+                {" font-weight=\"bold\" font-style=\"italic\" underline=\"2\"", 7},
+                {" font-style=\"normal\" underline=\"0\"", 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.attributes);
+        auto score = ImportedWith(QByteArray("<rehearsal font-size=\"16\"") + row.attributes + ">C</rehearsal>");
+        CScRehearsalMark* mark = FirstMark(score.get());
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->GetFont().GetStyle() & 7, row.style);
+    }
+}
+
+TEST_F(RehearsalFrameTest, TheMarksStyleComesBackFromItsOwnFile)
+{
+    for (int style = 0; style < 8; ++style) {
+        SCOPED_TRACE(style);
+        auto score = ImportedWith("<rehearsal font-family=\"Liberation Serif\" font-size=\"16\">C</rehearsal>");
+        CScRehearsalMark* mark = FirstMark(score.get());
+        ASSERT_NE(mark, nullptr);
+        CMFont font = mark->GetFont();
+        font.SetStyle(style);
+        mark->SetFont(font);
+        CMusicXML3 writer(score.get());
+        const QByteArray written = MxWriter::ToBytes(*writer.BuildScorePartwise());
+        auto again = std::make_unique<CScScore>();
+        CMusicXML3 reader(again.get());
+        ASSERT_TRUE(reader.ReadBytes(written, QStringLiteral("again.xml"))) << reader.GetErrorText().toStdString();
+        CScRehearsalMark* read = FirstMark(again.get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetFont().GetStyle() & 7, style);
+    }
+}
+
 } // namespace
