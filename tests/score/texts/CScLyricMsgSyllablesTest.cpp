@@ -35,6 +35,8 @@ TEST(CScLyricMsgSyllables, AWordSplitsAtItsHyphensAndNumbersAloneAreNoSyllables)
         {"Hal-le-lu-jah", {"Hal", "le", "lu", "jah"}, false},
         {"  glo - ri -- a  ", {"glo", "ri", "a"}, false},
         {"-", {}, false},
+        {"--", {}, false},
+        {"glo - - ry", {"glo", "", "ry"}, false},
         {"Lord,", {"Lord,"}, false},
         {"12", {"12"}, true},
         {"12a", {"12a"}, false},
