@@ -661,8 +661,28 @@ TEST_F(TextSymbolTest, TheTextPropertiesFollowTheBlockAfterItWasDrawn)
         text->Draw(canvas.DC(), m_score.get());
         return kit::InkCount(canvas.Finish());
     };
+    // Read back from the summary the drawing left, the properties are those the block itself gives.
+    CMTE_Property spaced;
+    spaced.SetHSpace(3);
+    spaced.SetLineAdjust(1);
+    spaced.SetVSpaceMode(false);
+    spaced.SetVSpaceValue(20);
+    QByteArray block = text->GetBuffer();
+    ASSERT_TRUE(CMTextEditor::SetDataProperty(&block, spaced,
+                                              CMTE_Property::kHSpace | CMTE_Property::kLineAdjust |
+                                                  CMTE_Property::kVSpaceMode | CMTE_Property::kVSpaceValue));
+    ASSERT_TRUE(text->SetBuffer(block));
+    const CMTE_Property read = text->GetTextProperty();
     ASSERT_GT(drawOn(false), 0);
-    EXPECT_EQ(text->GetTextProperty().GetFontSize(), 14);
+    const CMTE_Property summarised = text->GetTextProperty();
+    EXPECT_EQ(QString(summarised.GetFontName()), QString(read.GetFontName()));
+    EXPECT_EQ(summarised.GetFontSize(), 14);
+    EXPECT_EQ(summarised.GetFontStyle(), read.GetFontStyle());
+    EXPECT_TRUE(summarised.GetColor() == read.GetColor());
+    EXPECT_EQ(summarised.GetHSpace(), 3);
+    EXPECT_EQ(summarised.GetLineAdjust(), 1);
+    EXPECT_EQ(summarised.GetVSpaceMode(), false);
+    EXPECT_EQ(summarised.GetVSpaceValue(), 20);
     CMString name(QStringLiteral("SetB"));
     ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("SetB"), m_score.get(), &name, true));
     ASSERT_TRUE(text->SetBuffer(larger->GetBuffer()));
