@@ -200,6 +200,9 @@ QVector<CScLyricMsg::Run> CScLyricMsg::RunsOfBlock(const QByteArray& block)
         Run run;
         if (!ReadBlockString(block, &at, &run.face) || at + 7 > block.size())
             break;
+        // A run without a font name is measured and laid out in the face every reader gives it.
+        if (run.face.isEmpty())
+            run.face = QStringLiteral("Verdana");
         const auto byte = [&block](int i) { return static_cast<quint8>(block[i]); };
         // The size is big-endian, the packed colour little-endian.
         run.size = static_cast<short>((byte(at) << 8) | byte(at + 1));

@@ -85,7 +85,8 @@ public:
     // syllables stand under successive notes.
     unsigned char GetKind() const { return m_nLyricType; }
     void SetKind(unsigned char kind);
-    // The text with blanks trimmed, split at every "-", empty pieces dropped and each piece trimmed.
+    // The text with blanks trimmed, split at every "-", empty pieces dropped and each piece trimmed: a piece
+    // of blanks between two hyphens ("glo - - ry") stays as an empty syllable, a note the word holds on.
     QStringList GetSyllables() const;
     // True when the text is not empty and every character is a digit (a verse or bar number, not sung).
     bool IsNumberOnly() const;

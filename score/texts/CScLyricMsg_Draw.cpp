@@ -330,10 +330,10 @@ void CScLyricMsg::GetSyllableCenters(QVector<int>* centres)
         return;
     }
     int from = 0;
+    // A piece of blanks (an empty syllable) stands where the previous one ended, so that every syllable
+    // has its centre.
     for (const QString& part : text.split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
         const QString trimmed = part.trimmed();
-        if (trimmed.isEmpty())
-            continue;
         const int start = text.indexOf(trimmed, from);
         if (start < 0)
             break;

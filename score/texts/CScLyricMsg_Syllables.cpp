@@ -48,11 +48,8 @@ void CScLyricMsg::SetKind(unsigned char kind)
 QStringList CScLyricMsg::GetSyllables() const
 {
     QStringList syllables;
-    for (const QString& piece : GetText().trimmed().split(QLatin1Char('-'))) {
-        const QString syllable = piece.trimmed();
-        if (!syllable.isEmpty())
-            syllables << syllable;
-    }
+    for (const QString& piece : GetText().trimmed().split(QLatin1Char('-'), Qt::SkipEmptyParts))
+        syllables << piece.trimmed();
     return syllables;
 }
 

@@ -140,7 +140,7 @@ CMRect CScTextMsg::MeasureTextRect(CMDC* dc)
     const QByteArray block = GetDrawBlock();
     if (!dc || block.isEmpty() || GetPlainText(false).IsEmpty())
         return nothing;
-    return CMTextEditor::GetDataExtent(dc, block, nullptr, nullptr, 100);
+    return CMTextEditor::GetDataExtent(dc, block, &m_plainTextCopy, &m_propertySummary, 100);
 }
 
 bool CScTextMsg::MeasureLines(int* firstBaseline, int* linesHeight, int* linesWidth)
@@ -472,7 +472,7 @@ void CScTextMsg::SetFontInfo(const CMTE_FontInfo& font)
     // An old-layout block carries its own size, style and colour records: they follow the font given.
     if (IsOlded() && !m_buffer.isEmpty()) {
         m_buffer = OldTextLayout::Restyled(m_buffer, font.nStyle, m_nFontSize, font.color);
-        m_convertedBlock.clear();
+        DropBlockCaches();
         ResetCachedRect();
     }
 }
@@ -483,7 +483,7 @@ CMTE_Property CScTextMsg::GetTextProperty() const
     if (m_buffer.isEmpty())
         return property;
     if (!IsOlded()) {
-        CMTextEditor::GetDataProperty(m_buffer, &property, nullptr);
+        CMTextEditor::GetDataProperty(m_buffer, &property, &m_propertySummary);
         return property;
     }
     const OldTextLayout::Layout layout = OldTextLayout::Read(m_buffer);
@@ -564,7 +564,7 @@ bool CScTextMsg::SetBuffer(const QByteArray& block)
         value = converted;
     if (value != m_buffer) {
         ChangeMember<QByteArray>(this, kPropBuffer, m_buffer, value);
-        m_convertedBlock.clear();
+        DropBlockCaches();
         ResetCachedRect();
     }
     if (IsOlded() && OldTextLayout::IsStoredBlock(m_buffer))
@@ -575,7 +575,7 @@ bool CScTextMsg::SetBuffer(const QByteArray& block)
 void CScTextMsg::SetOlded(bool olded)
 {
     SetFlag(kFlagOlded, olded, true);
-    m_convertedBlock.clear();
+    DropBlockCaches();
 }
 
 void CScTextMsg::SetUnDrawed(bool undrawn)
@@ -596,7 +596,7 @@ void CScTextMsg::SetProperty(int id, const void* value)
         break;
     case kPropBuffer:
         m_buffer = *static_cast<const QByteArray*>(value);
-        m_convertedBlock.clear();
+        DropBlockCaches();
         ResetCachedRect();
         break;
     case kPropSizePercent:
@@ -623,7 +623,7 @@ void CScTextMsg::SetProperty(int id, const void* value)
     default:
         CScObject::SetProperty(id, value);
         // The olded flag travels as a base flag change: the converted copy belongs to the old state.
-        m_convertedBlock.clear();
+        DropBlockCaches();
         SetUnDrawed(false);
     }
 }
@@ -656,7 +656,15 @@ void CScTextMsg::CopyData(CScObject* other)
     m_nBarNumberLift = source->m_nBarNumberLift;
     SetUnDrawed(false);
     m_buffer = source->m_buffer;
+    DropBlockCaches();
     m_convertedBlock = source->m_convertedBlock;
+}
+
+void CScTextMsg::DropBlockCaches() const
+{
+    m_convertedBlock.clear();
+    m_plainTextCopy = CMString();
+    m_propertySummary.clear();
 }
 
 bool CScTextMsg::ReadProperty(QIODevice* device, char tag, void* context)
@@ -679,7 +687,7 @@ bool CScTextMsg::ReadProperty(QIODevice* device, char tag, void* context)
             if (!ScStreamReadValue<qint16>(device, &count) || count < 0 || count > ScStreamBytesLeft(device))
                 return false;
             m_buffer = device->read(count);
-            m_convertedBlock.clear();
+            DropBlockCaches();
             read = m_buffer.size() == count;
             break;
         }
@@ -748,7 +756,7 @@ bool CScTextMsg::ReadPreviousFormProperty(QIODevice* device, unsigned char tag, 
         if (CTextEditView::IsLegacyBlock(block) && CTextEditView::ConvertLegacyBlock(block, &converted))
             block = converted;
         m_buffer = block;
-        m_convertedBlock.clear();
+        DropBlockCaches();
         return true;
     }
     case 58: {
@@ -837,7 +845,7 @@ bool CScTextMsg::ReadObject(QIODevice* device, int length, void* context)
         RepairNumberedIndent(&m_buffer, frame);
     }
     SetNoUndoable(quiet);
-    m_convertedBlock.clear();
+    DropBlockCaches();
     SetUnDrawed(false);
     CScScore* score = GetScore();
     if (CMPtrArray* texts = score ? score->GetTempTextArray() : nullptr) {

@@ -252,9 +252,14 @@ public:
     // frame may be far larger than them; marks placed around the text keep clear of this instead. The frame
     // where fonts cannot be measured.
     CMRect GetInkRect();
-    // Draws the block in the frame: a selected text in the selection colour on a white ground, a text the
-    // user has coloured in its colour. An undrawn text draws nothing.
+    // Draws the text unless it is the tool's text being dragged out while the score is not being edited
+    // (its handlers draw that themselves) or has no font size.
     void Draw(CMDC* dc, CScScore* score) override;
+    // Draws the block in the frame: a selected text in the selection colour on a white ground, a text the
+    // user has coloured in its colour, with its frame, anchor arrow and corners while selected. On screen
+    // the block's text and property summary are kept for the property getters; printing keeps nothing. An
+    // undrawn text draws nothing. Returns (0, the height of the drawn lines).
+    CMPoint DrawTextMsg(CMDC* dc, CScScore* score);
     // ---- mouse (CScTextMsg_Mouse.cpp; points relative to the text, or on the drawing plane while a text
     // tool drags a frame)
     // -1 nothing, 0 the body (the area its lines cover; a highlighted comment anywhere within 16 units of its
@@ -338,6 +343,8 @@ private:
     CMRect GetTextAreaRect();
     void BeginResize(CScScore* score);
     void EndResize(CScScore* score);
+    // The block or its layout changed: what was derived from the block drawn is dropped.
+    void DropBlockCaches() const;
 
     int m_nHSpace = 0;
     int m_nVSpace = 0;
@@ -354,6 +361,11 @@ private:
     // The plain lines of the previous form, made into a block when the object's read ends.
     CMString m_previousText;
     mutable QByteArray m_convertedBlock;
+    // What the block drawing leaves behind for the block drawn: its text and its property summary. The
+    // property getters read the summary instead of laying the block out again; both hold nothing of their
+    // own, go with every change of the block, and are never stored or copied.
+    mutable CMString m_plainTextCopy;
+    mutable QByteArray m_propertySummary;
     // A corner drag in progress: its step, and width over height when it began (0 for no height).
     bool m_bResizing = false;
     bool m_bResizeStepOpen = false;

@@ -279,17 +279,26 @@ int CScTextMsg::GetTimePosition()
 
 void CScTextMsg::Draw(CMDC* dc, CScScore* score)
 {
-    if (!dc || !dc->isActive() || m_nFontSize <= 0 || IsUnDrawed())
+    if (!dc || !dc->isActive() || m_nFontSize <= 0)
         return;
+    if (score && !score->IsEditStatus() && IsEditStarted())
+        return;
+    DrawTextMsg(dc, score);
+}
+
+CMPoint CScTextMsg::DrawTextMsg(CMDC* dc, CScScore* score)
+{
+    if (!dc || !dc->isActive() || m_nFontSize <= 0 || IsUnDrawed())
+        return CMPoint();
     const QByteArray block = GetDrawBlock();
     if (block.isEmpty())
-        return;
+        return CMPoint();
     // A text whose frame was never measured (made where no fonts could be measured) takes the laid-out size
     // once; the frame is derived, so this is no change of the user's.
     if (m_nWidth <= 0 || m_nHeight <= 0) {
         const CMRect extent = MeasureTextRect(dc);
         if (extent.IsRectNull())
-            return;
+            return CMPoint();
         m_nWidth = ClampToShort(extent.Width() + 16);
         m_nHeight = ClampToShort(extent.Height() + 16);
     }
@@ -304,7 +313,7 @@ void CScTextMsg::Draw(CMDC* dc, CScScore* score)
         const int mode = ApplicationMode::Get();
         if ((score && score->IsScoreLocked()) || dc->IsPrinting() || !dc->GetHighSpeedDrawMode() || mode < 1 ||
             mode > 3)
-            return;
+            return CMPoint();
         CMRect ground = GetFrameRect();
         ground.NormalizeRect();
         dc->FillSolidRect(ground, IsSelected() ? CMColorRef(220, 240, 220) : CMColorRef(200, 240, 200));
@@ -321,9 +330,13 @@ void CScTextMsg::Draw(CMDC* dc, CScScore* score)
     if (marked || (colour.isValid() && colour != CMColorRef(0, 0, 0)))
         override = &colour;
     DrawSearchHits(dc, score);
+    int height = 0;
     {
         const TextScaleScope scaled(dc, GetSizePercent());
-        CMTextEditor::DrawData(dc, block, nullptr, nullptr, frame, dc->GetZoom(), override);
+        // Paper gets the block laid out afresh, with nothing kept from the screen's layout.
+        const bool printing = dc->IsPrinting();
+        height = CMTextEditor::DrawData(dc, block, printing ? nullptr : &m_plainTextCopy,
+                                        printing ? nullptr : &m_propertySummary, frame, dc->GetZoom(), override);
     }
     CMRect arrow;
     if (marked) {
@@ -373,6 +386,7 @@ void CScTextMsg::Draw(CMDC* dc, CScScore* score)
     if (!arrow.IsRectEmpty())
         cached.UnionRect(&cached, &arrow, false);
     SetCachedRect(cached);
+    return CMPoint(0, height);
 }
 
 

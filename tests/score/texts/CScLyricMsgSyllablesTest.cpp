@@ -2,6 +2,7 @@
 // and the kind kept through the score stream.
 
 #include "kit/Bytes.h"
+#include "score/texts/CMTE_Property.h"
 #include "score/texts/CScLyricMsg.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 
 namespace {
 
-void SetText(CScLyricMsg* lyric, const QString& text)
+void SetText(CScLyricMsg* lyric, const QString& text, const QString& face = QStringLiteral("Times"))
 {
     QByteArray block;
     auto append = [&block](const QString& s) {
@@ -18,7 +19,7 @@ void SetText(CScLyricMsg* lyric, const QString& text)
         for (const QChar c : s)
             block.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
     };
-    append(QStringLiteral("Times"));
+    append(face);
     block.append('\0').append('\x0D').append('\x00').append(QByteArray("\0\0\0\xFF", 4));
     append(text);
     lyric->SetBufferData(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
@@ -35,6 +36,8 @@ TEST(CScLyricMsgSyllables, AWordSplitsAtItsHyphensAndNumbersAloneAreNoSyllables)
         {"Hal-le-lu-jah", {"Hal", "le", "lu", "jah"}, false},
         {"  glo - ri -- a  ", {"glo", "ri", "a"}, false},
         {"-", {}, false},
+        {"--", {}, false},
+        {"glo - - ry", {"glo", "", "ry"}, false},
         {"Lord,", {"Lord,"}, false},
         {"12", {"12"}, true},
         {"12a", {"12a"}, false},
@@ -46,6 +49,20 @@ TEST(CScLyricMsgSyllables, AWordSplitsAtItsHyphensAndNumbersAloneAreNoSyllables)
         EXPECT_EQ(lyric.GetSyllables(), c.syllables) << c.text;
         EXPECT_EQ(lyric.IsNumberOnly(), c.numberOnly) << c.text;
     }
+}
+
+// A run stored without a font name is read in Verdana: its properties, its measuring and its display view
+// all take the same face.
+TEST(CScLyricMsgSyllables, ARunWithoutAFontNameReadsInVerdana)
+{
+    CScLyricMsg lyric;
+    SetText(&lyric, QStringLiteral("la"), QString());
+    ASSERT_EQ(lyric.GetRuns().size(), 1);
+    EXPECT_EQ(lyric.GetRuns().front().face, QStringLiteral("Verdana"));
+    EXPECT_EQ(QString(lyric.GetTextProperty().GetFontName()), QStringLiteral("Verdana"));
+    EXPECT_EQ(lyric.GetText(), QStringLiteral("la"));
+    SetText(&lyric, QStringLiteral("la"));
+    EXPECT_EQ(QString(lyric.GetTextProperty().GetFontName()), QStringLiteral("Times"));
 }
 
 TEST(CScLyricMsgSyllables, TheKindIsKeptInTheStream)

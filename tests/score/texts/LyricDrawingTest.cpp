@@ -16,6 +16,7 @@
 #include "score/texts/CScLyricMsg.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -267,11 +268,28 @@ TEST_F(LyricDrawingTest, AWordTakesTheChordsNearestItsMiddleAndKeepsThemUntilIts
     word->SetLyricType(0);
     EXPECT_EQ(word->GetNoteList(), QVector<CScBaseNote*>({right}));
 
+    // A piece of blanks between two hyphens is a syllable of its own: the word holds on over one more chord,
+    // and that syllable has its centre between its neighbours.
+    CScStem* middle = AddChord(m_bar, 480);
+    CScLyricMsg* held = AddSyllable(m_bar, QStringLiteral("glo - - ry"), 1, middle->GetPosX(), 150);
+    held->SetLyricType(1);
+    ASSERT_EQ(held->GetSyllables(), QStringList({"glo", "", "ry"}));
+    QVector<CScBaseNote*> sung = held->GetNoteList();
+    std::sort(sung.begin(), sung.end());
+    QVector<CScBaseNote*> chords({left, middle, right});
+    std::sort(chords.begin(), chords.end());
+    EXPECT_EQ(sung, chords);
+    QVector<int> centres;
+    held->GetSyllableCenters(&centres);
+    ASSERT_EQ(centres.size(), 3);
+    EXPECT_LT(centres[0], centres[1]);
+    EXPECT_LT(centres[1], centres[2]);
+
     CScBar* restOnly = m_score->GetStaffAt(0)->GetBarAt(1);
     auto* rest = new CScRest(restOnly);
     restOnly->AddSubObject(rest);
-    CScLyricMsg* sung = AddSyllable(restOnly, QStringLiteral("Ah"), 0, 100, 150);
-    EXPECT_TRUE(sung->GetNoteList().isEmpty());
+    CScLyricMsg* ah = AddSyllable(restOnly, QStringLiteral("Ah"), 0, 100, 150);
+    EXPECT_TRUE(ah->GetNoteList().isEmpty());
 }
 
 namespace {

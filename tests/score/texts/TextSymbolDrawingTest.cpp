@@ -4,6 +4,7 @@
 #include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
 #include "score/effects/CScMarkEffects.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -601,4 +602,104 @@ TEST_F(TextSymbolTest, ASelectedTextShowsItsKindsFrameAndItsArrowOnlyWhenSelecte
     }
     ApplicationMode::Reset();
     kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
+}
+
+// The text a text tool is dragging out is drawn by the tool's handlers while the score is being edited;
+// outside that, a text still marked as started is not drawn by the page at all. An undrawn text (the one the
+// in-place editor shows) draws nothing either.
+TEST_F(TextSymbolTest, AStartedOrUndrawnTextIsLeftOutOfThePage)
+{
+    CScTextMsg* text = CScTextMsg::MakeTextMsg(m_column, {QStringLiteral("dolce")}, Font(14), 0);
+    ASSERT_TRUE(text);
+    CScTextMsg* tool = CScTextMsg::MakeTextMsg(m_column, {QStringLiteral("tool")}, Font(14), 0);
+    ASSERT_TRUE(tool);
+    struct Case
+    {
+        bool started;
+        bool editing;
+        bool undrawn;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {false, false, false, true}, {true, false, false, false}, {true, true, false, true},
+        {false, true, false, true},  {false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        text->SetEditStarted(c.started);
+        text->SetUnDrawed(c.undrawn);
+        m_score->SetEditStatusObject(c.editing ? tool : nullptr);
+        ASSERT_EQ(m_score->IsEditStatus(), c.editing);
+        const QImage image = DrawAt(text, 100, m_score.get());
+        EXPECT_EQ(kit::InkCount(image) > 0, c.drawn) << c.started << c.editing << c.undrawn;
+    }
+    m_score->SetEditStatusObject(nullptr);
+    text->SetEditStarted(false);
+    text->SetUnDrawed(false);
+    // Without a score there is no edit status to tell a drag from a page: the text is drawn.
+    text->SetEditStarted(true);
+    EXPECT_GT(kit::InkCount(DrawAt(text, 100)), 0);
+    text->SetEditStarted(false);
+}
+
+// Drawing on screen keeps the block's property summary for the property getters; every change of the block,
+// its undo and redo included, lets them read the new block and not what the last drawing left behind.
+TEST_F(TextSymbolTest, TheTextPropertiesFollowTheBlockAfterItWasDrawn)
+{
+    CScTextMsg* text = CScTextMsg::CreateFromString(QStringLiteral("espressivo"), Font(14));
+    ASSERT_TRUE(text);
+    text->SetSuperObject(m_column);
+    m_column->AddSubObject(text);
+    std::unique_ptr<CScTextMsg> larger(CScTextMsg::CreateFromString(QStringLiteral("espressivo"), Font(20, 1)));
+    ASSERT_TRUE(larger);
+    ASSERT_FALSE(text->IsOlded());
+    ASSERT_EQ(text->GetTextProperty().GetFontSize(), 14);
+    ASSERT_EQ(larger->GetTextProperty().GetFontSize(), 20);
+    auto drawOn = [&](bool printing) {
+        kit::Canvas canvas(400, 400);
+        canvas.DC()->SetPrintingState(printing);
+        canvas.DC()->SetZoom(100);
+        text->Draw(canvas.DC(), m_score.get());
+        return kit::InkCount(canvas.Finish());
+    };
+    // Read back from the summary the drawing left, the properties are those the block itself gives.
+    CMTE_Property spaced;
+    spaced.SetHSpace(3);
+    spaced.SetLineAdjust(1);
+    spaced.SetVSpaceMode(false);
+    spaced.SetVSpaceValue(20);
+    QByteArray block = text->GetBuffer();
+    ASSERT_TRUE(CMTextEditor::SetDataProperty(&block, spaced,
+                                              CMTE_Property::kHSpace | CMTE_Property::kLineAdjust |
+                                                  CMTE_Property::kVSpaceMode | CMTE_Property::kVSpaceValue));
+    ASSERT_TRUE(text->SetBuffer(block));
+    const CMTE_Property read = text->GetTextProperty();
+    ASSERT_GT(drawOn(false), 0);
+    const CMTE_Property summarised = text->GetTextProperty();
+    EXPECT_EQ(QString(summarised.GetFontName()), QString(read.GetFontName()));
+    EXPECT_EQ(summarised.GetFontSize(), 14);
+    EXPECT_EQ(summarised.GetFontStyle(), read.GetFontStyle());
+    EXPECT_TRUE(summarised.GetColor() == read.GetColor());
+    EXPECT_EQ(summarised.GetHSpace(), 3);
+    EXPECT_EQ(summarised.GetLineAdjust(), 1);
+    EXPECT_EQ(summarised.GetVSpaceMode(), false);
+    EXPECT_EQ(summarised.GetVSpaceValue(), 20);
+    CMString name(QStringLiteral("SetB"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("SetB"), m_score.get(), &name, true));
+    ASSERT_TRUE(text->SetBuffer(larger->GetBuffer()));
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    EXPECT_EQ(text->GetTextProperty().GetFontSize(), 20);
+    EXPECT_EQ(text->GetTextProperty().GetFontStyle() & 1, 1);
+    ASSERT_GT(drawOn(false), 0);
+    m_score->GetActionManager()->Undo();
+    EXPECT_EQ(text->GetTextProperty().GetFontSize(), 14);
+    EXPECT_EQ(text->GetTextProperty().GetFontStyle() & 1, 0);
+    ASSERT_GT(drawOn(true), 0);
+    m_score->GetActionManager()->Redo();
+    EXPECT_EQ(text->GetTextProperty().GetFontSize(), 20);
+    // A copy reads its new block, not the summary its old one left.
+    std::unique_ptr<CScTextMsg> copy(CScTextMsg::CreateFromString(QStringLiteral("piano"), Font(12)));
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->GetTextProperty().GetFontSize(), 12);
+    copy->CopyData(text);
+    EXPECT_EQ(copy->GetTextProperty().GetFontSize(), 20);
 }
