@@ -892,8 +892,10 @@ bool CScNoteMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         added->ApplyToNote(true, static_cast<unsigned long>(-1));
     }
     note->Invalidate();
+    // The same chord in the part scores takes the mark (or gives it up) too.
+    short kind = m_nKind;
     if (opened)
-        CScActionProcess::EndProcess(false, score, nullptr, false);
+        CScActionProcess::EndProcess(true, note, &kind, true);
     return true;
 }
 
