@@ -1,6 +1,7 @@
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notemarks/NoteMarkPositions.h"
 
+#include "foundation/containers/CMPtrArray.h"
 #include "foundation/core/CMBrush.h"
 #include "foundation/core/Colors.h"
 #include "score/dynamics/MarkDrawing.h"
@@ -11,6 +12,7 @@
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/connectors/CScBeam.h"
 #include "score/core/CScActionProcess.h"
+#include "score/core/RelatedScores.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
@@ -892,10 +894,24 @@ bool CScNoteMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         added->ApplyToNote(true, static_cast<unsigned long>(-1));
     }
     note->Invalidate();
-    // The same chord in the part scores takes the mark (or gives it up) too.
-    short kind = m_nKind;
+    // The same chord in the part scores takes the mark (or gives it up) too, on the side it took here, in the
+    // same step.
+    CMPtrArray twins;
+    CollectSameObjects(note, &twins);
+    for (int i = 0; i < twins.GetSize(); ++i) {
+        auto* twin = qobject_cast<CScBaseNote*>(static_cast<CScObject*>(twins.GetAt(i)));
+        if (!twin)
+            continue;
+        twin->Invalidate();
+        CScNoteMarkMsg* copy = twin->ToggleNoteMark(m_nKind, false, modifiers);
+        if (copy && added && !added->IsTremoloStroke()) {
+            copy->PlaceByVoice(twin, added->IsPlacedAbove());
+            copy->ApplyToNote(true, static_cast<unsigned long>(-1));
+        }
+        twin->Invalidate();
+    }
     if (opened)
-        CScActionProcess::EndProcess(true, note, &kind, true);
+        CScActionProcess::EndProcess(false, score, nullptr, false);
     return true;
 }
 

@@ -53,11 +53,14 @@ protected:
             count += mark->IsDeleted() ? 0 : 1;
         return count;
     }
-    void PressOnChord()
+    // On the head, or a line space above the chord's top point.
+    void PressOnChord(bool above = false)
     {
         CScNoteHead* head = chord->GetFirstNoteHead();
+        const int y = above ? chord->GetTopPoint().y() + chord->GetPosY() - chord->GetLineSpace()
+                            : head->GetOffsetPoint().y();
         const CMPoint at = chord->GetSuperBar()->GetPositionOnPages() + chord->GetOffsetPoint() +
-                           head->GetOffsetPoint() + CMPoint(head->CalcHeadSize() / 2, 0);
+                           CMPoint(head->GetOffsetPoint().x() + head->CalcHeadSize() / 2, y);
         QPoint point(at.x(), at.y());
         main->GetEdit()->MouseDown(nullptr, &point, 0);
     }
@@ -91,6 +94,14 @@ TEST_F(NoteMarkFamilyTest, APressedMarkReachesThePartScoresChordAndOneUndoTakesB
     main->GetActionManager()->Undo();
     EXPECT_EQ(LiveMarks(chord), 0);
     EXPECT_EQ(LiveMarks(copy), 0);
+
+    // Pressed over the chord, the staccato stands above it in both scores.
+    ASSERT_EQ(chord->GetAutoStemType(), 1) << "stem up: a staccato goes below by itself";
+    PressOnChord(true);
+    ASSERT_EQ(LiveMarks(chord), 1);
+    ASSERT_EQ(LiveMarks(copy), 1);
+    EXPECT_TRUE(chord->GetNoteMarks()[0]->IsPlacedAbove());
+    EXPECT_TRUE(copy->GetNoteMarks()[0]->IsPlacedAbove());
 }
 
 } // namespace
