@@ -187,7 +187,7 @@ void CExpressionEdit::CreateAtPoint(CScScore* score, const QString& text)
         prototype.SetTimePosition(std::max(0, column->FindTimeAtPosX(local.x(), 0, nullptr)));
     prototype.SetOffsetPoint(local.x(), local.y());
     prototype.SetText(CMString(text));
-    // The words take the font they were typed in: the score's for technique texts, or the one a menu row gave.
+    // The words take the font they were typed in: the score's for technique texts, or a menu row's.
     CMTE_FontInfo font;
     GetCurFontInfo(&font);
     prototype.SetFontName(font.faceName);

@@ -300,7 +300,8 @@ bool CScDynamicMsg::IsDynamicText(const CMString& text)
     const QString letters = text;
     if (letters.isEmpty())
         return false;
-    return std::all_of(letters.begin(), letters.end(), [](QChar letter) { return kLetters.contains(letter); });
+    return std::all_of(letters.begin(), letters.end(),
+                       [](QChar letter) { return kLetters.contains(letter); });
 }
 
 void CScDynamicMsg::SetSizePercent(short percent)

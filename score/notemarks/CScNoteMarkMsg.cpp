@@ -12,11 +12,11 @@
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/connectors/CScBeam.h"
 #include "score/core/CScActionProcess.h"
-#include "score/core/RelatedScores.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/core/RelatedScores.h"
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/placement/MarkPlacement.h"
 #include "score/effects/CScFermataEffect.h"
@@ -833,12 +833,14 @@ CScBaseNote* CScNoteMarkMsg::FindNoteAtX(CScBar* bar, CMPoint point)
     // Above or below the staff the current voice's note at that x is meant: in two voices the other voice's
     // chord often stands at the same x.
     CScScore* score = bar->GetScore();
-    const unsigned char current = score && score->GetHeadVoice() ? score->GetHeadVoice()->GetCurrentVoice() : 0;
+    const unsigned char current =
+        score && score->GetHeadVoice() ? score->GetHeadVoice()->GetCurrentVoice() : 0;
     return notes([&point, current](CScBaseNote* note) {
         if (current != 0 && note->GetVoice() != 0 && note->GetVoice() != current)
             return false;
         const CMRect span = HeadsInBar(note);
-        return !span.IsRectEmpty() && point.x() >= span.left() - kHeadReach && point.x() <= span.right() + kHeadReach;
+        return !span.IsRectEmpty() && point.x() >= span.left() - kHeadReach &&
+               point.x() <= span.right() + kHeadReach;
     });
 }
 

@@ -39,10 +39,12 @@ TEST(DynamicTextCheck, OnlyDynamicLettersInEitherCaseMakeADynamic)
         const char* text;
         bool dynamic;
     } const rows[] = {
-        {"mf", true}, {"SFZ", true}, {"rfz", true}, {"", false}, {"m1", false}, {"sf z", false}, {"pizz", false},
+        {"mf", true},  {"SFZ", true},   {"rfz", true},   {"", false},
+        {"m1", false}, {"sf z", false}, {"pizz", false},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(CScDynamicMsg::IsDynamicText(CMString(QString::fromLatin1(row.text))), row.dynamic) << row.text;
+        EXPECT_EQ(CScDynamicMsg::IsDynamicText(CMString(QString::fromLatin1(row.text))), row.dynamic)
+            << row.text;
 }
 
 } // namespace

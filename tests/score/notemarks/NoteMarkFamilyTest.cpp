@@ -74,7 +74,8 @@ TEST_F(NoteMarkFamilyTest, APressedMarkReachesThePartScoresChordAndOneUndoTakesB
 {
     CScStem* copy = PartChord();
     ASSERT_NE(copy, nullptr);
-    auto* tool = qobject_cast<CScNoteMarkMsg*>(main->GetEdit()->BeginCreateObject(&CScNoteMarkMsg::staticMetaObject));
+    auto* tool =
+        qobject_cast<CScNoteMarkMsg*>(main->GetEdit()->BeginCreateObject(&CScNoteMarkMsg::staticMetaObject));
     ASSERT_NE(tool, nullptr);
     tool->SetKind(CScNoteMarkMsg::kStaccato);
 

@@ -102,8 +102,9 @@ TEST_F(NoteMarkToolTest, InTwoVoicesAPressBesideTheChordsGoesToTheCurrentVoicesC
     low->SetVoice(2);
     ASSERT_EQ(high->GetOffsetPoint().x(), low->GetOffsetPoint().x()) << "both chords stand at one x";
     const int ls = LineSpace();
-    const CMPoint under(low->GetOffsetPoint().x(), std::max(high->GetBottomPoint().y(), low->GetBottomPoint().y()) +
-                                                       low->GetPosY() + ls);
+    const CMPoint under(low->GetOffsetPoint().x(),
+                        std::max(high->GetBottomPoint().y(), low->GetBottomPoint().y()) + low->GetPosY() +
+                            ls);
     struct Case
     {
         unsigned char current;
