@@ -45,20 +45,6 @@ ScInPlaceEditor* CDynamicEdit::Make(const ScEditorRequest& request)
     return edit;
 }
 
-short CDynamicEdit::KindOfLetters(const QString& letters)
-{
-    const QString wanted = letters.trimmed();
-    if (wanted.isEmpty())
-        return 0;
-    for (short kind = 1; kind <= CScDynamicMsg::kMaxKind; ++kind) {
-        CScDynamicMsg probe;
-        probe.SetDynamicKind(kind);
-        if (QString(probe.GetDisplayText()) == wanted)
-            return kind;
-    }
-    return 0;
-}
-
 bool CDynamicEdit::OnKeyDown(int key, int modifiers)
 {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -116,18 +102,6 @@ bool CDynamicEdit::OnContextMenu(const QPoint& point, int flags)
     return CMTextEdit::OnContextMenu(point, flags);
 }
 
-bool CDynamicEdit::IsDynamicLetters(const QString& letters)
-{
-    static const QString kLetters = QStringLiteral("fmprszFMPRSZ");
-    if (letters.isEmpty())
-        return false;
-    for (QChar letter : letters) {
-        if (!kLetters.contains(letter))
-            return false;
-    }
-    return true;
-}
-
 void CDynamicEdit::CloseEdit()
 {
     hide();
@@ -136,9 +110,8 @@ void CDynamicEdit::CloseEdit()
     m_bClosed = true;
     CScScore* score = m_pScore.data();
     const QString letters = QString(GetText()).trimmed();
-    const short kind = KindOfLetters(letters);
     // Dynamic letters that name no fixed mark ("sfzp") stay as the mark's own text; anything else is refused.
-    if (!score || !IsDynamicLetters(letters))
+    if (!score || !CScDynamicMsg::IsDynamicText(CMString(letters)))
         return;
     auto* dynamic = qobject_cast<CScDynamicMsg*>(m_pDynamic.data());
     if (dynamic && letters == m_strOriginal)
@@ -146,7 +119,6 @@ void CDynamicEdit::CloseEdit()
     auto* bar = qobject_cast<CScBar*>(m_pOwner.data());
     if (!dynamic && !bar)
         return;
-    const CMString freeText(kind == 0 ? letters : QString());
     if (!dynamic) {
         // The box was opened where no mark was: the mark its letters name is made there, snapped to the chord
         // or beat as the palette snaps one, so that one undo takes it away again.
@@ -155,8 +127,7 @@ void CDynamicEdit::CloseEdit()
         if (CScGuideBar* column = bar->GetSuperGuideBar())
             prototype.SetTimePosition(std::max(0, column->FindTimeAtPosX(at.x(), 0, nullptr)));
         prototype.SetOffsetPoint(at.x(), at.y());
-        prototype.SetDynamicKind(kind);
-        prototype.SetDynamicString(freeText);
+        prototype.SetDynamicText(CMString(letters));
         prototype.PlaceInBar(bar, &at, true, GetKeyModifiers());
         CMString name(QCoreApplication::translate("CDynamicEdit", "Create"));
         const int code = MakeActionCode("MgCr");
@@ -171,8 +142,7 @@ void CDynamicEdit::CloseEdit()
     CMString name(QCoreApplication::translate("CDynamicEdit", "Change Dynamic"));
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
     dynamic->Invalidate();
-    dynamic->SetDynamicString(freeText);
-    dynamic->SetDynamicKind(kind);
+    dynamic->SetDynamicText(CMString(letters));
     dynamic->ResetCachedRect();
     dynamic->Invalidate();
     // The same mark in the other scores takes the letters too.

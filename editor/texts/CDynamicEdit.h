@@ -21,11 +21,6 @@ public:
 
     // The factory's maker of the dynamic slot.
     static ScInPlaceEditor* Make(const ScEditorRequest& request);
-    // The kind (1 to 17) whose letters these are; 0 for letters of no kind.
-    static short KindOfLetters(const QString& letters);
-    // Not empty, and only letters dynamics are written with (f, m, p, r, s, z in either case).
-    static bool IsDynamicLetters(const QString& letters);
-
     void CloseEdit() override;
     // Letters that no dynamic is made of are refused; editing and moving keys pass. The first letter typed
     // replaces the letters the mark had.

@@ -10,6 +10,7 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -44,6 +45,14 @@ CExpressionEdit::CExpressionEdit(const ScEditorRequest& request)
         // The box shows the words: the symbol under it is not drawn meanwhile.
         expression->Invalidate();
         expression->SetInPlaceEdited(true);
+    } else if (CScScoreHeadFont* fonts = request.pScore ? request.pScore->GetHeadFont() : nullptr) {
+        // New words are typed in the score's font and colour of technique texts, and keep them.
+        CMTE_FontInfo font;
+        font.faceName = fonts->GetFontExpression()->GetFaceName();
+        font.nSize = static_cast<short>(fonts->GetFontExpression()->GetSize());
+        font.nStyle = static_cast<unsigned char>(fonts->GetFontExpression()->GetStyle());
+        font.color = fonts->GetColorExpression();
+        SetFontInfo(font, 0x0F);
     }
     SetChanged(false);
 }
@@ -178,10 +187,14 @@ void CExpressionEdit::CreateAtPoint(CScScore* score, const QString& text)
         prototype.SetTimePosition(std::max(0, column->FindTimeAtPosX(local.x(), 0, nullptr)));
     prototype.SetOffsetPoint(local.x(), local.y());
     prototype.SetText(CMString(text));
-    if (!m_strChosenFamily.isEmpty()) {
-        prototype.SetFontName(CMString(m_strChosenFamily));
-        prototype.SetFontStyle(m_nChosenStyle);
-    }
+    // The words take the font they were typed in: the score's for technique texts, or a menu row's.
+    CMTE_FontInfo font;
+    GetCurFontInfo(&font);
+    prototype.SetFontName(font.faceName);
+    if (font.nSize > 0)
+        prototype.SetFontSize(font.nSize);
+    prototype.SetFontStyle(font.nStyle);
+    prototype.SetColor(font.color, false);
     CMString name(QCoreApplication::translate("CExpressionEdit", "Create"));
     const int code = MakeActionCode("MgCr");
     const bool opened = CScActionProcess::StartProcess(code, score, &name, true);

@@ -281,6 +281,29 @@ void CScDynamicMsg::SetDynamicString(const CMString& text)
     ResetCachedRect();
 }
 
+void CScDynamicMsg::SetDynamicText(const CMString& text)
+{
+    short kind = 0;
+    for (short candidate = 1; candidate <= kMaxKind && kind == 0; ++candidate) {
+        CScDynamicMsg probe;
+        probe.m_nKind = candidate;
+        if (probe.GetDisplayText() == text)
+            kind = candidate;
+    }
+    SetDynamicKind(kind);
+    SetDynamicString(kind == 0 ? text : CMString());
+}
+
+bool CScDynamicMsg::IsDynamicText(const CMString& text)
+{
+    static const QString kLetters = QStringLiteral("fmprszFMPRSZ");
+    const QString letters = text;
+    if (letters.isEmpty())
+        return false;
+    return std::all_of(letters.begin(), letters.end(),
+                       [](QChar letter) { return kLetters.contains(letter); });
+}
+
 void CScDynamicMsg::SetSizePercent(short percent)
 {
     if (percent == m_nSizePercent)
@@ -318,10 +341,8 @@ void CScDynamicMsg::CompleteAction(int code, void* data)
     auto* source = qobject_cast<CScDynamicMsg*>(static_cast<CScObject*>(data));
     if (!source || source == this)
         return;
-    const short kind = source->GetDynamicKind();
     Invalidate();
-    SetDynamicString(kind >= 1 && kind <= kMaxKind ? CMString() : source->GetDisplayText());
-    SetDynamicKind(kind);
+    SetDynamicText(source->GetDisplayText());
     Invalidate();
 }
 

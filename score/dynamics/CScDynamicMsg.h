@@ -36,6 +36,11 @@ public:
     // Recorded setters; the text is changed only when it differs.
     void SetDynamicKind(short kind);
     void SetDynamicString(const CMString& text);
+    // The letters typed for a mark: one of the seventeen kinds' letters (compared exactly, case included)
+    // gives that kind and no free text; any other letters make a kind 0 mark showing them. Recorded.
+    void SetDynamicText(const CMString& text);
+    // Not empty, and only letters dynamics are written with: f, m, p, r, s and z, in either case.
+    static bool IsDynamicText(const CMString& text);
     int GetSizePercent() override { return m_nSizePercent; }
     void SetSizePercent(short percent);
     // Width of the mark's letters in the music font at size 100; 0 for an empty text or one that is not

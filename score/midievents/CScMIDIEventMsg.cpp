@@ -7,6 +7,7 @@
 #include "score/effects/CScMIDIEventEffect.h"
 #include "score/midievents/MIDIMessageDrawing.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadFont.h"
@@ -150,6 +151,20 @@ bool CScMIDIEventMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     if (score && score->IsEditStatus())
         return true;
     return CScObject::MouseMove(dc, point, modifiers);
+}
+
+bool CScMIDIEventMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if ((score && score->IsEditStatus()) || !CScObject::MouseDoubleClick(dc, point, modifiers))
+        return false;
+    // The message the user opens is the one the next change is meant for: the others leave the selection.
+    CScSelect* select = GetSelect();
+    if (select && select->IsMultiSelected()) {
+        select->ClearSelection(true);
+        select->SelectObject(this, modifiers, true);
+    }
+    return true;
 }
 
 short CScMIDIEventMsg::HitPart(CMDC*, QPoint* point)

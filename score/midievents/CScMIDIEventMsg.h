@@ -44,6 +44,8 @@ public:
     // Placement only re-attaches the prototype to the bar under the point: nothing is created.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    // Outside placement a double click on the symbol leaves it alone selected; nothing while placing.
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
     // Nothing is hit, and no rubber band takes the symbol, while MIDI messages are hidden.
     short HitPart(CMDC* dc, QPoint* point) override;
     void IntersectsRect(CMRect rect) override;

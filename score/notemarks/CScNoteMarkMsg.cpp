@@ -1,6 +1,7 @@
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notemarks/NoteMarkPositions.h"
 
+#include "foundation/containers/CMPtrArray.h"
 #include "foundation/core/CMBrush.h"
 #include "foundation/core/Colors.h"
 #include "score/dynamics/MarkDrawing.h"
@@ -15,6 +16,7 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/core/RelatedScores.h"
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/placement/MarkPlacement.h"
 #include "score/effects/CScFermataEffect.h"
@@ -784,8 +786,63 @@ namespace {
 
 // Model units a nudge of the note-mark tool moves a mark outward.
 constexpr int kNudgeStep = 4;
+// How far beside a note's heads a press or drop still reaches the note.
+constexpr int kHeadReach = 8;
+
+// The heads' extent across in the bar's frame (a rest's figure); empty for a chord without heads.
+CMRect HeadsInBar(CScBaseNote* note)
+{
+    CMRect span;
+    if (auto* chord = qobject_cast<CScStem*>(note)) {
+        for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+            CMRect body = head->GetBoundRect();
+            body.OffsetRect(head->GetOffsetPoint());
+            span = span.IsRectEmpty() ? body : CMRect(span.united(body));
+        }
+    } else {
+        span = note->GetBoundRect();
+    }
+    if (!span.IsRectEmpty())
+        span.OffsetRect(note->GetOffsetPoint());
+    return span;
+}
 
 } // namespace
+
+CScBaseNote* CScNoteMarkMsg::FindNoteAtX(CScBar* bar, CMPoint point)
+{
+    if (!bar)
+        return nullptr;
+    auto notes = [bar](auto&& take) -> CScBaseNote* {
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* note = qobject_cast<CScBaseNote*>(sub);
+            if (note && !note->IsDeleted() && note->IsDrawable() &&
+                (qobject_cast<CScStem*>(note) || qobject_cast<CScRest*>(note)) && take(note))
+                return note;
+        }
+        return nullptr;
+    };
+    // A press on a head, a stem or a rest means that note, whichever voice is current.
+    if (CScBaseNote* under = notes([&point](CScBaseNote* note) {
+            CMRect box = note->GetBoundRect();
+            box.OffsetRect(note->GetOffsetPoint());
+            box.InflateRect(0, 0, 1, 1);
+            return !box.IsRectEmpty() && box.PtInRect(point);
+        }))
+        return under;
+    // Above or below the staff the current voice's note at that x is meant: in two voices the other voice's
+    // chord often stands at the same x.
+    CScScore* score = bar->GetScore();
+    const unsigned char current =
+        score && score->GetHeadVoice() ? score->GetHeadVoice()->GetCurrentVoice() : 0;
+    return notes([&point, current](CScBaseNote* note) {
+        if (current != 0 && note->GetVoice() != 0 && note->GetVoice() != current)
+            return false;
+        const CMRect span = HeadsInBar(note);
+        return !span.IsRectEmpty() && point.x() >= span.left() - kHeadReach &&
+               point.x() <= span.right() + kHeadReach;
+    });
+}
 
 bool CScNoteMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
@@ -796,12 +853,12 @@ bool CScNoteMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     CMPoint at(*point);
     CMPoint local;
     CScBar* bar = page->FindBarAtPoint(&at, &local, false, false);
-    auto* note = bar ? qobject_cast<CScBaseNote*>(bar->FindNoteAtPosX(local.x())) : nullptr;
-    // A press must meet its note: within two line spaces of it across, and not further above or below the
-    // staff than its height twice.
+    // A press must meet its note, and lie no further above or below the staff than its height twice.
     const int ls = std::max(1, bar ? bar->GetLineSpace() : 1);
-    if (!note || std::abs(note->GetOffsetPoint().x() - local.x()) > 2 * ls || local.y() < -12 * ls ||
-        local.y() > 8 * ls)
+    if (!bar || local.y() < -12 * ls || local.y() > 8 * ls)
+        return false;
+    CScBaseNote* note = FindNoteAtX(bar, local);
+    if (!note)
         return false;
     auto* rest = qobject_cast<CScRest*>(note);
     if (rest && m_nKind != kFermata && m_nKind != kFermataInverted) {
@@ -831,8 +888,30 @@ bool CScNoteMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     CMString name(QCoreApplication::translate("CScNoteMarkMsg", "Note Mark"));
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("Mnmk"), score, &name, true);
     note->Invalidate();
-    note->ToggleNoteMark(m_nKind, false, modifiers);
+    // A mark pressed above or below its note stands on that side; one pressed on the note takes the side
+    // its own rules give. Tremolo strokes go where the stem (or a stemless chord's heads) puts them.
+    CScNoteMarkMsg* added = note->ToggleNoteMark(m_nKind, false, modifiers);
+    if (added && !added->IsTremoloStroke()) {
+        added->SetPlacementSideAtPoint(note, local, modifiers);
+        added->ApplyToNote(true, static_cast<unsigned long>(-1));
+    }
     note->Invalidate();
+    // The same chord in the part scores takes the mark (or gives it up) too, on the side it took here, in the
+    // same step.
+    CMPtrArray twins;
+    CollectSameObjects(note, &twins);
+    for (int i = 0; i < twins.GetSize(); ++i) {
+        auto* twin = qobject_cast<CScBaseNote*>(static_cast<CScObject*>(twins.GetAt(i)));
+        if (!twin)
+            continue;
+        twin->Invalidate();
+        CScNoteMarkMsg* copy = twin->ToggleNoteMark(m_nKind, false, modifiers);
+        if (copy && added && !added->IsTremoloStroke()) {
+            copy->PlaceByVoice(twin, added->IsPlacedAbove());
+            copy->ApplyToNote(true, static_cast<unsigned long>(-1));
+        }
+        twin->Invalidate();
+    }
     if (opened)
         CScActionProcess::EndProcess(false, score, nullptr, false);
     return true;
@@ -873,9 +952,8 @@ bool CScNoteMarkMsg::AttachToNoteAtDrop()
         return false;
     // The figure's middle is where the user sees the mark dropped, not its origin at the glyph's left end.
     const CMPoint drop = GetOffsetPoint() + GetGlyphRect().CenterPoint();
-    auto* note = qobject_cast<CScBaseNote*>(bar->FindNoteAtPosX(drop.x()));
-    const int ls = std::max(1, bar->GetLineSpace());
-    if (!note || std::abs(note->GetOffsetPoint().x() - drop.x()) > 2 * ls)
+    CScBaseNote* note = FindNoteAtX(bar, drop);
+    if (!note)
         return false;
     const unsigned char current = score->GetHeadVoice() ? score->GetHeadVoice()->GetCurrentVoice() : 0;
     if (current != 0 && note->GetVoice() != 0 && note->GetVoice() != current)

@@ -2,6 +2,7 @@
 
 #include "score/core/CScObject.h"
 
+class CScBar;
 class CScBaseNote;
 class CScRest;
 class CScStem;
@@ -166,6 +167,10 @@ public:
     void SetRongumEffect(unsigned char rongumKind, short depth, short delay, short cycle);
     // The kind "ChKn" makes of a kind; the kind itself when it has no other form.
     static short NextFormKind(short kind);
+    // The chord or rest a mark pressed or dropped at a point of a bar's frame goes to: the note the point
+    // lies on, in any voice; else the chord or rest of the score's current voice (any voice when none is
+    // current) whose heads span the point's x within 8 units; null when none does.
+    static CScBaseNote* FindNoteAtX(CScBar* bar, CMPoint point);
 
     // Set while a mark taken from its note is dragged: it then keeps its bar and time and only its offsets
     // change. A run-time state: neither stored, copied nor recorded.

@@ -11,6 +11,7 @@
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/services/ScEditWidgets.h"
 #include "score/services/ScEditorHost.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/structure/CScBar.h"
 #include "settings/strings/StringTables.h"
 
@@ -93,6 +94,32 @@ TEST_F(TechniqueEntryPlacementTest, AClickOpensTheEntryAndItsWordsMakeTheTextThe
     score->GetEdit()->CloseEditWidgets();
     EXPECT_EQ(TextsIn(bar).size(), 1);
     EXPECT_EQ(UndoSteps(), before);
+}
+
+// Words typed where no technique text was take the score's font and colour of technique texts.
+TEST_F(TechniqueEntryPlacementTest, NewWordsTakeTheScoresFontOfTechniqueTexts)
+{
+    CScScoreHeadFont* fonts = score->GetHeadFont();
+    CMFont font = *fonts->GetFontExpression();
+    font.SetFaceName(CMString(QStringLiteral("DejaVu Serif")));
+    font.SetStyle(3);
+    fonts->SetFontExpression(font);
+    const int size = fonts->GetFontExpression()->GetSize();
+    ASSERT_NE(size, CScExpressionMsg().GetFontSize()) << "the score's size is not a new text's own";
+    fonts->SetColorExpression(CMColorRef(160, 20, 30));
+    CScBar* bar = Bar(0, 1);
+    ASSERT_NE(score->GetEdit()->BeginCreateObject(&CScExpressionMsg::staticMetaObject), nullptr);
+    Click(bar->GetPositionOnPages() + CMPoint(150, -6 * bar->GetLineSpace()));
+    auto* entry = dynamic_cast<CExpressionEdit*>(score->GetEdit()->GetExpressionEdit());
+    ASSERT_NE(entry, nullptr);
+    entry->InsertText(QStringLiteral("sul tasto"));
+    score->GetEdit()->CloseEditWidgets();
+    const QVector<CScExpressionMsg*> made = TextsIn(bar);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(QString(made[0]->GetFontName()), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(made[0]->GetFontSize(), size);
+    EXPECT_EQ(made[0]->GetFontStyle(), 3);
+    EXPECT_EQ(made[0]->GetColor(), CMColorRef(160, 20, 30));
 }
 
 // A technique text selected alone offers, in the view's menu, the entry that opens its words for typing;

@@ -116,6 +116,30 @@ TEST_F(CScMIDIEventMsgDrawingTest, ASelectedSymbolTakesTheSelectionColourAndPoin
     EXPECT_EQ(kit::ColourCount(Draw(true), gColorSelection.rgb()), 0);
 }
 
+TEST_F(CScMIDIEventMsgDrawingTest, ADoubleClickOnOneOfSeveralSelectedMessagesSelectsItAlone)
+{
+    auto* other = new CScMIDIEventMsg(Bar(0, 2));
+    Bar(0, 2)->AddSubObject(other);
+    other->SetShortMsg(0x4000E0);
+    other->SetOffsetPoint(300, 0);
+    CScSelect* select = score.GetSelect();
+    select->AddSelectObject(symbol, true);
+    select->AddSelectObject(other, true);
+    ASSERT_TRUE(select->IsMultiSelected());
+    const CMRect box = symbol->GetBoundRect();
+    QPoint inside((box.left() + box.right()) / 2, (box.top() + box.bottom()) / 2);
+    EXPECT_TRUE(symbol->MouseDoubleClick(nullptr, &inside, 0));
+    EXPECT_FALSE(select->IsMultiSelected());
+    EXPECT_TRUE(symbol->IsSelected());
+    EXPECT_FALSE(other->IsSelected());
+
+    // Beside the text nothing is met and the selection stays.
+    select->AddSelectObject(other, true);
+    QPoint beside(box.right() + 200, box.bottom() + 200);
+    EXPECT_FALSE(symbol->MouseDoubleClick(nullptr, &beside, 0));
+    EXPECT_TRUE(select->IsMultiSelected());
+}
+
 TEST_F(CScMIDIEventMsgDrawingTest, AProgramChangeShowsNothingAndANewMessageIsMeasuredAfresh)
 {
     auto width = [this] { return symbol->GetBoundRect().Width(); };

@@ -1,5 +1,5 @@
-// The note-mark tool's press while it places: at a rest, and on a mark of its own kind with the nudge
-// modifier.
+// The note-mark tool's press while it places: at a rest, on a mark of its own kind with the nudge
+// modifier, in a bar of two voices, and above or below its chord.
 #include "../notes/NotesFixture.h"
 
 #include "foundation/shortkeys/CShortKeyPress.h"
@@ -8,6 +8,7 @@
 #include "score/notes/CScRest.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/settings/CScScoreHeadVoice.h"
 #include "score/structure/CScPage.h"
 
 #include <QPoint>
@@ -91,6 +92,73 @@ TEST_F(NoteMarkToolTest, TheNudgeModifierMovesTheSameMarkOutwardInsteadOfTakingI
     // Without the modifier the press takes the mark off.
     Press(Bar(0), onChord);
     EXPECT_TRUE(chord->GetNoteMarks().isEmpty() || chord->GetNoteMarks()[0]->IsDeleted());
+}
+
+TEST_F(NoteMarkToolTest, InTwoVoicesAPressBesideTheChordsGoesToTheCurrentVoicesChord)
+{
+    CScStem* high = AddChord(Bar(0), 0, 3, {44});
+    CScStem* low = AddChord(Bar(0), 0, 3, {36});
+    high->SetVoice(1);
+    low->SetVoice(2);
+    ASSERT_EQ(high->GetOffsetPoint().x(), low->GetOffsetPoint().x()) << "both chords stand at one x";
+    const int ls = LineSpace();
+    const CMPoint under(low->GetOffsetPoint().x(),
+                        std::max(high->GetBottomPoint().y(), low->GetBottomPoint().y()) + low->GetPosY() +
+                            ls);
+    struct Case
+    {
+        unsigned char current;
+        CScStem* expected;
+    };
+    for (const Case& c : {Case{2, low}, Case{1, high}}) {
+        SCOPED_TRACE(c.current);
+        score.GetHeadVoice()->SetCurrentVoice(c.current);
+        StartTool(CScNoteMarkMsg::kAccent);
+        Press(Bar(0), under);
+        CScStem* other = c.expected == low ? high : low;
+        ASSERT_EQ(c.expected->GetNoteMarks().size(), 1);
+        EXPECT_EQ(c.expected->GetNoteMarks()[0]->GetKind(), CScNoteMarkMsg::kAccent);
+        EXPECT_TRUE(other->GetNoteMarks().isEmpty()) << "the other voice's chord at that x is left alone";
+        score.GetEdit()->EndEdit(true);
+        c.expected->RemoveAllNoteMarks();
+    }
+}
+
+TEST_F(NoteMarkToolTest, AMarkPressedAboveOrBelowItsChordStandsOnThatSide)
+{
+    // Not too far under the staff: the next staff's bar is nearer there.
+    const int ls = LineSpace();
+    struct Case
+    {
+        const char* where;
+        int dy; // from the chord's top point (negative), bottom point (positive), or 0 on its head
+        bool above;
+    };
+    // A staccato goes below a stem-up chord by itself.
+    for (const Case& c : {Case{"above the stem", -2, true}, Case{"on the head", 0, false},
+                          Case{"below the head", 1, false}}) {
+        SCOPED_TRACE(c.where);
+        CScStem* chord = AddChord(Bar(0), 0, 3, {36});
+        ASSERT_EQ(chord->GetAutoStemType(), 1) << "stem up";
+        CScNoteHead* head = chord->GetFirstNoteHead();
+        const int x = chord->GetOffsetPoint().x() + head->GetOffsetPoint().x() + head->CalcHeadSize() / 2;
+        const int y = c.dy < 0   ? chord->GetTopPoint().y() + chord->GetPosY() + c.dy * ls
+                      : c.dy > 0 ? chord->GetBottomPoint().y() + chord->GetPosY() + c.dy * ls
+                                 : chord->GetPosY() + head->GetOffsetPoint().y();
+        StartTool(CScNoteMarkMsg::kStaccato);
+        Press(Bar(0), CMPoint(x, y));
+        ASSERT_EQ(chord->GetNoteMarks().size(), 1);
+        CScNoteMarkMsg* mark = chord->GetNoteMarks()[0];
+        EXPECT_EQ(mark->IsPlacedAbove(), c.above);
+        const int markTop = mark->GetPosY() + mark->GetGlyphRect().top();
+        if (c.above)
+            EXPECT_LT(markTop, chord->GetTopPoint().y()) << "the mark stands over the stem's end";
+        else
+            EXPECT_GT(markTop, chord->GetBottomPoint().y() - 8);
+        score.GetEdit()->EndEdit(true);
+        chord->Delete(false);
+        Bar(0)->RemoveSubObject(chord, false);
+    }
 }
 
 } // namespace
