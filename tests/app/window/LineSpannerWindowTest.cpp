@@ -515,7 +515,8 @@ TEST_F(LineSpannerWindowTest, TheStaffLineAndVibratoToolsDrawTheirLinesByDraggin
 namespace {
 
 // An octave line drawn out with the tool turns its hook to where the pointer went, whatever its kind: dragged
-// up from below the staff an 8vb line's hook points up at the staff. Turned round, the hook at the start lies
+// up from below the staff an 8vb line's hook points up at the staff. Drawn out level, or a hand's shake off
+// level, the hook points at the staff: up under it, down over it. Turned round, the hook at the start lies
 // inside what the first piece repaints.
 TEST_F(LineSpannerWindowTest, AnOctaveLinesHookFollowsTheDragAndItsRepaintHoldsTheTurnedHook)
 {
@@ -531,7 +532,11 @@ TEST_F(LineSpannerWindowTest, AnOctaveLinesHookFollowsTheDragAndItsRepaintHoldsT
     const Case cases[] = {{"pushButton_MeasTool_Clef_Oct8rb", 5 * nSpace, 4 * nSpace, true},
                           {"pushButton_MeasTool_Clef_Oct8rb", 5 * nSpace, 6 * nSpace, false},
                           {"pushButton_MeasTool_Clef_Oct8ra", -6 * nSpace, -5 * nSpace, false},
-                          {"pushButton_MeasTool_Clef_Oct15ma", -5 * nSpace, -6 * nSpace, true}};
+                          {"pushButton_MeasTool_Clef_Oct15ma", -5 * nSpace, -6 * nSpace, true},
+                          {"pushButton_MeasTool_Clef_Oct8rb", 5 * nSpace, 5 * nSpace, true},
+                          {"pushButton_MeasTool_Clef_Oct8rb", 5 * nSpace, 5 * nSpace + nSpace / 3, true},
+                          {"pushButton_MeasTool_Clef_Oct8ra", -6 * nSpace, -6 * nSpace - nSpace / 3, false},
+                          {"pushButton_MeasTool_Clef_Oct8ra", -6 * nSpace, -6 * nSpace, false}};
     QVector<CSc8VABMsg*> earlier;
     for (const Case& c : cases) {
         QAction* pTool = Window().findChild<QAction*>(QString::fromLatin1(c.tool));
