@@ -183,7 +183,8 @@ TEST_F(OtherLineDrawingTest, TheSticksStandWhereTheKindSaysAndAcrossABreakInThei
         bool endStick;
         bool up;
     } cases[] = {{0, true, false, true}, {1, false, true, true}, {2, true, true, true},
-                 {3, true, false, false}, {4, false, true, false}, {5, true, true, false}};
+                 {3, true, false, false}, {4, false, true, false}, {5, true, true, false},
+                 {6, true, false, true}};
     for (const auto& c : cases) {
         auto* line = new CScOtherLineMsg(Bar(1));
         Bar(1)->AddSubObject(line);
@@ -221,6 +222,12 @@ TEST_F(OtherLineDrawingTest, TheSticksStandWhereTheKindSaysAndAcrossABreakInThei
     const QImage last = Drawn(across->GetAliasInBar(Bar(5)), false, Bar(5)->GetPosX());
     EXPECT_GT(kit::InkCount(first, QRect(0, (240 + 8) / 4, 400, 8)), 0);
     EXPECT_EQ(kit::InkCount(last, QRect(0, (240 + 8) / 4, 400, 8)), 0);
+
+    // A kind beyond the six is a plain line in pieces: no stick up from the first one.
+    across->SetKind(6);
+    const QImage plain = Drawn(across->GetAliasInBar(Bar(2)));
+    EXPECT_GT(kit::InkCount(plain, QRect(0, 240 / 4 - 1, 400, 3)), 0);
+    EXPECT_EQ(kit::InkCount(plain, QRect(0, (240 - 8) / 4 - 8, 400, 8)), 0);
 }
 
 TEST_F(OtherLineDrawingTest, KindStyleAndStickTravelAndStep)
