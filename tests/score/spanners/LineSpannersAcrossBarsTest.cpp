@@ -1481,7 +1481,7 @@ struct TwoStaffVoltas
         volta->SetLabel(CScEndingMsg::MakeDefaultLabel(verses));
         volta->SetInterBarNum(to - from);
         volta->CreateAliases(false);
-        volta->ApplyVersesToColumns();
+        volta->UpdateGuideBarVerses();
         return volta;
     }
     // (first bar, last bar, passes) of the live brackets of a staff, in bar order.
@@ -1528,7 +1528,7 @@ TEST(VoltaStaffSyncTest, OtherStavesBracketsAreCutSplitOrExtendedToTheRun)
         CScEndingMsg* placed = fixture.Volta(0, 5, 6, 2);
         int first = -1;
         int last = -1;
-        placed->MergeWithNeighbours(&first, &last);
+        placed->SyncStaves(&first, &last);
         EXPECT_EQ(first, c.first) << c.name;
         EXPECT_EQ(last, c.last) << c.name;
         EXPECT_EQ(fixture.Brackets(1), c.after) << c.name;
@@ -1543,7 +1543,7 @@ TEST(VoltaStaffSyncTest, TheOwnStaffKeepsOnlyTheNewBracketInItsRun)
     fixture.Volta(0, 3, 4, 2);
     fixture.Volta(0, 6, 6, 1);
     CScEndingMsg* placed = fixture.Volta(0, 5, 6, 2);
-    placed->MergeWithNeighbours(nullptr, nullptr);
+    placed->SyncStaves(nullptr, nullptr);
     EXPECT_EQ(fixture.Brackets(0), (QVector<QVector<int>>{{5, 6, 2}}));
     // The saved score reads back: every bracket has one alias per bar.
     bool ok = false;
@@ -1560,17 +1560,17 @@ TEST(VoltaStaffSyncTest, BracketsInNeighbouringBarsLeaveAGap)
     first->SetEndPoint(bar, CMPoint(bar->GetBarRealWidth(), 0));
     ASSERT_EQ(first->GetEndX(), bar->GetBarRealWidth());
     CScEndingMsg* second = fixture.Volta(0, 2, 2, 2);
-    second->AlignWithAdjacentEndings();
+    second->AdjustToNeighbours();
     EXPECT_EQ(second->GetPosX(), 8);
     EXPECT_EQ(first->GetEndX(), bar->GetBarRealWidth() - 12);
     // Placed again: the gaps are there already and stay as they are.
-    second->AlignWithAdjacentEndings();
-    first->AlignWithAdjacentEndings();
+    second->AdjustToNeighbours();
+    first->AdjustToNeighbours();
     EXPECT_EQ(second->GetPosX(), 8);
     EXPECT_EQ(first->GetEndX(), bar->GetBarRealWidth() - 12);
     // At a system's start a bracket starts where the notes start, with no neighbour before it.
     CScEndingMsg* opening = fixture.Volta(0, 4, 4, 1);
-    opening->AlignWithAdjacentEndings();
+    opening->AdjustToNeighbours();
     EXPECT_EQ(opening->GetPosX(), fixture.Bar(0, 4)->GetSuperGuideBar()->GetNoteStart());
 }
 
