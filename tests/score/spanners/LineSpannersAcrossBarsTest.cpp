@@ -658,6 +658,67 @@ TEST_F(LineSpannersAcrossBarsTest, ACrescendoOverThreeSystemsOpensFullyOnlyAtIts
     }
 }
 
+// A hairpin's brackets: the opening side before its start in the piece that starts it, the closing side after
+// its end in the piece that ends it; a piece in between has none. What a piece repaints holds them.
+TEST_F(LineSpannersAcrossBarsTest, AHairpinsBracketsStandBesideItsStartAndEndInThePiecesThatHoldThem)
+{
+    CScScore own;
+    kit::BuildParts(&own, {1}, 12);
+    CScPage* page = kit::AppendPage(&own);
+    for (int i = 0; i < 3; ++i)
+        kit::AppendSystem(page, 4);
+    CScStaff* staff = own.GetStaffAt(0);
+    auto place = [&](int from, int bars) {
+        auto* hairpin = new CScCrescendoMsg(staff->GetBarAt(from));
+        staff->GetBarAt(from)->AddSubObject(hairpin);
+        hairpin->SetTimePosition(0);
+        hairpin->SetTimeSliceOffsetX(60);
+        hairpin->SetInterBarNum(static_cast<short>(bars));
+        hairpin->SetEndTimeSlice(480);
+        hairpin->CreateAliases(false);
+        return hairpin;
+    };
+    CScCrescendoMsg* within = place(0, 1);
+    CScCrescendoMsg* across = place(2, 8);
+    struct Piece
+    {
+        CScCrescendoMsg* hairpin;
+        int bar;
+        int kind;
+        bool before;
+        bool after;
+    } pieces[] = {{within, 0, CScMultiBarMsg::SegmentWhole, true, true},
+                  {across, 2, CScMultiBarMsg::SegmentFirst, true, false},
+                  {across, 4, CScMultiBarMsg::SegmentMiddle, false, false},
+                  {across, 10, CScMultiBarMsg::SegmentLast, false, true}};
+    for (const unsigned char bracket : {1, 2}) {
+        for (const Piece& piece : pieces) {
+            CScBar* bar = staff->GetBarAt(piece.bar);
+            CScMultiBarMsgAlias* alias = piece.hairpin->GetAliasInBar(bar);
+            ASSERT_NE(alias, nullptr);
+            ASSERT_EQ(piece.hairpin->GetSegmentKind(alias), piece.kind);
+            auto draw = [&](unsigned char kind, CMRect* cached) {
+                piece.hairpin->SetBracketKind(kind);
+                kit::Canvas canvas(600, 160);
+                canvas.DC()->SetWindowOrg(CMPoint(40 + bar->GetPosX() - staff->GetBarAt(0)->GetPosX(), 320));
+                alias->DrawAlias(canvas.DC(), &own);
+                *cached = alias->GetCachedRect();
+                return kit::InkBounds(canvas.Finish());
+            };
+            CMRect plainRect;
+            CMRect bracketedRect;
+            const QRect plain = draw(0, &plainRect);
+            const QRect bracketed = draw(bracket, &bracketedRect);
+            ASSERT_FALSE(plain.isNull()) << piece.bar;
+            // Four units a pixel: a side stands at least two pixels clear of the wedge.
+            EXPECT_EQ(bracketed.left() <= plain.left() - 2, piece.before) << piece.bar << " " << int(bracket);
+            EXPECT_EQ(bracketed.right() >= plain.right() + 2, piece.after) << piece.bar << " " << int(bracket);
+            EXPECT_EQ(bracketedRect.left() < plainRect.left(), piece.before) << piece.bar;
+            EXPECT_EQ(bracketedRect.right() > plainRect.right(), piece.after) << piece.bar;
+        }
+    }
+}
+
 TEST_F(LineSpannersAcrossBarsTest, AToolDragMakesASpannerOnlyBeyondTheClickThresholdInOneStep)
 {
     CScCrescendoMsg tool(Bar(1));
