@@ -388,10 +388,14 @@ short CSc8VABMsg::AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* al
         if (std::abs(point->x() - GetPosX()) <= t && std::abs(point->y() - GetPosY()) <= t)
             return 1;
         const CMPoint e = GetEndPoint();
-        if (std::abs(point->x() - e.x() - (end->GetPosX() - start->GetPosX())) <= t &&
-            std::abs(point->y() - e.y() - m_nStickHeight) <= t)
+        const int endX = e.x() + end->GetPosX() - start->GetPosX();
+        // The hook is only where it is drawn: not on a turned-round line, whose hook hangs from the start, nor
+        // behind a sign that leaves no room for the line.
+        const bool hooked =
+            !IsInversed() && (!IsOwnerLabel() || GetPosX() + GetLabelGlyphRect(false).right() + 4 <= endX);
+        if (hooked && std::abs(point->x() - endX) <= t && std::abs(point->y() - e.y() - m_nStickHeight) <= t)
             return kPartHook;
-    } else if (kind == SegmentLast) {
+    } else if (kind == SegmentLast && !IsInversed()) {
         CMPoint p1;
         CMPoint p2;
         if (GetEndSegmentPoints(alias, &p1, &p2) && std::abs(point->x() - p2.x()) <= t &&

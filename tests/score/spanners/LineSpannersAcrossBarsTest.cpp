@@ -1056,6 +1056,44 @@ TEST_F(LineSpannersAcrossBarsTest, AnOctaveLinesSignAndHookDragInOneStepEach)
     EXPECT_EQ(octave->GetStickHeight(), stick);
 }
 
+// The hook's end is a handle only where the hook is drawn: not behind a sign that leaves the line no room, and
+// not at the end of a turned-round line, whose hook hangs from its start.
+TEST_F(LineSpannersAcrossBarsTest, AnOctaveLinesHookIsAHandleOnlyWhereItIsDrawn)
+{
+    struct Case
+    {
+        const char* name;
+        int to;
+        int endTime;
+        bool sign;
+        bool inversed;
+        bool hook;
+    } cases[] = {{"long", 2, 960, true, false, true},      {"under its sign", 1, 0, true, false, false},
+                 {"short without sign", 1, 0, false, false, true}, {"turned round", 2, 960, true, true, false},
+                 {"across systems", 5, 960, true, false, true},    {"across, turned round", 5, 960, true, true, false}};
+    for (const Case& c : cases) {
+        auto* octave = Span<CSc8VABMsg>(1, 0, c.to, c.endTime);
+        if (c.endTime == 0)
+            octave->SetEndTimeSliceOffsetX(static_cast<short>(octave->GetPosX() + 8));
+        octave->SetOwnerLabel(c.sign);
+        octave->SetInversed(c.inversed);
+        // The piece that draws the end: the last one across systems, else the only one.
+        CScMultiBarMsgAlias* last = octave->GetEndAlias();
+        ASSERT_NE(last, nullptr) << c.name;
+        CMPoint hook;
+        if (octave->GetSegmentKind(last) == CScMultiBarMsg::SegmentLast) {
+            CMPoint from;
+            ASSERT_TRUE(octave->GetEndSegmentPoints(last, &from, &hook)) << c.name;
+        } else {
+            last = octave->GetStartAlias();
+            hook = octave->GetEndPoint() + CMPoint(Bar(c.to)->GetPosX() - Bar(1)->GetPosX(), 0);
+        }
+        hook += CMPoint(0, octave->GetStickHeight());
+        EXPECT_EQ(octave->AliasHitPart(nullptr, &hook, last) == CSc8VABMsg::kPartHook, c.hook) << c.name;
+        octave->Delete(true);
+    }
+}
+
 namespace {
 
 CScStem* QuarterAt(CScBar* bar, int time)
