@@ -937,7 +937,8 @@ int CScMultiBarMsg::HeightBelowEnd(CMPoint point)
     CScMultiBarMsgAlias* last = GetEndAlias();
     if (!start || !end || !first || !last)
         return 0;
-    const CMPoint absolute = point + start->GetPositionOnPages() + GetOffsetPoint();
+    CMPoint absolute = point + start->GetPositionOnPages() + GetOffsetPoint();
+    ClampPointToPage(end->GetSuperObjectOfKind(ScKind::kPage), &absolute, kHandleDragPageMargin);
     CScMultiBarMsgAlias* reference = start->GetSuperSystemStaff() == end->GetSuperSystemStaff() ? first : last;
     return absolute.y() - reference->GetPosY() - end->GetPositionOnPages().y() - GetEndPoint().y();
 }
@@ -948,7 +949,8 @@ int CScMultiBarMsg::HeightBelowStart(CMPoint point)
     CScMultiBarMsgAlias* first = GetStartAlias();
     if (!start || !first)
         return 0;
-    const CMPoint absolute = point + start->GetPositionOnPages() + GetOffsetPoint();
+    CMPoint absolute = point + start->GetPositionOnPages() + GetOffsetPoint();
+    ClampPointToPage(start->GetSuperObjectOfKind(ScKind::kPage), &absolute, kHandleDragPageMargin);
     return absolute.y() - first->GetPosY() - start->GetPositionOnPages().y() - GetPosY();
 }
 

@@ -1094,6 +1094,42 @@ TEST_F(LineSpannersAcrossBarsTest, AnOctaveLinesHookIsAHandleOnlyWhereItIsDrawn)
     }
 }
 
+// An octave line's hook, an other line's stick and a hairpin's opening dragged off the bottom of the page stop
+// 12 inside it: the value follows the pointer up to there and no further.
+TEST_F(LineSpannersAcrossBarsTest, AHookStickOrOpeningDraggedOffThePageStopsInsideIt)
+{
+    auto* octave = Span<CSc8VABMsg>(1, 0, 2, 960);
+    auto* line = Span<CScOtherLineMsg>(1, 0, 2, 960);
+    auto* hairpin = Span<CScCrescendoMsg>(1, 0, 2, 960);
+    struct Case
+    {
+        const char* name;
+        CScMultiBarMsg* spanner;
+        short part;
+        std::function<int()> value;
+    } cases[] = {{"octave hook", octave, CSc8VABMsg::kPartHook, [&] { return octave->GetStickHeight(); }},
+                 {"line stick", line, CScOtherLineMsg::kHitEndStick, [&] { return line->GetStickHeight(); }},
+                 {"opening", hairpin, 500, [&] { return hairpin->GetGapWidth(); }}};
+    auto* page = qobject_cast<CScPage*>(Bar(2)->GetSuperObjectOfKind(ScKind::kPage));
+    ASSERT_NE(page, nullptr);
+    for (const Case& c : cases) {
+        // Pointers in the spanner's own frame.
+        const CMPoint origin = Bar(1)->GetPositionOnPages() + c.spanner->GetOffsetPoint();
+        const int edge = page->GetAbsolutePos().y() + page->GetHeight() - 12 - origin.y();
+        const int x = c.spanner->GetEndPoint().x() + Bar(2)->GetPosX() - Bar(1)->GetPosX();
+        auto drag = [&](int y) {
+            c.spanner->SetHitPartID(c.part);
+            QPoint p(x, y);
+            EXPECT_TRUE(c.spanner->MouseMove(nullptr, &p, 0)) << c.name;
+            EXPECT_TRUE(c.spanner->MouseUp(nullptr, &p, 0)) << c.name;
+            return c.value();
+        };
+        const int atEdge = drag(edge);
+        EXPECT_EQ(drag(edge - 50), atEdge - 50) << c.name;
+        EXPECT_EQ(drag(edge + 5000), atEdge) << c.name;
+    }
+}
+
 namespace {
 
 CScStem* QuarterAt(CScBar* bar, int time)
