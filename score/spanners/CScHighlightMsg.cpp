@@ -114,7 +114,7 @@ void CScHighlightMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias
 
 short CScHighlightMsg::AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias)
 {
-    if (!point || !alias)
+    if (!point || !alias || !IsDrawable() || !alias->IsDrawable())
         return -1;
     const int kind = GetSegmentKind(alias);
     const int space = alias->GetLineSpace();

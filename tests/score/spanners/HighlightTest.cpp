@@ -118,6 +118,12 @@ TEST_F(HighlightTest, TheEdgesAreTheHandlesAndTheInsideIsNotHit)
         CMPoint at = c.at;
         EXPECT_EQ(highlight->AliasHitPart(nullptr, &at, alias), c.part) << c.at.x() << ' ' << c.at.y();
     }
+    // A hidden highlight, while hidden objects are not shown, has no edges to grab.
+    highlight->SetVisible(false);
+    for (const auto& c : cases) {
+        CMPoint at = c.at;
+        EXPECT_EQ(highlight->AliasHitPart(nullptr, &at, alias), -1) << c.at.x() << ' ' << c.at.y();
+    }
 }
 
 TEST_F(HighlightTest, TheToolDraggedBackwardsGivesTheSameHighlightAsForwards)
