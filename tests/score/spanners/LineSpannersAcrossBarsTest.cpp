@@ -29,6 +29,7 @@
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/CScOtherLineMsg.h"
 #include "score/spanners/CScRongumMsg.h"
+#include "score/spanners/CScStaffGraphicLineMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -1128,6 +1129,33 @@ TEST_F(LineSpannersAcrossBarsTest, AHookStickOrOpeningDraggedOffThePageStopsInsi
         EXPECT_EQ(drag(edge - 50), atEdge - 50) << c.name;
         EXPECT_EQ(drag(edge + 5000), atEdge) << c.name;
     }
+}
+
+// A spanner drawn whole while it is selected with other things than objects alone (a band, bars) is cut at the
+// edge of its page; selected as an object it is drawn as it stands.
+TEST_F(LineSpannersAcrossBarsTest, ASpannerSelectedWithOtherThanObjectsIsCutAtItsPagesEdge)
+{
+    auto* line = Span<CScStaffGraphicLineMsg>(3, 0, 3, 0);
+    line->SetEndTimeSliceOffsetX(3000);
+    CScPage* page = score.GetPage(0);
+    ASSERT_NE(page, nullptr);
+    // The page's right edge in the line's own frame, shown at column 300 of a canvas of four units a pixel.
+    const CMPoint at = Bar(3)->GetPositionOnPages() + line->GetOffsetPoint();
+    const int edge = page->GetAbsolutePos().x() + page->GetWidth() - at.x();
+    auto inkPastTheEdge = [&] {
+        kit::Canvas canvas(600, 160);
+        canvas.DC()->SetWindowOrg(CMPoint(1200 - edge, 320));
+        line->Draw(canvas.DC(), &score);
+        const QImage image = canvas.Finish();
+        EXPECT_GT(kit::InkCount(image, QRect(200, 0, 98, 160)), 0) << "the line up to the edge";
+        return kit::InkCount(image, QRect(302, 0, 298, 160));
+    };
+    // Selected with no object item, as a band or a bar range holds it.
+    line->SetSelected(true);
+    EXPECT_EQ(inkPastTheEdge(), 0);
+    score.GetSelect()->SelectObject(line, 0, false);
+    ASSERT_TRUE(score.GetSelect()->IsObjectSelectMode());
+    EXPECT_GT(inkPastTheEdge(), 0);
 }
 
 namespace {
