@@ -23,6 +23,7 @@
 #include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScHalfPedal1Msg.h"
 #include "score/spanners/CScRongumMsg.h"
+#include "score/spanners/CScHighlightMsg.h"
 #include "score/spanners/CScStaffGraphicLineMsg.h"
 #include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CSc8VABMsg.h"
@@ -467,8 +468,9 @@ TEST_F(LineSpannerWindowTest, TheFirstHalfPedalFormDraggedBackwardsRunsFromThePo
     EXPECT_EQ(pLine->GetAliasCount(), 2);
 }
 
-// The Lines submenu's staff line and vibrato line tools, each dragged from bar 2 back to bar 1: the staff line
-// runs from the pointer to the press, the vibrato line (kept level, never backwards) a line space from the press.
+// The Lines submenu's staff line, vibrato line and highlight tools, each dragged from bar 2 back to bar 1: the
+// staff line and the highlight run from the pointer to the press, the vibrato line (kept level, never
+// backwards) a line space from the press.
 TEST_F(LineSpannerWindowTest, TheStaffLineAndVibratoToolsDrawTheirLinesByDragging)
 {
     View()->SetZoomPercent(100);
@@ -480,6 +482,7 @@ TEST_F(LineSpannerWindowTest, TheStaffLineAndVibratoToolsDrawTheirLinesByDraggin
         int bars;
     };
     const Case cases[] = {{"actionLine_StaffLine", &CScStaffGraphicLineMsg::staticMetaObject, 1, 1},
+                          {"actionLine_Highlight", &CScHighlightMsg::staticMetaObject, 1, 1},
                           {"actionLine_Vibrato", &CScRongumMsg::staticMetaObject, 2, 0}};
     for (const Case& c : cases) {
         QAction* pTool = Window().findChild<QAction*>(QString::fromLatin1(c.action));

@@ -157,6 +157,15 @@ TEST_F(HighlightTest, TheToolDraggedBackwardsGivesTheSameHighlightAsForwards)
     EXPECT_EQ(tool.GetEndX(), backEnd);
     EXPECT_EQ(tool.GetPosY(), 0);
     tool.FinishCreation(0, 0);
+
+    // A press on a page without bars places nothing: a highlight marks bars of a staff.
+    CScPage* empty = kit::AppendPage(&score);
+    ASSERT_NE(empty->GetAuxiSystemFirstBar(), nullptr) << "the other lines' fallback";
+    QPoint at(300, 300);
+    tool.SetSuperObject(empty);
+    EXPECT_FALSE(tool.MouseDown(nullptr, &at, 0));
+    EXPECT_EQ(tool.GetStartBar(), nullptr);
+    EXPECT_FALSE(tool.IsEditStarted());
     score.SetEditStatusObject(nullptr);
 }
 
