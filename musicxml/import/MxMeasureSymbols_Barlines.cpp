@@ -149,7 +149,7 @@ void MxMeasureSymbols::MakeEndings()
                 bracket->SetEndTimeSlice(std::min(endColumn->GetMaxVisibleBarDuration(), 32767));
         }
         bracket->CreateAliases(false);
-        bracket->ApplyVersesToColumns();
+        bracket->UpdateGuideBarVerses();
         made.push_back(bracket);
     }
     m_pScore->UpdateEndingVerses();

@@ -591,6 +591,6 @@ bool CLoadSem::LoadVolta(_AxANNRecogResults /*result*/, const SemBitmapPiece* pi
     ending->SetPosY(relativePoint->y());
     bar->AddSubObject(ending);
     ending->CreateAliases(false);
-    ending->ApplyVersesToColumns();
+    ending->UpdateGuideBarVerses();
     return true;
 }

@@ -74,7 +74,7 @@ void FixCopiedGuideSymbols(CScScore* source, CScScore* copy)
             for (CScMultiBarMsg* spanner : spanners) {
                 spanner->CreateAliases(false);
                 if (auto* ending = qobject_cast<CScEndingMsg*>(spanner))
-                    ending->ApplyVersesToColumns();
+                    ending->UpdateGuideBarVerses();
             }
         }
     }

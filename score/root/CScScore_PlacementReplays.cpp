@@ -151,11 +151,11 @@ CScMultiBarMsg* CopySpanner(CScObjectList* container, CScMultiBarMsg* pattern, b
     auto* ending = endingSizes ? qobject_cast<CScEndingMsg*>(copy) : nullptr;
     // A pasted ending next to endings of the same passes becomes one bracket with them, as a new one does.
     if (ending)
-        ending->MergeWithNeighbours(nullptr, nullptr);
+        ending->SyncStaves(nullptr, nullptr);
     copy->CreateAliases(false);
     RescaleLineSizes(copy, pattern);
     if (ending) {
-        ending->AlignWithAdjacentEndings();
+        ending->AdjustToNeighbours();
         RescaleEndingSizes(ending, pattern);
     }
     copy->Invalidate();
@@ -323,11 +323,11 @@ void CompleteAddEnding(CScScore* score, int, void* data)
     auto* ending = qobject_cast<CScEndingMsg*>(CopyInto(bar, pattern, false));
     if (!ending)
         return;
-    ending->MergeWithNeighbours(nullptr, nullptr);
+    ending->SyncStaves(nullptr, nullptr);
     ending->CreateAliases(false);
-    ending->ApplyVersesToColumns();
+    ending->UpdateGuideBarVerses();
     score->UpdateEndingVerses();
-    ending->AlignWithAdjacentEndings();
+    ending->AdjustToNeighbours();
     RescaleEndingSizes(ending, pattern);
     ending->Invalidate();
     QueueCrossedBars(ending->GetStartBar() ? ending->GetStartBar() : bar, ending);

@@ -388,10 +388,14 @@ short CSc8VABMsg::AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* al
         if (std::abs(point->x() - GetPosX()) <= t && std::abs(point->y() - GetPosY()) <= t)
             return 1;
         const CMPoint e = GetEndPoint();
-        if (std::abs(point->x() - e.x() - (end->GetPosX() - start->GetPosX())) <= t &&
-            std::abs(point->y() - e.y() - m_nStickHeight) <= t)
+        const int endX = e.x() + end->GetPosX() - start->GetPosX();
+        // The hook is only where it is drawn: not on a turned-round line, whose hook hangs from the start, nor
+        // behind a sign that leaves no room for the line.
+        const bool hooked =
+            !IsInversed() && (!IsOwnerLabel() || GetPosX() + GetLabelGlyphRect(false).right() + 4 <= endX);
+        if (hooked && std::abs(point->x() - endX) <= t && std::abs(point->y() - e.y() - m_nStickHeight) <= t)
             return kPartHook;
-    } else if (kind == SegmentLast) {
+    } else if (kind == SegmentLast && !IsInversed()) {
         CMPoint p1;
         CMPoint p2;
         if (GetEndSegmentPoints(alias, &p1, &p2) && std::abs(point->x() - p2.x()) <= t &&
@@ -456,12 +460,18 @@ bool CSc8VABMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     CScScore* score = qobject_cast<CScScore*>(GetScore());
     if (point && score && score->IsEditStatus() && IsEditStarted()) {
         // While the line is drawn out its hook turns to the side the pointer went: dragged up from where the
-        // line starts it points up, otherwise down.
+        // line starts it points up, dragged down it points down. A drag kept level, within a line space of the
+        // start, points it at the staff, as a line below the staff (an 8vb) needs it: a hand is never quite
+        // level, and the pointer a pixel low must not turn the hook away.
         CMPoint local;
         if (!FindBarUnderPointer(score, *point, &local))
             return false;
         const short length = static_cast<short>(std::abs(m_nStickHeight));
-        const short wanted = local.y() < GetPosY() ? static_cast<short>(-length) : length;
+        const int space = GetLineSpace();
+        const int rise = GetPosY() - local.y();
+        // Bar y runs down from the staff's bottom line: the middle line lies two spaces up.
+        const bool up = std::abs(rise) < space ? GetPosY() > -2 * space : rise > 0;
+        const short wanted = up ? static_cast<short>(-length) : length;
         if (wanted != m_nStickHeight)
             SetStickHeight(wanted);
         return CScMultiBarMsg::MouseMove(dc, point, modifiers);

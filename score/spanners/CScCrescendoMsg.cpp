@@ -319,6 +319,23 @@ void CScCrescendoMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias
     }
     if (hasHandle && handles)
         DrawCtrlPoint(dc, handle, gColorControlPoint);
+    // The object's brackets stand beside the wedge, 8 over and under its opening: the opening side at the
+    // line's start, in the piece that starts it, the closing side 12 past its end, in the piece that ends it.
+    CMRect brackets;
+    if (drawn && GetBracketKind() != 0) {
+        QColor ink(color);
+        if (kind == SegmentWhole || kind == SegmentFirst) {
+            QPoint top(s.x(), s.y() - g - 8);
+            QPoint bottom(s.x(), s.y() + g + 8);
+            brackets = DrawBracketSide(dc, &top, &bottom, &ink, true, 100);
+        }
+        if (kind == SegmentWhole || kind == SegmentLast) {
+            QPoint top(e.x() + 12, e.y() - g - 8);
+            QPoint bottom(e.x() + 12, e.y() + g + 8);
+            const CMRect right = DrawBracketSide(dc, &top, &bottom, &ink, false, 100);
+            brackets.UnionRect(&brackets, &right, false);
+        }
+    }
     dc->SelectPen(old);
     if (drawn) {
         CMRect rect(upper[0], upper[1]);
@@ -329,6 +346,8 @@ void CScCrescendoMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias
         united.UnionRect(&rect, &low, true);
         const int margin = std::max(static_cast<int>(GetLineWidth(dc) / 2.0 + 0.5), GetHandleMargin());
         united.InflateRect(margin, margin);
+        if (!brackets.IsRectEmpty())
+            united.UnionRect(&united, &brackets, false);
         united.NormalizeRect();
         alias->SetCachedRect(united);
     }

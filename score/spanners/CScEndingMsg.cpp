@@ -105,7 +105,7 @@ void CScEndingMsg::SetVerses(int mask)
     ChangeMember<int>(this, kPropVerses, m_nVerses, mask);
 }
 
-void CScEndingMsg::ApplyVersesToColumns()
+void CScEndingMsg::UpdateGuideBarVerses()
 {
     CScBar* bar = GetStartBar();
     for (int i = 0; bar && i <= GetInterBarNum(); ++i, bar = bar->GetNextBar()) {
@@ -1085,7 +1085,7 @@ void CScEndingMsg::CompleteAction(int code, void* data)
         SetVerses(source->m_nVerses);
         Invalidate();
         if (CScScore* score = GetScore(); score && passesChanged) {
-            ApplyVersesToColumns();
+            UpdateGuideBarVerses();
             score->UpdateEndingVerses();
             score->RecalcPlaybackTimes();
         }
@@ -1227,14 +1227,14 @@ CScMultiBarMsgAlias* CScEndingMsg::FindEndingAliasInBar(CScBar* bar)
     return nullptr;
 }
 
-void CScEndingMsg::MergeWithNeighbours(int* pFirst, int* pLast)
+void CScEndingMsg::SyncStaves(int* pFirst, int* pLast)
 {
     CScBar* own = GetStartBar();
     CScStaff* ownStaff = own ? own->GetStaff() : nullptr;
     CScScore* score = GetScore();
     if (!ownStaff || !score)
         return;
-    ApplyVersesToColumns();
+    UpdateGuideBarVerses();
     const int sb = own->GetBarNo();
     auto sharesPasses = [&](int number) {
         CScBar* bar = ownStaff->GetBarAt(number);
@@ -1341,7 +1341,7 @@ void CScEndingMsg::MergeWithNeighbours(int* pFirst, int* pLast)
         *pLast = last;
 }
 
-void CScEndingMsg::AlignWithAdjacentEndings()
+void CScEndingMsg::AdjustToNeighbours()
 {
     CScBar* start = GetStartBar();
     CScBar* end = GetEndBar();
@@ -1596,7 +1596,7 @@ CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEnd
     // Every staff agrees with it; it then covers the whole run of bars that play in its passes.
     int first = bar->GetBarNo();
     int last = first + made->GetInterBarNum();
-    made->MergeWithNeighbours(&first, &last);
+    made->SyncStaves(&first, &last);
     CScStaff* staff = bar->GetStaff();
     CScBar* runStart = staff ? staff->GetBarAt(first) : nullptr;
     if (runStart && runStart != bar)
@@ -1610,10 +1610,10 @@ CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEnd
         return nullptr;
     }
     EndAtRightEdge(made);
-    made->ApplyVersesToColumns();
+    made->UpdateGuideBarVerses();
     score->UpdateEndingVerses();
     made->SetDefaultBreak();
-    made->AlignWithAdjacentEndings();
+    made->AdjustToNeighbours();
     made->Invalidate();
     // Every part shows the volta over its first staff, as an imported score has it and as the export writes
     // a part's endings from its own bracket; the further staves of a part (a piano's left hand) show none,
@@ -1643,7 +1643,7 @@ CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEnd
             alias->SetPosY(made->GetStartAlias()->GetPosY());
         LevelPieces(copy);
         copy->SetDefaultBreak();
-        copy->AlignWithAdjacentEndings();
+        copy->AdjustToNeighbours();
         copy->Invalidate();
     }
     static CScContainerActionData record;
@@ -1735,7 +1735,7 @@ void CScEndingMsg::OnAliasDoubleClick()
     }
     if (passesChanged) {
         for (CScEndingMsg* bracket : brackets)
-            bracket->ApplyVersesToColumns();
+            bracket->UpdateGuideBarVerses();
         score->UpdateEndingVerses();
     }
     if (opened) {

@@ -72,7 +72,7 @@ public:
     void SetVerses(int mask);
     // Gives the bar columns of the bracket's bars (its start bar and the bar count after it, in its staff)
     // its passes as their play-pass mask.
-    void ApplyVersesToColumns();
+    void UpdateGuideBarVerses();
     // The bracket's geometry, in model units: the hooks' lengths down from the line and the label's baseline
     // start from the start point. A new bracket lays them out from its staff's line space. Recorded.
     short GetStaHeight() const { return m_nStaHeight; }
@@ -113,12 +113,12 @@ public:
     // these passes and label, drawn with this one's line type, and brackets running past the run start after
     // it. This bracket is left as it is. The run's first and last bar numbers come back through the pointers
     // that are given.
-    void MergeWithNeighbours(int* first, int* last);
+    void SyncStaves(int* first, int* last);
     // Starts the bracket at its bar's left (after a system's opening signs) and keeps gaps to the brackets
     // beside it in the same system: a bracket starting in the next bar moves 8 right and this one's end 12
     // left; a bracket ending in the previous bar within 12 of its bar line ends 12 before it and this one
     // starts 8 in. Nothing outside a bar or without an end bar.
-    void AlignWithAdjacentEndings();
+    void AdjustToNeighbours();
     // The first alias in a bar whose spanner is a volta bracket, or null.
     static CScMultiBarMsgAlias* FindEndingAliasInBar(CScBar* bar);
 
@@ -177,7 +177,7 @@ public:
     // Asks the volta dialog about a new bracket over bars from .. to of a staff (from 0), proposing the
     // template's passes, label and line type, or those of the bracket already starting in the first bar. On OK
     // one "AdEd" step places the bracket over the bars the dialog gave, makes every staff agree with it
-    // (MergeWithNeighbours), stamps the columns' passes, gives it the default break and the gaps to its neighbours.
+    // (SyncStaves), stamps the columns' passes, gives it the default break and the gaps to its neighbours.
     // The template is reset either way. The placed bracket, null when nothing was placed.
     CScEndingMsg* PlaceOverBars(CScStaff* staff, int from, int to);
     // A double click: the volta dialog over this bracket, its bars and passes fixed; OK gives label, line

@@ -9,6 +9,7 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -114,7 +115,7 @@ void CScHighlightMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias
 
 short CScHighlightMsg::AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias)
 {
-    if (!point || !alias)
+    if (!point || !alias || !IsDrawable() || !alias->IsDrawable())
         return -1;
     const int kind = GetSegmentKind(alias);
     const int space = alias->GetLineSpace();
@@ -143,6 +144,16 @@ short CScHighlightMsg::AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlia
 
 bool CScHighlightMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
+    // A highlight marks bars of a staff: a press beside every bar places nothing, where other lines fall back
+    // to the page's own bar.
+    auto* page = qobject_cast<CScPage*>(GetSuperObject());
+    CScScore* tool = GetScore();
+    if (page && point && tool && tool->IsEditStatus()) {
+        CMPoint onPage(point->x(), point->y());
+        CMPoint local;
+        if (!page->FindBarAtPoint(&onPage, &local, false, false))
+            return false;
+    }
     if (!CScMultiBarMsg::MouseDown(dc, point, modifiers))
         return false;
     CScScore* score = GetScore();

@@ -727,16 +727,34 @@ void CScMultiBarMsg::DrawAliases(CMDC* dc, CScScore* score)
     if (!dc)
         return;
     const CMPoint base = dc->GetWindowOrg();
+    // Drawn whole while selected with other things than objects alone (bars, a band), a spanner stays on
+    // its pages: what runs past a page's edge is cut there.
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    const bool onPage = IsSelected() && select && !select->IsObjectSelectMode() && dc->isActive();
     CScBar* bar = GetStartBar();
     for (int i = 0; bar && i <= m_nInterBarNum; ++i, bar = bar->GetNextBar()) {
         CScMultiBarMsgAlias* alias = GetAliasInBar(bar);
         if (!alias)
             continue;
         CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
-        if (systemStaff && !systemStaff->IsVisible())
+        auto* page = qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage));
+        if ((systemStaff && !systemStaff->IsVisible()) || (page && !page->IsVisible()))
             continue;
-        dc->SetWindowOrg(base + bar->GetPositionOnPages() + CMPoint(0, alias->GetPosY()));
-        alias->DrawAlias(dc, score);
+        const CMPoint origin = bar->GetPositionOnPages() + CMPoint(0, alias->GetPosY());
+        dc->SetWindowOrg(base + origin);
+        if (onPage && page) {
+            CMDCState state(dc);
+            const CMPoint corner = page->GetAbsolutePos();
+            CMRect sheet(corner.x(), corner.y(), corner.x() + page->GetWidth(), corner.y() + page->GetHeight());
+            sheet.OffsetRect(CMPoint() - origin);
+            dc->LPtoDP(&sheet);
+            dc->save();
+            dc->setClipRect(sheet, Qt::IntersectClip);
+            alias->DrawAlias(dc, score);
+            dc->restore();
+        } else {
+            alias->DrawAlias(dc, score);
+        }
     }
     dc->SetWindowOrg(base);
 }
@@ -937,7 +955,8 @@ int CScMultiBarMsg::HeightBelowEnd(CMPoint point)
     CScMultiBarMsgAlias* last = GetEndAlias();
     if (!start || !end || !first || !last)
         return 0;
-    const CMPoint absolute = point + start->GetPositionOnPages() + GetOffsetPoint();
+    CMPoint absolute = point + start->GetPositionOnPages() + GetOffsetPoint();
+    ClampPointToPage(end->GetSuperObjectOfKind(ScKind::kPage), &absolute, kHandleDragPageMargin);
     CScMultiBarMsgAlias* reference = start->GetSuperSystemStaff() == end->GetSuperSystemStaff() ? first : last;
     return absolute.y() - reference->GetPosY() - end->GetPositionOnPages().y() - GetEndPoint().y();
 }
@@ -948,7 +967,8 @@ int CScMultiBarMsg::HeightBelowStart(CMPoint point)
     CScMultiBarMsgAlias* first = GetStartAlias();
     if (!start || !first)
         return 0;
-    const CMPoint absolute = point + start->GetPositionOnPages() + GetOffsetPoint();
+    CMPoint absolute = point + start->GetPositionOnPages() + GetOffsetPoint();
+    ClampPointToPage(start->GetSuperObjectOfKind(ScKind::kPage), &absolute, kHandleDragPageMargin);
     return absolute.y() - first->GetPosY() - start->GetPositionOnPages().y() - GetPosY();
 }
 

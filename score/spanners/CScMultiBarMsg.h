@@ -279,7 +279,10 @@ public:
     virtual bool IsSwappingEnds() const { return false; }
 
     // How far a pointer in the spanner's frame lies below the end point, measured in the frame of the alias
-    // that draws the end (the start alias when both share a system staff), and below the start.
+    // that draws the end (the start alias when both share a system staff), and below the start. The pointer
+    // is held kHandleDragPageMargin inside the page of the end's (the start's) bar: a hook, stick or opening
+    // dragged off the page stops at its edge.
+    static constexpr int kHandleDragPageMargin = 12;
     int HeightBelowEnd(CMPoint point);
     int HeightBelowStart(CMPoint point);
     // The selection's press in the spanner's frame.

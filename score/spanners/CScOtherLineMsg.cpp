@@ -80,7 +80,9 @@ CScOtherLineMsg::Sticks CScOtherLineMsg::GetSticks(CScMultiBarMsgAlias* alias, i
     CMPoint s;
     CMPoint e;
     GetSegmentPoints(alias, &s, &e, kind);
-    const int type = m_nKind <= 5 ? m_nKind : 0;
+    // A kind this program does not give (from a file written elsewhere) shows the start's stick up within
+    // one system, as kind 0, and a plain line in pieces.
+    const int type = m_nKind <= 5 ? m_nKind : kind == SegmentWhole ? 0 : -1;
     const int lift = IsUp() ? -m_nStickHeight : m_nStickHeight;
     // The start's stick stands in the first piece, the end's in the last.
     sticks.hasStart = (kind == SegmentWhole || kind == SegmentFirst) && (type == 0 || type == 2 || type == 3 || type == 5);

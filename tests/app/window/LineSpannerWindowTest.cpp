@@ -23,6 +23,7 @@
 #include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScHalfPedal1Msg.h"
 #include "score/spanners/CScRongumMsg.h"
+#include "score/spanners/CScHighlightMsg.h"
 #include "score/spanners/CScStaffGraphicLineMsg.h"
 #include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CSc8VABMsg.h"
@@ -467,8 +468,9 @@ TEST_F(LineSpannerWindowTest, TheFirstHalfPedalFormDraggedBackwardsRunsFromThePo
     EXPECT_EQ(pLine->GetAliasCount(), 2);
 }
 
-// The Lines submenu's staff line and vibrato line tools, each dragged from bar 2 back to bar 1: the staff line
-// runs from the pointer to the press, the vibrato line (kept level, never backwards) a line space from the press.
+// The Lines submenu's staff line, vibrato line and highlight tools, each dragged from bar 2 back to bar 1: the
+// staff line and the highlight run from the pointer to the press, the vibrato line (kept level, never
+// backwards) a line space from the press.
 TEST_F(LineSpannerWindowTest, TheStaffLineAndVibratoToolsDrawTheirLinesByDragging)
 {
     View()->SetZoomPercent(100);
@@ -480,6 +482,7 @@ TEST_F(LineSpannerWindowTest, TheStaffLineAndVibratoToolsDrawTheirLinesByDraggin
         int bars;
     };
     const Case cases[] = {{"actionLine_StaffLine", &CScStaffGraphicLineMsg::staticMetaObject, 1, 1},
+                          {"actionLine_Highlight", &CScHighlightMsg::staticMetaObject, 1, 1},
                           {"actionLine_Vibrato", &CScRongumMsg::staticMetaObject, 2, 0}};
     for (const Case& c : cases) {
         QAction* pTool = Window().findChild<QAction*>(QString::fromLatin1(c.action));
@@ -515,7 +518,8 @@ TEST_F(LineSpannerWindowTest, TheStaffLineAndVibratoToolsDrawTheirLinesByDraggin
 namespace {
 
 // An octave line drawn out with the tool turns its hook to where the pointer went, whatever its kind: dragged
-// up from below the staff an 8vb line's hook points up at the staff. Turned round, the hook at the start lies
+// up from below the staff an 8vb line's hook points up at the staff. Drawn out level, or a hand's shake off
+// level, the hook points at the staff: up under it, down over it. Turned round, the hook at the start lies
 // inside what the first piece repaints.
 TEST_F(LineSpannerWindowTest, AnOctaveLinesHookFollowsTheDragAndItsRepaintHoldsTheTurnedHook)
 {
@@ -531,7 +535,11 @@ TEST_F(LineSpannerWindowTest, AnOctaveLinesHookFollowsTheDragAndItsRepaintHoldsT
     const Case cases[] = {{"pushButton_MeasTool_Clef_Oct8rb", 5 * nSpace, 4 * nSpace, true},
                           {"pushButton_MeasTool_Clef_Oct8rb", 5 * nSpace, 6 * nSpace, false},
                           {"pushButton_MeasTool_Clef_Oct8ra", -6 * nSpace, -5 * nSpace, false},
-                          {"pushButton_MeasTool_Clef_Oct15ma", -5 * nSpace, -6 * nSpace, true}};
+                          {"pushButton_MeasTool_Clef_Oct15ma", -5 * nSpace, -6 * nSpace, true},
+                          {"pushButton_MeasTool_Clef_Oct8rb", 5 * nSpace, 5 * nSpace, true},
+                          {"pushButton_MeasTool_Clef_Oct8rb", 5 * nSpace, 5 * nSpace + nSpace / 3, true},
+                          {"pushButton_MeasTool_Clef_Oct8ra", -6 * nSpace, -6 * nSpace - nSpace / 3, false},
+                          {"pushButton_MeasTool_Clef_Oct8ra", -6 * nSpace, -6 * nSpace, false}};
     QVector<CSc8VABMsg*> earlier;
     for (const Case& c : cases) {
         QAction* pTool = Window().findChild<QAction*>(QString::fromLatin1(c.tool));

@@ -118,6 +118,12 @@ TEST_F(HighlightTest, TheEdgesAreTheHandlesAndTheInsideIsNotHit)
         CMPoint at = c.at;
         EXPECT_EQ(highlight->AliasHitPart(nullptr, &at, alias), c.part) << c.at.x() << ' ' << c.at.y();
     }
+    // A hidden highlight, while hidden objects are not shown, has no edges to grab.
+    highlight->SetVisible(false);
+    for (const auto& c : cases) {
+        CMPoint at = c.at;
+        EXPECT_EQ(highlight->AliasHitPart(nullptr, &at, alias), -1) << c.at.x() << ' ' << c.at.y();
+    }
 }
 
 TEST_F(HighlightTest, TheToolDraggedBackwardsGivesTheSameHighlightAsForwards)
@@ -151,6 +157,15 @@ TEST_F(HighlightTest, TheToolDraggedBackwardsGivesTheSameHighlightAsForwards)
     EXPECT_EQ(tool.GetEndX(), backEnd);
     EXPECT_EQ(tool.GetPosY(), 0);
     tool.FinishCreation(0, 0);
+
+    // A press on a page without bars places nothing: a highlight marks bars of a staff.
+    CScPage* empty = kit::AppendPage(&score);
+    ASSERT_NE(empty->GetAuxiSystemFirstBar(), nullptr) << "the other lines' fallback";
+    QPoint at(300, 300);
+    tool.SetSuperObject(empty);
+    EXPECT_FALSE(tool.MouseDown(nullptr, &at, 0));
+    EXPECT_EQ(tool.GetStartBar(), nullptr);
+    EXPECT_FALSE(tool.IsEditStarted());
     score.SetEditStatusObject(nullptr);
 }
 
@@ -183,7 +198,8 @@ TEST_F(OtherLineDrawingTest, TheSticksStandWhereTheKindSaysAndAcrossABreakInThei
         bool endStick;
         bool up;
     } cases[] = {{0, true, false, true}, {1, false, true, true}, {2, true, true, true},
-                 {3, true, false, false}, {4, false, true, false}, {5, true, true, false}};
+                 {3, true, false, false}, {4, false, true, false}, {5, true, true, false},
+                 {6, true, false, true}};
     for (const auto& c : cases) {
         auto* line = new CScOtherLineMsg(Bar(1));
         Bar(1)->AddSubObject(line);
@@ -221,6 +237,12 @@ TEST_F(OtherLineDrawingTest, TheSticksStandWhereTheKindSaysAndAcrossABreakInThei
     const QImage last = Drawn(across->GetAliasInBar(Bar(5)), false, Bar(5)->GetPosX());
     EXPECT_GT(kit::InkCount(first, QRect(0, (240 + 8) / 4, 400, 8)), 0);
     EXPECT_EQ(kit::InkCount(last, QRect(0, (240 + 8) / 4, 400, 8)), 0);
+
+    // A kind beyond the six is a plain line in pieces: no stick up from the first one.
+    across->SetKind(6);
+    const QImage plain = Drawn(across->GetAliasInBar(Bar(2)));
+    EXPECT_GT(kit::InkCount(plain, QRect(0, 240 / 4 - 1, 400, 3)), 0);
+    EXPECT_EQ(kit::InkCount(plain, QRect(0, (240 - 8) / 4 - 8, 400, 8)), 0);
 }
 
 TEST_F(OtherLineDrawingTest, KindStyleAndStickTravelAndStep)

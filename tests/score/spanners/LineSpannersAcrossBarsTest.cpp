@@ -29,6 +29,7 @@
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/CScOtherLineMsg.h"
 #include "score/spanners/CScRongumMsg.h"
+#include "score/spanners/CScStaffGraphicLineMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -658,6 +659,67 @@ TEST_F(LineSpannersAcrossBarsTest, ACrescendoOverThreeSystemsOpensFullyOnlyAtIts
     }
 }
 
+// A hairpin's brackets: the opening side before its start in the piece that starts it, the closing side after
+// its end in the piece that ends it; a piece in between has none. What a piece repaints holds them.
+TEST_F(LineSpannersAcrossBarsTest, AHairpinsBracketsStandBesideItsStartAndEndInThePiecesThatHoldThem)
+{
+    CScScore own;
+    kit::BuildParts(&own, {1}, 12);
+    CScPage* page = kit::AppendPage(&own);
+    for (int i = 0; i < 3; ++i)
+        kit::AppendSystem(page, 4);
+    CScStaff* staff = own.GetStaffAt(0);
+    auto place = [&](int from, int bars) {
+        auto* hairpin = new CScCrescendoMsg(staff->GetBarAt(from));
+        staff->GetBarAt(from)->AddSubObject(hairpin);
+        hairpin->SetTimePosition(0);
+        hairpin->SetTimeSliceOffsetX(60);
+        hairpin->SetInterBarNum(static_cast<short>(bars));
+        hairpin->SetEndTimeSlice(480);
+        hairpin->CreateAliases(false);
+        return hairpin;
+    };
+    CScCrescendoMsg* within = place(0, 1);
+    CScCrescendoMsg* across = place(2, 8);
+    struct Piece
+    {
+        CScCrescendoMsg* hairpin;
+        int bar;
+        int kind;
+        bool before;
+        bool after;
+    } pieces[] = {{within, 0, CScMultiBarMsg::SegmentWhole, true, true},
+                  {across, 2, CScMultiBarMsg::SegmentFirst, true, false},
+                  {across, 4, CScMultiBarMsg::SegmentMiddle, false, false},
+                  {across, 10, CScMultiBarMsg::SegmentLast, false, true}};
+    for (const unsigned char bracket : {1, 2}) {
+        for (const Piece& piece : pieces) {
+            CScBar* bar = staff->GetBarAt(piece.bar);
+            CScMultiBarMsgAlias* alias = piece.hairpin->GetAliasInBar(bar);
+            ASSERT_NE(alias, nullptr);
+            ASSERT_EQ(piece.hairpin->GetSegmentKind(alias), piece.kind);
+            auto draw = [&](unsigned char kind, CMRect* cached) {
+                piece.hairpin->SetBracketKind(kind);
+                kit::Canvas canvas(600, 160);
+                canvas.DC()->SetWindowOrg(CMPoint(40 + bar->GetPosX() - staff->GetBarAt(0)->GetPosX(), 320));
+                alias->DrawAlias(canvas.DC(), &own);
+                *cached = alias->GetCachedRect();
+                return kit::InkBounds(canvas.Finish());
+            };
+            CMRect plainRect;
+            CMRect bracketedRect;
+            const QRect plain = draw(0, &plainRect);
+            const QRect bracketed = draw(bracket, &bracketedRect);
+            ASSERT_FALSE(plain.isNull()) << piece.bar;
+            // Four units a pixel: a side stands at least two pixels clear of the wedge.
+            EXPECT_EQ(bracketed.left() <= plain.left() - 2, piece.before) << piece.bar << " " << int(bracket);
+            EXPECT_EQ(bracketed.right() >= plain.right() + 2, piece.after) << piece.bar << " " << int(bracket);
+            EXPECT_EQ(bracketedRect.left() < plainRect.left(), piece.before) << piece.bar;
+            EXPECT_EQ(bracketedRect.right() > plainRect.right(), piece.after) << piece.bar;
+        }
+    }
+}
+
 TEST_F(LineSpannersAcrossBarsTest, AToolDragMakesASpannerOnlyBeyondTheClickThresholdInOneStep)
 {
     CScCrescendoMsg tool(Bar(1));
@@ -993,6 +1055,107 @@ TEST_F(LineSpannersAcrossBarsTest, AnOctaveLinesSignAndHookDragInOneStepEach)
     EXPECT_EQ(octave->GetStickHeight(), 20);
     score.Undo();
     EXPECT_EQ(octave->GetStickHeight(), stick);
+}
+
+// The hook's end is a handle only where the hook is drawn: not behind a sign that leaves the line no room, and
+// not at the end of a turned-round line, whose hook hangs from its start.
+TEST_F(LineSpannersAcrossBarsTest, AnOctaveLinesHookIsAHandleOnlyWhereItIsDrawn)
+{
+    struct Case
+    {
+        const char* name;
+        int to;
+        int endTime;
+        bool sign;
+        bool inversed;
+        bool hook;
+    } cases[] = {{"long", 2, 960, true, false, true},      {"under its sign", 1, 0, true, false, false},
+                 {"short without sign", 1, 0, false, false, true}, {"turned round", 2, 960, true, true, false},
+                 {"across systems", 5, 960, true, false, true},    {"across, turned round", 5, 960, true, true, false}};
+    for (const Case& c : cases) {
+        auto* octave = Span<CSc8VABMsg>(1, 0, c.to, c.endTime);
+        if (c.endTime == 0)
+            octave->SetEndTimeSliceOffsetX(static_cast<short>(octave->GetPosX() + 8));
+        octave->SetOwnerLabel(c.sign);
+        octave->SetInversed(c.inversed);
+        // The piece that draws the end: the last one across systems, else the only one.
+        CScMultiBarMsgAlias* last = octave->GetEndAlias();
+        ASSERT_NE(last, nullptr) << c.name;
+        CMPoint hook;
+        if (octave->GetSegmentKind(last) == CScMultiBarMsg::SegmentLast) {
+            CMPoint from;
+            ASSERT_TRUE(octave->GetEndSegmentPoints(last, &from, &hook)) << c.name;
+        } else {
+            last = octave->GetStartAlias();
+            hook = octave->GetEndPoint() + CMPoint(Bar(c.to)->GetPosX() - Bar(1)->GetPosX(), 0);
+        }
+        hook += CMPoint(0, octave->GetStickHeight());
+        EXPECT_EQ(octave->AliasHitPart(nullptr, &hook, last) == CSc8VABMsg::kPartHook, c.hook) << c.name;
+        octave->Delete(true);
+    }
+}
+
+// An octave line's hook, an other line's stick and a hairpin's opening dragged off the bottom of the page stop
+// 12 inside it: the value follows the pointer up to there and no further.
+TEST_F(LineSpannersAcrossBarsTest, AHookStickOrOpeningDraggedOffThePageStopsInsideIt)
+{
+    auto* octave = Span<CSc8VABMsg>(1, 0, 2, 960);
+    auto* line = Span<CScOtherLineMsg>(1, 0, 2, 960);
+    auto* hairpin = Span<CScCrescendoMsg>(1, 0, 2, 960);
+    struct Case
+    {
+        const char* name;
+        CScMultiBarMsg* spanner;
+        short part;
+        std::function<int()> value;
+    } cases[] = {{"octave hook", octave, CSc8VABMsg::kPartHook, [&] { return octave->GetStickHeight(); }},
+                 {"line stick", line, CScOtherLineMsg::kHitEndStick, [&] { return line->GetStickHeight(); }},
+                 {"opening", hairpin, 500, [&] { return hairpin->GetGapWidth(); }}};
+    auto* page = qobject_cast<CScPage*>(Bar(2)->GetSuperObjectOfKind(ScKind::kPage));
+    ASSERT_NE(page, nullptr);
+    for (const Case& c : cases) {
+        // Pointers in the spanner's own frame.
+        const CMPoint origin = Bar(1)->GetPositionOnPages() + c.spanner->GetOffsetPoint();
+        const int edge = page->GetAbsolutePos().y() + page->GetHeight() - 12 - origin.y();
+        const int x = c.spanner->GetEndPoint().x() + Bar(2)->GetPosX() - Bar(1)->GetPosX();
+        auto drag = [&](int y) {
+            c.spanner->SetHitPartID(c.part);
+            QPoint p(x, y);
+            EXPECT_TRUE(c.spanner->MouseMove(nullptr, &p, 0)) << c.name;
+            EXPECT_TRUE(c.spanner->MouseUp(nullptr, &p, 0)) << c.name;
+            return c.value();
+        };
+        const int atEdge = drag(edge);
+        EXPECT_EQ(drag(edge - 50), atEdge - 50) << c.name;
+        EXPECT_EQ(drag(edge + 5000), atEdge) << c.name;
+    }
+}
+
+// A spanner drawn whole while it is selected with other things than objects alone (a band, bars) is cut at the
+// edge of its page; selected as an object it is drawn as it stands.
+TEST_F(LineSpannersAcrossBarsTest, ASpannerSelectedWithOtherThanObjectsIsCutAtItsPagesEdge)
+{
+    auto* line = Span<CScStaffGraphicLineMsg>(3, 0, 3, 0);
+    line->SetEndTimeSliceOffsetX(3000);
+    CScPage* page = score.GetPage(0);
+    ASSERT_NE(page, nullptr);
+    // The page's right edge in the line's own frame, shown at column 300 of a canvas of four units a pixel.
+    const CMPoint at = Bar(3)->GetPositionOnPages() + line->GetOffsetPoint();
+    const int edge = page->GetAbsolutePos().x() + page->GetWidth() - at.x();
+    auto inkPastTheEdge = [&] {
+        kit::Canvas canvas(600, 160);
+        canvas.DC()->SetWindowOrg(CMPoint(1200 - edge, 320));
+        line->Draw(canvas.DC(), &score);
+        const QImage image = canvas.Finish();
+        EXPECT_GT(kit::InkCount(image, QRect(200, 0, 98, 160)), 0) << "the line up to the edge";
+        return kit::InkCount(image, QRect(302, 0, 298, 160));
+    };
+    // Selected with no object item, as a band or a bar range holds it.
+    line->SetSelected(true);
+    EXPECT_EQ(inkPastTheEdge(), 0);
+    score.GetSelect()->SelectObject(line, 0, false);
+    ASSERT_TRUE(score.GetSelect()->IsObjectSelectMode());
+    EXPECT_GT(inkPastTheEdge(), 0);
 }
 
 namespace {
@@ -1481,7 +1644,7 @@ struct TwoStaffVoltas
         volta->SetLabel(CScEndingMsg::MakeDefaultLabel(verses));
         volta->SetInterBarNum(to - from);
         volta->CreateAliases(false);
-        volta->ApplyVersesToColumns();
+        volta->UpdateGuideBarVerses();
         return volta;
     }
     // (first bar, last bar, passes) of the live brackets of a staff, in bar order.
@@ -1528,7 +1691,7 @@ TEST(VoltaStaffSyncTest, OtherStavesBracketsAreCutSplitOrExtendedToTheRun)
         CScEndingMsg* placed = fixture.Volta(0, 5, 6, 2);
         int first = -1;
         int last = -1;
-        placed->MergeWithNeighbours(&first, &last);
+        placed->SyncStaves(&first, &last);
         EXPECT_EQ(first, c.first) << c.name;
         EXPECT_EQ(last, c.last) << c.name;
         EXPECT_EQ(fixture.Brackets(1), c.after) << c.name;
@@ -1543,7 +1706,7 @@ TEST(VoltaStaffSyncTest, TheOwnStaffKeepsOnlyTheNewBracketInItsRun)
     fixture.Volta(0, 3, 4, 2);
     fixture.Volta(0, 6, 6, 1);
     CScEndingMsg* placed = fixture.Volta(0, 5, 6, 2);
-    placed->MergeWithNeighbours(nullptr, nullptr);
+    placed->SyncStaves(nullptr, nullptr);
     EXPECT_EQ(fixture.Brackets(0), (QVector<QVector<int>>{{5, 6, 2}}));
     // The saved score reads back: every bracket has one alias per bar.
     bool ok = false;
@@ -1560,17 +1723,17 @@ TEST(VoltaStaffSyncTest, BracketsInNeighbouringBarsLeaveAGap)
     first->SetEndPoint(bar, CMPoint(bar->GetBarRealWidth(), 0));
     ASSERT_EQ(first->GetEndX(), bar->GetBarRealWidth());
     CScEndingMsg* second = fixture.Volta(0, 2, 2, 2);
-    second->AlignWithAdjacentEndings();
+    second->AdjustToNeighbours();
     EXPECT_EQ(second->GetPosX(), 8);
     EXPECT_EQ(first->GetEndX(), bar->GetBarRealWidth() - 12);
     // Placed again: the gaps are there already and stay as they are.
-    second->AlignWithAdjacentEndings();
-    first->AlignWithAdjacentEndings();
+    second->AdjustToNeighbours();
+    first->AdjustToNeighbours();
     EXPECT_EQ(second->GetPosX(), 8);
     EXPECT_EQ(first->GetEndX(), bar->GetBarRealWidth() - 12);
     // At a system's start a bracket starts where the notes start, with no neighbour before it.
     CScEndingMsg* opening = fixture.Volta(0, 4, 4, 1);
-    opening->AlignWithAdjacentEndings();
+    opening->AdjustToNeighbours();
     EXPECT_EQ(opening->GetPosX(), fixture.Bar(0, 4)->GetSuperGuideBar()->GetNoteStart());
 }
 
