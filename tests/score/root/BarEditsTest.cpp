@@ -1197,6 +1197,33 @@ TEST_F(BarEditsTest, AMeterChangeInsideAMultiBarRestShowsItsBars)
     EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{10, 8}}));
 }
 
+// A new key inside a multi-bar rest, as a part score's player must read it: the bars in the new key show as
+// bars and the rest goes on from the bar where the old key comes back; the key the bars have already leaves
+// the rest whole.
+TEST_F(BarEditsTest, AKeyChangeInsideAMultiBarRestShowsWhereTheKeyChanges)
+{
+    struct Case
+    {
+        const char* name;
+        short sharps;
+        QMap<int, int> longRests;
+    };
+    for (const Case& c : {Case{"D major", 2, {{10, 3}, {15, 3}}}, Case{"C major", 0, {{10, 8}}}}) {
+        SCOPED_TRACE(c.name);
+        auto score = MakeScore(2, {12, 8}, 2);
+        score->GetPartList()->MakeLongRest(Column(score.get(), 10), 8, false, false);
+        CScKeySignMsg key;
+        key.SetKey(c.sharps > 0 ? 1 : 0, c.sharps);
+        score->ApplyKeySignChange(score->GetStaffAt(1)->GetBarAt(13), &key, 2, false, false, 0, false, false, 0);
+        EXPECT_EQ(score->GetStaffAt(1)->GetBarAt(13)->GetKeyAcciCount(), c.sharps);
+        EXPECT_EQ(LongRests(score.get()), c.longRests);
+        EXPECT_EQ(GetLongRestQueueLength(), 0);
+
+        score->Undo();
+        EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{10, 8}}));
+    }
+}
+
 } // namespace
 
 namespace {
