@@ -25,8 +25,10 @@
 #include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CScRongumMsg.h"
 #include "score/staves/CScStaffNameAliasMsg.h"
+#include "score/structure/CScOssiaSystem.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QMap>
 #include <QPair>
@@ -521,6 +523,63 @@ TEST_F(BarEditsTest, ACountPastTheEndIsLimitedAndTheCaretStaysOnTheNewLastBar)
     score->DeleteBars(score->GetPartList(), 4, 10, false, true);
     EXPECT_EQ(score->GetBarCount(), 4);
     EXPECT_EQ(score->GetSettedCaretBar(), score->GetStaffAt(0)->GetBarAt(3));
+}
+
+// An ossia system has a part list of its own: the system editor's deletion of its bars and a staff added to
+// or taken from it change that system alone; the score's bars, systems and caret stay as they were.
+TEST_F(BarEditsTest, BarsAndStavesOfAnOssiaChangeThatSystemAlone)
+{
+    auto score = MakeScore(2, {6, 6}, 2);
+    score->GetSelect()->AddRangeItem(score->GetStaffAt(1), 1, 4, 1);
+    CMString name(QStringLiteral("Ossia"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("Ossi"), score.get(), &name, true));
+    score->CreateOssiaForSelection();
+    CScActionProcess::EndProcess(true, score.get(), nullptr, true);
+    CScOssiaSystem* ossia = score->GetPage(0)->GetOssiaSystemAt(0);
+    ASSERT_NE(ossia, nullptr);
+    CScPartList* parts = ossia->GetPartList();
+    ASSERT_EQ(ossia->GetBarCount(), 4);
+    CScBar* caret = score->GetStaffAt(0)->GetBarAt(7);
+    score->SetCaretBar(caret);
+    auto expectScoreUntouched = [&] {
+        EXPECT_EQ(score->GetBarCount(), 12);
+        EXPECT_EQ(SystemSizes(score.get()), (QVector<int>{6, 6}));
+        for (CScSystem* system = score->GetFirstSystem(); system; system = system->GetNextSystem())
+            EXPECT_EQ(system->GetSystemStaffCount(), 2);
+        EXPECT_EQ(score->GetSettedCaretBar(), caret);
+    };
+
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("DBar"), score.get(), &name, true));
+    score->DeleteBars(parts, 1, 2, true, false);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    EXPECT_EQ(parts->GetBarCount(), 2);
+    EXPECT_EQ(ossia->GetBarCount(), 2);
+    EXPECT_EQ(ossia->GetSystemStaffAt(0)->GetBarCount(), 2);
+    expectScoreUntouched();
+
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("Stff"), score.get(), &name, true));
+    CScStaff* added = parts->GetPartAt(0)->AddStaff();
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetBarCount(), 2);
+    ASSERT_EQ(ossia->GetSystemStaffCount(), 2);
+    EXPECT_EQ(ossia->GetSystemStaffAt(1)->GetStaff(), added);
+    expectScoreUntouched();
+
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("Stff"), score.get(), &name, true));
+    parts->GetPartAt(0)->RemoveStaff(0, true);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    ASSERT_EQ(ossia->GetSystemStaffCount(), 1);
+    EXPECT_EQ(ossia->GetSystemStaffAt(0)->GetStaff(), added);
+    expectScoreUntouched();
+
+    score->Undo();
+    score->Undo();
+    EXPECT_EQ(ossia->GetSystemStaffCount(), 1);
+    score->Undo();
+    EXPECT_EQ(parts->GetBarCount(), 4);
+    EXPECT_EQ(ossia->GetBarCount(), 4);
+    EXPECT_EQ(ossia->GetSystemStaffAt(0)->GetBarCount(), 4);
 }
 
 // ---- bar numbers
