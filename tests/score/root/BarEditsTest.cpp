@@ -247,6 +247,31 @@ TEST_F(BarEditsTest, PeaksAndSustainPointsFollowDeletedAndInsertedBars)
     }
 }
 
+// A meter change keeps a range selection (the bars the user chose go on being the ones marked) and lets go
+// of selected objects, which the change may shorten or cut out of their bars.
+TEST_F(BarEditsTest, AMeterChangeKeepsARangeSelectionAndClearsSelectedObjects)
+{
+    for (const bool range : {true, false}) {
+        SCOPED_TRACE(range ? "range" : "objects");
+        auto score = MakeScore(2, {8}, 1);
+        CScStem* chord = AddChord(score->GetStaffAt(0)->GetBarAt(5), 0);
+        CScSelect* selection = score->GetSelect();
+        if (range)
+            selection->AddRangeItem(score->GetStaffAt(1), 4, 6, 1);
+        else
+            selection->AddSelectObject(chord);
+        ASSERT_TRUE(selection->IsAnySelected());
+        CScTimeSignMsg time;
+        ScTimeSignRecord record = ThreeFour(score.get(), &time, 4, 4, true);
+        CMString name(QStringLiteral("Meter"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(kTimeSignAction, score.get(), &name, true));
+        score->ApplyTimeSignChange(&record);
+        CScActionProcess::EndProcess(true, score.get(), &record, true);
+        EXPECT_EQ(selection->IsAnySelected(), range);
+        EXPECT_EQ(selection->IsRangeSelectMode(), range);
+    }
+}
+
 TEST_F(BarEditsTest, AOneStaffMeterChangeKeepsColumnTimesAndSpanners)
 {
     auto score = MakeScore(2, {8}, 1);
