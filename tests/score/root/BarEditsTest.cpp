@@ -520,6 +520,33 @@ TEST_F(BarEditsTest, DeletedBarsHandTheirEndRepeatAndClosingBarLineToTheBarBefor
     EXPECT_EQ(shown, 12);
 }
 
+// One bar taken out inside a system, as a system's re-layout takes it: its end repeat and closing bar line
+// pass to the bar before (a bar line there other than the single one stays), and the system and those after
+// it count one bar less.
+TEST_F(BarEditsTest, ABarDeletedInsideASystemHandsOnItsEndRepeatAndClosingBarLine)
+{
+    constexpr unsigned char kSingle = 1;
+    constexpr unsigned char kDouble = 2;
+    constexpr unsigned char kFinal = 3;
+    auto score = MakeScore(2, {8, 8}, 2);
+    Column(score.get(), 5)->SetRepeatBarLine(0x02);
+    for (CScStaff* staff : kit::AllStaves(score.get()))
+        staff->GetBarAt(5)->SetEndBarLineKind(kFinal);
+    score->GetStaffAt(0)->GetBarAt(4)->SetEndBarLineKind(kSingle);
+    score->GetStaffAt(1)->GetBarAt(4)->SetEndBarLineKind(kDouble);
+    CScBar* after = score->GetStaffAt(0)->GetBarAt(6);
+
+    score->DeleteBarInSystem(score->GetPartList(), 5);
+
+    EXPECT_EQ(score->GetBarCount(), 15);
+    EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(5), after);
+    EXPECT_TRUE(Column(score.get(), 4)->GetRepeatBarLine() & 0x02);
+    EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(4)->GetEndBarLineKind(), kFinal);
+    EXPECT_EQ(score->GetStaffAt(1)->GetBarAt(4)->GetEndBarLineKind(), kDouble);
+    EXPECT_EQ(SystemSizes(score.get()), (QVector<int>{7, 8}));
+    EXPECT_EQ(score->GetFirstSystem()->GetNextSystem()->GetFirstBarNo(), 7);
+}
+
 TEST_F(BarEditsTest, DeletingAPagesWholeLastSystemMovesItsPageBreakBack)
 {
     auto score = MakeScore(1, {4, 4, 4, 4}, 2);
