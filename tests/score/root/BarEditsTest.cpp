@@ -151,6 +151,40 @@ TEST_F(BarEditsTest, AWholeScoreMeterChangeShortensTheColumnsMovesHairpinEndsAnd
     EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(5)->GetFilledDuration(), 1920);
 }
 
+// In the scan layout the page image decides: the notes stay in their bars whatever the meter, and a spanner
+// ends where it ended on the page, not at its old share of the bar.
+TEST_F(BarEditsTest, AMeterChangeInTheScanLayoutKeepsTheNotesAndTheSpannerEndsPlace)
+{
+    auto score = MakeScore(2, {8}, 1);
+    for (int column = 0; column < 8; ++column)
+        FillColumn(score.get(), column);
+    CScBar* start = score->GetStaffAt(0)->GetBarAt(2);
+    auto* hairpin = new CScCrescendoMsg(start);
+    start->AddSubObject(hairpin);
+    hairpin->SetInterBarNum(3);
+    hairpin->SetEndTimeSlice(960);
+    hairpin->SetEndAtPosX(600);
+    hairpin->CreateAliases(false);
+    const int endX = hairpin->GetEndX();
+    // Back to the notation layout of the other tests however this one ends.
+    struct ScanLayout
+    {
+        ScanLayout() { ApplicationMode::Set(ApplicationMode::kScan); }
+        ~ScanLayout() { ApplicationMode::Set(ApplicationMode::kNotation); }
+    } scan;
+
+    CScTimeSignMsg time;
+    ScTimeSignRecord record = ThreeFour(score.get(), &time, 4, 4, true);
+    CMString name(QStringLiteral("Meter"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(kTimeSignAction, score.get(), &name, true));
+    score->ApplyTimeSignChange(&record);
+    CScActionProcess::EndProcess(true, score.get(), &record, true);
+
+    EXPECT_EQ(Column(score.get(), 5)->GetBarDuration(), 1440);
+    EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(5)->GetFilledDuration(), 1920);
+    EXPECT_EQ(hairpin->GetEndX(), endX);
+}
+
 // A line spanner of a kind in a bar, over a count of bars after it, with its aliases.
 template <class T> T* AddSpanner(CScBar* bar, int barCount, int endTime)
 {
