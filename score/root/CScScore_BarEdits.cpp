@@ -243,6 +243,9 @@ void CScScore::DeleteBars(CScPartList* partList, int start, int count, bool loca
         if (CScPage* page = system ? system->GetPage() : nullptr)
             FitPagesFrom(page, true, -1, pageBreakInside, true, true);
     }
+    // A bar that now opens a system needs room for its clef, and one that now follows another key or meter
+    // shows its signatures or no longer does: the bars keep the note places of their old heads until then.
+    JustifySystemsWithChangedBarHeads();
     if (CScSystem* system = SystemOfBar(staff0->GetBarAt(start))) {
         if (CScPage* page = system->GetPage())
             UpdateSystemStaffNames(page->GetPageNo(), GetPageCount() - page->GetPageNo(), false, false);

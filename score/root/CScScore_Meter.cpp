@@ -337,8 +337,14 @@ void CScScore::ApplyKeySignData(void* data)
         const QVector<CScBar*> bars = BarsFrom(staff, record->nStartBar, record->nBarCount);
         for (int j = 0; j < bars.size(); ++j) {
             CScBar* bar = bars[j];
+            const unsigned char oldKind = bar->GetKeyAcciKind();
+            const unsigned char oldCount = bar->GetKeyAcciCount();
             bar->ChangeKeySign(record->pKeySign, record->bTransposeNotes, static_cast<char>(record->nDirection),
                                record->bTransposeChords, record->bConcertKey);
+            // A new key inside a multi-bar rest must show: the rest gives way at the transaction's end. The
+            // key it had already shows nothing new, and the rest stays whole.
+            if (bar->GetKeyAcciKind() != oldKind || bar->GetKeyAcciCount() != oldCount)
+                MarkGuideBarForRespace(bar);
             if (j == 0) {
                 bar->SetViewAttrFlag7(record->bFirstBarFlag);
                 bar->SetViewAttrField16(record->nFirstBarValue);

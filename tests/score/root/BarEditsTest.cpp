@@ -25,8 +25,10 @@
 #include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CScRongumMsg.h"
 #include "score/staves/CScStaffNameAliasMsg.h"
+#include "score/structure/CScOssiaSystem.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QMap>
 #include <QPair>
@@ -149,6 +151,40 @@ TEST_F(BarEditsTest, AWholeScoreMeterChangeShortensTheColumnsMovesHairpinEndsAnd
     EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(5)->GetFilledDuration(), 1920);
 }
 
+// In the scan layout the page image decides: the notes stay in their bars whatever the meter, and a spanner
+// ends where it ended on the page, not at its old share of the bar.
+TEST_F(BarEditsTest, AMeterChangeInTheScanLayoutKeepsTheNotesAndTheSpannerEndsPlace)
+{
+    auto score = MakeScore(2, {8}, 1);
+    for (int column = 0; column < 8; ++column)
+        FillColumn(score.get(), column);
+    CScBar* start = score->GetStaffAt(0)->GetBarAt(2);
+    auto* hairpin = new CScCrescendoMsg(start);
+    start->AddSubObject(hairpin);
+    hairpin->SetInterBarNum(3);
+    hairpin->SetEndTimeSlice(960);
+    hairpin->SetEndAtPosX(600);
+    hairpin->CreateAliases(false);
+    const int endX = hairpin->GetEndX();
+    // Back to the notation layout of the other tests however this one ends.
+    struct ScanLayout
+    {
+        ScanLayout() { ApplicationMode::Set(ApplicationMode::kScan); }
+        ~ScanLayout() { ApplicationMode::Set(ApplicationMode::kNotation); }
+    } scan;
+
+    CScTimeSignMsg time;
+    ScTimeSignRecord record = ThreeFour(score.get(), &time, 4, 4, true);
+    CMString name(QStringLiteral("Meter"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(kTimeSignAction, score.get(), &name, true));
+    score->ApplyTimeSignChange(&record);
+    CScActionProcess::EndProcess(true, score.get(), &record, true);
+
+    EXPECT_EQ(Column(score.get(), 5)->GetBarDuration(), 1440);
+    EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(5)->GetFilledDuration(), 1920);
+    EXPECT_EQ(hairpin->GetEndX(), endX);
+}
+
 // A line spanner of a kind in a bar, over a count of bars after it, with its aliases.
 template <class T> T* AddSpanner(CScBar* bar, int barCount, int endTime)
 {
@@ -242,6 +278,31 @@ TEST_F(BarEditsTest, PeaksAndSustainPointsFollowDeletedAndInsertedBars)
         score->GetPartList()->InsertBars(2, 2, false, false);
         EXPECT_EQ(vibrato->GetSustainInterBarNum(), before + (1 + before >= 2 ? 2 : 0)) << c.pointBars;
         EXPECT_EQ(pedal->GetAcuteInterBarNum(), vibrato->GetSustainInterBarNum()) << c.pointBars;
+    }
+}
+
+// A meter change keeps a range selection (the bars the user chose go on being the ones marked) and lets go
+// of selected objects, which the change may shorten or cut out of their bars.
+TEST_F(BarEditsTest, AMeterChangeKeepsARangeSelectionAndClearsSelectedObjects)
+{
+    for (const bool range : {true, false}) {
+        SCOPED_TRACE(range ? "range" : "objects");
+        auto score = MakeScore(2, {8}, 1);
+        CScStem* chord = AddChord(score->GetStaffAt(0)->GetBarAt(5), 0);
+        CScSelect* selection = score->GetSelect();
+        if (range)
+            selection->AddRangeItem(score->GetStaffAt(1), 4, 6, 1);
+        else
+            selection->AddSelectObject(chord);
+        ASSERT_TRUE(selection->IsAnySelected());
+        CScTimeSignMsg time;
+        ScTimeSignRecord record = ThreeFour(score.get(), &time, 4, 4, true);
+        CMString name(QStringLiteral("Meter"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(kTimeSignAction, score.get(), &name, true));
+        score->ApplyTimeSignChange(&record);
+        CScActionProcess::EndProcess(true, score.get(), &record, true);
+        EXPECT_EQ(selection->IsAnySelected(), range);
+        EXPECT_EQ(selection->IsRangeSelectMode(), range);
     }
 }
 
@@ -493,6 +554,33 @@ TEST_F(BarEditsTest, DeletedBarsHandTheirEndRepeatAndClosingBarLineToTheBarBefor
     EXPECT_EQ(shown, 12);
 }
 
+// One bar taken out inside a system, as a system's re-layout takes it: its end repeat and closing bar line
+// pass to the bar before (a bar line there other than the single one stays), and the system and those after
+// it count one bar less.
+TEST_F(BarEditsTest, ABarDeletedInsideASystemHandsOnItsEndRepeatAndClosingBarLine)
+{
+    constexpr unsigned char kSingle = 1;
+    constexpr unsigned char kDouble = 2;
+    constexpr unsigned char kFinal = 3;
+    auto score = MakeScore(2, {8, 8}, 2);
+    Column(score.get(), 5)->SetRepeatBarLine(0x02);
+    for (CScStaff* staff : kit::AllStaves(score.get()))
+        staff->GetBarAt(5)->SetEndBarLineKind(kFinal);
+    score->GetStaffAt(0)->GetBarAt(4)->SetEndBarLineKind(kSingle);
+    score->GetStaffAt(1)->GetBarAt(4)->SetEndBarLineKind(kDouble);
+    CScBar* after = score->GetStaffAt(0)->GetBarAt(6);
+
+    score->DeleteBarInSystem(score->GetPartList(), 5);
+
+    EXPECT_EQ(score->GetBarCount(), 15);
+    EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(5), after);
+    EXPECT_TRUE(Column(score.get(), 4)->GetRepeatBarLine() & 0x02);
+    EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(4)->GetEndBarLineKind(), kFinal);
+    EXPECT_EQ(score->GetStaffAt(1)->GetBarAt(4)->GetEndBarLineKind(), kDouble);
+    EXPECT_EQ(SystemSizes(score.get()), (QVector<int>{7, 8}));
+    EXPECT_EQ(score->GetFirstSystem()->GetNextSystem()->GetFirstBarNo(), 7);
+}
+
 TEST_F(BarEditsTest, DeletingAPagesWholeLastSystemMovesItsPageBreakBack)
 {
     auto score = MakeScore(1, {4, 4, 4, 4}, 2);
@@ -521,6 +609,63 @@ TEST_F(BarEditsTest, ACountPastTheEndIsLimitedAndTheCaretStaysOnTheNewLastBar)
     score->DeleteBars(score->GetPartList(), 4, 10, false, true);
     EXPECT_EQ(score->GetBarCount(), 4);
     EXPECT_EQ(score->GetSettedCaretBar(), score->GetStaffAt(0)->GetBarAt(3));
+}
+
+// An ossia system has a part list of its own: the system editor's deletion of its bars and a staff added to
+// or taken from it change that system alone; the score's bars, systems and caret stay as they were.
+TEST_F(BarEditsTest, BarsAndStavesOfAnOssiaChangeThatSystemAlone)
+{
+    auto score = MakeScore(2, {6, 6}, 2);
+    score->GetSelect()->AddRangeItem(score->GetStaffAt(1), 1, 4, 1);
+    CMString name(QStringLiteral("Ossia"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("Ossi"), score.get(), &name, true));
+    score->CreateOssiaForSelection();
+    CScActionProcess::EndProcess(true, score.get(), nullptr, true);
+    CScOssiaSystem* ossia = score->GetPage(0)->GetOssiaSystemAt(0);
+    ASSERT_NE(ossia, nullptr);
+    CScPartList* parts = ossia->GetPartList();
+    ASSERT_EQ(ossia->GetBarCount(), 4);
+    CScBar* caret = score->GetStaffAt(0)->GetBarAt(7);
+    score->SetCaretBar(caret);
+    auto expectScoreUntouched = [&] {
+        EXPECT_EQ(score->GetBarCount(), 12);
+        EXPECT_EQ(SystemSizes(score.get()), (QVector<int>{6, 6}));
+        for (CScSystem* system = score->GetFirstSystem(); system; system = system->GetNextSystem())
+            EXPECT_EQ(system->GetSystemStaffCount(), 2);
+        EXPECT_EQ(score->GetSettedCaretBar(), caret);
+    };
+
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("DBar"), score.get(), &name, true));
+    score->DeleteBars(parts, 1, 2, true, false);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    EXPECT_EQ(parts->GetBarCount(), 2);
+    EXPECT_EQ(ossia->GetBarCount(), 2);
+    EXPECT_EQ(ossia->GetSystemStaffAt(0)->GetBarCount(), 2);
+    expectScoreUntouched();
+
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("Stff"), score.get(), &name, true));
+    CScStaff* added = parts->GetPartAt(0)->AddStaff();
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetBarCount(), 2);
+    ASSERT_EQ(ossia->GetSystemStaffCount(), 2);
+    EXPECT_EQ(ossia->GetSystemStaffAt(1)->GetStaff(), added);
+    expectScoreUntouched();
+
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("Stff"), score.get(), &name, true));
+    parts->GetPartAt(0)->RemoveStaff(0, true);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    ASSERT_EQ(ossia->GetSystemStaffCount(), 1);
+    EXPECT_EQ(ossia->GetSystemStaffAt(0)->GetStaff(), added);
+    expectScoreUntouched();
+
+    score->Undo();
+    score->Undo();
+    EXPECT_EQ(ossia->GetSystemStaffCount(), 1);
+    score->Undo();
+    EXPECT_EQ(parts->GetBarCount(), 4);
+    EXPECT_EQ(ossia->GetBarCount(), 4);
+    EXPECT_EQ(ossia->GetSystemStaffAt(0)->GetBarCount(), 4);
 }
 
 // ---- bar numbers
@@ -1195,6 +1340,33 @@ TEST_F(BarEditsTest, AMeterChangeInsideAMultiBarRestShowsItsBars)
     }
     score->Undo();
     EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{10, 8}}));
+}
+
+// A new key inside a multi-bar rest, as a part score's player must read it: the bars in the new key show as
+// bars and the rest goes on from the bar where the old key comes back; the key the bars have already leaves
+// the rest whole.
+TEST_F(BarEditsTest, AKeyChangeInsideAMultiBarRestShowsWhereTheKeyChanges)
+{
+    struct Case
+    {
+        const char* name;
+        short sharps;
+        QMap<int, int> longRests;
+    };
+    for (const Case& c : {Case{"D major", 2, {{10, 3}, {15, 3}}}, Case{"C major", 0, {{10, 8}}}}) {
+        SCOPED_TRACE(c.name);
+        auto score = MakeScore(2, {12, 8}, 2);
+        score->GetPartList()->MakeLongRest(Column(score.get(), 10), 8, false, false);
+        CScKeySignMsg key;
+        key.SetKey(c.sharps > 0 ? 1 : 0, c.sharps);
+        score->ApplyKeySignChange(score->GetStaffAt(1)->GetBarAt(13), &key, 2, false, false, 0, false, false, 0);
+        EXPECT_EQ(score->GetStaffAt(1)->GetBarAt(13)->GetKeyAcciCount(), c.sharps);
+        EXPECT_EQ(LongRests(score.get()), c.longRests);
+        EXPECT_EQ(GetLongRestQueueLength(), 0);
+
+        score->Undo();
+        EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{10, 8}}));
+    }
 }
 
 } // namespace

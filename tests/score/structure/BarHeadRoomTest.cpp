@@ -489,6 +489,36 @@ TEST_F(BarHeadRoomTest, UndoingBarsInsertedBeforeTheFirstGivesTheSystemsOpeningB
     EXPECT_EQ(after, openings);
 }
 
+// The opening bars of the second system deleted as the Bar menu deletes bars: the bar that opens the system
+// now gets the room for its clef that the deleted one had, and one Undo gives it its place inside the system
+// back.
+TEST_F(BarHeadRoomTest, TheBarThatOpensASystemOnceItsOpeningBarsAreDeletedGetsRoomForTheClef)
+{
+    CScSystem* second = Systems().at(1);
+    ASSERT_GE(second->GetBarCount(), 3);
+    const int opening = second->GetFirstBarNo();
+    const int clefRoom = FirstNoteX(score->GetStaffAt(0)->GetBarAt(opening));
+    CScBar* third = score->GetStaffAt(0)->GetBarAt(opening + 2);
+    const int inside = FirstNoteX(third);
+    ASSERT_GT(clefRoom, inside);
+
+    CMString name(QStringLiteral("Delete Bars"));
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("DBar"), score.get(), &name, true);
+    qint32 range[2] = {opening, 2};
+    score->CompleteAction(MakeActionCode("DBar"), range);
+    if (opened)
+        CScActionProcess::EndProcess(true, score.get(), range, true);
+    ASSERT_EQ(score->GetStaffAt(0)->GetBarAt(opening), third);
+    ASSERT_EQ(Systems().at(1)->GetFirstBarNo(), opening);
+    EXPECT_EQ(FirstNoteX(third), clefRoom);
+    EXPECT_GE(FirstChordX(third), clefRoom);
+    ExpectEveryBarsNotesStartBehindItsHead();
+
+    score->Undo();
+    EXPECT_EQ(FirstNoteX(third), inside);
+    ExpectEveryBarsNotesStartBehindItsHead();
+}
+
 // The columns of a drawing's ink that the other drawing of the same place lacks: [first, last], or (-1, -1).
 // A glyph drawn in both need not match to the last grey step at its edges: the painter's process-wide glyph
 // cache renders a glyph a few steps lighter or darker once another drawing (a print) filled it, so only a
