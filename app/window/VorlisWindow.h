@@ -182,7 +182,7 @@ public:
     QString GetBackupPath() const;
     void deleteAutoSavedBackupFile();
     void OfferAutoSavedFile();
-    void OpenPathFromSecondInstance(const QString& path);
+    void OpenFileFromSecondInstance(const QString& path);
     enum OutsideFile { kIgnoredFile, kScanProjectFile, kNotationProjectFile, kPageSourceFile };
     // What a file from outside is by its suffix; a drop also takes any case of "pdf".
     static OutsideFile ClassifyOutsideFile(const QString& path, bool bDropped);
