@@ -243,4 +243,22 @@ TEST_F(ChangedMarkTest, ACommandThatChangesTheSongMarksTheTitleAtOnce)
     }
 }
 
+// The user cancels the name dialog of Save As: nothing is written and the song counts as changed, which the
+// title shows as soon as the dialog is gone.
+TEST_F(ChangedMarkTest, ACancelledSaveAsMarksTheTitleAtOnce)
+{
+    const QString path = Window().GetProjectPath();
+    uitest::ModalDriver driver([](QWidget* pModal) {
+        if (auto* pDialog = qobject_cast<QFileDialog*>(pModal))
+            pDialog->reject();
+        else
+            pModal->close();
+    });
+    Action("actionSave_Score_file_as")->trigger();
+    EXPECT_EQ(driver.Seen(), 1);
+    EXPECT_EQ(Window().GetProjectPath(), path);
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+    EXPECT_TRUE(Window().windowTitle().startsWith(QLatin1Char('*'))) << Window().windowTitle().toStdString();
+}
+
 } // namespace
