@@ -888,7 +888,8 @@ TEST_F(DocumentWorkflowTest, TheNextStartOffersTheBackup)
             EXPECT_NE(Window().GetScanProject().GetScore(), nullptr);
             EXPECT_TRUE(Window().GetProjectPath().isEmpty());
             EXPECT_FALSE(VorlisWindow::IsSaved());
-            EXPECT_TRUE(Window().windowTitle().startsWith(QLatin1Char('*')));
+            // The work's own name, marked changed, without the backup's "~".
+            EXPECT_EQ(Window().windowTitle(), QStringLiteral("*Song - Cantivo"));
             // Still on disk until the work is saved or let go.
             EXPECT_TRUE(QFile::exists(backup));
             BoxScript letGo({QMessageBox::No});
