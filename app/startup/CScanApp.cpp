@@ -26,7 +26,7 @@ void CScanApp::SetMainWindow(VorlisWindow* pWindow)
     QPointer<VorlisWindow> guarded(pWindow);
     m_server.SetReceiver([guarded](const QString& path) {
         if (guarded)
-            guarded->OpenPathFromSecondInstance(path);
+            guarded->OpenFileFromSecondInstance(path);
     });
 }
 

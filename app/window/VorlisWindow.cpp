@@ -43,6 +43,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSettings>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -110,6 +111,11 @@ void VorlisWindow::SetSaved(bool bSaved)
 void VorlisWindow::setChanged()
 {
     gbSaved = false;
+    // Many commands mark the project after their last redraw, and the view reports nothing more: the title
+    // takes its mark now, not at the next change of the view. A worker thread leaves the title to the window.
+    VorlisWindow* pWindow = gpMainWindow.data();
+    if (pWindow && QThread::currentThread() == pWindow->thread())
+        pWindow->ChangeTitleIfWereChanges();
 }
 
 void VorlisWindow::SetModelPath(const QString& path)

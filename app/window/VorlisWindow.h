@@ -182,7 +182,7 @@ public:
     QString GetBackupPath() const;
     void deleteAutoSavedBackupFile();
     void OfferAutoSavedFile();
-    void OpenPathFromSecondInstance(const QString& path);
+    void OpenFileFromSecondInstance(const QString& path);
     enum OutsideFile { kIgnoredFile, kScanProjectFile, kNotationProjectFile, kPageSourceFile };
     // What a file from outside is by its suffix; a drop also takes any case of "pdf".
     static OutsideFile ClassifyOutsideFile(const QString& path, bool bDropped);
@@ -800,7 +800,7 @@ public:
     static bool HasShortcutText(QAction* pAction, const QString& text);
     // Runs the first command of the full-screen key table whose action has a shortcut of that text; true when
     // one ran.
-    bool FullScreenShortcutKey(const QString& text);
+    bool DispatchKeyText(const QString& text);
     // A file the desktop hands over opens by its suffix; false when nothing was opened.
     bool OpenHandedOverFile(const QString& path);
     // The move buttons and the two pane labels at the source pane's edges, for the splitter's orientation.

@@ -94,13 +94,15 @@ void VorlisWindow::OfferAutoSavedFile()
         OpenScanProject(backup);
     else
         OpenNotationProject(backup, true);
-    // The backup is not the user's file: the next save asks for a name, and the work counts as unsaved.
-    setChanged();
+    // The backup is not the user's file: the next save asks for a name, and the work counts as unsaved. The
+    // title names the work, not the backup: its "~" goes, also behind a changed mark the open already set.
     m_strProjectPath.clear();
     m_strCurrentFile.clear();
     QString title = windowTitle();
+    if (title.startsWith(QLatin1Char('*')))
+        title = title.mid(1);
     if (title.startsWith(QLatin1Char('~')))
-        setWindowTitle(QLatin1Char('*') + title.mid(1));
-    else
-        ChangeTitleIfWereChanges();
+        title = title.mid(1);
+    setWindowTitle(title);
+    setChanged();
 }

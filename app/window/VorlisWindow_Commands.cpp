@@ -217,10 +217,13 @@ void VorlisWindow::barNumberChanged(int nNumber)
     if (!pView)
         return;
     const int nPage = pScore->GetPageIndexOfBar(nNumber - 1);
-    // A bar on another page brings that page into sight; on the page shown the view stays where it is.
+    // A bar on another page brings that page into sight. A bar of the caret's own page is scrolled into sight
+    // too: the user may have scrolled that page out of view since the caret went there.
     if (nPage >= 0 && nPage != nPageBefore) {
         pView->UpdateRulers();
         pView->ShowPage(nPage, false);
+    } else {
+        pView->ShowCaretBar();
     }
     pView->update();
 }

@@ -162,8 +162,6 @@ void VorlisWindow::on_actionUndo_triggered()
     const int nParts = PartCountOf(pFrame->GetCurrentScore());
     pFrame->Undo();
     setChanged();
-    // The view reported its change while the project still counted as saved.
-    ChangeTitleIfWereChanges();
     FollowPartCount(nParts);
     FollowFirstTempo();
     FollowOpenMarkDialogs();
@@ -177,8 +175,6 @@ void VorlisWindow::on_actionRedo_triggered()
     const int nParts = PartCountOf(pFrame->GetCurrentScore());
     pFrame->Redo();
     setChanged();
-    // The view reported its change while the project still counted as saved.
-    ChangeTitleIfWereChanges();
     FollowPartCount(nParts);
     FollowFirstTempo();
     FollowOpenMarkDialogs();

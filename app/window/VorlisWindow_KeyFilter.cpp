@@ -216,7 +216,7 @@ bool VorlisWindow::HasShortcutText(QAction* pAction, const QString& text)
     return false;
 }
 
-bool VorlisWindow::FullScreenShortcutKey(const QString& text)
+bool VorlisWindow::DispatchKeyText(const QString& text)
 {
     if (text.isEmpty())
         return false;
@@ -437,7 +437,7 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
         // keeps only the keys it used.
         QString text;
         GetKeyText(static_cast<QKeyEvent*>(pEvent), text);
-        if (FullScreenShortcutKey(text))
+        if (DispatchKeyText(text))
             return true;
     }
     if (type == QEvent::KeyPress && !bPopupKey && !bDialogKey && !m_bFreshDocument && GetFrameView() &&

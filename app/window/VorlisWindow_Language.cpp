@@ -17,7 +17,6 @@
 #include "editor/CFrameView.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionManager.h"
-#include "score/core/CScChangeLanguageAction.h"
 #include "score/root/CScScore.h"
 
 #include <QLocale>
@@ -60,8 +59,7 @@ void VorlisWindow::OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory)
         bWasRecordable = pManager->GetActionRecordable();
         pManager->SetActionRecordable(true);
         pManager->StartAction(LoadTableString(4, 364), true);
-        if (pManager->GetActionRecordable() && pManager->IsActionOpen())
-            pManager->AddAction(new CScChangeLanguageAction(gnInterfaceLanguage));
+        pManager->AddChangeLanguageAction(gnInterfaceLanguage);
     }
 
     gnInterfaceLanguage = nKind;

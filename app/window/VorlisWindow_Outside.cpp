@@ -72,7 +72,7 @@ void VorlisWindow::OpenDroppedUrls(const QList<QUrl>& urls)
     m_strProjectPath.clear();
 }
 
-void VorlisWindow::OpenPathFromSecondInstance(const QString& path)
+void VorlisWindow::OpenFileFromSecondInstance(const QString& path)
 {
     const bool bHadDocument = HasDocument();
     int nAnswer = QMessageBox::Yes;

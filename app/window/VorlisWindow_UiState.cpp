@@ -442,7 +442,8 @@ void VorlisWindow::RefreshCommandStates()
     m_ui.actionCut_2->setEnabled(bEditable && bSelected);
     m_ui.actionPaste_2->setEnabled(bEditable && m_bClipboardOffersScore);
 
-    // MusicXML comes in by the command line and by dropping a file; these two stay out of the menus.
+    // The imports replace the document: with a score open they stay out of the menus, and the File menu offers
+    // them again while nothing is open (OfferWaysToStartADocument).
     m_ui.actionImport_by_PDF_to_MusicXML->setVisible(false);
     m_ui.actionImport_MusicXML->setVisible(false);
 }

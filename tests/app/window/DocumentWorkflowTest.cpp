@@ -626,7 +626,7 @@ TEST_F(DocumentWorkflowTest, AnOpenedScanProjectShowsTheCloseButtonWhicheverWayI
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"by name", [&] { Window().OpenScanProject(path); }},
         {"dropped", [&] { Window().OpenDroppedUrls({QUrl::fromLocalFile(path)}); }},
-        {"from a second start", [&] { Window().OpenPathFromSecondInstance(path); }}};
+        {"from a second start", [&] { Window().OpenFileFromSecondInstance(path); }}};
     QToolButton* pClose = nullptr;
     for (QToolButton* pButton : Window().findChildren<QToolButton*>()) {
         if (pButton->text() == QStringLiteral("Close"))
@@ -888,7 +888,8 @@ TEST_F(DocumentWorkflowTest, TheNextStartOffersTheBackup)
             EXPECT_NE(Window().GetScanProject().GetScore(), nullptr);
             EXPECT_TRUE(Window().GetProjectPath().isEmpty());
             EXPECT_FALSE(VorlisWindow::IsSaved());
-            EXPECT_TRUE(Window().windowTitle().startsWith(QLatin1Char('*')));
+            // The work's own name, marked changed, without the backup's "~".
+            EXPECT_EQ(Window().windowTitle(), QStringLiteral("*Song - Cantivo"));
             // Still on disk until the work is saved or let go.
             EXPECT_TRUE(QFile::exists(backup));
             BoxScript letGo({QMessageBox::No});
@@ -995,17 +996,17 @@ TEST_F(DocumentWorkflowTest, ASecondStartAsksToCloseTheOpenFileAndOpensItsProjec
     {
         // An image asks too, then changes nothing.
         BoxScript boxes({QMessageBox::Yes});
-        Window().OpenPathFromSecondInstance(DrawPage(m_folder.file(QStringLiteral("x.png"))));
+        Window().OpenFileFromSecondInstance(DrawPage(m_folder.file(QStringLiteral("x.png"))));
         ASSERT_EQ(boxes.seen.size(), 1u);
         EXPECT_EQ(Window().GetProjectPath(), QDir::toNativeSeparators(first));
     }
     {
         BoxScript boxes({QMessageBox::No});
-        Window().OpenPathFromSecondInstance(second);
+        Window().OpenFileFromSecondInstance(second);
         EXPECT_EQ(Window().GetProjectPath(), QDir::toNativeSeparators(first));
     }
     BoxScript boxes({QMessageBox::Yes}, QStringLiteral("second_instance_"));
-    Window().OpenPathFromSecondInstance(second);
+    Window().OpenFileFromSecondInstance(second);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].title, QStringLiteral("Close"));
     EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Do you want to close the open file?"));

@@ -3,6 +3,7 @@
 #include "kit/ModalDriver.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
+#include "editor/CFrameView.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -10,6 +11,7 @@
 #include "score/root/ScoreChunk.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadView.h"
+#include "score/staves/CScStaff.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -189,6 +191,74 @@ TEST_F(ProjectSaveTest, ATransactionMarksTheDocumentChangedOnlyWhenItChangedTheS
         EXPECT_EQ(VorlisWindow::IsSaved(), c.bSavedAfter) << c.nAppendedBars;
     }
     CScActionProcess::Reset();
+}
+
+// A saved song open in the window: each command that changes it outside an undo step (or after the view's
+// last report) shows the changed mark in the title at once, so a look at the title tells the user that
+// there is something to save.
+class ChangedMarkTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        Build();
+        const QByteArray env = qgetenv("CANTIVO_TEST_DATA");
+        const QString root =
+            env.isEmpty() ? QStringLiteral(CANTIVO_SOURCE_DIR "/tests/data") : QString::fromLocal8Bit(env);
+        ASSERT_TRUE(Window().OpenNotationProject(root + QStringLiteral("/old-files/notation-1a85c2d5.ctnf"), false));
+        Window().resize(1400, 900);
+        Window().show();
+        QApplication::processEvents();
+        m_pScore = Window().GetFrameView()->GetCurrentScore();
+        ASSERT_NE(m_pScore, nullptr);
+        m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(1));
+        QApplication::processEvents();
+        VorlisWindow::SetSaved(true);
+        Window().ChangeTitleIfWereChanges();
+        ASSERT_FALSE(Window().windowTitle().startsWith(QLatin1Char('*'))) << Window().windowTitle().toStdString();
+    }
+
+    CScScore* m_pScore = nullptr;
+};
+
+TEST_F(ChangedMarkTest, ACommandThatChangesTheSongMarksTheTitleAtOnce)
+{
+    struct Case
+    {
+        const char* pszAction;
+        bool bSelectAll;
+    };
+    for (const Case& c : {Case{"actionAdd_TempoMsg", false}, Case{"actionSet_Coda_Msg", false},
+                          Case{"actionEraser", false}, Case{"actionCut_2", true}, Case{"actionDelete", true}}) {
+        SCOPED_TRACE(c.pszAction);
+        TearDown();
+        SetUp();
+        if (c.bSelectAll)
+            Window().GetFrameView()->SelectAll();
+        QAction* pAction = Action(c.pszAction);
+        ASSERT_NE(pAction, nullptr);
+        pAction->trigger();
+        EXPECT_FALSE(VorlisWindow::IsSaved());
+        EXPECT_TRUE(Window().windowTitle().startsWith(QLatin1Char('*'))) << Window().windowTitle().toStdString();
+    }
+}
+
+// The user cancels the name dialog of Save As: nothing is written and the song counts as changed, which the
+// title shows as soon as the dialog is gone.
+TEST_F(ChangedMarkTest, ACancelledSaveAsMarksTheTitleAtOnce)
+{
+    const QString path = Window().GetProjectPath();
+    uitest::ModalDriver driver([](QWidget* pModal) {
+        if (auto* pDialog = qobject_cast<QFileDialog*>(pModal))
+            pDialog->reject();
+        else
+            pModal->close();
+    });
+    Action("actionSave_Score_file_as")->trigger();
+    EXPECT_EQ(driver.Seen(), 1);
+    EXPECT_EQ(Window().GetProjectPath(), path);
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+    EXPECT_TRUE(Window().windowTitle().startsWith(QLatin1Char('*'))) << Window().windowTitle().toStdString();
 }
 
 } // namespace

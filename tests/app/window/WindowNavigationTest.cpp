@@ -172,6 +172,26 @@ TEST_F(WindowNavigationTest, TheNavigatorsMoveTheView)
     EXPECT_EQ(m_pScore->GetSettedCaretBar(), m_pScore->GetStaffAt(0)->GetBarAt(nBar));
 }
 
+// The caret stays on the first page while the user scrolls to the last one: a bar of the caret's page typed
+// into the bar box is brought back into sight, not left out of view behind the pages scrolled past.
+TEST_F(WindowNavigationTest, ABarOfTheCaretsOwnPageIsBroughtIntoSight)
+{
+    Attach();
+    View()->SetPageViewMode(4, false);
+    QScrollBar* pBar = Area()->verticalScrollBar();
+    ASSERT_GT(pBar->maximum(), 0);
+    m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(0));
+    pBar->setValue(pBar->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(View()->GetFirstVisiblePageIndex(), 0);
+
+    emit Area()->barNumberChanged(2);
+    QApplication::processEvents();
+    EXPECT_EQ(m_pScore->GetSettedCaretBar(), m_pScore->GetStaffAt(0)->GetBarAt(1));
+    EXPECT_EQ(View()->GetFirstVisiblePageIndex(), 0);
+    EXPECT_LT(pBar->value(), pBar->maximum());
+}
+
 TEST_F(WindowNavigationTest, AScoreInTheFrameStartsTheBackupTimerAndItsPartsFillTheInstrumentBox)
 {
     EXPECT_FALSE(Window().GetAutoSaveTimer()->isActive());
