@@ -45,6 +45,7 @@ const TableKeyCommand kTableKeyCommands[] = {
     {57070, &CScoreView::OnCmd_PageScroll},
     {57071, &CScoreView::OnCmd_PageScroll},
     {57097, &CScoreView::OnCmd_NoteInput},
+    {57098, &CScoreView::OnCmd_RepeatInputNote},
     {57116, &CScoreView::OnCmd_InsertBarRepeatSymbol},
     {57117, &CScoreView::OnCmd_InsertBarRepeatSymbol},
 };
