@@ -111,6 +111,9 @@ public:
     void ShowPage(int index, bool keepScroll);
     // The caret's page chosen and the caret's bar scrolled into sight, in every page layout.
     void ShowCaretBar();
+    // The page of the playing position (or the score's current page; with useCaret the caret bar's page)
+    // chosen, and where the pages are shown together, the playing position or the caret scrolled into sight.
+    void ScrollToCurrentPage(bool useCaret, bool tellWindow);
     void ScrollView(int x, int y, bool keep, bool unused = false);
     void FitLayoutToViewMode();
     void FitZoomToView() { FitLayoutToViewMode(); }
@@ -368,8 +371,6 @@ protected:
 private:
     // One object move of the selection by delta model units along x ('OffX') or y ('OffY').
     void MoveSelectedObjects(int code, int delta);
-    // The caret's page brought into sight.
-    void ShowCaretPage();
     void ShowJumpBarNumber();
     // Opens the transaction, hands code and value to the selection between two invalidations, ends it with
     // the score and the value (a part score without completion data) and refreshes.

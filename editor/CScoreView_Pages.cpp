@@ -4,6 +4,7 @@
 #include "editor/CScoreView.h"
 #include "editor/services/EditorHost.h"
 #include "foundation/services/ApplicationMode.h"
+#include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/structure/CScBar.h"
@@ -18,6 +19,9 @@
 #include <algorithm>
 
 namespace {
+// Pixels kept in sight above and below the caret when the view scrolls to it.
+constexpr int kCaretScrollMargin = 50;
+
 // Pixels between a page and the view's edge: a smaller offset than this snaps to 2.
 int AtLeastTwo(int value)
 {
@@ -297,6 +301,48 @@ void CScoreView::ShowCaretBar()
     const int top = staffOnView.top();
     const int bottom = qMin(staffOnView.bottom(), top + seen.height());
     EnsureVisible((left + right) / 2, (top + bottom) / 2, (right - left) / 2, (bottom - top) / 2);
+}
+
+void CScoreView::ScrollToCurrentPage(bool useCaret, bool tellWindow)
+{
+    CScoreDoc* doc = GetScoreDoc();
+    CScScore* score = GetScore();
+    if (!doc || !score)
+        return;
+    const bool playing = doc->IsPlaying();
+    CScPage* page = playing ? doc->GetShownPage() : score->GetCurrentPage(false);
+    if (useCaret) {
+        if (CScBar* caretBar = score->GetSettedCaretBar()) {
+            if (auto* caretPage = qobject_cast<CScPage*>(caretBar->GetSuperObjectOfKind(ScKind::kPage)))
+                page = caretPage;
+        }
+    }
+    if (!page)
+        return;
+    CMRect target = playing ? CMRect(doc->GetPlayCaretRect()) : CMRect();
+    if (target.IsRectNull())
+        target = score->GetCaretRect();
+    if (target.IsRectNull())
+        return;
+    target.NormalizeRect();
+    m_dc.LPtoDP(&target);
+    const int pageNo = page->GetPageNo();
+    if (m_viewMode == 0 || m_viewMode == 2) {
+        GoToPage(pageNo, false, false);
+        return;
+    }
+    if (m_viewMode == 1)
+        GoToPage(pageNo, false, tellWindow);
+    CFrameView* frame = GetFrameView();
+    QScrollArea* area = frame ? frame->GetScrollArea() : nullptr;
+    if (!area)
+        return;
+    // Sideways the view turns a screen width at a time, so that the music that follows stays in sight for a
+    // while; the whole target shows with a margin above and below.
+    const int w = qMax(1, area->viewport()->width());
+    const int blockLeft = qMax(0, target.left()) / w * w;
+    EnsureVisible(blockLeft + w / 2, (target.top() + target.bottom()) / 2, w / 2,
+                  target.Height() / 2 + kCaretScrollMargin);
 }
 
 void CScoreView::EnsureVisible(int x, int y, int xMargin, int yMargin)

@@ -8,6 +8,9 @@
 #include "score/services/ScEditWidgets.h"
 #include "score/structure/CScPage.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 using namespace editortest;
 
 namespace {
@@ -268,6 +271,41 @@ TEST_F(ScoreViewPagesTest, ZoomAndPageLayoutChangesCloseTheOpenInPlaceEditor)
     EXPECT_NE(score->GetEdit()->GetActiveEditWidget(), nullptr);
     score->GetEdit()->CloseEditWidgets();
     ScEditWidgets::Reset();
+}
+
+} // namespace
+
+namespace {
+
+// Where all pages are shown together, a bar jump to the last page scrolls the caret into sight.
+TEST_F(ScoreViewPagesTest, JumpingToTheLastBarWherePagesStandTogetherScrollsTheCaretIntoSight)
+{
+    for (int mode : {3, 4}) {
+        SCOPED_TRACE(mode);
+        auto score = MakePagedScore(3);
+        Attach(score.get());
+        CScoreView::SetWorkingScoreView(View());
+        View()->SetPageViewMode(mode, true);
+        View()->OnCmd_ChangeZoom(150);
+        area->horizontalScrollBar()->setValue(0);
+        area->verticalScrollBar()->setValue(0);
+        score->SetCaretBarAndTime(score->GetStaffAt(0)->GetBarAt(0), 0);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(View(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::NoModifier);
+        QApplication::sendEvent(View(), &release);
+        ASSERT_EQ(score->GetCurrentPage(false), score->GetPage(2));
+        CMRect caret = score->GetCaretRect();
+        ASSERT_FALSE(caret.IsRectNull());
+        caret.NormalizeRect();
+        View()->GetMDC()->LPtoDP(&caret);
+        const QPoint origin = View()->mapTo(frame, QPoint(0, 0)) -
+                              QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+        const QRect shown = QRect(caret).translated(origin);
+        EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(shown))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        frame->DeleteDocument();
+    }
 }
 
 } // namespace
