@@ -335,7 +335,11 @@ void CScoreView::ScrollToCurrentPage(bool useCaret, bool tellWindow)
         GoToPage(pageNo, false, tellWindow);
     CFrameView* frame = GetFrameView();
     QScrollArea* area = frame ? frame->GetScrollArea() : nullptr;
-    if (!area)
+    if (!area || !area->horizontalScrollBar() || !area->verticalScrollBar())
+        return;
+    const QRect seen(QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()),
+                     area->viewport()->size());
+    if (seen.contains(QRect(target).translated(geometry().topLeft())))
         return;
     // Sideways the view turns a screen width at a time, so that the music that follows stays in sight for a
     // while; the whole target shows with a margin above and below.

@@ -277,8 +277,33 @@ TEST_F(ScoreViewPagesTest, ZoomAndPageLayoutChangesCloseTheOpenInPlaceEditor)
 
 namespace {
 
+class ScoreViewCaretScrollTest : public ScoreViewPagesTest
+{
+protected:
+    void Press(int key, Qt::KeyboardModifiers modifiers)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(View(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(View(), &release);
+    }
+    QPoint Scrolled() const
+    {
+        return QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+    }
+    // The caret's band in the scroll area's viewport.
+    QRect CaretInViewport(CScScore* score) const
+    {
+        CMRect caret = score->GetCaretRect();
+        caret.NormalizeRect();
+        View()->GetMDC()->LPtoDP(&caret);
+        return QRect(caret).translated(View()->mapTo(frame, QPoint(0, 0)) - Scrolled());
+    }
+    bool InSight(const QRect& rect) const { return QRect(QPoint(0, 0), area->viewport()->size()).contains(rect); }
+};
+
 // Where all pages are shown together, a bar jump to the last page scrolls the caret into sight.
-TEST_F(ScoreViewPagesTest, JumpingToTheLastBarWherePagesStandTogetherScrollsTheCaretIntoSight)
+TEST_F(ScoreViewCaretScrollTest, JumpingToTheLastBarWherePagesStandTogetherScrollsTheCaretIntoSight)
 {
     for (int mode : {3, 4}) {
         SCOPED_TRACE(mode);
@@ -290,22 +315,37 @@ TEST_F(ScoreViewPagesTest, JumpingToTheLastBarWherePagesStandTogetherScrollsTheC
         area->horizontalScrollBar()->setValue(0);
         area->verticalScrollBar()->setValue(0);
         score->SetCaretBarAndTime(score->GetStaffAt(0)->GetBarAt(0), 0);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-        QApplication::sendEvent(View(), &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::NoModifier);
-        QApplication::sendEvent(View(), &release);
+        Press(Qt::Key_End, Qt::ControlModifier);
         ASSERT_EQ(score->GetCurrentPage(false), score->GetPage(2));
-        CMRect caret = score->GetCaretRect();
-        ASSERT_FALSE(caret.IsRectNull());
-        caret.NormalizeRect();
-        View()->GetMDC()->LPtoDP(&caret);
-        const QPoint origin = View()->mapTo(frame, QPoint(0, 0)) -
-                              QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
-        const QRect shown = QRect(caret).translated(origin);
-        EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(shown))
-            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        ASSERT_FALSE(score->GetCaretRect().IsRectNull());
+        const QRect shown = CaretInViewport(score.get());
+        EXPECT_TRUE(InSight(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
         frame->DeleteDocument();
     }
+}
+
+// A caret already in sight leaves the view where the user scrolled it; a deletion before the caret brings a
+// caret out of sight back, as the caret keys do.
+TEST_F(ScoreViewCaretScrollTest, TheViewScrollsOnlyForACaretOutOfSight)
+{
+    auto score = MakePagedScore(3);
+    Attach(score.get());
+    CScoreView::SetWorkingScoreView(View());
+    View()->SetPageViewMode(4, true);
+    View()->OnCmd_ChangeZoom(150);
+    score->SetCaretBarAndTime(score->GetStaffAt(0)->GetBarAt(0), 0);
+    area->horizontalScrollBar()->setValue(20);
+    area->verticalScrollBar()->setValue(20);
+    ASSERT_TRUE(InSight(CaretInViewport(score.get())));
+    Press(Qt::Key_Tab, Qt::NoModifier);
+    ASSERT_EQ(score->GetCurrentBar(true), score->GetStaffAt(0)->GetBarAt(1));
+    EXPECT_EQ(Scrolled(), QPoint(20, 20));
+
+    score->SetCaretBarAndTime(score->GetStaffAt(0)->GetBarAt(14), 0);
+    area->verticalScrollBar()->setValue(0);
+    ASSERT_FALSE(InSight(CaretInViewport(score.get())));
+    frame->OnCmd_Clear();
+    EXPECT_TRUE(InSight(CaretInViewport(score.get())));
 }
 
 } // namespace
