@@ -127,8 +127,12 @@ public:
     // menu, the tool bar or anywhere) keeps the middle of what the view shows in place.
     void StepZoom(bool zoomIn, bool atMouse = false);
     void ZoomStep(bool zoomIn) { StepZoom(zoomIn); }
-    // One step that keeps the score under a view point where it is (the zoom tools' click).
-    void ZoomStep(bool zoomIn, QPoint anchor);
+    // One step that keeps the score under a view point where it is (the zoom tools' click): the automatic
+    // step, or a given number of percent.
+    static constexpr int kAutoZoomStep = -10000;
+    void ZoomStep(bool zoomIn, QPoint anchor, int step = kAutoZoomStep);
+    // The zoom at which a rectangle of the view (its pixels) fills what the view shows, about its centre.
+    void ZoomToRect(const QRect& rect);
     void SetPageViewMode(int mode, bool force);
     void ApplyPageViewMode(bool force) { SetPageViewMode(m_viewMode, force); }
     void on_OnCmd_FitPageHeight_triggered();

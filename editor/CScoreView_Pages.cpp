@@ -533,13 +533,13 @@ void CScoreView::StepZoom(bool zoomIn, bool atMouse)
                    atMouse ? mapFromGlobal(QCursor::pos()) : (shown.isEmpty() ? rect().center() : shown.center()));
 }
 
-void CScoreView::ZoomStep(bool zoomIn, QPoint mouse)
+void CScoreView::ZoomStep(bool zoomIn, QPoint mouse, int step)
 {
     CScScore* score = GetScore();
     if (!score)
         return;
     const int z = GetZoomPercent();
-    const int next = NextZoom(z, zoomIn);
+    const int next = step == kAutoZoomStep ? NextZoom(z, zoomIn) : std::clamp(z + step, kMinZoom, kMaxZoom);
     if (next == z)
         return;
     // The anchor stays where it is: its page and its place on the page, before and after.
@@ -560,6 +560,23 @@ void CScoreView::ZoomStep(bool zoomIn, QPoint mouse)
                        true);
     }
     RedrawView(CMRect(), true);
+}
+
+void CScoreView::ZoomToRect(const QRect& rect)
+{
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    // What the view shows: the scroll area's viewport where the view is larger than it.
+    CFrameView* frame = GetFrameView();
+    QScrollArea* area = frame ? frame->GetScrollArea() : nullptr;
+    const QSize shown = area ? area->viewport()->size() : size();
+    const qint64 z = GetZoomPercent();
+    const qint64 wanted = qint64(rect.height()) * shown.width() < qint64(shown.height()) * rect.width()
+                              ? shown.width() * z / rect.width()
+                              : shown.height() * z / rect.height();
+    const int next = static_cast<int>(std::clamp<qint64>(wanted, kMinZoom, kMaxZoom));
+    if (next != z)
+        ZoomStep(true, rect.center(), next - static_cast<int>(z));
 }
 
 void CScoreView::SetPageViewMode(int mode, bool force)

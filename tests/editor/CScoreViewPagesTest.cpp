@@ -87,6 +87,34 @@ TEST_F(ScoreViewPagesTest, APageLargerThanTheViewStartsTwoPixelsIn)
     EXPECT_EQ(page.top(), 2);
 }
 
+// The rectangle's tighter side decides: one of the view's shape at 100 % zooms by the ratio of the widths.
+TEST_F(ScoreViewPagesTest, ZoomToARectangleFillsWhatTheViewShows)
+{
+    auto score = MakePagedScore(2);
+    Attach(score.get());
+    const QSize seen = area->viewport()->size();
+    const struct
+    {
+        QSize rect;
+        int zoom;
+    } cases[] = {
+        {seen / 2, 200},                                   // the view's shape
+        {QSize(seen.width() / 4, 10), 400},                // the width decides, held at 400
+        {QSize(seen.width() / 2, seen.height() / 8), 200}, // flat: the width decides
+        {QSize(seen.width() / 8, seen.height() / 2), 200}, // tall: the height decides
+        {seen * 20, 10},                                   // held at 10
+        {seen, 100},                                       // the view itself: nothing changes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(c.rect.width()).arg(c.rect.height()).toStdString());
+        View()->SetPageViewMode(1, true);
+        View()->OnCmd_ChangeZoom(100);
+        ASSERT_EQ(View()->GetZoomPercent(), 100);
+        View()->ZoomToRect(QRect(QPoint(40, 40), c.rect));
+        EXPECT_EQ(View()->GetZoomPercent(), c.zoom);
+    }
+}
+
 TEST_F(ScoreViewPagesTest, AutomaticZoomSteps)
 {
     const struct
