@@ -327,7 +327,10 @@ protected:
         View()->GetMDC()->LPtoDP(&caret);
         return QRect(caret).translated(View()->mapTo(frame, QPoint(0, 0)) - Scrolled());
     }
-    bool InSight(const QRect& rect) const { return QRect(QPoint(0, 0), area->viewport()->size()).contains(rect); }
+    bool InSight(const QRect& rect) const
+    {
+        return QRect(QPoint(0, 0), area->viewport()->size()).contains(rect);
+    }
 };
 
 // Where all pages are shown together, a bar jump to the last page scrolls the caret into sight.
@@ -347,7 +350,8 @@ TEST_F(ScoreViewCaretScrollTest, JumpingToTheLastBarWherePagesStandTogetherScrol
         ASSERT_EQ(score->GetCurrentPage(false), score->GetPage(2));
         ASSERT_FALSE(score->GetCaretRect().IsRectNull());
         const QRect shown = CaretInViewport(score.get());
-        EXPECT_TRUE(InSight(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        EXPECT_TRUE(InSight(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                    << shown.height();
         frame->DeleteDocument();
     }
 }

@@ -65,7 +65,8 @@ TEST_F(ViewTableKeysTest, ROutsideNoteInputPastesTheSelectedBarBehindIt)
     Key(Qt::Key_R);
     for (int i = 0; i < 3; ++i) {
         ASSERT_NE(Chord(0, 1, i), nullptr) << i;
-        EXPECT_EQ(Chord(0, 1, i)->GetNoteHead(0)->GetMIDIKey(), Chord(0, 0, i)->GetNoteHead(0)->GetMIDIKey()) << i;
+        EXPECT_EQ(Chord(0, 1, i)->GetNoteHead(0)->GetMIDIKey(), Chord(0, 0, i)->GetNoteHead(0)->GetMIDIKey())
+            << i;
     }
 }
 
