@@ -363,6 +363,9 @@ public:
     void OnCmd_SetColour(const QColor& colour);
     // Line width, style and arrow kind go to the selection even while one object is edited in place.
     void SetApplyToSelectionWhileEditing(bool on) { m_applyToSelectionWhileEditing = on; }
+    // Whether a key is one the command table gives a command of the view itself (the bar jumps, page keys,
+    // rest and repeat keys): no menu carries those, so the window leaves them to the view.
+    static bool IsViewTableKey(const QKeyEvent* event);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

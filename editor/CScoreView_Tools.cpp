@@ -67,6 +67,16 @@ bool IsTableKey(const CCommandInfo& info, const QKeyEvent* event)
 
 } // namespace
 
+bool CScoreView::IsViewTableKey(const QKeyEvent* event)
+{
+    for (const TableKeyCommand& command : kTableKeyCommands) {
+        const CCommandInfo* info = FindCommandInfo(command.nId);
+        if (info && IsTableKey(*info, event))
+            return true;
+    }
+    return false;
+}
+
 // ---- caret guard
 
 CScoreView::CaretHideScope::CaretHideScope(CScoreView* view) : m_view(view)
