@@ -320,10 +320,15 @@ void CScoreView::ScrollToCurrentPage(bool useCaret, bool tellWindow)
     if (!page)
         return;
     CMRect target = playing ? CMRect(doc->GetPlayCaretRect()) : CMRect();
-    if (target.IsRectNull())
+    if (target.IsRectNull()) {
         target = score->GetCaretRect();
-    if (target.IsRectNull())
-        return;
+        if (target.IsRectNull())
+            return;
+        // The caret is drawn reaching above and below the staff: all of it comes into sight.
+        target.NormalizeRect();
+        target.setTop(target.top() - kEditCaretReach);
+        target.setBottom(target.bottom() + kEditCaretReach);
+    }
     target.NormalizeRect();
     m_dc.LPtoDP(&target);
     const int pageNo = page->GetPageNo();

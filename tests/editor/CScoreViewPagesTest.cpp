@@ -319,11 +319,13 @@ protected:
     {
         return QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
     }
-    // The caret's band in the scroll area's viewport.
+    // The caret's band in the scroll area's viewport, as far as it is drawn above and below the staff.
     QRect CaretInViewport(CScScore* score) const
     {
         CMRect caret = score->GetCaretRect();
         caret.NormalizeRect();
+        caret.setTop(caret.top() - CScoreView::kEditCaretReach);
+        caret.setBottom(caret.bottom() + CScoreView::kEditCaretReach);
         View()->GetMDC()->LPtoDP(&caret);
         return QRect(caret).translated(View()->mapTo(frame, QPoint(0, 0)) - Scrolled());
     }
