@@ -398,6 +398,8 @@ public:
     void AvoidBarNumberOverlap(class CScObject* text, class CScObject* guideBar);
     // Where the view last drew the bar's number (view pixels); empty when it drew none.
     QRect GetDrawnBarNumberRect(const class CScBar* bar) const { return m_drawnBarNumbers.value(bar); }
+    // Where the last paint wrote a staff's name at the view's left edge (empty when it wrote none).
+    QRect GetDrawnStaffNameRect(const class CScSystemStaff* staff) const { return m_drawnStaffNames.value(staff); }
     // The number shown above a bar; empty for a bar that shows none (a hidden column, a pickup).
     QString GetBarLabel(class CScBar* bar) const;
     // Closes the part-score view of the working view's pair, for that part score or, with null, for any: the
@@ -409,6 +411,7 @@ private:
     void KeepTextsClearOfBarNumbers();
     // Keys only, never followed: filled anew by each drawing of the bar numbers.
     QHash<const CScBar*, QRect> m_drawnBarNumbers;
+    QHash<const CScSystemStaff*, QRect> m_drawnStaffNames;
 
     // ---- end of the text placement against bar numbers and the part-score view
 
@@ -430,6 +433,8 @@ private:
     void Notify(unsigned kind, void* data);
     void DrawPageNumbers(QPainter* painter);
     void DrawBarNumbers(QPainter* painter);
+    // The names of the staves whose start is scrolled out of sight, at the view's left edge.
+    void DrawStaffNames(QPainter* painter);
     void DrawEditCaret(QPainter* painter);
     // Labels are drawn in the notation layout, on a score that may be edited.
     bool CanDrawLabels() const;
