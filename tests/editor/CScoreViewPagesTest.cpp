@@ -358,6 +358,28 @@ TEST_F(ScoreViewCaretScrollTest, JumpingToTheLastBarWherePagesStandTogetherScrol
     }
 }
 
+// Rewinding takes the caret to the first bar and the view with it, wherever the pages stand.
+TEST_F(ScoreViewCaretScrollTest, RewindingBringsTheFirstBarIntoSight)
+{
+    for (int mode : {0, 1, 4}) {
+        SCOPED_TRACE(mode);
+        auto score = MakePagedScore(3);
+        Attach(score.get());
+        CScoreView::SetWorkingScoreView(View());
+        View()->SetPageViewMode(mode, true);
+        View()->OnCmd_ChangeZoom(150);
+        score->SetCaretBarAndTime(score->GetStaffAt(0)->GetBarAt(14), 0);
+        View()->ScrollToCurrentPage(false, false);
+        ASSERT_FALSE(InSight(CaretInViewport(score.get())) && Scrolled() == QPoint(0, 0) && View()->GetCurrentPage() == 0);
+        frame->OnCmd_Rewind();
+        EXPECT_EQ(score->GetCurrentBar(true), score->GetStaffAt(0)->GetBarAt(0));
+        EXPECT_EQ(score->GetCurrentPage(false), score->GetPage(0));
+        EXPECT_TRUE(score->GetPage(0)->IsVisible());
+        EXPECT_TRUE(InSight(CaretInViewport(score.get())));
+        frame->DeleteDocument();
+    }
+}
+
 // A caret already in sight leaves the view where the user scrolled it; a deletion before the caret brings a
 // caret out of sight back, as the caret keys do.
 TEST_F(ScoreViewCaretScrollTest, TheViewScrollsOnlyForACaretOutOfSight)
