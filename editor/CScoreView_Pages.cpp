@@ -330,7 +330,6 @@ void CScoreView::ScrollToCurrentPage(bool useCaret, bool tellWindow)
         target.setBottom(target.bottom() + kEditCaretReach);
     }
     target.NormalizeRect();
-    m_dc.LPtoDP(&target);
     const int pageNo = page->GetPageNo();
     if (m_viewMode == 0 || m_viewMode == 2) {
         GoToPage(pageNo, false, false);
@@ -338,6 +337,8 @@ void CScoreView::ScrollToCurrentPage(bool useCaret, bool tellWindow)
     }
     if (m_viewMode == 1)
         GoToPage(pageNo, false, tellWindow);
+    // Where the target is drawn once its page is the one shown.
+    m_dc.LPtoDP(&target);
     CFrameView* frame = GetFrameView();
     QScrollArea* area = frame ? frame->GetScrollArea() : nullptr;
     if (!area || !area->horizontalScrollBar() || !area->verticalScrollBar())

@@ -335,10 +335,11 @@ protected:
     }
 };
 
-// Where all pages are shown together, a bar jump to the last page scrolls the caret into sight.
-TEST_F(ScoreViewCaretScrollTest, JumpingToTheLastBarWherePagesStandTogetherScrollsTheCaretIntoSight)
+// A bar jump to the last page scrolls the caret into sight where the pages stand together, and on a single
+// page larger than the view.
+TEST_F(ScoreViewCaretScrollTest, JumpingToTheLastBarScrollsTheCaretIntoSight)
 {
-    for (int mode : {3, 4}) {
+    for (int mode : {1, 3, 4}) {
         SCOPED_TRACE(mode);
         auto score = MakePagedScore(3);
         Attach(score.get());
