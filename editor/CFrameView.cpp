@@ -239,11 +239,14 @@ void CFrameView::OnCmd_ZoomOut()
 
 void CFrameView::OnCmd_PageViewMode(const QString& code)
 {
-    static const QStringList kCodes = {QStringLiteral("VMD0"), QStringLiteral("VMD1"), QStringLiteral("VMD2"),
-                                       QStringLiteral("VMD3"), QStringLiteral("VMD4")};
-    const int mode = kCodes.indexOf(code);
-    if (m_pView && mode >= 0)
-        m_pView->SetPageViewMode(mode, false);
+    // The view menu's buttons name the mode by its four-letter code; the mode command does the rest.
+    const QByteArray letters = code.toLatin1();
+    if (letters.size() != 4)
+        return;
+    int commandId = 0;
+    for (char letter : letters)
+        commandId = (commandId << 8) | static_cast<unsigned char>(letter);
+    OnCmd_ChangeViewMode(commandId);
 }
 
 void CFrameView::OnCmd_FitHeight()

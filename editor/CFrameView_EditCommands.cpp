@@ -155,6 +155,9 @@ void CFrameView::OnCmd_Clear()
         }
     }
     RefreshFrameViews(this);
+    // A deletion before the caret can take the caret back onto the page before.
+    if (CScoreView* view = CScoreView::GetWorkingScoreView())
+        view->ScrollToCurrentPage(false, false);
 }
 
 void CFrameView::OnCmd_Delete()

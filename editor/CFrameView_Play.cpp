@@ -81,7 +81,7 @@ void CFrameView::OnCmd_Rewind()
     score->MoveCaretToBar(0, 1, false);
     if (CScoreView* view = CScoreView::GetWorkingScoreView()) {
         view->UpdateRulers();
-        view->GoToPage(score->GetPageIndexOfBar(0), false, true);
+        view->ScrollToCurrentPage(false, false);
         view->update();
     }
 }

@@ -5,6 +5,7 @@
 #include "editor/CScoreView.h"
 #include "editor/RulerScale.h"
 #include "foundation/draw/CMDC.h"
+#include "foundation/strings/CMStringList.h"
 #include "foundation/draw/CMDCUtils.h"
 #include "foundation/services/ApplicationMode.h"
 #include "score/core/CScActionProcess.h"
@@ -218,9 +219,9 @@ void CHRulerView::mousePressEvent(QMouseEvent* event)
     m_bLeftPressed = hit == 1;
     m_bRightPressed = hit == 2;
     if (hit != 0 && frame && frame->GetCurrentScore()) {
-        CMString name(QStringLiteral("Page margins"));
+        CMString name = LoadTableString(4, 271);
         m_bTransactionOpen =
-            CScActionProcess::StartProcess(MakeActionCode("PgMa"), frame->GetCurrentScore(), &name, true);
+            CScActionProcess::StartProcess(MakeActionCode("CPMa"), frame->GetCurrentScore(), &name, true);
     }
 }
 

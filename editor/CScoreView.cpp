@@ -285,6 +285,7 @@ void CScoreView::paintEvent(QPaintEvent* event)
                 painter.drawImage(area.topLeft(), m_overlayImage, area);
             DrawPageNumbers(&painter);
             DrawBarNumbers(&painter);
+            DrawStaffNames(&painter);
             m_editCaretRect.SetRectEmpty();
             DrawEditCaret(&painter);
             if (!m_playCaretRect.IsRectEmpty()) {
@@ -367,6 +368,51 @@ void CScoreView::DrawBarNumbers(QPainter* painter)
                     }
                 }
                 break;
+            }
+        }
+    }
+}
+
+void CScoreView::DrawStaffNames(QPainter* painter)
+{
+    m_drawnStaffNames.clear();
+    CScScore* score = GetScore();
+    if (!CanDrawLabels() || !CDlgPreference_General::GetState_StaffNameVisible())
+        return;
+    const int zoom = GetZoomPercent();
+    CMFont font;
+    font.SetDeviceFont(CMString("Verdana"), (zoom < 100 ? 7 : 10) + zoom / 100, nullptr, 0);
+    painter->setFont(font.GetFont());
+    painter->setPen(kLabel);
+    const QRect view = visibleRegion().isEmpty() ? rect() : visibleRegion().boundingRect();
+    const int above = zoom < 100 ? 27 * zoom / 100 : 27;
+    for (int i = 0; i < score->GetPageCount(); ++i) {
+        CScPage* page = score->GetPage(i);
+        if (!page || !page->IsVisible())
+            continue;
+        const QRect shownPage = QRect(GetPageDeviceRect(page)).intersected(view);
+        if (shownPage.width() <= 19 || shownPage.height() <= 19)
+            continue;
+        for (int k = 0; k < page->GetSystemCount(); ++k) {
+            CScSystem* system = page->GetSystemAt(k);
+            for (int n = 0; system && n < system->GetSystemStaffCount(); ++n) {
+                CScSystemStaff* staff = system->GetSystemStaffAt(n);
+                CScBar* first = staff && staff->IsVisible() ? staff->GetBarAt(0) : nullptr;
+                if (!first)
+                    continue;
+                CMRect start = BarRectOnPage(page, first);
+                m_dc.LPtoDP(&start);
+                // Only a staff whose beginning, and the name printed there, lies left of what is in sight.
+                if (start.left() >= view.left() + 1)
+                    continue;
+                const QRect band(view.left() + 5, start.top() - above, 100, 10);
+                if (!band.intersects(shownPage))
+                    continue;
+                const QString name = staff->GetDisplayStaffName();
+                if (name.isEmpty())
+                    continue;
+                painter->drawText(band.bottomLeft(), name);
+                m_drawnStaffNames.insert(staff, band);
             }
         }
     }

@@ -111,6 +111,9 @@ public:
     void ShowPage(int index, bool keepScroll);
     // The caret's page chosen and the caret's bar scrolled into sight, in every page layout.
     void ShowCaretBar();
+    // The page of the playing position (or the score's current page; with useCaret the caret bar's page)
+    // chosen, and where the pages are shown together, the playing position or the caret scrolled into sight.
+    void ScrollToCurrentPage(bool useCaret, bool tellWindow);
     void ScrollView(int x, int y, bool keep, bool unused = false);
     void FitLayoutToViewMode();
     void FitZoomToView() { FitLayoutToViewMode(); }
@@ -124,8 +127,12 @@ public:
     // menu, the tool bar or anywhere) keeps the middle of what the view shows in place.
     void StepZoom(bool zoomIn, bool atMouse = false);
     void ZoomStep(bool zoomIn) { StepZoom(zoomIn); }
-    // One step that keeps the score under a view point where it is (the zoom tools' click).
-    void ZoomStep(bool zoomIn, QPoint anchor);
+    // One step that keeps the score under a view point where it is (the zoom tools' click): the automatic
+    // step, or a given number of percent.
+    static constexpr int kAutoZoomStep = -10000;
+    void ZoomStep(bool zoomIn, QPoint anchor, int step = kAutoZoomStep);
+    // The zoom at which a rectangle of the view (its pixels) fills what the view shows, about its centre.
+    void ZoomToRect(const QRect& rect);
     void SetPageViewMode(int mode, bool force);
     void ApplyPageViewMode(bool force) { SetPageViewMode(m_viewMode, force); }
     void on_OnCmd_FitPageHeight_triggered();
@@ -356,6 +363,9 @@ public:
     void OnCmd_SetColour(const QColor& colour);
     // Line width, style and arrow kind go to the selection even while one object is edited in place.
     void SetApplyToSelectionWhileEditing(bool on) { m_applyToSelectionWhileEditing = on; }
+    // Whether a key is one the command table gives a command of the view itself (the bar jumps, page keys,
+    // rest and repeat keys): no menu carries those, so the window leaves them to the view.
+    static bool IsViewTableKey(const QKeyEvent* event);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -368,8 +378,6 @@ protected:
 private:
     // One object move of the selection by delta model units along x ('OffX') or y ('OffY').
     void MoveSelectedObjects(int code, int delta);
-    // The caret's page brought into sight.
-    void ShowCaretPage();
     void ShowJumpBarNumber();
     // Opens the transaction, hands code and value to the selection between two invalidations, ends it with
     // the score and the value (a part score without completion data) and refreshes.
@@ -390,6 +398,8 @@ public:
     void AvoidBarNumberOverlap(class CScObject* text, class CScObject* guideBar);
     // Where the view last drew the bar's number (view pixels); empty when it drew none.
     QRect GetDrawnBarNumberRect(const class CScBar* bar) const { return m_drawnBarNumbers.value(bar); }
+    // Where the last paint wrote a staff's name at the view's left edge (empty when it wrote none).
+    QRect GetDrawnStaffNameRect(const class CScSystemStaff* staff) const { return m_drawnStaffNames.value(staff); }
     // The number shown above a bar; empty for a bar that shows none (a hidden column, a pickup).
     QString GetBarLabel(class CScBar* bar) const;
     // Closes the part-score view of the working view's pair, for that part score or, with null, for any: the
@@ -401,6 +411,7 @@ private:
     void KeepTextsClearOfBarNumbers();
     // Keys only, never followed: filled anew by each drawing of the bar numbers.
     QHash<const CScBar*, QRect> m_drawnBarNumbers;
+    QHash<const CScSystemStaff*, QRect> m_drawnStaffNames;
 
     // ---- end of the text placement against bar numbers and the part-score view
 
@@ -422,6 +433,8 @@ private:
     void Notify(unsigned kind, void* data);
     void DrawPageNumbers(QPainter* painter);
     void DrawBarNumbers(QPainter* painter);
+    // The names of the staves whose start is scrolled out of sight, at the view's left edge.
+    void DrawStaffNames(QPainter* painter);
     void DrawEditCaret(QPainter* painter);
     // Labels are drawn in the notation layout, on a score that may be edited.
     bool CanDrawLabels() const;

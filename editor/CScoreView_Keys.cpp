@@ -209,21 +209,6 @@ void CScoreView::MoveSelectedObjects(int code, int delta)
     RefreshScoreViews(false);
 }
 
-void CScoreView::ShowCaretPage()
-{
-    CScScore* score = GetScore();
-    CScPage* page = score ? score->GetCurrentPage(true) : nullptr;
-    if (!page)
-        return;
-    for (int i = 0; i < score->GetPageCount(); ++i) {
-        if (score->GetPage(i) == page) {
-            if (i != m_currentPage)
-                GoToPage(i, false, true);
-            return;
-        }
-    }
-}
-
 void CScoreView::OnCmd_ArrowKey(int key)
 {
     CScScore* score = GetScore();
@@ -280,7 +265,7 @@ void CScoreView::OnCmd_ArrowKey(int key)
     }
     if (score->MoveCaret(command)) {
         RefreshScoreViews(false);
-        ShowCaretPage();
+        ScrollToCurrentPage(false, false);
     }
     update();
 }
@@ -313,7 +298,7 @@ void CScoreView::OnCmd_ShiftArrowKey(int id)
     if (id == Qt::Key_Shift) {
         select->ClearSelection(false);
         selectCaretBar();
-        ShowCaretPage();
+        ScrollToCurrentPage(false, false);
     } else if (select->IsAnySelected() && isKey) {
         CMString name = ActionName(kNameRangeExtend);
         const bool opened = CScActionProcess::StartProcess(MakeActionCode("SelR"), score, &name, true);
@@ -332,7 +317,7 @@ void CScoreView::OnCmd_ShiftArrowKey(int id)
                 CScBar* bar = staff ? staff->GetBarAt(atEnd ? lastBar : firstBar) : nullptr;
                 if (bar) {
                     score->SetCaretBarAndTime(bar, 0);
-                    ShowCaretPage();
+                    ScrollToCurrentPage(true, false);
                 }
             }
             RefreshScoreViews(false);
@@ -345,7 +330,7 @@ void CScoreView::OnCmd_ShiftArrowKey(int id)
         }
     } else if (!select->IsAnySelected() && isKey) {
         selectCaretBar();
-        ShowCaretPage();
+        ScrollToCurrentPage(false, false);
     }
     RefreshScoreViews(false);
 }
@@ -394,7 +379,7 @@ void CScoreView::OnCmd_JumpMeasTo(int id)
             select->ClearSelection(false);
             RefreshScoreViews(false);
         }
-        ShowCaretPage();
+        ScrollToCurrentPage(false, false);
     }
     ShowJumpBarNumber();
 }
@@ -430,7 +415,7 @@ void CScoreView::OnCmd_NoteInput(int id)
         CaretHideScope guard(this);
         EnterPitchAtCaret(score, id - kCmdPitchC);
         RefreshScoreViews(false);
-        ShowCaretPage();
+        ScrollToCurrentPage(false, false);
         return;
     }
     if (id != kCmdRest)

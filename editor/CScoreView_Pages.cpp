@@ -4,6 +4,7 @@
 #include "editor/CScoreView.h"
 #include "editor/services/EditorHost.h"
 #include "foundation/services/ApplicationMode.h"
+#include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/structure/CScBar.h"
@@ -18,6 +19,9 @@
 #include <algorithm>
 
 namespace {
+// Pixels kept in sight above and below the caret when the view scrolls to it.
+constexpr int kCaretScrollMargin = 50;
+
 // Pixels between a page and the view's edge: a smaller offset than this snaps to 2.
 int AtLeastTwo(int value)
 {
@@ -299,6 +303,58 @@ void CScoreView::ShowCaretBar()
     EnsureVisible((left + right) / 2, (top + bottom) / 2, (right - left) / 2, (bottom - top) / 2);
 }
 
+void CScoreView::ScrollToCurrentPage(bool useCaret, bool tellWindow)
+{
+    CScoreDoc* doc = GetScoreDoc();
+    CScScore* score = GetScore();
+    if (!doc || !score)
+        return;
+    const bool playing = doc->IsPlaying();
+    CScPage* page = playing ? doc->GetShownPage() : score->GetCurrentPage(false);
+    if (useCaret) {
+        if (CScBar* caretBar = score->GetSettedCaretBar()) {
+            if (auto* caretPage = qobject_cast<CScPage*>(caretBar->GetSuperObjectOfKind(ScKind::kPage)))
+                page = caretPage;
+        }
+    }
+    if (!page)
+        return;
+    CMRect target = playing ? CMRect(doc->GetPlayCaretRect()) : CMRect();
+    if (target.IsRectNull()) {
+        target = score->GetCaretRect();
+        if (target.IsRectNull())
+            return;
+        // The caret is drawn reaching above and below the staff: all of it comes into sight.
+        target.NormalizeRect();
+        target.setTop(target.top() - kEditCaretReach);
+        target.setBottom(target.bottom() + kEditCaretReach);
+    }
+    target.NormalizeRect();
+    const int pageNo = page->GetPageNo();
+    if (m_viewMode == 0 || m_viewMode == 2) {
+        GoToPage(pageNo, false, false);
+        return;
+    }
+    if (m_viewMode == 1)
+        GoToPage(pageNo, false, tellWindow);
+    // Where the target is drawn once its page is the one shown.
+    m_dc.LPtoDP(&target);
+    CFrameView* frame = GetFrameView();
+    QScrollArea* area = frame ? frame->GetScrollArea() : nullptr;
+    if (!area || !area->horizontalScrollBar() || !area->verticalScrollBar())
+        return;
+    const QRect seen(QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()),
+                     area->viewport()->size());
+    if (seen.contains(QRect(target).translated(geometry().topLeft())))
+        return;
+    // Sideways the view turns a screen width at a time, so that the music that follows stays in sight for a
+    // while; the whole target shows with a margin above and below.
+    const int w = qMax(1, area->viewport()->width());
+    const int blockLeft = qMax(0, target.left()) / w * w;
+    EnsureVisible(blockLeft + w / 2, (target.top() + target.bottom()) / 2, w / 2,
+                  target.Height() / 2 + kCaretScrollMargin);
+}
+
 void CScoreView::EnsureVisible(int x, int y, int xMargin, int yMargin)
 {
     CFrameView* frame = GetFrameView();
@@ -483,13 +539,13 @@ void CScoreView::StepZoom(bool zoomIn, bool atMouse)
                    atMouse ? mapFromGlobal(QCursor::pos()) : (shown.isEmpty() ? rect().center() : shown.center()));
 }
 
-void CScoreView::ZoomStep(bool zoomIn, QPoint mouse)
+void CScoreView::ZoomStep(bool zoomIn, QPoint mouse, int step)
 {
     CScScore* score = GetScore();
     if (!score)
         return;
     const int z = GetZoomPercent();
-    const int next = NextZoom(z, zoomIn);
+    const int next = step == kAutoZoomStep ? NextZoom(z, zoomIn) : std::clamp(z + step, kMinZoom, kMaxZoom);
     if (next == z)
         return;
     // The anchor stays where it is: its page and its place on the page, before and after.
@@ -510,6 +566,23 @@ void CScoreView::ZoomStep(bool zoomIn, QPoint mouse)
                        true);
     }
     RedrawView(CMRect(), true);
+}
+
+void CScoreView::ZoomToRect(const QRect& rect)
+{
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    // What the view shows: the scroll area's viewport where the view is larger than it.
+    CFrameView* frame = GetFrameView();
+    QScrollArea* area = frame ? frame->GetScrollArea() : nullptr;
+    const QSize shown = area ? area->viewport()->size() : size();
+    const qint64 z = GetZoomPercent();
+    const qint64 wanted = qint64(rect.height()) * shown.width() < qint64(shown.height()) * rect.width()
+                              ? shown.width() * z / rect.width()
+                              : shown.height() * z / rect.height();
+    const int next = static_cast<int>(std::clamp<qint64>(wanted, kMinZoom, kMaxZoom));
+    if (next != z)
+        ZoomStep(true, rect.center(), next - static_cast<int>(z));
 }
 
 void CScoreView::SetPageViewMode(int mode, bool force)

@@ -45,6 +45,7 @@ const TableKeyCommand kTableKeyCommands[] = {
     {57070, &CScoreView::OnCmd_PageScroll},
     {57071, &CScoreView::OnCmd_PageScroll},
     {57097, &CScoreView::OnCmd_NoteInput},
+    {57098, &CScoreView::OnCmd_RepeatInputNote},
     {57116, &CScoreView::OnCmd_InsertBarRepeatSymbol},
     {57117, &CScoreView::OnCmd_InsertBarRepeatSymbol},
 };
@@ -65,6 +66,16 @@ bool IsTableKey(const CCommandInfo& info, const QKeyEvent* event)
 }
 
 } // namespace
+
+bool CScoreView::IsViewTableKey(const QKeyEvent* event)
+{
+    for (const TableKeyCommand& command : kTableKeyCommands) {
+        const CCommandInfo* info = FindCommandInfo(command.nId);
+        if (info && IsTableKey(*info, event))
+            return true;
+    }
+    return false;
+}
 
 // ---- caret guard
 

@@ -4,6 +4,7 @@
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
 #include "foundation/draw/CMDC.h"
+#include "foundation/strings/CMStringList.h"
 #include "foundation/draw/CMDCUtils.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/core/CMString.h"
@@ -273,8 +274,8 @@ void CVRulerView::mousePressEvent(QMouseEvent* event)
     CScScore* score = frame ? frame->GetCurrentScore() : nullptr;
     if (IsDragging() && score && !view->IsEditBlocked()) {
         // The whole drag, however many moves it takes, is one step.
-        CMString name(QStringLiteral("Page margins"));
-        m_transactionOpen = CScActionProcess::StartProcess(MakeActionCode("PgMa"), score, &name, true);
+        CMString name = LoadTableString(4, 271);
+        m_transactionOpen = CScActionProcess::StartProcess(MakeActionCode("CPMa"), score, &name, true);
     } else {
         m_dragTop = m_dragBottom = false;
     }

@@ -149,7 +149,8 @@ CScoreView* PitchKeyView(const QKeyEvent* pKey, QWidget* pMainWindow)
 
 // A key pressed with Ctrl that reached the filter as a plain key press: a command's shortcut would have run
 // before. Typed into a text entry it stays the entry's (Ctrl+C, Ctrl+Left); Ctrl+Shift with an arrow is the
-// view's small move of the selection, and the modifier keys alone start a combination.
+// view's small move of the selection, a key of the view's own commands is the view's, and the modifier keys
+// alone start a combination.
 bool IsUnclaimedControlKey(const QKeyEvent* pKey)
 {
     const Qt::KeyboardModifiers modifiers = pKey->modifiers() & ~Qt::KeypadModifier;
@@ -161,6 +162,9 @@ bool IsUnclaimedControlKey(const QKeyEvent* pKey)
     const bool bArrow =
         nKey == Qt::Key_Left || nKey == Qt::Key_Right || nKey == Qt::Key_Up || nKey == Qt::Key_Down;
     if (bArrow && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    // Ctrl+Home and Ctrl+End take the caret to the score's first and last bar.
+    if (CScoreView::IsViewTableKey(pKey))
         return false;
     return !IsTextEntry(QApplication::focusWidget());
 }

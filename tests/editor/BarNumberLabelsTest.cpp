@@ -1,11 +1,13 @@
 #include "EditorFixture.h"
 
 #include "kit/SourceTree.h"
+#include "settings/prefs/CDlgPreference_General.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
 
 using namespace editortest;
 
@@ -71,6 +73,61 @@ TEST_F(BarNumberLabelsTest, TheNumberOfASystemsFirstBarStandsClearOfItsClef)
     }
     EXPECT_GT(checked, 0);
     shown.save(kit::OutputImagePath(QStringLiteral("bar-numbers-over-clefs.png")));
+}
+
+// A staff's name is printed where the staff begins; scrolled out of sight there, the view writes it at its
+// left edge instead, when the preference asks for it.
+TEST_F(BarNumberLabelsTest, StaffNamesShowAtTheLeftEdgeOnlyWhileTheStaffStartIsOutOfSight)
+{
+    std::unique_ptr<CScScore> score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 8);
+    for (int staff = 0; staff < 2; ++staff)
+        score->GetStaffAt(staff)->AddStaffName(CMString(staff == 0 ? "Flute" : "Oboe"), CMString(), CMString(),
+                                               CMString(), 2, 0, CMString(), 0);
+    score->PrepareStaffNames();
+    Attach(score.get());
+    View()->SetPageViewMode(1, true);
+    View()->OnCmd_ChangeZoom(300);
+    CScSystem* system = score->GetPage(0)->GetSystemAt(0);
+    CScSystemStaff* flute = system->GetSystemStaffAt(0);
+    CScSystemStaff* oboe = system->GetSystemStaffAt(1);
+    ASSERT_FALSE(QString(flute->GetDisplayStaffName()).isEmpty());
+    // The system's top in sight.
+    CMRect start = flute->GetBarAt(0)->GetBoundRect();
+    start.OffsetRect(CScPage::GetBarOriginOnPage(flute->GetBarAt(0)));
+    start.OffsetRect(score->GetPage(0)->GetBasePosX(), score->GetPage(0)->GetBasePosY());
+    View()->GetMDC()->LPtoDP(&start);
+    const int startX = View()->mapTo(frame, QPoint(start.left(), 0)).x();
+
+    const struct
+    {
+        bool preference;
+        bool scrolledPastTheStart;
+        bool shown;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.preference) + " " + std::to_string(c.scrolledPastTheStart));
+        CDlgPreference_General::SetState_StaffNameVisible(c.preference);
+        area->verticalScrollBar()->setValue(View()->mapTo(frame, QPoint(0, start.top())).y() - 100);
+        area->horizontalScrollBar()->setValue(c.scrolledPastTheStart ? startX + 200 : 0);
+        QApplication::processEvents();
+        const QImage shown = View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (CScSystemStaff* staff : {flute, oboe}) {
+            const QRect label = View()->GetDrawnStaffNameRect(staff);
+            EXPECT_EQ(!label.isEmpty(), c.shown) << QString(staff->GetDisplayStaffName()).toStdString();
+            if (label.isEmpty())
+                continue;
+            EXPECT_EQ(label.left(), View()->visibleRegion().boundingRect().left() + 5);
+            int ink = 0;
+            for (int y = label.top(); y <= label.bottom(); ++y)
+                for (int x = label.left(); x <= label.right(); ++x)
+                    ink += shown.pixel(x, y) == QColor(112, 112, 224).rgb();
+            EXPECT_GT(ink, 0) << "the name is written in the labels' colour";
+        }
+        if (c.shown)
+            shown.copy(View()->visibleRegion().boundingRect())
+                .save(kit::OutputImagePath(QStringLiteral("staff-names-at-the-left-edge.png")));
+    }
+    CDlgPreference_General::SetState_StaffNameVisible(false);
 }
 
 } // namespace

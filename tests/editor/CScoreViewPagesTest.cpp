@@ -8,6 +8,9 @@
 #include "score/services/ScEditWidgets.h"
 #include "score/structure/CScPage.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 using namespace editortest;
 
 namespace {
@@ -82,6 +85,34 @@ TEST_F(ScoreViewPagesTest, APageLargerThanTheViewStartsTwoPixelsIn)
     const CMRect page = View()->GetPageDeviceRect(score->GetPage(0));
     EXPECT_EQ(page.left(), 2);
     EXPECT_EQ(page.top(), 2);
+}
+
+// The rectangle's tighter side decides: one of the view's shape at 100 % zooms by the ratio of the widths.
+TEST_F(ScoreViewPagesTest, ZoomToARectangleFillsWhatTheViewShows)
+{
+    auto score = MakePagedScore(2);
+    Attach(score.get());
+    const QSize seen = area->viewport()->size();
+    const struct
+    {
+        QSize rect;
+        int zoom;
+    } cases[] = {
+        {seen / 2, 200},                                   // the view's shape
+        {QSize(seen.width() / 4, 10), 400},                // the width decides, held at 400
+        {QSize(seen.width() / 2, seen.height() / 8), 200}, // flat: the width decides
+        {QSize(seen.width() / 8, seen.height() / 2), 200}, // tall: the height decides
+        {seen * 20, 10},                                   // held at 10
+        {seen, 100},                                       // the view itself: nothing changes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(c.rect.width()).arg(c.rect.height()).toStdString());
+        View()->SetPageViewMode(1, true);
+        View()->OnCmd_ChangeZoom(100);
+        ASSERT_EQ(View()->GetZoomPercent(), 100);
+        View()->ZoomToRect(QRect(QPoint(40, 40), c.rect));
+        EXPECT_EQ(View()->GetZoomPercent(), c.zoom);
+    }
 }
 
 TEST_F(ScoreViewPagesTest, AutomaticZoomSteps)
@@ -268,6 +299,110 @@ TEST_F(ScoreViewPagesTest, ZoomAndPageLayoutChangesCloseTheOpenInPlaceEditor)
     EXPECT_NE(score->GetEdit()->GetActiveEditWidget(), nullptr);
     score->GetEdit()->CloseEditWidgets();
     ScEditWidgets::Reset();
+}
+
+} // namespace
+
+namespace {
+
+class ScoreViewCaretScrollTest : public ScoreViewPagesTest
+{
+protected:
+    void Press(int key, Qt::KeyboardModifiers modifiers)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(View(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(View(), &release);
+    }
+    QPoint Scrolled() const
+    {
+        return QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+    }
+    // The caret's band in the scroll area's viewport, as far as it is drawn above and below the staff.
+    QRect CaretInViewport(CScScore* score) const
+    {
+        CMRect caret = score->GetCaretRect();
+        caret.NormalizeRect();
+        caret.setTop(caret.top() - CScoreView::kEditCaretReach);
+        caret.setBottom(caret.bottom() + CScoreView::kEditCaretReach);
+        View()->GetMDC()->LPtoDP(&caret);
+        return QRect(caret).translated(View()->mapTo(frame, QPoint(0, 0)) - Scrolled());
+    }
+    bool InSight(const QRect& rect) const
+    {
+        return QRect(QPoint(0, 0), area->viewport()->size()).contains(rect);
+    }
+};
+
+// A bar jump to the last page scrolls the caret into sight where the pages stand together, and on a single
+// page larger than the view.
+TEST_F(ScoreViewCaretScrollTest, JumpingToTheLastBarScrollsTheCaretIntoSight)
+{
+    for (int mode : {1, 3, 4}) {
+        SCOPED_TRACE(mode);
+        auto score = MakePagedScore(3);
+        Attach(score.get());
+        CScoreView::SetWorkingScoreView(View());
+        View()->SetPageViewMode(mode, true);
+        View()->OnCmd_ChangeZoom(150);
+        area->horizontalScrollBar()->setValue(0);
+        area->verticalScrollBar()->setValue(0);
+        score->SetCaretBarAndTime(score->GetStaffAt(0)->GetBarAt(0), 0);
+        Press(Qt::Key_End, Qt::ControlModifier);
+        ASSERT_EQ(score->GetCurrentPage(false), score->GetPage(2));
+        ASSERT_FALSE(score->GetCaretRect().IsRectNull());
+        const QRect shown = CaretInViewport(score.get());
+        EXPECT_TRUE(InSight(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                    << shown.height();
+        frame->DeleteDocument();
+    }
+}
+
+// Rewinding takes the caret to the first bar and the view with it, wherever the pages stand.
+TEST_F(ScoreViewCaretScrollTest, RewindingBringsTheFirstBarIntoSight)
+{
+    for (int mode : {0, 1, 4}) {
+        SCOPED_TRACE(mode);
+        auto score = MakePagedScore(3);
+        Attach(score.get());
+        CScoreView::SetWorkingScoreView(View());
+        View()->SetPageViewMode(mode, true);
+        View()->OnCmd_ChangeZoom(150);
+        score->SetCaretBarAndTime(score->GetStaffAt(0)->GetBarAt(14), 0);
+        View()->ScrollToCurrentPage(false, false);
+        ASSERT_FALSE(InSight(CaretInViewport(score.get())) && Scrolled() == QPoint(0, 0) && View()->GetCurrentPage() == 0);
+        frame->OnCmd_Rewind();
+        EXPECT_EQ(score->GetCurrentBar(true), score->GetStaffAt(0)->GetBarAt(0));
+        EXPECT_EQ(score->GetCurrentPage(false), score->GetPage(0));
+        EXPECT_TRUE(score->GetPage(0)->IsVisible());
+        EXPECT_TRUE(InSight(CaretInViewport(score.get())));
+        frame->DeleteDocument();
+    }
+}
+
+// A caret already in sight leaves the view where the user scrolled it; a deletion before the caret brings a
+// caret out of sight back, as the caret keys do.
+TEST_F(ScoreViewCaretScrollTest, TheViewScrollsOnlyForACaretOutOfSight)
+{
+    auto score = MakePagedScore(3);
+    Attach(score.get());
+    CScoreView::SetWorkingScoreView(View());
+    View()->SetPageViewMode(4, true);
+    View()->OnCmd_ChangeZoom(150);
+    score->SetCaretBarAndTime(score->GetStaffAt(0)->GetBarAt(0), 0);
+    area->horizontalScrollBar()->setValue(20);
+    area->verticalScrollBar()->setValue(20);
+    ASSERT_TRUE(InSight(CaretInViewport(score.get())));
+    Press(Qt::Key_Tab, Qt::NoModifier);
+    ASSERT_EQ(score->GetCurrentBar(true), score->GetStaffAt(0)->GetBarAt(1));
+    EXPECT_EQ(Scrolled(), QPoint(20, 20));
+
+    score->SetCaretBarAndTime(score->GetStaffAt(0)->GetBarAt(14), 0);
+    area->verticalScrollBar()->setValue(0);
+    ASSERT_FALSE(InSight(CaretInViewport(score.get())));
+    frame->OnCmd_Clear();
+    EXPECT_TRUE(InSight(CaretInViewport(score.get())));
 }
 
 } // namespace

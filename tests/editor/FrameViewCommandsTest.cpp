@@ -81,6 +81,25 @@ TEST_F(FrameViewCommandsTest, ActualSizeAgainOnlyActsAwayFromOneHundredPercent)
     EXPECT_EQ(View()->GetViewMode(), 3);
 }
 
+// The view menu names its modes by their codes: actual size again brings a zoomed page back to 100 %, and a
+// new mode shows the page that was first in sight.
+TEST_F(FrameViewCommandsTest, TheViewMenusModeCodesActAsTheModeCommand)
+{
+    Load(4);
+    View()->SetPageViewMode(1, true);
+    View()->OnCmd_ChangeZoom(150);
+    frame->OnCmd_PageViewMode(QStringLiteral("VMD1"));
+    EXPECT_EQ(View()->GetViewMode(), 1);
+    EXPECT_EQ(View()->GetZoomPercent(), 100);
+
+    View()->SetPageViewMode(0, true);
+    View()->GoToPage(2, false, false);
+    ASSERT_EQ(View()->GetFirstVisiblePageIndex(), 2);
+    frame->OnCmd_PageViewMode(QStringLiteral("VMD2"));
+    EXPECT_EQ(View()->GetViewMode(), 2);
+    EXPECT_EQ(View()->GetFirstVisiblePageIndex(), 2);
+}
+
 TEST_F(FrameViewCommandsTest, PageStepsFollowTheViewMode)
 {
     Load(6);

@@ -72,6 +72,10 @@ TEST_F(RulerAndStripTest, DraggingTheLeftBoundaryMovesTheMarginAndSystemsAsOneUn
     EXPECT_TRUE(score->IsModified());
     ASSERT_TRUE(score->GetActionManager()->CanUndo());
     EXPECT_EQ(undoBefore, 0);
+    CScActionManager* manager = score->GetActionManager();
+    ASSERT_FALSE(LoadTableString(4, 271).IsEmpty());
+    EXPECT_EQ(QString(manager->GetUndoName(manager->GetPosition())), QString(LoadTableString(4, 271)))
+        << "the step takes its name from the string tables";
     score->GetActionManager()->Undo();
     EXPECT_EQ(page->GetLeftMargin(), margin);
     EXPECT_EQ(system->GetPosX(), systemX);

@@ -9,6 +9,7 @@
 #include "foundation/draw/CMDCUtils.h"
 #include "kit/SourceTree.h"
 #include "kit/score/PassiveInPlaceEditor.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionManager.h"
 #include "score/selection/CScEdit.h"
 #include "score/services/ScEditWidgets.h"
@@ -155,6 +156,9 @@ TEST_F(VRulerTest, DraggingTheTopMarginLineIsOneStepThatMarksTheProjectChanged)
     EXPECT_EQ(system->GetPosY(), systemY + 40);
     EXPECT_FALSE(View()->IsVRulerDragging());
     EXPECT_EQ(UndoSteps(), 1);
+    CScActionManager* manager = score->GetActionManager();
+    EXPECT_EQ(QString(manager->GetUndoName(manager->GetPosition())), QString(LoadTableString(4, 271)))
+        << "the step takes its name from the string tables";
     EXPECT_EQ(host.changes, 1);
     ruler->repaint();
     EXPECT_EQ(ruler->GetTopLine(), line.y() + 40);

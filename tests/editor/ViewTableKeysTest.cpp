@@ -1,7 +1,12 @@
 // The keys that the command table gives the score view's own commands, typed into the view as a user types
-// them: the bar jumps and the rest key reach their commands though no menu carries them.
+// them: the bar jumps, the rest key and the repeat key reach their commands though no menu carries them.
 
 #include "ViewCommandFixture.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/notes/CScNoteHead.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 using namespace editortest;
 
@@ -38,6 +43,31 @@ TEST_F(ViewTableKeysTest, CommaTurnsTheSelectedNoteIntoARestInOneStep)
     Key(Qt::Key_Comma);
     EXPECT_EQ(Chord(0, 0, 2), nullptr);
     EXPECT_EQ(UndoSteps(), 1);
+}
+
+TEST_F(ViewTableKeysTest, RDuringNoteInputEntersTheChordBeforeTheCaretOnceMore)
+{
+    score->GetEdit()->ResumeEdit();
+    score->SetCaretBarAndTime(Bar(0, 1), 0);
+    Key(Qt::Key_R);
+    CScStem* repeated = Chord(0, 1, 0);
+    ASSERT_NE(repeated, nullptr);
+    ASSERT_EQ(repeated->GetNoteHeadCount(), 1);
+    EXPECT_EQ(repeated->GetNoteHead(0)->GetMIDIKey(), 64) << "the E that ends the first bar";
+    EXPECT_EQ(Chord(0, 1, 1), nullptr);
+}
+
+TEST_F(ViewTableKeysTest, ROutsideNoteInputPastesTheSelectedBarBehindIt)
+{
+    QGuiApplication::clipboard()->clear();
+    kit::PutSelectionInMode(score->GetSelect(), 0);
+    score->GetSelect()->AddRangeItem(score->GetStaffAt(0), 0, 0, -1);
+    Key(Qt::Key_R);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(Chord(0, 1, i), nullptr) << i;
+        EXPECT_EQ(Chord(0, 1, i)->GetNoteHead(0)->GetMIDIKey(), Chord(0, 0, i)->GetNoteHead(0)->GetMIDIKey())
+            << i;
+    }
 }
 
 } // namespace

@@ -793,6 +793,18 @@ TEST_F(OpenedProjectKeysTest, ControlKeysNoCommandTookNeverReachTheScoreAsItsPla
     EXPECT_EQ(field.selectedText(), QStringLiteral("96"));
 }
 
+// The view's own Ctrl keys are no unclaimed Ctrl keys: they take the caret to the score's last and first bar.
+TEST_F(OpenedProjectKeysTest, ControlHomeAndEndTakeTheCaretToTheFirstAndLastBar)
+{
+    Activate();
+    CScBar* last = m_pShown->GetStaffAt(0)->GetBarAt(1);
+    m_pShown->SetCaretBarAndTime(m_pBar, 0);
+    QTest::keyClick(View(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(m_pShown->GetCurrentBar(true), last);
+    QTest::keyClick(View(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(m_pShown->GetCurrentBar(true), m_pBar);
+}
+
 TEST_F(HandedOverFileTest, ANotationProjectHandedOverOpensAsANotationProject)
 {
     kit::TempFolder folder;
