@@ -2060,7 +2060,11 @@ QStringList SungSyllablesOf(CScLyricMsg* lyric)
     const QStringList syllables = lyric->GetKind() == 0   ? QStringList(lyric->GetText().trimmed())
                                   : lyric->GetKind() == 1 ? lyric->GetSyllables()
                                                           : QStringList();
-    return syllables.isEmpty() || syllables.front().isEmpty() ? QStringList() : syllables;
+    // An empty syllable holds the word on over its chord ("glo - - ry"); a lyric of nothing but those is
+    // sung nowhere.
+    const bool sung = std::any_of(syllables.begin(), syllables.end(),
+                                  [](const QString& syllable) { return !syllable.trimmed().isEmpty(); });
+    return sung ? syllables : QStringList();
 }
 
 } // namespace
@@ -2126,20 +2130,29 @@ void Exporter::CollectLyrics(CScBar* bar)
             // last syllable on a system, the paragraph after the verse's last syllable of all.
             const bool endsLine = lyricEnds.lineEnds.count(lyric) != 0;
             const bool endsVerse = lyricEnds.verseEnds.count(lyric) != 0;
+            const int count = syllables.size();
+            // The word is written from its first sung syllable to its last: an empty one only holds it on.
+            int first = 0;
+            while (first < count && syllables[first].trimmed().isEmpty())
+                ++first;
+            int last = count - 1;
+            while (last > first && syllables[last].trimmed().isEmpty())
+                --last;
             // A syllable typed with its hyphen ("Ev-") goes on into the next one just as one a hyphen mark
             // follows; the hyphen is the syllabic's to say, not the text's.
-            const bool typedHyphen = EndsWithTypedHyphen(syllables.back());
+            const bool typedHyphen = EndsWithTypedHyphen(syllables[last]);
             const bool goesOn = lyric->GetFollowingHyphen() != nullptr || typedHyphen;
-            const int count = syllables.size();
-            for (int i = 0; i < count; ++i) {
+            for (int i = first; i <= last; ++i) {
                 QString syllable = syllables[i];
+                if (i > first && i < last && syllable.trimmed().isEmpty())
+                    continue;
                 if (EndsWithTypedHyphen(syllable))
                     syllable = syllable.trimmed().chopped(1).trimmed();
                 const QString text = CMusicXML3::SanitizeXmlText(syllable);
                 // A word carried over by hyphens from the lyric before goes on here; one a hyphen follows
                 // goes on after.
-                const bool starts = i == 0 && !open;
-                const bool ends = i == count - 1 && !goesOn;
+                const bool starts = i == first && !open;
+                const bool ends = i == last && !goesOn;
                 auto element = std::make_unique<MxElement>(kLyric);
                 element->AddAttribute(QStringLiteral("number"), QString::number(verse.first + 1));
                 element->AddAttribute(QStringLiteral("name"), QStringLiteral("verse"));
@@ -2151,9 +2164,9 @@ void Exporter::CollectLyrics(CScBar* bar)
                 // Syllables the bar has no chord left for are held on the last one.
                 if (i > 0 && i < notes.size() && notes[i] == notes[i - 1])
                     element->AddChild(kExtend);
-                if (i == count - 1 && (endsLine || endsVerse))
+                if (i == last && (endsLine || endsVerse))
                     element->AddChild(kEndLine);
-                if (i == count - 1 && endsVerse)
+                if (i == last && endsVerse)
                     element->AddChild(kEndParagraph);
                 m_lyrics[notes[std::min(i, static_cast<int>(notes.size()) - 1)]].push_back(std::move(element));
             }
