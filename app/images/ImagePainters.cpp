@@ -1330,6 +1330,32 @@ QImage StaffConnectPicture(int nType)
     return image;
 }
 
+// The recognition progress dialog's picture: a page of music under a magnifier on the blue of the window icon.
+// Painted large, since the dialog scales it down.
+QImage RecognitionPicture()
+{
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawRoundedRect(QRectF(8, 8, 240, 240), 40, 40);
+    p.setBrush(kWhite);
+    p.drawRect(QRectF(48, 32, 136, 184));
+    // Lines thick enough to stay visible at the dialog's 48 pixels.
+    for (int nStaff = 0; nStaff < 2; ++nStaff) {
+        for (int nLine = 0; nLine < 5; ++nLine)
+            p.fillRect(QRectF(62, 60 + nStaff * 70 + nLine * 10, 108, 4), QColor(40, 40, 40));
+    }
+    p.setPen(QPen(kWhite, 22, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(186, 186), QPointF(226, 226));
+    p.setPen(QPen(QColor(40, 40, 40), 12));
+    p.drawEllipse(QPointF(150, 150), 42, 42);
+    return image;
+}
+
 void AddSymbolDialogPictures(std::vector<PaintedImage>& images)
 {
     // 51542_0 seven sharps down to 51542_6 one sharp, 51542_7 no key, 51542_8 one flat up to 51542_14 seven.
@@ -1352,6 +1378,7 @@ void AddSymbolDialogPictures(std::vector<PaintedImage>& images)
     for (int i = 0; i < 6; ++i)
         images.push_back({QStringLiteral("images/IMG_StaffConnect%1.PNG").arg(i + 1),
                           [i]() { return StaffConnectPicture(i); }});
+    images.push_back({QStringLiteral("images/RecognitionProgress256.png"), []() { return RecognitionPicture(); }});
 }
 
 } // namespace

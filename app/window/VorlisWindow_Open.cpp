@@ -146,6 +146,8 @@ bool VorlisWindow::OpenProjectFile(const QString& path)
     normalised.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (normalised.isEmpty() || normalised == QString(m_ocrMusic.GetFilePath()))
         return false;
+    if (!CanOpenScanProject())
+        return false;
     return m_ocrMusic.ReadProjectArchive(CMString(normalised));
 }
 

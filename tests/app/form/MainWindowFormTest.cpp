@@ -3,12 +3,14 @@
 #include "kit/SourceTree.h"
 
 #include "dialogs/properties/CProperty_TupletView.h"
+#include "dialogs/recognition/CDlgOCRProgress.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -298,6 +300,19 @@ TEST(MainWindowFormTest, EveryImageTheFormNamesExistsUnlessLeftAbsent)
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/Image/Resources/images/") + QLatin1String(name))) << name;
 }
 
+TEST(MainWindowFormTest, TheRecognitionProgressShowsItsPictureBesideItsTitle)
+{
+    PrepareMainWindowForm();
+    CDlgOCRProgress dialog;
+    const QLabel* pIcon = dialog.findChild<QLabel*>(QStringLiteral("label"));
+    ASSERT_NE(pIcon, nullptr);
+    const QImage picture = pIcon->pixmap(Qt::ReturnByValue).toImage();
+    ASSERT_FALSE(picture.isNull());
+    // Not a blank: the page and the magnifier stand on the blue ground.
+    EXPECT_EQ(QColor(picture.pixel(picture.width() / 8, picture.height() / 2)), QColor(0, 153, 204));
+    EXPECT_EQ(QColor(picture.pixel(picture.width() / 4, picture.height() / 6)), QColor(Qt::white));
+}
+
 TEST(MainWindowFormTest, PalettePicturesFitTheirButtonsAndToolBarPicturesFillThem)
 {
     PrepareMainWindowForm();
@@ -314,7 +329,8 @@ TEST(MainWindowFormTest, PalettePicturesFitTheirButtonsAndToolBarPicturesFillThe
     const DialogPicture dialogPictures[] = {{"^51542_\\d+\\.PNG$", QSize(87, 49)},
                                             {"^5181[23]_\\d(_2)?\\.PNG$", QSize(40, 40)},
                                             {"^51663\\.PNG$", QSize(210, 135)},
-                                            {"^IMG_StaffConnect\\d\\.PNG$", QSize(156, 120)}};
+                                            {"^IMG_StaffConnect\\d\\.PNG$", QSize(156, 120)},
+                                            {"^RecognitionProgress256\\.png$", QSize(256, 256)}};
     QDir folder(QStringLiteral(":/Image/Resources/images"));
     const QStringList names = folder.entryList(QDir::Files);
     int nPalette = 0;
@@ -351,8 +367,8 @@ TEST(MainWindowFormTest, PalettePicturesFitTheirButtonsAndToolBarPicturesFillThe
     }
     // One picture per palette action: the 139 the palettes own and the ten with the window as parent.
     EXPECT_EQ(nPalette, 149);
-    // Fifteen keys, sixteen tuplet looks, the preview's staff, six connections.
-    EXPECT_EQ(nDialog, 38);
+    // Fifteen keys, sixteen tuplet looks, the preview's staff, six connections, the recognition progress.
+    EXPECT_EQ(nDialog, 39);
 }
 
 // A window that, like the main window, has slots named after the form's objects.
