@@ -1,5 +1,7 @@
 #include "dialogs/bars/CDlgStaffProperties.h"
 
+#include "foundation/util/SettingsValue.h"
+
 #include "kit/score/ScoreBuilder.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
+#include <QSettings>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -59,6 +62,28 @@ TEST_F(CDlgStaffPropertiesTest, TheStaffOfTheCaretIsShownAndWithoutACaretTheFirs
     CDlgStaffProperties dialog(nullptr, score.get());
     EXPECT_EQ(score->GetCurrentBar(false), hornBar);
     EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("comboBox_Staff"))->currentIndex(), 2);
+}
+
+// The German labels need the wider dialog; the user cannot resize it in either language.
+TEST_F(CDlgStaffPropertiesTest, TheDialogHasAFixedSizeWiderInGerman)
+{
+    const struct
+    {
+        QVariant language;
+        QSize size;
+    } cases[] = {{QVariant(), QSize(400, 300)}, {0, QSize(400, 300)}, {1, QSize(480, 300)}, {2, QSize(400, 300)}};
+    QSettings settings(QString::fromLatin1(gSettingsOrganization), QString::fromLatin1(gSettingsApplication));
+    for (const auto& c : cases) {
+        if (c.language.isValid())
+            settings.setValue(QStringLiteral("Language"), c.language);
+        else
+            settings.remove(QStringLiteral("Language"));
+        settings.sync();
+        CDlgStaffProperties dialog(nullptr, score.get());
+        EXPECT_EQ(dialog.minimumSize(), c.size) << c.language.toInt();
+        EXPECT_EQ(dialog.maximumSize(), c.size) << c.language.toInt();
+    }
+    settings.remove(QStringLiteral("Language"));
 }
 
 TEST_F(CDlgStaffPropertiesTest, TheDialogClosesWithItsScore)
