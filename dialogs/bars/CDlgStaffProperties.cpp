@@ -240,6 +240,9 @@ void CDlgStaffProperties::accept()
             staff->ChangeDisplayRate(record.nRate);
         if (colour)
             staff->SetColor(record.color, true);
+        // A sign hidden or shown again at every bar head changes the room the heads take.
+        if (clef || key || time)
+            m_pScore->JustifySystemsWithChangedBarHeads();
         m_pScore->GetActionManager()->EndAction();
         staff->Invalidate();
         m_pScore->Invalidate();

@@ -3,12 +3,16 @@
 #include "foundation/util/SettingsValue.h"
 
 #include "kit/score/ScoreBuilder.h"
+#include "score/core/CScActionManager.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
 #include <QSettings>
@@ -62,6 +66,34 @@ TEST_F(CDlgStaffPropertiesTest, TheStaffOfTheCaretIsShownAndWithoutACaretTheFirs
     CDlgStaffProperties dialog(nullptr, score.get());
     EXPECT_EQ(score->GetCurrentBar(false), hornBar);
     EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("comboBox_Staff"))->currentIndex(), 2);
+}
+
+// Hidden time signatures on every staff: the heads of the first system lose their room, its notes move up
+// behind the clef, each staff is one undo step and undoing them gives the room back.
+TEST_F(CDlgStaffPropertiesTest, HidingTheTimeSignaturesTakesTheirRoomFromTheBarHeads)
+{
+    CScSystem* system = score->GetFirstSystem();
+    ASSERT_NE(system, nullptr);
+    const int headBefore = system->GetBarHeadWidth(0);
+    CScActionManager* actions = score->GetActionManager();
+    const int position = actions->GetPosition();
+    {
+        CDlgStaffProperties dialog(nullptr, score.get());
+        auto* staves = dialog.findChild<QComboBox*>(QStringLiteral("comboBox_Staff"));
+        auto* time = dialog.findChild<QCheckBox*>(QStringLiteral("checkBox_Time"));
+        for (int i = 0; i < staves->count(); ++i) {
+            staves->setCurrentIndex(i);
+            time->setChecked(true);
+        }
+        dialog.accept();
+    }
+    EXPECT_EQ(actions->GetPosition(), position + 3);
+    EXPECT_LT(system->GetBarHeadWidth(0), headBefore);
+    EXPECT_EQ(system->GetBarColumn(0)->GetPosNoteStart(), system->GetBarHeadWidth(0));
+    for (int i = 0; i < 3; ++i)
+        score->Undo();
+    EXPECT_EQ(system->GetBarHeadWidth(0), headBefore);
+    EXPECT_EQ(system->GetBarColumn(0)->GetPosNoteStart(), headBefore);
 }
 
 // The German labels need the wider dialog; the user cannot resize it in either language.
