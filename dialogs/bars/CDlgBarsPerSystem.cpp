@@ -56,6 +56,8 @@ CDlgBarsPerSystem::CDlgBarsPerSystem(QWidget* parent, CScScore* score) : QDialog
     layout->addLayout(top);
     layout->addWidget(group);
     layout->addWidget(buttons);
+    // The three choices fit as they stand; the user cannot resize the dialog.
+    setFixedSize(496, 225);
 }
 
 void CDlgBarsPerSystem::accept()

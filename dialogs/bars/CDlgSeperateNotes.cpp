@@ -28,6 +28,9 @@ namespace {
 // The undo name of a separation (entry of the action-name table).
 constexpr int kNameSeparateNotes = 226;
 constexpr int kVoiceCount = 8;
+// Wide enough for the voice boxes beside the mode buttons; the user cannot resize it.
+constexpr int kWidth = 510;
+constexpr int kHeight = 300;
 
 CScStaff* StaffOfFirstSystem(CScScore* score, int index)
 {
@@ -61,6 +64,9 @@ CDlgSeperateNotes::CDlgSeperateNotes(QWidget* parent) : QDialog(parent)
     for (int nOctave = 0; nOctave <= 10; ++nOctave)
         comboBox_MenuOctave->addItem(QString::number(nOctave));
     comboBox_MenuOctave->setCurrentIndex(4);
+    // Both lists open whole, without a scroll bar.
+    comboBox_MenuTone->setMaxVisibleItems(13);
+    comboBox_MenuOctave->setMaxVisibleItems(11);
     pGrid->addWidget(radioButton_Below, 2, 0);
     pGrid->addWidget(comboBox_MenuTone, 2, 1, 1, 2);
     pGrid->addWidget(comboBox_MenuOctave, 2, 3, 1, 2);
@@ -90,6 +96,7 @@ CDlgSeperateNotes::CDlgSeperateNotes(QWidget* parent) : QDialog(parent)
     pButtons->button(QDialogButtonBox::Ok)->setText(tr("Separate"));
     radioButton_Below->setChecked(true);
     OnCmd_BelowClicked();
+    setFixedSize(kWidth, kHeight);
 }
 
 QCheckBox* CDlgSeperateNotes::VoiceBox(int nVoice) const

@@ -1,6 +1,7 @@
 #include "dialogs/bars/CDlgStaffProperties.h"
 
 #include "foundation/strings/CMStringList.h"
+#include "foundation/util/SettingsValue.h"
 #include "score/core/CScActionManager.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
@@ -26,6 +27,11 @@ const QColor kPalette[] = {{0, 0, 0},     {128, 128, 128}, {255, 255, 255}, {255
                            {165, 42, 42}, {255, 255, 0},   {255, 0, 0},     {255, 192, 203},
                            {0, 0, 255},   {0, 128, 0},     {0, 255, 255},   {255, 0, 255}};
 constexpr int kPaletteSize = 12;
+// The German labels are longer: the dialog is wider then, its height the same.
+constexpr int kWidth = 400;
+constexpr int kGermanWidth = 480;
+constexpr int kHeight = 300;
+constexpr int kGerman = 1;
 
 QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& text)
 {
@@ -76,6 +82,7 @@ CDlgStaffProperties::CDlgStaffProperties(QWidget* parent, CScScore* score) : QDi
     grid->addWidget(checkBox_HideStaff, 4, 1, 1, 2);
     grid->addWidget(checkBox_Time, 5, 0);
     grid->addWidget(buttons, 6, 0, 1, 3);
+    setFixedSize(ReadSettingsInt(QStringLiteral("Language"), 0) == kGerman ? kGermanWidth : kWidth, kHeight);
 
     // Every control writes what it shows into the record of the staff shown, so a record always holds what
     // the user last saw for its staff.
@@ -233,6 +240,9 @@ void CDlgStaffProperties::accept()
             staff->ChangeDisplayRate(record.nRate);
         if (colour)
             staff->SetColor(record.color, true);
+        // A sign hidden or shown again at every bar head changes the room the heads take.
+        if (clef || key || time)
+            m_pScore->JustifySystemsWithChangedBarHeads();
         m_pScore->GetActionManager()->EndAction();
         staff->Invalidate();
         m_pScore->Invalidate();

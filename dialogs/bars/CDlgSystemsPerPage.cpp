@@ -56,6 +56,8 @@ CDlgSystemsPerPage::CDlgSystemsPerPage(QWidget* parent, CScScore* score) : QDial
     layout->addLayout(top);
     layout->addWidget(group);
     layout->addWidget(buttons);
+    // The three choices fit as they stand; the user cannot resize the dialog.
+    setFixedSize(440, 225);
 }
 
 void CDlgSystemsPerPage::accept()

@@ -127,8 +127,11 @@ public:
     // Whether the bar's head shows its key or time signature, by the display mode of the bar: 3 (always
     // hide) never, 2 (always show) at every bar, else where needed. The key is needed at a system's start
     // and where it differs from the previous bar's; the caller says whether the column's time changed.
+    // A staff that hides its key or time signature shows neither at any bar.
     bool ShowsKeySignAtHead(bool atSystemStart);
     bool ShowsTimeSignAtHead(bool timeChanged) const;
+    // Whether the bar, opening a system, shows its clef there: it has one and its staff does not hide it.
+    bool ShowsOpeningClef() const;
     int GetClefViewMode() const { return (m_nViewAttributes >> 28) & 0xF; }
     void SetClefViewMode(int mode);
     bool IsViewAttrFlag7() const { return (m_nViewAttributes & (1u << 7)) == 0; }

@@ -1,5 +1,6 @@
 #include "score/barattributes/BarAttributeChanges.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/core/KindCode.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
@@ -24,10 +25,28 @@ bool ShownByMode(int mode, bool needed)
     return mode == kSignModeAlwaysShow || needed;
 }
 
+// Whether the staff that holds the bar hides a sign at every bar head (its view mode, set in the staff's
+// properties), whatever the bar's own display mode says.
+bool StaffHides(const CScBar* bar, unsigned char mode)
+{
+    for (CScObject* up = bar->GetSuperObject(); up; up = up->GetSuperObject()) {
+        if (up->IsKindOf(ScKind::kStaff))
+            return static_cast<CScStaff*>(up)->GetViewMode(mode);
+    }
+    return false;
+}
+
 } // namespace
+
+bool CScBar::ShowsOpeningClef() const
+{
+    return GetClefType() != 0 && !StaffHides(this, CScStaff::kViewHideStartClef);
+}
 
 bool CScBar::ShowsKeySignAtHead(bool atSystemStart)
 {
+    if (StaffHides(this, CScStaff::kViewHideKeySign))
+        return false;
     CScBar* prev = GetPrevBar();
     const bool changed =
         !prev || prev->GetKeyAcciKind() != GetKeyAcciKind() || prev->GetKeyAcciCount() != GetKeyAcciCount();
@@ -36,6 +55,8 @@ bool CScBar::ShowsKeySignAtHead(bool atSystemStart)
 
 bool CScBar::ShowsTimeSignAtHead(bool timeChanged) const
 {
+    if (StaffHides(this, CScStaff::kViewHideTimeSign))
+        return false;
     return ShownByMode(GetTimeSignMode(), timeChanged);
 }
 

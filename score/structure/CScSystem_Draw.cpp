@@ -182,7 +182,7 @@ void DrawBarHead(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar*
     auto* key = bar->GetClefType() != 0 ? qobject_cast<CScKeySignMsg*>(bar->GetKeySign()) : nullptr;
     if (key && !bar->ShowsKeySignAtHead(atSystemStart))
         key = nullptr;
-    if (atSystemStart && bar->GetClefType() != 0) {
+    if (atSystemStart && bar->ShowsOpeningClef()) {
         CScClefMsg clef(bar);
         clef.SetClefType(bar->GetClefType());
         dc->SetWindowOrg(origin + CMPoint(x, 0));

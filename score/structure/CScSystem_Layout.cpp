@@ -216,7 +216,7 @@ int CScSystem::MeasureBarHeadSignsWidth(int barNo, bool atSystemStart)
         if (!bar)
             break;
         int width = 0;
-        if (atSystemStart && bar->GetClefType() != 0)
+        if (atSystemStart && bar->ShowsOpeningClef())
             width += MeasureOpeningClefRoom(score, s);
         int key = 0;
         if (bar->GetClefType() != 0 && bar->ShowsKeySignAtHead(atSystemStart))
@@ -253,7 +253,7 @@ void CScSystem::MeasureBarHeadSigns(int barNo, bool atSystemStart, int* keyX, in
                                      ? HeadKeyWidth(score, bar, atSystemStart, s)
                                      : 0;
             const int keyHere =
-                atSystemStart ? (clef ? MeasureOpeningClefRoom(score, s) : s / 4)
+                atSystemStart ? (bar->ShowsOpeningClef() ? MeasureOpeningClefRoom(score, s) : s / 4)
                               : MeasureHeadSignLead(score, keyWidth > 0, s);
             key = std::max(key, keyHere);
             time = std::max(time, keyHere + keyWidth);

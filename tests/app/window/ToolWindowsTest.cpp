@@ -578,6 +578,7 @@ TEST_F(ToolWindowsTest, SeparateNotesSplitsTheStaffByPitchInOneUndoStepAndTheMix
     pChord->UpdateStemLayout();
     CScStaff* pFlute = m_pScore->GetStaffAt(0);
     Check("actionMixer_4");
+    VorlisWindow::SetSaved(true);
     const int nPosition = m_pScore->GetActionManager()->GetPosition();
 
     // Voice mode without a voice: a warning, and the dialog stays open until it is cancelled.
@@ -603,6 +604,7 @@ TEST_F(ToolWindowsTest, SeparateNotesSplitsTheStaffByPitchInOneUndoStepAndTheMix
     }
     EXPECT_EQ(m_pScore->GetStaffCount(), 2);
     EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition);
+    EXPECT_TRUE(VorlisWindow::IsSaved());
 
     {
         uitest::ModalDriver driver([&](QWidget* pModal) {
@@ -622,6 +624,8 @@ TEST_F(ToolWindowsTest, SeparateNotesSplitsTheStaffByPitchInOneUndoStepAndTheMix
     EXPECT_EQ(FirstBarKeys(pFlute), QVector<int>{84});
     EXPECT_EQ(FirstBarKeys(m_pScore->GetStaffAt(1)), QVector<int>{55});
     EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition + 1);
+    // Closing the project now asks to save the separation.
+    EXPECT_FALSE(VorlisWindow::IsSaved());
     ASSERT_NE(Window().GetMixer(), nullptr);
     EXPECT_EQ(Window().GetMixer()->GetTrackItems().size(), 3);
     m_pScore->Undo();

@@ -9,10 +9,14 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 
+#include <QDialog>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 // Texts in failures read as texts.
 static void PrintTo(const QString& text, std::ostream* os)
@@ -194,6 +198,38 @@ TEST_F(LayoutCountDialogsTest, AllPagesTakeTheCount)
     Caret(0);
     SystemsPerPage(3, "radioButton_ChangeAllPages");
     EXPECT_EQ(Systems(), QStringLiteral("3 3 3 1"));
+}
+
+// The bars-per-system and systems-per-page dialogs open at a fixed size, the count at 0 within 0..50 and
+// the current system or page chosen.
+TEST_F(LayoutCountDialogsTest, EachOpensFixedWithTheCountAtZeroAndTheCurrentOneChosen)
+{
+    const struct
+    {
+        std::function<QDialog*()> make;
+        QSize size;
+        const char* pszCount;
+        const char* pszCurrent;
+    } cases[] = {
+        {[] { return new CDlgBarsPerSystem(nullptr, nullptr); }, QSize(496, 225), "spinBox_NumberBarsPerSystem",
+         "radioButton_ChangeOnlyCurrentSystem"},
+        {[] { return new CDlgSystemsPerPage(nullptr, nullptr); }, QSize(440, 225), "spinBox_NumberOfSystems",
+         "radioButton_ChangeOnlyCurrentPage"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<QDialog> dialog(c.make());
+        SCOPED_TRACE(dialog->metaObject()->className());
+        EXPECT_EQ(dialog->minimumSize(), c.size);
+        EXPECT_EQ(dialog->maximumSize(), c.size);
+        auto* count = dialog->findChild<QSpinBox*>(QLatin1String(c.pszCount));
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->value(), 0);
+        EXPECT_EQ(count->minimum(), 0);
+        EXPECT_EQ(count->maximum(), 50);
+        auto* current = dialog->findChild<QRadioButton*>(QLatin1String(c.pszCurrent));
+        ASSERT_NE(current, nullptr);
+        EXPECT_TRUE(current->isChecked());
+    }
 }
 
 } // namespace

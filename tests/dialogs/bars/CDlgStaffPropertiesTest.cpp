@@ -1,14 +1,21 @@
 #include "dialogs/bars/CDlgStaffProperties.h"
 
+#include "foundation/util/SettingsValue.h"
+
 #include "kit/score/ScoreBuilder.h"
+#include "score/core/CScActionManager.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
+#include <QSettings>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -59,6 +66,56 @@ TEST_F(CDlgStaffPropertiesTest, TheStaffOfTheCaretIsShownAndWithoutACaretTheFirs
     CDlgStaffProperties dialog(nullptr, score.get());
     EXPECT_EQ(score->GetCurrentBar(false), hornBar);
     EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("comboBox_Staff"))->currentIndex(), 2);
+}
+
+// Hidden time signatures on every staff: the heads of the first system lose their room, its notes move up
+// behind the clef, each staff is one undo step and undoing them gives the room back.
+TEST_F(CDlgStaffPropertiesTest, HidingTheTimeSignaturesTakesTheirRoomFromTheBarHeads)
+{
+    CScSystem* system = score->GetFirstSystem();
+    ASSERT_NE(system, nullptr);
+    const int headBefore = system->GetBarHeadWidth(0);
+    CScActionManager* actions = score->GetActionManager();
+    const int position = actions->GetPosition();
+    {
+        CDlgStaffProperties dialog(nullptr, score.get());
+        auto* staves = dialog.findChild<QComboBox*>(QStringLiteral("comboBox_Staff"));
+        auto* time = dialog.findChild<QCheckBox*>(QStringLiteral("checkBox_Time"));
+        for (int i = 0; i < staves->count(); ++i) {
+            staves->setCurrentIndex(i);
+            time->setChecked(true);
+        }
+        dialog.accept();
+    }
+    EXPECT_EQ(actions->GetPosition(), position + 3);
+    EXPECT_LT(system->GetBarHeadWidth(0), headBefore);
+    EXPECT_EQ(system->GetBarColumn(0)->GetPosNoteStart(), system->GetBarHeadWidth(0));
+    for (int i = 0; i < 3; ++i)
+        score->Undo();
+    EXPECT_EQ(system->GetBarHeadWidth(0), headBefore);
+    EXPECT_EQ(system->GetBarColumn(0)->GetPosNoteStart(), headBefore);
+}
+
+// The German labels need the wider dialog; the user cannot resize it in either language.
+TEST_F(CDlgStaffPropertiesTest, TheDialogHasAFixedSizeWiderInGerman)
+{
+    const struct
+    {
+        QVariant language;
+        QSize size;
+    } cases[] = {{QVariant(), QSize(400, 300)}, {0, QSize(400, 300)}, {1, QSize(480, 300)}, {2, QSize(400, 300)}};
+    QSettings settings(QString::fromLatin1(gSettingsOrganization), QString::fromLatin1(gSettingsApplication));
+    for (const auto& c : cases) {
+        if (c.language.isValid())
+            settings.setValue(QStringLiteral("Language"), c.language);
+        else
+            settings.remove(QStringLiteral("Language"));
+        settings.sync();
+        CDlgStaffProperties dialog(nullptr, score.get());
+        EXPECT_EQ(dialog.minimumSize(), c.size) << c.language.toInt();
+        EXPECT_EQ(dialog.maximumSize(), c.size) << c.language.toInt();
+    }
+    settings.remove(QStringLiteral("Language"));
 }
 
 TEST_F(CDlgStaffPropertiesTest, TheDialogClosesWithItsScore)

@@ -463,6 +463,70 @@ TEST_F(BarHeadRoomTest, AnAlwaysHiddenTimeSignatureTakesNoRoomAndIsNotDrawn)
     EXPECT_GT(inkWhereTheTimeStands(), s * s / 8);
 }
 
+// A staff that hides its opening clef, its key or its time signature (its view mode): no bar head of the
+// staff keeps room for the sign, the drawing leaves its place empty, and one Undo shows it again.
+TEST_F(BarHeadRoomTest, AStaffHidingASignKeepsNoRoomForItAtAnyBarHead)
+{
+    const int s = LineSpace();
+    const struct
+    {
+        unsigned char mode;
+        int keySharps;
+        // Where only this sign leaves ink, from the first bar's origin (on the bottom line), in model units.
+        QRect place;
+    } cases[] = {
+        // The treble clef's tail below the bottom line.
+        {CScStaff::kViewHideStartClef, 0, QRect(s / 4, s / 4, 2 * s, s)},
+        // The lower 4 of the time, behind the clef, in the lowest space.
+        {CScStaff::kViewHideTimeSign, 0, QRect(3 * s + s / 4, -s + s / 4, 2 * s, s / 2)},
+        // The sharps move the time right; hidden, the time takes their place.
+        {CScStaff::kViewHideKeySign, 2, QRect()},
+    };
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
+    CScStaff* staff = score->GetStaffAt(0);
+    CScSystem* system = score->GetFirstSystem();
+    auto ink = [&](const QRect& place) {
+        const CMPoint origin = CScPage::GetBarOriginOnPage(bar);
+        kit::Canvas canvas(score->GetPage(0)->GetWidth(), origin.y() + 4 * s);
+        canvas.DC()->SetZoom(400);
+        score->GetPage(0)->Draw(canvas.DC(), score.get());
+        return kit::InkCount(canvas.Finish(), place.translated(origin.x(), origin.y()));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        if (c.keySharps > 0) {
+            CScKeySignMsg key;
+            key.CopyKeySign(qobject_cast<CScKeySignMsg*>(bar->GetKeySign()));
+            key.SetAcciKind(1);
+            key.SetAcciCount(static_cast<unsigned char>(c.keySharps));
+            score->ApplyKeySignChange(bar, &key, 4, false, false, 0, false, false, 0);
+            ASSERT_EQ(bar->GetKeyAcciCount(), c.keySharps);
+        }
+        const int headBefore = system->GetBarHeadWidth(0);
+        if (!c.place.isNull()) {
+            ASSERT_GT(ink(c.place), s * s / 16);
+        }
+
+        score->GetActionManager()->StartAction(CMString(QStringLiteral("Staff Properties")), true);
+        staff->SetViewMode(c.mode, true);
+        score->JustifySystemsWithChangedBarHeads();
+        score->GetActionManager()->EndAction();
+        EXPECT_LT(system->GetBarHeadWidth(0), headBefore - s);
+        ExpectEveryBarsNotesStartBehindItsHead();
+        if (!c.place.isNull()) {
+            EXPECT_EQ(ink(c.place), 0);
+        }
+        EXPECT_EQ(bar->ShowsOpeningClef(), c.mode != CScStaff::kViewHideStartClef);
+        EXPECT_EQ(bar->ShowsTimeSignAtHead(true), c.mode != CScStaff::kViewHideTimeSign);
+        EXPECT_EQ(bar->ShowsKeySignAtHead(true), c.mode != CScStaff::kViewHideKeySign);
+
+        score->Undo();
+        EXPECT_FALSE(staff->GetViewMode(c.mode));
+        EXPECT_EQ(system->GetBarHeadWidth(0), headBefore);
+        ExpectEveryBarsNotesStartBehindItsHead();
+    }
+}
+
 // Two empty bars inserted before bar 1 and taken out by one Undo: the bars that open the systems again get
 // their room for the clef and time back.
 TEST_F(BarHeadRoomTest, UndoingBarsInsertedBeforeTheFirstGivesTheSystemsOpeningBarsTheirRoomBack)
