@@ -421,6 +421,9 @@ void CImageSourceView::mouseMoveEvent(QMouseEvent* pEvent)
         pBar->setValue(pBar->value() - delta.x());
     if (QScrollBar* pBar = pView->GetVertScrollBar())
         pBar->setValue(pBar->value() - delta.y());
+    // The page is held in the hand while it moves; the release gives the arrow back.
+    if (!delta.isNull())
+        SetBusyCursor(Qt::ClosedHandCursor);
 }
 
 void CImageSourceView::mouseReleaseEvent(QMouseEvent*)
