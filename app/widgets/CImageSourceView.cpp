@@ -3,6 +3,7 @@
 #include "app/widgets/ScanLayoutHost.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "editor/CVRulerView.h"
 #include "foundation/ui/InteractionHelpers.h"
 #include "platform/imaging/ImageFileCheck.h"
 #include "recognition/run/COCRMusic.h"
@@ -55,6 +56,13 @@ CScoreView* CImageSourceView::GetHostScoreView() const
 {
     CFrameView* pFrame = m_pHost ? m_pHost->GetFrameView() : nullptr;
     return pFrame ? pFrame->GetScoreView() : nullptr;
+}
+
+int CImageSourceView::GetRulerShift() const
+{
+    CFrameView* pFrame = m_pHost ? m_pHost->GetFrameView() : nullptr;
+    CVRulerView* pRuler = pFrame ? pFrame->GetVRulerView() : nullptr;
+    return pRuler && !pRuler->isHidden() ? CFrameView::kRulerThickness : 0;
 }
 
 CScSystemStaff* CImageSourceView::GetSyncedStaff() const
@@ -342,6 +350,10 @@ void CImageSourceView::RenderPageImage()
     MapLikeView(&mapping, pView);
     CMRect device = imageRect;
     mapping.LPtoDP(&device);
+    // The score view stands right of the frame's vertical ruler: the image moves as far, so that it lines up
+    // with the score page beside or below it.
+    m_nRulerShift = GetRulerShift();
+    device.translate(m_nRulerShift, 0);
     const QRect target = QRect(device).normalized();
     if (!target.isEmpty()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -377,7 +389,7 @@ void CImageSourceView::DrawMarker(QPainter* pPainter)
 {
     if (!m_bPainted || !IsScoreShown() || m_image.isNull() || m_nResolution == 0)
         return;
-    const CMPoint m(m_ptMarker.x() + 2, m_ptMarker.y());
+    const CMPoint m(m_ptMarker.x() + 2 + m_nRulerShift, m_ptMarker.y());
     if (m.x() < 0 || m.y() < 0 || m_ptMarker == CMPoint(0, 0))
         return;
     const QRect page = m_rectMarkerPage;
@@ -421,6 +433,9 @@ void CImageSourceView::mouseMoveEvent(QMouseEvent* pEvent)
         pBar->setValue(pBar->value() - delta.x());
     if (QScrollBar* pBar = pView->GetVertScrollBar())
         pBar->setValue(pBar->value() - delta.y());
+    // The page is held in the hand while it moves; the release gives the arrow back.
+    if (!delta.isNull())
+        SetBusyCursor(Qt::ClosedHandCursor);
 }
 
 void CImageSourceView::mouseReleaseEvent(QMouseEvent*)

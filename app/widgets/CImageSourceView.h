@@ -51,6 +51,8 @@ public:
     int GetResolution() const { return m_nResolution; }
     CMPoint GetViewportOrigin() const { return m_dc.GetViewportOrg(); }
     CMPoint GetMarker() const { return m_ptMarker; }
+    // Where the page image was last drawn, in pane pixels.
+    CMRect GetDrawnPageRect() const { return m_rectMarkerPage; }
     CScSystemStaff* GetSyncedStaff() const;
     bool IsRenderRequested() const { return m_bRenderRequested; }
     bool IsPainted() const { return m_bPainted; }
@@ -75,6 +77,8 @@ private:
     bool IsScoreShown() const;
     // The host's score view, whatever its project's state.
     CScoreView* GetHostScoreView() const;
+    // The width of the frame's vertical ruler while it is shown, else 0.
+    int GetRulerShift() const;
     // The score view and its first visible page, when the scan project's score may be read; null otherwise.
     CScoreView* GetScoreView() const;
     CScPage* GetVisiblePage(CScoreView* pView) const;
@@ -101,4 +105,6 @@ private:
     bool m_bPainted = false;
     QPointer<CScSystemStaff> m_pSyncedStaff;
     CMRect m_rectMarkerPage;
+    // How far right the last rendering moved the image to stand where the score view's page does.
+    int m_nRulerShift = 0;
 };

@@ -17,6 +17,7 @@
 #include "foundation/util/SettingsValue.h"
 #include "musicxml/export/MusicXmlExportTarget.h"
 #include "recognition/builder/CLoadSem.h"
+#include "recognition/engine/EngineModel.h"
 #include "recognition/run/CDlgOcrPreference.h"
 #include "recognition/run/OcrModelSetup.h"
 #include "recognition/run/RecognitionUtilities.h"
@@ -338,6 +339,8 @@ VorlisWindow::~VorlisWindow()
         settings.setValue(QStringLiteral("TextRecog"), CDlgOcrPreference::GetState_TextRecog());
         settings.setValue(QStringLiteral("ExportXML"), MusicXmlExportTarget::GetPreference());
     }
+    // The model is read again by the next window; the run that used it has ended above.
+    FreeOcrModel();
     ReleaseSymbolRecognizer();
     ClearRecognitionTempFolders();
     closeAllDialogs(-1);

@@ -138,7 +138,10 @@ TEST_F(ScanTest, ACleanCorpusPageAddedAsAFileIsRecognisedAndShownBesideItsScan)
     QMouseEvent drag(QEvent::MouseMove, QPointF(from + QPoint(0, -1)), Qt::LeftButton, Qt::LeftButton,
                      Qt::NoModifier);
     QApplication::sendEvent(pPane, &drag);
+    // The window shows the closed hand while the page is held, and the arrow again once it is let go.
+    EXPECT_EQ(Window().cursor().shape(), Qt::ClosedHandCursor);
     QTest::mouseRelease(pPane, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, -1));
+    EXPECT_EQ(Window().cursor().shape(), Qt::ArrowCursor);
     QApplication::processEvents();
     EXPECT_EQ(pScroll->value(), nScrollBefore + 1);
     EXPECT_EQ(pPane->GetSyncedStaff(), pStaff);

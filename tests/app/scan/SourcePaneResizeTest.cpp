@@ -86,4 +86,37 @@ TEST_F(ScanTest, ThePageImageLinesUpWithTheScorePageReadFromIt)
     }
 }
 
+// The score view stands right of the frame's vertical ruler; the scanned page moves with it, so that it stays
+// lined up with its score page whether the rulers are shown or not.
+TEST_F(ScanTest, TheScannedPageMovesRightByTheRulerBesideTheScoreView)
+{
+    UseStubs();
+    Window().AddImageFiles({scantest::DrawPage(m_folder.file(QStringLiteral("page.png")))});
+    ASSERT_TRUE(WaitForRunEnd());
+    QApplication::processEvents();
+    CFrameView* pFrame = Window().GetFrameView();
+    CScoreView* pView = pFrame->GetScoreView();
+    CImageSourceView* pSource = Window().GetImageSourceView();
+    ASSERT_TRUE(pSource->HasImage());
+    // The drawn image's place measured from where the score view shows its page, in the view's pixels.
+    const auto imageFromPage = [&]() {
+        QApplication::processEvents();
+        pSource->Refresh();
+        pSource->repaint();
+        CMRect page = pSource->GetShownPage()->GetAbsoluteRect();
+        pView->GetMDC()->LPtoDP(&page);
+        return pSource->GetDrawnPageRect().topLeft() - QRect(page).normalized().topLeft();
+    };
+    if (!pFrame->GetRulerShowInfo())
+        pFrame->OnCmd_ShowHideRuler();
+    const QPoint withRulers = imageFromPage();
+    const QSize size = pSource->GetDrawnPageRect().size();
+    ASSERT_FALSE(size.isEmpty());
+    pFrame->OnCmd_ShowHideRuler();
+    ASSERT_FALSE(pFrame->GetRulerShowInfo());
+    const QPoint withoutRulers = imageFromPage();
+    ASSERT_EQ(pSource->GetDrawnPageRect().size(), size);
+    EXPECT_EQ(withRulers - withoutRulers, QPoint(CFrameView::kRulerThickness, 0));
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
+#include "recognition/engine/EngineModel.h"
 #include "recognition/run/CDlgOcrPreference.h"
 #include "recognition/run/OcrModelSetup.h"
 #include "score/core/CScObject.h"
@@ -97,6 +98,7 @@ TEST_F(WindowTest, ConstructionStartsTheServicesAndRegistersTheWindowBelow)
 {
     Build();
     EXPECT_TRUE(Window().IsRecognitionAvailable());
+    EXPECT_TRUE(IsOcrModelLoaded());
     EXPECT_NE(GetSymbolRecognizer(), nullptr);
     EXPECT_NE(CMidiPlayer::GetMusicPlayer(), nullptr);
     EXPECT_EQ(CScoreViewGUI::GetSoundServicesStarts(), 1);
@@ -129,6 +131,8 @@ TEST_F(WindowTest, ConstructionStartsTheServicesAndRegistersTheWindowBelow)
     EXPECT_EQ(VorlisWindow::GetMainWindow(), nullptr);
     EXPECT_FALSE(CMAppServices::Unregister(pWindowServices));
     EXPECT_FALSE(ScPreferenceStates::Unregister(pWindowStates));
+    // The model's buffer and the classifier go with the window that read them.
+    EXPECT_FALSE(IsOcrModelLoaded());
     EXPECT_EQ(GetSymbolRecognizer(), nullptr);
 }
 
