@@ -122,8 +122,8 @@ public:
     // (before) the time in the bar, else the first (last) one of the following (preceding) bars whatever its
     // time. Null when the bar is not one of this staff's or nothing follows (precedes).
     CScObject* FindNextLyricStop(CScBar* bar, int time, int verse);
-    // The group move's syllables of one of the staff's system staves ("DrLy"): each keeps its verse line and
-    // goes by the distance along it, into the bar of that system staff it reaches.
+    // The group move's syllables of one of the staff's system staves ("DrLy"): each goes by the distance along
+    // its verse line, into the bar of that system staff it reaches.
     void DragLyrics(CScLyricDragRecord* record);
     CScObject* FindPrevLyricStop(CScBar* bar, int time, int verse);
     // Appends n bars (recorded), each linked to the guide staff's column of its index when that exists and

@@ -77,7 +77,8 @@ void CScStaff::DragLyrics(CScLyricDragRecord* record)
         CScBar* target = BarOfLineAtX(record->pSystemStaff, x);
         if (!target)
             continue;
-        const int storedY = lyric->CScObject::GetPosY();
+        // A verse line of the system staff places it; where there is none, its own y goes with the group.
+        const int storedY = lyric->CScObject::GetPosY() + record->ptOffset.y();
         const int inBar = x - target->GetPositionOnPages().x();
         lyric->Invalidate();
         if (target == bar) {

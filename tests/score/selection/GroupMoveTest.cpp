@@ -218,8 +218,8 @@ TEST_F(GroupMoveFixture, AGroupMoveInTheFullScoreLeavesThePartScoresSymbols)
 
 namespace {
 
-// Syllables in the group go to their staff together: each keeps its verse line and moves in time along it,
-// into the bar of its system staff that it reaches.
+// Syllables in the group go to their staff together: each moves with the group and in time into the bar of
+// its system staff that it reaches.
 class GroupMoveLyricTest : public GroupMoveFixture
 {
 protected:
@@ -246,7 +246,7 @@ protected:
     }
 };
 
-TEST_F(GroupMoveLyricTest, SyllablesKeepTheirLineAndGoIntoTheBarTheyReach)
+TEST_F(GroupMoveLyricTest, SyllablesMoveWithTheGroupIntoTheBarOfTheirSystemStaffTheyReach)
 {
     // 20 before the end of its bar; the drag goes 80 to the right.
     CScLyricMsg* carried = AddLyric(Bar(0), QStringLiteral("Ky"), Bar(0)->GetBarRealWidth() - 20);
@@ -260,9 +260,9 @@ TEST_F(GroupMoveLyricTest, SyllablesKeepTheirLineAndGoIntoTheBarTheyReach)
     CScLyricMsg* moved = FindLyric(Bar(1), QStringLiteral("Ky"));
     ASSERT_NE(moved, nullptr) << "carried over the bar line, the syllable belongs to the next bar";
     EXPECT_TRUE(moved->IsSelected());
-    EXPECT_EQ(GetPositionOnPages(moved), carriedFrom + CMPoint(80, 0)) << "on its verse line";
+    EXPECT_EQ(GetPositionOnPages(moved), carriedFrom + CMPoint(80, 40));
     EXPECT_EQ(staying->GetSuperObject(), Bar(1));
-    EXPECT_EQ(GetPositionOnPages(staying), stayingFrom + CMPoint(80, 0));
+    EXPECT_EQ(GetPositionOnPages(staying), stayingFrom + CMPoint(80, 40));
     EXPECT_EQ(m_score->GetActionManager()->GetActionCount(), 1) << "one step for the whole drag";
 
     m_score->GetActionManager()->Undo();
