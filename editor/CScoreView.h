@@ -11,6 +11,7 @@
 
 class CFrameView;
 class CScoreDoc;
+class CScBar;
 class CScPage;
 class CScScore;
 class QMenu;
@@ -111,6 +112,9 @@ public:
     void ShowPage(int index, bool keepScroll);
     // The caret's page chosen and the caret's bar scrolled into sight, in every page layout.
     void ShowCaretBar();
+    // The same for the caret's bar alone, whatever is selected: an in-place entry that moves the caret on
+    // takes the view with it.
+    void ScrollToCurrentPage();
     void ScrollView(int x, int y, bool keep, bool unused = false);
     void FitLayoutToViewMode();
     void FitZoomToView() { FitLayoutToViewMode(); }
@@ -366,10 +370,11 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    // One object move of the selection by delta model units along x ('OffX') or y ('OffY').
-    void MoveSelectedObjects(int code, int delta);
+    void ShowBar(CScBar* bar, CScPage* page);
     // The caret's page brought into sight.
     void ShowCaretPage();
+    // One object move of the selection by delta model units along x ('OffX') or y ('OffY').
+    void MoveSelectedObjects(int code, int delta);
     void ShowJumpBarNumber();
     // Opens the transaction, hands code and value to the selection between two invalidations, ends it with
     // the score and the value (a part score without completion data) and refreshes.

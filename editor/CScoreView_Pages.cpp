@@ -260,9 +260,21 @@ void CScoreView::ShowPage(int index, bool keepScroll)
 void CScoreView::ShowCaretBar()
 {
     CScScore* score = GetScore();
-    CScBar* bar = score ? score->GetCurrentBar(false) : nullptr;
-    CScPage* page = score ? score->GetCurrentPage(false) : nullptr;
-    if (!bar || !page)
+    if (score)
+        ShowBar(score->GetCurrentBar(false), score->GetCurrentPage(false));
+}
+
+void CScoreView::ScrollToCurrentPage()
+{
+    CScScore* score = GetScore();
+    if (score)
+        ShowBar(score->GetCurrentBar(true), score->GetCurrentPage(true));
+}
+
+void CScoreView::ShowBar(CScBar* bar, CScPage* page)
+{
+    CScScore* score = GetScore();
+    if (!score || !bar || !page)
         return;
     for (int i = 0; i < score->GetPageCount(); ++i)
         if (score->GetPage(i) == page)
