@@ -8,6 +8,7 @@
 #include "score/selection/CScEdit.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 
 #include <QCursor>
@@ -266,9 +267,12 @@ void CScoreView::ShowCaretBar()
 
 void CScoreView::ScrollToCurrentPage()
 {
+    // A bar hangs under its staff: its page is its system's.
     CScScore* score = GetScore();
-    if (score)
-        ShowBar(score->GetCurrentBar(true), score->GetCurrentPage(true));
+    CScBar* bar = score ? score->GetCurrentBar(true) : nullptr;
+    CScSystemStaff* line = bar ? bar->GetSuperSystemStaff() : nullptr;
+    CScSystem* system = line ? line->GetSystem() : nullptr;
+    ShowBar(bar, system ? system->GetPage() : nullptr);
 }
 
 void CScoreView::ShowBar(CScBar* bar, CScPage* page)

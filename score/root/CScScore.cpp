@@ -36,7 +36,6 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
-#include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/time/NoteTicks.h"
 #include "score/time/ScoreUnits.h"
@@ -444,26 +443,12 @@ CScBar* CScScore::GetSelectionBar()
     return m_pSelect->GetSelectionBar();
 }
 
-namespace {
-
-// A bar hangs under its staff: its page is its system's (an auxiliary bar of a page hangs in the page).
-CScPage* PageOfBar(CScBar* bar)
-{
-    if (!bar)
-        return nullptr;
-    if (auto* page = qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage)))
-        return page;
-    CScSystemStaff* line = bar->GetSuperSystemStaff();
-    CScSystem* system = line ? line->GetSystem() : nullptr;
-    return system ? system->GetPage() : nullptr;
-}
-
-} // namespace
-
 CScPage* CScScore::GetCurrentPage(bool caretOnly)
 {
-    if (CScPage* page = PageOfBar(GetCurrentBar(caretOnly)))
-        return page;
+    if (CScBar* bar = GetCurrentBar(caretOnly)) {
+        if (auto* page = qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage)))
+            return page;
+    }
     return m_pCurrentPage.data();
 }
 
@@ -569,7 +554,9 @@ void CScScore::SetCaretBarAndTime(CScBar* bar, int ticks)
 {
     m_pCaretBar = bar;
     SetCaretTime(ticks);
-    m_pCurrentPage = PageOfBar(bar);
+    m_pCurrentPage = nullptr;
+    if (bar)
+        m_pCurrentPage = qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage));
 }
 
 void CScScore::SetEditTarget(CScObject* object, bool refresh)
