@@ -11,6 +11,7 @@
 
 class CFrameView;
 class CScoreDoc;
+class CScBar;
 class CScPage;
 class CScScore;
 class QMenu;
@@ -114,6 +115,9 @@ public:
     // The page of the playing position (or the score's current page; with useCaret the caret bar's page)
     // chosen, and where the pages are shown together, the playing position or the caret scrolled into sight.
     void ScrollToCurrentPage(bool useCaret, bool tellWindow);
+    // The caret's bar brought into sight, whatever is selected: an in-place entry that moves the caret on
+    // takes the view with it.
+    void ShowEntryCaretBar();
     void ScrollView(int x, int y, bool keep, bool unused = false);
     void FitLayoutToViewMode();
     void FitZoomToView() { FitLayoutToViewMode(); }
@@ -376,6 +380,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void ShowBar(CScBar* bar, CScPage* page);
     // One object move of the selection by delta model units along x ('OffX') or y ('OffY').
     void MoveSelectedObjects(int code, int delta);
     void ShowJumpBarNumber();

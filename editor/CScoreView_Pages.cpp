@@ -9,6 +9,7 @@
 #include "score/selection/CScEdit.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 
 #include <QCursor>
@@ -264,9 +265,24 @@ void CScoreView::ShowPage(int index, bool keepScroll)
 void CScoreView::ShowCaretBar()
 {
     CScScore* score = GetScore();
-    CScBar* bar = score ? score->GetCurrentBar(false) : nullptr;
-    CScPage* page = score ? score->GetCurrentPage(false) : nullptr;
-    if (!bar || !page)
+    if (score)
+        ShowBar(score->GetCurrentBar(false), score->GetCurrentPage(false));
+}
+
+void CScoreView::ShowEntryCaretBar()
+{
+    // A bar hangs under its staff: its page is its system's.
+    CScScore* score = GetScore();
+    CScBar* bar = score ? score->GetCurrentBar(true) : nullptr;
+    CScSystemStaff* line = bar ? bar->GetSuperSystemStaff() : nullptr;
+    CScSystem* system = line ? line->GetSystem() : nullptr;
+    ShowBar(bar, system ? system->GetPage() : nullptr);
+}
+
+void CScoreView::ShowBar(CScBar* bar, CScPage* page)
+{
+    CScScore* score = GetScore();
+    if (!score || !bar || !page)
         return;
     for (int i = 0; i < score->GetPageCount(); ++i)
         if (score->GetPage(i) == page)

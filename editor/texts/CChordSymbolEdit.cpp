@@ -211,8 +211,12 @@ void CChordSymbolEdit::SetTarget(CScBar* bar, CScObject* target, bool search)
             }
         }
     }
-    if (CScScore* score = bar ? bar->GetScore() : nullptr)
+    if (CScScore* score = bar ? bar->GetScore() : nullptr) {
         score->SetCaretBarAndTime(bar, m_nTimePos);
+        // Moved on to a bar of another page, the entry goes there with the view.
+        if (CScoreView* view = CScoreView::GetWorkingScoreView(); view && view->GetScore() == score)
+            view->ShowEntryCaretBar();
+    }
 }
 
 int CChordSymbolEdit::ColumnX() const

@@ -956,10 +956,27 @@ void CScSelect::MoveTextsAndLyrics(QPoint* point)
             moved.append(object);
     }
     CMPtrArray results;
+    // Syllables go to their staff together, a system staff at a time, in the order they were first met.
+    QVector<CScSystemStaff*> lines;
+    QVector<CMPtrArray*> lyricsOfLine;
     for (CScObject* object : moved) {
-        // A lyric moves along its line, and a symbol on the page in place there (a text moves itself); the
-        // others take the move themselves and may be made again in the bar they are carried over.
-        if (object->IsKindOf(ScKind::kLyric) || (object->IsPageAnchored() && !object->IsKindOf(ScKind::kText))) {
+        if (object->IsKindOf(ScKind::kLyric)) {
+            auto* bar = qobject_cast<CScBar*>(object->GetSuperObject());
+            CScSystemStaff* line = bar ? bar->GetSuperSystemStaff() : nullptr;
+            if (!line)
+                continue;
+            int at = lines.indexOf(line);
+            if (at < 0) {
+                at = lines.size();
+                lines.append(line);
+                lyricsOfLine.append(new CMPtrArray);
+            }
+            lyricsOfLine[at]->Add(object);
+            continue;
+        }
+        // A symbol on the page moves in place there (a text moves itself); the others take the move
+        // themselves and may be made again in the bar they are carried over.
+        if (object->IsPageAnchored() && !object->IsKindOf(ScKind::kText)) {
             object->Invalidate();
             MoveObjectBy(object, offset);
             object->Invalidate();
@@ -971,6 +988,14 @@ void CScSelect::MoveTextsAndLyrics(QPoint* point)
         // The press's symbol goes on being dragged as its new self.
         if (results.GetSize() > before && CScObject::GetCurrentEditObject() == object)
             CScObject::SetCurrentEditObject(static_cast<CScMoveResult*>(results.GetAt(before))->pNewObject);
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        CScLyricDragRecord record;
+        record.pSystemStaff = lines[i];
+        record.pLyrics = lyricsOfLine[i];
+        record.ptOffset = offset;
+        if (CScStaff* staff = lines[i]->GetStaff())
+            staff->SetAttribute(MakeActionCode("DrLy"), 0, &record);
     }
     for (int i = 0; i < results.GetSize(); ++i) {
         auto* result = static_cast<CScMoveResult*>(results.GetAt(i));

@@ -15,6 +15,20 @@ class CScStaffNameList;
 class CScStaffNameMsg;
 class CScSystemStaff;
 
+// The record of attribute "DrLy": a system staff, the group move's syllables in its bars (the record owns
+// the array) and the distance.
+struct CScLyricDragRecord
+{
+    CScSystemStaff* pSystemStaff = nullptr;
+    CMPtrArray* pLyrics = nullptr;
+    CMPoint ptOffset;
+
+    CScLyricDragRecord() = default;
+    CScLyricDragRecord(const CScLyricDragRecord&) = delete;
+    CScLyricDragRecord& operator=(const CScLyricDragRecord&) = delete;
+    ~CScLyricDragRecord();
+};
+
 // One staff of a part (kind "STAI"), a sub-object of its part; staves run top to bottom. The staff owns its
 // bars through the embedded bar list (bar i belongs to column i of the part list) and keeps a pointer array
 // of the same bars for indexed access. It also owns its staff names and its percussion map. Pages show a
@@ -108,6 +122,9 @@ public:
     // (before) the time in the bar, else the first (last) one of the following (preceding) bars whatever its
     // time. Null when the bar is not one of this staff's or nothing follows (precedes).
     CScObject* FindNextLyricStop(CScBar* bar, int time, int verse);
+    // The group move's syllables of one of the staff's system staves ("DrLy"): each goes by the distance along
+    // its verse line, into the bar of that system staff it reaches.
+    void DragLyrics(CScLyricDragRecord* record);
     CScObject* FindPrevLyricStop(CScBar* bar, int time, int verse);
     // Appends n bars (recorded), each linked to the guide staff's column of its index when that exists and
     // taking key, time, clef and flags of the previous last bar; a final bar line moves to the new last bar.
@@ -258,6 +275,7 @@ public:
     int GetInstrumentPatchAtBar(int index) const;
 
     // CScObject and CScObjectList operations.
+    int SetAttribute(int code, int value, void* data) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;

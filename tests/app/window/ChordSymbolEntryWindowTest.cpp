@@ -21,8 +21,12 @@
 #include "score/selection/CScEdit.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -30,13 +34,14 @@ namespace {
 class ChordSymbolEntryWindowTest : public windowtest::WindowTest
 {
 protected:
+    virtual int BarCount() const { return 4; }
     void SetUp() override
     {
         Build();
         Window().showNormal();
         Window().resize(1400, 900);
         COCRMusic project;
-        auto pScore = kit::MakeNewScore({QStringLiteral("Guitar")}, 4);
+        auto pScore = kit::MakeNewScore({QStringLiteral("Guitar")}, BarCount());
         CScStaff* pStaff = pScore->GetStaffAt(0);
         for (int b = 0; b < pStaff->GetBarCount(); ++b) {
             for (int time : {0, 960}) {
@@ -206,6 +211,47 @@ TEST_F(ChordSymbolEntryWindowTest, WithTheChordToolAPressOverANoteTypesANameInTh
     EXPECT_EQ(QString(entry->GetText()), QStringLiteral("D"));
     Action("pushButton_GraphTool_ChordSymbol")->trigger();
     EXPECT_EQ(SymbolsOf(Bar(2)).size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class ChordSymbolEntryPagesTest : public ChordSymbolEntryWindowTest
+{
+protected:
+    int BarCount() const override { return 120; }
+};
+
+// Tab from the last bar of a page takes the entry to the next page's first bar, and the view goes there.
+TEST_F(ChordSymbolEntryPagesTest, TabOnToABarOfTheNextPageTakesTheViewThere)
+{
+    ASSERT_GT(Score()->GetPageCount(), 1);
+    CScPage* firstPage = Score()->GetPage(0);
+    auto pageOf = [](CScBar* bar) { return bar->GetSuperSystemStaff()->GetSuperSystem()->GetPage(); };
+    CScBar* last = nullptr;
+    for (int b = 0; b < BarCount() && pageOf(Bar(b)) == firstPage; ++b)
+        last = Bar(b);
+    ASSERT_NE(last, nullptr);
+    CScBar* next = last->GetNextBar();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(pageOf(next), firstPage);
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    Score()->SetCaretBarAndTime(last, 0);
+    Action("pushButton_GraphTool_ChordSymbol")->trigger();
+    QApplication::processEvents();
+    auto* entry = dynamic_cast<CChordSymbolEdit*>(Score()->GetEdit()->GetChordSymbolEdit());
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->GetBar(), last);
+    QScrollArea* area = Window().GetFrameView()->GetScrollArea();
+    ASSERT_NE(area, nullptr);
+    auto shown = [&] { return area->viewport()->rect().contains(entry->mapTo(area->viewport(), entry->rect().center())); };
+    ASSERT_TRUE(shown());
+
+    QTest::keyClick(entry->GetTextWidget(), Qt::Key_Tab);
+    EXPECT_EQ(entry->GetBar(), next);
+    EXPECT_TRUE(shown()) << "the view follows the entry onto the next page";
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "score/selection/CScSelectItem.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,64 @@ TEST_F(GroupMoveFixture, AGroupMoveInTheFullScoreLeavesThePartScoresSymbols)
     ShiftDrag(mark, CMPoint(24, -16));
     EXPECT_FALSE(mark->IsDeleted());
     EXPECT_FALSE(partMark->IsDeleted());
+}
+
+} // namespace
+
+namespace {
+
+// Syllables in the group go to their staff together: each moves with the group and in time into the bar of
+// its system staff that it reaches.
+class GroupMoveLyricTest : public GroupMoveFixture
+{
+protected:
+    CScLyricMsg* AddLyric(CScBar* bar, const QString& text, int x)
+    {
+        auto* lyric = new CScLyricMsg(bar);
+        lyric->SetText(text);
+        lyric->SetVerse(0);
+        bar->AddSubObject(lyric);
+        lyric->SetOffsetPoint(CMPoint(x, 120));
+        lyric->SetPosX(x);
+        lyric->SetPosY(120);
+        m_score->GetSelect()->AddSelectObject(lyric, true);
+        return lyric;
+    }
+
+    static CScLyricMsg* FindLyric(CScBar* bar, const QString& text)
+    {
+        for (CScObject* sub : Live(bar, &CScLyricMsg::staticMetaObject)) {
+            if (static_cast<CScLyricMsg*>(sub)->GetText() == text)
+                return static_cast<CScLyricMsg*>(sub);
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(GroupMoveLyricTest, SyllablesMoveWithTheGroupIntoTheBarOfTheirSystemStaffTheyReach)
+{
+    // 20 before the end of its bar; the drag goes 80 to the right.
+    CScLyricMsg* carried = AddLyric(Bar(0), QStringLiteral("Ky"), Bar(0)->GetBarRealWidth() - 20);
+    CScLyricMsg* staying = AddLyric(Bar(1), QStringLiteral("ri"), 20);
+    m_score->GetSelect()->AddSelectObject(m_text, true);
+    const CMPoint carriedFrom = GetPositionOnPages(carried);
+    const CMPoint stayingFrom = GetPositionOnPages(staying);
+    ShiftDrag(carried, CMPoint(80, 40));
+
+    EXPECT_EQ(FindLyric(Bar(0), QStringLiteral("Ky")), nullptr);
+    CScLyricMsg* moved = FindLyric(Bar(1), QStringLiteral("Ky"));
+    ASSERT_NE(moved, nullptr) << "carried over the bar line, the syllable belongs to the next bar";
+    EXPECT_TRUE(moved->IsSelected());
+    EXPECT_EQ(GetPositionOnPages(moved), carriedFrom + CMPoint(80, 40));
+    EXPECT_EQ(staying->GetSuperObject(), Bar(1));
+    EXPECT_EQ(GetPositionOnPages(staying), stayingFrom + CMPoint(80, 40));
+    EXPECT_EQ(m_score->GetActionManager()->GetActionCount(), 1) << "one step for the whole drag";
+
+    m_score->GetActionManager()->Undo();
+    EXPECT_EQ(FindLyric(Bar(1), QStringLiteral("Ky")), nullptr);
+    ASSERT_NE(FindLyric(Bar(0), QStringLiteral("Ky")), nullptr);
+    EXPECT_EQ(GetPositionOnPages(FindLyric(Bar(0), QStringLiteral("Ky"))), carriedFrom);
+    EXPECT_EQ(GetPositionOnPages(staying), stayingFrom);
 }
 
 } // namespace
