@@ -34,6 +34,7 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/structure/SystemStaffBars.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
@@ -190,27 +191,6 @@ CScSystemStaff* SystemStaffOf(CScObject* object)
 {
     auto* bar = qobject_cast<CScBar*>(object->GetSuperObjectOfKind(ScKind::kBar));
     return bar ? bar->GetSuperSystemStaff() : nullptr;
-}
-
-// The bar of the system staff whose width holds x (positions on the pages), else the nearest one.
-CScBar* BarOfSystemStaffAtX(CScSystemStaff* staff, int x)
-{
-    CScBar* best = nullptr;
-    int bestDistance = 0;
-    for (int i = 0; staff && i < staff->GetBarCount(); ++i) {
-        CScBar* bar = staff->GetBarAt(i);
-        if (!bar)
-            continue;
-        const int left = bar->GetPositionOnPages().x();
-        const int right = left + std::max(0, bar->GetBarRealWidth());
-        const int distance = x < left ? left - x : (x > right ? x - right : 0);
-        // At a shared edge the point belongs to the bar that starts there.
-        if (!best || distance <= bestDistance) {
-            best = bar;
-            bestDistance = distance;
-        }
-    }
-    return best;
 }
 
 // Lyrics stand under their staff: the visible system staff of the page whose top is the nearest at or above

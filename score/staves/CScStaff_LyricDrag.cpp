@@ -9,6 +9,7 @@
 #include "score/selection/CScSelectItem.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/structure/SystemStaffBars.h"
 #include "score/texts/CScLyricMsg.h"
 
 #include <algorithm>
@@ -19,27 +20,6 @@ CScLyricDragRecord::~CScLyricDragRecord()
 }
 
 namespace {
-
-// The bar of the system staff whose width holds x (positions on the pages), else the nearest one; at a
-// shared edge the bar that starts there.
-CScBar* BarOfLineAtX(CScSystemStaff* line, int x)
-{
-    CScBar* best = nullptr;
-    int bestDistance = 0;
-    for (int i = 0; line && i < line->GetBarCount(); ++i) {
-        CScBar* bar = line->GetBarAt(i);
-        if (!bar || bar->GetFlag(CScBar::kFlagAuxiliaryBar))
-            continue;
-        const int left = bar->GetPositionOnPages().x();
-        const int right = left + std::max(0, bar->GetBarRealWidth());
-        const int distance = x < left ? left - x : (x > right ? x - right : 0);
-        if (!best || distance <= bestDistance) {
-            best = bar;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
 
 // Stands at x in the bar's frame, on the verse line it was stored on: the x gives its time there.
 void PlaceOnLine(CScLyricMsg* lyric, int x, int storedY)
@@ -74,7 +54,7 @@ void CScStaff::DragLyrics(CScLyricDragRecord* record)
         if (!bar || bar->GetSuperSystemStaff() != record->pSystemStaff)
             continue;
         const int x = GetPositionOnPages(lyric).x() + dx;
-        CScBar* target = BarOfLineAtX(record->pSystemStaff, x);
+        CScBar* target = BarOfSystemStaffAtX(record->pSystemStaff, x);
         if (!target)
             continue;
         // A verse line of the system staff places it; where there is none, its own y goes with the group.
