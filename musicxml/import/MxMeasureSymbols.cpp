@@ -488,8 +488,9 @@ void MxMeasureSymbols::ImportDynamics(const MxElement& dynamics)
         return;
     QString letters;
     for (const auto& child : dynamics.GetChildren()) {
+        // A music font's private letters would be drawn as nothing by ours: they read as the letters they are.
         if (child->GetKind() == MxKind::kOtherDynamics)
-            letters += child->GetText().trimmed();
+            letters += WordsWithoutMusicFontCharacters(child->GetText().trimmed());
         else if (child->GetKind() != MxKind::kUnknown)
             letters += QLatin1String(MxKind::NameOf(child->GetKind()));
     }

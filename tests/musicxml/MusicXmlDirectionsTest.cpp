@@ -12,6 +12,7 @@
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScObjectList.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
@@ -1425,6 +1426,42 @@ TEST_F(MusicXmlDirections, MusicFontCharactersInWordsBecomeTheLettersAndSymbolsT
         std::vector<CScTextMsg*> texts = ObjectsIn<CScTextMsg>(score.GetStaffAt(0)->GetBarAt(0));
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(QString(texts[0]->GetText()).toStdString(), std::string(c.text));
+    }
+}
+
+// A dynamic the file spells in a music font's private letters (a page's "fmf" as other-dynamics) was kept as
+// those characters, which our dynamics font does not have: it was drawn as nothing. It reads as its letters,
+// taking the kind those letters name where there is one.
+TEST_F(MusicXmlDirections, OtherDynamicsInMusicFontLettersReadAsTheirLetters)
+{
+    const struct
+    {
+        const char* spelled; // the other-dynamics text, UTF-8
+        const char* shown;
+        bool ownKind; // the letters name one of the dynamic kinds
+    } cases[] = {
+        {"\xee\x94\xa2\xee\x94\xa1\xee\x94\xa2", "fmf", false},
+        {"\xee\x94\xa0\xee\x94\xa0", "pp", true},
+        {"molto \xee\x94\xa2", "molto f", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const QByteArray xml =
+            QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"3.1\"><part-list>"
+                       "<score-part id=\"P1\"><part-name>P</part-name></score-part></part-list><part id=\"P1\">"
+                       "<measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats>"
+                       "<beat-type>4</beat-type></time></attributes><direction placement=\"below\">"
+                       "<direction-type><dynamics><other-dynamics>") +
+            c.spelled +
+            "</other-dynamics></dynamics></direction-type></direction><note><pitch><step>C</step><octave>4</octave>"
+            "</pitch><duration>4</duration><type>whole</type></note></measure></part></score-partwise>";
+        CScScore score;
+        CMusicXML3 reader(&score);
+        ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("dynamics.xml"))) << reader.GetErrorText().toStdString();
+        std::vector<CScDynamicMsg*> dynamics = ObjectsIn<CScDynamicMsg>(score.GetStaffAt(0)->GetBarAt(0));
+        ASSERT_EQ(dynamics.size(), 1u);
+        EXPECT_EQ(QString(dynamics[0]->GetDisplayText()).toStdString(), std::string(c.shown));
+        EXPECT_EQ(dynamics[0]->GetDynamicKind() != 0, c.ownKind);
     }
 }
 
