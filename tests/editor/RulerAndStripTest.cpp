@@ -1,7 +1,7 @@
 #include "EditorFixture.h"
 
 #include "editor/CHRulerView.h"
-#include "editor/CLyricsStrip.h"
+#include "editor/CLyricsCtrlView.h"
 #include "editor/services/EditorHost.h"
 #include "foundation/containers/CMWordArray.h"
 #include "foundation/core/Colors.h"
@@ -194,14 +194,14 @@ protected:
 
     std::unique_ptr<CScScore> score;
     QVector<CScLyricMsg*> lyrics[2];
-    CLyricsStrip* strip = nullptr;
+    CLyricsCtrlView* strip = nullptr;
 };
 
 TEST_F(StripTest, APressInTheEmptyAreaAddsTheFirstFreeVerse)
 {
     ASSERT_EQ(strip->GetVersePos(0), 200);
     ASSERT_EQ(strip->GetVersePos(2), 320);
-    ASSERT_EQ(strip->GetVersePos(1), CLyricsStrip::kFree);
+    ASSERT_EQ(strip->GetVersePos(1), CLyricsCtrlView::kFree);
     ASSERT_TRUE(strip->isVisible());
     const QPoint empty = At(260);
     Mouse(strip, QEvent::MouseMove, empty);
@@ -282,13 +282,13 @@ TEST_F(StripTest, TheVersePositionsAreCopiedWholeAndTheStripsPlaceIsGivenInTheVi
     for (int i = 0; i < 20; ++i)
         copy.Add(5);
     strip->CopyVersePositions(&copy);
-    ASSERT_EQ(copy.GetSize(), CLyricsStrip::kVerseCount);
-    for (int v = 0; v < CLyricsStrip::kVerseCount; ++v)
-        EXPECT_EQ(copy.GetAt(v), v == 0 ? 200 : v == 2 ? 320 : CLyricsStrip::kFree) << v;
+    ASSERT_EQ(copy.GetSize(), CLyricsCtrlView::kVerseCount);
+    for (int v = 0; v < CLyricsCtrlView::kVerseCount; ++v)
+        EXPECT_EQ(copy.GetAt(v), v == 0 ? 200 : v == 2 ? 320 : CLyricsCtrlView::kFree) << v;
     ASSERT_TRUE(strip->isVisible());
     const QRect inView = strip->GetRectInView();
     EXPECT_EQ(inView.topLeft(), strip->mapTo(View(), QPoint(0, 0)));
-    EXPECT_EQ(inView.width(), CLyricsStrip::kWidth);
+    EXPECT_EQ(inView.width(), CLyricsCtrlView::kWidth);
 }
 
 class CorrectionHost : public HeadlessEditorHost

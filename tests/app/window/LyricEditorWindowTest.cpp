@@ -3,7 +3,7 @@
 #include "WindowFixture.h"
 
 #include "editor/CFrameView.h"
-#include "editor/CLyricsStrip.h"
+#include "editor/CLyricsCtrlView.h"
 #include "editor/CScoreView.h"
 #include "editor/texts/CLyricEdit.h"
 #include "editor/texts/CTextEditWidget.h"
@@ -106,8 +106,8 @@ TEST_F(LyricEditorWindowTest, CtrlLTypesTwoSyllablesUnderTwoChords)
     EXPECT_EQ(edit->GetVerse(), 0);
     EXPECT_TRUE(edit->isVisible());
     EXPECT_EQ(edit->parentWidget(), view);
-    ASSERT_NE(CLyricsStrip::GetShown(), nullptr);
-    EXPECT_TRUE(CLyricsStrip::GetShown()->isVisible());
+    ASSERT_NE(CLyricsCtrlView::GetShown(), nullptr);
+    EXPECT_TRUE(CLyricsCtrlView::GetShown()->isVisible());
     // Nothing typed yet: no placeholder stands in the box.
     EXPECT_EQ(QString(edit->GetText()), QString());
     CTextEditWidget* field = edit->GetTextWidget();
@@ -142,7 +142,7 @@ TEST_F(LyricEditorWindowTest, CtrlLTypesTwoSyllablesUnderTwoChords)
     QApplication::processEvents();
     EXPECT_EQ(CLyricEdit::GetCurrentLyricEdit(), nullptr) << "Escape closes the editor";
     EXPECT_EQ(m_pScore->GetEdit()->GetLyricEdit(), nullptr);
-    EXPECT_EQ(CLyricsStrip::GetShown(), nullptr);
+    EXPECT_EQ(CLyricsCtrlView::GetShown(), nullptr);
     EXPECT_EQ(m_pScore->GetEdit()->GetEditObject(), nullptr) << "Escape ends the lyric entry";
 
     const QList<CScLyricMsg*> syllables = Syllables();

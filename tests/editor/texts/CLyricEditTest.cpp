@@ -42,7 +42,7 @@ protected:
     {
         auto edit = std::make_unique<CLyricEdit>(m_score.get());
         edit->SetLyricPos(m_bar, static_cast<short>(time), 0, true, syllable);
-        edit->ShowEdit(false);
+        edit->PrepareEdit(nullptr, nullptr);
         return edit;
     }
     CScLyricMsg* AddSyllable(int time, const QString& text)
@@ -245,7 +245,7 @@ TEST_F(CLyricEditTest, TypedWordsWidenTheirNotesSoThatTheyStandApart)
 
     auto edit = std::make_unique<CLyricEdit>(m_score.get());
     edit->SetLyricPos(bar, 0, 0, true, nullptr);
-    edit->ShowEdit(false);
+    edit->PrepareEdit(nullptr, nullptr);
     const QStringList words = {QStringLiteral("a"), QStringLiteral("long"), QStringLiteral("and"),
                                QStringLiteral("winding"), QStringLiteral("way")};
     for (const QString& word : words) {
