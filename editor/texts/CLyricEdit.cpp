@@ -307,12 +307,8 @@ void CLyricEdit::LoadLyric()
         if (IsBlank(text)) {
             text.clear();
         } else if (!runs.isEmpty()) {
-            property.SetFontName(runs.front().face.isEmpty() ? CMString(QStringLiteral("Verdana"))
-                                                             : CMString(runs.front().face));
-            property.SetFontSize(runs.front().size);
-            property.SetFontStyle(runs.front().style);
-            property.SetColor(runs.front().color);
-            property.SetHSpace(syllable->GetHSpace());
+            // Its font, colour and spacings: what the box holds is written back with them.
+            property = syllable->GetTextProperty();
         }
         // The box stands over the syllable: only one of the two is seen.
         syllable->SetUnDrawed(true);
@@ -636,8 +632,14 @@ void CLyricEdit::LoadLyricRuns(QIODevice* device)
     SetLineAdjust(0);
     const QByteArray block = device && device->size() > 0 ? device->readAll() : QByteArray();
     const QVector<CScLyricMsg::Run> runs = CScLyricMsg::RunsOfBlock(block);
+    // The box's text is as wide as the words (its floor, the square it is laid out with, goes).
+    const auto setWidth = [this, text](int width) {
+        text->setMinimumWidth(width);
+        text->resize(width, text->height());
+        FitToView();
+    };
     if (runs.isEmpty()) {
-        text->resize(24, text->height());
+        setWidth(24);
         return;
     }
     // Each run's font becomes the typing font in turn; the last run's text is the one shown, in its font.
@@ -656,7 +658,7 @@ void CLyricEdit::LoadLyricRuns(QIODevice* device)
     CMDC dc;
     CMFont measure(font.faceName, font.nSize, font.nStyle);
     dc.SelectFont(&measure);
-    text->resize(dc.GetTextExtent(CMString(shown)).GetWidth() + 20, text->height());
+    setWidth(dc.GetTextExtent(CMString(shown)).GetWidth() + 20);
 }
 
 void CLyricEdit::PlaceBox()
