@@ -149,6 +149,10 @@ void CLyricEdit::SetLyricPos(CScBar* bar, short time, unsigned char verse, bool 
 {
     ShowSyllableAgain();
     CScSystemStaff* previous = GetBar() ? GetBar()->GetSuperSystemStaff() : nullptr;
+    // The line the strip shows for the verse in the system left: it goes on into the next system.
+    CLyricsCtrlView* shown = CLyricsCtrlView::GetShown();
+    const short carried =
+        shown && previous && shown->GetSystemStaff() == previous ? shown->GetVersePos(verse) : CLyricsCtrlView::kFree;
     m_pBar = bar;
     m_nTime = time;
     m_nVerse = verse;
@@ -203,9 +207,7 @@ void CLyricEdit::SetLyricPos(CScBar* bar, short time, unsigned char verse, bool 
     CScEdit* edit = score ? score->GetEdit() : nullptr;
     if (followSystem && previous && current && previous != current && edit && edit->GetLyricCtrl()) {
         // The verse keeps its line in the next system until a syllable there gives it one of its own.
-        CMWordArray positions;
-        GetVersePositions(&positions);
-        current->SetBackupLyricVerPos(positions.GetAt(m_nVerse));
+        current->SetBackupLyricVerPos(carried);
         edit->RecreateLyricCtrl();
     }
 }
