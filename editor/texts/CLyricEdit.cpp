@@ -93,6 +93,9 @@ ScInPlaceEditor* CLyricEdit::Make(const ScEditorRequest& request)
     const int verse = std::clamp(request.nVerse, 0, CScSystemStaff::kVerseCount - 1);
     edit->SetLyricPos(bar, static_cast<short>(request.nTime), static_cast<unsigned char>(verse), request.bFlag,
                       qobject_cast<CScLyricMsg*>(request.pObject));
+    // A syllable passed once through the editor (laid out again in the current settings) is written back
+    // as the editor writes it even though nothing is typed.
+    edit->m_bPassThrough = request.bLoadOnly;
     if (request.bLoadOnly)
         edit->PrepareEdit(request.pViewDC, request.pView);
     else
@@ -398,7 +401,7 @@ bool CLyricEdit::ApplyEdit()
     CScLyricMsg* syllable = GetSyllable();
     if (syllable) {
         // Left as it was loaded: nothing to record, and the syllable keeps its own runs.
-        if (typed == m_strLoaded && !blank)
+        if (typed == m_strLoaded && !blank && !m_bPassThrough)
             return false;
         if (blank) {
             CMString name = LoadTableString(4, 128);

@@ -27,7 +27,8 @@ public:
     ~CLyricEdit() override;
 
     // The factory's maker of the lyric slot: attached to the request's bar, time and verse (and syllable),
-    // shown over the request's view unless it is only loaded.
+    // shown over the request's view unless it is only loaded; a syllable only loaded is passed through the
+    // editor, written back on closing as the editor writes it (one run, the bar spaced for it).
     static ScInPlaceEditor* Make(const ScEditorRequest& request);
     // The lyric editor that exists, or null: one at a time.
     static CLyricEdit* GetCurrentLyricEdit();
@@ -116,4 +117,5 @@ private:
     QString m_strLoaded;
     bool m_bClosed = false;
     bool m_bParked = false;
+    bool m_bPassThrough = false;
 };

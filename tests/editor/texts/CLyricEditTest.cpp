@@ -2,8 +2,8 @@
 // places it leaves as they were.
 #include "editor/texts/CLyricEdit.h"
 #include "editor/texts/CTextEditWidget.h"
-#include "kit/score/ScoreBuilder.h"
 #include "foundation/strings/CMStringList.h"
+#include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
@@ -440,4 +440,45 @@ TEST_F(CLyricEditTest, ARunBlockIsShownAsItsLastRunsText)
     edit->LoadLyricRuns(&none);
     EXPECT_EQ(QString(edit->GetText()), QString());
     EXPECT_EQ(edit->GetTextWidget()->width(), 24);
+}
+
+// A syllable passed once through the editor (the texts corrector's lyric) is written back as the editor writes
+// it although nothing was typed: its runs become one run in its first run's look, in one step.
+TEST_F(CLyricEditTest, ASyllablePassedThroughTheEditorIsWrittenBackAsOneRun)
+{
+    CScLyricMsg* syllable = AddSyllable(480, QString());
+    CScLyricMsg::Run bold;
+    bold.face = QStringLiteral("Liberation Serif");
+    bold.size = 11;
+    bold.style = 1;
+    bold.color = CMColorRef(0, 0, 120);
+    bold.text = QStringLiteral("Hal");
+    CScLyricMsg::Run plain = bold;
+    plain.style = 0;
+    plain.text = QStringLiteral("lo");
+    const QByteArray block = CScLyricMsg::BlockOfRuns({bold, plain});
+    syllable->SetBufferData(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+    ASSERT_EQ(syllable->GetRuns().size(), 2);
+    ScEditorRequest request;
+    request.nKind = ScEditorRequest::kLyric;
+    request.pScore = m_score.get();
+    request.pObject = syllable;
+    request.pBar = m_bar;
+    request.nTime = 480;
+    request.bFlag = true;
+    request.bLoadOnly = true;
+    const int steps = Steps();
+    std::unique_ptr<ScInPlaceEditor> edit(CLyricEdit::Make(request));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(static_cast<CLyricEdit*>(edit.get())->isVisible());
+    edit->CloseEdit();
+    edit.reset();
+    const QVector<CScLyricMsg::Run> runs = syllable->GetRuns();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].text, QStringLiteral("Hallo"));
+    EXPECT_EQ(runs[0].face, QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(runs[0].style, 1);
+    EXPECT_EQ(runs[0].color, CMColorRef(0, 0, 120));
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_FALSE(syllable->IsUnDrawed());
 }
