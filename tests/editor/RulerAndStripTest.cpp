@@ -2,7 +2,9 @@
 
 #include "editor/CHRulerView.h"
 #include "editor/CLyricsCtrlView.h"
+#include "editor/CVRulerView.h"
 #include "editor/services/EditorHost.h"
+#include "editor/texts/CInPlaceEditorFactory.h"
 #include "editor/texts/CLyricEdit.h"
 #include "foundation/containers/CMWordArray.h"
 #include "foundation/core/Colors.h"
@@ -352,6 +354,30 @@ TEST_F(StripTest, DraggingAnotherVersesLineShowsItsSyllableMovingThenTheBox)
     EXPECT_FALSE(edit->IsParked());
     EXPECT_TRUE(lyrics[0][1]->IsUnDrawed()) << "the box stands over it again";
     EXPECT_TRUE(edit->geometry().intersects(View()->rect()));
+}
+
+// While lyrics are typed the vertical ruler's two lines mark the strip's top and bottom, the rows of the
+// staff's verses, not the box of the syllable.
+TEST_F(StripTest, TheVerticalRulerMarksTheStripWhileLyricsAreTyped)
+{
+    CInPlaceEditorFactory factory;
+    factory.SetMaker(ScEditorRequest::kLyric, &CLyricEdit::Make);
+    factory.SetMaker(ScEditorRequest::kLyricStrip, &CLyricsCtrlView::MakeSlot);
+    ScEditWidgets::Register(&factory);
+    CScoreView::SetWorkingScoreView(View());
+    score->GetEdit()->OpenLyricEdit(lyrics[0][0]->GetSuperObject(), 0, 0, 200, lyrics[0][0]);
+    ASSERT_NE(CLyricEdit::GetCurrentLyricEdit(), nullptr);
+    ASSERT_EQ(CLyricsCtrlView::GetShown(), strip);
+    ASSERT_TRUE(strip->isVisible());
+    CVRulerView* ruler = frame->GetVRulerView();
+    ruler->UpdateGeometry();
+    QWidget* window = View()->window();
+    const int offset = View()->mapTo(window, QPoint(0, 0)).y() - ruler->mapTo(window, QPoint(0, 0)).y();
+    const QRect shown = strip->GetRectInView();
+    EXPECT_EQ(ruler->GetTopLine(), shown.top() + offset);
+    EXPECT_EQ(ruler->GetBottomLine(), shown.bottom() + offset);
+    score->GetEdit()->CloseEditWidgets();
+    ScEditWidgets::Reset();
 }
 
 class CorrectionHost : public HeadlessEditorHost
