@@ -14,6 +14,8 @@ class CScSystemStaff;
 // The strip beside a staff while lyrics are edited: one handle row per verse at the verse's height, numbered
 // 1 to 16. A press in the empty area adds the first free verse there; dragging a handle moves that verse's
 // line (with Shift or Control alone, in every system that shows the staff), one edit transaction per step.
+// Working on a verse other than the lyric editor's writes the editor back and takes it to that verse, its box
+// out of sight while the button is held and back on the verse's line at the release.
 // Verse positions are model units from the system staff's position; 0x7fff marks a free slot.
 class CLyricsCtrlView : public QWidget
 {
