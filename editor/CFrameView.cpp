@@ -2,7 +2,7 @@
 
 #include "editor/CCornerView.h"
 #include "editor/CHRulerView.h"
-#include "editor/CLyricsStrip.h"
+#include "editor/CLyricsCtrlView.h"
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
 #include "editor/CVRulerView.h"
@@ -43,7 +43,7 @@ CFrameView::CFrameView(QWidget* pParent) : QFrame(pParent)
     m_pHRuler = new CHRulerView(this);
     m_pVRuler = new CVRulerView(this);
     m_pView = new CScoreView(this);
-    m_pLyricsStrip = new CLyricsStrip(m_pView);
+    m_pLyricsStrip = new CLyricsCtrlView(m_pView);
     grid->addWidget(m_pCorner, 0, 0);
     grid->addWidget(m_pHRuler, 0, 1);
     grid->addWidget(m_pVRuler, 1, 0);

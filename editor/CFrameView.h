@@ -6,7 +6,7 @@
 
 class CCornerView;
 class CHRulerView;
-class CLyricsStrip;
+class CLyricsCtrlView;
 class CScObject;
 class CScPartScore;
 class CScScore;
@@ -45,7 +45,7 @@ public:
     CCornerView* GetCornerView() const { return m_pCorner; }
     // The button in the corner box that switches the rulers' unit; it names the unit they show.
     QToolButton* GetRulerUnitButton() const { return m_pRulerUnit; }
-    CLyricsStrip* GetLyricsStrip() const { return m_pLyricsStrip; }
+    CLyricsCtrlView* GetLyricsStrip() const { return m_pLyricsStrip; }
     // The main window's score scroll area, null while the frame is not in one.
     QScrollArea* GetScrollArea() const;
     // The scroll bars of the scroll area that holds the frame; null while the frame sits in none.
@@ -387,7 +387,7 @@ private:
     CVRulerView* m_pVRuler = nullptr;
     CCornerView* m_pCorner = nullptr;
     QToolButton* m_pRulerUnit = nullptr;
-    CLyricsStrip* m_pLyricsStrip = nullptr;
+    CLyricsCtrlView* m_pLyricsStrip = nullptr;
     bool m_bRulersShown = true;
     int m_nRulerKind = 0;
     QScrollArea* m_pConnectedArea = nullptr;

@@ -1,6 +1,7 @@
 #include "editor/CVRulerView.h"
 
 #include "editor/CFrameView.h"
+#include "editor/CLyricsCtrlView.h"
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
 #include "foundation/draw/CMDC.h"
@@ -143,8 +144,14 @@ bool CVRulerView::UpdateGeometry()
             m_bottomMargin = m_pageRect.bottom() - m_pageRect.top();
             m_editorKind = 3;
         } else if (editor) {
-            // An open editor's extent, in the ruler's pixels.
-            const QRect g(editor->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0)), editor->size());
+            // An open editor's extent, in the ruler's pixels; while lyrics are typed, the strip's: the rows of
+            // the staff's verses.
+            QRect g(editor->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0)), editor->size());
+            if (CLyricsCtrlView* strip = CLyricsCtrlView::GetShown();
+                strip && active == edit->GetLyricEdit() && strip->isVisible()) {
+                const QRect inView = strip->GetRectInView();
+                g = QRect(view->mapTo(window(), inView.topLeft()) - mapTo(window(), QPoint(0, 0)), inView.size());
+            }
             m_topMargin = g.top() - m_pageRect.top();
             m_bottomMargin = m_pageRect.bottom() - g.bottom();
         } else {

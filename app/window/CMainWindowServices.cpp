@@ -16,7 +16,7 @@
 #include "editor/texts/CStaffNameEdit.h"
 #include "editor/texts/CLyricEdit.h"
 #include "editor/texts/CTextEdit.h"
-#include "editor/CLyricsStrip.h"
+#include "editor/CLyricsCtrlView.h"
 #include "editor/CFrameView.h"
 #include "editor/CMCustomMenu.h"
 #include "foundation/draw/CMQuickDrawImage.h"
@@ -95,7 +95,7 @@ void CMainWindowServices::RegisterAll()
     m_editorFactory.SetMaker(ScEditorRequest::kStaffName, &CStaffNameEdit::Make);
     m_editorFactory.SetMaker(ScEditorRequest::kText, &CTextEdit::Make);
     m_editorFactory.SetMaker(ScEditorRequest::kLyric, &CLyricEdit::Make);
-    m_editorFactory.SetMaker(ScEditorRequest::kLyricStrip, &CLyricsStrip::MakeSlot);
+    m_editorFactory.SetMaker(ScEditorRequest::kLyricStrip, &CLyricsCtrlView::MakeSlot);
     ScEditWidgets::Register(&m_editorFactory);
     // The recognition asks about staff names that match no instrument; the window answers with its dialogs.
     InstrumentQuestion::Connect(m_pWindow);

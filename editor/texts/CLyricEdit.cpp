@@ -1,11 +1,12 @@
 #include "editor/texts/CLyricEdit.h"
 
-#include "editor/CLyricsStrip.h"
+#include "editor/CLyricsCtrlView.h"
 #include "editor/CScoreView.h"
 #include "editor/texts/CTextEditWidget.h"
 #include "foundation/containers/CMWordArray.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMFont.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScStem.h"
@@ -23,7 +24,7 @@
 #include "score/texts/CScTextMsg.h"
 #include "score/texts/CTextEditView.h"
 
-#include <QCoreApplication>
+#include <QBuffer>
 #include <QTimer>
 
 namespace {
@@ -92,7 +93,13 @@ ScInPlaceEditor* CLyricEdit::Make(const ScEditorRequest& request)
     const int verse = std::clamp(request.nVerse, 0, CScSystemStaff::kVerseCount - 1);
     edit->SetLyricPos(bar, static_cast<short>(request.nTime), static_cast<unsigned char>(verse), request.bFlag,
                       qobject_cast<CScLyricMsg*>(request.pObject));
-    edit->ShowEdit(!request.bLoadOnly);
+    // A syllable passed once through the editor (laid out again in the current settings) is written back
+    // as the editor writes it even though nothing is typed.
+    edit->m_bPassThrough = request.bLoadOnly;
+    if (request.bLoadOnly)
+        edit->PrepareEdit(request.pViewDC, request.pView);
+    else
+        edit->ShowEdit(request.pViewDC, request.pView);
     return edit;
 }
 
@@ -145,6 +152,10 @@ void CLyricEdit::SetLyricPos(CScBar* bar, short time, unsigned char verse, bool 
 {
     ShowSyllableAgain();
     CScSystemStaff* previous = GetBar() ? GetBar()->GetSuperSystemStaff() : nullptr;
+    // The line the strip shows for the verse in the system left: it goes on into the next system.
+    CLyricsCtrlView* shown = CLyricsCtrlView::GetShown();
+    const short carried =
+        shown && previous && shown->GetSystemStaff() == previous ? shown->GetVersePos(verse) : CLyricsCtrlView::kFree;
     m_pBar = bar;
     m_nTime = time;
     m_nVerse = verse;
@@ -176,7 +187,7 @@ void CLyricEdit::SetLyricPos(CScBar* bar, short time, unsigned char verse, bool 
     if (CScLyricMsg* found = m_pSyllable.data()) {
         if (found->IsOlded()) {
             // Taking up a syllable of an old file makes its lone hyphen part of a word: a change of its own.
-            CMString name(QCoreApplication::translate("CLyricEdit", "Select Lyric"));
+            CMString name = found->GetKindName() + LoadTableString(4, 0);
             const bool opened = CScActionProcess::StartProcess(MakeActionCode("OSel"), score, &name, true);
             found->SetOlded(false);
             if (select)
@@ -199,9 +210,7 @@ void CLyricEdit::SetLyricPos(CScBar* bar, short time, unsigned char verse, bool 
     CScEdit* edit = score ? score->GetEdit() : nullptr;
     if (followSystem && previous && current && previous != current && edit && edit->GetLyricCtrl()) {
         // The verse keeps its line in the next system until a syllable there gives it one of its own.
-        CMWordArray positions;
-        GetVersePositions(&positions);
-        current->SetBackupLyricVerPos(positions.GetAt(m_nVerse));
+        current->SetBackupLyricVerPos(carried);
         edit->RecreateLyricCtrl();
     }
 }
@@ -221,7 +230,7 @@ void CLyricEdit::GetVersePositions(CMWordArray* positions)
     }
     // The strip shows the lines of this system staff, and the ones the user laid out there before any
     // syllable stands on them.
-    CLyricsStrip* strip = CLyricsStrip::GetShown();
+    CLyricsCtrlView* strip = CLyricsCtrlView::GetShown();
     if (strip && systemStaff && strip->GetSystemStaff() == systemStaff) {
         CMWordArray shown;
         strip->CopyVersePositions(&shown);
@@ -303,12 +312,8 @@ void CLyricEdit::LoadLyric()
         if (IsBlank(text)) {
             text.clear();
         } else if (!runs.isEmpty()) {
-            property.SetFontName(runs.front().face.isEmpty() ? CMString(QStringLiteral("Verdana"))
-                                                             : CMString(runs.front().face));
-            property.SetFontSize(runs.front().size);
-            property.SetFontStyle(runs.front().style);
-            property.SetColor(runs.front().color);
-            property.SetHSpace(syllable->GetHSpace());
+            // Its font, colour and spacings: what the box holds is written back with them.
+            property = syllable->GetTextProperty();
         }
         // The box stands over the syllable: only one of the two is seen.
         syllable->SetUnDrawed(true);
@@ -327,26 +332,59 @@ void CLyricEdit::LoadLyric()
     // The words stand as far apart in the box as on the page: the syllable's character spacing, or the
     // score's for lyrics where none stands yet.
     SetHSpace(property.GetHSpace());
+    // And the lines as far apart: what the box holds is written back with its line spacing.
+    SetVSpaceMode(property.GetVSpaceMode());
+    SetVSpaceValue(property.GetVSpaceValue());
     view->SetSingleLineMode(true);
     view->SetCaretPos(std::max(0, view->GetUnitCount() - 1));
     view->RefreshLayout();
     SetChanged(false);
 }
 
-QByteArray CLyricEdit::MakeLyricRun() const
+int CLyricEdit::WriteLyricRun(QIODevice* device) const
 {
     CScLyricMsg::Run run;
-    run.face = GetFontName();
+    run.face = CMFont(CMString(QStringLiteral("Calibri")), 13, 0).GetFaceName();
     if (CScLyricMsg* syllable = GetSyllable()) {
-        const QVector<CScLyricMsg::Run> runs = syllable->GetRuns();
-        if (!runs.isEmpty() && !runs.front().face.isEmpty())
-            run.face = runs.front().face;
+        const CMString face = syllable->GetTextProperty().GetFontName();
+        if (!face.IsEmpty())
+            run.face = face;
     }
-    run.size = static_cast<short>(std::clamp(GetFontSize(), 1, 0x7FFF));
-    run.style = static_cast<unsigned char>(GetFontStyle());
-    run.color = GetColor();
+    CMTE_FontInfo font;
+    GetCurFontInfo(&font);
+    run.size = std::clamp<short>(font.nSize, 1, 0x7FFF);
+    // Plain and black: the face, style and colour shown in the box reach the syllable through "FtUp".
+    run.style = 0;
+    run.color = CMColorRef(0, 0, 0);
     run.text = GetText();
-    return CScLyricMsg::BlockOfRuns({run});
+    if (device)
+        device->write(CScLyricMsg::BlockOfRuns({run}));
+    return 1;
+}
+
+QByteArray CLyricEdit::TypedRun(CMTE_Property* property) const
+{
+    QByteArray block;
+    GetData(&block);
+    GetDataProperty(block, property, nullptr);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    WriteLyricRun(&buffer);
+    return buffer.data();
+}
+
+void CLyricEdit::StoreLyric()
+{
+    CScLyricMsg* syllable = GetSyllable();
+    if (!syllable)
+        return;
+    CMTE_Property property;
+    const QByteArray run = TypedRun(&property);
+    syllable->SetUnDrawed(false);
+    syllable->SetBufferData(reinterpret_cast<const unsigned char*>(run.constData()), run.size());
+    syllable->SetAttribute(MakeActionCode("FtUp"), 0, &property);
+    syllable->InvalidateNoteList();
+    syllable->Invalidate();
 }
 
 bool CLyricEdit::ApplyEdit()
@@ -357,15 +395,16 @@ bool CLyricEdit::ApplyEdit()
     if (!score || !bar || bar->IsDeleted())
         return false;
     const QString typed = GetText();
-    const QByteArray run = MakeLyricRun();
+    CMTE_Property property;
+    const QByteArray run = TypedRun(&property);
     const bool blank = IsBlank(typed) || !CScLyricMsg::HasText(run);
     CScLyricMsg* syllable = GetSyllable();
     if (syllable) {
         // Left as it was loaded: nothing to record, and the syllable keeps its own runs.
-        if (typed == m_strLoaded && !blank)
+        if (typed == m_strLoaded && !blank && !m_bPassThrough)
             return false;
         if (blank) {
-            CMString name(QCoreApplication::translate("CLyricEdit", "Delete Lyric"));
+            CMString name = LoadTableString(4, 128);
             const bool opened = CScActionProcess::StartProcess(MakeActionCode("MgMv"), score, &name, true);
             syllable->Invalidate();
             // Only the emptied syllable goes, whatever else is selected.
@@ -378,10 +417,12 @@ bool CLyricEdit::ApplyEdit()
             m_pSyllable = nullptr;
             m_strLoaded.clear();
         } else {
-            CMString name(QCoreApplication::translate("CLyricEdit", "Change Lyric"));
+            CMString name = LoadTableString(4, 129);
             const bool opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
             syllable->Invalidate();
             syllable->SetBufferData(reinterpret_cast<const unsigned char*>(run.constData()), run.size());
+            syllable->SetAttribute(MakeActionCode("FtUp"), 0, &property);
+            syllable->InvalidateNoteList();
             // The notes make room for the words as they now read, in the same step.
             bar->UpdateLayoutAndSpacing(0);
             syllable->Invalidate();
@@ -404,16 +445,15 @@ bool CLyricEdit::ApplyEdit()
         prototype.SetBufferData(reinterpret_cast<const unsigned char*>(run.constData()), run.size());
         prototype.SetVerse(m_nVerse);
         prototype.SetTimePosition(m_nTime);
-        // A new syllable keeps the spacing it was typed with.
-        int spacing = GetHSpace();
-        prototype.SetAttribute(MakeActionCode("HSpc"), 0, &spacing);
+        // A new syllable keeps the face, colour and spacing it was typed with.
+        prototype.SetAttribute(MakeActionCode("FtUp"), 0, &property);
         if (CScStem* chord = ChordAtTime(bar, m_nTime)) {
             // Centred on the chord's head, and moving with it when the bar is spaced again.
             prototype.SetTimeSliceOffsetX(static_cast<short>(HalfHeadWidth(bar) + chord->GetTimeSliceOffsetX()));
             prototype.SetVoice(chord->GetVoice());
         }
         prototype.SetPosY(line);
-        CMString name(QCoreApplication::translate("CLyricEdit", "Add Lyric"));
+        CMString name = LoadTableString(4, 130);
         const int code = MakeActionCode("MgCr");
         const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
         CScContainerActionData record{bar, &prototype, 0};
@@ -448,7 +488,11 @@ bool CLyricEdit::StepTo(CScObject* target)
     if (!bar)
         return true;
     SetLyricPos(bar, static_cast<short>(target->GetTimePosition()), m_nVerse, true, nullptr);
-    ShowEdit(shown);
+    // A box parked by the lyrics strip takes its place again.
+    if (shown || m_bParked)
+        ShowEdit(nullptr, nullptr);
+    else
+        PrepareEdit(nullptr, nullptr);
     return true;
 }
 
@@ -498,10 +542,15 @@ bool CLyricEdit::StepToVerse(int direction)
     CMWordArray positions;
     GetVersePositions(&positions);
     for (int v = m_nVerse + direction; v >= 0 && v < CScSystemStaff::kVerseCount; v += direction) {
-        if (positions.GetAt(v) != CScSystemStaff::kNoVerseLine) {
-            SwitchVerse(v, false);
-            return true;
-        }
+        if (positions.GetAt(v) == CScSystemStaff::kNoVerseLine)
+            continue;
+        ApplyEdit();
+        ChangeVerse(v, false);
+        CMRect rect = CalcEditRect(ViewDC());
+        rect.NormalizeRect();
+        LoadLyric();
+        MoveTextView(rect);
+        return true;
     }
     return false;
 }
@@ -515,26 +564,45 @@ void CLyricEdit::ChangeVerse(int verse, bool followSystem)
 
 void CLyricEdit::SwitchVerse(int verse, bool followSystem)
 {
-    ApplyEdit();
     ChangeVerse(verse, followSystem);
-    ShowEdit(isVisible());
+    LoadLyric();
+    // The box is out of sight while the strip works on the line: the syllable there shows and moves with it.
+    StoreLyric();
+    CMRect rect = CalcEditRect(ViewDC());
+    rect.NormalizeRect();
+    m_bParked = true;
+    move(-2 * rect.Width(), -2 * rect.Height());
 }
 
-void CLyricEdit::ShowEdit(bool show)
+void CLyricEdit::SetUp(CMDC* dc, QWidget* view)
 {
-    if (!GetBar())
-        return;
-    if (QWidget* view = View(); view && parentWidget() != view)
+    if (!view)
+        view = View();
+    if (view && parentWidget() != view)
         setParent(view);
-    CTextEditView* textView = GetTextEditView();
-    if (CMDC* dc = ViewDC()) {
-        textView->SetDeviceResolution(dc->GetDeviceResolution());
+    if (!dc)
+        dc = ViewDC();
+    if (dc) {
+        GetTextEditView()->SetDeviceResolution(dc->GetDeviceResolution());
         CMTextEditor::SetZoom(dc->GetZoom());
     }
     LoadLyric();
     PlaceBox();
-    if (!show)
+}
+
+void CLyricEdit::PrepareEdit(CMDC* dc, QWidget* view)
+{
+    if (!GetBar())
         return;
+    SetUp(dc, view);
+}
+
+void CLyricEdit::ShowEdit(CMDC* dc, QWidget* view)
+{
+    if (!GetBar())
+        return;
+    SetUp(dc, view);
+    CTextEditView* textView = GetTextEditView();
     if (auto* scoreView = qobject_cast<CScoreView*>(parentWidget())) {
         // A Tab into a system below the window, or onto the next page, takes the view along: the box is
         // where the user types.
@@ -547,6 +615,55 @@ void CLyricEdit::ShowEdit(bool show)
     CMTextEdit::show();
     raise();
     SetEditFocus();
+}
+
+void CLyricEdit::MoveTextView(QRect rect)
+{
+    CTextEditWidget* text = GetTextWidget();
+    if (!text)
+        return;
+    move(rect.topLeft() - text->pos());
+    m_bParked = false;
+}
+
+void CLyricEdit::LoadLyricRuns(QIODevice* device)
+{
+    CTextEditView* view = GetTextEditView();
+    CTextEditWidget* text = GetTextWidget();
+    if (!view || !text)
+        return;
+    ClearText();
+    text->clear();
+    SetLineAdjust(0);
+    const QByteArray block = device && device->size() > 0 ? device->readAll() : QByteArray();
+    const QVector<CScLyricMsg::Run> runs = CScLyricMsg::RunsOfBlock(block);
+    // The box's text is as wide as the words (its floor, the square it is laid out with, goes).
+    const auto setWidth = [this, text](int width) {
+        text->setMinimumWidth(width);
+        text->resize(width, text->height());
+        FitToView();
+    };
+    if (runs.isEmpty()) {
+        setWidth(24);
+        return;
+    }
+    // Each run's font becomes the typing font in turn; the last run's text is the one shown, in its font.
+    QString shown;
+    CMTE_FontInfo font;
+    for (const CScLyricMsg::Run& run : runs) {
+        font.faceName = CMString(run.face);
+        font.nSize = run.size;
+        font.nStyle = run.style;
+        font.color = run.color;
+        SetFontInfo(font, 0xFF);
+        shown = run.text;
+    }
+    if (!shown.isEmpty())
+        InsertText(shown);
+    CMDC dc;
+    CMFont measure(font.faceName, font.nSize, font.nStyle);
+    dc.SelectFont(&measure);
+    setWidth(dc.GetTextExtent(CMString(shown)).GetWidth() + 20);
 }
 
 void CLyricEdit::PlaceBox()
@@ -562,13 +679,18 @@ void CLyricEdit::PlaceBox()
     GetTextEditView()->RefreshLayout();
     FitToView();
     move(rect.left(), rect.top());
+    m_bParked = false;
 }
 
 void CLyricEdit::SetZoom(int percent)
 {
     CMTextEditor::SetZoom(percent);
-    if (GetBar())
-        ShowEdit(isVisible());
+    if (!GetBar())
+        return;
+    if (isVisible())
+        ShowEdit(nullptr, nullptr);
+    else
+        PrepareEdit(nullptr, nullptr);
 }
 
 bool CLyricEdit::OnKeyDown(int key, int modifiers)

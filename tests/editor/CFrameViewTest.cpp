@@ -1,7 +1,7 @@
 #include "EditorFixture.h"
 
 #include "editor/CHRulerView.h"
-#include "editor/CLyricsStrip.h"
+#include "editor/CLyricsCtrlView.h"
 #include "editor/CVRulerView.h"
 #include "editor/services/EditorHost.h"
 #include "kit/InkCanvas.h"

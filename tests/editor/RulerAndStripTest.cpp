@@ -1,8 +1,11 @@
 #include "EditorFixture.h"
 
 #include "editor/CHRulerView.h"
-#include "editor/CLyricsStrip.h"
+#include "editor/CLyricsCtrlView.h"
+#include "editor/CVRulerView.h"
 #include "editor/services/EditorHost.h"
+#include "editor/texts/CInPlaceEditorFactory.h"
+#include "editor/texts/CLyricEdit.h"
 #include "foundation/containers/CMWordArray.h"
 #include "foundation/core/Colors.h"
 #include "foundation/strings/CMStringList.h"
@@ -194,14 +197,14 @@ protected:
 
     std::unique_ptr<CScScore> score;
     QVector<CScLyricMsg*> lyrics[2];
-    CLyricsStrip* strip = nullptr;
+    CLyricsCtrlView* strip = nullptr;
 };
 
 TEST_F(StripTest, APressInTheEmptyAreaAddsTheFirstFreeVerse)
 {
     ASSERT_EQ(strip->GetVersePos(0), 200);
     ASSERT_EQ(strip->GetVersePos(2), 320);
-    ASSERT_EQ(strip->GetVersePos(1), CLyricsStrip::kFree);
+    ASSERT_EQ(strip->GetVersePos(1), CLyricsCtrlView::kFree);
     ASSERT_TRUE(strip->isVisible());
     const QPoint empty = At(260);
     Mouse(strip, QEvent::MouseMove, empty);
@@ -282,13 +285,99 @@ TEST_F(StripTest, TheVersePositionsAreCopiedWholeAndTheStripsPlaceIsGivenInTheVi
     for (int i = 0; i < 20; ++i)
         copy.Add(5);
     strip->CopyVersePositions(&copy);
-    ASSERT_EQ(copy.GetSize(), CLyricsStrip::kVerseCount);
-    for (int v = 0; v < CLyricsStrip::kVerseCount; ++v)
-        EXPECT_EQ(copy.GetAt(v), v == 0 ? 200 : v == 2 ? 320 : CLyricsStrip::kFree) << v;
+    ASSERT_EQ(copy.GetSize(), CLyricsCtrlView::kVerseCount);
+    for (int v = 0; v < CLyricsCtrlView::kVerseCount; ++v)
+        EXPECT_EQ(copy.GetAt(v), v == 0 ? 200 : v == 2 ? 320 : CLyricsCtrlView::kFree) << v;
     ASSERT_TRUE(strip->isVisible());
     const QRect inView = strip->GetRectInView();
     EXPECT_EQ(inView.topLeft(), strip->mapTo(View(), QPoint(0, 0)));
-    EXPECT_EQ(inView.width(), CLyricsStrip::kWidth);
+    EXPECT_EQ(inView.width(), CLyricsCtrlView::kWidth);
+}
+
+// The lyric editor over the first verse's syllable of the first system, shown in the view.
+std::unique_ptr<CLyricEdit> OpenEditorOn(CScScore* score, CScLyricMsg* syllable, CScoreView* view)
+{
+    auto edit = std::make_unique<CLyricEdit>(score, view, view->GetMDC());
+    edit->SetLyricPos(qobject_cast<CScBar*>(syllable->GetSuperObject()), 0,
+                      static_cast<unsigned char>(syllable->GetVerse()), true, syllable);
+    edit->ShowEdit(nullptr, nullptr);
+    return edit;
+}
+
+// A press that adds a verse line writes what the box holds back as one step and takes the editor to the new
+// verse; the box is out of sight while the button is held and back at the new verse's place on release.
+TEST_F(StripTest, AddingAVerseLineTakesTheEditorToItAndTheBoxComesBackOnRelease)
+{
+    auto edit = OpenEditorOn(score.get(), lyrics[0][0], View());
+    ASSERT_EQ(edit->GetSyllable(), lyrics[0][0]);
+    ASSERT_TRUE(edit->geometry().intersects(View()->rect()));
+    edit->InsertText(QStringLiteral("la"));
+    CScActionManager* manager = score->GetActionManager();
+    const int steps = manager->GetActionCount();
+    const QPoint empty = At(260);
+    Mouse(strip, QEvent::MouseMove, empty);
+    ASSERT_EQ(strip->GetMouseMode(), 3);
+    held = Qt::LeftButton;
+    Mouse(strip, QEvent::MouseButtonPress, empty);
+    EXPECT_EQ(lyrics[0][0]->GetText(), QStringLiteral("la"));
+    EXPECT_FALSE(lyrics[0][0]->IsUnDrawed());
+    EXPECT_EQ(manager->GetActionCount(), steps + 1);
+    EXPECT_EQ(edit->GetVerse(), 1);
+    EXPECT_EQ(edit->GetSyllable(), nullptr);
+    EXPECT_TRUE(edit->IsParked());
+    EXPECT_FALSE(edit->geometry().intersects(View()->rect()));
+    Mouse(strip, QEvent::MouseButtonRelease, empty);
+    EXPECT_FALSE(edit->IsParked());
+    EXPECT_TRUE(edit->geometry().intersects(View()->rect()));
+    EXPECT_EQ(edit->GetVerse(), 1);
+    EXPECT_EQ(manager->GetActionCount(), steps + 1);
+}
+
+// Dragging another verse's line switches the editor to that verse with its box out of sight, so that the
+// verse's syllable is seen moving with the line; on release the box stands over it again.
+TEST_F(StripTest, DraggingAnotherVersesLineShowsItsSyllableMovingThenTheBox)
+{
+    auto edit = OpenEditorOn(score.get(), lyrics[0][0], View());
+    ASSERT_EQ(edit->GetVerse(), 0);
+    const QPoint handle(10, strip->GetVerseLineY(2) - 2);
+    Mouse(strip, QEvent::MouseMove, handle);
+    ASSERT_EQ(strip->GetMouseMode(), 12);
+    held = Qt::LeftButton;
+    Mouse(strip, QEvent::MouseButtonPress, handle);
+    Mouse(strip, QEvent::MouseMove, handle + QPoint(0, 10));
+    EXPECT_EQ(edit->GetVerse(), 2);
+    EXPECT_EQ(edit->GetSyllable(), lyrics[0][1]);
+    EXPECT_TRUE(edit->IsParked());
+    EXPECT_FALSE(lyrics[0][1]->IsUnDrawed()) << "the syllable is seen while its line moves";
+    EXPECT_NE(lyrics[0][1]->GetPosY(), 320);
+    Mouse(strip, QEvent::MouseButtonRelease, handle + QPoint(0, 10));
+    EXPECT_FALSE(edit->IsParked());
+    EXPECT_TRUE(lyrics[0][1]->IsUnDrawed()) << "the box stands over it again";
+    EXPECT_TRUE(edit->geometry().intersects(View()->rect()));
+}
+
+// While lyrics are typed the vertical ruler's two lines mark the strip's top and bottom, the rows of the
+// staff's verses, not the box of the syllable.
+TEST_F(StripTest, TheVerticalRulerMarksTheStripWhileLyricsAreTyped)
+{
+    CInPlaceEditorFactory factory;
+    factory.SetMaker(ScEditorRequest::kLyric, &CLyricEdit::Make);
+    factory.SetMaker(ScEditorRequest::kLyricStrip, &CLyricsCtrlView::MakeSlot);
+    ScEditWidgets::Register(&factory);
+    CScoreView::SetWorkingScoreView(View());
+    score->GetEdit()->OpenLyricEdit(lyrics[0][0]->GetSuperObject(), 0, 0, 200, lyrics[0][0]);
+    ASSERT_NE(CLyricEdit::GetCurrentLyricEdit(), nullptr);
+    ASSERT_EQ(CLyricsCtrlView::GetShown(), strip);
+    ASSERT_TRUE(strip->isVisible());
+    CVRulerView* ruler = frame->GetVRulerView();
+    ruler->UpdateGeometry();
+    QWidget* window = View()->window();
+    const int offset = View()->mapTo(window, QPoint(0, 0)).y() - ruler->mapTo(window, QPoint(0, 0)).y();
+    const QRect shown = strip->GetRectInView();
+    EXPECT_EQ(ruler->GetTopLine(), shown.top() + offset);
+    EXPECT_EQ(ruler->GetBottomLine(), shown.bottom() + offset);
+    score->GetEdit()->CloseEditWidgets();
+    ScEditWidgets::Reset();
 }
 
 class CorrectionHost : public HeadlessEditorHost

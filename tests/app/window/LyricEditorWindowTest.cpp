@@ -3,7 +3,7 @@
 #include "WindowFixture.h"
 
 #include "editor/CFrameView.h"
-#include "editor/CLyricsStrip.h"
+#include "editor/CLyricsCtrlView.h"
 #include "editor/CScoreView.h"
 #include "editor/texts/CLyricEdit.h"
 #include "editor/texts/CTextEditWidget.h"
@@ -106,8 +106,8 @@ TEST_F(LyricEditorWindowTest, CtrlLTypesTwoSyllablesUnderTwoChords)
     EXPECT_EQ(edit->GetVerse(), 0);
     EXPECT_TRUE(edit->isVisible());
     EXPECT_EQ(edit->parentWidget(), view);
-    ASSERT_NE(CLyricsStrip::GetShown(), nullptr);
-    EXPECT_TRUE(CLyricsStrip::GetShown()->isVisible());
+    ASSERT_NE(CLyricsCtrlView::GetShown(), nullptr);
+    EXPECT_TRUE(CLyricsCtrlView::GetShown()->isVisible());
     // Nothing typed yet: no placeholder stands in the box.
     EXPECT_EQ(QString(edit->GetText()), QString());
     CTextEditWidget* field = edit->GetTextWidget();
@@ -142,7 +142,7 @@ TEST_F(LyricEditorWindowTest, CtrlLTypesTwoSyllablesUnderTwoChords)
     QApplication::processEvents();
     EXPECT_EQ(CLyricEdit::GetCurrentLyricEdit(), nullptr) << "Escape closes the editor";
     EXPECT_EQ(m_pScore->GetEdit()->GetLyricEdit(), nullptr);
-    EXPECT_EQ(CLyricsStrip::GetShown(), nullptr);
+    EXPECT_EQ(CLyricsCtrlView::GetShown(), nullptr);
     EXPECT_EQ(m_pScore->GetEdit()->GetEditObject(), nullptr) << "Escape ends the lyric entry";
 
     const QList<CScLyricMsg*> syllables = Syllables();
@@ -276,4 +276,57 @@ TEST_F(LyricEditorWindowTest, ATabOntoAChordOutOfSightTakesTheViewToTheBox)
         view->GoToPage(0, false, true);
     }
     view->SetPageViewMode(savedMode, true);
+}
+
+// The line the user gave a verse in the strip goes on with the editor into the next system, where no syllable
+// of that verse stands yet: the strip shows it there and the words typed stand on it.
+TEST_F(LyricEditorWindowTest, ATabIntoTheNextSystemCarriesTheVersesLineFromTheStrip)
+{
+    std::unique_ptr<CScScore> longer = kit::MakeNewScore({QStringLiteral("Voice")}, 16);
+    CScStaff* staff = longer->GetStaffAt(0);
+    CScBar* first = staff->GetBarAt(0);
+    CScBar* next = nullptr;
+    CScBar* last = nullptr;
+    for (int b = 1; b < staff->GetBarCount() && !next; ++b) {
+        if (staff->GetBarAt(b)->GetSuperSystemStaff() != first->GetSuperSystemStaff()) {
+            next = staff->GetBarAt(b);
+            last = staff->GetBarAt(b - 1);
+        }
+    }
+    ASSERT_NE(next, nullptr) << "two systems";
+    AddChord(last, 0);
+    AddChord(next, 0);
+    Window().GetFrameView()->DeleteDocument();
+    m_pScore = std::move(longer);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+    Window().show();
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    m_pScore->GetEdit()->OpenLyricEdit(last, 0, 1, 100, nullptr);
+    CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit();
+    ASSERT_NE(edit, nullptr);
+    CLyricsCtrlView* strip = CLyricsCtrlView::GetShown();
+    ASSERT_NE(strip, nullptr);
+    strip->SetVersePos(1, 310);
+    QApplication::processEvents();
+    CTextEditWidget* field = edit->GetTextWidget();
+    QTest::keyClicks(field, QStringLiteral("la"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(edit->GetBar(), next);
+    ASSERT_NE(CLyricsCtrlView::GetShown(), nullptr);
+    EXPECT_EQ(CLyricsCtrlView::GetShown()->GetSystemStaff(), next->GetSuperSystemStaff());
+    EXPECT_EQ(CLyricsCtrlView::GetShown()->GetVersePos(1), 310);
+    QTest::keyClicks(field, QStringLiteral("lo"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    QApplication::processEvents();
+    for (CScBar* bar : {last, next}) {
+        SCOPED_TRACE(bar == last ? "system left" : "next system");
+        CScLyricMsg* made = nullptr;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub && !made; sub = sub->GetNextObject())
+            made = qobject_cast<CScLyricMsg*>(sub);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetVerse(), 1);
+        EXPECT_EQ(made->GetPosY(), 310);
+    }
 }

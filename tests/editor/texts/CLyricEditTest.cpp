@@ -1,6 +1,8 @@
 // The lyric editor's write-back at one place after another: what it creates, changes, deletes, and the
 // places it leaves as they were.
 #include "editor/texts/CLyricEdit.h"
+#include "editor/texts/CTextEditWidget.h"
+#include "foundation/strings/CMStringList.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
@@ -16,6 +18,8 @@
 #include "score/texts/CScLyricMsg.h"
 
 #include <gtest/gtest.h>
+
+#include <QBuffer>
 
 #include <algorithm>
 #include <memory>
@@ -42,7 +46,7 @@ protected:
     {
         auto edit = std::make_unique<CLyricEdit>(m_score.get());
         edit->SetLyricPos(m_bar, static_cast<short>(time), 0, true, syllable);
-        edit->ShowEdit(false);
+        edit->PrepareEdit(nullptr, nullptr);
         return edit;
     }
     CScLyricMsg* AddSyllable(int time, const QString& text)
@@ -245,7 +249,7 @@ TEST_F(CLyricEditTest, TypedWordsWidenTheirNotesSoThatTheyStandApart)
 
     auto edit = std::make_unique<CLyricEdit>(m_score.get());
     edit->SetLyricPos(bar, 0, 0, true, nullptr);
-    edit->ShowEdit(false);
+    edit->PrepareEdit(nullptr, nullptr);
     const QStringList words = {QStringLiteral("a"), QStringLiteral("long"), QStringLiteral("and"),
                                QStringLiteral("winding"), QStringLiteral("way")};
     for (const QString& word : words) {
@@ -267,4 +271,214 @@ TEST_F(CLyricEditTest, TypedWordsWidenTheirNotesSoThatTheyStandApart)
         EXPECT_GE(left - right, 12) << syllables[i]->GetText().toStdString() << " and "
                                     << syllables[i + 1]->GetText().toStdString();
     }
+}
+
+// Each write-back is an undo step named from the string tables: a syllable made, changed, emptied away, and the
+// taking up of a syllable of an old file, named after the syllable's kind.
+TEST_F(CLyricEditTest, EachWriteBackIsAStepNamedFromTheStringTables)
+{
+    CScLyricMsg* changed = AddSyllable(480, QStringLiteral("le"));
+    CScLyricMsg* emptied = AddSyllable(960, QStringLiteral("lu"));
+    CScLyricMsg* olded = AddSyllable(0, QStringLiteral("Hal"));
+    olded->SetOlded(true);
+    struct Case
+    {
+        int time;
+        CScLyricMsg* syllable;
+        const char* typed;
+        int entry;
+    };
+    CScActionManager* manager = m_score->GetActionManager();
+    for (const Case& c : {Case{480, changed, "lo", 129}, Case{960, emptied, "", 128}}) {
+        SCOPED_TRACE(c.entry);
+        auto edit = Open(c.time, c.syllable);
+        edit->ReplaceText(QString::fromLatin1(c.typed));
+        const int steps = Steps();
+        edit->CloseEdit();
+        ASSERT_EQ(Steps(), steps + 1);
+        const CMString name = LoadTableString(4, c.entry);
+        ASSERT_FALSE(name.IsEmpty());
+        EXPECT_EQ(QString(manager->GetUndoName(manager->GetPosition())), QString(name));
+    }
+    // A place without a syllable: the words typed there make one.
+    {
+        auto edit = Open(960);
+        edit->InsertText(QStringLiteral("la"));
+        edit->CloseEdit();
+        EXPECT_EQ(QString(manager->GetUndoName(manager->GetPosition())), QString(LoadTableString(4, 130)));
+    }
+    const int steps = Steps();
+    auto edit = Open(0, olded);
+    ASSERT_EQ(Steps(), steps + 1) << "taking up an old file's syllable is a change of its own";
+    EXPECT_FALSE(olded->IsOlded());
+    EXPECT_EQ(QString(manager->GetUndoName(manager->GetPosition())),
+              QString(olded->GetKindName() + LoadTableString(4, 0)));
+}
+
+// The run the editor writes is plain and black in the syllable's face and the box's size; the syllable written
+// back keeps its own style, colour and line spacing, which reach it from what the box shows.
+TEST_F(CLyricEditTest, TheRunIsPlainAndBlackAndTheSyllableKeepsItsLook)
+{
+    CScLyricMsg* syllable = AddSyllable(480, QStringLiteral("le"));
+    struct
+    {
+        qint32 nMode;
+        double fValue;
+    } spacing{0, 30.0};
+    syllable->SetAttribute(MakeActionCode("VSpc"), 0, &spacing);
+    const CMTE_Property before = syllable->GetTextProperty();
+    ASSERT_FALSE(before.GetVSpaceMode());
+    auto edit = Open(480, syllable);
+    // Typed at the caret, after the words, as the keys do.
+    edit->InsertText(QStringLiteral("lo"));
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    EXPECT_EQ(edit->WriteLyricRun(&buffer), 1);
+    const QVector<CScLyricMsg::Run> runs = CScLyricMsg::RunsOfBlock(buffer.data());
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].face, QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(runs[0].size, 11);
+    EXPECT_EQ(runs[0].style, 0);
+    EXPECT_EQ(runs[0].color, CMColorRef(0, 0, 0));
+    EXPECT_EQ(runs[0].text, QStringLiteral("lelo"));
+    edit->CloseEdit();
+    const CScLyricMsg::Run kept = syllable->GetRuns().value(0);
+    EXPECT_EQ(kept.text, QStringLiteral("lelo"));
+    EXPECT_EQ(kept.style, 2);
+    EXPECT_EQ(kept.color, CMColorRef(0, 0, 120));
+    const CMTE_Property after = syllable->GetTextProperty();
+    EXPECT_EQ(after.GetVSpaceMode(), before.GetVSpaceMode());
+    EXPECT_EQ(after.GetVSpaceValue(), before.GetVSpaceValue());
+
+    // An empty box writes a run without its text.
+    auto empty = Open(0);
+    QBuffer bare;
+    bare.open(QIODevice::ReadWrite);
+    EXPECT_EQ(empty->WriteLyricRun(&bare), 1);
+    const QString face = CScLyricMsg::RunsOfBlock(bare.data()).value(0).face;
+    EXPECT_EQ(bare.data().size(), 2 + 2 * face.size() + 7);
+}
+
+// Storing writes the box into the syllable and shows it again, with no undo step; without a syllable nothing.
+TEST_F(CLyricEditTest, StoringWritesTheBoxWithoutAStep)
+{
+    CScLyricMsg* syllable = AddSyllable(480, QStringLiteral("le"));
+    auto edit = Open(480, syllable);
+    ASSERT_TRUE(syllable->IsUnDrawed());
+    edit->ReplaceText(QStringLiteral("lu"));
+    const int steps = Steps();
+    edit->StoreLyric();
+    EXPECT_EQ(syllable->GetText(), QStringLiteral("lu"));
+    EXPECT_FALSE(syllable->IsUnDrawed());
+    EXPECT_EQ(syllable->GetRuns().value(0).style, 2);
+    EXPECT_EQ(Steps(), steps);
+    auto none = Open(0);
+    none->InsertText(QStringLiteral("la"));
+    none->StoreLyric();
+    EXPECT_EQ(Syllables().size(), 1);
+    EXPECT_EQ(Steps(), steps);
+}
+
+// The verse steps go to the nearest verse with a line, what was typed written back first, and put the text of
+// the box at the new verse's place; there is no verse above the first.
+TEST_F(CLyricEditTest, AVerseStepGoesToTheNearestVerseWithALine)
+{
+    CScLyricMsg* third = AddSyllable(0, QStringLiteral("drei"));
+    third->SetVerse(2);
+    third->SetPosY(300);
+    auto edit = Open(0);
+    EXPECT_FALSE(edit->MoveToPrevVerse());
+    EXPECT_EQ(edit->GetVerse(), 0);
+    edit->InsertText(QStringLiteral("eins"));
+    const int steps = Steps();
+    ASSERT_TRUE(edit->MoveToNextVerse());
+    EXPECT_EQ(edit->GetVerse(), 2) << "verse 2 has no line";
+    EXPECT_EQ(edit->GetSyllable(), third);
+    EXPECT_EQ(QString(edit->GetText()), QStringLiteral("drei"));
+    EXPECT_EQ(Steps(), steps + 1);
+    ASSERT_EQ(Syllables().size(), 2);
+    EXPECT_EQ(Syllables().last()->GetText(), QStringLiteral("eins"));
+    CMRect place = edit->CalcEditRect(nullptr);
+    place.NormalizeRect();
+    EXPECT_EQ(edit->pos() + edit->GetTextWidget()->pos(), QPoint(place.left(), place.top()));
+    EXPECT_FALSE(edit->MoveToNextVerse()) << "no verse below the third has a line";
+    EXPECT_EQ(edit->GetVerse(), 2);
+}
+
+// A run block is shown as the plain text of its last run, in that run's font, the text sized to it; without
+// a block the text is empty and 24 wide.
+TEST_F(CLyricEditTest, ARunBlockIsShownAsItsLastRunsText)
+{
+    auto edit = Open(0);
+    const auto shown = [&](const QVector<CScLyricMsg::Run>& runs) {
+        QBuffer buffer;
+        buffer.setData(CScLyricMsg::BlockOfRuns(runs));
+        buffer.open(QIODevice::ReadOnly);
+        edit->LoadLyricRuns(&buffer);
+        return edit->GetTextWidget()->width();
+    };
+    CScLyricMsg::Run first;
+    first.face = QStringLiteral("Liberation Serif");
+    first.size = 11;
+    first.text = QStringLiteral("ab");
+    CScLyricMsg::Run last;
+    last.face = QStringLiteral("Liberation Sans");
+    last.size = 20;
+    last.style = 1;
+    last.text = QStringLiteral("word");
+    const int shortWidth = shown({first, last});
+    EXPECT_EQ(QString(edit->GetText()), QStringLiteral("word"));
+    EXPECT_EQ(QString(edit->GetFontName()), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(edit->GetFontSize(), 20);
+    EXPECT_EQ(edit->GetFontStyle(), 1);
+    last.text = QStringLiteral("wordwordword");
+    const int longWidth = shown({last});
+    EXPECT_GT(longWidth, shortWidth + 20);
+    EXPECT_GT(shortWidth, 24);
+    QBuffer none;
+    none.open(QIODevice::ReadWrite);
+    edit->LoadLyricRuns(&none);
+    EXPECT_EQ(QString(edit->GetText()), QString());
+    EXPECT_EQ(edit->GetTextWidget()->width(), 24);
+}
+
+// A syllable passed once through the editor (the texts corrector's lyric) is written back as the editor writes
+// it although nothing was typed: its runs become one run in its first run's look, in one step.
+TEST_F(CLyricEditTest, ASyllablePassedThroughTheEditorIsWrittenBackAsOneRun)
+{
+    CScLyricMsg* syllable = AddSyllable(480, QString());
+    CScLyricMsg::Run bold;
+    bold.face = QStringLiteral("Liberation Serif");
+    bold.size = 11;
+    bold.style = 1;
+    bold.color = CMColorRef(0, 0, 120);
+    bold.text = QStringLiteral("Hal");
+    CScLyricMsg::Run plain = bold;
+    plain.style = 0;
+    plain.text = QStringLiteral("lo");
+    const QByteArray block = CScLyricMsg::BlockOfRuns({bold, plain});
+    syllable->SetBufferData(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+    ASSERT_EQ(syllable->GetRuns().size(), 2);
+    ScEditorRequest request;
+    request.nKind = ScEditorRequest::kLyric;
+    request.pScore = m_score.get();
+    request.pObject = syllable;
+    request.pBar = m_bar;
+    request.nTime = 480;
+    request.bFlag = true;
+    request.bLoadOnly = true;
+    const int steps = Steps();
+    std::unique_ptr<ScInPlaceEditor> edit(CLyricEdit::Make(request));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(static_cast<CLyricEdit*>(edit.get())->isVisible());
+    edit->CloseEdit();
+    edit.reset();
+    const QVector<CScLyricMsg::Run> runs = syllable->GetRuns();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].text, QStringLiteral("Hallo"));
+    EXPECT_EQ(runs[0].face, QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(runs[0].style, 1);
+    EXPECT_EQ(runs[0].color, CMColorRef(0, 0, 120));
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_FALSE(syllable->IsUnDrawed());
 }

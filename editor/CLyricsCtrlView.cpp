@@ -1,4 +1,4 @@
-#include "editor/CLyricsStrip.h"
+#include "editor/CLyricsCtrlView.h"
 
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
@@ -24,14 +24,14 @@ namespace {
 constexpr int kHandleAbove = 4;
 constexpr int kHandleBelow = 5;
 
-QPointer<CLyricsStrip> gShownStrip;
+QPointer<CLyricsCtrlView> gShownStrip;
 
 // The strip in the edit controller's strip slot: shown for the lyric editor's system staff while the slot
 // is held.
 class StripSlot : public ScInPlaceEditor
 {
 public:
-    explicit StripSlot(CLyricsStrip* strip) : m_pStrip(strip)
+    explicit StripSlot(CLyricsCtrlView* strip) : m_pStrip(strip)
     {
         CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit();
         CScBar* bar = edit ? edit->GetBar() : nullptr;
@@ -62,27 +62,27 @@ public:
     QRect GetTextRect() const override { return QRect(); }
 
 private:
-    QPointer<CLyricsStrip> m_pStrip;
+    QPointer<CLyricsCtrlView> m_pStrip;
 };
 
 } // namespace
 
-CLyricsStrip* CLyricsStrip::GetShown()
+CLyricsCtrlView* CLyricsCtrlView::GetShown()
 {
     return gShownStrip.data();
 }
 
-ScInPlaceEditor* CLyricsStrip::MakeSlot(const ScEditorRequest&)
+ScInPlaceEditor* CLyricsCtrlView::MakeSlot(const ScEditorRequest&)
 {
     CScoreView* view = CScoreView::GetWorkingScoreView();
     CFrameView* frame = view ? view->GetFrameView() : nullptr;
-    CLyricsStrip* strip = frame ? frame->GetLyricsStrip() : nullptr;
+    CLyricsCtrlView* strip = frame ? frame->GetLyricsStrip() : nullptr;
     if (!strip || !CLyricEdit::GetCurrentLyricEdit())
         return nullptr;
     return new StripSlot(strip);
 }
 
-CLyricsStrip::CLyricsStrip(CScoreView* view) : QWidget(view), m_pView(view)
+CLyricsCtrlView::CLyricsCtrlView(CScoreView* view) : QWidget(view), m_pView(view)
 {
     setObjectName(QStringLiteral("LyricsStrip"));
     setMouseTracking(true);
@@ -90,7 +90,7 @@ CLyricsStrip::CLyricsStrip(CScoreView* view) : QWidget(view), m_pView(view)
     hide();
 }
 
-void CLyricsStrip::SetSystemStaff(CScSystemStaff* systemStaff)
+void CLyricsCtrlView::SetSystemStaff(CScSystemStaff* systemStaff)
 {
     m_pSystemStaff = systemStaff;
     std::fill(std::begin(m_verses), std::end(m_verses), kFree);
@@ -107,17 +107,17 @@ void CLyricsStrip::SetSystemStaff(CScSystemStaff* systemStaff)
     Reposition();
 }
 
-CScSystemStaff* CLyricsStrip::GetSystemStaff() const
+CScSystemStaff* CLyricsCtrlView::GetSystemStaff() const
 {
     return m_pSystemStaff.data();
 }
 
-short CLyricsStrip::GetVersePos(int verse) const
+short CLyricsCtrlView::GetVersePos(int verse) const
 {
     return verse >= 0 && verse < kVerseCount ? m_verses[verse] : kFree;
 }
 
-void CLyricsStrip::CopyVersePositions(CMWordArray* target) const
+void CLyricsCtrlView::CopyVersePositions(CMWordArray* target) const
 {
     if (!target)
         return;
@@ -126,23 +126,23 @@ void CLyricsStrip::CopyVersePositions(CMWordArray* target) const
         target->Add(position);
 }
 
-CMRect CLyricsStrip::GetRectInView() const
+CMRect CLyricsCtrlView::GetRectInView() const
 {
     return CMRect(geometry());
 }
 
-void CLyricsStrip::SetVersePos(int verse, short position)
+void CLyricsCtrlView::SetVersePos(int verse, short position)
 {
     if (verse >= 0 && verse < kVerseCount)
         m_verses[verse] = position;
 }
 
-int CLyricsStrip::StaffTopY() const
+int CLyricsCtrlView::StaffTopY() const
 {
     return m_pSystemStaff ? m_pSystemStaff->GetAbsolutePos().y() : 0;
 }
 
-void CLyricsStrip::Reposition()
+void CLyricsCtrlView::Reposition()
 {
     CScSystemStaff* staff = m_pSystemStaff;
     CScSystem* system = staff ? staff->GetSystem() : nullptr;
@@ -177,7 +177,7 @@ void CLyricsStrip::Reposition()
     update();
 }
 
-int CLyricsStrip::GetVerseLineY(int verse) const
+int CLyricsCtrlView::GetVerseLineY(int verse) const
 {
     const short position = GetVersePos(verse);
     if (position == kFree || !m_pView)
@@ -186,7 +186,7 @@ int CLyricsStrip::GetVerseLineY(int verse) const
     return m_pView->GetMDC()->LPtoDP(m_nStaffOffset + position);
 }
 
-QPair<int, int> CLyricsStrip::GetHandleRows(int verse) const
+QPair<int, int> CLyricsCtrlView::GetHandleRows(int verse) const
 {
     const int line = GetVerseLineY(verse);
     if (line < 0)
@@ -194,7 +194,7 @@ QPair<int, int> CLyricsStrip::GetHandleRows(int verse) const
     return {line - kHandleAbove, line + kHandleBelow};
 }
 
-int CLyricsStrip::FirstFreeVerse() const
+int CLyricsCtrlView::FirstFreeVerse() const
 {
     for (int v = 0; v < kVerseCount; ++v)
         if (m_verses[v] == kFree)
@@ -202,7 +202,7 @@ int CLyricsStrip::FirstFreeVerse() const
     return -1;
 }
 
-void CLyricsStrip::UpdateMode(QPoint point)
+void CLyricsCtrlView::UpdateMode(QPoint point)
 {
     m_nMode = 0;
     const bool altAlone = QApplication::keyboardModifiers() == Qt::AltModifier;
@@ -218,7 +218,7 @@ void CLyricsStrip::UpdateMode(QPoint point)
     setCursor(Qt::ArrowCursor);
 }
 
-bool CLyricsStrip::MoveVerseTo(QPoint point, int verse)
+bool CLyricsCtrlView::MoveVerseTo(QPoint point, int verse)
 {
     if (!rect().contains(point) || !m_pView)
         return false;
@@ -232,8 +232,13 @@ bool CLyricsStrip::MoveVerseTo(QPoint point, int verse)
     return true;
 }
 
-void CLyricsStrip::DragStep(QPoint point, int verse, Qt::KeyboardModifiers modifiers)
+void CLyricsCtrlView::DragStep(QPoint point, int verse, Qt::KeyboardModifiers modifiers)
 {
+    // Working on another verse's line takes the editor to that verse, what was typed written back first.
+    if (CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit(); edit && edit->GetVerse() != verse) {
+        edit->ApplyEdit();
+        edit->SwitchVerse(verse, true);
+    }
     if (!MoveVerseTo(point, verse) || !m_pSystemStaff)
         return;
     CScSystem* system = m_pSystemStaff->GetSystem();
@@ -262,19 +267,14 @@ void CLyricsStrip::DragStep(QPoint point, int verse, Qt::KeyboardModifiers modif
     }
     if (opened)
         CScActionProcess::EndProcess(true, score, nullptr, false);
-    if (CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit()) {
-        // Working on another verse's line takes the editor to that verse, what was typed written back first;
-        // the editor's own line takes its box along.
-        if (edit->GetVerse() != verse)
-            edit->SwitchVerse(verse, true);
-        else
-            edit->PlaceBox();
-    }
+    // The editor's own line takes its box along, unless the box is parked while the line is worked on.
+    if (CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit(); edit && !edit->IsParked())
+        edit->PlaceBox();
     if (CScoreView* view = CScoreView::GetWorkingScoreView())
         view->RefreshScoreViews(false);
 }
 
-void CLyricsStrip::mousePressEvent(QMouseEvent* event)
+void CLyricsCtrlView::mousePressEvent(QMouseEvent* event)
 {
     m_bButtonDown = true;
     const QPoint point = event->pos();
@@ -285,8 +285,11 @@ void CLyricsStrip::mousePressEvent(QMouseEvent* event)
         m_verses[free] = static_cast<short>(m_pView->GetMDC()->DPtoLP(point.y()) - m_nStaffOffset);
         if (!MoveVerseTo(point, free))
             m_verses[free] = kFree;
-        else if (CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit())
+        else if (CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit()) {
+            edit->ApplyEdit();
             edit->SwitchVerse(free, false);
+            edit->LoadLyric();
+        }
         update();
     } else if (m_nMode >= 30 && m_nMode < 30 + kVerseCount) {
         const int free = FirstFreeVerse();
@@ -301,7 +304,7 @@ void CLyricsStrip::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void CLyricsStrip::mouseMoveEvent(QMouseEvent* event)
+void CLyricsCtrlView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_bButtonDown) {
         UpdateMode(event->pos());
@@ -311,13 +314,17 @@ void CLyricsStrip::mouseMoveEvent(QMouseEvent* event)
         DragStep(event->pos(), m_nMode - 10, event->modifiers());
 }
 
-void CLyricsStrip::mouseReleaseEvent(QMouseEvent*)
+void CLyricsCtrlView::mouseReleaseEvent(QMouseEvent*)
 {
     m_bButtonDown = false;
     m_lastDrag = QPoint();
+    // The box parked while a line was worked on comes back on the verse it was switched to, with the keys:
+    // typing into a box out of sight would put words where nobody sees them.
+    if (CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit(); edit && edit->IsParked())
+        edit->ShowEdit(nullptr, nullptr);
 }
 
-void CLyricsStrip::paintEvent(QPaintEvent*)
+void CLyricsCtrlView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);

@@ -14,8 +14,10 @@ class CScSystemStaff;
 // The strip beside a staff while lyrics are edited: one handle row per verse at the verse's height, numbered
 // 1 to 16. A press in the empty area adds the first free verse there; dragging a handle moves that verse's
 // line (with Shift or Control alone, in every system that shows the staff), one edit transaction per step.
+// Working on a verse other than the lyric editor's writes the editor back and takes it to that verse, its box
+// out of sight while the button is held and back on the verse's line at the release.
 // Verse positions are model units from the system staff's position; 0x7fff marks a free slot.
-class CLyricsStrip : public QWidget
+class CLyricsCtrlView : public QWidget
 {
     Q_OBJECT
 
@@ -25,7 +27,7 @@ public:
     static constexpr int kWidth = 26;
 
     // The parent is the score view.
-    explicit CLyricsStrip(CScoreView* view);
+    explicit CLyricsCtrlView(CScoreView* view);
 
     // The system staff whose verses the strip shows; its lyrics' heights give the verse positions.
     void SetSystemStaff(CScSystemStaff* systemStaff);
@@ -44,7 +46,7 @@ public:
     // The handle rows of a verse in strip pixels (top and bottom), centred on its line.
     QPair<int, int> GetHandleRows(int verse) const;
     // The strip while the lyric editor has it shown, or null.
-    static CLyricsStrip* GetShown();
+    static CLyricsCtrlView* GetShown();
     // The factory's maker of the strip slot: the working view's strip beside the lyric editor's staff,
     // hidden again when the edit controller lets the slot go.
     static ScInPlaceEditor* MakeSlot(const ScEditorRequest& request);
