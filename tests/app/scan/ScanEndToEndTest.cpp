@@ -18,9 +18,12 @@
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QThread>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSplitter>
+
+#include <atomic>
 
 using scantest::ScanTest;
 
@@ -225,19 +228,34 @@ TEST_F(ScanTest, AStopBeforeAnyPageIsRecognisedOpensNoAssistant)
                 boxAnswer = QMessageBox::NoButton;
             }
             boxTexts.clear();
-            // The page's number reaches the window as the engine starts on it.
+            // The page's number is told on the run's thread as the engine starts on the page: the user's stop
+            // goes to the window, and the engine goes on once the progress window has taken it.
+            std::atomic<bool> bStopped{false};
             QMetaObject::Connection stop = QObject::connect(
                 OcrRunProgress::Get(), &OcrRunProgress::pageNumberChanged, &Window(),
-                [this, bStopHere] {
-                    CDlgOCRProgress* pProgress = Window().GetProgressDialog();
-                    if (!pProgress)
+                [this, bStopHere, &bStopped] {
+                    if (bStopped.exchange(true))
                         return;
-                    if (!bStopHere)
-                        QTest::keyClick(pProgress, Qt::Key_Escape);
-                    else if (auto* pButton = pProgress->findChild<QPushButton*>(QStringLiteral("pushButtonCancel")))
-                        pButton->click();
+                    QMetaObject::invokeMethod(
+                        &Window(),
+                        [this, bStopHere] {
+                            CDlgOCRProgress* pProgress = Window().GetProgressDialog();
+                            if (!pProgress)
+                                return;
+                            if (!bStopHere)
+                                QTest::keyClick(pProgress, Qt::Key_Escape);
+                            else if (auto* pButton =
+                                         pProgress->findChild<QPushButton*>(QStringLiteral("pushButtonCancel")))
+                                pButton->click();
+                        },
+                        Qt::QueuedConnection);
+                    while (!(bStopHere ? g_bOcrStopAfterPage.load() : g_bOcrStopNow.load()))
+                        QThread::yieldCurrentThread();
                 },
-                Qt::QueuedConnection);
+                Qt::DirectConnection);
+            // Gone with this pass, also when an assertion ends it.
+            const std::unique_ptr<QMetaObject::Connection, void (*)(QMetaObject::Connection*)> disconnect(
+                &stop, [](QMetaObject::Connection* pStop) { QObject::disconnect(*pStop); });
             if (bAdded) {
                 Window().AddImageFiles({added});
             } else {
@@ -245,7 +263,6 @@ TEST_F(ScanTest, AStopBeforeAnyPageIsRecognisedOpensNoAssistant)
                 Window().cmd_AddGraphics();
             }
             ASSERT_TRUE(WaitForRunEnd());
-            QObject::disconnect(stop);
             QApplication::processEvents();
 
             CScScore* pScore = Window().GetScanProject().GetScore();
