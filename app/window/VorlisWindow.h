@@ -715,6 +715,8 @@ private:
     bool m_bFreshDocument = true;
     // The frame let go of the scan project's score for the run, which appends to it.
     bool m_bScoreDetachedForRun = false;
+    // The pages the scan project's score had when the run started: a run that ends with no more read none.
+    int m_nScorePagesBeforeRun = 0;
     // Whether a recognition asks the user about staff names that led to no instrument. Off when the window is
     // built and at every recognition start; no command turns it on, so the recognised parts stay as they are.
     bool m_bInstrumentQuestion = false;

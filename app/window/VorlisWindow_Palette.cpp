@@ -128,6 +128,20 @@ void VorlisWindow::ReleaseCheckedToolActions()
     SetCheckedAccidentalAction(nullptr);
     SetCheckedDotAction(nullptr);
     SetCheckedHairpinAction(nullptr);
+    // The hand, the eraser and the zoom tool are the score view's, which outlives its document: the next
+    // score would meet them still pressed.
+    m_ui.actionDrag->setChecked(false);
+    m_ui.actionEraser->setChecked(false);
+    CFrameView* pFrame = GetFrameView();
+    if (CScoreView* pView = pFrame ? pFrame->GetScoreView() : nullptr) {
+        const int nStatus = pView->GetViewStatus();
+        if (nStatus == CScoreView::kStatusEraser || nStatus == CScoreView::kStatusZoomTool)
+            pView->SetViewStatus(CScoreView::kStatusSelect);
+        if (pView->GetMouseState() != CScoreView::kMouseIdle) {
+            pView->SetMouseState(CScoreView::kMouseIdle);
+            pView->unsetCursor();
+        }
+    }
 }
 
 // No palette command marks the project changed itself: pressing or releasing a button only arms or ends a

@@ -118,6 +118,7 @@ void VorlisWindow::StartRecognition(int nFiles)
             m_bScoreDetachedForRun = true;
         }
     }
+    m_nScorePagesBeforeRun = m_ocrMusic.GetScore() ? m_ocrMusic.GetScore()->GetPageCount() : 0;
     gRunLogSource = m_ui.listWidget->GetPieceCount() > 0 ? m_ui.listWidget->GetPiecePath(0) : m_strCurrentFile;
 
     m_pOcrWorker = new CImgToScore(this);
@@ -209,6 +210,8 @@ void VorlisWindow::cmd_ImageConverted()
     delete m_pOcrWorker;
     m_pOcrWorker = nullptr;
     CScScore* pScore = m_ocrMusic.GetScore();
+    // Counted before the page clean-up: a page read without bars was read all the same.
+    const bool bReadAPage = pScore && pScore->GetPageCount() > m_nScorePagesBeforeRun;
 
     closeAllDialogs(-1);
     ShowCloseButton(pFiles->count() > 0);
@@ -251,7 +254,9 @@ void VorlisWindow::cmd_ImageConverted()
         displayDialogs();
         ShowCloseButton(true);
         m_pShowOriginalAction->setVisible(true);
-        if (m_ocrMusic.GetFilePath().isEmpty() && pScore) {
+        // A run stopped before it read a page gave the assistant and the staff-name check nothing new to go
+        // through.
+        if (m_ocrMusic.GetFilePath().isEmpty() && pScore && bReadAPage) {
             if (pView && pView->GetScore())
                 DiagLogScoreDump(pView->GetScore(), QStringLiteral("SCORE AFTER RECOGNITION"));
             DiagLogClose();

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 
 using namespace editortest;
 
@@ -406,3 +407,27 @@ TEST_F(ScoreViewCaretScrollTest, TheViewScrollsOnlyForACaretOutOfSight)
 }
 
 } // namespace
+
+// With the zoom tool each click zooms one step about the point clicked: the spot of the page under the
+// pointer stays under it, in or out.
+TEST_F(ScoreViewPagesTest, TheZoomToolZoomsAboutTheClickedPoint)
+{
+    auto score = MakePagedScore(1);
+    Attach(score.get());
+    View()->SetPageViewMode(1, true);
+    View()->OnCmd_ChangeZoom(150);
+    QApplication::processEvents();
+    for (const bool bIn : {true, false}) {
+        SCOPED_TRACE(bIn ? "in" : "out");
+        View()->on_OnCmd_Zoom_triggered(bIn);
+        const QPoint inViewport(300, 250);
+        const QPoint clicked = View()->mapFrom(area->viewport(), inViewport);
+        const QPoint spot = View()->GetMDC()->DPtoLP(CMPoint(clicked));
+        const int nZoom = View()->GetZoomPercent();
+        QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, clicked);
+        QApplication::processEvents();
+        ASSERT_NE(View()->GetZoomPercent(), nZoom);
+        const QPoint after = View()->mapTo(area->viewport(), QPoint(View()->GetMDC()->LPtoDP(CMPoint(spot))));
+        EXPECT_LE((after - inViewport).manhattanLength(), 2) << after.x() << "," << after.y();
+    }
+}

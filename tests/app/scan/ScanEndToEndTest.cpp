@@ -1,8 +1,10 @@
 #include "ScanFixture.h"
 
+#include "dialogs/assistant/CDlgScanAssistant.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "kit/SourceTree.h"
+#include "recognition/run/OcrRunProgress.h"
 #include "score/parts/CScPart.h"
 #include "score/selection/CScSelect.h"
 #include "score/staves/CScStaff.h"
@@ -15,9 +17,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QThread>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSplitter>
+
+#include <atomic>
 
 using scantest::ScanTest;
 
@@ -187,4 +193,84 @@ TEST_F(ScanTest, ARunAsksNothingAboutUnmatchedStaffNamesEvenWhenTheQuestionWasOn
         << "the page no longer has a staff name that matches no instrument";
     EXPECT_EQ(QString(pVoice->GetPartName()), QStringLiteral("Nightingale"));
     EXPECT_TRUE(QString(pVoice->GetInstrumentName()).isEmpty());
+}
+
+// The user stops a run while the engine reads its first page, by the progress window's "Stop here" button or
+// by Escape: no page went into a score, whether the run started a new document or added the page to a
+// recognised one. The assistant, which walks through what a run recognised, does not open; the page stays
+// listed and unread.
+TEST_F(ScanTest, AStopBeforeAnyPageIsRecognisedOpensNoAssistant)
+{
+    const QString source =
+        QDir(CorpusFolder()).filePath(QStringLiteral("pages/Abbott__Jane_Bingham_Just_for_Today-1.png"));
+    if (!QFileInfo::exists(source))
+        GTEST_SKIP() << "no corpus (CANTIVO_CORPUS)";
+    const QString added = m_folder.file(QStringLiteral("added.png"));
+    ASSERT_TRUE(QFile::copy(source, added));
+    Store(QStringLiteral("ShowScanAssistant"), true);
+    for (const bool bAdded : {false, true}) {
+        for (const bool bStopHere : {true, false}) {
+            SCOPED_TRACE(bAdded ? "added to a recognised document" : "a new document");
+            SCOPED_TRACE(bStopHere ? "Stop here" : "Escape");
+            Window().ClearDocument();
+            int nPagesBefore = 0;
+            if (bAdded) {
+                chosenFiles = QStringList{source};
+                Window().cmd_AddGraphics();
+                ASSERT_TRUE(WaitForRunEnd());
+                QApplication::processEvents();
+                ASSERT_NE(Window().GetScanProject().GetScore(), nullptr);
+                nPagesBefore = Window().GetScanProject().GetScore()->GetPageCount();
+                ASSERT_GT(nPagesBefore, 0);
+                ASSERT_NE(Window().GetScanAssistant(), nullptr) << "a recognised page opens the assistant";
+                boxAnswer = QMessageBox::Yes; // "Add to Document"
+                ASSERT_FALSE(Window().AskAddToExistingDocument());
+                boxAnswer = QMessageBox::NoButton;
+            }
+            boxTexts.clear();
+            // The page's number is told on the run's thread as the engine starts on the page: the user's stop
+            // goes to the window, and the engine goes on once the progress window has taken it.
+            std::atomic<bool> bStopped{false};
+            QMetaObject::Connection stop = QObject::connect(
+                OcrRunProgress::Get(), &OcrRunProgress::pageNumberChanged, &Window(),
+                [this, bStopHere, &bStopped] {
+                    if (bStopped.exchange(true))
+                        return;
+                    QMetaObject::invokeMethod(
+                        &Window(),
+                        [this, bStopHere] {
+                            CDlgOCRProgress* pProgress = Window().GetProgressDialog();
+                            if (!pProgress)
+                                return;
+                            if (!bStopHere)
+                                QTest::keyClick(pProgress, Qt::Key_Escape);
+                            else if (auto* pButton =
+                                         pProgress->findChild<QPushButton*>(QStringLiteral("pushButtonCancel")))
+                                pButton->click();
+                        },
+                        Qt::QueuedConnection);
+                    while (!(bStopHere ? g_bOcrStopAfterPage.load() : g_bOcrStopNow.load()))
+                        QThread::yieldCurrentThread();
+                },
+                Qt::DirectConnection);
+            // Gone with this pass, also when an assertion ends it.
+            const std::unique_ptr<QMetaObject::Connection, void (*)(QMetaObject::Connection*)> disconnect(
+                &stop, [](QMetaObject::Connection* pStop) { QObject::disconnect(*pStop); });
+            if (bAdded) {
+                Window().AddImageFiles({added});
+            } else {
+                chosenFiles = QStringList{source};
+                Window().cmd_AddGraphics();
+            }
+            ASSERT_TRUE(WaitForRunEnd());
+            QApplication::processEvents();
+
+            CScScore* pScore = Window().GetScanProject().GetScore();
+            EXPECT_EQ(pScore ? pScore->GetPageCount() : 0, nPagesBefore);
+            EXPECT_EQ(Window().GetFilesList()->GetPieceCount(), nPagesBefore + 1);
+            CDlgScanAssistant* pAssistant = Window().GetScanAssistant();
+            EXPECT_TRUE(!pAssistant || !pAssistant->isVisible());
+            VorlisWindow::SetSaved(true);
+        }
+    }
 }

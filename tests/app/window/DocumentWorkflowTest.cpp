@@ -691,6 +691,7 @@ TEST_F(DocumentWorkflowTest, ACancelledCloseBringsTheToolWindowsBackWhereTheyWer
 }
 
 // A palette tool pressed for one score is let go when that score goes: closed, or replaced by another opened.
+// So are the hand and the eraser of the tool bar, which the next score would otherwise meet pressed.
 TEST_F(DocumentWorkflowTest, AClosedOrReplacedDocumentReleasesThePressedTools)
 {
     const QString path = WriteProject(QStringLiteral("t.ctvo"), {QStringLiteral("a.png")});
@@ -698,7 +699,27 @@ TEST_F(DocumentWorkflowTest, AClosedOrReplacedDocumentReleasesThePressedTools)
     const std::function<void()> ends[] = {[this] { Window().cmd_CloseProject(); },
                                           [this, &notation] { Window().OpenNotationProject(notation, false); },
                                           [this, &path] { Window().OpenScanProject(path); }};
+    int nEnd = 0;
     for (const auto& end : ends) {
+        for (const char* pszTool : {"actionDrag", "actionEraser"}) {
+            SCOPED_TRACE(pszTool);
+            SCOPED_TRACE(nEnd);
+            ASSERT_TRUE(Window().OpenScanProject(path));
+            VorlisWindow::SetSaved(true);
+            Action(pszTool)->trigger();
+            ASSERT_TRUE(Action(pszTool)->isChecked());
+            VorlisWindow::SetSaved(true);
+            end();
+            EXPECT_FALSE(Action("actionDrag")->isChecked());
+            EXPECT_FALSE(Action("actionEraser")->isChecked());
+            if (CScoreView* pView = Window().GetFrameView()->GetScoreView()) {
+                EXPECT_NE(pView->GetMouseState(), CScoreView::kMouseHand);
+                EXPECT_NE(pView->GetViewStatus(), CScoreView::kStatusEraser);
+            }
+            VorlisWindow::SetSaved(true);
+            Window().cmd_CloseProject();
+        }
+        ++nEnd;
         ASSERT_TRUE(Window().OpenScanProject(path));
         VorlisWindow::SetSaved(true);
         QAction symbol(nullptr), accidental(nullptr), dot(nullptr), hairpin(nullptr);
