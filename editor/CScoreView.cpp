@@ -291,7 +291,7 @@ void CScoreView::paintEvent(QPaintEvent* event)
             if (!m_playCaretRect.IsRectEmpty()) {
                 CMRect band = m_playCaretRect;
                 band.DeflateRect(1, 1);
-                painter.fillRect(QRect(band), QColor(CDlgPreference_General::GetState_PlayCaretBrush().GetColor()));
+                painter.fillRect(QRect(band), PlayCaretColour());
             }
         }
         if (m_showVerticalGuide || m_showHorizontalGuide) {

@@ -47,8 +47,8 @@ public:
     };
     static constexpr int kMinZoom = 10;
     static constexpr int kMaxZoom = 400;
-    // Play caret: its width in model units. Its colour is the general preferences' play-caret brush, read at
-    // each paint, so a colour chosen in the preferences shows at once.
+    // Play caret: its colour and its width in model units.
+    static QColor PlayCaretColour() { return QColor(1, 152, 207); }
     static constexpr int kPlayCaretWidth = 12;
     // The edit caret's rectangle (model units): as wide as the play caret, reaching above and below the
     // caret's bar; the band drawn down its left edge is thinner.

@@ -12,7 +12,6 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
-#include "settings/prefs/CDlgPreference_General.h"
 
 #include <QMenu>
 #include <QMessageBox>
@@ -170,12 +169,6 @@ void VorlisWindow::ApplySavedOptions(bool bAtStart)
         settings.setValue(QStringLiteral("ShowScanAssistant"), true);
     m_ui.actionScan_Assistant->setChecked(
         ReadSettingsBool(settings, QStringLiteral("ShowScanAssistant"), true));
-
-    // The play caret's colour as the preferences last applied it; without one, the colour every run starts
-    // with.
-    const QColor playCaret(settings.value(QStringLiteral("PlayCaretColor")).toString());
-    if (playCaret.isValid())
-        CDlgPreference_General::SetState_PlayCaretBrush(CMBrush(CMColorRef(playCaret), false));
 
     int nTrack = ReadSettingsInt(settings, QStringLiteral("TrackPlayingPosition"), -1);
     if (nTrack == -1 || bAtStart) {

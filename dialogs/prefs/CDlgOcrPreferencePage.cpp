@@ -3,10 +3,8 @@
 #include "dialogs/scan/AppServer.h"
 #include "foundation/util/SettingsValue.h"
 #include "recognition/run/CDlgOcrPreference.h"
-#include "settings/prefs/CDlgPreference_General.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -83,11 +81,6 @@ CDlgOcrPreferencePage::CDlgOcrPreferencePage(QWidget* parent) : QDialog(parent)
     fileStoreEdit = new QLineEdit(this);
     fileStoreEdit->setObjectName(QStringLiteral("fileStoreEdit"));
     fileStoreEdit->setPlaceholderText(QStringLiteral("https://"));
-    label_playCaret = new QLabel(this);
-    label_playCaret->setObjectName(QStringLiteral("label_playCaret"));
-    playCaretButton = new QToolButton(this);
-    playCaretButton->setObjectName(QStringLiteral("playCaretButton"));
-    playCaretButton->setFixedSize(40, 20);
     label_barcode = new QLabel(this);
     label_barcode->setObjectName(QStringLiteral("label_barcode"));
     label_barcode->setFrameShape(QFrame::NoFrame);
@@ -136,16 +129,11 @@ CDlgOcrPreferencePage::CDlgOcrPreferencePage(QWidget* parent) : QDialog(parent)
     auto* fileStoreLayout = new QHBoxLayout;
     fileStoreLayout->addWidget(label_fileStore);
     fileStoreLayout->addWidget(fileStoreEdit);
-    auto* playCaretLayout = new QHBoxLayout;
-    playCaretLayout->addWidget(label_playCaret);
-    playCaretLayout->addWidget(playCaretButton);
-    playCaretLayout->addStretch();
     auto* verticalLayout_3 = new QVBoxLayout;
     verticalLayout_3->addLayout(verticalLayout_2);
     verticalLayout_3->addLayout(verticalLayout);
     verticalLayout_3->addLayout(horizontalLayout);
     verticalLayout_3->addLayout(fileStoreLayout);
-    verticalLayout_3->addLayout(playCaretLayout);
     verticalLayout_3->addStretch();
     auto* horizontalLayout_4 = new QHBoxLayout;
     horizontalLayout_4->addLayout(verticalLayout_3);
@@ -191,8 +179,6 @@ void CDlgOcrPreferencePage::RetranslateUi()
     label_3->setText(tr("Path:"));
     selectButton->setText(tr("Select file"));
     label_fileStore->setText(tr("Phone app file store:"));
-    label_playCaret->setText(tr("Play caret color:"));
-    playCaretButton->setToolTip(tr("Play caret color"));
     if (!m_bPairingFailed)
         label_barcode_text->setText(tr("Scan this QR code with our mobile Cantivo Capture app"));
     Btn_OK->setText(tr("OK"));
@@ -234,8 +220,6 @@ void CDlgOcrPreferencePage::InitDialog()
         m_fileStoreRead = settings.value(QStringLiteral("AppFileStoreUrl")).toString();
         fileStoreEdit->setText(m_fileStoreRead);
     }
-    m_playCaretColour = CDlgPreference_General::GetState_PlayCaretBrush().GetColor();
-    ShowPlayCaretColour();
 
     // The stored code stays while its image is there at the right size; anything else gets a new one.
     {
@@ -254,7 +238,6 @@ void CDlgOcrPreferencePage::InitDialog()
     connect(comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CDlgOcrPreferencePage::comboBox_Value_Changed);
     connect(selectButton, &QToolButton::clicked, this, &CDlgOcrPreferencePage::on_Btn_Select_Clicked);
-    connect(playCaretButton, &QToolButton::clicked, this, &CDlgOcrPreferencePage::on_PlayCaretColour_Clicked);
     connect(checkBox_ChordRecognition, &QCheckBox::stateChanged, this,
             &CDlgOcrPreferencePage::on_ChordRecognitionChanged);
     connect(checkBox_TextOutsideStaves, &QCheckBox::stateChanged, this,
@@ -289,8 +272,6 @@ void CDlgOcrPreferencePage::Apply()
     settings.setValue(QStringLiteral("RecognizeLyrics"), checkBox_UnrecogWithImage->isChecked());
     settings.setValue(QStringLiteral("RecognizeExpressions"), checkBox_UnrecogExpression->isChecked());
     settings.setValue(QStringLiteral("AutomaticCheckForUpdates"), checkBox_Updates->isChecked());
-    CDlgPreference_General::SetState_PlayCaretBrush(CMBrush(CMColorRef(m_playCaretColour), false));
-    settings.setValue(QStringLiteral("PlayCaretColor"), m_playCaretColour.name());
 
     const int favorite = comboBox->currentIndex();
     if (m_pFavoriteEditor)
@@ -447,24 +428,4 @@ void CDlgOcrPreferencePage::on_Btn_Select_Clicked()
         (*m_pEditorPaths)[kOtherEditorIndex] = chosen;
     Settings().setValue(QStringLiteral("OtherMusicEditor"), chosen);
     comboBox->setCurrentIndex(kOtherEditorIndex);
-}
-
-void CDlgOcrPreferencePage::on_PlayCaretColour_Clicked()
-{
-    const QColor chosen = ChoosePlayCaretColour(m_playCaretColour);
-    if (!chosen.isValid())
-        return;
-    m_playCaretColour = chosen;
-    ShowPlayCaretColour();
-}
-
-QColor CDlgOcrPreferencePage::ChoosePlayCaretColour(const QColor& current)
-{
-    return QColorDialog::getColor(current, this, tr("Play caret color"));
-}
-
-void CDlgOcrPreferencePage::ShowPlayCaretColour()
-{
-    playCaretButton->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
-                                       .arg(m_playCaretColour.name()));
 }

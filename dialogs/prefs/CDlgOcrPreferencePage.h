@@ -59,20 +59,14 @@ public slots:
     void on_AskLyricLanguage(int nState);
     void comboBox_Value_Changed(int index);
     void on_Btn_Select_Clicked();
-    // The play caret's swatch: asks for a colour, which the next Apply gives the caret.
-    void on_PlayCaretColour_Clicked();
 
 protected:
     // Asks for a program file (an executable or a desktop entry); empty when the user chose none. Tests
     // answer it without a user.
     virtual QString ChooseApplicationFile(const QString& startFolder);
-    // Asks for the play caret's colour, starting at the current one; invalid when the user cancelled. Tests
-    // answer it without a user.
-    virtual QColor ChoosePlayCaretColour(const QColor& current);
 
 private:
     void RetranslateUi();
-    void ShowPlayCaretColour();
 
     bool m_bUnrecogWithImage;
     bool m_bUnrecogExpressions;
@@ -98,11 +92,6 @@ private:
     // address comes with the program, so the user gives the one of the service the phone app uses.
     QLabel* label_fileStore = nullptr;
     QLineEdit* fileStoreEdit = nullptr;
-    // The colour of the caret that follows playback in the score: the general preferences' play-caret
-    // brush, kept in "PlayCaretColor".
-    QLabel* label_playCaret = nullptr;
-    QToolButton* playCaretButton = nullptr;
-    QColor m_playCaretColour;
     QLabel* label_barcode = nullptr;
     QLabel* label_barcode_text = nullptr;
     QPushButton* Btn_OK = nullptr;

@@ -434,29 +434,6 @@ TEST_F(PlaybackOptionsAtStartTest, StoredOptionsAreCheckedAndPassedToThePlayerWh
     EXPECT_EQ(Settings().value(QStringLiteral("RepeatScorePlay")).toInt(), 1);
 }
 
-// The play caret's colour that the preferences applied in an earlier run is the caret's again; without one,
-// or with a value that names no colour, the caret keeps the colour every run starts with.
-TEST_F(PlaybackOptionsAtStartTest, TheStoredPlayCaretColourIsTheCaretsWhenTheWindowStarts)
-{
-    struct Case
-    {
-        QVariant stored;
-        QColor caret;
-    } cases[] = {{QStringLiteral("#c81e5a"), QColor(200, 30, 90)},
-                 {QVariant(), QColor(45, 158, 43)},
-                 {QStringLiteral("no colour"), QColor(45, 158, 43)}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored.toString().toStdString());
-        CDlgPreference_General::ResetStates();
-        Settings().remove(QStringLiteral("PlayCaretColor"));
-        if (c.stored.isValid())
-            Store(QStringLiteral("PlayCaretColor"), c.stored);
-        Build();
-        EXPECT_EQ(QColor(CDlgPreference_General::GetState_PlayCaretBrush().GetColor()), c.caret);
-        Destroy();
-    }
-}
-
 TEST_F(PlaybackTempoTest, AllNotesOffHoldsTheDevicesSwitchWhileChecked)
 {
     QAction* action = Ui().actionAll_Notes_Off;

@@ -4,7 +4,6 @@
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "recognition/run/CDlgOcrPreference.h"
-#include "settings/prefs/CDlgPreference_General.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,31 +41,20 @@ template <typename T> T* Child(QWidget& widget, const char* name)
     return child;
 }
 
-// The page with the program and colour choosers answered by the test.
+// The page with the program chooser answered by the test.
 class Page : public CDlgOcrPreferencePage
 {
 public:
     QString chosen;
-    QColor chosenColour; // invalid: the user cancelled the colour chooser
-    QColor offeredColour;
 
 protected:
     QString ChooseApplicationFile(const QString&) override { return chosen; }
-    QColor ChoosePlayCaretColour(const QColor& current) override
-    {
-        offeredColour = current;
-        return chosenColour;
-    }
 };
 
 class CDlgOcrPreferencePageTest : public ::testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        Settings().clear();
-        CDlgPreference_General::ResetStates();
-    }
+    void TearDown() override { Settings().clear(); }
 };
 
 TEST_F(CDlgOcrPreferencePageTest, OpeningWithoutACodeMakesOneWithA296PixelQrImage)
@@ -301,43 +289,3 @@ TEST_F(CDlgOcrPreferencePageTest, ALanguageSwitchKeepsThePairingCode)
 }
 
 } // namespace
-
-// The play caret's swatch offers the caret's colour; a colour chosen there is the caret's, and the stored
-// "PlayCaretColor", once the page is applied. A cancelled chooser, or a page closed without applying, leaves
-// both as they were.
-TEST_F(CDlgOcrPreferencePageTest, APlayCaretColourChosenOnTheSwatchIsTheCaretsOnceApplied)
-{
-    const QColor green(45, 158, 43);
-    const QColor chosen(200, 30, 90);
-    struct Case
-    {
-        const char* pszName;
-        QColor answer;
-        const char* pszButton;
-        QColor caret;
-    } cases[] = {{"chosen and applied", chosen, "Btn_OK", chosen},
-                 {"chooser cancelled", QColor(), "Btn_OK", green},
-                 {"page cancelled", chosen, "Btn_Cancel", green}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pszName);
-        CDlgPreference_General::ResetStates();
-        Settings().remove(QStringLiteral("PlayCaretColor"));
-        Page page;
-        page.chosenColour = c.answer;
-        Child<QToolButton>(page, "playCaretButton")->click();
-        EXPECT_EQ(page.offeredColour, green);
-        EXPECT_EQ(QColor(CDlgPreference_General::GetState_PlayCaretBrush().GetColor()), green)
-            << "nothing changes before the page is applied";
-        Child<QPushButton>(page, c.pszButton)->click();
-        EXPECT_EQ(QColor(CDlgPreference_General::GetState_PlayCaretBrush().GetColor()), c.caret);
-        if (c.caret != green) {
-            EXPECT_EQ(QColor(Settings().value(QStringLiteral("PlayCaretColor")).toString()), c.caret);
-        }
-    }
-    // A second opening offers the colour applied before.
-    CDlgPreference_General::SetState_PlayCaretBrush(CMBrush(CMColorRef(chosen), false));
-    Page page;
-    page.chosenColour = QColor();
-    Child<QToolButton>(page, "playCaretButton")->click();
-    EXPECT_EQ(page.offeredColour, chosen);
-}
