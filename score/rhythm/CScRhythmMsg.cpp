@@ -6,6 +6,7 @@
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barsymbols/BarSymbolDrawing.h"
 #include "score/core/CScTypedChangeAction.h"
+#include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/dynamics/BarMarkPlacement.h"
@@ -210,6 +211,20 @@ void CScRhythmMsg::PlaceForClick(CScBar* bar, CMPoint local)
         }
     }
     PlaceInBar(bar, local);
+}
+
+void CScRhythmMsg::DeleteRhythmsAtTimeOf(CScObject* container, CScObject* pattern)
+{
+    auto* list = qobject_cast<CScObjectList*>(container);
+    if (!list || !pattern || !pattern->IsKindOf(ScKind::kRhythm))
+        return;
+    const int time = pattern->GetTimePosition();
+    for (CScObject* sub = list->GetFirstSubObject(); sub;) {
+        CScObject* next = sub->GetNextObject();
+        if (sub != pattern && sub->IsKindOf(ScKind::kRhythm) && !sub->IsDeleted() && sub->GetTimePosition() == time)
+            sub->Delete(true);
+        sub = next;
+    }
 }
 
 bool CScRhythmMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)

@@ -80,6 +80,9 @@ public:
     // Attaches the symbol to a bar at a point of the bar's frame, its time snapped to the beat grid or to a
     // nearer note.
     void PlaceInBar(CScBar* bar, CMPoint point);
+    // A bar holds one rhythm pattern per time position: before the pattern's copy joins the container, what
+    // stands there at its time goes (recorded). Nothing for another kind of pattern.
+    static void DeleteRhythmsAtTimeOf(CScObject* container, CScObject* pattern);
     // Only on the screen, in the notation layout, drawn in full, in a score that is not locked.
     bool IsShown(CMDC* dc, CScScore* score);
     void DrawName(CMDC* dc, CScScore* score);
