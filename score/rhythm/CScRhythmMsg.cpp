@@ -238,6 +238,12 @@ bool CScRhythmMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     return true;
 }
 
+void CScRhythmMsg::DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode)
+{
+    CScObject::DragMoveTo(score, target, modifiers, mode);
+    ReplaceAfterNudge();
+}
+
 void CScRhythmMsg::ReplaceAfterNudge()
 {
     CScBar* bar = MusicBarOf(this);

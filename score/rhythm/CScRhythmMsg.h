@@ -102,6 +102,9 @@ public:
     // While placed from a palette a click makes the symbol in the bar under the pointer (on a chord symbol:
     // at its time, 96 units above it), replacing one at the same time.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // Dragged in a bar of the music, the symbol snaps to the beat grid (or a nearer note) as a nudge does, so
+    // that where it is dropped is a time the pattern can start at.
+    void DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode) override;
     // "ChSS" rescales the vertical offset; "OffX"/"OffY" move and snap it again; "SymZ" the size percent.
     int SetAttribute(int code, int value, void* data) override;
     void CopyData(CScObject* other) override;

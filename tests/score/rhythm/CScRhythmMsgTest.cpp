@@ -310,4 +310,24 @@ TEST_F(CScRhythmMsgBarTest, TheAttributesScaleResizeAndNudge)
     EXPECT_EQ(symbol->GetPosX(), XAt(1, 960));
 }
 
+TEST_F(CScRhythmMsgBarTest, ADraggedSymbolSnapsToTheBeatGridOfTheBarItIsOver)
+{
+    symbol->PlaceInBar(Bar(0, 1), CMPoint(XAt(1, 480), -60));
+    ASSERT_EQ(symbol->GetTimePosition(), 480);
+    score.GetSelect()->AddSelectObject(symbol, true);
+    const CMPoint bar = Bar(0, 1)->GetPositionOnPages();
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        // Between the third and fourth beats, nearer the third.
+        symbol->DragMoveTo(&score, bar + CMPoint(XAt(1, 1100), -60), 0, mode);
+        EXPECT_EQ(symbol->GetSuperObject(), Bar(0, 1));
+        EXPECT_EQ(symbol->GetTimePosition(), 960);
+        // It shows where it was dropped: the way from the beat is its offset from the time slice.
+        EXPECT_EQ(symbol->GetPosX(), XAt(1, 1100));
+        EXPECT_EQ(symbol->GetTimeSliceOffsetX(), XAt(1, 1100) - XAt(1, 960));
+        symbol->DragMoveTo(&score, bar + CMPoint(XAt(1, 480), -60), 0, mode);
+        EXPECT_EQ(symbol->GetTimePosition(), 480);
+    }
+}
+
 } // namespace
