@@ -3,24 +3,23 @@
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
 #include "editor/services/FrameCommandHost.h"
+#include "foundation/services/ApplicationMode.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
 #include "score/parts/CScPart.h"
+#include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/staves/CScStaff.h"
-#include "settings/prefs/CDlgPreference_General.h"
-#include "sound/playback/CScScoreToMidi.h"
-#include "sound/player/CMusicDevice.h"
-#include "sound/record/CScRealTimeRecord.h"
-#include "sound/record/MidiInputs.h"
-#include "foundation/services/ApplicationMode.h"
-#include "score/core/KindCode.h"
-#include "score/root/CScScore.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "settings/prefs/CDlgPreference_General.h"
+#include "sound/playback/CScScoreToMidi.h"
 #include "sound/player/CMidiPlayer.h"
+#include "sound/player/CMusicDevice.h"
+#include "sound/record/CScRealTimeRecord.h"
 
 #include <algorithm>
 
@@ -96,12 +95,14 @@ void CFrameView::OnCmd_Record()
     // MIDI input belongs to the notation layout.
     if (!bar || !CMidiPlayer::GetMusicPlayer() || ApplicationMode::Get() != ApplicationMode::kNotation)
         return;
-    MidiInputs* inputs = MidiInputs::Get();
-    inputs->Open();
-    if (inputs->GetDeviceCount() <= 0) {
-        inputs->Close();
-        FrameCommandHost::Get()->ShowMessage(tr("Error connecting MIDI input devices:") + QStringLiteral("\n\n") +
-                                             tr("No MIDI input devices found!"));
+    CMidiPlayer* player = CMidiPlayer::GetMusicPlayer();
+    // A connection made without a source (the one a device choice makes quietly) is made afresh, so that a
+    // keyboard plugged in since is found and a missing one is reported now.
+    if (player->GetCountMidiInputDevices() <= 0)
+        player->DisconnectMidiInput();
+    player->ConnectMidiInput(true);
+    if (player->GetCountMidiInputDevices() <= 0) {
+        player->DisconnectMidiInput();
         return;
     }
     CScStaff* staff = score->GetCurrentStaff(false);

@@ -5,15 +5,15 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
-#include "score/playback/CScPlayOrder.h"
 #include "score/parts/CScPartList.h"
+#include "score/playback/CScPlayOrder.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "settings/prefs/CDlgPreference_General.h"
+#include "sound/player/CMidiPlayer.h"
 #include "sound/record/CScRealTimeRecord.h"
-#include "sound/record/MidiInputs.h"
 
 #include <QCoreApplication>
 
@@ -53,7 +53,8 @@ void CScoreDoc::StartRecording(int fromBar, int staffNo)
 
 void CScoreDoc::FinishRecording()
 {
-    MidiInputs::Get()->Close();
+    if (CMidiPlayer* player = CMidiPlayer::GetMusicPlayer())
+        player->DisconnectMidiInput();
     CScRealTimeRecord* recording = CScRealTimeRecord::Get();
     CScScore* score = recording ? recording->GetScore() : nullptr;
     CScStaff* staff = score ? score->GetStaffAt(recording->GetRecordStaff()) : nullptr;

@@ -58,7 +58,7 @@ void CScoreView::PublishEchoTarget()
         staff = recording->GetScore() ? recording->GetScore()->GetStaffAt(recording->GetRecordStaff()) : nullptr;
     else if (score)
         staff = score->GetStaffAt(0);
-    CScPart* part = staff ? staff->GetPart() : nullptr;
     // Without a staff the keys sound as the first preset on the first channel.
-    MidiInputs::PublishEchoTarget(staff ? staff->GetPlayChannelNo(false) : 0, part ? part->GetProgramNo() : -1);
+    MidiInputs::PublishEchoTarget(staff ? staff->GetPlayChannelNo(false) : 0,
+                                  staff ? staff->GetPartProgramNo() : -1);
 }

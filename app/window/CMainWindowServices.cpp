@@ -26,6 +26,7 @@
 #include "settings/prefs/DefaultTieSlurWidths.h"
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/player/CMidiPlayer.h"
+#include "sound/record/MidiInputs.h"
 
 #include "app/widgets/CFilesList.h"
 #include "app/widgets/CFilesListItem.h"
@@ -70,6 +71,19 @@ CMainWindowServices::CMainWindowServices(VorlisWindow* pWindow)
 {
 }
 
+namespace {
+
+// What failed while the MIDI inputs were connected, in one box of its own: it may come while the device
+// chosen at start-up opens, before the window is shown, so it has no parent.
+void ShowMidiInputErrors(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Cantivo"), text, QMessageBox::Ok, nullptr,
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.exec();
+}
+
+} // namespace
+
 void CMainWindowServices::RegisterAll()
 {
     CMAppServices::Register(this);
@@ -85,6 +99,7 @@ void CMainWindowServices::RegisterAll()
     ScLoadingProgress::Register(&m_loadingProgress);
     ScorePlayerLink::Register(&m_playerLink);
     FrameCommandHost::Register(&m_frameCommandHost);
+    MidiInputs::RegisterErrorBox(&ShowMidiInputErrors);
     DialogsHost::Register(&m_dialogsHost);
     ScTextsCorrector::Register(&m_textsCorrector);
     InstrumentCatalogue::Register(&m_instrumentCatalogue);
@@ -126,6 +141,7 @@ void CMainWindowServices::UnregisterAll()
     if (ScorePlayerLink::Get() == &m_playerLink)
         ScorePlayerLink::Register(nullptr);
     FrameCommandHost::Unregister(&m_frameCommandHost);
+    MidiInputs::RegisterErrorBox(nullptr);
     DialogsHost::Unregister(&m_dialogsHost);
     ScTextsCorrector::Unregister(&m_textsCorrector);
     InstrumentCatalogue::Unregister(&m_instrumentCatalogue);

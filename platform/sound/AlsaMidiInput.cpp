@@ -5,6 +5,7 @@
 #include <alsa/asoundlib.h>
 #include <poll.h>
 
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -17,30 +18,53 @@ constexpr int kDecodeBufferBytes = 64;
 
 AlsaMidiInput::~AlsaMidiInput()
 {
-    Close();
+    DisposeClient();
 }
 
-bool AlsaMidiInput::Open(const QString& clientName, const QString& portName, Receiver receiver)
+int AlsaMidiInput::CreateClient(const QString& name)
 {
-    Close();
-    if (!IsAlsaSequencerAvailable())
-        return false;
-    if (snd_seq_open(&m_pSeq, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) < 0) {
+    if (m_pSeq || !IsAlsaSequencerAvailable())
+        return 0;
+    const int result = snd_seq_open(&m_pSeq, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK);
+    if (result < 0) {
         m_pSeq = nullptr;
-        return false;
+        return result;
     }
-    snd_seq_set_client_name(m_pSeq, clientName.toUtf8().constData());
-    m_nOwnPort = snd_seq_create_simple_port(m_pSeq, portName.toUtf8().constData(),
-                                            SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
-                                            SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-    if (m_nOwnPort < 0 || snd_midi_event_new(kDecodeBufferBytes, &m_pDecoder) < 0) {
-        m_pDecoder = nullptr;
-        Close();
-        return false;
-    }
-    // Running status would drop status bytes the receiver needs.
-    snd_midi_event_no_status(m_pDecoder, 1);
+    snd_seq_set_client_name(m_pSeq, name.toUtf8().constData());
+    return 0;
+}
 
+int AlsaMidiInput::CreateInputPort(const QString& name, Reader reader)
+{
+    if (m_nOwnPort >= 0)
+        return 0;
+    if (!m_pSeq)
+        return IsAlsaSequencerAvailable() ? -EBADF : 0;
+    const int port = snd_seq_create_simple_port(
+        m_pSeq, name.toUtf8().constData(), SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+        SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    if (port < 0)
+        return port;
+    const int decoder = snd_midi_event_new(kDecodeBufferBytes, &m_pDecoder);
+    if (decoder < 0) {
+        m_pDecoder = nullptr;
+        snd_seq_delete_simple_port(m_pSeq, port);
+        return decoder;
+    }
+    // Running status would drop status bytes the reader needs.
+    snd_midi_event_no_status(m_pDecoder, 1);
+    m_nOwnPort = port;
+    m_reader = std::move(reader);
+    m_bStop.store(false);
+    m_thread = std::thread([this] { Listen(); });
+    return 0;
+}
+
+QVector<AlsaSource> AlsaMidiInput::ListSources() const
+{
+    QVector<AlsaSource> sources;
+    if (!m_pSeq)
+        return sources;
     const int own = snd_seq_client_id(m_pSeq);
     snd_seq_client_info_t* client = nullptr;
     snd_seq_port_info_t* port = nullptr;
@@ -58,20 +82,27 @@ bool AlsaMidiInput::Open(const QString& clientName, const QString& portName, Rec
             const unsigned wanted = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
             if ((caps & wanted) != wanted || (caps & SND_SEQ_PORT_CAP_NO_EXPORT))
                 continue;
-            if (snd_seq_connect_from(m_pSeq, m_nOwnPort, id, snd_seq_port_info_get_port(port)) >= 0)
-                ++m_nSources;
+            sources.append({id, snd_seq_port_info_get_port(port)});
         }
     }
     snd_seq_port_info_free(port);
     snd_seq_client_info_free(client);
-
-    m_receiver = std::move(receiver);
-    m_bStop.store(false);
-    m_thread = std::thread([this] { Listen(); });
-    return true;
+    return sources;
 }
 
-void AlsaMidiInput::Close()
+bool AlsaMidiInput::ConnectSource(const AlsaSource& source)
+{
+    return m_pSeq && m_nOwnPort >= 0 &&
+           snd_seq_connect_from(m_pSeq, m_nOwnPort, source.nClient, source.nPort) >= 0;
+}
+
+void AlsaMidiInput::DisconnectSource(const AlsaSource& source)
+{
+    if (m_pSeq && m_nOwnPort >= 0)
+        snd_seq_disconnect_from(m_pSeq, m_nOwnPort, source.nClient, source.nPort);
+}
+
+void AlsaMidiInput::DisposeInputPort()
 {
     m_bStop.store(true);
     if (m_thread.joinable())
@@ -79,16 +110,18 @@ void AlsaMidiInput::Close()
     if (m_pDecoder)
         snd_midi_event_free(m_pDecoder);
     m_pDecoder = nullptr;
-    if (m_pSeq) {
-        // Deleting the port takes its subscriptions with it.
-        if (m_nOwnPort >= 0)
-            snd_seq_delete_simple_port(m_pSeq, m_nOwnPort);
-        snd_seq_close(m_pSeq);
-    }
-    m_pSeq = nullptr;
+    if (m_pSeq && m_nOwnPort >= 0)
+        snd_seq_delete_simple_port(m_pSeq, m_nOwnPort);
     m_nOwnPort = -1;
-    m_nSources = 0;
-    m_receiver = nullptr;
+    m_reader = nullptr;
+}
+
+void AlsaMidiInput::DisposeClient()
+{
+    DisposeInputPort();
+    if (m_pSeq)
+        snd_seq_close(m_pSeq);
+    m_pSeq = nullptr;
 }
 
 void AlsaMidiInput::Listen()
@@ -98,18 +131,28 @@ void AlsaMidiInput::Listen()
     if (!descriptors.empty())
         snd_seq_poll_descriptors(m_pSeq, descriptors.data(), static_cast<unsigned>(count), POLLIN);
     unsigned char bytes[kDecodeBufferBytes];
+    MIDIPacketList packets;
     while (!m_bStop.load()) {
         if (descriptors.empty() || poll(descriptors.data(), descriptors.size(), kPollMs) <= 0)
             continue;
+        // Everything that is waiting goes to the reader as one list.
+        packets.Clear();
         snd_seq_event_t* event = nullptr;
         while (!m_bStop.load() && snd_seq_event_input(m_pSeq, &event) >= 0 && event) {
             // Only channel messages go on; the sequencer's own notices (port starts and exits) do not.
             if (event->type >= SND_SEQ_EVENT_NOTEON && event->type <= SND_SEQ_EVENT_PITCHBEND) {
                 const long length = snd_midi_event_decode(m_pDecoder, bytes, sizeof bytes, event);
-                if (length > 0 && m_receiver)
-                    m_receiver(bytes, static_cast<int>(length));
+                const bool realTime = (event->flags & SND_SEQ_TIME_STAMP_MASK) == SND_SEQ_TIME_STAMP_REAL;
+                const std::uint64_t stamp =
+                    realTime ? static_cast<std::uint64_t>(event->time.time.tv_sec) * 1000000000u +
+                                   event->time.time.tv_nsec
+                             : 0u;
+                if (length > 0)
+                    packets.Add(stamp, bytes, static_cast<int>(length));
             }
             event = nullptr;
         }
+        if (!packets.IsEmpty() && m_reader)
+            m_reader(packets);
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/sound/MidiPacketList.h"
+
 #include <QString>
+#include <QVector>
 
 #include <atomic>
 #include <functional>
@@ -9,28 +12,45 @@
 struct _snd_seq;
 struct snd_midi_event;
 
-// MIDI input from the ALSA sequencer: a client with one port that others write to, connected from every
-// source of the other clients (ports that hide themselves and the system's own left out). A thread of its
-// own waits for events and hands each channel message, as the bytes it has on the wire, to the receiver; the
-// receiver runs on that thread. Where the sequencer device is missing, Open fails and nothing waits.
+// One port of another sequencer client that sends MIDI, as the client and port numbers.
+struct AlsaSource
+{
+    int nClient = -1;
+    int nPort = -1;
+};
+
+// MIDI input from the ALSA sequencer, built up in the steps a MIDI input takes: a client, one port of its own
+// that others write to, and the sources connected to that port one by one (ports that hide themselves and the
+// system's own left out). A thread of its own waits on the port and hands every channel message that arrived
+// together, as the bytes it has on the wire, to the reader in one packet list; the reader runs on that
+// thread. Where the sequencer device is missing the system simply has no MIDI: the client and the port are
+// not made, no step counts as failed, and there are no sources.
 class AlsaMidiInput
 {
 public:
-    using Receiver = std::function<void(const unsigned char* data, int length)>;
+    using Reader = std::function<void(const MIDIPacketList& packets)>;
 
     AlsaMidiInput() = default;
     ~AlsaMidiInput();
     AlsaMidiInput(const AlsaMidiInput&) = delete;
     AlsaMidiInput& operator=(const AlsaMidiInput&) = delete;
 
-    // Opens the client and port, connects every source and starts listening. False (and closed) when the
-    // sequencer cannot be opened or the port made; a source that refuses the connection is left out.
-    bool Open(const QString& clientName, const QString& portName, Receiver receiver);
-    // Stops listening, disconnects and closes.
-    void Close();
-    bool IsOpen() const { return m_pSeq != nullptr; }
-    // The sources connected by the last Open.
-    int GetSourceCount() const { return m_nSources; }
+    // 0, or the sequencer's (negative) error code. A client made before is kept.
+    int CreateClient(const QString& name);
+    // Makes the port and starts listening: 0, or a negative error code (-EBADF without a client on a system
+    // that has the sequencer). A port made before is kept.
+    int CreateInputPort(const QString& name, Reader reader);
+    // The sources the client sees now, in the sequencer's order; none without a client.
+    QVector<AlsaSource> ListSources() const;
+    // Subscribes the own port to the source; false without a port or when the source refuses.
+    bool ConnectSource(const AlsaSource& source);
+    void DisconnectSource(const AlsaSource& source);
+    // Stops listening and deletes the port (its subscriptions go with it).
+    void DisposeInputPort();
+    // Disposes the port, then closes the client.
+    void DisposeClient();
+    bool HasClient() const { return m_pSeq != nullptr; }
+    bool HasInputPort() const { return m_nOwnPort >= 0; }
 
 private:
     void Listen();
@@ -38,8 +58,7 @@ private:
     struct _snd_seq* m_pSeq = nullptr;
     struct snd_midi_event* m_pDecoder = nullptr;
     int m_nOwnPort = -1;
-    int m_nSources = 0;
-    Receiver m_receiver;
+    Reader m_reader;
     std::atomic<bool> m_bStop{false};
     std::thread m_thread;
 };

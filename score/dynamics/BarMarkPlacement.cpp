@@ -166,7 +166,7 @@ int BeatGrid(int duration, int numerator)
 }
 
 CScObject* PlaceAtPoint(CScObject* pattern, QPoint* point, const QString& outsideWarning, Owner rule,
-                        const std::function<void(CScBar*, CMPoint*)>& place)
+                        const std::function<void(CScBar*, CMPoint*)>& place, const QString& stepName)
 {
     CMPoint local;
     CScBar* bar = OwnerBar(BarAt(pattern, point, &local), &local, rule);
@@ -189,7 +189,7 @@ CScObject* PlaceAtPoint(CScObject* pattern, QPoint* point, const QString& outsid
     }
     if (place)
         place(bar, &local);
-    CMString name(QCoreApplication::translate("BarMarkPlacement", "Create"));
+    CMString name(stepName.isEmpty() ? QCoreApplication::translate("BarMarkPlacement", "Create") : stepName);
     const int code = MakeActionCode("MgCr");
     const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
     CScContainerActionData record{bar, pattern, 0};

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class CMPoint;
 class CScBar;
 class CScObject;
 class QPoint;
-class QString;
 
 // The placement of a bar-level mark (a dynamic, a technique text, a pedal mark) from a palette: the template
 // hangs from the page while the pointer carries it, and a click copies it into the bar under the pointer.
@@ -46,10 +47,12 @@ int BeatGrid(int duration, int numerator);
 // Copies the template into the bar under the click at the clicked point, as one undoable "MgCr" step, and
 // answers the copy. A click that meets no bar makes nothing and shows the warning through the editor host.
 // The owner rule may give the click to the staff above; a placement, when given, sets the template's
-// place in its bar from the point in the bar's frame before it is copied.
+// place in its bar from the point in the bar's frame before it is copied. The step is named "Create" unless
+// a kind gives its own name.
 CScObject* PlaceAtPoint(CScObject* pattern, QPoint* point, const QString& outsideWarning,
                         Owner rule = Owner::kBarUnderClick,
-                        const std::function<void(CScBar*, CMPoint*)>& place = nullptr);
+                        const std::function<void(CScBar*, CMPoint*)>& place = nullptr,
+                        const QString& stepName = QString());
 
 // Opens the in-place entry of a dynamic or a technique text over the view the score is edited in, at the
 // mark's place; false for a mark that hangs in no bar of a score.

@@ -3,8 +3,10 @@
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/services/ApplicationMode.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barsymbols/BarSymbolDrawing.h"
+#include "score/core/CScObjectList.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
@@ -33,6 +35,11 @@ constexpr int kMessageBytes = 13;
 constexpr int kOldMessageBytes = 12;
 constexpr int kStaffInfoBytes = 5;
 constexpr int kOldStaffInfoBytes = 4;
+// The warning of a placement click that meets no bar, and the name of its undo step.
+constexpr int kMessageTable = 5;
+constexpr int kMessageNoBarForClick = 88;
+constexpr int kActionNameTable = 4;
+constexpr int kNamePlaceRhythm = 185;
 
 unsigned short VersionOf(void* context)
 {
@@ -212,15 +219,37 @@ void CScRhythmMsg::PlaceForClick(CScBar* bar, CMPoint local)
     PlaceInBar(bar, local);
 }
 
+void CScRhythmMsg::DeleteRhythmsAtTimeOf(CScObject* container, CScObject* pattern)
+{
+    auto* list = qobject_cast<CScObjectList*>(container);
+    if (!list || !pattern || !pattern->IsKindOf(ScKind::kRhythm))
+        return;
+    const int time = pattern->GetTimePosition();
+    for (CScObject* sub = list->GetFirstSubObject(); sub;) {
+        CScObject* next = sub->GetNextObject();
+        if (sub != pattern && sub->IsKindOf(ScKind::kRhythm) && !sub->IsDeleted() && sub->GetTimePosition() == time)
+            sub->Delete(true);
+        sub = next;
+    }
+}
+
 bool CScRhythmMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
     if (!score || !score->IsEditStatus() || !point)
         return CScObject::MouseDown(dc, point, modifiers);
-    BarMarkPlacement::PlaceAtPoint(this, point, tr("A rhythm pattern can only be placed in a bar."),
-                                   BarMarkPlacement::Owner::kBarUnderClick,
-                                   [this](CScBar* bar, CMPoint* local) { PlaceForClick(bar, *local); });
+    BarMarkPlacement::PlaceAtPoint(
+        this, point, LoadTableString(kMessageTable, kMessageNoBarForClick),
+        BarMarkPlacement::Owner::kBarUnderClick,
+        [this](CScBar* bar, CMPoint* local) { PlaceForClick(bar, *local); },
+        LoadTableString(kActionNameTable, kNamePlaceRhythm));
     return true;
+}
+
+void CScRhythmMsg::DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode)
+{
+    CScObject::DragMoveTo(score, target, modifiers, mode);
+    ReplaceAfterNudge();
 }
 
 void CScRhythmMsg::ReplaceAfterNudge()

@@ -80,6 +80,9 @@ public:
     // Attaches the symbol to a bar at a point of the bar's frame, its time snapped to the beat grid or to a
     // nearer note.
     void PlaceInBar(CScBar* bar, CMPoint point);
+    // A bar holds one rhythm pattern per time position: before the pattern's copy joins the container, what
+    // stands there at its time goes (recorded). Nothing for another kind of pattern.
+    static void DeleteRhythmsAtTimeOf(CScObject* container, CScObject* pattern);
     // Only on the screen, in the notation layout, drawn in full, in a score that is not locked.
     bool IsShown(CMDC* dc, CScScore* score);
     void DrawName(CMDC* dc, CScScore* score);
@@ -99,6 +102,9 @@ public:
     // While placed from a palette a click makes the symbol in the bar under the pointer (on a chord symbol:
     // at its time, 96 units above it), replacing one at the same time.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // Dragged in a bar of the music, the symbol snaps to the beat grid (or a nearer note) as a nudge does, so
+    // that where it is dropped is a time the pattern can start at.
+    void DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode) override;
     // "ChSS" rescales the vertical offset; "OffX"/"OffY" move and snap it again; "SymZ" the size percent.
     int SetAttribute(int code, int value, void* data) override;
     void CopyData(CScObject* other) override;

@@ -104,7 +104,7 @@ void CScRhythmMsg::LoadPatternFromScore(CScScore* score, int* tempo, CMFraction*
             CScPart* part = staff->GetPart();
             info->byVolume = static_cast<unsigned char>(staff->GetVolume());
             info->byChannel = staff->GetStaffChannelNo();
-            info->nProgram = staff->GetStaffChannelNo() % 16 == 9 ? -1 : (part ? part->GetProgramNo() : 0);
+            info->nProgram = staff->GetStaffChannelNo() % 16 == 9 ? -1 : staff->GetPartProgramNo();
             info->byTranspose = static_cast<unsigned char>(part ? part->GetCurrentTranspose() : 0);
         }
         AddStaffInfo(info);

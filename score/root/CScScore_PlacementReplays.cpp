@@ -23,6 +23,7 @@
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPartList.h"
+#include "score/rhythm/CScRhythmMsg.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
 #include "score/root/PlacementRecords.h"
@@ -343,6 +344,8 @@ void CompletePlacedCopy(CScScore*, int code, void* data)
         return;
     auto* spanner = qobject_cast<CScMultiBarMsg*>(record->pTemplate);
     if (code == kActionCreateCopy || (!spanner && code != kActionAddLine)) {
+        if (code == kActionCreateCopy)
+            CScRhythmMsg::DeleteRhythmsAtTimeOf(container, record->pTemplate);
         CopyPlainly(container, record->pTemplate);
         return;
     }
@@ -413,6 +416,7 @@ void CompleteDragMove(CScScore* score, int, void* data)
     if (!container || !record->pTemplate)
         return;
     CScObject* pattern = record->pTemplate;
+    CScRhythmMsg::DeleteRhythmsAtTimeOf(container, pattern);
     CScObject* copy = CreateScObject(pattern->metaObject(), container);
     if (!copy)
         return;

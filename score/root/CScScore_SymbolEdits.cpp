@@ -9,6 +9,7 @@
 #include "score/core/LongRestQueue.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPartList.h"
+#include "score/rhythm/CScRhythmMsg.h"
 #include "score/root/ActionData.h"
 #include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
@@ -46,21 +47,6 @@ private:
 bool IsNoteKind(CScObject* object)
 {
     return object && (object->IsKindOf(ScKind::kStem) || object->IsKindOf(ScKind::kRest));
-}
-
-// One rhythm mark per time position: the incoming one replaces what stands at its time.
-void DeleteRhythmMarksAt(CScObject* container, CScObject* pattern)
-{
-    auto* list = qobject_cast<CScObjectList*>(container);
-    if (!list || !pattern->IsKindOf(ScKind::kRhythm))
-        return;
-    const int time = pattern->GetTimePosition();
-    for (CScObject* sub = list->GetFirstSubObject(); sub;) {
-        CScObject* next = sub->GetNextObject();
-        if (sub->IsKindOf(ScKind::kRhythm) && !sub->IsDeleted() && sub->GetTimePosition() == time)
-            sub->Delete(true);
-        sub = next;
-    }
 }
 
 // Every chord symbol in the bars of the symbol's system takes its staff step and step offset, so that the
@@ -173,7 +159,7 @@ void CScScore::MoveObjectToBar(CScObject* target, CScObject* oldContainer, CScOb
         {
             ObjectIdsKept ids;
             from->RemoveSubObject(object, false);
-            DeleteRhythmMarksAt(target, pattern);
+            CScRhythmMsg::DeleteRhythmsAtTimeOf(target, pattern);
             const bool selected = object->IsSelected();
             object->CopyData(pattern);
             object->SetFlag(CScObject::kFlagSelected, selected, false);
@@ -187,7 +173,7 @@ void CScScore::MoveObjectToBar(CScObject* target, CScObject* oldContainer, CScOb
         auto* into = qobject_cast<CScObjectList*>(target);
         if (!into)
             return;
-        DeleteRhythmMarksAt(target, pattern);
+        CScRhythmMsg::DeleteRhythmsAtTimeOf(target, pattern);
         CScObject* copy = VRObjectClassTable::CreateObject(pattern->GetObjectKind(), target);
         if (!copy)
             return;

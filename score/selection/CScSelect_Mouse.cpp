@@ -3,6 +3,8 @@
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/strings/CMStringList.h"
+#include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTie.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -11,12 +13,11 @@
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScBaseGraphicMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
-#include "score/connectors/CScSlur.h"
-#include "score/connectors/CScTie.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/placement/MarkPlacement.h"
+#include "score/rhythm/CScRhythmMsg.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScClipboard.h"
@@ -70,6 +71,7 @@ constexpr int kKindAltShift = 6;
 constexpr int kStaffMarginWidth = 40;
 constexpr int kEditActionNames = 4;
 constexpr int kDragActionName = 178;
+constexpr int kNameMoveRhythm = 186;
 constexpr int kNameClear = 146;
 constexpr int kNameDuplicate = 147;
 constexpr int kNameRubberBand = 148;
@@ -386,7 +388,8 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
     if (!m_bDragTransactionOpen) {
         if (mode == 1)
             return false; // a release without a move leaves the object as it was
-        CMString name = LoadTableString(kEditActionNames, kDragActionName);
+        CMString name = LoadTableString(
+            kEditActionNames, object->IsKindOf(ScKind::kRhythm) ? kNameMoveRhythm : kDragActionName);
         m_bDragTransactionOpen = CScActionProcess::StartProcess(kDragActionCode, score, &name, true);
         // A dynamic at a note, stem or rest of its bar belongs to that note: the drag moves it away from the
         // note's place, not to another time.
@@ -426,6 +429,9 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
     if (mode == 1) {
         if (auto* dynamic = qobject_cast<CScDynamicMsg*>(object))
             dynamic->SetClosedToStem(false);
+        // Dropped where another pattern starts, the dragged one takes its place, in the same step.
+        if (m_bDragTransactionOpen && object->IsKindOf(ScKind::kRhythm))
+            CScRhythmMsg::DeleteRhythmsAtTimeOf(object->GetSuperObject(), object);
     }
     if (mode == 1 && m_bDragTransactionOpen) {
         m_bDragTransactionOpen = false;

@@ -204,6 +204,8 @@ public:
     // The channel the staff sounds on: its own with an output device of its own channels, else its part's
     // automatic channel (its own while the part has none).
     int GetPlayChannelNo(bool ownChannels);
+    // The program (sound index) of the staff's part; 0 when the staff has no part.
+    int GetPartProgramNo();
     // The channel messages in force at a time of a bar, as new play events (CScPlayEvent, owned by the caller)
     // appended to the list: a program change to the part's program, then on other than drum staves the
     // program changes and controllers of the bar's MIDI-event symbols up to the time, in bar order. A note

@@ -16,6 +16,12 @@ int CScStaff::GetPlayChannelNo(bool ownChannels)
     return part->GetAutoChannelNo();
 }
 
+int CScStaff::GetPartProgramNo()
+{
+    const CScPart* part = GetPart();
+    return part ? part->GetProgramNo() : 0;
+}
+
 void CScStaff::CollectChannelEvents(int barNo, int time, QVector<void*>* list)
 {
     CScBar* bar = GetBarAt(barNo);
@@ -24,8 +30,7 @@ void CScStaff::CollectChannelEvents(int barNo, int time, QVector<void*>* list)
     const auto channel = static_cast<int16_t>(GetPlayChannelNo(true));
     // The device sends no program change of its own once it is handed messages: the part's program comes first,
     // so that a bar holding only a controller still sounds the staff's instrument.
-    CScPart* part = GetPart();
-    const int program = part ? part->GetProgramNo() : 0;
+    const int program = GetPartProgramNo();
     list->append(new CScPlayEvent(0, channel, 0xC0, static_cast<uint8_t>(std::max(program, 0) & 0x7F), 0, 0,
                                   static_cast<int16_t>(program), false, 0x30, 0));
     if (m_nStaffType == kTypeDrum1 || m_nStaffType == kTypeDrum2)

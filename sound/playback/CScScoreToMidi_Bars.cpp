@@ -369,7 +369,7 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
     const int delay = m_graceLists[static_cast<size_t>(staffNo)].empty() ? 0 : RenderGraceNotes(staffNo, column, chord);
     const int tick = static_cast<int>(GetAbsoluteTick(time));
     const int channel = m_staffChannels[static_cast<size_t>(staffNo)];
-    CScPart* part = staff->GetPart();
+    const int program = staff->GetPartProgramNo();
     const bool drums = staff->IsDrumStaff();
     const bool nativePercussion = m_nativePercussion[static_cast<size_t>(staffNo)] != 0;
     const int length = chord->GetDuration(true);
@@ -420,12 +420,11 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
         int duration = tick + (strokes ? length : GetPlayDuration(head)) + offset - start;
         if (duration <= 0)
             duration = 1;
-        auto* event = new CScPlayEvent(static_cast<int32_t>(start), static_cast<int16_t>(channel), 0x90,
-                                       static_cast<uint8_t>(std::min<int>(key, 127)), head->GetVelocity(),
-                                       duration, drums ? key : (part ? part->GetProgramNo() : 0),
-                                       head->IsTieStart() || tremoloChord || strokes,
-                                       chord->GetLogicDuration(),
-                                       static_cast<uint32_t>(m_nScoreBarTick + time));
+        auto* event =
+            new CScPlayEvent(static_cast<int32_t>(start), static_cast<int16_t>(channel), 0x90,
+                             static_cast<uint8_t>(std::min<int>(key, 127)), head->GetVelocity(), duration,
+                             drums ? key : program, head->IsTieStart() || tremoloChord || strokes,
+                             chord->GetLogicDuration(), static_cast<uint32_t>(m_nScoreBarTick + time));
         event->m_pObject = head;
         UpdatePatchAtBar(staffNo, staff, column, start, channel);
         ApplyFeel(event, time + delay + offset + roll, time);

@@ -669,8 +669,7 @@ bool CScScoreToMidi::ApplyTechnique(unsigned tick, int staffNo, const QString& t
     QString asked = technique;
     if (asked.isEmpty() || asked == QLatin1String("reset")) {
         const int plain = queue ? queue->GetPlainProgramAt(tick) : track->GetPlainProgramAt(tick);
-        CScPart* part = m_staves[static_cast<size_t>(staffNo)]->GetPart();
-        sound = plain >= 0 ? plain : (part ? part->GetProgramNo() : 0);
+        sound = plain >= 0 ? plain : m_staves[static_cast<size_t>(staffNo)]->GetPartProgramNo();
         id = db->GetSoundID(sound);
         asked.clear();
     }

@@ -13,7 +13,6 @@
 #include "sound/player/SoundDBDevicePatches.h"
 #include "sound/player/SynthDevicePatches.h"
 #include "sound/record/CMidiRecorder.h"
-#include "sound/record/MidiInputs.h"
 
 #include <QFile>
 #include <QSettings>
@@ -55,7 +54,7 @@ CMidiPlayer::~CMidiPlayer()
     // The keyboard's thread stores what it receives in this player's recorder: it is stopped before the
     // recorder goes, not left writing into freed memory.
     if (gpMusicPlayer == this)
-        MidiInputs::Get()->Close();
+        ReleaseMidiInput();
     // Without a player parts have no device patch and editing is silent: those answers are given by name,
     // never left to a service nobody registered.
     static HeadlessScSynthDevices noPlayerDevices;
@@ -196,8 +195,7 @@ void CMidiPlayer::OpenMusicDevice(const QString& name)
     // A device chosen by name (the stored one at start-up, or the user's pick) comes with the keyboard
     // listening: in the notation layout the keys echo and record without a Record press first. Failures stay
     // quiet here; Record reports a missing keyboard itself.
-    if (ApplicationMode::Get() == ApplicationMode::kNotation)
-        MidiInputs::Get()->Open();
+    ConnectMidiInput(false);
     SetMasterVolume(m_nMasterVolume.load());
     ApplySoundfontSettings();
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 class CMidiRecorder;
+class MIDIPacketList;
+struct MIDIPacket;
 class CMusicDevice;
 class CMusicPort;
 class CSoundFontSynth;
@@ -124,6 +126,27 @@ public:
     // What the MIDI inputs received, for the editor to take; lives as long as the player.
     CMidiRecorder* GetRecorder() const { return m_pRecorder.get(); }
 
+    // MIDI input, in the notation layout only (elsewhere both do nothing), through the registered inputs.
+    // Connecting makes the client and the input port and connects every source, once: while connected a
+    // second call does nothing. Each failed step, and the absence of sources, is collected and, when asked,
+    // shown in one box; the connection counts as made all the same. GUI thread.
+    void ConnectMidiInput(bool showErrors);
+    // Disconnects the sources, then releases the port (its thread ends) and the client.
+    void DisconnectMidiInput();
+    // The sources connected; 0 while not connected. Recording asks it: a connection made without any source
+    // records nothing.
+    int GetCountMidiInputDevices() const;
+    // The input port's read procedure, on the input's thread: hands the packets to the global player.
+    static void MidiReadProc(const MIDIPacketList* packets, void* readContext, void* sourceContext);
+    // Handles each packet of the list in turn; the number handled.
+    int ReadMidiInput(const MIDIPacketList* packets);
+    // Every three-byte channel message of the packet (note-off, note-on, key pressure, controller, pitch
+    // bend) is echoed on the published staff's channel, after one program change to its sound, through the
+    // current output device when there is one, and stored in the recorder with the play position; program
+    // changes, channel pressure, system bytes and running-status data are skipped. Without a working view or
+    // a sound dictionary the packet is dropped.
+    void HandleInputPacket(const MIDIPacket* packet);
+
 private:
     struct MessageRecord
     {
@@ -138,6 +161,8 @@ private:
     void DeleteDevice(int index);
     CMusicDevice* GetDevice(int index) const;
     void EnsureSlot(int index);
+    // Disconnects in any layout: the player's end must stop the input's thread whatever the layout is.
+    void ReleaseMidiInput();
 
     std::mutex m_QueueLock;
     int m_nMessageCount = 0;
@@ -162,4 +187,10 @@ private:
     std::unique_ptr<ScSynthDevices> m_pSynthDevices;
     std::unique_ptr<ScNotePreview> m_pNotePreview;
     std::unique_ptr<CMidiRecorder> m_pRecorder;
+    // Input (GUI thread): connected (0 or 1), whether the client and the port were made, the sources
+    // connected.
+    int m_nInputConnected = 0;
+    bool m_bMidiClient = false;
+    bool m_bMidiInPort = false;
+    std::vector<unsigned> m_aConnectedSources;
 };

@@ -5,6 +5,7 @@
 #include "EditorFixture.h"
 
 #include "../sound/player/SoundTestDoubles.h"
+#include "../sound/record/FakeMidiInputs.h"
 #include "editor/CMidiPlayerLink.h"
 #include "editor/services/EditorHost.h"
 #include "editor/services/FrameCommandHost.h"
@@ -247,18 +248,12 @@ TEST_F(FrameViewCommandsTest, EachDisplaySwitchInvertsItsOwnPreferenceOnly)
     Prefs::ResetStates();
 }
 
-// MIDI input as a test connects it: a number of devices that answer the open.
-class ScriptedInputs : public MidiInputs
+// What the player would show in its box about failed connections.
+std::vector<QString> gInputErrorBoxes;
+void KeepInputErrors(const QString& text)
 {
-public:
-    void Open() override { ++opened; }
-    void Close() override { ++closed; }
-    int GetDeviceCount() const override { return devices; }
-
-    int devices = 1;
-    int opened = 0;
-    int closed = 0;
-};
+    gInputErrorBoxes.push_back(text);
+}
 
 class FrameRecordTest : public FrameViewCommandsTest
 {
@@ -270,6 +265,8 @@ protected:
         CMidiPlayer::GetMusicPlayer()->InstallMusicDevice(0, std::make_unique<EndlessDevice>(&m_bEnded));
         ScorePlayerLink::Register(&link);
         MidiInputs::Register(&inputs);
+        gInputErrorBoxes.clear();
+        MidiInputs::RegisterErrorBox(&KeepInputErrors);
         Load(1);
         // An end repeat after the second bar: the bars sound 0 1 0 1 2 3 4 5.
         score->GetPartList()->GetGuideStaff()->GetGuideBarAt(1)->SetRepeatBarLine(2);
@@ -280,6 +277,7 @@ protected:
         if (CScoreDoc* doc = CScoreDoc::GetPlayingDoc())
             doc->StopPlay();
         CScRealTimeRecord::Release();
+        MidiInputs::RegisterErrorBox(nullptr);
         MidiInputs::Register(nullptr);
         ScorePlayerLink::Register(nullptr);
         CMidiPlayer::DestroyMusicPlayer();
@@ -288,7 +286,7 @@ protected:
 
     std::atomic<bool> m_bEnded{false};
     CMidiPlayerLink link;
-    ScriptedInputs inputs;
+    FakeMidiInputs inputs;
 };
 
 TEST_F(FrameRecordTest, RecordingStartsWhereTheCaretBarIsFirstHeardIntoTheCaretStaff)
@@ -311,7 +309,8 @@ TEST_F(FrameRecordTest, RecordingStartsWhereTheCaretBarIsFirstHeardIntoTheCaretS
     frame->OnCmd_Stop();
     EXPECT_FALSE(doc->IsRecording());
     EXPECT_EQ(CScRealTimeRecord::Get(), nullptr);
-    EXPECT_EQ(inputs.closed, 1);
+    EXPECT_EQ(inputs.clientsDisposed, 1);
+    EXPECT_FALSE(inputs.IsListening());
 }
 
 TEST_F(FrameRecordTest, PlayClosesTheOpenInPlaceEditorAndLeavesNoteInput)
@@ -447,12 +446,33 @@ TEST_F(FrameRecordTest, TheTimerMarksStruckKeysAndStopWritesThemAsOneUndoStep)
 
 TEST_F(FrameRecordTest, WithoutAnInputDeviceNothingRecordsAndTheInputsCloseAgain)
 {
-    inputs.devices = 0;
+    inputs.sources = 0;
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        frame->OnCmd_Record();
+        EXPECT_EQ(inputs.clientsCreated, press);
+        EXPECT_EQ(inputs.clientsDisposed, press);
+        EXPECT_FALSE(frame->GetScoreDoc()->IsPlaying());
+        EXPECT_EQ(CScRealTimeRecord::Get(), nullptr);
+        // Each press that finds no keyboard says so once.
+        ASSERT_EQ(gInputErrorBoxes.size(), static_cast<size_t>(press));
+        EXPECT_EQ(gInputErrorBoxes.back(),
+                  QStringLiteral("Error connecting MIDI input devices:\n\nNo MIDI input devices found!\n"));
+    }
+}
+
+TEST_F(FrameRecordTest, AKeyboardPluggedInAfterAQuietConnectionIsFoundByRecord)
+{
+    // The device choice connects quietly while no keyboard is there.
+    inputs.sources = 0;
+    CMidiPlayer::GetMusicPlayer()->ConnectMidiInput(false);
+    EXPECT_EQ(CMidiPlayer::GetMusicPlayer()->GetCountMidiInputDevices(), 0);
+    EXPECT_TRUE(gInputErrorBoxes.empty());
+    inputs.sources = 1;
     frame->OnCmd_Record();
-    EXPECT_EQ(inputs.opened, 1);
-    EXPECT_EQ(inputs.closed, 1);
-    EXPECT_FALSE(frame->GetScoreDoc()->IsPlaying());
-    EXPECT_EQ(CScRealTimeRecord::Get(), nullptr);
+    EXPECT_TRUE(frame->GetScoreDoc()->IsRecording());
+    EXPECT_TRUE(inputs.IsListening());
+    EXPECT_TRUE(gInputErrorBoxes.empty());
 }
 
 TEST_F(FrameRecordTest, PlayWhileTheDocumentPlaysLeavesItPlayingAndStartStopEndsIt)

@@ -30,13 +30,18 @@ public:
 
     bool Open()
     {
-        return m_input.Open(m_strClient, QStringLiteral("Keys"),
-                            [this](const unsigned char* data, int length) {
-                                std::lock_guard<std::mutex> lock(m_lock);
-                                m_received.emplace_back(data, data + length);
-                            });
+        if (m_input.CreateClient(m_strClient) != 0)
+            return false;
+        const int made =
+            m_input.CreateInputPort(QStringLiteral("Keys"), [this](const MIDIPacketList& packets) {
+                std::lock_guard<std::mutex> lock(m_lock);
+                MIDIPacket packet;
+                for (bool more = packets.First(&packet); more; more = packets.Next(&packet))
+                    m_received.emplace_back(packet.pData, packet.pData + packet.nLength);
+            });
+        return made == 0 && m_input.HasInputPort();
     }
-    void Close() { m_input.Close(); }
+    void Close() { m_input.DisposeClient(); }
 
     // The name the destination is listed under.
     QString GetDestinationName() const { return m_strClient + QStringLiteral("-Keys"); }

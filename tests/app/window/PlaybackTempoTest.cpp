@@ -4,11 +4,12 @@
 #include "WindowFixture.h"
 
 #include "../../sound/player/SoundTestDoubles.h"
+#include "../../sound/record/FakeMidiInputs.h"
 #include "app/widgets/CCustomComboBox.h"
 #include "app/widgets/CFilesList.h"
 #include "editor/CFrameView.h"
-#include "editor/CScoreView.h"
 #include "editor/CScoreDoc.h"
+#include "editor/CScoreView.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/FileDialogAnswer.h"
@@ -469,22 +470,12 @@ TEST_F(PlaybackTempoTest, RewindShowsTheFirstPageAndPutsTheCaretOnTheFirstBar)
     EXPECT_EQ(m_pScore->GetCurrentBar(false)->GetBarNo(), 0);
 }
 
-// MIDI inputs as a test connects them: a number of devices that answer the open.
-class CountedInputs : public MidiInputs
-{
-public:
-    explicit CountedInputs(int devices) : m_nDevices(devices) {}
-    int GetDeviceCount() const override { return m_nDevices; }
-
-private:
-    int m_nDevices;
-};
-
 TEST_F(PlaybackTempoTest, RecordRunsOnlyWithAMidiInputAndLocksTheTransportUntilStopped)
 {
     for (int devices : {0, 1}) {
         SCOPED_TRACE(devices);
-        CountedInputs inputs(devices);
+        FakeMidiInputs inputs;
+        inputs.sources = devices;
         MidiInputs::Register(&inputs);
         ASSERT_TRUE(m_pScore->MoveCaretToBar(2, 1, false));
         Ui().actionRecord->setEnabled(true);

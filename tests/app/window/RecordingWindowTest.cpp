@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 
 #include "../../sound/player/SoundTestDoubles.h"
+#include "../../sound/record/FakeMidiInputs.h"
 #include "dialogs/bars/CDlgAskTempo.h"
 #include "dialogs/mixer/CDlgPlayback.h"
 #include "editor/CFrameView.h"
@@ -39,23 +40,6 @@
 #include <vector>
 
 namespace {
-
-// One keyboard that plays what the test gives it through the inputs' own entry.
-class ScriptedKeyboard : public MidiInputs
-{
-public:
-    void Open() override { open = true; }
-    void Close() override { open = false; }
-    int GetDeviceCount() const override { return open ? 1 : 0; }
-    // Bytes as the keyboard sends them, ticks into the first recorded bar.
-    static void Press(std::vector<unsigned char> bytes, int ticks)
-    {
-        CMidiPlayer::GetMusicPlayer()->SetCurrentBar(0);
-        CMidiPlayer::GetMusicPlayer()->SetCurrentTick(ticks);
-        MidiInputs::Receive(bytes.data(), static_cast<int>(bytes.size()));
-    }
-    bool open = false;
-};
 
 class RecordingWindowTest : public windowtest::WindowTest
 {
@@ -96,10 +80,17 @@ protected:
         return n;
     }
     CScoreView* View() { return Window().GetFrameView()->GetScoreView(); }
+    // Bytes as the keyboard sends them, ticks into the first recorded bar.
+    void Press(std::vector<unsigned char> bytes, int ticks)
+    {
+        CMidiPlayer::GetMusicPlayer()->SetCurrentBar(0);
+        CMidiPlayer::GetMusicPlayer()->SetCurrentTick(ticks);
+        m_keyboard.Press(std::move(bytes));
+    }
 
     std::atomic<bool> m_bEnded{false};
     EndlessDevice* m_pDevice = nullptr;
-    ScriptedKeyboard m_keyboard;
+    FakeMidiInputs m_keyboard;
     std::unique_ptr<CScScore> m_pScore;
 };
 
@@ -126,11 +117,11 @@ TEST_F(RecordingWindowTest, KeysPlayedWhileRecordingBecomeNotesAndOneUndoTakesTh
     View()->TimerTick();
     m_pDevice->Recorder()->TakeSent();
 
-    ScriptedKeyboard::Press({0x90, 60, 100}, 0);
-    ScriptedKeyboard::Press({0x80, 60, 0}, 400);
-    ScriptedKeyboard::Press({0x90, 64, 90}, 960);
+    Press({0x90, 60, 100}, 0);
+    Press({0x80, 60, 0}, 400);
+    Press({0x90, 64, 90}, 960);
     View()->TimerTick();
-    ScriptedKeyboard::Press({0x80, 64, 0}, 1400);
+    Press({0x80, 64, 0}, 1400);
     View()->TimerTick();
     EXPECT_EQ(Count(ScKind::kRecordNote), 2);
     // Every key was echoed on the flute's channel, after its sound.
@@ -180,7 +171,12 @@ TEST_F(RecordingWindowTest, WithoutAKeyboardRecordSaysSoAndStartsNothing)
     Ui().actionRecord->setEnabled(true);
     Ui().actionRecord->trigger();
     EXPECT_EQ(answerer.Count(), 1);
-    EXPECT_TRUE(answerer.Seen().text.endsWith(QStringLiteral("No MIDI input devices found!")));
+    // The player's own box: every failed step of the connection, each on a line of its own.
+    EXPECT_EQ(answerer.Seen().text,
+              QStringLiteral("Error connecting MIDI input devices:\n\nNo MIDI input devices found!\n"));
+    EXPECT_EQ(answerer.Seen().icon, QMessageBox::Critical);
+    EXPECT_EQ(answerer.Seen().title, QStringLiteral("Cantivo"));
+    EXPECT_EQ(answerer.Seen().pParent, nullptr);
     EXPECT_EQ(CScoreDoc::GetPlayingDoc(), nullptr);
 }
 

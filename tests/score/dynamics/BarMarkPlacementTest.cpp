@@ -213,6 +213,30 @@ TEST_F(BarMarkPlacementTest, AClickOffEveryPageWarnsAndMakesNothing)
         EXPECT_TRUE(OfKind(Bar(0, b), ScKind::kDynamic).isEmpty());
 }
 
+// A rhythm pattern clicked into a bar is one "Place Rhythm Pattern" step and replaces the one at its time; a
+// click that meets no bar says where a pattern goes.
+TEST_F(BarMarkPlacementTest, ARhythmPatternClickedWhereOneStandsReplacesItInANamedStep)
+{
+    auto* pattern =
+        qobject_cast<CScRhythmMsg*>(score.GetEdit()->BeginCreateObject(&CScRhythmMsg::staticMetaObject));
+    ASSERT_NE(pattern, nullptr);
+    pattern->SetName(QStringLiteral("Bossa"));
+    QPoint away(-20000, -20000);
+    pattern->MouseDown(nullptr, &away, 0);
+    EXPECT_EQ(host.warnings,
+              QStringList{QStringLiteral("A rhythm pattern can only be placed by pressing on a bar.")});
+    EXPECT_EQ(Done(), 0);
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE(click);
+        QPoint at = BelowBar(Bar(0, 2), -6);
+        score.GetEdit()->MouseDown(nullptr, &at, 0);
+        EXPECT_EQ(OfKind(Bar(0, 2), ScKind::kRhythm).size(), 1);
+        EXPECT_EQ(Done(), click);
+        EXPECT_EQ(QString(score.GetActionManager()->GetUndoName(click)),
+                  QStringLiteral("Place Rhythm Pattern"));
+    }
+}
+
 TEST_F(BarMarkPlacementTest, TheVelocityFollowsTheKindAndOnlyPpToFffHaveOne)
 {
     auto* dynamic = new CScDynamicMsg(Bar(0, 1));

@@ -5,6 +5,7 @@
 #include "kit/Bytes.h"
 #include "kit/InkCanvas.h"
 #include "score/barattributes/CScTimeSignMsg.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/effects/CScMIDIEventEffect.h"
@@ -13,7 +14,9 @@
 #include "score/notes/CScStem.h"
 #include "score/rhythm/CScRhythmMsg.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/services/ScSoundCatalogue.h"
+#include "settings/strings/StringTables.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +311,67 @@ TEST_F(CScRhythmMsgBarTest, TheAttributesScaleResizeAndNudge)
     symbol->SetAttribute(MakeActionCode("OffX"), 0, &move);
     EXPECT_EQ(symbol->GetTimePosition(), 960) << "a nudge snaps to the grid again";
     EXPECT_EQ(symbol->GetPosX(), XAt(1, 960));
+}
+
+TEST_F(CScRhythmMsgBarTest, ADraggedSymbolSnapsToTheBeatGridOfTheBarItIsOver)
+{
+    symbol->PlaceInBar(Bar(0, 1), CMPoint(XAt(1, 480), -60));
+    ASSERT_EQ(symbol->GetTimePosition(), 480);
+    score.GetSelect()->AddSelectObject(symbol, true);
+    const CMPoint bar = Bar(0, 1)->GetPositionOnPages();
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        // Between the third and fourth beats, nearer the third.
+        symbol->DragMoveTo(&score, bar + CMPoint(XAt(1, 1100), -60), 0, mode);
+        EXPECT_EQ(symbol->GetSuperObject(), Bar(0, 1));
+        EXPECT_EQ(symbol->GetTimePosition(), 960);
+        // It shows where it was dropped: the way from the beat is its offset from the time slice.
+        EXPECT_EQ(symbol->GetPosX(), XAt(1, 1100));
+        EXPECT_EQ(symbol->GetTimeSliceOffsetX(), XAt(1, 1100) - XAt(1, 960));
+        symbol->DragMoveTo(&score, bar + CMPoint(XAt(1, 480), -60), 0, mode);
+        EXPECT_EQ(symbol->GetTimePosition(), 480);
+    }
+}
+
+TEST_F(CScRhythmMsgBarTest, ADropWhereAnotherPatternStartsReplacesItInOneMoveStep)
+{
+    CreateStringTableRegistry();
+    auto* other = new CScRhythmMsg(Bar(0, 1));
+    Bar(0, 1)->AddSubObject(other);
+    other->SetName(QStringLiteral("Samba"));
+    // Over the staff, clear of the rests; each name reaches far to the right of its beat.
+    symbol->PlaceInBar(Bar(0, 1), CMPoint(XAt(1, 480), -120));
+    other->PlaceInBar(Bar(0, 1), CMPoint(XAt(1, 1440), -120));
+    ASSERT_EQ(symbol->GetTimePosition(), 480);
+    ASSERT_EQ(other->GetTimePosition(), 1440);
+    CScActionManager* history = score.GetActionManager();
+    // The name is hit on the screen only, where it was drawn and so measured.
+    kit::Canvas canvas(800, 300);
+    CMDC* dc = &canvas.dc;
+    symbol->Draw(dc, &score);
+    const CMRect box = symbol->GetBoundRect();
+    // Near its left end, left of the other name.
+    const CMPoint start = GetPositionOnPages(symbol) + CMPoint(box.left() + 4, box.center().y());
+    QPoint press(start.x(), start.y());
+    ASSERT_TRUE(score.GetSelect()->MouseDown(dc, &press, 0));
+    ASSERT_EQ(CScObject::GetCurrentEditObject(), symbol);
+    // Dragged onto the other's beat.
+    const int way = XAt(1, 1460) - XAt(1, 480);
+    for (int step = 1; step <= 3; ++step) {
+        QPoint moved(press.x() + step * way / 3, press.y());
+        score.GetSelect()->MouseMove(dc, &moved, 0);
+    }
+    EXPECT_FALSE(other->IsDeleted()) << "only the drop replaces";
+    QPoint release(press.x() + way, press.y());
+    score.GetSelect()->MouseUp(dc, &release, 0);
+    EXPECT_EQ(symbol->GetSuperObject(), Bar(0, 1));
+    EXPECT_EQ(symbol->GetTimePosition(), 1440);
+    EXPECT_TRUE(other->IsDeleted());
+    // The press selected it in a step of its own; the drop is one step, named for the pattern.
+    EXPECT_EQ(QString(history->GetUndoName(history->GetPosition())), QStringLiteral("Move Rhythm Pattern"));
+    score.Undo();
+    EXPECT_FALSE(other->IsDeleted());
+    EXPECT_EQ(symbol->GetTimePosition(), 480);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "score/graphics/CScCustomSymbolMsg.h"
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScPartScore.h"
+#include "score/rhythm/CScRhythmMsg.h"
 #include "score/root/ActionData.h"
 #include "score/root/PlacementRecords.h"
 #include "score/root/ScoreActions.h"
@@ -555,6 +556,44 @@ TEST_F(PlacementReplaysTest, ADraggedObjectLeavesItsOldPlaceInEveryScoreAndTheCo
         EXPECT_EQ(CountIn(score->GetStaffAt(0)->GetBarAt(1), ScKind::kDynamic), 1);
         EXPECT_EQ(CountIn(score->GetStaffAt(0)->GetBarAt(3), ScKind::kDynamic), 0);
     }
+}
+
+// A bar holds one rhythm pattern per time position: a pattern placed or dropped where one stands replaces it,
+// in the same undo step, and leaves the patterns at other times alone.
+TEST_F(PlacementReplaysTest, ARhythmPatternPlacedOrDroppedAtTheTimeOfAnotherReplacesIt)
+{
+    CScBar* bar = m_main->GetStaffAt(0)->GetBarAt(1);
+    auto names = [bar] {
+        QStringList found;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* rhythm = qobject_cast<CScRhythmMsg*>(sub); rhythm && !rhythm->IsDeleted())
+                found << QString::number(rhythm->GetTimePosition()) + QLatin1Char(' ') + rhythm->GetName();
+        }
+        return found;
+    };
+    auto place = [this](CScBar* into, const char* code, int time, const char* name) {
+        CScRhythmMsg pattern;
+        pattern.SetName(QString::fromLatin1(name));
+        pattern.SetTimePosition(time);
+        CScContainerActionData record{into, &pattern, 0};
+        Edit(m_main.get(), code, &record);
+    };
+    place(bar, "MgCr", 0, "Bossa");
+    place(bar, "MgCr", 960, "Samba");
+    place(bar, "MgCr", 0, "Waltz");
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("0 Waltz"), QStringLiteral("960 Samba")}));
+    m_main->Undo();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("0 Bossa"), QStringLiteral("960 Samba")}));
+
+    // The Samba dragged onto the Bossa's time.
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* rhythm = qobject_cast<CScRhythmMsg*>(sub); rhythm && rhythm->GetName() == QLatin1String("Samba"))
+            m_main->GetSelect()->AddSelectObject(rhythm);
+    }
+    place(bar, "MgMv", 0, "Samba");
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("0 Samba")}));
+    m_main->Undo();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("0 Bossa"), QStringLiteral("960 Samba")}));
 }
 
 // Bars 3 to 5 of the Flute part are one multi-bar rest. What the main score places in bar 4 of the flute

@@ -1,6 +1,7 @@
 // The player: its position queue, clock, settings, devices and the services it gives the score model.
 
 #include "sound/player/CMidiPlayer.h"
+#include "../record/FakeMidiInputs.h"
 #include "SoundTestDoubles.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/PrivateSettingsStore.h"
@@ -175,17 +176,16 @@ TEST_F(CMidiPlayerTest, AnUnknownStoredNameOpensTheBuiltInSynthesizerAndClearsTh
     EXPECT_EQ(device->GetPortForChannel(-1), nullptr);
 }
 
-// Inputs that only count how often they were opened.
-class CountedInputs : public MidiInputs
+// Inputs that note whether the player still had its recorder when they stopped listening.
+class CountedInputs : public FakeMidiInputs
 {
 public:
-    void Open() override { ++opens; }
-    void Close() override
+    void DisposeInputPort() override
     {
+        FakeMidiInputs::DisposeInputPort();
         if (CMidiPlayer::GetMusicPlayer() && CMidiPlayer::GetMusicPlayer()->GetRecorder())
             ++closesWhileRecorderLives;
     }
-    int opens = 0;
     int closesWhileRecorderLives = 0;
 };
 
@@ -193,12 +193,14 @@ TEST_F(CMidiPlayerTest, ADeviceOpenedByNameConnectsTheKeyboardInTheNotationLayou
 {
     CountedInputs inputs;
     MidiInputs::Register(&inputs);
-    ApplicationMode::Set(ApplicationMode::kNotation);
-    m_pPlayer->OpenMusicDevice(QString());
-    EXPECT_EQ(inputs.opens, 1);
     ApplicationMode::Set(ApplicationMode::kScan);
     m_pPlayer->OpenMusicDevice(QString());
-    EXPECT_EQ(inputs.opens, 1) << "recognition has no keyboard";
+    EXPECT_EQ(inputs.clientsCreated, 0) << "recognition has no keyboard";
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    m_pPlayer->OpenMusicDevice(QString());
+    EXPECT_EQ(inputs.clientsCreated, 1);
+    EXPECT_TRUE(inputs.IsListening());
+    m_pPlayer->DisconnectMidiInput();
     ApplicationMode::Reset();
     MidiInputs::Register(nullptr);
 }
@@ -207,8 +209,14 @@ TEST_F(CMidiPlayerTest, TheKeyboardIsClosedBeforeThePlayerAndItsRecorderGo)
 {
     CountedInputs inputs;
     MidiInputs::Register(&inputs);
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    m_pPlayer->ConnectMidiInput(false);
+    // The layout may have changed since: the player's end stops the keyboard whatever it is.
+    ApplicationMode::Set(ApplicationMode::kScan);
     CMidiPlayer::DestroyMusicPlayer();
     EXPECT_EQ(inputs.closesWhileRecorderLives, 1);
+    EXPECT_EQ(inputs.clientsDisposed, 1);
+    ApplicationMode::Reset();
     MidiInputs::Register(nullptr);
 }
 

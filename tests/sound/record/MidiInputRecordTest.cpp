@@ -1,8 +1,11 @@
-// What MIDI input delivers is echoed on the published staff's channel and sound and stored, in time order, in
-// the player's recorder with the play position. A device that keeps what it is sent stands in for the sound
-// card; the ALSA sequencer's own path runs only where its device exists.
+// The player connects the system's MIDI sources once, reporting what failed in one box, and what they deliver
+// is echoed on the published staff's channel and sound and stored, in time order, in the player's recorder
+// with the play position. An input layer of the test's own stands in for the sequencer and a device that
+// keeps what it is sent for the sound card; the ALSA sequencer's own path runs only where its device exists.
 
 #include "../player/SoundTestDoubles.h"
+#include "FakeMidiInputs.h"
+#include "foundation/services/ApplicationMode.h"
 #include "kit/score/ScoreBuilder.h"
 #include "platform/sound/AlsaSequencer.h"
 #include "sound/dictionary/CSDInstrument.h"
@@ -26,6 +29,13 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
+// The texts of the boxes the player asked for.
+std::vector<QString> gBoxes;
+void KeepBox(const QString& text)
+{
+    gBoxes.push_back(text);
+}
+
 class MidiInputRecordTest : public kit::ScoreTest
 {
 protected:
@@ -37,11 +47,16 @@ protected:
         pDevice = device.get();
         Player()->InstallMusicDevice(0, std::move(device));
         MidiInputs::PublishEchoTarget(3, 40);
+        ApplicationMode::Set(ApplicationMode::kNotation);
+        MidiInputs::Register(&keyboard);
+        Player()->ConnectMidiInput(false);
     }
     void TearDown() override
     {
         MidiInputs::ClearEchoTarget();
         CMidiPlayer::DestroyMusicPlayer();
+        MidiInputs::Register(nullptr);
+        ApplicationMode::Reset();
     }
     static CMidiPlayer* Player() { return CMidiPlayer::GetMusicPlayer(); }
     // The player sounds bar (play position) 2, 600 ticks in.
@@ -51,7 +66,7 @@ protected:
         Player()->SetCurrentBar(2);
         Player()->SetCurrentTick(600);
     }
-    static void Receive(const Bytes& bytes) { MidiInputs::Receive(bytes.data(), static_cast<int>(bytes.size())); }
+    void Receive(const Bytes& bytes) { keyboard.Press(bytes); }
     std::vector<Bytes> Sent()
     {
         std::vector<Bytes> sent;
@@ -60,6 +75,7 @@ protected:
         return sent;
     }
 
+    FakeMidiInputs keyboard;
     std::atomic<bool> ended{false};
     EndlessDevice* pDevice = nullptr;
 };
@@ -195,12 +211,10 @@ TEST(CMidiRecorderTest, ItemsStandInTimeOrderAndEqualTimesKeepTheirArrival)
 TEST_F(MidiInputRecordTest, MessagesArrivingOnAnotherThreadAllReachTheRecorder)
 {
     Play();
-    QThread* thread = QThread::create([] {
+    QThread* thread = QThread::create([this] {
         for (int key = 40; key < 80; ++key) {
-            const unsigned char on[] = {0x90, static_cast<unsigned char>(key), 100};
-            const unsigned char off[] = {0x80, static_cast<unsigned char>(key), 0};
-            MidiInputs::Receive(on, 3);
-            MidiInputs::Receive(off, 3);
+            keyboard.Press({0x90, static_cast<unsigned char>(key), 100});
+            keyboard.Press({0x80, static_cast<unsigned char>(key), 0});
         }
     });
     thread->start();
@@ -212,30 +226,42 @@ TEST_F(MidiInputRecordTest, MessagesArrivingOnAnotherThreadAllReachTheRecorder)
         EXPECT_EQ(items[i].nData1, 40 + static_cast<int>(i / 2));
 }
 
-TEST(AlsaMidiInputsTest, WithoutTheSequencerDeviceNoSourceIsCounted)
+TEST_F(MidiInputRecordTest, WithoutTheSequencerDeviceNothingFailsAndNoSourceIsFound)
 {
     if (IsAlsaSequencerAvailable())
         GTEST_SKIP() << "the sequencer exists here; its sources are whatever this machine has";
+    Player()->DisconnectMidiInput();
     AlsaMidiInputs inputs;
-    inputs.Open();
-    EXPECT_EQ(inputs.GetDeviceCount(), 0);
-    inputs.Close();
+    MidiInputs::Register(&inputs);
+    gBoxes.clear();
+    MidiInputs::RegisterErrorBox(&KeepBox);
+    Player()->ConnectMidiInput(true);
+    EXPECT_EQ(Player()->GetCountMidiInputDevices(), 0);
+    // A system without the sequencer has no keyboard: that is all the box says.
+    EXPECT_EQ(gBoxes, (std::vector<QString>{QStringLiteral(
+                          "Error connecting MIDI input devices:\n\nNo MIDI input devices found!\n")}));
+    Player()->DisconnectMidiInput();
+    MidiInputs::RegisterErrorBox(nullptr);
+    MidiInputs::Register(&keyboard);
 }
 
 TEST_F(MidiInputRecordTest, ANoteSentToTheSequencerPortReachesTheRecorder)
 {
     if (!IsAlsaSequencerAvailable())
         GTEST_SKIP() << "no /dev/snd/seq";
+    Player()->DisconnectMidiInput();
     // The input port is named alike in every process: ours is the one that was not listed before it opened.
     const QVector<AlsaDestination> before = ListAlsaDestinations();
     AlsaMidiInputs inputs;
-    inputs.Open();
+    MidiInputs::Register(&inputs);
+    Player()->ConnectMidiInput(false);
     AlsaDestination own;
     for (const AlsaDestination& destination : ListAlsaDestinations()) {
         const bool listedBefore = std::any_of(before.begin(), before.end(), [&](const AlsaDestination& old) {
             return old.nClient == destination.nClient && old.nPort == destination.nPort;
         });
-        if (destination.strName == QStringLiteral("Cantivo-Record") && !listedBefore)
+        if (destination.strName == QStringLiteral("CantivoMIDIClient__-CantivoMIDI_InPort__") &&
+            !listedBefore)
             own = destination;
     }
     ASSERT_GE(own.nClient, 0) << "/dev/snd/seq exists but the input port was not made";
@@ -254,12 +280,160 @@ TEST_F(MidiInputRecordTest, ANoteSentToTheSequencerPortReachesTheRecorder)
         }
         QThread::msleep(1);
     }
-    inputs.Close();
+    Player()->DisconnectMidiInput();
+    MidiInputs::Register(&keyboard);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].nData2, 99);
     // Echoed on the published staff's channel, after its program.
     const std::vector<Bytes> sent = Sent();
     EXPECT_NE(std::find(sent.begin(), sent.end(), Bytes{0x93, 72, 99}), sent.end());
+}
+
+TEST_F(MidiInputRecordTest, EachPacketOfAListIsHandledWithItsOwnProgramChange)
+{
+    Play();
+    keyboard.Deliver({{0x90, 60, 100}, {0xFE}, {0x80, 60, 0, 0x90, 62, 90}});
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{
+                          {0xC3, 40, 0}, {0x93, 60, 100}, {0xC3, 40, 0}, {0x83, 60, 0}, {0x93, 62, 90}}));
+    EXPECT_EQ(Player()->GetRecorder()->GetCount(), 3);
+    MIDIPacketList list;
+    const unsigned char first[] = {0x90, 1, 1};
+    const unsigned char second[] = {0xF8};
+    ASSERT_TRUE(list.Add(0, first, 3));
+    ASSERT_TRUE(list.Add(7, second, 1));
+    EXPECT_FALSE(list.Add(0, second, 0));
+    EXPECT_EQ(Player()->ReadMidiInput(&list), 2);
+    EXPECT_EQ(Player()->ReadMidiInput(nullptr), 0);
+}
+
+TEST_F(MidiInputRecordTest, WithoutAnOutputDeviceTheKeysAreRecordedButNotEchoed)
+{
+    Player()->InstallMusicDevice(0, nullptr);
+    ASSERT_EQ(Player()->GetMusicDevice(), nullptr);
+    Receive({0x90, 60, 100});
+    EXPECT_EQ(Player()->GetRecorder()->GetCount(), 1);
+}
+
+// One attempt to connect: the sources the system has, the codes its steps answer, a source that refuses.
+struct ConnectCase
+{
+    const char* name;
+    int sources;
+    int clientError;
+    int portError;
+    unsigned refused;
+    int connected;
+    const char* box;
+};
+
+class ConnectTest : public MidiInputRecordTest, public ::testing::WithParamInterface<ConnectCase>
+{
+};
+
+TEST_P(ConnectTest, TheSourcesAreConnectedOnceAndWhatFailedIsShownInOneBox)
+{
+    const ConnectCase& c = GetParam();
+    Player()->DisconnectMidiInput();
+    FakeMidiInputs system;
+    system.sources = c.sources;
+    system.clientError = c.clientError;
+    system.portError = c.portError;
+    system.refusedSource = c.refused;
+    MidiInputs::Register(&system);
+    gBoxes.clear();
+    MidiInputs::RegisterErrorBox(&KeepBox);
+    Player()->ConnectMidiInput(true);
+    EXPECT_EQ(system.clientName, QStringLiteral("CantivoMIDIClient__"));
+    EXPECT_EQ(system.portName, QStringLiteral("CantivoMIDI_InPort__"));
+    EXPECT_EQ(Player()->GetCountMidiInputDevices(), c.connected);
+    EXPECT_EQ(gBoxes, c.box ? std::vector<QString>{QString::fromLatin1(c.box)} : std::vector<QString>{});
+    // Connected, even after a failure: a second attempt neither connects again nor shows the box again.
+    Player()->ConnectMidiInput(true);
+    EXPECT_EQ(system.clientsCreated, 1);
+    EXPECT_EQ(gBoxes.size(), c.box ? 1u : 0u);
+    // A disconnection lets the next attempt try afresh.
+    Player()->DisconnectMidiInput();
+    EXPECT_EQ(Player()->GetCountMidiInputDevices(), 0);
+    Player()->ConnectMidiInput(false);
+    EXPECT_EQ(system.clientsCreated, 2);
+    EXPECT_EQ(gBoxes.size(), c.box ? 1u : 0u) << "asked without messages";
+    Player()->DisconnectMidiInput();
+    MidiInputs::RegisterErrorBox(nullptr);
+    MidiInputs::Register(&keyboard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attempts, ConnectTest,
+    ::testing::Values(ConnectCase{"TwoKeyboards", 2, 0, 0, 0, 2, nullptr},
+                      ConnectCase{"NoSource", 0, 0, 0, 0, 0,
+                                  "Error connecting MIDI input devices:\n\nNo MIDI input devices found!\n"},
+                      ConnectCase{"ARefusingSourceIsNotCounted", 2, 0, 0, 100, 1, nullptr},
+                      ConnectCase{
+                          "EveryFailureInOneBox", 0, -2, -9, 0, 0,
+                          "Error connecting MIDI input devices:\n\nMIDIClientCreate failed with -2 code\n"
+                          "MIDIInputPortCreate failed with -9 code\nNo MIDI input devices found!\n"}),
+    [](const ::testing::TestParamInfo<ConnectCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MidiInputRecordTest, DisconnectingLetsGoOfEverySourceThenThePortAndTheClient)
+{
+    Player()->DisconnectMidiInput();
+    keyboard.connected.clear();
+    keyboard.disconnected.clear();
+    keyboard.sources = 2;
+    Player()->ConnectMidiInput(false);
+    ASSERT_EQ(keyboard.connected, (std::vector<unsigned>{100, 101}));
+    EXPECT_EQ(keyboard.sourceContext, Player());
+    Player()->DisconnectMidiInput();
+    EXPECT_EQ(keyboard.disconnected, (std::vector<unsigned>{100, 101}));
+    EXPECT_FALSE(keyboard.IsListening());
+    EXPECT_FALSE(keyboard.hasClient);
+    // Nothing is left to let go of.
+    Player()->DisconnectMidiInput();
+    EXPECT_EQ(keyboard.disconnected.size(), 2u);
+}
+
+TEST_F(MidiInputRecordTest, InTheScanLayoutNeitherConnectingNorDisconnectingDoesAnything)
+{
+    ApplicationMode::Set(ApplicationMode::kScan);
+    Player()->DisconnectMidiInput();
+    EXPECT_TRUE(keyboard.IsListening());
+    EXPECT_EQ(keyboard.clientsDisposed, 0);
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    Player()->DisconnectMidiInput();
+    ApplicationMode::Set(ApplicationMode::kScan);
+    Player()->ConnectMidiInput(false);
+    EXPECT_EQ(keyboard.clientsCreated, 1);
+    EXPECT_FALSE(keyboard.IsListening());
+}
+
+TEST(CMidiRecorderTest, AWalkRemovesWhatItHandledAndLeavesTheRest)
+{
+    CMidiRecorder recorder;
+    for (unsigned char key = 1; key <= 4; ++key)
+        recorder.AddEvent(0, key, key * 10u, 0x90, key, 1);
+    auto keys = [&recorder] {
+        std::vector<int> left;
+        for (POSITION position = recorder.GetHeadPosition(); position;)
+            left.push_back(recorder.GetNext(position)->nData1);
+        return left;
+    };
+    POSITION position = recorder.GetHeadPosition();
+    recorder.GetNext(position);
+    recorder.GetNext(position);
+    ASSERT_EQ(recorder.GetAt(position)->nData1, 3);
+    // What arrives during the walk goes where its time puts it.
+    recorder.AddEvent(0, 0, 5, 0x90, 9, 1);
+    recorder.RemoveBefore(position);
+    EXPECT_EQ(keys(), (std::vector<int>{3, 4}));
+    MIDIRECORDITEM* item = recorder.GetAt(position);
+    recorder.RemoveAt(position);
+    delete item;
+    EXPECT_EQ(keys(), (std::vector<int>{4}));
+    // A position that is not in the list (here, past the end) removes everything.
+    recorder.AddEvent(0, 0, 60, 0x90, 6, 1);
+    recorder.RemoveBefore(nullptr);
+    EXPECT_EQ(recorder.GetCount(), 0);
+    EXPECT_EQ(recorder.GetHeadPosition(), nullptr);
 }
 
 } // namespace
