@@ -1,16 +1,13 @@
 #include "platform/desktop/DesktopAppearance.h"
 
-#include <QGuiApplication>
-#include <QPalette>
-
 bool IsDarkModeAvailable()
 {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-bool IsDarkModeActive()
+bool IsDarkModeActive(const QPalette& palette)
 {
     if (!IsDarkModeAvailable())
         return false;
-    return QGuiApplication::palette().color(QPalette::Active, QPalette::Window).lightness() < 128;
+    return palette.color(QPalette::Active, QPalette::Window).lightness() < 128;
 }
