@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QGuiApplication>
-#include <QPalette>
+class QPalette;
 
 // Whether the application is shown in a dark appearance. Linux desktops have no switch of their own that
 // every toolkit reads; what a window is drawn with is its palette, so a dark window colour is the dark
@@ -11,5 +10,7 @@
 
 // True once a GUI application exists (its palette can be read).
 bool IsDarkModeAvailable();
-// True when the palette's window colour is dark (lightness below the middle).
-bool IsDarkModeActive(const QPalette& palette = QGuiApplication::palette());
+// True when the application palette's window colour is dark (lightness below the middle).
+bool IsDarkModeActive();
+// The same of a window's own palette.
+bool IsDarkModeActive(const QPalette& palette);
