@@ -599,6 +599,32 @@ void AddLineArt(std::vector<PaintedImage>& images, const QString& base, const QS
     }
 }
 
+// The same line art at the menus' 16-pixel icon size, for actions that stand in a menu as well as on a tool
+// bar: their icon carries both, and each place takes the picture of its own size. The lines keep about a
+// pixel and a quarter.
+constexpr int kMenuSize = 16;
+
+void AddMenuArt(std::vector<PaintedImage>& images, const QString& base, std::initializer_list<Look> looks,
+                LineArt draw)
+{
+    for (const Look& look : looks) {
+        const QColor color = look.color;
+        images.push_back({QStringLiteral("images/") + base + QLatin1String(look.suffix) + QStringLiteral(".png"),
+                          [draw, color]() {
+                              QImage image(kMenuSize, kMenuSize, QImage::Format_ARGB32_Premultiplied);
+                              image.fill(Qt::transparent);
+                              QPainter painter(&image);
+                              painter.setRenderHint(QPainter::Antialiasing);
+                              const double scale = double(kMenuSize) / kToolSize;
+                              painter.scale(scale, scale);
+                              painter.setPen(QPen(color, 1.25 / scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                              painter.setBrush(Qt::NoBrush);
+                              draw(painter, color);
+                              return image;
+                          }});
+    }
+}
+
 // A tool-bar picture that is a music symbol: the figure centred in the 38-pixel square.
 void AddSymbolArt(std::vector<PaintedImage>& images, const QString& base, std::initializer_list<Look> looks,
                   FigureMaker make)
@@ -619,6 +645,9 @@ const Look kNormal{"", kWhite};
 const Look kSelect{"_select", kBlue};
 const Look kDisable{"_disable", kGrey};
 const Look kActive{"_active", kBlue};
+// Menu pictures: white for menus drawn dark, near-black for menus drawn light.
+const Look kMenuDark{"", kWhite};
+const Look kMenuLight{"_light", QColor(40, 40, 40)};
 
 void Magnifier(QPainter& p, bool bPlus)
 {
@@ -646,6 +675,36 @@ void Page(QPainter& p, const QRectF& r)
     p.drawPath(page);
     p.drawPolyline(QPolygonF({QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold),
                               QPointF(r.right(), r.top() + fold)}));
+}
+
+void NewDocument(QPainter& p)
+{
+    Page(p, QRectF(10, 6, 18, 26));
+    p.drawLine(QPointF(19, 15), QPointF(19, 25));
+    p.drawLine(QPointF(14, 20), QPointF(24, 20));
+}
+
+void OpenDocument(QPainter& p)
+{
+    QPainterPath folder(QPointF(6, 28));
+    folder.lineTo(6, 10);
+    folder.lineTo(14, 10);
+    folder.lineTo(17, 13);
+    folder.lineTo(28, 13);
+    folder.lineTo(28, 17);
+    p.drawPath(folder);
+    p.drawPolygon(QPolygonF({QPointF(6, 28), QPointF(11, 17), QPointF(33, 17), QPointF(28, 28)}));
+}
+
+// A picture (a mountain under the sun) with a plus.
+void AddPicture(QPainter& p)
+{
+    p.drawRect(QRectF(6, 9, 20, 17));
+    p.drawPolyline(
+        QPolygonF({QPointF(7, 24), QPointF(13, 17), QPointF(17, 21), QPointF(20, 18), QPointF(25, 24)}));
+    p.drawEllipse(QPointF(20, 13.5), 1.8, 1.8);
+    p.drawLine(QPointF(29, 21), QPointF(29, 31));
+    p.drawLine(QPointF(24, 26), QPointF(34, 26));
 }
 
 void CurvedArrow(QPainter& p, bool bLeft)
@@ -821,33 +880,17 @@ void AddToolBarPictures(std::vector<PaintedImage>& images)
                });
     // File commands: a new project, opening one, importing pictures, a scanner, the phone app.
     AddLineArt(images, QStringLiteral("btn26"), QStringLiteral(".png"),
-               {Look{"_normal", kWhite}, Look{"_active", kBlue}}, [](QPainter& p, const QColor&) {
-                   Page(p, QRectF(10, 6, 18, 26));
-                   p.drawLine(QPointF(19, 15), QPointF(19, 25));
-                   p.drawLine(QPointF(14, 20), QPointF(24, 20));
-               });
-    AddLineArt(
-        images, QStringLiteral("menu_ctvo_open_doc"), QStringLiteral(".png"), {kNormal},
-        [](QPainter& p, const QColor&) {
-            QPainterPath folder(QPointF(6, 28));
-            folder.lineTo(6, 10);
-            folder.lineTo(14, 10);
-            folder.lineTo(17, 13);
-            folder.lineTo(28, 13);
-            folder.lineTo(28, 17);
-            p.drawPath(folder);
-            p.drawPolygon(QPolygonF({QPointF(6, 28), QPointF(11, 17), QPointF(33, 17), QPointF(28, 28)}));
-        });
+               {Look{"_normal", kWhite}, Look{"_active", kBlue}},
+               [](QPainter& p, const QColor&) { NewDocument(p); });
     AddLineArt(images, QStringLiteral("white_add_file"), QStringLiteral(".png"), {kNormal, kDisable, kSelect},
-               [](QPainter& p, const QColor&) {
-                   // A picture (a mountain under the sun) with a plus.
-                   p.drawRect(QRectF(6, 9, 20, 17));
-                   p.drawPolyline(QPolygonF(
-                       {QPointF(7, 24), QPointF(13, 17), QPointF(17, 21), QPointF(20, 18), QPointF(25, 24)}));
-                   p.drawEllipse(QPointF(20, 13.5), 1.8, 1.8);
-                   p.drawLine(QPointF(29, 21), QPointF(29, 31));
-                   p.drawLine(QPointF(24, 26), QPointF(34, 26));
-               });
+               [](QPainter& p, const QColor&) { AddPicture(p); });
+    // The same three in the File menu, for menus drawn dark and light (the window picks by its look).
+    AddMenuArt(images, QStringLiteral("menu_ctvo_new_doc"), {kMenuDark, kMenuLight, kDisable},
+               [](QPainter& p, const QColor&) { NewDocument(p); });
+    AddMenuArt(images, QStringLiteral("menu_ctvo_open_doc"), {kMenuDark, kMenuLight, kDisable},
+               [](QPainter& p, const QColor&) { OpenDocument(p); });
+    AddMenuArt(images, QStringLiteral("menu_add_file"), {kMenuDark, kMenuLight, kDisable},
+               [](QPainter& p, const QColor&) { AddPicture(p); });
     images.push_back({QStringLiteral("images/btn27_normal_large.png"),
                       []() { return DrawLineArt([](QPainter& p, const QColor&) { Scanner(p); }, kWhite); }});
     images.push_back({QStringLiteral("images/btn27_active_large.png"),

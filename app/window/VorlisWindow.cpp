@@ -16,6 +16,7 @@
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
 #include "musicxml/export/MusicXmlExportTarget.h"
+#include "platform/desktop/DesktopAppearance.h"
 #include "recognition/builder/CLoadSem.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/run/CDlgOcrPreference.h"
@@ -564,7 +565,10 @@ void VorlisWindow::UpdateWindowTitle()
 
 void VorlisWindow::UpdateToolBarIcons()
 {
-    // The light set: the dark one belongs to a desktop appearance Linux does not report.
+    // The menu pictures of the dark set are white, those of the light set dark. The menus are the window's
+    // own, drawn with its palette, which its style sheet sets once the window is polished; a palette change
+    // brings the icons anew.
+    const bool bDark = IsDarkModeAvailable() && IsDarkModeActive(palette());
     auto icon = [](std::initializer_list<std::pair<const char*, QIcon::Mode>> files) {
         QIcon result;
         for (const auto& file : files)
@@ -574,14 +578,15 @@ void VorlisWindow::UpdateToolBarIcons()
     };
     m_ui.actionNew->setIcon(icon({{"btn26_normal.png", QIcon::Normal},
                                   {"btn26_active.png", QIcon::Active},
-                                  {"menu_ctvo_new_doc_light.png", QIcon::Normal},
+                                  {bDark ? "menu_ctvo_new_doc.png" : "menu_ctvo_new_doc_light.png", QIcon::Normal},
                                   {"menu_ctvo_new_doc_disable.png", QIcon::Disabled}}));
     m_ui.actionOpenProject->setIcon(
-        icon({{"menu_ctvo_open_doc_light.png", QIcon::Normal}, {"menu_ctvo_open_doc_disable.png", QIcon::Disabled}}));
+        icon({{bDark ? "menu_ctvo_open_doc.png" : "menu_ctvo_open_doc_light.png", QIcon::Normal},
+              {"menu_ctvo_open_doc_disable.png", QIcon::Disabled}}));
     m_ui.actionAddGraphic->setIcon(icon({{"white_add_file.png", QIcon::Normal},
                                          {"white_add_file_select.png", QIcon::Active},
                                          {"white_add_file_disable.png", QIcon::Disabled},
-                                         {"menu_add_file_light.png", QIcon::Normal},
+                                         {bDark ? "menu_add_file.png" : "menu_add_file_light.png", QIcon::Normal},
                                          {"menu_add_file_disable.png", QIcon::Disabled}}));
     m_ui.actionUndo->setIcon(icon({{"white_undo.png", QIcon::Normal},
                                    {"white_undo_select.png", QIcon::Active},

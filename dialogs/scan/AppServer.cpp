@@ -380,11 +380,17 @@ bool HasStringValue(const QJsonValue& value, const QString& key, const QString& 
 
 QByteArray EncodeFormValue(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
+    // The four that the service's form reader decodes, the plus first: the codes put in hold no plus.
+    QString form = text;
+    ReplaceAll(&form, QStringLiteral("+"), QStringLiteral("%2B"));
+    ReplaceAll(&form, QStringLiteral("/"), QStringLiteral("%2F"));
+    ReplaceAll(&form, QStringLiteral("="), QStringLiteral("%3D"));
+    ReplaceAll(&form, QStringLiteral(" "), QStringLiteral("%20"));
+    // Then what would end the field or the query, and what is no printable ASCII.
     QByteArray encoded;
-    for (char c : bytes) {
+    for (char c : form.toUtf8()) {
         const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '+' || c == '/' || c == '=' || c == ' ' || c == '&' || c == '#' || u < 0x21 || u > 0x7E)
+        if (c == '&' || c == '#' || u < 0x21 || u > 0x7E)
             encoded += '%' + QByteArray::number(u, 16).toUpper().rightJustified(2, '0');
         else
             encoded += c;

@@ -10,7 +10,13 @@ bool IsDarkModeAvailable()
 
 bool IsDarkModeActive()
 {
+    // Without an application there is no palette to read.
+    return IsDarkModeAvailable() && IsDarkModeActive(QGuiApplication::palette());
+}
+
+bool IsDarkModeActive(const QPalette& palette)
+{
     if (!IsDarkModeAvailable())
         return false;
-    return QGuiApplication::palette().color(QPalette::Active, QPalette::Window).lightness() < 128;
+    return palette.color(QPalette::Active, QPalette::Window).lightness() < 128;
 }

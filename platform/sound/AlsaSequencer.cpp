@@ -1,5 +1,7 @@
 #include "platform/sound/AlsaSequencer.h"
 
+#include "platform/sound/MidiObjectNames.h"
+
 #include <QFile>
 #include <alsa/asoundlib.h>
 
@@ -53,8 +55,8 @@ QVector<AlsaDestination> ListAlsaDestinations()
             AlsaDestination destination;
             destination.nClient = id;
             destination.nPort = snd_seq_port_info_get_port(port);
-            destination.strName = QString::fromUtf8(snd_seq_client_info_get_name(client)) + QLatin1Char('-') +
-                                  QString::fromUtf8(snd_seq_port_info_get_name(port));
+            destination.strName = JoinMidiDisplayName(QString::fromUtf8(snd_seq_client_info_get_name(client)),
+                                                      QString::fromUtf8(snd_seq_port_info_get_name(port)));
             destinations.append(destination);
         }
     }

@@ -166,7 +166,7 @@ public:
     CMRect DrawAnchorArrowAtPoint(CMDC* dc, CScScore* score, CMPoint point);
     CMRect DrawAnchorArrow(CMDC* dc, CScBar* bar, CMPoint point, int time);
     CMRect DrawNoteAnchorArrow(CMDC* dc, CScBar* bar, CMPoint point);
-    CMRect DrawAnchorArrowToNote(CMDC* dc, CScBar* bar, CMPoint point, CScObject* note, int dx);
+    CMRect DrawArrowToNote(CMDC* dc, CScBar* bar, CMPoint point, CScObject* note, int dx);
     // One side of the object's brackets (its bracket kind) from top to bottom in a colour at a size in
     // percent; answers the area covered, the null rectangle when that side shows nothing.
     CMRect DrawBracketSide(CMDC* dc, QPoint* top, QPoint* bottom, QColor* color, bool left,

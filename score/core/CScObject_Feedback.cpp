@@ -166,7 +166,7 @@ CMRect CScObject::DrawNoteAnchorArrow(CMDC* dc, CScBar* bar, CMPoint point)
     return DrawArrow(dc, point, x + barX, bar);
 }
 
-CMRect CScObject::DrawAnchorArrowToNote(CMDC* dc, CScBar* bar, CMPoint point, CScObject* note, int dx)
+CMRect CScObject::DrawArrowToNote(CMDC* dc, CScBar* bar, CMPoint point, CScObject* note, int dx)
 {
     if (!dc || !bar || !note || IsHolderBar(bar))
         return CMRect();

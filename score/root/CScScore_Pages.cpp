@@ -24,10 +24,11 @@ bool IsUsablePage(CScPage* page)
 // The page under a point of the drawing plane; out is the point in the page's coordinates.
 bool PageTakesPoint(CScPage* page, const QPoint& point, QPoint* out)
 {
-    if (!page->GetPageRect().PtInRect(CMPoint(point)))
+    CMPoint local;
+    if (!page->HitTestLocal(CMPoint(point), &local))
         return false;
     if (out)
-        *out = point - QPoint(page->GetPosX(), page->GetPosY());
+        *out = local;
     return true;
 }
 

@@ -202,9 +202,9 @@ public:
     void CollectBars(CMPtrArray* bars);
     int SetAttribute(int code, int value, void* data) override;
     int SetAttributeToItems(int code, int value, void* data);
-    // Every item carries out the command with the value and is let go; what the commands selected again (a
-    // filter keeps what passes) becomes the selection.
-    void DoCommandAndClear(int code, int value);
+    // A filter run: every item passes the filter code and kind to the objects it holds and is let go; what
+    // those objects selected again (what passes the filter) becomes the selection.
+    void ApplyFilterCommand(int code, int kind);
     void RelayoutNoteMarks(unsigned char voice);
 
     // The items, in order.

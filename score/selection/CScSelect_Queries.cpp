@@ -326,14 +326,14 @@ int CScSelect::SetAttributeToItems(int code, int value, void* data)
     return result;
 }
 
-void CScSelect::DoCommandAndClear(int code, int value)
+void CScSelect::ApplyFilterCommand(int code, int kind)
 {
     InvalidateItems();
     SetSelected(false);
     const QVector<CScSelectItem*> items = GetItems();
     SetFirstSubObject(nullptr);
     for (CScSelectItem* item : items) {
-        item->DoCommand(this, code, value);
+        item->DoCommand(this, code, kind);
         item->Delete(true);
     }
     SetSelected(true);

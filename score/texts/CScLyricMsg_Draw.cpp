@@ -81,7 +81,7 @@ CMRect DrawNoteArrows(CScLyricMsg* lyric, CMDC* dc)
                                 -(lyric->GetPosY() + bar->GetPositionOnPages().y())));
     CMRect covered(0, 0, -1, -1);
     for (int i = 0; i < count; ++i) {
-        CMRect arrow = lyric->DrawAnchorArrowToNote(dc, bar, at, notes[i], centres[i]);
+        CMRect arrow = lyric->DrawArrowToNote(dc, bar, at, notes[i], centres[i]);
         arrow.OffsetRect(bound.left(), bound.top());
         covered.UnionRect(&covered, &arrow, false);
     }

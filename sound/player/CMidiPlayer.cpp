@@ -4,6 +4,7 @@
 #include "foundation/strings/CMStringList.h"
 #include "foundation/util/SettingsValue.h"
 #include "platform/sound/AlsaSequencer.h"
+#include "platform/sound/MidiObjectNames.h"
 #include "sound/player/CMidiOutputDevice.h"
 #include "sound/player/CMusicDevice.h"
 #include "sound/player/CMusicPort.h"
@@ -126,8 +127,13 @@ CMString CMidiPlayer::GetOutputDeviceName(int index)
 {
     if (index <= 0)
         return CMString();
+    // The name of the sequencer client that owns the destination joined with the port's: two ports of one
+    // client differ by their own names.
     const QVector<AlsaDestination> destinations = ListAlsaDestinations();
-    return index - 1 < destinations.size() ? CMString(destinations[index - 1].strName) : CMString();
+    if (index - 1 >= destinations.size())
+        return CMString();
+    const AlsaDestination& destination = destinations[index - 1];
+    return CMString(GetMidiObjectDisplayName(destination.nClient, destination.nPort));
 }
 
 bool CMidiPlayer::SupportsLegatoPedal()

@@ -361,6 +361,9 @@ TEST(MainWindowFormTest, PalettePicturesFitTheirButtonsAndToolBarPicturesFillThe
             // The tie and slur page's line shapes and the line style page's lines fill the icon size of their
             // combo boxes.
             EXPECT_EQ(image.size(), QSize(40, 17)) << qPrintable(name);
+        } else if (name.startsWith(QLatin1String("menu_"))) {
+            // The File menu's pictures, at the menus' icon size.
+            EXPECT_EQ(image.size(), QSize(16, 16)) << qPrintable(name);
         } else {
             EXPECT_EQ(image.size(), QSize(38, 38)) << qPrintable(name);
         }

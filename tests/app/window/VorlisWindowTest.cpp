@@ -29,6 +29,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -401,6 +403,56 @@ TEST_F(WindowTest, TheShortcutListHoldsItsActionsWithTheMixerTwice)
     EXPECT_EQ(actions[97]->objectName(), QStringLiteral("actionMixer_4"));
     EXPECT_EQ(actions.first()->objectName(), QStringLiteral("actionUndo"));
     EXPECT_EQ(actions.last()->objectName(), QStringLiteral("actionShow_Lyric_Anchors"));
+}
+
+namespace {
+
+// The lightness of the ink of a menu-sized icon: the mean over its opaque pixels.
+int MenuInkLightness(const QIcon& icon, QIcon::Mode mode)
+{
+    const QImage image = icon.pixmap(QSize(16, 16), mode, QIcon::On).toImage();
+    long sum = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 128) {
+                sum += c.lightness();
+                ++count;
+            }
+        }
+    }
+    return count ? int(sum / count) : -1;
+}
+
+} // namespace
+
+TEST_F(WindowTest, TheFileMenuPicturesFollowTheLookOfTheWindowAndComeAnewWithItsPalette)
+{
+    Build();
+    // Polished, the window takes its dark style sheet's palette: white pictures for the dark menus. Without
+    // the sheet it is drawn with the light palette of the offscreen desktop: dark pictures.
+    Window().ensurePolished();
+    ASSERT_LT(Window().palette().color(QPalette::Window).lightness(), 128);
+    for (const char* pszName : {"actionNew", "actionOpenProject", "actionAddGraphic"}) {
+        SCOPED_TRACE(pszName);
+        EXPECT_GT(MenuInkLightness(Action(pszName)->icon(), QIcon::Normal), 200);
+    }
+    const QString sheet = Window().styleSheet();
+    Window().setStyleSheet(QString());
+    ASSERT_GT(Window().palette().color(QPalette::Window).lightness(), 128);
+    for (const char* pszName : {"actionNew", "actionOpenProject", "actionAddGraphic"}) {
+        SCOPED_TRACE(pszName);
+        const int ink = MenuInkLightness(Action(pszName)->icon(), QIcon::Normal);
+        EXPECT_GE(ink, 0);
+        EXPECT_LT(ink, 80);
+        // Disabled, the pictures are grey in either look.
+        EXPECT_GT(MenuInkLightness(Action(pszName)->icon(), QIcon::Disabled), 80);
+    }
+    // The tool bar keeps its white pictures whatever the menus show.
+    EXPECT_GT(Action("actionNew")->icon().pixmap(QSize(38, 38)).toImage().pixelColor(19, 20).lightness(), 200);
+    Window().setStyleSheet(sheet);
+    EXPECT_GT(MenuInkLightness(Action("actionOpenProject")->icon(), QIcon::Normal), 200);
 }
 
 TEST_F(WindowTest, RecentMenusShowTheirEntriesAndProjectListsDropOtherKinds)

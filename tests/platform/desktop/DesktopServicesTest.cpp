@@ -26,6 +26,11 @@ TEST(DesktopServicesTest, DarkModeFollowsThePalettesWindowColour)
         EXPECT_EQ(IsDarkModeActive(), c.bDark) << c.window.name().toStdString();
     }
     QGuiApplication::setPalette(old);
+    // A window asks with its own palette, whatever the application's is.
+    QPalette dark = old;
+    dark.setColor(QPalette::Window, QColor(55, 55, 55));
+    EXPECT_TRUE(IsDarkModeActive(dark));
+    EXPECT_FALSE(IsDarkModeActive());
 }
 
 TEST(DesktopServicesTest, MidiNamesJoinNameAndModelOnlyWhenBothAreKnown)

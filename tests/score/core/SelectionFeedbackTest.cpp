@@ -308,11 +308,11 @@ TEST_F(SelectionFeedbackTest, ANoteAnchorArrowGoesToTheNearestChordAndNotToALone
 
     // An arrow to a given note, its start moved first: to the second chord's time from 50 units left of
     // the point.
-    const CMRect toNote = mark.DrawAnchorArrowToNote(canvas.DC(), bar, nearSecond, second, -50);
+    const CMRect toNote = mark.DrawArrowToNote(canvas.DC(), bar, nearSecond, second, -50);
     const int fromMoved = secondX - (nearSecond.x() - 50);
     EXPECT_NEAR(toNote.right(), std::max(0, fromMoved) + 24, 1);
     EXPECT_NEAR(toNote.left(), std::min(0, fromMoved) - 24, 1);
-    EXPECT_TRUE(mark.DrawAnchorArrowToNote(canvas.DC(), bar, nearSecond, nullptr, 0).IsRectNull());
+    EXPECT_TRUE(mark.DrawArrowToNote(canvas.DC(), bar, nearSecond, nullptr, 0).IsRectNull());
 
     // A bar holding only one rest has nothing to point at.
     auto* rest = new CScRest(Bar(3));

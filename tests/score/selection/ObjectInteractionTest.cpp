@@ -15,6 +15,8 @@
 
 #include <QFont>
 
+#include <algorithm>
+
 namespace {
 
 // A symbol of 80 x 80 units drawn as a ring 8 units wide, with a tab reaching 10 units left of its box: the
@@ -439,6 +441,45 @@ TEST_F(ObjectInteractionTest, SelectionFiltersAddWhatQualifies)
         c.object->DoCommand(Select(), c.code, c.kind);
         const QVector<CScObject*> expected = c.added ? QVector<CScObject*>{c.added} : QVector<CScObject*>{};
         EXPECT_EQ(Objects(Select()), expected) << KindCodeText(c.code).toStdString();
+    }
+}
+
+TEST_F(ObjectInteractionTest, AFilterRunKeepsWhatPassesOfEveryItemAndLetsTheItemsGo)
+{
+    CScStem* pair = AddChord(Bar(0, 1), 0, {30, 32});
+    CScStem* triad = AddChord(Bar(0, 1), 480, {30, 32, 34});
+    CScStem* single = AddChord(Bar(0, 1), 960, {30});
+    CScDynamicMsg* inRange = AddDynamic(Bar(0, 1), 0);
+    // Outside the range, selected on its own.
+    CScDynamicMsg* apart = AddDynamic(Bar(1, 3), 0);
+    struct Case
+    {
+        int code;
+        int kind;
+        QVector<CScObject*> kept;
+    };
+    const Case cases[] = {
+        {MakeActionCode("FTNo"), 0, {pair->GetFirstNoteHead(), triad->GetFirstNoteHead()}},
+        {MakeActionCode("F3no"), 0, {triad->GetNoteHead(2)}},
+        {MakeActionCode("FSte"), 0, {pair, triad, single}},
+        {MakeActionCode("FSim"), MakeKindCode("DYNA"), {inRange, apart}},
+        {MakeActionCode("FRes"), 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(KindCodeText(c.code).toStdString());
+        Select()->ClearSelection(false);
+        Select()->AddRangeItem(staves[0], 1, 1, 1);
+        Select()->AddSelectObject(apart, true);
+        ASSERT_EQ(Select()->GetItems().size(), 2);
+        Select()->ApplyFilterCommand(c.code, c.kind);
+        // The range is gone: only what passed stands as objects, each once.
+        EXPECT_TRUE(Select()->GetRangeItems().isEmpty());
+        QVector<CScObject*> kept = Objects(Select());
+        std::sort(kept.begin(), kept.end());
+        QVector<CScObject*> expected = c.kept;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(kept, expected);
+        EXPECT_EQ(Select()->GetItems().size(), expected.size());
     }
 }
 
