@@ -486,3 +486,35 @@ void CFrameView::HideStaff()
     if (opened)
         CScActionProcess::EndProcess(true, score, nullptr, false);
 }
+
+// The three switches are the general preferences that every re-flow reads, not the frame's own: a score
+// edited in any view, and the deferred re-layout after an edit, follow the Layout menu.
+void CFrameView::SetAutoBarWidth(bool bOn)
+{
+    CDlgPreference_General::SetState_ChangeMeasWidth(bOn);
+}
+
+void CFrameView::SetAutoBarsPerSystem(bool bOn)
+{
+    CDlgPreference_General::SetState_ChangeBlockMeasCount(bOn);
+}
+
+void CFrameView::SetAutoSystemsPerPage(bool bOn)
+{
+    CDlgPreference_General::SetState_ChangeBlockNum(bOn);
+}
+
+bool CFrameView::GetAutoBarWidth() const
+{
+    return CDlgPreference_General::GetState_ChangeMeasWidth();
+}
+
+bool CFrameView::GetAutoBarsPerSystem() const
+{
+    return CDlgPreference_General::GetState_ChangeBlockMeasCount();
+}
+
+bool CFrameView::GetAutoSystemsPerPage() const
+{
+    return CDlgPreference_General::GetState_ChangeBlockNum();
+}

@@ -1,6 +1,7 @@
 // Bar and page edits of whole scores: meter and key over ranges, the transposed view, bars in and out with
 // long rests, repeats and breaks, bar numbers, staff names, tempo ranges, breaks and pages.
 #include "ScoreWalksFixture.h"
+#include "kit/HeadlessHost.h"
 #include "kit/score/BarEditScores.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/barattributes/CScKeySignMsg.h"
@@ -10,12 +11,14 @@
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/KindCode.h"
 #include "score/core/LongRestQueue.h"
 #include "score/parts/CScPartScore.h"
 #include "score/root/BarEditRecords.h"
 #include "score/selection/CScSelect.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/selection/CScSelectRangeItem.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
@@ -609,6 +612,61 @@ TEST_F(BarEditsTest, ACountPastTheEndIsLimitedAndTheCaretStaysOnTheNewLastBar)
     score->DeleteBars(score->GetPartList(), 4, 10, false, true);
     EXPECT_EQ(score->GetBarCount(), 4);
     EXPECT_EQ(score->GetSettedCaretBar(), score->GetStaffAt(0)->GetBarAt(3));
+}
+
+// With the bars per system free, the deletion's re-flow pulls the bars behind into the shortened system and
+// links them to its staves. Undo and redo give the systems their bar ranges back; the bars must stand in
+// those systems again, or the next deletion asks the wrong system and takes no bar away.
+TEST_F(BarEditsTest, AfterUndoAndRedoOfAReflowedDeletionEveryBarStandsInTheSystemThatShowsIt)
+{
+    struct FillingSystems : HeadlessScPreferenceStates
+    {
+        bool GetState_ChangeMeasWidth() const override { return true; }
+        bool GetState_ChangeBlockMeasCount() const override { return true; }
+    } filling;
+    ScPreferenceStates::Register(&filling);
+    const std::shared_ptr<void> restore(nullptr,
+                                        [](void*) { kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>(); });
+    auto score = MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 40);
+    score->GetActionManager()->Reset();
+    const int bars = score->GetBarCount();
+    const auto deleteBars = [&](int first, int count) {
+        CMString name("Delete Bars");
+        const bool opened = CScActionProcess::StartProcess(MakeActionCode("DBar"), score.get(), &name, true);
+        qint32 record[2] = {first, count};
+        score->CompleteAction(MakeActionCode("DBar"), record);
+        if (opened)
+            CScActionProcess::EndProcess(true, score.get(), record, true);
+    };
+    const auto expectLinked = [&](const char* when) {
+        for (CScStaff* staff : kit::AllStaves(score.get())) {
+            for (int i = 0; i < staff->GetBarCount(); ++i) {
+                CScSystemStaff* systemStaff = staff->GetBarAt(i)->GetSuperSystemStaff();
+                ASSERT_NE(systemStaff, nullptr) << when << " bar " << i;
+                CScSystem* system = systemStaff->GetSystem();
+                EXPECT_TRUE(i >= system->GetFirstBarNo() && i < system->GetFirstBarNo() + system->GetBarCount())
+                    << when << " bar " << i << " in a system of bars " << system->GetFirstBarNo() << "+"
+                    << system->GetBarCount();
+            }
+        }
+    };
+    const int firstSystemBars = score->GetFirstSystem()->GetBarCount();
+    ASSERT_GT(firstSystemBars, 4);
+
+    deleteBars(1, 3);
+    ASSERT_EQ(score->GetBarCount(), bars - 3);
+    ASSERT_EQ(score->GetFirstSystem()->GetBarCount(), firstSystemBars) << "the bars behind flowed in";
+    score->GetActionManager()->Undo();
+    ASSERT_EQ(score->GetBarCount(), bars);
+    expectLinked("undone");
+    score->GetActionManager()->Redo();
+    ASSERT_EQ(score->GetBarCount(), bars - 3);
+    expectLinked("redone");
+    score->GetActionManager()->Undo();
+
+    // A bar of the second system goes.
+    deleteBars(firstSystemBars + 1, 1);
+    EXPECT_EQ(score->GetBarCount(), bars - 1);
 }
 
 // An ossia system has a part list of its own: the system editor's deletion of its bars and a staff added to
