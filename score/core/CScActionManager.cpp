@@ -51,9 +51,11 @@ void MarkSelections(CScScore* score, bool on)
     }
 }
 
-// Which system staff a bar stands in is not recorded either: a re-flow moves bars between systems and links
-// them to their new staves, and the records only give the systems their bar ranges back. Once every record
-// of an undo or redo stands, each system links the bars of its range again, in this score and the others.
+// Which system staff a bar stands in, and the bar's x (which follows its column widths), are not recorded
+// either: a re-flow moves bars between systems, links them to their new staves and places them there, and
+// the records only give the systems their bar ranges and the columns their widths back. Once every record of
+// an undo or redo stands, each system links and places the bars of its range again, in this score and the
+// others.
 void RelinkSystemBars(CScScore* score)
 {
     if (!score)
@@ -68,7 +70,7 @@ void RelinkSystemBars(CScScore* score)
             for (int s = 0; page && s < page->GetSystemCount(); ++s) {
                 CScSystem* system = page->GetSystemAt(s);
                 if (system && system->IsKindOf(ScKind::kSystem))
-                    system->UpdateStaffBars(false, false);
+                    system->UpdateStaffBars(false, true);
             }
         }
     }

@@ -614,9 +614,10 @@ TEST_F(BarEditsTest, ACountPastTheEndIsLimitedAndTheCaretStaysOnTheNewLastBar)
     EXPECT_EQ(score->GetSettedCaretBar(), score->GetStaffAt(0)->GetBarAt(3));
 }
 
-// With the bars per system free, the deletion's re-flow pulls the bars behind into the shortened system and
-// links them to its staves. Undo and redo give the systems their bar ranges back; the bars must stand in
-// those systems again, or the next deletion asks the wrong system and takes no bar away.
+// With the bars per system free, the deletion's re-flow pulls the bars behind into the shortened system,
+// links them to its staves and places them there. Undo and redo give the systems their bar ranges back; the
+// bars must stand in those systems again, where they stood, or the next deletion asks the wrong system and
+// takes no bar away.
 TEST_F(BarEditsTest, AfterUndoAndRedoOfAReflowedDeletionEveryBarStandsInTheSystemThatShowsIt)
 {
     struct FillingSystems : HeadlessScPreferenceStates
@@ -652,6 +653,9 @@ TEST_F(BarEditsTest, AfterUndoAndRedoOfAReflowedDeletionEveryBarStandsInTheSyste
     };
     const int firstSystemBars = score->GetFirstSystem()->GetBarCount();
     ASSERT_GT(firstSystemBars, 4);
+    QVector<int> places;
+    for (int i = 0; i < bars; ++i)
+        places.append(score->GetStaffAt(1)->GetBarAt(i)->GetPosX());
 
     deleteBars(1, 3);
     ASSERT_EQ(score->GetBarCount(), bars - 3);
@@ -659,6 +663,8 @@ TEST_F(BarEditsTest, AfterUndoAndRedoOfAReflowedDeletionEveryBarStandsInTheSyste
     score->GetActionManager()->Undo();
     ASSERT_EQ(score->GetBarCount(), bars);
     expectLinked("undone");
+    for (int i = 0; i < bars; ++i)
+        EXPECT_EQ(score->GetStaffAt(1)->GetBarAt(i)->GetPosX(), places[i]) << "bar " << i;
     score->GetActionManager()->Redo();
     ASSERT_EQ(score->GetBarCount(), bars - 3);
     expectLinked("redone");
