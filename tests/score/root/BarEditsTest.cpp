@@ -1009,6 +1009,40 @@ TEST_F(BarEditsTest, ASystemBreakInsideASystemSplitsIt)
     EXPECT_EQ(shown, 12);
 }
 
+// The system a break cuts off shows the staff names of a following system, and so does the system that takes
+// the first bars of a line once the break goes again.
+TEST_F(BarEditsTest, TheSystemsABreakMakesOrJoinsShowTheirStaffNames)
+{
+    struct FillingSystems : HeadlessScPreferenceStates
+    {
+        bool GetState_ChangeBlockMeasCount() const override { return true; }
+    } filling;
+    ScPreferenceStates::Register(&filling);
+    const std::shared_ptr<void> restore(nullptr,
+                                        [](void*) { kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>(); });
+    auto score = MakeScore(1, {6, 6}, 2);
+    score->GetStaffAt(0)->AddStaffName(CMString(QStringLiteral("Flute")), CMString(), CMString(), CMString(), 0, 0,
+                                       CMString(QStringLiteral("Fl.")), 2);
+    score->GetHeadView()->SetShowStaffName(3);
+    score->ResetStaffNames(true, true);
+    const auto names = [&score] {
+        QVector<int> shown;
+        for (CScSystem* system = score->GetFirstSystem(); system; system = system->GetNextSystem())
+            shown.append(ShownName(system));
+        return shown;
+    };
+    ASSERT_EQ(names(), (QVector<int>{1, 2}));
+
+    ASSERT_TRUE(score->SetLayoutMarkAtBar(1, 1, true));
+    EXPECT_EQ(names(), (QVector<int>{1, 2, 2})) << "the break cut a system off";
+    ASSERT_TRUE(score->SetLayoutMarkAtBar(1, 0, true));
+    const QVector<int> joined = names();
+    ASSERT_FALSE(joined.isEmpty());
+    EXPECT_EQ(joined[0], 1);
+    for (int i = 1; i < joined.size(); ++i)
+        EXPECT_EQ(joined[i], 2) << "system " << i << " once the break went";
+}
+
 TEST_F(BarEditsTest, BreaksAfterTheFirstBarOrInTheLastSystemAreRefused)
 {
     auto score = MakeScore(1, {6, 6}, 2);
