@@ -66,6 +66,7 @@ public:
     void DeleteDocument();
 
     // Layout automation while editing: the bar widths, bars per system and systems per page follow the notes.
+    // The switches are the general preferences that every re-flow reads.
     void SetAutoBarWidth(bool bOn);
     void SetAutoBarsPerSystem(bool bOn);
     void SetAutoSystemsPerPage(bool bOn);

@@ -657,7 +657,7 @@ TEST_F(EditingCommandsTest, TheLayoutAutomationSwitchesAreStoredAsBooleansAndRea
 }
 
 // The first bars of each system, page by page.
-static QVector<int> SystemStarts(CScScore* pScore)
+QVector<int> SystemStarts(CScScore* pScore)
 {
     QVector<int> starts;
     for (int p = 0; p < pScore->GetPageCount(); ++p) {
