@@ -424,17 +424,21 @@ TEST_F(FrameLayoutCommandsTest, FewerSystemsPerPageSpreadTheSystemsOfALargeScore
         ASSERT_EQ(held, 3) << staves;
         CScSystem* lowest = page->GetSystemAt(held - 1);
         ASSERT_LT(lowest->GetPosY() + lowest->GetHeight(), page->GetHeight() - page->GetBottomMargin()) << staves;
+        // The system that stays last on the page.
+        CScSystem* staying = page->GetSystemAt(held - 2);
+        const int bottomBefore = staying->GetPosY() + staying->GetHeight();
 
         frame->DecreaseSystemsPerPage();
 
         ASSERT_EQ(page->GetSystemCount(), held - 1) << staves;
         ASSERT_GT(large->GetPageCount(), pages - 1) << staves;
-        CScSystem* last = page->GetSystemAt(page->GetSystemCount() - 1);
-        const int bottom = last->GetPosY() + last->GetHeight();
+        ASSERT_EQ(page->GetSystemAt(page->GetSystemCount() - 1), staying) << staves;
+        const int bottom = staying->GetPosY() + staying->GetHeight();
+        // Spread down into the room the system that left gave up, or left where it stood.
         if (staves > 9)
-            EXPECT_EQ(bottom, page->GetHeight() - page->GetBottomMargin()) << staves;
+            EXPECT_GT(bottom, bottomBefore + staying->GetHeight()) << staves;
         else
-            EXPECT_LT(bottom, page->GetHeight() - page->GetBottomMargin()) << staves;
+            EXPECT_EQ(bottom, bottomBefore) << staves;
         frame->DeleteDocument();
     }
     Attach(score.get());
