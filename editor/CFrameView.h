@@ -66,12 +66,13 @@ public:
     void DeleteDocument();
 
     // Layout automation while editing: the bar widths, bars per system and systems per page follow the notes.
-    void SetAutoBarWidth(bool bOn) { m_bAutoBarWidth = bOn; }
-    void SetAutoBarsPerSystem(bool bOn) { m_bAutoBarsPerSystem = bOn; }
-    void SetAutoSystemsPerPage(bool bOn) { m_bAutoSystemsPerPage = bOn; }
-    bool GetAutoBarWidth() const { return m_bAutoBarWidth; }
-    bool GetAutoBarsPerSystem() const { return m_bAutoBarsPerSystem; }
-    bool GetAutoSystemsPerPage() const { return m_bAutoSystemsPerPage; }
+    // The switches are the general preferences that every re-flow reads.
+    void SetAutoBarWidth(bool bOn);
+    void SetAutoBarsPerSystem(bool bOn);
+    void SetAutoSystemsPerPage(bool bOn);
+    bool GetAutoBarWidth() const;
+    bool GetAutoBarsPerSystem() const;
+    bool GetAutoSystemsPerPage() const;
 
     bool GetRulerShowInfo() const { return m_bRulersShown; }
     void SetRulerShowInfo(bool shown);
@@ -391,7 +392,4 @@ private:
     bool m_bRulersShown = true;
     int m_nRulerKind = 0;
     QScrollArea* m_pConnectedArea = nullptr;
-    bool m_bAutoBarWidth = false;
-    bool m_bAutoBarsPerSystem = false;
-    bool m_bAutoSystemsPerPage = false;
 };

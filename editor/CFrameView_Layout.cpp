@@ -29,6 +29,8 @@
 namespace {
 
 constexpr int kEditActionNames = 4;
+// A score of more staves than this spreads the systems of a page that gave some up.
+constexpr int kSpreadStaffCount = 9;
 constexpr int kCommonNames = 7;
 
 CScSystem* SystemOf(CScBar* bar)
@@ -165,8 +167,12 @@ void CFrameView::ChangeSystemsPerPage(int step)
             held.insert(each, each->GetSystemCount());
     int wanted = page->GetSystemCount() + step;
     QPointer<CScPage> current = page;
+    const QPointer<CScPage> first = page;
+    bool firstMovedOn = false;
     while (current) {
         CScPage* next = FitSystems(current, nullptr, 0, -1, 0, wanted);
+        if (current == first)
+            firstMovedOn = next != nullptr;
         score->DeleteEmptyPages();
         if (!next || next->IsUserEmptyPage())
             break;
@@ -175,6 +181,14 @@ void CFrameView::ChangeSystemsPerPage(int step)
         CScSystem* last = next->GetSystemCount() > 0 ? next->GetSystemAt(next->GetSystemCount() - 1) : nullptr;
         if (wanted <= 0 || CDlgPreference_General::GetState_ChangeBlockNum() || !last || !last->GetNextFlowSystem())
             wanted = -1;
+    }
+    // Large scores fill the page they thinned out: fewer systems of many staves stand spread over its height
+    // rather than bunched at its top.
+    if (step < 0 && first && score->GetStaffCount() > kSpreadStaffCount) {
+        first->JustifySystems(true);
+        CScPage* after = first->GetNextPage();
+        if (!firstMovedOn && after)
+            after->JustifySystems(true);
     }
     score->Invalidate();
     score->SetCaretTime(caretTime);
@@ -485,4 +499,36 @@ void CFrameView::HideStaff()
     }
     if (opened)
         CScActionProcess::EndProcess(true, score, nullptr, false);
+}
+
+// The three switches are the general preferences that every re-flow reads, not the frame's own: a score
+// edited in any view, and the deferred re-layout after an edit, follow the Layout menu.
+void CFrameView::SetAutoBarWidth(bool bOn)
+{
+    CDlgPreference_General::SetState_ChangeMeasWidth(bOn);
+}
+
+void CFrameView::SetAutoBarsPerSystem(bool bOn)
+{
+    CDlgPreference_General::SetState_ChangeBlockMeasCount(bOn);
+}
+
+void CFrameView::SetAutoSystemsPerPage(bool bOn)
+{
+    CDlgPreference_General::SetState_ChangeBlockNum(bOn);
+}
+
+bool CFrameView::GetAutoBarWidth() const
+{
+    return CDlgPreference_General::GetState_ChangeMeasWidth();
+}
+
+bool CFrameView::GetAutoBarsPerSystem() const
+{
+    return CDlgPreference_General::GetState_ChangeBlockMeasCount();
+}
+
+bool CFrameView::GetAutoSystemsPerPage() const
+{
+    return CDlgPreference_General::GetState_ChangeBlockNum();
 }

@@ -5,6 +5,7 @@
 #include "score/core/CScChangeLanguageAction.h"
 #include "score/core/CScObject.h"
 #include "score/core/CScSetNewScoreAction.h"
+#include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
 #include "score/placement/MarkPlacement.h"
 #include "score/playback/CScScoreLock.h"
@@ -13,6 +14,7 @@
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/strings/CMStringList.h"
@@ -46,6 +48,31 @@ void MarkSelections(CScScore* score, bool on)
         auto* each = static_cast<CScScore*>(related.GetAt(i));
         if (CScSelect* select = each->GetSelect())
             select->SetSelected(on);
+    }
+}
+
+// Which system staff a bar stands in, and the bar's x (which follows its column widths), are not recorded
+// either: a re-flow moves bars between systems, links them to their new staves and places them there, and
+// the records only give the systems their bar ranges and the columns their widths back. Once every record of
+// an undo or redo stands, each system links and places the bars of its range again, in this score and the
+// others.
+void RelinkSystemBars(CScScore* score)
+{
+    if (!score)
+        return;
+    CMPtrArray related;
+    CollectRelatedScores(score, &related);
+    related.Add(score);
+    for (int i = 0; i < related.GetSize(); ++i) {
+        auto* each = static_cast<CScScore*>(related.GetAt(i));
+        for (int p = 0; p < each->GetPageCount(); ++p) {
+            CScPage* page = each->GetPage(p);
+            for (int s = 0; page && s < page->GetSystemCount(); ++s) {
+                CScSystem* system = page->GetSystemAt(s);
+                if (system && system->IsKindOf(ScKind::kSystem))
+                    system->UpdateStaffBars(false, true);
+            }
+        }
     }
 }
 
@@ -223,6 +250,7 @@ CScActionManager::UndoResult CScActionManager::Undo()
             allApplied = false;
         record = record->GetPrevAction();
     }
+    RelinkSystemBars(m_pScore);
     MarkSelections(m_pScore, true);
     RestoreView(m_actionInfos.GetAt(m_nPosition), true);
     if (m_pScore) {
@@ -250,6 +278,7 @@ CScActionManager::UndoResult CScActionManager::Redo()
             allApplied = false;
         record = record->GetNextAction();
     }
+    RelinkSystemBars(m_pScore);
     MarkSelections(m_pScore, true);
     ACTION_INFO* info = m_actionInfos.GetAt(m_nPosition);
     RestoreView(info, false);

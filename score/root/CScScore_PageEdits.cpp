@@ -63,6 +63,15 @@ void InsertColumns(CScPartList* partList, int index, int count)
         partList->GetStaffAt(s)->InsertBars(index, count, false);
 }
 
+// A break cuts a new system out of its system or lets a system that had none of the names take the first
+// bars of a line: the systems from the page on show the names their places call for.
+void NameReflowedSystems(CScPage* page)
+{
+    CScScore* score = page ? page->GetScore() : nullptr;
+    if (score)
+        score->UpdateSystemStaffNames(page->GetPageNo(), score->GetPageCount() - page->GetPageNo(), false, false);
+}
+
 } // namespace
 
 // ---- pages
@@ -330,8 +339,10 @@ bool CScScore::SetLayoutMarkAtBar(int bar, int kind, bool relayout)
         CScPage* page = system ? system->GetPage() : nullptr;
         if (page) {
             page->Invalidate();
-            if (relayout && bar == system->GetFirstBarNo() + system->GetBarCount() - 1)
+            if (relayout && bar == system->GetFirstBarNo() + system->GetBarCount() - 1) {
                 ReflowSystems(page, system, -1, -1, false, -1, false);
+                NameReflowedSystems(page);
+            }
         }
         return true;
     }
@@ -368,6 +379,7 @@ bool CScScore::SetLayoutMarkAtBar(int bar, int kind, bool relayout)
     }
     if (refit)
         FitPagesFrom(system, false, -1, false, false, true);
+    NameReflowedSystems(system->GetPage());
     return true;
 }
 

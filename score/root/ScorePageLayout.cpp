@@ -15,6 +15,7 @@
 #include "score/structure/CScPageList.h"
 #include "score/structure/CScSystem.h"
 
+#include <QPointer>
 #include <QtGlobal>
 
 namespace {
@@ -271,6 +272,8 @@ void ReflowSystems(CScPage* page, CScSystem* S, int blockChoice, int widthChoice
         }
     }
 
+    const QPointer<CScSystem> keptStart(S);
+    const QPointer<CScPage> keptPage(page);
     CScSystem* system = S;
     while (system && start <= lastBar) {
         system->Invalidate();
@@ -309,10 +312,20 @@ void ReflowSystems(CScPage* page, CScSystem* S, int blockChoice, int widthChoice
     for (CScSystem* before = first ? first->GetPrevSystem() : nullptr; before;
          before = before->GetPrevSystem())
         before->UpdateStaffBars(false, false);
-    if (repaginate) {
-        CScPage* from = S->GetPage() ? S->GetPage() : page;
-        score->RefitPages(-1, from->GetPageNo(), score->GetPageCount() - 1);
-    }
+    if (!repaginate)
+        return;
+    // The pages from the re-flowed one on take as many systems as fit only while the systems per page are
+    // left to the layout; otherwise each page keeps its systems, and only the page where the flow ends (which
+    // took the systems added or lost the systems deleted) is fitted.
+    CScPage* from = keptStart && keptStart->GetPage() ? keptStart->GetPage() : keptPage.data();
+    CScScoreDefNoteSpace* noteSpace = score->GetNoteSpaceInfo();
+    if (from && noteSpace && noteSpace->IsChangeBlockNum())
+        score->FitPagesFrom(from, true, -1, true, true, true);
+    CScSystem* last = keptStart ? keptStart.data() : (from ? from->GetSystemAt(0) : nullptr);
+    while (CScSystem* next = last ? last->GetNextFlowSystem() : nullptr)
+        last = next;
+    if (CScPage* lastPage = last ? last->GetPage() : nullptr)
+        score->FitPagesFrom(lastPage, true, -1, true, true, true);
 }
 
 CScPage* FitSystems(CScPage* page, CScSystem* start, int place, int space, int replace, int systemsPerPage)

@@ -22,8 +22,9 @@ void InitPage(CScPage* page, bool emptyPage, int barCount);
 // the previous system. blockChoice: a system takes as many bars as fit (true) or keeps its bar count (false,
 // still limited by breaks and the bars left); -1 takes the note-space setting. toLast: flow to the last bar
 // (false: up to the next page break). Systems are added after the last one (newBarCount bars, -1 for 4)
-// while bars are left, and systems beyond the last bar are deleted. With repaginate the pages are re-fitted
-// from S's page on.
+// while bars are left, and systems beyond the last bar are deleted. With repaginate the pages are re-fitted:
+// from S's page on while the note-space setting lets the systems per page change, and from the page where
+// the flow from S ends in any case.
 void ReflowSystems(CScPage* page, CScSystem* S, int blockChoice, int widthChoice, bool toLast,
                    int newBarCount, bool repaginate);
 

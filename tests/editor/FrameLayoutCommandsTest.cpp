@@ -401,6 +401,49 @@ TEST_F(FrameLayoutCommandsTest, MoreSystemsPerPageTakesTheNextSystemUpAsOneUndoS
     EXPECT_EQ(SystemBarCounts(score.get()), std::vector<int>({6, 6, 6}));
 }
 
+// Fewer systems per page: a score of ten staves or more spreads the systems left on the page down to its
+// bottom margin; a smaller score leaves them stacked at the top.
+TEST_F(FrameLayoutCommandsTest, FewerSystemsPerPageSpreadTheSystemsOfALargeScoreOverThePage)
+{
+    for (const int staves : {9, 10}) {
+        auto large = std::make_unique<CScScore>();
+        kit::BuildParts(large.get(), QVector<int>(staves, 1), 6);
+        CScPage* page = kit::AppendPage(large.get());
+        // Tall enough for three systems of that many staves.
+        page->SetHeight(3 * page->GetHeight());
+        for (int s = 0; s < 3; ++s) {
+            CScSystem* system = kit::AppendSystem(page, 2);
+            system->SetFirstBarNo(2 * s, true, false);
+            system->UpdateStaffBars(true, true);
+        }
+        page->ArrangeSystemsVertically();
+        const int pages = large->GetPageCount();
+        Attach(large.get());
+        large->SetCaretBar(large->GetStaffAt(0)->GetBarAt(0));
+        const int held = page->GetSystemCount();
+        ASSERT_EQ(held, 3) << staves;
+        CScSystem* lowest = page->GetSystemAt(held - 1);
+        ASSERT_LT(lowest->GetPosY() + lowest->GetHeight(), page->GetHeight() - page->GetBottomMargin()) << staves;
+        // The system that stays last on the page.
+        CScSystem* staying = page->GetSystemAt(held - 2);
+        const int bottomBefore = staying->GetPosY() + staying->GetHeight();
+
+        frame->DecreaseSystemsPerPage();
+
+        ASSERT_EQ(page->GetSystemCount(), held - 1) << staves;
+        ASSERT_GT(large->GetPageCount(), pages - 1) << staves;
+        ASSERT_EQ(page->GetSystemAt(page->GetSystemCount() - 1), staying) << staves;
+        const int bottom = staying->GetPosY() + staying->GetHeight();
+        // Spread down into the room the system that left gave up, or left where it stood.
+        if (staves > 9)
+            EXPECT_GT(bottom, bottomBefore + staying->GetHeight()) << staves;
+        else
+            EXPECT_EQ(bottom, bottomBefore) << staves;
+        frame->DeleteDocument();
+    }
+    Attach(score.get());
+}
+
 TEST_F(FrameLayoutCommandsTest, MoreSystemsPerPageOnAUserEmptyPageChangesNothing)
 {
     CScPage* page = score->GetPage(1);

@@ -32,6 +32,7 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
@@ -39,11 +40,15 @@
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "settings/prefs/CDlgPreference_General.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -615,19 +620,25 @@ TEST_F(EditingCommandsTest, TheLayoutAutomationSwitchesAreStoredAsBooleansAndRea
         const char* pszAction;
         const char* pszKey;
         bool (CFrameView::*pfnGet)() const;
+        // The general preference the re-flow reads.
+        bool (*pfnState)();
     };
     const Case cases[] = {
         {"actionAuto_Set_Bar_Width_When_Editing", "LayoutAutoSetBarWidthWhenEditing",
-         &CFrameView::GetAutoBarWidth},
+         &CFrameView::GetAutoBarWidth, &CDlgPreference_General::GetState_ChangeMeasWidth},
         {"actionAuto_Set_the_Number_of_Bars_per_System_When_Editing",
-         "LayoutAutoSetNumberBarsPerSystemWhenEditing", &CFrameView::GetAutoBarsPerSystem},
+         "LayoutAutoSetNumberBarsPerSystemWhenEditing", &CFrameView::GetAutoBarsPerSystem,
+         &CDlgPreference_General::GetState_ChangeBlockMeasCount},
         {"actionAuto_Set_the_Number_of_Systems_per_Page_When_Editing",
-         "LayoutAutoSetNumberSystemsPerPageWhenEditing", &CFrameView::GetAutoSystemsPerPage},
+         "LayoutAutoSetNumberSystemsPerPageWhenEditing", &CFrameView::GetAutoSystemsPerPage,
+         &CDlgPreference_General::GetState_ChangeBlockNum},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Action(c.pszAction)->isChecked()) << c.pszAction;
+        EXPECT_TRUE(c.pfnState()) << c.pszAction;
         Trigger(c.pszAction);
         EXPECT_FALSE((Window().GetFrameView()->*c.pfnGet)()) << c.pszAction;
+        EXPECT_FALSE(c.pfnState()) << c.pszAction;
         EXPECT_EQ(Settings().value(QLatin1String(c.pszKey)).toString(), QStringLiteral("false")) << c.pszKey;
     }
     // Switched back on for the first only; the stored words come back as the user left them.
@@ -640,8 +651,60 @@ TEST_F(EditingCommandsTest, TheLayoutAutomationSwitchesAreStoredAsBooleansAndRea
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Action(cases[i].pszAction)->isChecked(), expected[i]) << cases[i].pszAction;
         EXPECT_EQ((Window().GetFrameView()->*cases[i].pfnGet)(), expected[i]) << cases[i].pszAction;
+        EXPECT_EQ(cases[i].pfnState(), expected[i]) << cases[i].pszAction;
     }
     ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+}
+
+// The first bars of each system, page by page.
+QVector<int> SystemStarts(CScScore* pScore)
+{
+    QVector<int> starts;
+    for (int p = 0; p < pScore->GetPageCount(); ++p) {
+        CScPage* pPage = pScore->GetPage(p);
+        for (int s = 0; pPage && s < pPage->GetSystemCount(); ++s)
+            starts.append(pPage->GetSystemAt(s)->GetFirstBarNo());
+    }
+    return starts;
+}
+
+// A system break set at the caret and its mark deleted again: with the bars per system left to the layout
+// the two systems join as they were before the break; with the switch off every system keeps its bars.
+// Undo brings the break and its systems back either way.
+TEST_F(EditingCommandsTest, ADeletedSystemBreakJoinsItsSystemsOnlyWhileTheBarsPerSystemSwitchIsOn)
+{
+    const QVector<int> unbroken = SystemStarts(m_pScore.get());
+    ASSERT_GT(unbroken.size(), 2);
+    ASSERT_GT(unbroken[1], 2);
+    for (const bool bOn : {true, false}) {
+        QAction* pSwitch = Action("actionAuto_Set_the_Number_of_Bars_per_System_When_Editing");
+        if (pSwitch->isChecked() != bOn)
+            Trigger("actionAuto_Set_the_Number_of_Bars_per_System_When_Editing");
+        ASSERT_EQ(CDlgPreference_General::GetState_ChangeBlockMeasCount(), bOn);
+        // The break goes at the caret, and only while nothing is selected.
+        Select()->ClearSelection(false);
+        m_pScore->SetCaretBar(Bar(0, 1));
+        Trigger("actionSystem_Break");
+        CScGuideBar* pColumn = m_pScore->GetPartList()->GetGuideBarAt(1);
+        ASSERT_EQ(pColumn->GetLayoutMarkKind(), 1) << bOn;
+        const QVector<int> broken = SystemStarts(m_pScore.get());
+        ASSERT_EQ(broken[1], 2) << bOn;
+        ASSERT_NE(pColumn->GetLayoutMark(), nullptr);
+
+        const int nBefore = Steps();
+        SelectOnly({pColumn->GetLayoutMark()});
+        Trigger("actionDelete");
+        EXPECT_EQ(pColumn->GetLayoutMarkKind(), 0) << bOn;
+        EXPECT_EQ(Steps(), nBefore + 1) << bOn;
+        EXPECT_EQ(SystemStarts(m_pScore.get()), bOn ? unbroken : broken) << bOn;
+
+        m_pScore->GetActionManager()->Undo();
+        EXPECT_EQ(pColumn->GetLayoutMarkKind(), 1) << bOn;
+        EXPECT_EQ(SystemStarts(m_pScore.get()), broken) << bOn;
+        m_pScore->GetActionManager()->Undo();
+        EXPECT_EQ(pColumn->GetLayoutMarkKind(), 0) << bOn;
+        EXPECT_EQ(SystemStarts(m_pScore.get()), unbroken) << bOn;
+    }
 }
 
 TEST_F(EditingCommandsTest, LeftAndRightStepToTheNeighbouringChordPastRestsAndOntoTheNextPage)

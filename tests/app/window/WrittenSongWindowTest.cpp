@@ -800,6 +800,10 @@ std::vector<Heard> NotesOnChannel(const kit::SmfFile& smf, int channel)
 // and the MIDI file of the whole plays every note at its time with its length and pitch.
 TEST_F(WrittenSongWindowTest, FourBarsTypedByNameAndFourClickedPlayAsWritten)
 {
+    // The systems keep the bars the new score gave them: the wizard's 3/4 would otherwise draw a sixth bar
+    // into the first system, and the flat below is to stand at the start of one.
+    Action("actionAuto_Set_the_Number_of_Bars_per_System_When_Editing")->trigger();
+    ASSERT_FALSE(Action("actionAuto_Set_the_Number_of_Bars_per_System_When_Editing")->isChecked());
     CreateFromWizard();
     if (HasFatalFailure())
         return;

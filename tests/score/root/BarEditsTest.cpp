@@ -1,6 +1,7 @@
 // Bar and page edits of whole scores: meter and key over ranges, the transposed view, bars in and out with
 // long rests, repeats and breaks, bar numbers, staff names, tempo ranges, breaks and pages.
 #include "ScoreWalksFixture.h"
+#include "kit/HeadlessHost.h"
 #include "kit/score/BarEditScores.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/barattributes/CScKeySignMsg.h"
@@ -10,12 +11,14 @@
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/KindCode.h"
 #include "score/core/LongRestQueue.h"
 #include "score/parts/CScPartScore.h"
 #include "score/root/BarEditRecords.h"
 #include "score/selection/CScSelect.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/selection/CScSelectRangeItem.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
@@ -611,6 +614,67 @@ TEST_F(BarEditsTest, ACountPastTheEndIsLimitedAndTheCaretStaysOnTheNewLastBar)
     EXPECT_EQ(score->GetSettedCaretBar(), score->GetStaffAt(0)->GetBarAt(3));
 }
 
+// With the bars per system free, the deletion's re-flow pulls the bars behind into the shortened system,
+// links them to its staves and places them there. Undo and redo give the systems their bar ranges back; the
+// bars must stand in those systems again, where they stood, or the next deletion asks the wrong system and
+// takes no bar away.
+TEST_F(BarEditsTest, AfterUndoAndRedoOfAReflowedDeletionEveryBarStandsInTheSystemThatShowsIt)
+{
+    struct FillingSystems : HeadlessScPreferenceStates
+    {
+        bool GetState_ChangeMeasWidth() const override { return true; }
+        bool GetState_ChangeBlockMeasCount() const override { return true; }
+    } filling;
+    ScPreferenceStates::Register(&filling);
+    const std::shared_ptr<void> restore(nullptr,
+                                        [](void*) { kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>(); });
+    auto score = MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 40);
+    score->GetActionManager()->Reset();
+    const int bars = score->GetBarCount();
+    const auto deleteBars = [&](int first, int count) {
+        CMString name("Delete Bars");
+        const bool opened = CScActionProcess::StartProcess(MakeActionCode("DBar"), score.get(), &name, true);
+        qint32 record[2] = {first, count};
+        score->CompleteAction(MakeActionCode("DBar"), record);
+        if (opened)
+            CScActionProcess::EndProcess(true, score.get(), record, true);
+    };
+    const auto expectLinked = [&](const char* when) {
+        for (CScStaff* staff : kit::AllStaves(score.get())) {
+            for (int i = 0; i < staff->GetBarCount(); ++i) {
+                CScSystemStaff* systemStaff = staff->GetBarAt(i)->GetSuperSystemStaff();
+                ASSERT_NE(systemStaff, nullptr) << when << " bar " << i;
+                CScSystem* system = systemStaff->GetSystem();
+                EXPECT_TRUE(i >= system->GetFirstBarNo() && i < system->GetFirstBarNo() + system->GetBarCount())
+                    << when << " bar " << i << " in a system of bars " << system->GetFirstBarNo() << "+"
+                    << system->GetBarCount();
+            }
+        }
+    };
+    const int firstSystemBars = score->GetFirstSystem()->GetBarCount();
+    ASSERT_GT(firstSystemBars, 4);
+    QVector<int> places;
+    for (int i = 0; i < bars; ++i)
+        places.append(score->GetStaffAt(1)->GetBarAt(i)->GetPosX());
+
+    deleteBars(1, 3);
+    ASSERT_EQ(score->GetBarCount(), bars - 3);
+    ASSERT_EQ(score->GetFirstSystem()->GetBarCount(), firstSystemBars) << "the bars behind flowed in";
+    score->GetActionManager()->Undo();
+    ASSERT_EQ(score->GetBarCount(), bars);
+    expectLinked("undone");
+    for (int i = 0; i < bars; ++i)
+        EXPECT_EQ(score->GetStaffAt(1)->GetBarAt(i)->GetPosX(), places[i]) << "bar " << i;
+    score->GetActionManager()->Redo();
+    ASSERT_EQ(score->GetBarCount(), bars - 3);
+    expectLinked("redone");
+    score->GetActionManager()->Undo();
+
+    // A bar of the second system goes.
+    deleteBars(firstSystemBars + 1, 1);
+    EXPECT_EQ(score->GetBarCount(), bars - 1);
+}
+
 // An ossia system has a part list of its own: the system editor's deletion of its bars and a staff added to
 // or taken from it change that system alone; the score's bars, systems and caret stay as they were.
 TEST_F(BarEditsTest, BarsAndStavesOfAnOssiaChangeThatSystemAlone)
@@ -943,6 +1007,40 @@ TEST_F(BarEditsTest, ASystemBreakInsideASystemSplitsIt)
     for (int size : sizes)
         shown += size;
     EXPECT_EQ(shown, 12);
+}
+
+// The system a break cuts off shows the staff names of a following system, and so does the system that takes
+// the first bars of a line once the break goes again.
+TEST_F(BarEditsTest, TheSystemsABreakMakesOrJoinsShowTheirStaffNames)
+{
+    struct FillingSystems : HeadlessScPreferenceStates
+    {
+        bool GetState_ChangeBlockMeasCount() const override { return true; }
+    } filling;
+    ScPreferenceStates::Register(&filling);
+    const std::shared_ptr<void> restore(nullptr,
+                                        [](void*) { kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>(); });
+    auto score = MakeScore(1, {6, 6}, 2);
+    score->GetStaffAt(0)->AddStaffName(CMString(QStringLiteral("Flute")), CMString(), CMString(), CMString(), 0, 0,
+                                       CMString(QStringLiteral("Fl.")), 2);
+    score->GetHeadView()->SetShowStaffName(3);
+    score->ResetStaffNames(true, true);
+    const auto names = [&score] {
+        QVector<int> shown;
+        for (CScSystem* system = score->GetFirstSystem(); system; system = system->GetNextSystem())
+            shown.append(ShownName(system));
+        return shown;
+    };
+    ASSERT_EQ(names(), (QVector<int>{1, 2}));
+
+    ASSERT_TRUE(score->SetLayoutMarkAtBar(1, 1, true));
+    EXPECT_EQ(names(), (QVector<int>{1, 2, 2})) << "the break cut a system off";
+    ASSERT_TRUE(score->SetLayoutMarkAtBar(1, 0, true));
+    const QVector<int> joined = names();
+    ASSERT_FALSE(joined.isEmpty());
+    EXPECT_EQ(joined[0], 1);
+    for (int i = 1; i < joined.size(); ++i)
+        EXPECT_EQ(joined[i], 2) << "system " << i << " once the break went";
 }
 
 TEST_F(BarEditsTest, BreaksAfterTheFirstBarOrInTheLastSystemAreRefused)
