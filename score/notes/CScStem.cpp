@@ -24,6 +24,7 @@
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSpacing.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -1036,7 +1037,32 @@ CMRect CScStem::GetUpdateRect()
         return EmptyNoteRect();
     const int s = GetStaffSize();
     CMRect rect = GetChordRect(false, true, true);
-    if (!IsOnNumberStaff()) {
+    const CMPoint absolute = GetAbsolutePos();
+    if (IsOnNumberStaff()) {
+        // The dashes, underlines and octave dots beside and below the digit, measured as they are drawn.
+        const int type = GetNoteType();
+        const bool grace = IsGrace();
+        const int step = grace ? s * 3 / 4 : s;
+        const int base = grace ? -4 * s : 0;
+        int y = grace ? base : -s / 2;
+        if (type <= 2) {
+            CScBar* bar = GetSuperBar();
+            if (CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr)
+                rect.IncludePoint(
+                    CMPoint(column->GetPosXAtTime(GetTimePosition() + GetDuration(true), 0) - GetPosX() + 1,
+                            rect.top()));
+        }
+        if (type > 3) {
+            const int pitch = grace ? s / 3 : s / 2;
+            y += (type - 3) * pitch;
+            rect.IncludePoint(CMPoint(rect.left(), y + pitch));
+        }
+        const int k = std::clamp(first->GetWrittenDiat(), 0, 74) / 7 - 5;
+        if (k > 0)
+            rect.IncludePoint(CMPoint(rect.left(), base - step * 7 / 2 - step * k - step / 2));
+        else if (k < 0)
+            rect.IncludePoint(CMPoint(rect.left(), y + step + step * -k));
+    } else {
         if (GetDotCount() > 0)
             rect.IncludePoint(CMPoint(GetDotPosX() + first->CalcHeadSize() * 3 / 2, GetHeadY(first)));
         if (GetBeam()) {
@@ -1044,7 +1070,22 @@ CMRect CScStem::GetUpdateRect()
             rect.IncludePoint(CMPoint(rect.left(), GetLinePosY() + s * 3 / 5));
         }
     }
-    const CMPoint absolute = GetAbsolutePos();
+    if (CScTremolo* tremolo = GetTremolo()) {
+        // The strokes are drawn from the start chord, in the chords' absolute frame; the other chord refreshes
+        // what its start chord does.
+        CScStem* start = tremolo->GetStartStem();
+        CMRect strokes;
+        if (start == this) {
+            strokes = tremolo->GetUpdateRect();
+            strokes.OffsetRect(-absolute.x(), -absolute.y());
+        } else if (start && start->GetTremolo() == tremolo) {
+            strokes = start->GetUpdateRect();
+            strokes.OffsetRect(start->GetAbsolutePos() - absolute);
+        }
+        strokes.NormalizeRect();
+        if (!strokes.IsRectEmpty())
+            rect = rect.united(strokes);
+    }
     for (int i = 0; i < GetSlurCount(); ++i) {
         CScSlur* slur = GetSlur(static_cast<short>(i));
         CMRect slurRect = slur ? slur->GetTotalBoundRect() : EmptyNoteRect();

@@ -200,4 +200,59 @@ TEST_F(ChordDrawingTest, NumberNotationDashesAreAsWideAsTheScoresDigits)
     ASSERT_NE(widths[0], widths[1]) << "the faces tell the rule apart";
 }
 
+// What a chord draws lies inside the rectangle refreshed when it changes, or a change leaves pieces of the old
+// drawing on the page: the dashes, underlines and octave dots of a number staff, and a tremolo's strokes.
+TEST_F(ChordDrawingTest, TheRefreshRectangleHoldsAllTheChordDraws)
+{
+    struct Case
+    {
+        const char* name;
+        bool numberStaff;
+        unsigned char type;
+        int step;
+        bool tremolo;
+    };
+    const Case cases[] = {
+        {"number staff, half: one dash", true, 2, 37, false},
+        {"number staff, whole: three dashes", true, 1, 37, false},
+        {"number staff, sixteenth: two underlines", true, 5, 37, false},
+        {"number staff, two octaves up: dots above", true, 3, 51, false},
+        {"number staff, eighth three octaves down: underline and dots below", true, 4, 16, false},
+        {"tremolo strokes between two halves", false, 2, 37, true},
+    };
+    for (const Case& c : cases) {
+        upper->SetStaffType(c.numberStaff ? CScStaff::kTypeNumber : 0, false);
+        Bar(2)->DeleteAllSubObjects();
+        CScStem* chord = AddChord(Bar(2), 0, c.type, {c.step});
+        ASSERT_EQ(chord->IsOnNumberStaff(), c.numberStaff) << c.name;
+        CScStem* other = nullptr;
+        if (c.tremolo) {
+            other = AddChord(Bar(2), 960, c.type, {c.step});
+            other->SetBasePosX(chord->GetPosX() + 200);
+            other->SetSelected(true);
+            ASSERT_TRUE(chord->AddTremoloToNext(2)) << c.name;
+            other->SetSelected(false);
+        }
+        const QImage image = Draw(chord);
+        const QRect ink = kit::InkBounds(image);
+        ASSERT_FALSE(ink.isEmpty()) << c.name;
+        const CMRect own = chord->GetUpdateRect();
+        const QRect refreshed = Device(own.left(), own.top(), own.right(), own.bottom());
+        EXPECT_TRUE(refreshed.contains(ink)) << c.name << ": ink " << ink.left() << "," << ink.top() << " "
+                                             << ink.right() << "," << ink.bottom() << " refreshed "
+                                             << refreshed.left() << "," << refreshed.top() << " "
+                                             << refreshed.right() << "," << refreshed.bottom();
+        if (other) {
+            // The strokes drawn from the start chord are refreshed with the other chord too.
+            CMRect theirs = other->GetUpdateRect();
+            theirs.OffsetRect(other->GetAbsolutePos() - chord->GetAbsolutePos());
+            EXPECT_TRUE(Device(theirs.left(), theirs.top(), theirs.right(), theirs.bottom()).contains(ink))
+                << c.name;
+        }
+        if (::testing::Test::HasFailure())
+            kit::SaveTestImage(image, c.name);
+    }
+    upper->SetStaffType(0, false);
+}
+
 } // namespace
