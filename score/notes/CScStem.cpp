@@ -18,6 +18,7 @@
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/effects/CScBaseEffect.h"
+#include "score/fonts/CScKayFontCode.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/NoteGlyphBoxes.h"
@@ -1232,27 +1233,44 @@ CMRect CScStem::GetStemRect()
     return rect;
 }
 
-CMPoint CScStem::GetFlagPos()
+CMPoint CScStem::GetFlagPos(unsigned short* glyph)
 {
     CScScore* score = GetSuperObject() ? GetScore() : nullptr;
     CScNoteHead* first = GetFirstNoteHead();
+    if (glyph)
+        *glyph = 0;
     if (!score || !first)
         return CMPoint(0, 0);
     const int length = GetStemLength(true);
     const int stemX = GetStemPosX();
     const int end = GetLinePosY();
-    if (end < GetHeadY(first))
+    const bool up = end < GetHeadY(first);
+    if (glyph)
+        *glyph = GetFlagGlyph(CScKayFontCode::GetInstance(), up);
+    if (up)
         return CMPoint(stemX, end + length);
     const int s = GetStaffSize();
     return CMPoint(stemX, GetEffectiveNoteType() > 5 ? end - length - s / 2 : end - length);
+}
+
+unsigned short CScStem::GetFlagGlyph(const CScScoreFontCode* table, bool up) const
+{
+    const int type = GetEffectiveNoteType();
+    if (!table || type < 4 || type > 8)
+        return 0;
+    return (up ? table->GetFlagUp(type - 4) : table->GetFlagDown(type - 4)).unicode();
 }
 
 CMRect CScStem::GetFlagRect()
 {
     if (!HasFlag())
         return EmptyRect();
-    CMRect rect = NoteGlyphBoxes::GetBox(NoteGlyphBoxes::kFlag, GetStaffSize() * 4 * GetSizePercent() / 100);
-    rect.OffsetRect(GetFlagPos());
+    unsigned short glyph = 0;
+    const CMPoint at = GetFlagPos(&glyph);
+    if (glyph == 0)
+        return EmptyRect();
+    CMRect rect = NoteGlyphBoxes::GetScaledGlyphBox(glyph, GetStaffSize() * 4 * GetSizePercent() / 100);
+    rect.OffsetRect(at);
     return rect;
 }
 

@@ -13,6 +13,7 @@ class CScBraceMsg;
 class CMRectsBound;
 class CScBaseEffect;
 class CScNoteHead;
+class CScScoreFontCode;
 class CScSlur;
 class CScSystemStaff;
 class CScNativeTrapEffect;
@@ -165,7 +166,11 @@ public:
     CMRect GetStemRect();
     CMRect GetFlagRect();
     CMRect GetDotsRect();
-    CMPoint GetFlagPos();
+    // Where the flag glyph stands: the up form at the stem end of an up stem, else the down form; the glyph
+    // is stored through the pointer when one is given.
+    CMPoint GetFlagPos(unsigned short* glyph = nullptr);
+    // The flag glyph of the note type the flag counts with (0 outside eighths to 128ths), up or down form.
+    unsigned short GetFlagGlyph(const CScScoreFontCode* table, bool up) const;
     // The heights of the augmentation dots, one per head in head order: a head on a line puts its dot into
     // the space above, and a dot that would share a space with the one above goes to the space below.
     QVector<int> GetDotHeights();

@@ -1,6 +1,7 @@
 #include "NotesFixture.h"
 
 #include "../barattributes/SignatureDrawing.h"
+#include "foundation/containers/CMRectArray.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDCUtils.h"
 #include "score/connectors/CScBeam.h"
@@ -253,6 +254,54 @@ TEST_F(ChordDrawingTest, TheRefreshRectangleHoldsAllTheChordDraws)
             kit::SaveTestImage(image, c.name);
     }
     upper->SetStaffType(0, false);
+}
+
+// The flag's rectangle is its glyph's box in the form drawn, up or down, for every value that has a flag:
+// with the stem's and the heads' rectangles it covers all the chord draws, as exact hit tests ask of them.
+TEST_F(ChordDrawingTest, TheFlagRectangleHoldsTheFlagDrawnUpOrDown)
+{
+    const int s = LineSpace();
+    for (const int step : {37, 44}) {
+        for (unsigned char type = 4; type <= 8; ++type) {
+            Bar(0)->DeleteAllSubObjects();
+            CScStem* chord = AddChord(Bar(0), 0, type, {step});
+            const bool up = step == 37;
+            ASSERT_EQ(chord->GetAutoStemType(), up ? 1 : 2) << int(type);
+            const CMRect flag = chord->GetFlagRect();
+            ASSERT_FALSE(flag.IsRectEmpty()) << int(type);
+            CMRectArray rects;
+            chord->CollectRects(&rects);
+            const QImage image = Draw(chord);
+            int outside = 0;
+            int inFlag = 0;
+            QPoint first;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (!kit::IsInk(image.pixel(x, y)))
+                        continue;
+                    const QPoint at(x - SignatureCanvas::kOriginX, y - SignatureCanvas::kOriginY);
+                    bool covered = false;
+                    for (int i = 0; i < rects.GetSize() && !covered; ++i) {
+                        const CMRect r = rects[i];
+                        // Two units of antialiasing where the stem meets the head.
+                        covered = at.x() >= r.left() - 2 && at.x() <= r.right() + 2 && at.y() >= r.top() - 2 &&
+                                  at.y() <= r.bottom() + 2;
+                    }
+                    if (!covered && outside == 0)
+                        first = at;
+                    outside += covered ? 0 : 1;
+                    inFlag += flag.PtInRect(CMPoint(at.x(), at.y())) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(outside, 0) << (up ? "up " : "down ") << int(type) << ", first at " << first.x() << ","
+                                  << first.y();
+            EXPECT_GT(inFlag, s) << (up ? "up " : "down ") << int(type) << ": the flag lies in its rectangle";
+            if (::testing::Test::HasFailure()) {
+                kit::SaveTestImage(image, "flag");
+                return;
+            }
+        }
+    }
 }
 
 } // namespace
