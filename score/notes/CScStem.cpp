@@ -25,8 +25,8 @@
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSpacing.h"
-#include "score/spacing/CScGuideBar.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
@@ -1072,8 +1072,8 @@ CMRect CScStem::GetUpdateRect()
         }
     }
     if (CScTremolo* tremolo = GetTremolo()) {
-        // The strokes are drawn from the start chord, in the chords' absolute frame; the other chord refreshes
-        // what its start chord does.
+        // The strokes are drawn from the start chord, in the chords' absolute frame; the other chord
+        // refreshes what its start chord does.
         CScStem* start = tremolo->GetStartStem();
         CMRect strokes;
         if (start == this) {

@@ -330,7 +330,8 @@ TEST_F(ChordBuildingTest, AnInsertedChordOnARhythmStaffKeepsToItsMiddleLines)
         int nStep;
         int nExpected;
     } const cases[] = {
-        {2, 30, 40}, {2, 45, 42}, {2, 41, 41}, {7, 30, 40}, {7, 47, 42}, {3, 30, 41}, {3, 45, 41}, {0, 30, 30},
+        {2, 30, 40}, {2, 45, 42}, {2, 41, 41}, {7, 30, 40},
+        {7, 47, 42}, {3, 30, 41}, {3, 45, 41}, {0, 30, 30},
     };
     for (const Case& c : cases) {
         upper->SetStaffType(c.nStaffType, false);

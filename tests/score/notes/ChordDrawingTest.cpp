@@ -201,8 +201,8 @@ TEST_F(ChordDrawingTest, NumberNotationDashesAreAsWideAsTheScoresDigits)
     ASSERT_NE(widths[0], widths[1]) << "the faces tell the rule apart";
 }
 
-// What a chord draws lies inside the rectangle refreshed when it changes, or a change leaves pieces of the old
-// drawing on the page: the dashes, underlines and octave dots of a number staff, and a tremolo's strokes.
+// What a chord draws lies inside the rectangle refreshed when it changes, or a change leaves pieces of the
+// old drawing on the page: the dashes, underlines and octave dots of a number staff, and a tremolo's strokes.
 TEST_F(ChordDrawingTest, TheRefreshRectangleHoldsAllTheChordDraws)
 {
     struct Case
@@ -239,10 +239,10 @@ TEST_F(ChordDrawingTest, TheRefreshRectangleHoldsAllTheChordDraws)
         ASSERT_FALSE(ink.isEmpty()) << c.name;
         const CMRect own = chord->GetUpdateRect();
         const QRect refreshed = Device(own.left(), own.top(), own.right(), own.bottom());
-        EXPECT_TRUE(refreshed.contains(ink)) << c.name << ": ink " << ink.left() << "," << ink.top() << " "
-                                             << ink.right() << "," << ink.bottom() << " refreshed "
-                                             << refreshed.left() << "," << refreshed.top() << " "
-                                             << refreshed.right() << "," << refreshed.bottom();
+        EXPECT_TRUE(refreshed.contains(ink))
+            << c.name << ": ink " << ink.left() << "," << ink.top() << " " << ink.right() << ","
+            << ink.bottom() << " refreshed " << refreshed.left() << "," << refreshed.top() << " "
+            << refreshed.right() << "," << refreshed.bottom();
         if (other) {
             // The strokes drawn from the start chord are refreshed with the other chord too.
             CMRect theirs = other->GetUpdateRect();
@@ -284,8 +284,8 @@ TEST_F(ChordDrawingTest, TheFlagRectangleHoldsTheFlagDrawnUpOrDown)
                     for (int i = 0; i < rects.GetSize() && !covered; ++i) {
                         const CMRect r = rects[i];
                         // Two units of antialiasing where the stem meets the head.
-                        covered = at.x() >= r.left() - 2 && at.x() <= r.right() + 2 && at.y() >= r.top() - 2 &&
-                                  at.y() <= r.bottom() + 2;
+                        covered = at.x() >= r.left() - 2 && at.x() <= r.right() + 2 &&
+                                  at.y() >= r.top() - 2 && at.y() <= r.bottom() + 2;
                     }
                     if (!covered && outside == 0)
                         first = at;
