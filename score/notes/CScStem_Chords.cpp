@@ -243,7 +243,7 @@ void CScStem::InitFromInsertedNote(CScBaseNote* source, bool flag)
         SetFlag(kFlagTailHidden, chordSource->IsTailHidden(), true);
         SetStemType(chordSource->GetStemType());
         SetStemJoinType(chordSource->GetStemJoinType());
-        SetStemEndPointIncludeBar(chordSource->m_nStemEndPointIncludeBar);
+        SetStemEndPointIncludeBar(chordSource->GetStemEndPointIncludeBar());
     }
     if (bar && bar->GetSubObjectIndex(this) < 0)
         bar->AddSubObject(this);
