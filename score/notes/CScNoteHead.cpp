@@ -11,6 +11,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScStem.h"
+#include "score/notes/NoteFonts.h"
 #include "score/notes/NoteGlyphBoxes.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
@@ -1061,8 +1062,19 @@ CMRect CScNoteHead::GetBoundRect()
     int lineSpace = systemStaff ? systemStaff->GetStaffHeightPt() : 0;
     if (lineSpace == 0)
         lineSpace = DefaultLineSpace(score);
-    if (!GetSuperStem())
+    CScStem* chord = GetSuperStem();
+    if (!chord)
         return EmptyNoteRect();
+    if (chord->IsOnNumberStaff()) {
+        // The digit stands on the chord's own line, whatever step the head holds: its box in the chord's
+        // frame, given back in the head's.
+        const int percent = chord->IsGrace() ? 75 : 100;
+        CMRect rect(0, -4 * lineSpace, NumberDigitWidth(score, lineSpace * percent / 25), 0);
+        if (chord->IsGrace())
+            rect.OffsetRect(0, -3 * lineSpace);
+        rect.OffsetRect(-GetOffsetPoint().x(), -GetHeadPosY());
+        return rect;
+    }
     const int dy = GetViewBarOffset().y();
     const int half = lineSpace * m_nSizePercent / 100 * 5 / 8;
     CMRect rect(-1, -half + dy, CalcHeadSize() + 1, half + dy + 1);

@@ -18,6 +18,7 @@
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/effects/CScBaseEffect.h"
+#include "score/fonts/CScKayFontCode.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/NoteGlyphBoxes.h"
@@ -25,6 +26,7 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSpacing.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
@@ -1036,7 +1038,32 @@ CMRect CScStem::GetUpdateRect()
         return EmptyNoteRect();
     const int s = GetStaffSize();
     CMRect rect = GetChordRect(false, true, true);
-    if (!IsOnNumberStaff()) {
+    const CMPoint absolute = GetAbsolutePos();
+    if (IsOnNumberStaff()) {
+        // The dashes, underlines and octave dots beside and below the digit, measured as they are drawn.
+        const int type = GetNoteType();
+        const bool grace = IsGrace();
+        const int step = grace ? s * 3 / 4 : s;
+        const int base = grace ? -4 * s : 0;
+        int y = grace ? base : -s / 2;
+        if (type <= 2) {
+            CScBar* bar = GetSuperBar();
+            if (CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr)
+                rect.IncludePoint(
+                    CMPoint(column->GetPosXAtTime(GetTimePosition() + GetDuration(true), 0) - GetPosX() + 1,
+                            rect.top()));
+        }
+        if (type > 3) {
+            const int pitch = grace ? s / 3 : s / 2;
+            y += (type - 3) * pitch;
+            rect.IncludePoint(CMPoint(rect.left(), y + pitch));
+        }
+        const int k = std::clamp(first->GetWrittenDiat(), 0, 74) / 7 - 5;
+        if (k > 0)
+            rect.IncludePoint(CMPoint(rect.left(), base - step * 7 / 2 - step * k - step / 2));
+        else if (k < 0)
+            rect.IncludePoint(CMPoint(rect.left(), y + step + step * -k));
+    } else {
         if (GetDotCount() > 0)
             rect.IncludePoint(CMPoint(GetDotPosX() + first->CalcHeadSize() * 3 / 2, GetHeadY(first)));
         if (GetBeam()) {
@@ -1044,7 +1071,22 @@ CMRect CScStem::GetUpdateRect()
             rect.IncludePoint(CMPoint(rect.left(), GetLinePosY() + s * 3 / 5));
         }
     }
-    const CMPoint absolute = GetAbsolutePos();
+    if (CScTremolo* tremolo = GetTremolo()) {
+        // The strokes are drawn from the start chord, in the chords' absolute frame; the other chord
+        // refreshes what its start chord does.
+        CScStem* start = tremolo->GetStartStem();
+        CMRect strokes;
+        if (start == this) {
+            strokes = tremolo->GetUpdateRect();
+            strokes.OffsetRect(-absolute.x(), -absolute.y());
+        } else if (start && start->GetTremolo() == tremolo) {
+            strokes = start->GetUpdateRect();
+            strokes.OffsetRect(start->GetAbsolutePos() - absolute);
+        }
+        strokes.NormalizeRect();
+        if (!strokes.IsRectEmpty())
+            rect = rect.united(strokes);
+    }
     for (int i = 0; i < GetSlurCount(); ++i) {
         CScSlur* slur = GetSlur(static_cast<short>(i));
         CMRect slurRect = slur ? slur->GetTotalBoundRect() : EmptyNoteRect();
@@ -1191,27 +1233,44 @@ CMRect CScStem::GetStemRect()
     return rect;
 }
 
-CMPoint CScStem::GetFlagPos()
+CMPoint CScStem::GetFlagPos(unsigned short* glyph)
 {
     CScScore* score = GetSuperObject() ? GetScore() : nullptr;
     CScNoteHead* first = GetFirstNoteHead();
+    if (glyph)
+        *glyph = 0;
     if (!score || !first)
         return CMPoint(0, 0);
     const int length = GetStemLength(true);
     const int stemX = GetStemPosX();
     const int end = GetLinePosY();
-    if (end < GetHeadY(first))
+    const bool up = end < GetHeadY(first);
+    if (glyph)
+        *glyph = GetFlagGlyph(CScKayFontCode::GetInstance(), up);
+    if (up)
         return CMPoint(stemX, end + length);
     const int s = GetStaffSize();
     return CMPoint(stemX, GetEffectiveNoteType() > 5 ? end - length - s / 2 : end - length);
+}
+
+unsigned short CScStem::GetFlagGlyph(const CScScoreFontCode* table, bool up) const
+{
+    const int type = GetEffectiveNoteType();
+    if (!table || type < 4 || type > 8)
+        return 0;
+    return (up ? table->GetFlagUp(type - 4) : table->GetFlagDown(type - 4)).unicode();
 }
 
 CMRect CScStem::GetFlagRect()
 {
     if (!HasFlag())
         return EmptyRect();
-    CMRect rect = NoteGlyphBoxes::GetBox(NoteGlyphBoxes::kFlag, GetStaffSize() * 4 * GetSizePercent() / 100);
-    rect.OffsetRect(GetFlagPos());
+    unsigned short glyph = 0;
+    const CMPoint at = GetFlagPos(&glyph);
+    if (glyph == 0)
+        return EmptyRect();
+    CMRect rect = NoteGlyphBoxes::GetScaledGlyphBox(glyph, GetStaffSize() * 4 * GetSizePercent() / 100);
+    rect.OffsetRect(at);
     return rect;
 }
 

@@ -13,6 +13,7 @@ class CScBraceMsg;
 class CMRectsBound;
 class CScBaseEffect;
 class CScNoteHead;
+class CScScoreFontCode;
 class CScSlur;
 class CScSystemStaff;
 class CScNativeTrapEffect;
@@ -165,7 +166,11 @@ public:
     CMRect GetStemRect();
     CMRect GetFlagRect();
     CMRect GetDotsRect();
-    CMPoint GetFlagPos();
+    // Where the flag glyph stands: the up form at the stem end of an up stem, else the down form; the glyph
+    // is stored through the pointer when one is given.
+    CMPoint GetFlagPos(unsigned short* glyph = nullptr);
+    // The flag glyph of the note type the flag counts with (0 outside eighths to 128ths), up or down form.
+    unsigned short GetFlagGlyph(const CScScoreFontCode* table, bool up) const;
     // The heights of the augmentation dots, one per head in head order: a head on a line puts its dot into
     // the space above, and a dot that would share a space with the one above goes to the space below.
     QVector<int> GetDotHeights();
@@ -261,9 +266,13 @@ public:
     void SetGrace(bool on) override;
     // A new value resets the heads' played-duration percent.
     void SetNoteType(unsigned char type, unsigned char dots) override;
-    // The new chord a bar insertion made from a source chord: copied, added to the bar, its first head put on
-    // a line a rhythm staff can show, its pitch, dots, stem, beam break and accidentals set up.
+    // The new chord a bar insertion made from a source chord: what only the source knows (grace state, tail,
+    // stem kinds) taken over, added to the bar, its first head put on a line a rhythm staff can show, its
+    // pitch read again keeping the accidental chosen for the source's head, its dots, stem, beam break and
+    // accidentals set up, then laid out and beamed.
     void InitFromInsertedNote(CScBaseNote* source, bool flag);
+    // A bar places a new chord from a template through this: the set-up above, then the base's.
+    void OnInserted(CScBaseNote* templateNote) override;
 
     // ---- building chords
     // Record: byte up (0), int32 quality (4), int32 size in steps (8), int32 octaves (12). A copy of the top

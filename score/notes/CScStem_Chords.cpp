@@ -16,6 +16,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/NoteInsertion.h"
 
 #include <QtEndian>
 
@@ -232,8 +233,18 @@ void CScStem::InitFromInsertedNote(CScBaseNote* source, bool flag)
 {
     Q_UNUSED(flag);
     CScBar* bar = qobject_cast<CScBar*>(GetSuperObject());
-    if (source)
-        CopyFrom(source);
+    auto* chordSource = qobject_cast<CScStem*>(source);
+    // The bar already gave the chord its voice, its time, its length (cut at the bar end, perhaps into tied
+    // pieces) and heads made from the template's with their chosen accidentals: a whole copy would bring
+    // back the template's place on the page, its uncut length, its heads and its input-only flags. What the
+    // template alone knows comes over.
+    if (chordSource && chordSource != this) {
+        SetGrace(chordSource->IsGrace());
+        SetFlag(kFlagTailHidden, chordSource->IsTailHidden(), true);
+        SetStemType(chordSource->GetStemType());
+        SetStemJoinType(chordSource->GetStemJoinType());
+        SetStemEndPointIncludeBar(chordSource->GetStemEndPointIncludeBar());
+    }
     if (bar && bar->GetSubObjectIndex(this) < 0)
         bar->AddSubObject(this);
     CScNoteHead* head = GetFirstNoteHead();
@@ -248,16 +259,29 @@ void CScStem::InitFromInsertedNote(CScBaseNote* source, bool flag)
         else if (type == 3)
             head->SetDiatWithTranspose(static_cast<short>(base + 6));
     }
-    if (head)
+    if (head) {
+        // The pitch is read again at the head's step in this bar; an accidental chosen on the palette for
+        // the template's head stands for its kind, which the bar's accidentals in force must not replace.
+        CScNoteHead* sourceHead = chordSource ? chordSource->GetFirstNoteHead() : nullptr;
+        const short chosen = ChosenAccidentalOf(sourceHead);
+        if (chosen > 0) {
+            head->SetVarietyShow(true);
+            head->SetViewVarietyKind(chosen);
+        }
         head->UpdatePitch(true);
+    }
     SetFlag(kFlag13, false, true);
     if (GetDotCount() > 0)
         SetDotCount(GetDotCount());
     UpdateAutoStem();
     SetBeamBreakOffsetX(0);
     ArrangeVarieties();
-    if (bar)
-        bar->UpdateLayout(GetVoice(), true);
+    CScBaseNote::OnInserted(source);
+}
+
+void CScStem::OnInserted(CScBaseNote* templateNote)
+{
+    InitFromInsertedNote(templateNote, false);
 }
 
 // ---- completion of edits

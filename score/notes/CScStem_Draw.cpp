@@ -513,23 +513,14 @@ void CScStem::DrawFlag(CMDC* dc, CScScore*, bool currentFont)
     const int s = GetStaffSize();
     const int p = GetSizePercent();
     const CScScoreFontCode* table = CScKayFontCode::GetInstance();
-    const int type = GetEffectiveNoteType();
-    const int level = std::clamp(type - 4, 0, 4);
-    const int x = GetStemPosX();
-    const int end = GetLinePosY();
-    const int length = GetStemLength(true);
-    const bool up = end < GetHeadY(first);
-    QChar glyph;
-    int y = 0;
-    if (up) {
-        glyph = table->GetFlagUp(level);
-        y = end + length;
-    } else {
-        glyph = table->GetFlagDown(level);
-        y = end - length;
-        if (type >= 6)
-            y -= s / 2;
-    }
+    const bool up = GetLinePosY() < GetHeadY(first);
+    unsigned short code = 0;
+    const CMPoint at = GetFlagPos(&code);
+    if (code == 0)
+        return;
+    const QChar glyph(code);
+    const int x = at.x();
+    const int y = at.y();
     CMDCState state(dc);
     if (!currentFont) {
         const CMFont font = MusicFont(dc, s * p / 25);

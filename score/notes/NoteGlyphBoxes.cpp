@@ -91,6 +91,16 @@ constexpr CodeBox kCodeBoxes[] = {
     {0xF0B9, {0, -72, 38, 26}},   // 32nd rest
     {0xF0BA, {0, -97, 42, 26}},   // 64th rest
     {0xF0BB, {0, -122, 44, 26}},  // 128th rest
+    {0xF0BF, {0, -88, 29, -7}},   // eighth flag, up stem (hanging up from its origin below the stem end)
+    {0xF0C0, {0, -88, 29, -8}},   // 16th flag, up
+    {0xF0C1, {0, -100, 29, -2}},  // 32nd flag, up
+    {0xF0C2, {0, -125, 29, -8}},  // 64th flag, up
+    {0xF0C3, {0, -138, 29, -1}},  // 128th flag, up
+    {0xF0C5, {0, 7, 29, 88}},     // eighth flag, down stem
+    {0xF0C6, {0, 8, 29, 88}},     // 16th flag, down
+    {0xF0C7, {0, 14, 29, 113}},   // 32nd flag, down
+    {0xF0C8, {0, 20, 29, 138}},   // 64th flag, down
+    {0xF0C9, {0, 14, 29, 150}},   // 128th flag, down
     {0xF0DA, {-24, -50, 24, 0}},  // slash
     {0xF0F7, {0, -35, 23, 0}},    // octave sign "8"
     {0xF0F8, {0, -35, 47, 0}},    // octave sign "15"

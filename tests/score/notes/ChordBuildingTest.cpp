@@ -321,6 +321,7 @@ TEST_F(ChordBuildingTest, LeavingTheBeamTakesATremoloBetweenTwoSelectedChordsAwa
     EXPECT_EQ(a->GetTremolo(), nullptr);
 }
 
+// A chord placed by the bar from the note being entered: on a rhythm staff its head goes to the middle lines.
 TEST_F(ChordBuildingTest, AnInsertedChordOnARhythmStaffKeepsToItsMiddleLines)
 {
     struct Case
@@ -329,25 +330,29 @@ TEST_F(ChordBuildingTest, AnInsertedChordOnARhythmStaffKeepsToItsMiddleLines)
         int nStep;
         int nExpected;
     } const cases[] = {
-        {2, 30, 40}, {2, 45, 42}, {2, 41, 41}, {7, 30, 40}, {3, 30, 41}, {0, 30, 30},
+        {2, 30, 40}, {2, 45, 42}, {2, 41, 41}, {7, 30, 40},
+        {7, 47, 42}, {3, 30, 41}, {3, 45, 41}, {0, 30, 30},
     };
     for (const Case& c : cases) {
         upper->SetStaffType(c.nStaffType, false);
-        CScStem* source = AddChord(Bar(1), 0, 3, {c.nStep}, 1);
-        source->GetFirstNoteHead()->SetRealDurRatio(70);
-        auto* chord = new CScStem(Bar(2));
-        chord->InsertNoteHead(new CScNoteHead(chord));
-        chord->GetFirstNoteHead()->CopyFrom(source->GetFirstNoteHead());
-        chord->SetBeamBreakOffsetX(30);
-        chord->InitFromInsertedNote(source, false);
-        EXPECT_GE(Bar(2)->GetSubObjectIndex(chord), 0);
-        EXPECT_EQ(chord->GetNoteHeadCount(), 1) << "the copy takes the source's properties, not its heads";
+        Bar(2)->DeleteAllSubObjects();
+        // The note being entered, as the palette holds it: in no bar, dotted, with a beam break of its own.
+        CScStem cursor(nullptr);
+        cursor.SetNoteDuration(3, 1);
+        cursor.SetBeamBreakOffsetX(30);
+        auto* source = new CScNoteHead(&cursor);
+        source->SetDiat(static_cast<unsigned char>(c.nStep));
+        source->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(c.nStep, 0)));
+        cursor.InsertNoteHead(source);
+        const int x = Bar(2)->GetSuperGuideBar()->GetPosXAtTime(0, 0);
+        auto* chord = qobject_cast<CScStem*>(Bar(2)->InsertNote(&cursor, x, 0, 0, 0));
+        ASSERT_NE(chord, nullptr) << int(c.nStaffType);
+        EXPECT_EQ(chord->GetNoteHeadCount(), 1);
         EXPECT_EQ(chord->GetFirstNoteHead()->GetWrittenDiat(), c.nExpected)
             << int(c.nStaffType) << " " << c.nStep;
         EXPECT_EQ(chord->GetDotCount(), 1);
         EXPECT_EQ(chord->GetBeamBreakOffsetX(), 0);
-        chord->Delete(false);
-        source->Delete(false);
+        EXPECT_EQ(c.nStep, source->GetDiat()) << "the template stays where it was";
     }
     upper->SetStaffType(0, false);
 }

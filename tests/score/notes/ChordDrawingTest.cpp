@@ -1,6 +1,7 @@
 #include "NotesFixture.h"
 
 #include "../barattributes/SignatureDrawing.h"
+#include "foundation/containers/CMRectArray.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDCUtils.h"
 #include "score/connectors/CScBeam.h"
@@ -198,6 +199,109 @@ TEST_F(ChordDrawingTest, NumberNotationDashesAreAsWideAsTheScoresDigits)
         EXPECT_NEAR(runEnd - runStart + 1, w, 1) << face;
     }
     ASSERT_NE(widths[0], widths[1]) << "the faces tell the rule apart";
+}
+
+// What a chord draws lies inside the rectangle refreshed when it changes, or a change leaves pieces of the
+// old drawing on the page: the dashes, underlines and octave dots of a number staff, and a tremolo's strokes.
+TEST_F(ChordDrawingTest, TheRefreshRectangleHoldsAllTheChordDraws)
+{
+    struct Case
+    {
+        const char* name;
+        bool numberStaff;
+        unsigned char type;
+        int step;
+        bool tremolo;
+    };
+    const Case cases[] = {
+        {"number staff, half: one dash", true, 2, 37, false},
+        {"number staff, whole: three dashes", true, 1, 37, false},
+        {"number staff, sixteenth: two underlines", true, 5, 37, false},
+        {"number staff, two octaves up: dots above", true, 3, 51, false},
+        {"number staff, eighth three octaves down: underline and dots below", true, 4, 16, false},
+        {"tremolo strokes between two halves", false, 2, 37, true},
+    };
+    for (const Case& c : cases) {
+        upper->SetStaffType(c.numberStaff ? CScStaff::kTypeNumber : 0, false);
+        Bar(2)->DeleteAllSubObjects();
+        CScStem* chord = AddChord(Bar(2), 0, c.type, {c.step});
+        ASSERT_EQ(chord->IsOnNumberStaff(), c.numberStaff) << c.name;
+        CScStem* other = nullptr;
+        if (c.tremolo) {
+            other = AddChord(Bar(2), 960, c.type, {c.step});
+            other->SetBasePosX(chord->GetPosX() + 200);
+            other->SetSelected(true);
+            ASSERT_TRUE(chord->AddTremoloToNext(2)) << c.name;
+            other->SetSelected(false);
+        }
+        const QImage image = Draw(chord);
+        const QRect ink = kit::InkBounds(image);
+        ASSERT_FALSE(ink.isEmpty()) << c.name;
+        const CMRect own = chord->GetUpdateRect();
+        const QRect refreshed = Device(own.left(), own.top(), own.right(), own.bottom());
+        EXPECT_TRUE(refreshed.contains(ink))
+            << c.name << ": ink " << ink.left() << "," << ink.top() << " " << ink.right() << ","
+            << ink.bottom() << " refreshed " << refreshed.left() << "," << refreshed.top() << " "
+            << refreshed.right() << "," << refreshed.bottom();
+        if (other) {
+            // The strokes drawn from the start chord are refreshed with the other chord too.
+            CMRect theirs = other->GetUpdateRect();
+            theirs.OffsetRect(other->GetAbsolutePos() - chord->GetAbsolutePos());
+            EXPECT_TRUE(Device(theirs.left(), theirs.top(), theirs.right(), theirs.bottom()).contains(ink))
+                << c.name;
+        }
+        if (::testing::Test::HasFailure())
+            kit::SaveTestImage(image, c.name);
+    }
+    upper->SetStaffType(0, false);
+}
+
+// The flag's rectangle is its glyph's box in the form drawn, up or down, for every value that has a flag:
+// with the stem's and the heads' rectangles it covers all the chord draws, as exact hit tests ask of them.
+TEST_F(ChordDrawingTest, TheFlagRectangleHoldsTheFlagDrawnUpOrDown)
+{
+    const int s = LineSpace();
+    for (const int step : {37, 44}) {
+        for (unsigned char type = 4; type <= 8; ++type) {
+            Bar(0)->DeleteAllSubObjects();
+            CScStem* chord = AddChord(Bar(0), 0, type, {step});
+            const bool up = step == 37;
+            ASSERT_EQ(chord->GetAutoStemType(), up ? 1 : 2) << int(type);
+            const CMRect flag = chord->GetFlagRect();
+            ASSERT_FALSE(flag.IsRectEmpty()) << int(type);
+            CMRectArray rects;
+            chord->CollectRects(&rects);
+            const QImage image = Draw(chord);
+            int outside = 0;
+            int inFlag = 0;
+            QPoint first;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (!kit::IsInk(image.pixel(x, y)))
+                        continue;
+                    const QPoint at(x - SignatureCanvas::kOriginX, y - SignatureCanvas::kOriginY);
+                    bool covered = false;
+                    for (int i = 0; i < rects.GetSize() && !covered; ++i) {
+                        const CMRect r = rects[i];
+                        // Two units of antialiasing where the stem meets the head.
+                        covered = at.x() >= r.left() - 2 && at.x() <= r.right() + 2 &&
+                                  at.y() >= r.top() - 2 && at.y() <= r.bottom() + 2;
+                    }
+                    if (!covered && outside == 0)
+                        first = at;
+                    outside += covered ? 0 : 1;
+                    inFlag += flag.PtInRect(CMPoint(at.x(), at.y())) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(outside, 0) << (up ? "up " : "down ") << int(type) << ", first at " << first.x() << ","
+                                  << first.y();
+            EXPECT_GT(inFlag, s) << (up ? "up " : "down ") << int(type) << ": the flag lies in its rectangle";
+            if (::testing::Test::HasFailure()) {
+                kit::SaveTestImage(image, "flag");
+                return;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -235,6 +235,36 @@ TEST_F(CaretNavigationTest, SettingNoBarSignalsNothingAndTheSameBarSignalsAgain)
     EXPECT_TRUE(score.GetCaretRect().IsRectEmpty());
 }
 
+// The current page is the page the current bar stands on (a bar hangs under its staff: the page is its
+// system's), the selection's bar first unless only the caret is asked for; without a bar, the stored page.
+TEST_F(CaretNavigationTest, TheCurrentPageIsTheCurrentBarsPageElseTheStoredOne)
+{
+    struct Case
+    {
+        const char* name;
+        CScBar* caret;
+        CScBar* selected;
+        CScPage* stored;
+        CScPage* caretOnly;
+        CScPage* any;
+    };
+    const Case cases[] = {
+        {"caret on the second page", Bar(1, 9), nullptr, pages[0], pages[1], pages[1]},
+        {"selection on the first page", Bar(1, 9), Bar(2, 5), pages[1], pages[1], pages[0]},
+        {"selection on the second page", Bar(0, 2), Bar(2, 10), pages[0], pages[0], pages[1]},
+        {"no bar", nullptr, nullptr, pages[1], pages[1], pages[1]},
+    };
+    for (const Case& c : cases) {
+        score.GetSelect()->ClearSelection(false);
+        score.SetCaretBar(c.caret);
+        if (c.selected)
+            score.GetSelect()->SelectBar(c.selected, c.selected->GetSuperSystemStaff(), 0);
+        score.SetCurrentPage(c.stored);
+        EXPECT_EQ(score.GetCurrentPage(true), c.caretOnly) << c.name;
+        EXPECT_EQ(score.GetCurrentPage(false), c.any) << c.name;
+    }
+}
+
 TEST_F(CaretNavigationTest, PagesAndPointsPutTheCaretOnTheirBars)
 {
     score.MoveCaretToPage(1);

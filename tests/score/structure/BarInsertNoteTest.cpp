@@ -349,6 +349,32 @@ TEST_F(BarInsertNoteTest, APlacedNoteKeepsItsChosenAccidentalInItsBrackets)
         ASSERT_NE(placed, nullptr);
         EXPECT_TRUE(placed->IsShowVariety());
         EXPECT_EQ(placed->GetVarietyStyle(), 3);
+        EXPECT_EQ(placed->GetMIDIKey(), CScNoteHead::CalcMIDIKeyOf(34, 1)) << "it sounds as it shows";
+    }
+}
+
+// What the note being entered alone knows goes with the chord placed from it; its time and length are the
+// bar's.
+TEST_F(BarInsertNoteTest, APlacedChordIsAGraceNoteAndHidesItsTailAndDrawsItsStemAsItsTemplate)
+{
+    Fill({{1, 0}});
+    for (const bool grace : {false, true}) {
+        SCOPED_TRACE(grace);
+        auto note = Template(false, 4);
+        note->SetGrace(grace);
+        note->SetFlag(CScBaseNote::kFlagTailHidden, true, false);
+        static_cast<CScStem*>(note.get())->SetStemType(1);
+        note->SetTimePosition(1440);
+        auto* chord = qobject_cast<CScStem*>(Bar(0)->InsertNote(note.get(), XAt(960), 1, 0, 0));
+        ASSERT_NE(chord, nullptr);
+        EXPECT_EQ(chord->IsGrace(), grace);
+        EXPECT_TRUE(chord->IsTailHidden());
+        EXPECT_EQ(chord->GetStemType(), 1);
+        EXPECT_EQ(chord->GetNoteType(), 4);
+        if (!grace) {
+            EXPECT_EQ(chord->GetTimePosition(), 960);
+        }
+        chord->Delete(false);
     }
 }
 
