@@ -191,6 +191,7 @@ bool PartScoreBuilder::Run()
     m_pTarget->NormalizeSlurDirections();
     RebindCrossStaffHeads();
     FinishPages();
+    PlaceLyricistText();
     m_pTarget->MoveCaretToFirstBar();
     m_pTarget->SetAbleToRefresh(true);
     return true;

@@ -11,6 +11,7 @@ class CScPartScore;
 class CScScore;
 class CScSystem;
 class CScSystemStaff;
+class CScTextMsg;
 class CScObject;
 
 // Paper, margins, staff size and system gaps a part score is laid out with; lengths in millimetres. A new
@@ -88,6 +89,9 @@ public:
     void DistributeBars();
     void PrepareColumns();
     void PlaceTitleTexts();
+    // The heading's lyricist, found by the title placing, at its distance from the left margin once the
+    // part's systems and staff names are final.
+    void PlaceLyricistText();
     void MeasureColumns();
     void FreeColumnRecords();
     void InitSystemRecords(CScPage* page);
@@ -147,6 +151,8 @@ private:
     std::vector<PartScoreSystemFit> m_systems;
     PartScorePageSettings m_pageSettings;
     std::vector<MarkNudge> m_markNudges;
+    QPointer<CScTextMsg> m_lyricist;
+    int m_nLyricistMarginDistance = 0;
 };
 
 // Symbols of a system staff that may collide with its staff, in the order they are moved clear of it.

@@ -17,6 +17,7 @@
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
+#include "score/parts/CScPartScore.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScSoundCatalogue.h"
@@ -688,6 +689,49 @@ TEST_F(MusicXmlImport, ASongsPartNamesAndLyricistAreShown)
         ASSERT_NE(written, nullptr);
         EXPECT_TRUE(MxWriter::ToBytes(*written).contains("<creator type=\"lyricist\">Tom Reed</creator>"));
     }
+}
+
+// A song's heading has its lyricist at the page's left margin, although the first system moves right to make
+// room for long staff names; its part score, indented otherwise, keeps it there, on the composer's line.
+TEST_F(MusicXmlImport, ASongsPartScoreKeepsTheLyricistAtTheLeftMarginOnTheComposersLine)
+{
+    const QByteArray header = "<work><work-title>Spring Song</work-title></work><identification>"
+                              "<creator type=\"composer\">Anna Berg</creator>"
+                              "<creator type=\"lyricist\">Tom Reed</creator></identification>";
+    const QByteArray list = "<part-list><score-part id=\"P1\"><part-name>Singstimme\nVoice</part-name></score-part>"
+                            "<score-part id=\"P2\"><part-name>Pianoforte con sordino</part-name></score-part>"
+                            "</part-list>";
+    const QByteArray m = Measure(Attributes() + Note("C", 4, 4, "whole"));
+    CScScore score;
+    CMusicXML3 reader(&score);
+    ASSERT_TRUE(reader.ReadBytes(Score(list, {Part("P1", {m, m, m}), Part("P2", {m, m, m})}, header),
+                                 QStringLiteral("x")))
+        << reader.GetErrorText().toStdString();
+    // A column text's place on its own page.
+    auto placeOf = [](CScScore* in, const char* words, CScPage** page) -> CMPoint {
+        CScGuideBar* column = in->GetPartList()->GetGuideBarAt(0);
+        for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* text = qobject_cast<CScTextMsg*>(sub);
+            if (text && QString(text->GetText()).trimmed() == QLatin1String(words)) {
+                *page = qobject_cast<CScPage*>(column->GetFirstVisibleBar()->GetSuperObjectOfKind(ScKind::kPage));
+                return CMPoint(GetPositionOnPages(text) - (*page)->GetAbsolutePos());
+            }
+        }
+        ADD_FAILURE() << words << " is not in the first column";
+        return CMPoint(-1, -1);
+    };
+    CScPage* fullPage = nullptr;
+    const CMPoint fullLyricist = placeOf(&score, "Tom Reed", &fullPage);
+    ASSERT_NE(fullPage, nullptr);
+    EXPECT_EQ(fullLyricist.x(), fullPage->GetLeftMargin());
+    CScPartScore* partScore = score.CreatePartScore(0);
+    ASSERT_NE(partScore, nullptr);
+    CScPage* page = nullptr;
+    const CMPoint lyricist = placeOf(partScore, "Tom Reed", &page);
+    ASSERT_NE(page, nullptr);
+    const CMPoint composer = placeOf(partScore, "Anna Berg", &page);
+    EXPECT_EQ(lyricist.x(), page->GetLeftMargin());
+    EXPECT_EQ(lyricist.y(), composer.y());
 }
 
 // A part of two staves, a piano, is joined by a brace and by its bar lines whether or not the part list
