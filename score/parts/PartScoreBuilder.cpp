@@ -311,21 +311,37 @@ void PartScoreBuilder::CopyPageTexts(CScPage* target, CScPage* source)
 {
     if (!target || !source)
         return;
-    for (CScObject* sub = source->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        auto* text = qobject_cast<CScTextMsg*>(sub);
-        if (!text || !sub->IsKindOf(ScKind::kText))
-            continue;
-        const int kind = text->GetKind();
-        if (kind != 0 && (kind < 3 || kind > 8))
-            continue;
-        const QStringList lines = QString(text->GetText()).split(QLatin1Char('\n'));
-        CMTE_FontInfo font = text->GetFontInfo();
-        if (font.faceName.isEmpty())
-            font.faceName = CMString(text->GetFont().family());
-        font.color = text->GetColor();
-        if (CScTextMsg* copy = CScTextMsg::MakeTextMsg(target, lines, font, static_cast<unsigned char>(kind))) {
+    // What stands on the page itself lies in the holder bar of its auxiliary system (an imported file's
+    // credits, a text dropped off the staves); a text held by the page object comes over too.
+    CScBar* sourceHolder = source->GetAuxiSystemFirstBar();
+    CScBar* targetHolder = target->GetAuxiSystemFirstBar();
+    CScSystem* sourceFirst = source->GetSystemAt(0);
+    for (CScObjectList* from : {static_cast<CScObjectList*>(source), static_cast<CScObjectList*>(sourceHolder)}) {
+        CScObjectList* into = from == source ? static_cast<CScObjectList*>(target) : targetHolder;
+        for (CScObject* sub = from ? from->GetFirstSubObject() : nullptr; into && sub; sub = sub->GetNextObject()) {
+            auto* text = qobject_cast<CScTextMsg*>(sub);
+            if (!text || !sub->IsKindOf(ScKind::kText))
+                continue;
+            const int kind = text->GetKind();
+            if (kind != 0 && (kind < 3 || kind > 8))
+                continue;
+            const QStringList lines = QString(text->GetText()).split(QLatin1Char('\n'));
+            CMTE_FontInfo font = text->GetFontInfo();
+            if (font.faceName.isEmpty())
+                font.faceName = CMString(text->GetFont().family());
+            font.color = text->GetColor();
+            CScTextMsg* copy = CScTextMsg::MakeTextMsg(into, lines, font, static_cast<unsigned char>(kind));
+            if (!copy)
+                continue;
             copy->SetPosX(text->GetPosX());
             copy->SetPosY(text->GetPosY());
+            // A heading above the music keeps the part's first system as far down as the full score's.
+            if (from == sourceHolder && sourceFirst && source->GetPageNo() == 0) {
+                const int bottom = CScPage::GetBarOriginOnPage(sourceHolder).y() + text->GetPosY() +
+                                   text->GetFrameRect().Height();
+                if (bottom <= sourceFirst->GetPosY())
+                    m_nFirstSystemFloor = std::max(m_nFirstSystemFloor, sourceFirst->GetPosY());
+            }
         }
     }
 }

@@ -153,6 +153,9 @@ private:
     std::vector<MarkNudge> m_markNudges;
     QPointer<CScTextMsg> m_lyricist;
     int m_nLyricistMarginDistance = 0;
+    // The lowest place on the page the part's first system may start at: where the full score's stood below
+    // the heading page texts copied over; 0 without such texts.
+    int m_nFirstSystemFloor = 0;
 };
 
 // Symbols of a system staff that may collide with its staff, in the order they are moved clear of it.

@@ -236,7 +236,12 @@ void PartScoreBuilder::PlaceTitleTexts()
     if (!title && !subtitle)
         title = MakeCoverTitleFrom(m_pSource, m_pTarget, page);
     if (!title && !subtitle) {
-        m_pTarget->FitPagesFrom(nullptr, true, -1, true, true, true);
+        if (m_nFirstSystemFloor > system->GetPosY()) {
+            system->SetPosY(m_nFirstSystemFloor);
+            m_pTarget->FitPagesFrom(system, true, -1, true, true, true);
+        } else {
+            m_pTarget->FitPagesFrom(nullptr, true, -1, true, true, true);
+        }
         return;
     }
     int y = 0;
@@ -268,7 +273,7 @@ void PartScoreBuilder::PlaceTitleTexts()
         if (text)
             text->SetPosY(text->GetPosY() - y - 4 * h);
     }
-    system->SetPosY(y);
+    system->SetPosY(std::max(y, m_nFirstSystemFloor));
     m_pTarget->FitPagesFrom(system, true, -1, true, true, true);
 }
 

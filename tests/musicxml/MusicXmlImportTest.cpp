@@ -734,6 +734,41 @@ TEST_F(MusicXmlImport, ASongsPartScoreKeepsTheLyricistAtTheLeftMarginOnTheCompos
     EXPECT_EQ(lyricist.y(), composer.y());
 }
 
+// A part score takes the credits heading the full score's first page, words and places, and its first system
+// starts below them as the full score's does.
+TEST_F(MusicXmlImport, APartScoreKeepsTheCreditsHeadingItsFirstPageAboveItsMusic)
+{
+    const QByteArray defaults = "<defaults><scaling><millimeters>7</millimeters><tenths>40</tenths></scaling>"
+                                "<page-layout><page-height>1697</page-height><page-width>1200</page-width>"
+                                "</page-layout><system-layout><top-system-distance>400</top-system-distance>"
+                                "</system-layout></defaults>";
+    const QByteArray credits =
+        "<credit page=\"1\"><credit-words default-x=\"600\" default-y=\"1550\" justify=\"center\" "
+        "font-size=\"24\">Fugue in C</credit-words></credit>"
+        "<credit page=\"1\"><credit-words default-x=\"1100\" default-y=\"1420\" justify=\"right\">A. Composer"
+        "</credit-words></credit>";
+    const QByteArray m = Measure(Attributes() + Note("C", 5, 4, "whole"));
+    Imported result = Import(Score(PartList({"P1", "P2"}), {Part("P1", {m, m}), Part("P2", {m, m})},
+                                   defaults + credits));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    CScPartScore* partScore = result.score->CreatePartScore(1);
+    ASSERT_NE(partScore, nullptr);
+    const QMap<QString, CScTextMsg*> full = CreditTexts(result.score.get());
+    const QMap<QString, CScTextMsg*> part = CreditTexts(partScore);
+    ASSERT_EQ(part.keys(), full.keys());
+    CScPage* page = partScore->GetPage(0);
+    int lowest = 0;
+    for (const QString& words : full.keys()) {
+        EXPECT_EQ(part[words]->GetPosX(), full[words]->GetPosX()) << words.toStdString();
+        EXPECT_EQ(part[words]->GetPosY(), full[words]->GetPosY()) << words.toStdString();
+        lowest = std::max(lowest, (GetPositionOnPages(part[words]) - page->GetAbsolutePos()).y() +
+                                      part[words]->GetFrameRect().Height());
+    }
+    CScBar* first = partScore->GetStaffAt(0)->GetBarAt(0);
+    const int topLine = CScPage::GetBarOriginOnPage(first).y() - first->GetSuperSystemStaff()->GetStaffHeight();
+    EXPECT_GT(topLine, lowest);
+}
+
 // A part of two staves, a piano, is joined by a brace and by its bar lines whether or not the part list
 // groups it: the brace is what a part-symbol means when it names none. A part-symbol names another symbol or
 // none, and a group of the part list that joins the staves keeps its marks.
