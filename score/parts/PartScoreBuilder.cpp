@@ -192,6 +192,7 @@ bool PartScoreBuilder::Run()
     RebindCrossStaffHeads();
     FinishPages();
     PlaceLyricistText();
+    PlacePageTexts();
     m_pTarget->MoveCaretToFirstBar();
     m_pTarget->SetAbleToRefresh(true);
     return true;
@@ -335,15 +336,55 @@ void PartScoreBuilder::CopyPageTexts(CScPage* target, CScPage* source)
                 continue;
             copy->SetPosX(text->GetPosX());
             copy->SetPosY(text->GetPosY());
-            // A heading above the music keeps the part's first system as far down as the full score's.
-            if (from == sourceHolder && sourceFirst && source->GetPageNo() == 0) {
-                const int bottom = CScPage::GetBarOriginOnPage(sourceHolder).y() + text->GetPosY() +
-                                   text->GetFrameRect().Height();
-                if (bottom <= sourceFirst->GetPosY())
-                    m_nFirstSystemFloor = std::max(m_nFirstSystemFloor, sourceFirst->GetPosY());
-            }
+            if (from != sourceHolder)
+                continue;
+            // The part's paper may differ from the full score's: the text keeps its place against the page
+            // edge, or the middle, it stands nearest to, and against the top or the bottom.
+            const CMPoint origin = CScPage::GetBarOriginOnPage(sourceHolder);
+            const CMRect frame = text->GetFrameRect();
+            const int left = origin.x() + text->GetPosX();
+            const int top = origin.y() + text->GetPosY();
+            const int fromLeft = left - source->GetLeftMargin();
+            const int fromRight = source->GetWidth() - source->GetRightMargin() - (left + frame.Width());
+            const int fromMiddle = left + frame.Width() / 2 - (source->GetLeftMargin() + source->GetPrintWidth() / 2);
+            PageTextPlace place;
+            place.text = copy;
+            place.nSide = std::abs(fromMiddle) < std::min(std::abs(fromLeft), std::abs(fromRight)) ? 1
+                          : std::abs(fromLeft) <= std::abs(fromRight)                               ? 0
+                                                                                                    : 2;
+            place.nDistanceX = place.nSide == 0 ? fromLeft : place.nSide == 1 ? fromMiddle : fromRight;
+            place.bFromBottom = top + frame.Height() / 2 > source->GetHeight() / 2;
+            place.nDistanceY = place.bFromBottom ? source->GetHeight() - source->GetBottomMargin() - top
+                                                 : top - source->GetTopMargin();
+            m_pageTexts.push_back(place);
+            // A heading above the music keeps the part's first system as far below the top margin as the
+            // full score's.
+            if (sourceFirst && source->GetPageNo() == 0 && top + frame.Height() <= sourceFirst->GetPosY())
+                m_nFirstSystemFloor =
+                    std::max(m_nFirstSystemFloor, sourceFirst->GetPosY() - source->GetTopMargin());
         }
     }
+}
+
+void PartScoreBuilder::PlacePageTexts()
+{
+    for (const PageTextPlace& place : m_pageTexts) {
+        CScTextMsg* text = place.text;
+        auto* holder = text ? qobject_cast<CScBar*>(text->GetSuperObject()) : nullptr;
+        CScPage* page = holder ? qobject_cast<CScPage*>(holder->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
+        if (!page)
+            continue;
+        const CMPoint origin = CScPage::GetBarOriginOnPage(holder);
+        const int width = text->GetFrameRect().Width();
+        const int left = place.nSide == 0   ? page->GetLeftMargin() + place.nDistanceX
+                         : place.nSide == 1 ? page->GetLeftMargin() + page->GetPrintWidth() / 2 + place.nDistanceX - width / 2
+                                            : page->GetWidth() - page->GetRightMargin() - place.nDistanceX - width;
+        const int top = place.bFromBottom ? page->GetHeight() - page->GetBottomMargin() - place.nDistanceY
+                                          : page->GetTopMargin() + place.nDistanceY;
+        text->SetPosX(left - origin.x());
+        text->SetPosY(top - origin.y());
+    }
+    m_pageTexts.clear();
 }
 
 void PartScoreBuilder::SyncColumnSymbols()

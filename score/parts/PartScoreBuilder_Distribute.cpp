@@ -235,9 +235,10 @@ void PartScoreBuilder::PlaceTitleTexts()
     m_nLyricistMarginDistance = lyricist ? DistanceFromLeftMargin(lyricist, m_pSource) : 0;
     if (!title && !subtitle)
         title = MakeCoverTitleFrom(m_pSource, m_pTarget, page);
+    const int floor = m_nFirstSystemFloor > 0 ? page->GetTopMargin() + m_nFirstSystemFloor : 0;
     if (!title && !subtitle) {
-        if (m_nFirstSystemFloor > system->GetPosY()) {
-            system->SetPosY(m_nFirstSystemFloor);
+        if (floor > system->GetPosY()) {
+            system->SetPosY(floor);
             m_pTarget->FitPagesFrom(system, true, -1, true, true, true);
         } else {
             m_pTarget->FitPagesFrom(nullptr, true, -1, true, true, true);
@@ -273,7 +274,7 @@ void PartScoreBuilder::PlaceTitleTexts()
         if (text)
             text->SetPosY(text->GetPosY() - y - 4 * h);
     }
-    system->SetPosY(std::max(y, m_nFirstSystemFloor));
+    system->SetPosY(std::max(y, floor));
     m_pTarget->FitPagesFrom(system, true, -1, true, true, true);
 }
 

@@ -734,18 +734,19 @@ TEST_F(MusicXmlImport, ASongsPartScoreKeepsTheLyricistAtTheLeftMarginOnTheCompos
     EXPECT_EQ(lyricist.y(), composer.y());
 }
 
-// A part score takes the credits heading the full score's first page, words and places, and its first system
-// starts below them as the full score's does.
+// A part score takes the credits heading the full score's first page: on its own paper each keeps its place
+// against the margin or the middle it stands at, and its first system starts below them as the full score's
+// does.
 TEST_F(MusicXmlImport, APartScoreKeepsTheCreditsHeadingItsFirstPageAboveItsMusic)
 {
     const QByteArray defaults = "<defaults><scaling><millimeters>7</millimeters><tenths>40</tenths></scaling>"
-                                "<page-layout><page-height>1697</page-height><page-width>1200</page-width>"
+                                "<page-layout><page-height>1697</page-height><page-width>1400</page-width>"
                                 "</page-layout><system-layout><top-system-distance>400</top-system-distance>"
                                 "</system-layout></defaults>";
     const QByteArray credits =
-        "<credit page=\"1\"><credit-words default-x=\"600\" default-y=\"1550\" justify=\"center\" "
+        "<credit page=\"1\"><credit-words default-x=\"700\" default-y=\"1550\" justify=\"center\" "
         "font-size=\"24\">Fugue in C</credit-words></credit>"
-        "<credit page=\"1\"><credit-words default-x=\"1100\" default-y=\"1420\" justify=\"right\">A. Composer"
+        "<credit page=\"1\"><credit-words default-x=\"1300\" default-y=\"1420\" justify=\"right\">A. Composer"
         "</credit-words></credit>";
     const QByteArray m = Measure(Attributes() + Note("C", 5, 4, "whole"));
     Imported result = Import(Score(PartList({"P1", "P2"}), {Part("P1", {m, m}), Part("P2", {m, m})},
@@ -756,17 +757,33 @@ TEST_F(MusicXmlImport, APartScoreKeepsTheCreditsHeadingItsFirstPageAboveItsMusic
     const QMap<QString, CScTextMsg*> full = CreditTexts(result.score.get());
     const QMap<QString, CScTextMsg*> part = CreditTexts(partScore);
     ASSERT_EQ(part.keys(), full.keys());
+    CScPage* fullPage = result.score->GetPage(0);
     CScPage* page = partScore->GetPage(0);
-    int lowest = 0;
-    for (const QString& words : full.keys()) {
-        EXPECT_EQ(part[words]->GetPosX(), full[words]->GetPosX()) << words.toStdString();
-        EXPECT_EQ(part[words]->GetPosY(), full[words]->GetPosY()) << words.toStdString();
-        lowest = std::max(lowest, (GetPositionOnPages(part[words]) - page->GetAbsolutePos()).y() +
-                                      part[words]->GetFrameRect().Height());
+    ASSERT_NE(page->GetWidth(), fullPage->GetWidth()) << "the fixture wants the part on other paper";
+    // A text's frame on its page; its distances from the middle, the right margin and the top margin.
+    auto frameOf = [](CScTextMsg* text, CScPage* on) {
+        return CMRect(CMPoint(GetPositionOnPages(text) - on->GetAbsolutePos()), text->GetFrameRect().Size());
+    };
+    auto fromMiddle = [](const CMRect& r, CScPage* on) {
+        return r.left() + r.Width() / 2 - (on->GetLeftMargin() + on->GetPrintWidth() / 2);
+    };
+    auto fromRight = [](const CMRect& r, CScPage* on) {
+        return on->GetWidth() - on->GetRightMargin() - (r.left() + r.Width());
+    };
+    const CMRect title = frameOf(part[QStringLiteral("Fugue in C")], page);
+    const CMRect fullTitle = frameOf(full[QStringLiteral("Fugue in C")], fullPage);
+    const CMRect composer = frameOf(part[QStringLiteral("A. Composer")], page);
+    const CMRect fullComposer = frameOf(full[QStringLiteral("A. Composer")], fullPage);
+    EXPECT_NEAR(fromMiddle(title, page), fromMiddle(fullTitle, fullPage), 1);
+    EXPECT_EQ(fromRight(composer, page), fromRight(fullComposer, fullPage));
+    for (const auto& [r, fullR] : {std::pair{title, fullTitle}, std::pair{composer, fullComposer}}) {
+        EXPECT_EQ(r.top() - page->GetTopMargin(), fullR.top() - fullPage->GetTopMargin());
+        EXPECT_GE(r.left(), 0);
+        EXPECT_LE(r.left() + r.Width(), page->GetWidth());
     }
     CScBar* first = partScore->GetStaffAt(0)->GetBarAt(0);
     const int topLine = CScPage::GetBarOriginOnPage(first).y() - first->GetSuperSystemStaff()->GetStaffHeight();
-    EXPECT_GT(topLine, lowest);
+    EXPECT_GT(topLine, std::max(title.bottom(), composer.bottom()));
 }
 
 // A part of two staves, a piano, is joined by a brace and by its bar lines whether or not the part list
