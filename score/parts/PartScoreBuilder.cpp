@@ -300,7 +300,8 @@ void PartScoreBuilder::CollapseLayout()
         page->SetRightMargin(sourcePage->GetRightMargin());
         page->SetTopMargin(sourcePage->GetTopMargin());
         page->SetBottomMargin(sourcePage->GetBottomMargin());
-        CopyPageTexts(page, m_pSource->GetPage(0));
+        // A cover page's texts stay there: its largest becomes the part's title when the texts are placed.
+        CopyPageTexts(page, sourcePage);
     }
     auto* system = new CScSystem(page);
     page->AddSubObject(system);
