@@ -318,9 +318,11 @@ void PartScoreBuilder::CopyPageTexts(CScPage* target, CScPage* source)
     CScBar* sourceHolder = source->GetAuxiSystemFirstBar();
     CScBar* targetHolder = target->GetAuxiSystemFirstBar();
     CScSystem* sourceFirst = source->GetSystemAt(0);
-    for (CScObjectList* from : {static_cast<CScObjectList*>(source), static_cast<CScObjectList*>(sourceHolder)}) {
+    for (CScObjectList* from :
+         {static_cast<CScObjectList*>(source), static_cast<CScObjectList*>(sourceHolder)}) {
         CScObjectList* into = from == source ? static_cast<CScObjectList*>(target) : targetHolder;
-        for (CScObject* sub = from ? from->GetFirstSubObject() : nullptr; into && sub; sub = sub->GetNextObject()) {
+        for (CScObject* sub = from ? from->GetFirstSubObject() : nullptr; into && sub;
+             sub = sub->GetNextObject()) {
             auto* text = qobject_cast<CScTextMsg*>(sub);
             if (!text || !sub->IsKindOf(ScKind::kText))
                 continue;
@@ -347,12 +349,13 @@ void PartScoreBuilder::CopyPageTexts(CScPage* target, CScPage* source)
             const int top = origin.y() + text->GetPosY();
             const int fromLeft = left - source->GetLeftMargin();
             const int fromRight = source->GetWidth() - source->GetRightMargin() - (left + frame.Width());
-            const int fromMiddle = left + frame.Width() / 2 - (source->GetLeftMargin() + source->GetPrintWidth() / 2);
+            const int fromMiddle =
+                left + frame.Width() / 2 - (source->GetLeftMargin() + source->GetPrintWidth() / 2);
             PageTextPlace place;
             place.text = copy;
             place.nSide = std::abs(fromMiddle) < std::min(std::abs(fromLeft), std::abs(fromRight)) ? 1
-                          : std::abs(fromLeft) <= std::abs(fromRight)                               ? 0
-                                                                                                    : 2;
+                          : std::abs(fromLeft) <= std::abs(fromRight)                              ? 0
+                                                                                                   : 2;
             place.nDistanceX = place.nSide == 0 ? fromLeft : place.nSide == 1 ? fromMiddle : fromRight;
             place.bFromBottom = top + frame.Height() / 2 > source->GetHeight() / 2;
             place.nDistanceY = place.bFromBottom ? source->GetHeight() - source->GetBottomMargin() - top
@@ -372,14 +375,17 @@ void PartScoreBuilder::PlacePageTexts()
     for (const PageTextPlace& place : m_pageTexts) {
         CScTextMsg* text = place.text;
         auto* holder = text ? qobject_cast<CScBar*>(text->GetSuperObject()) : nullptr;
-        CScPage* page = holder ? qobject_cast<CScPage*>(holder->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
+        CScPage* page =
+            holder ? qobject_cast<CScPage*>(holder->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
         if (!page)
             continue;
         const CMPoint origin = CScPage::GetBarOriginOnPage(holder);
         const int width = text->GetFrameRect().Width();
-        const int left = place.nSide == 0   ? page->GetLeftMargin() + place.nDistanceX
-                         : place.nSide == 1 ? page->GetLeftMargin() + page->GetPrintWidth() / 2 + place.nDistanceX - width / 2
-                                            : page->GetWidth() - page->GetRightMargin() - place.nDistanceX - width;
+        const int middle = page->GetLeftMargin() + page->GetPrintWidth() / 2;
+        const int left = place.nSide == 0 ? page->GetLeftMargin() + place.nDistanceX
+                         : place.nSide == 1
+                             ? middle + place.nDistanceX - width / 2
+                             : page->GetWidth() - page->GetRightMargin() - place.nDistanceX - width;
         const int top = place.bFromBottom ? page->GetHeight() - page->GetBottomMargin() - place.nDistanceY
                                           : page->GetTopMargin() + place.nDistanceY;
         text->SetPosX(left - origin.x());

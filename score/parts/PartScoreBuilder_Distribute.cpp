@@ -39,8 +39,7 @@ bool StartsQuiet(CScBar* bar)
 }
 
 // The first text of the columns of the page's systems, system by system and bar by bar, that the test takes.
-template <typename Test>
-CScTextMsg* FindColumnText(CScPage* page, Test test)
+template <typename Test> CScTextMsg* FindColumnText(CScPage* page, Test test)
 {
     CScScore* score = page->GetScore();
     CScPartList* partList = score ? score->GetPartList() : nullptr;
@@ -286,7 +285,8 @@ void PartScoreBuilder::PlaceLyricistText()
     CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
     auto* page = bar ? qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
     if (page)
-        m_lyricist->SetPosX(page->GetLeftMargin() + m_nLyricistMarginDistance - CScPage::GetBarOriginOnPage(bar).x());
+        m_lyricist->SetPosX(page->GetLeftMargin() + m_nLyricistMarginDistance -
+                            CScPage::GetBarOriginOnPage(bar).x());
     m_lyricist = nullptr;
 }
 

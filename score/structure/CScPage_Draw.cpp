@@ -79,7 +79,8 @@ void CScPage::DrawPartScoreName(CMDC* dc, CScScore* score)
     const QString spaces(3, QLatin1Char(' '));
     // A part named on two lines (a singer's part with its name in two languages) shows both lines.
     const QStringList lines =
-        QString(name.IsEmpty() ? LoadTableString(kStringTableMenus, kUnnamedPartEntry) : name).split(QLatin1Char('\n'));
+        QString(name.IsEmpty() ? LoadTableString(kStringTableMenus, kUnnamedPartEntry) : name)
+            .split(QLatin1Char('\n'));
     CMDCState state(dc);
     CScScoreHeadFont* fonts = score->GetHeadFont();
     const CMFont* source = fonts ? fonts->GetFontPartScoreName() : nullptr;

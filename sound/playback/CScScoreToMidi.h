@@ -8,10 +8,10 @@
 
 #include <QVector>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
-#include <map>
 #include <vector>
 
 class CMidiPlayer;
@@ -332,7 +332,7 @@ private:
     {
         unsigned nTick = 0;
         int nStaffNo = 0;
-        int nDelta = 0; // +1 a slur begins, -1 one ends
+        int nDelta = 0;    // +1 a slur begins, -1 one ends
         bool bSent = true; // false in the pre-roll, where nothing is sent
     };
     std::map<int, int> m_legatoCounts;

@@ -367,9 +367,10 @@ void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
 void CScScoreToMidi::FlushLegatoChanges()
 {
     // In time order; at one tick a slur that ends lets the pedal up before one that begins presses it again.
-    std::stable_sort(m_legatoChanges.begin(), m_legatoChanges.end(), [](const LegatoChange& a, const LegatoChange& b) {
-        return a.nTick != b.nTick ? a.nTick < b.nTick : a.nDelta < b.nDelta;
-    });
+    std::stable_sort(m_legatoChanges.begin(), m_legatoChanges.end(),
+                     [](const LegatoChange& a, const LegatoChange& b) {
+                         return a.nTick != b.nTick ? a.nTick < b.nTick : a.nDelta < b.nDelta;
+                     });
     for (const LegatoChange& change : m_legatoChanges) {
         const int channel = m_staffChannels[static_cast<size_t>(change.nStaffNo)];
         int& open = m_legatoCounts[channel];

@@ -22,9 +22,9 @@
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/settings/CScScoreHeadInfo.h"
-#include "score/settings/CScScoreHeadView.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/settings/CScScoreHeadSpacing.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/spacing/CScSpaceForceFunc.h"
@@ -698,9 +698,10 @@ TEST_F(MusicXmlImport, ASongsPartScoreKeepsTheLyricistAtTheLeftMarginOnTheCompos
     const QByteArray header = "<work><work-title>Spring Song</work-title></work><identification>"
                               "<creator type=\"composer\">Anna Berg</creator>"
                               "<creator type=\"lyricist\">Tom Reed</creator></identification>";
-    const QByteArray list = "<part-list><score-part id=\"P1\"><part-name>Singstimme\nVoice</part-name></score-part>"
-                            "<score-part id=\"P2\"><part-name>Pianoforte con sordino</part-name></score-part>"
-                            "</part-list>";
+    const QByteArray list =
+        "<part-list><score-part id=\"P1\"><part-name>Singstimme\nVoice</part-name></score-part>"
+        "<score-part id=\"P2\"><part-name>Pianoforte con sordino</part-name></score-part>"
+        "</part-list>";
     const QByteArray m = Measure(Attributes() + Note("C", 4, 4, "whole"));
     CScScore score;
     CMusicXML3 reader(&score);
@@ -713,7 +714,8 @@ TEST_F(MusicXmlImport, ASongsPartScoreKeepsTheLyricistAtTheLeftMarginOnTheCompos
         for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             auto* text = qobject_cast<CScTextMsg*>(sub);
             if (text && QString(text->GetText()).trimmed() == QLatin1String(words)) {
-                *page = qobject_cast<CScPage*>(column->GetFirstVisibleBar()->GetSuperObjectOfKind(ScKind::kPage));
+                *page =
+                    qobject_cast<CScPage*>(column->GetFirstVisibleBar()->GetSuperObjectOfKind(ScKind::kPage));
                 return CMPoint(GetPositionOnPages(text) - (*page)->GetAbsolutePos());
             }
         }
@@ -749,8 +751,8 @@ TEST_F(MusicXmlImport, APartScoreKeepsTheCreditsHeadingItsFirstPageAboveItsMusic
         "<credit page=\"1\"><credit-words default-x=\"1300\" default-y=\"1420\" justify=\"right\">A. Composer"
         "</credit-words></credit>";
     const QByteArray m = Measure(Attributes() + Note("C", 5, 4, "whole"));
-    Imported result = Import(Score(PartList({"P1", "P2"}), {Part("P1", {m, m}), Part("P2", {m, m})},
-                                   defaults + credits));
+    Imported result =
+        Import(Score(PartList({"P1", "P2"}), {Part("P1", {m, m}), Part("P2", {m, m})}, defaults + credits));
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     CScPartScore* partScore = result.score->CreatePartScore(1);
     ASSERT_NE(partScore, nullptr);
@@ -782,7 +784,8 @@ TEST_F(MusicXmlImport, APartScoreKeepsTheCreditsHeadingItsFirstPageAboveItsMusic
         EXPECT_LE(r.left() + r.Width(), page->GetWidth());
     }
     CScBar* first = partScore->GetStaffAt(0)->GetBarAt(0);
-    const int topLine = CScPage::GetBarOriginOnPage(first).y() - first->GetSuperSystemStaff()->GetStaffHeight();
+    const int topLine =
+        CScPage::GetBarOriginOnPage(first).y() - first->GetSuperSystemStaff()->GetStaffHeight();
     EXPECT_GT(topLine, std::max(title.bottom(), composer.bottom()));
 }
 

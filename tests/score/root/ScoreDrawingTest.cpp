@@ -403,8 +403,8 @@ TEST_F(ScoreDrawingTest, APartScoresTwoLineNameStandsOnTwoLines)
         dc.SetZoom(kZoom);
         target->DrawScore(&dc);
         dc.EndPaint();
-        const QImage band = image.copy(
-            QRect(Device(page->GetLeftMargin()), 0, Device(page->GetWidth() / 2), Device(page->GetTopMargin())));
+        const QImage band = image.copy(QRect(Device(page->GetLeftMargin()), 0, Device(page->GetWidth() / 2),
+                                             Device(page->GetTopMargin())));
         int first = -1;
         int last = -1;
         for (int y = 0; y < band.height(); ++y) {

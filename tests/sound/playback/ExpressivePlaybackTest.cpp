@@ -224,8 +224,8 @@ TEST_F(ExpressivePlaybackTest, TwoSlursFromOneChordPressTheLegatoPedalOnce)
     EXPECT_EQ(changes, (std::vector<std::pair<unsigned, int>>{{0, 127}, {1440, 0}}));
 }
 
-// The legato pedal is the channel's: both hands of a piano play on one channel, so the pedal stays down while a
-// slur of either hand lasts, however the staves are rendered; a slur of another channel has a pedal of its
+// The legato pedal is the channel's: both hands of a piano play on one channel, so the pedal stays down while
+// a slur of either hand lasts, however the staves are rendered; a slur of another channel has a pedal of its
 // own.
 TEST_F(ExpressivePlaybackTest, TheLegatoPedalHoldsWhileASlurOfAnyStaffOfItsChannelLasts)
 {
@@ -249,8 +249,8 @@ TEST_F(ExpressivePlaybackTest, TheLegatoPedalHoldsWhileASlurOfAnyStaffOfItsChann
     ASSERT_EQ(upper.size(), 8u);
     // Upper hand: beats 1 to 3 of the first bar; lower hand: beat 2 to the second bar's first beat; the other
     // part: its first two beats.
-    for (const auto& [from, to] : {std::pair{upper[0], upper[2]}, std::pair{lower[1], lower[4]},
-                                   std::pair{other[0], other[1]}}) {
+    for (const auto& [from, to] :
+         {std::pair{upper[0], upper[2]}, std::pair{lower[1], lower[4]}, std::pair{other[0], other[1]}}) {
         auto* slur = new CScSlur(nullptr);
         ASSERT_TRUE(score->AttachSymbolToNotes(slur, from, to));
     }
