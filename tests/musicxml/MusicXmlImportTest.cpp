@@ -691,6 +691,27 @@ TEST_F(MusicXmlImport, ASongsPartNamesAndLyricistAreShown)
     }
 }
 
+// A part score names its part where a score names its lyricist: written out, the part score still credits the
+// song's lyricist, not the part.
+TEST_F(MusicXmlImport, APartScoreWritesTheSongsLyricistNotItsPartsName)
+{
+    const QByteArray header = "<identification><creator type=\"lyricist\">Tom Reed</creator></identification>";
+    const QByteArray m = Measure(Attributes() + Note("C", 4, 4, "whole"));
+    CScScore score;
+    CMusicXML3 reader(&score);
+    ASSERT_TRUE(reader.ReadBytes(Score(PartList({"Voice", "Piano"}), {Part("Voice", {m}), Part("Piano", {m})},
+                                       header),
+                                 QStringLiteral("x")));
+    CScPartScore* partScore = score.CreatePartScore(0);
+    ASSERT_NE(partScore, nullptr);
+    CMusicXML3 writer(partScore);
+    std::unique_ptr<MxElement> written = writer.BuildScorePartwise();
+    ASSERT_NE(written, nullptr);
+    const QByteArray bytes = MxWriter::ToBytes(*written);
+    EXPECT_TRUE(bytes.contains("<creator type=\"lyricist\">Tom Reed</creator>")) << bytes.left(800).constData();
+    EXPECT_FALSE(bytes.contains("type=\"lyricist\">Voice")) << bytes.left(800).constData();
+}
+
 // A song's heading has its lyricist at the page's left margin, although the first system moves right to make
 // room for long staff names; its part score, indented otherwise, keeps it there, on the composer's line.
 TEST_F(MusicXmlImport, ASongsPartScoreKeepsTheLyricistAtTheLeftMarginOnTheComposersLine)
