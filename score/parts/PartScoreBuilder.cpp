@@ -326,8 +326,10 @@ void PartScoreBuilder::CopyPageTexts(CScPage* target, CScPage* source)
             auto* text = qobject_cast<CScTextMsg*>(sub);
             if (!text || !sub->IsKindOf(ScKind::kText))
                 continue;
+            // Plain texts and the heading's kinds; on the page, kind 9 is an imported file's lyricist credit.
             const int kind = text->GetKind();
-            if (kind != 0 && (kind < 3 || kind > 8))
+            const bool heading = kind == 0 || (kind >= 3 && kind <= 8) || (from == sourceHolder && kind == 9);
+            if (!heading)
                 continue;
             const QStringList lines = QString(text->GetText()).split(QLatin1Char('\n'));
             CMTE_FontInfo font = text->GetFontInfo();

@@ -770,7 +770,9 @@ TEST_F(MusicXmlImport, APartScoreKeepsTheCreditsHeadingItsFirstPageAboveItsMusic
         "<credit page=\"1\"><credit-words default-x=\"700\" default-y=\"1550\" justify=\"center\" "
         "font-size=\"24\">Fugue in C</credit-words></credit>"
         "<credit page=\"1\"><credit-words default-x=\"1300\" default-y=\"1420\" justify=\"right\">A. Composer"
-        "</credit-words></credit>";
+        "</credit-words></credit>"
+        "<credit page=\"1\"><credit-type>lyricist</credit-type><credit-words default-x=\"100\" "
+        "default-y=\"1420\">B. Poet</credit-words></credit>";
     const QByteArray m = Measure(Attributes() + Note("C", 5, 4, "whole"));
     Imported result =
         Import(Score(PartList({"P1", "P2"}), {Part("P1", {m, m}), Part("P2", {m, m})}, defaults + credits));
@@ -779,7 +781,7 @@ TEST_F(MusicXmlImport, APartScoreKeepsTheCreditsHeadingItsFirstPageAboveItsMusic
     ASSERT_NE(partScore, nullptr);
     const QMap<QString, CScTextMsg*> full = CreditTexts(result.score.get());
     const QMap<QString, CScTextMsg*> part = CreditTexts(partScore);
-    ASSERT_EQ(part.keys(), full.keys());
+    ASSERT_EQ(part.keys().join(QLatin1Char('|')).toStdString(), full.keys().join(QLatin1Char('|')).toStdString());
     CScPage* fullPage = result.score->GetPage(0);
     CScPage* page = partScore->GetPage(0);
     ASSERT_NE(page->GetWidth(), fullPage->GetWidth()) << "the fixture wants the part on other paper";
@@ -797,9 +799,13 @@ TEST_F(MusicXmlImport, APartScoreKeepsTheCreditsHeadingItsFirstPageAboveItsMusic
     const CMRect fullTitle = frameOf(full[QStringLiteral("Fugue in C")], fullPage);
     const CMRect composer = frameOf(part[QStringLiteral("A. Composer")], page);
     const CMRect fullComposer = frameOf(full[QStringLiteral("A. Composer")], fullPage);
+    const CMRect poet = frameOf(part[QStringLiteral("B. Poet")], page);
+    const CMRect fullPoet = frameOf(full[QStringLiteral("B. Poet")], fullPage);
     EXPECT_NEAR(fromMiddle(title, page), fromMiddle(fullTitle, fullPage), 1);
     EXPECT_EQ(fromRight(composer, page), fromRight(fullComposer, fullPage));
-    for (const auto& [r, fullR] : {std::pair{title, fullTitle}, std::pair{composer, fullComposer}}) {
+    EXPECT_EQ(poet.left() - page->GetLeftMargin(), fullPoet.left() - fullPage->GetLeftMargin());
+    for (const auto& [r, fullR] :
+         {std::pair{title, fullTitle}, std::pair{composer, fullComposer}, std::pair{poet, fullPoet}}) {
         EXPECT_EQ(r.top() - page->GetTopMargin(), fullR.top() - fullPage->GetTopMargin());
         EXPECT_GE(r.left(), 0);
         EXPECT_LE(r.left() + r.Width(), page->GetWidth());
@@ -807,7 +813,7 @@ TEST_F(MusicXmlImport, APartScoreKeepsTheCreditsHeadingItsFirstPageAboveItsMusic
     CScBar* first = partScore->GetStaffAt(0)->GetBarAt(0);
     const int topLine =
         CScPage::GetBarOriginOnPage(first).y() - first->GetSuperSystemStaff()->GetStaffHeight();
-    EXPECT_GT(topLine, std::max(title.bottom(), composer.bottom()));
+    EXPECT_GT(topLine, std::max({title.bottom(), composer.bottom(), poet.bottom()}));
 }
 
 // A part of two staves, a piano, is joined by a brace and by its bar lines whether or not the part list
