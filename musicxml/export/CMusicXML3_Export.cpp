@@ -726,8 +726,7 @@ void Exporter::AddHeader(MxElement& root)
         identification->AddChild(kCreator, composer)
             ->AddAttribute(QStringLiteral("type"), QStringLiteral("composer"));
     // The score information keeps the lyricist the user typed in its part-score name field.
-    if (const QString lyricist = info ? CMusicXML3::SanitizeXmlText(info->GetPartScoreName()).trimmed() : QString();
-        !lyricist.isEmpty())
+    if (const QString lyricist = LyricistOf(m_pScore); !lyricist.isEmpty())
         identification->AddChild(kCreator, lyricist)->AddAttribute(QStringLiteral("type"), QStringLiteral("lyricist"));
     if (info) {
         const std::pair<const char*, QString> creators[] = {{"writer", info->GetWriter()},
@@ -1068,7 +1067,9 @@ std::unique_ptr<MxElement> Exporter::ImageDirection(CScImageMsg& image)
 
 QString Exporter::LyricistOf(CScScore* score)
 {
-    CScScoreHeadInfo* info = score ? score->GetHeadInfo() : nullptr;
+    // A part score's field names its part: the lyricist is the main score's.
+    CScScore* main = score ? score->GetParentScore() : nullptr;
+    CScScoreHeadInfo* info = main ? main->GetHeadInfo() : score ? score->GetHeadInfo() : nullptr;
     return info ? CMusicXML3::SanitizeXmlText(info->GetPartScoreName()).trimmed() : QString();
 }
 

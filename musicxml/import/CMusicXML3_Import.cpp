@@ -470,6 +470,7 @@ private:
     void AddHeaderTexts();
     // The header's texts stacked from the top margin down, the first system moved down if they need room.
     void PlaceHeaderTexts();
+    void PlaceLyricistAtMargin();
     std::vector<QPointer<CScTextMsg>> m_headerTexts;
     void PlaceCredits();
     // One run of a credit's words as a text of the page, at its own place.
@@ -918,9 +919,20 @@ void Importer::PlaceHeaderTexts()
             y = std::max(y, lineBottom + height + lineSpace);
         }
     }
-    if (m_lyricistText)
-        m_lyricistText->SetPosX(page->GetLeftMargin() - CScPage::GetBarOriginOnPage(bar).x());
     CScPage::PlaceHeaderTextsAbove(bar, tops, y);
+}
+
+void Importer::PlaceLyricistAtMargin()
+{
+    // Once the first system stands after its staff names: the lyricist keeps to the page's left margin, not
+    // to where the first bar began before the names made room.
+    CScStaff* staff = m_pScore->GetStaffAt(0);
+    CScBar* bar = staff ? staff->GetBarAt(0) : nullptr;
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    CScSystem* system = systemStaff ? systemStaff->GetSystem() : nullptr;
+    CScPage* page = system ? system->GetPage() : nullptr;
+    if (m_lyricistText && page)
+        m_lyricistText->SetPosX(page->GetLeftMargin() - CScPage::GetBarOriginOnPage(bar).x());
 }
 
 void Importer::AssignChannels()
@@ -1415,6 +1427,7 @@ void Importer::Build()
     KeepFirstSystemBelowCredits();
     ApplyMeasureWidths();
     MakeRoomForStaffNames();
+    PlaceLyricistAtMargin();
     PlaceLineChanges();
     // Before the octave lines: a head is printed under the lines of the staff it is shown in.
     // The file spells the pitch: the head keeps its letter where the other staff's key would choose another.

@@ -191,6 +191,8 @@ bool PartScoreBuilder::Run()
     m_pTarget->NormalizeSlurDirections();
     RebindCrossStaffHeads();
     FinishPages();
+    PlaceLyricistText();
+    PlacePageTexts();
     m_pTarget->MoveCaretToFirstBar();
     m_pTarget->SetAbleToRefresh(true);
     return true;
@@ -298,7 +300,8 @@ void PartScoreBuilder::CollapseLayout()
         page->SetRightMargin(sourcePage->GetRightMargin());
         page->SetTopMargin(sourcePage->GetTopMargin());
         page->SetBottomMargin(sourcePage->GetBottomMargin());
-        CopyPageTexts(page, m_pSource->GetPage(0));
+        // A cover page's texts stay there: its largest becomes the part's title when the texts are placed.
+        CopyPageTexts(page, sourcePage);
     }
     auto* system = new CScSystem(page);
     page->AddSubObject(system);
@@ -310,23 +313,87 @@ void PartScoreBuilder::CopyPageTexts(CScPage* target, CScPage* source)
 {
     if (!target || !source)
         return;
-    for (CScObject* sub = source->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        auto* text = qobject_cast<CScTextMsg*>(sub);
-        if (!text || !sub->IsKindOf(ScKind::kText))
-            continue;
-        const int kind = text->GetKind();
-        if (kind != 0 && (kind < 3 || kind > 8))
-            continue;
-        const QStringList lines = QString(text->GetText()).split(QLatin1Char('\n'));
-        CMTE_FontInfo font = text->GetFontInfo();
-        if (font.faceName.isEmpty())
-            font.faceName = CMString(text->GetFont().family());
-        font.color = text->GetColor();
-        if (CScTextMsg* copy = CScTextMsg::MakeTextMsg(target, lines, font, static_cast<unsigned char>(kind))) {
+    // What stands on the page itself lies in the holder bar of its auxiliary system (an imported file's
+    // credits, a text dropped off the staves); a text held by the page object comes over too.
+    CScBar* sourceHolder = source->GetAuxiSystemFirstBar();
+    CScBar* targetHolder = target->GetAuxiSystemFirstBar();
+    CScSystem* sourceFirst = source->GetSystemAt(0);
+    for (CScObjectList* from :
+         {static_cast<CScObjectList*>(source), static_cast<CScObjectList*>(sourceHolder)}) {
+        CScObjectList* into = from == source ? static_cast<CScObjectList*>(target) : targetHolder;
+        for (CScObject* sub = from ? from->GetFirstSubObject() : nullptr; into && sub;
+             sub = sub->GetNextObject()) {
+            auto* text = qobject_cast<CScTextMsg*>(sub);
+            if (!text || !sub->IsKindOf(ScKind::kText))
+                continue;
+            // Plain texts and the heading's kinds; on the page, kind 9 is an imported file's lyricist credit.
+            const int kind = text->GetKind();
+            const bool heading = kind == 0 || (kind >= 3 && kind <= 8) || (from == sourceHolder && kind == 9);
+            if (!heading)
+                continue;
+            const QStringList lines = QString(text->GetText()).split(QLatin1Char('\n'));
+            CMTE_FontInfo font = text->GetFontInfo();
+            if (font.faceName.isEmpty())
+                font.faceName = CMString(text->GetFont().family());
+            font.color = text->GetColor();
+            CScTextMsg* copy = CScTextMsg::MakeTextMsg(into, lines, font, static_cast<unsigned char>(kind));
+            if (!copy)
+                continue;
             copy->SetPosX(text->GetPosX());
             copy->SetPosY(text->GetPosY());
+            if (from != sourceHolder)
+                continue;
+            // The part's paper may differ from the full score's: the text keeps its place against the page
+            // edge, or the middle, it stands nearest to, and against the top or the bottom.
+            const CMPoint origin = CScPage::GetBarOriginOnPage(sourceHolder);
+            const CMRect frame = text->GetFrameRect();
+            const int left = origin.x() + text->GetPosX();
+            const int top = origin.y() + text->GetPosY();
+            const int fromLeft = left - source->GetLeftMargin();
+            const int fromRight = source->GetWidth() - source->GetRightMargin() - (left + frame.Width());
+            const int fromMiddle =
+                left + frame.Width() / 2 - (source->GetLeftMargin() + source->GetPrintWidth() / 2);
+            PageTextPlace place;
+            place.text = copy;
+            place.nSide = std::abs(fromMiddle) < std::min(std::abs(fromLeft), std::abs(fromRight)) ? 1
+                          : std::abs(fromLeft) <= std::abs(fromRight)                              ? 0
+                                                                                                   : 2;
+            place.nDistanceX = place.nSide == 0 ? fromLeft : place.nSide == 1 ? fromMiddle : fromRight;
+            place.bFromBottom = top + frame.Height() / 2 > source->GetHeight() / 2;
+            place.nDistanceY = place.bFromBottom ? source->GetHeight() - source->GetBottomMargin() - top
+                                                 : top - source->GetTopMargin();
+            m_pageTexts.push_back(place);
+            // A heading above the music keeps the part's first system as far below the top margin as the
+            // full score's.
+            if (sourceFirst && source->GetPageNo() == 0 && top + frame.Height() <= sourceFirst->GetPosY())
+                m_nFirstSystemFloor =
+                    std::max(m_nFirstSystemFloor, sourceFirst->GetPosY() - source->GetTopMargin());
         }
     }
+}
+
+void PartScoreBuilder::PlacePageTexts()
+{
+    for (const PageTextPlace& place : m_pageTexts) {
+        CScTextMsg* text = place.text;
+        auto* holder = text ? qobject_cast<CScBar*>(text->GetSuperObject()) : nullptr;
+        CScPage* page =
+            holder ? qobject_cast<CScPage*>(holder->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
+        if (!page)
+            continue;
+        const CMPoint origin = CScPage::GetBarOriginOnPage(holder);
+        const int width = text->GetFrameRect().Width();
+        const int middle = page->GetLeftMargin() + page->GetPrintWidth() / 2;
+        const int left = place.nSide == 0 ? page->GetLeftMargin() + place.nDistanceX
+                         : place.nSide == 1
+                             ? middle + place.nDistanceX - width / 2
+                             : page->GetWidth() - page->GetRightMargin() - place.nDistanceX - width;
+        const int top = place.bFromBottom ? page->GetHeight() - page->GetBottomMargin() - place.nDistanceY
+                                          : page->GetTopMargin() + place.nDistanceY;
+        text->SetPosX(left - origin.x());
+        text->SetPosY(top - origin.y());
+    }
+    m_pageTexts.clear();
 }
 
 void PartScoreBuilder::SyncColumnSymbols()

@@ -11,6 +11,7 @@ class CScPartScore;
 class CScScore;
 class CScSystem;
 class CScSystemStaff;
+class CScTextMsg;
 class CScObject;
 
 // Paper, margins, staff size and system gaps a part score is laid out with; lengths in millimetres. A new
@@ -88,6 +89,11 @@ public:
     void DistributeBars();
     void PrepareColumns();
     void PlaceTitleTexts();
+    // The heading's lyricist, found by the title placing, at its distance from the left margin once the
+    // part's systems and staff names are final.
+    void PlaceLyricistText();
+    // The page texts copied from the full score's first page at their places on the part's own paper.
+    void PlacePageTexts();
     void MeasureColumns();
     void FreeColumnRecords();
     void InitSystemRecords(CScPage* page);
@@ -147,6 +153,22 @@ private:
     std::vector<PartScoreSystemFit> m_systems;
     PartScorePageSettings m_pageSettings;
     std::vector<MarkNudge> m_markNudges;
+    QPointer<CScTextMsg> m_lyricist;
+    int m_nLyricistMarginDistance = 0;
+    // How far below the top margin the part's first system starts at least: as far as the full score's stood
+    // below the heading page texts copied over; 0 without such texts.
+    int m_nFirstSystemFloor = 0;
+    // The page texts copied over, each with its place on the full score's page: the distance from the left
+    // margin (side 0), the middle (1) or the right margin (2), and from the top or the bottom margin.
+    struct PageTextPlace
+    {
+        QPointer<CScTextMsg> text;
+        int nSide = 0;
+        int nDistanceX = 0;
+        bool bFromBottom = false;
+        int nDistanceY = 0;
+    };
+    std::vector<PageTextPlace> m_pageTexts;
 };
 
 // Symbols of a system staff that may collide with its staff, in the order they are moved clear of it.

@@ -9,6 +9,7 @@
 #include "score/root/CScScore.h"
 #include "score/root/ScorePageLayout.h"
 #include "score/settings/CScScoreHeadFont.h"
+#include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
@@ -37,7 +38,8 @@ bool StartsQuiet(CScBar* bar)
     return rest && rest->IsMeasureRest();
 }
 
-CScTextMsg* FindTextOfKind(CScPage* page, int kind)
+// The first text of the columns of the page's systems, system by system and bar by bar, that the test takes.
+template <typename Test> CScTextMsg* FindColumnText(CScPage* page, Test test)
 {
     CScScore* score = page->GetScore();
     CScPartList* partList = score ? score->GetPartList() : nullptr;
@@ -49,12 +51,44 @@ CScTextMsg* FindTextOfKind(CScPage* page, int kind)
             CScGuideBar* column = partList->GetGuideBarAt(b);
             for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
                 auto* text = qobject_cast<CScTextMsg*>(sub);
-                if (text && sub->IsKindOf(ScKind::kText) && text->GetKind() == kind)
+                if (text && sub->IsKindOf(ScKind::kText) && test(text))
                     return text;
             }
         }
     }
     return nullptr;
+}
+
+CScTextMsg* FindTextOfKind(CScPage* page, int kind)
+{
+    return FindColumnText(page, [kind](CScTextMsg* text) { return text->GetKind() == kind; });
+}
+
+// The lyricist's line of the heading, as a new score and an import make it: a common text that names the
+// information's lyricist, in the composer's line.
+CScTextMsg* FindLyricistText(CScPage* page, CScScore* source)
+{
+    CScScoreHeadInfo* info = source ? source->GetHeadInfo() : nullptr;
+    const QString lyricist = info ? QString(info->GetPartScoreName()).trimmed() : QString();
+    if (lyricist.isEmpty())
+        return nullptr;
+    return FindColumnText(page, [&lyricist](CScTextMsg* text) {
+        return text->GetKind() == CScTextMsg::kKindCommon && QString(text->GetText()).trimmed() == lyricist;
+    });
+}
+
+// How far right of the page's left margin a column text stands in the score it was copied from, whose column
+// of the same bar holds its original at the same x; 0 when that column shows no bar on a page.
+int DistanceFromLeftMargin(CScTextMsg* text, CScScore* source)
+{
+    auto* copied = qobject_cast<CScGuideBar*>(text->GetSuperObject());
+    CScPartList* partList = source ? source->GetPartList() : nullptr;
+    CScGuideBar* column = copied && partList ? partList->GetGuideBarAt(copied->GetBarIndex()) : nullptr;
+    CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
+    auto* page = bar ? qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
+    if (!page)
+        return 0;
+    return text->GetPosX() + CScPage::GetBarOriginOnPage(bar).x() - page->GetLeftMargin();
 }
 
 // A full score whose first page is a cover page gives its part scores the largest text of that page as their
@@ -192,10 +226,22 @@ void PartScoreBuilder::PlaceTitleTexts()
     CScTextMsg* title = FindTextOfKind(page, 3);
     CScTextMsg* subtitle = FindTextOfKind(page, 4);
     CScTextMsg* composer = FindTextOfKind(page, 7);
+    // The lyricist shares the composer's line. Its x is kept from the page's left margin, where the heading
+    // put it, not from the first bar, which a part score's own staff names move: it is placed once the
+    // systems are final.
+    CScTextMsg* lyricist = FindLyricistText(page, m_pSource);
+    m_lyricist = lyricist;
+    m_nLyricistMarginDistance = lyricist ? DistanceFromLeftMargin(lyricist, m_pSource) : 0;
     if (!title && !subtitle)
         title = MakeCoverTitleFrom(m_pSource, m_pTarget, page);
+    const int floor = m_nFirstSystemFloor > 0 ? page->GetTopMargin() + m_nFirstSystemFloor : 0;
     if (!title && !subtitle) {
-        m_pTarget->FitPagesFrom(nullptr, true, -1, true, true, true);
+        if (floor > system->GetPosY()) {
+            system->SetPosY(floor);
+            m_pTarget->FitPagesFrom(system, true, -1, true, true, true);
+        } else {
+            m_pTarget->FitPagesFrom(nullptr, true, -1, true, true, true);
+        }
         return;
     }
     int y = 0;
@@ -207,9 +253,15 @@ void PartScoreBuilder::PlaceTitleTexts()
         subtitle->SetPosY(y + 24);
         y += 24 + ScaledTextHeight(subtitle);
     }
-    if (composer) {
-        composer->SetPosY(y + 24);
-        y += 24 + ScaledTextHeight(composer);
+    if (composer || lyricist) {
+        int lineHeight = 0;
+        for (CScTextMsg* text : {composer, lyricist}) {
+            if (text) {
+                text->SetPosY(y + 24);
+                lineHeight = std::max(lineHeight, ScaledTextHeight(text));
+            }
+        }
+        y += 24 + lineHeight;
     }
     y += 4 * h;
     // The texts stand in the first system's columns: from their page places to places relative to it.
@@ -217,10 +269,25 @@ void PartScoreBuilder::PlaceTitleTexts()
         title->SetPosY(title->GetPosY() - y - 4 * h);
     if (subtitle)
         subtitle->SetPosY(subtitle->GetPosY() - y - 4 * h);
-    if (composer)
-        composer->SetPosY(composer->GetPosY() - y - 4 * h);
-    system->SetPosY(y);
+    for (CScTextMsg* text : {composer, lyricist}) {
+        if (text)
+            text->SetPosY(text->GetPosY() - y - 4 * h);
+    }
+    system->SetPosY(std::max(y, floor));
     m_pTarget->FitPagesFrom(system, true, -1, true, true, true);
+}
+
+void PartScoreBuilder::PlaceLyricistText()
+{
+    if (!m_lyricist)
+        return;
+    auto* column = qobject_cast<CScGuideBar*>(m_lyricist->GetSuperObject());
+    CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
+    auto* page = bar ? qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
+    if (page)
+        m_lyricist->SetPosX(page->GetLeftMargin() + m_nLyricistMarginDistance -
+                            CScPage::GetBarOriginOnPage(bar).x());
+    m_lyricist = nullptr;
 }
 
 void PartScoreBuilder::MeasureColumns()

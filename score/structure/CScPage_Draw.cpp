@@ -77,9 +77,10 @@ void CScPage::DrawPartScoreName(CMDC* dc, CScScore* score)
         return;
     const CMString name = score->GetHeadInfo()->GetPartScoreName();
     const QString spaces(3, QLatin1Char(' '));
-    const CMString text(spaces +
-                        QString(name.IsEmpty() ? LoadTableString(kStringTableMenus, kUnnamedPartEntry) : name) +
-                        spaces);
+    // A part named on two lines (a singer's part with its name in two languages) shows both lines.
+    const QStringList lines =
+        QString(name.IsEmpty() ? LoadTableString(kStringTableMenus, kUnnamedPartEntry) : name)
+            .split(QLatin1Char('\n'));
     CMDCState state(dc);
     CScScoreHeadFont* fonts = score->GetHeadFont();
     const CMFont* source = fonts ? fonts->GetFontPartScoreName() : nullptr;
@@ -88,10 +89,14 @@ void CScPage::DrawPartScoreName(CMDC* dc, CScScore* score)
         source && source->GetSize() > 0 ? source->GetSize() : 15, source ? source->GetStyle() : 0);
     const CMColorRef oldColor = dc->SetTextColor(fonts ? fonts->GetColorPartScoreName() : gColorBlack);
     const int oldAlign = dc->SetTextAlign(CMDC::kAlignLeft | CMDC::kAlignBaseline);
-    const CMFontSize extent = dc->GetTextExtent(text);
-    // On the margin where the music starts; a margin too narrow for the letters keeps them on the paper.
-    const int baseline = std::max(m_nTopMargin - extent.GetDescent(), extent.GetAscent());
-    dc->TextOut(m_nLeftMargin, baseline, text);
+    const CMFontSize extent = dc->GetTextExtent(CMString(spaces + lines.first() + spaces));
+    const int lineStep = extent.GetHeight() + extent.GetLeading();
+    // The last line on the margin where the music starts, the others above it; a margin too narrow for the
+    // letters keeps them on the paper.
+    const int last = static_cast<int>(lines.size()) - 1;
+    const int baseline = std::max(m_nTopMargin - extent.GetDescent(), extent.GetAscent() + last * lineStep);
+    for (int i = 0; i <= last; ++i)
+        dc->TextOut(m_nLeftMargin, baseline - (last - i) * lineStep, CMString(spaces + lines[i] + spaces));
     dc->SetTextAlign(oldAlign);
     dc->SetTextColor(oldColor);
     dc->SelectFont(&old);

@@ -180,6 +180,7 @@ void CScScoreToMidi::ReleaseEffectLists()
     m_effectLists.clear();
     m_spannerEffects.clear();
     m_legatoCounts.clear();
+    m_legatoChanges.clear();
     m_shownOtherPart.clear();
     m_techniques.clear();
     m_pFeel.reset();
@@ -293,7 +294,8 @@ bool CScScoreToMidi::CreateTracks()
     m_effectLists.resize(m_staves.size());
     m_spannerEffects.clear();
     m_spannerEffects.resize(m_staves.size());
-    m_legatoCounts.assign(m_staves.size(), 0);
+    m_legatoCounts.clear();
+    m_legatoChanges.clear();
     m_shownOtherPart.assign(m_staves.size(), 0);
     m_techniques.assign(m_staves.size(), QString());
     m_pFeel.reset();
@@ -741,6 +743,7 @@ void CScScoreToMidi::RenderBar(int column)
         if (!m_graceLists[i].empty())
             FlushPendingGraces(static_cast<int>(i), m_staves[i], column, m_graceLists[i]);
     }
+    FlushLegatoChanges();
     AdvanceRhythmBar();
     m_nBarTick += static_cast<unsigned short>(duration);
 }

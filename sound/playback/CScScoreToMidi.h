@@ -8,6 +8,7 @@
 
 #include <QVector>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -324,7 +325,19 @@ private:
         unsigned nEndTick = 0;
     };
     std::vector<std::vector<SpannerEffect>> m_spannerEffects;
-    std::vector<int> m_legatoCounts; // per staff: slurs begun and not yet ended
+    // The legato pedal is the channel's: per channel, the slurs begun and not yet ended. The begins and ends
+    // of one column are gathered from all its staves and counted in time order once the column is rendered,
+    // so that the pedal stays down while any slur on the channel lasts.
+    struct LegatoChange
+    {
+        unsigned nTick = 0;
+        int nStaffNo = 0;
+        int nDelta = 0;    // +1 a slur begins, -1 one ends
+        bool bSent = true; // false in the pre-roll, where nothing is sent
+    };
+    std::map<int, int> m_legatoCounts;
+    std::vector<LegatoChange> m_legatoChanges;
+    void FlushLegatoChanges();
     // per staff: the program in force came from a system staff that shows another part
     std::vector<char> m_shownOtherPart;
     std::vector<QString> m_techniques; // per staff: the technique last switched to, empty for the plain sound

@@ -280,7 +280,6 @@ void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
     CScStaff* staff = m_staves[static_cast<size_t>(staffNo)];
     CScBar* bar = staff->GetBarAt(column);
     const unsigned tick = GetAbsoluteTick(PlayTimeOf(chord));
-    const auto channel = static_cast<short>(m_staffChannels[static_cast<size_t>(staffNo)]);
 
     // Lines that end before this chord are over; those in force shape it.
     auto& inForce = m_spannerEffects[static_cast<size_t>(staffNo)];
@@ -359,14 +358,32 @@ void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
         if (auto* trill = dynamic_cast<CScTrillEffect*>(line.pEffect.get()))
             trill->SetDivDuration(GetTrillDivDuration(tick, fermataScale));
 
-    // Legato: one pedal press however many slurs begin here, released where the last one ends.
-    int& open = m_legatoCounts[static_cast<size_t>(staffNo)];
-    const int before = open;
+    // Legato: one pedal press however many slurs begin here, released where the last one of the channel ends.
     for (int i = 0; i < chord->GetSlurCount(); ++i)
         if (CScSlur* slur = chord->GetSlur(static_cast<short>(i)); slur && slur->GetStartStem() == chord)
-            ++open;
-    if (before == 0 && open > 0 && m_nState.load() != kPreRoll)
-        m_pSequence->GetTrack(staffNo)->AddChannelMsg(tick, channel, 0xB0, 68, 127);
+            m_legatoChanges.push_back({tick, staffNo, 1, m_nState.load() != kPreRoll});
+}
+
+void CScScoreToMidi::FlushLegatoChanges()
+{
+    // In time order; at one tick a slur that ends lets the pedal up before one that begins presses it again.
+    std::stable_sort(m_legatoChanges.begin(), m_legatoChanges.end(),
+                     [](const LegatoChange& a, const LegatoChange& b) {
+                         return a.nTick != b.nTick ? a.nTick < b.nTick : a.nDelta < b.nDelta;
+                     });
+    for (const LegatoChange& change : m_legatoChanges) {
+        const int channel = m_staffChannels[static_cast<size_t>(change.nStaffNo)];
+        int& open = m_legatoCounts[channel];
+        // A slur whose beginning was not played (playback started inside it) ends nothing.
+        if (change.nDelta < 0 && open == 0)
+            continue;
+        const int before = open;
+        open += change.nDelta;
+        if (change.bSent && ((before == 0) != (open == 0)))
+            m_pSequence->GetTrack(change.nStaffNo)
+                ->AddChannelMsg(change.nTick, static_cast<short>(channel), 0xB0, 68, open > 0 ? 127 : 0);
+    }
+    m_legatoChanges.clear();
 }
 
 void CScScoreToMidi::PrepareModulation(int staffNo, unsigned tick, CScBaseEffect* effect, unsigned expressionTick)
@@ -416,16 +433,10 @@ void CScScoreToMidi::EndChordEffects(int staffNo, CScStem* chord, const std::vec
 {
     if (HasKind(chordEffects, CScNoteRongumEffect::kKind) || HasKind(chordEffects, CScRongumEffect::kKind))
         EndModulation(staffNo, GetAbsoluteTick(PlayTimeOf(chord) + chord->GetDuration(true)));
-    int& open = m_legatoCounts[static_cast<size_t>(staffNo)];
-    if (open <= 0)
-        return;
-    for (int i = 0; i < chord->GetSlurCount() && open > 0; ++i)
+    const unsigned end = GetAbsoluteTick(PlayTimeOf(chord) + chord->GetDuration(true));
+    for (int i = 0; i < chord->GetSlurCount(); ++i)
         if (CScSlur* slur = chord->GetSlur(static_cast<short>(i)); slur && slur->GetEndStem() == chord && slur->GetStartStem() != chord)
-            --open;
-    if (open == 0 && m_nState.load() != kPreRoll) {
-        const unsigned end = GetAbsoluteTick(PlayTimeOf(chord) + chord->GetDuration(true));
-        m_pSequence->GetTrack(staffNo)->AddChannelMsg(end, static_cast<short>(m_staffChannels[static_cast<size_t>(staffNo)]), 0xB0, 68, 0);
-    }
+            m_legatoChanges.push_back({end, staffNo, -1, m_nState.load() != kPreRoll});
 }
 
 void CScScoreToMidi::CollectArpeggios(int column)

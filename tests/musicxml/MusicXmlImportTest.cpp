@@ -17,13 +17,14 @@
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
+#include "score/parts/CScPartScore.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/settings/CScScoreHeadInfo.h"
-#include "score/settings/CScScoreHeadView.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/settings/CScScoreHeadSpacing.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/spacing/CScSpaceForceFunc.h"
@@ -688,6 +689,131 @@ TEST_F(MusicXmlImport, ASongsPartNamesAndLyricistAreShown)
         ASSERT_NE(written, nullptr);
         EXPECT_TRUE(MxWriter::ToBytes(*written).contains("<creator type=\"lyricist\">Tom Reed</creator>"));
     }
+}
+
+// A part score names its part where a score names its lyricist: written out, the part score still credits the
+// song's lyricist, not the part.
+TEST_F(MusicXmlImport, APartScoreWritesTheSongsLyricistNotItsPartsName)
+{
+    const QByteArray header = "<identification><creator type=\"lyricist\">Tom Reed</creator></identification>";
+    const QByteArray m = Measure(Attributes() + Note("C", 4, 4, "whole"));
+    CScScore score;
+    CMusicXML3 reader(&score);
+    ASSERT_TRUE(reader.ReadBytes(Score(PartList({"Voice", "Piano"}), {Part("Voice", {m}), Part("Piano", {m})},
+                                       header),
+                                 QStringLiteral("x")));
+    CScPartScore* partScore = score.CreatePartScore(0);
+    ASSERT_NE(partScore, nullptr);
+    CMusicXML3 writer(partScore);
+    std::unique_ptr<MxElement> written = writer.BuildScorePartwise();
+    ASSERT_NE(written, nullptr);
+    const QByteArray bytes = MxWriter::ToBytes(*written);
+    EXPECT_TRUE(bytes.contains("<creator type=\"lyricist\">Tom Reed</creator>")) << bytes.left(800).constData();
+    EXPECT_FALSE(bytes.contains("type=\"lyricist\">Voice")) << bytes.left(800).constData();
+}
+
+// A song's heading has its lyricist at the page's left margin, although the first system moves right to make
+// room for long staff names; its part score, indented otherwise, keeps it there, on the composer's line.
+TEST_F(MusicXmlImport, ASongsPartScoreKeepsTheLyricistAtTheLeftMarginOnTheComposersLine)
+{
+    const QByteArray header = "<work><work-title>Spring Song</work-title></work><identification>"
+                              "<creator type=\"composer\">Anna Berg</creator>"
+                              "<creator type=\"lyricist\">Tom Reed</creator></identification>";
+    const QByteArray list =
+        "<part-list><score-part id=\"P1\"><part-name>Singstimme\nVoice</part-name></score-part>"
+        "<score-part id=\"P2\"><part-name>Pianoforte con sordino</part-name></score-part>"
+        "</part-list>";
+    const QByteArray m = Measure(Attributes() + Note("C", 4, 4, "whole"));
+    CScScore score;
+    CMusicXML3 reader(&score);
+    ASSERT_TRUE(reader.ReadBytes(Score(list, {Part("P1", {m, m, m}), Part("P2", {m, m, m})}, header),
+                                 QStringLiteral("x")))
+        << reader.GetErrorText().toStdString();
+    // A column text's place on its own page.
+    auto placeOf = [](CScScore* in, const char* words, CScPage** page) -> CMPoint {
+        CScGuideBar* column = in->GetPartList()->GetGuideBarAt(0);
+        for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* text = qobject_cast<CScTextMsg*>(sub);
+            if (text && QString(text->GetText()).trimmed() == QLatin1String(words)) {
+                *page =
+                    qobject_cast<CScPage*>(column->GetFirstVisibleBar()->GetSuperObjectOfKind(ScKind::kPage));
+                return CMPoint(GetPositionOnPages(text) - (*page)->GetAbsolutePos());
+            }
+        }
+        ADD_FAILURE() << words << " is not in the first column";
+        return CMPoint(-1, -1);
+    };
+    CScPage* fullPage = nullptr;
+    const CMPoint fullLyricist = placeOf(&score, "Tom Reed", &fullPage);
+    ASSERT_NE(fullPage, nullptr);
+    EXPECT_EQ(fullLyricist.x(), fullPage->GetLeftMargin());
+    CScPartScore* partScore = score.CreatePartScore(0);
+    ASSERT_NE(partScore, nullptr);
+    CScPage* page = nullptr;
+    const CMPoint lyricist = placeOf(partScore, "Tom Reed", &page);
+    ASSERT_NE(page, nullptr);
+    const CMPoint composer = placeOf(partScore, "Anna Berg", &page);
+    EXPECT_EQ(lyricist.x(), page->GetLeftMargin());
+    EXPECT_EQ(lyricist.y(), composer.y());
+}
+
+// A part score takes the credits heading the full score's first page: on its own paper each keeps its place
+// against the margin or the middle it stands at, and its first system starts below them as the full score's
+// does.
+TEST_F(MusicXmlImport, APartScoreKeepsTheCreditsHeadingItsFirstPageAboveItsMusic)
+{
+    const QByteArray defaults = "<defaults><scaling><millimeters>7</millimeters><tenths>40</tenths></scaling>"
+                                "<page-layout><page-height>1697</page-height><page-width>1400</page-width>"
+                                "</page-layout><system-layout><top-system-distance>400</top-system-distance>"
+                                "</system-layout></defaults>";
+    const QByteArray credits =
+        "<credit page=\"1\"><credit-words default-x=\"700\" default-y=\"1550\" justify=\"center\" "
+        "font-size=\"24\">Fugue in C</credit-words></credit>"
+        "<credit page=\"1\"><credit-words default-x=\"1300\" default-y=\"1420\" justify=\"right\">A. Composer"
+        "</credit-words></credit>"
+        "<credit page=\"1\"><credit-type>lyricist</credit-type><credit-words default-x=\"100\" "
+        "default-y=\"1420\">B. Poet</credit-words></credit>";
+    const QByteArray m = Measure(Attributes() + Note("C", 5, 4, "whole"));
+    Imported result =
+        Import(Score(PartList({"P1", "P2"}), {Part("P1", {m, m}), Part("P2", {m, m})}, defaults + credits));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    CScPartScore* partScore = result.score->CreatePartScore(1);
+    ASSERT_NE(partScore, nullptr);
+    const QMap<QString, CScTextMsg*> full = CreditTexts(result.score.get());
+    const QMap<QString, CScTextMsg*> part = CreditTexts(partScore);
+    ASSERT_EQ(part.keys().join(QLatin1Char('|')).toStdString(), full.keys().join(QLatin1Char('|')).toStdString());
+    CScPage* fullPage = result.score->GetPage(0);
+    CScPage* page = partScore->GetPage(0);
+    ASSERT_NE(page->GetWidth(), fullPage->GetWidth()) << "the fixture wants the part on other paper";
+    // A text's frame on its page; its distances from the middle, the right margin and the top margin.
+    auto frameOf = [](CScTextMsg* text, CScPage* on) {
+        return CMRect(CMPoint(GetPositionOnPages(text) - on->GetAbsolutePos()), text->GetFrameRect().Size());
+    };
+    auto fromMiddle = [](const CMRect& r, CScPage* on) {
+        return r.left() + r.Width() / 2 - (on->GetLeftMargin() + on->GetPrintWidth() / 2);
+    };
+    auto fromRight = [](const CMRect& r, CScPage* on) {
+        return on->GetWidth() - on->GetRightMargin() - (r.left() + r.Width());
+    };
+    const CMRect title = frameOf(part[QStringLiteral("Fugue in C")], page);
+    const CMRect fullTitle = frameOf(full[QStringLiteral("Fugue in C")], fullPage);
+    const CMRect composer = frameOf(part[QStringLiteral("A. Composer")], page);
+    const CMRect fullComposer = frameOf(full[QStringLiteral("A. Composer")], fullPage);
+    const CMRect poet = frameOf(part[QStringLiteral("B. Poet")], page);
+    const CMRect fullPoet = frameOf(full[QStringLiteral("B. Poet")], fullPage);
+    EXPECT_NEAR(fromMiddle(title, page), fromMiddle(fullTitle, fullPage), 1);
+    EXPECT_EQ(fromRight(composer, page), fromRight(fullComposer, fullPage));
+    EXPECT_EQ(poet.left() - page->GetLeftMargin(), fullPoet.left() - fullPage->GetLeftMargin());
+    for (const auto& [r, fullR] :
+         {std::pair{title, fullTitle}, std::pair{composer, fullComposer}, std::pair{poet, fullPoet}}) {
+        EXPECT_EQ(r.top() - page->GetTopMargin(), fullR.top() - fullPage->GetTopMargin());
+        EXPECT_GE(r.left(), 0);
+        EXPECT_LE(r.left() + r.Width(), page->GetWidth());
+    }
+    CScBar* first = partScore->GetStaffAt(0)->GetBarAt(0);
+    const int topLine =
+        CScPage::GetBarOriginOnPage(first).y() - first->GetSuperSystemStaff()->GetStaffHeight();
+    EXPECT_GT(topLine, std::max({title.bottom(), composer.bottom(), poet.bottom()}));
 }
 
 // A part of two staves, a piano, is joined by a brace and by its bar lines whether or not the part list

@@ -383,6 +383,48 @@ TEST_F(ScoreDrawingTest, APartScoresPageNamesItsPartWhereThePartNameModeAsksForI
     }
 }
 
+// A part name of two lines is drawn as two lines in the band above the top margin, not run together on one:
+// its letters reach over more than one line's height, and both lines stay on the paper.
+TEST_F(ScoreDrawingTest, APartScoresTwoLineNameStandsOnTwoLines)
+{
+    const CMColorRef nameColour(200, 30, 40);
+    // The first and last pixel row that hold the name's colour.
+    auto inkedRows = [&](const QString& name) {
+        CScScore main;
+        CScScore* target = kit::AddPartScore(main.GetDefPartScoreList(), QStringLiteral("Voice"));
+        target->GetHeadInfo()->SetPartScoreName(CMString(name));
+        target->GetHeadFont()->SetColorPartScoreName(nameColour);
+        CScPage* page = kit::AppendPage(target);
+        kit::AppendSystem(page, 3);
+        QImage image(Device(page->GetWidth()), Device(page->GetHeight()), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CMDC dc;
+        dc.BeginPaint(&image, CMRect(0, 0, image.width(), image.height()));
+        dc.SetZoom(kZoom);
+        target->DrawScore(&dc);
+        dc.EndPaint();
+        const QImage band = image.copy(QRect(Device(page->GetLeftMargin()), 0, Device(page->GetWidth() / 2),
+                                             Device(page->GetTopMargin())));
+        int first = -1;
+        int last = -1;
+        for (int y = 0; y < band.height(); ++y) {
+            for (int x = 0; x < band.width(); ++x) {
+                if (band.pixel(x, y) == nameColour.GetRGB()) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+            }
+        }
+        return std::make_pair(first, last);
+    };
+    const auto one = inkedRows(QStringLiteral("Singstimme"));
+    const auto two = inkedRows(QStringLiteral("Singstimme\nVoice"));
+    ASSERT_GE(one.first, 0);
+    ASSERT_GE(two.first, 0);
+    EXPECT_GT(two.second - two.first, 3 * (one.second - one.first) / 2);
+}
+
 // In page arrangement mode 3 the pages stand in pairs: an even page with a page after it casts no right
 // shadow. Other modes give every page its right shadow.
 TEST_F(ScoreDrawingTest, TheRightShadowFollowsThePageArrangementMode)

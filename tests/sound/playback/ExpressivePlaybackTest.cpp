@@ -224,6 +224,51 @@ TEST_F(ExpressivePlaybackTest, TwoSlursFromOneChordPressTheLegatoPedalOnce)
     EXPECT_EQ(changes, (std::vector<std::pair<unsigned, int>>{{0, 127}, {1440, 0}}));
 }
 
+// The legato pedal is the channel's: both hands of a piano play on one channel, so the pedal stays down while
+// a slur of either hand lasts, however the staves are rendered; a slur of another channel has a pedal of its
+// own.
+TEST_F(ExpressivePlaybackTest, TheLegatoPedalHoldsWhileASlurOfAnyStaffOfItsChannelLasts)
+{
+    MakeScore({2, 1}, 2);
+    for (CScStaff* staff : staves)
+        AddQuarters(staff, {60, 62, 64, 65, 67, 69, 71, 72});
+    staves[0]->SetStaffChannelNo(0, false);
+    staves[1]->SetStaffChannelNo(0, false);
+    staves[2]->SetStaffChannelNo(1, false);
+    auto chordsOf = [](CScStaff* staff) {
+        std::vector<CScStem*> chords;
+        for (int b = 0; b < 2; ++b)
+            for (int i = 0; i < staff->GetBarAt(b)->GetSubObjectCount(); ++i)
+                if (auto* chord = qobject_cast<CScStem*>(staff->GetBarAt(b)->GetSubObjectAt(i)))
+                    chords.push_back(chord);
+        return chords;
+    };
+    const std::vector<CScStem*> upper = chordsOf(staves[0]);
+    const std::vector<CScStem*> lower = chordsOf(staves[1]);
+    const std::vector<CScStem*> other = chordsOf(staves[2]);
+    ASSERT_EQ(upper.size(), 8u);
+    // Upper hand: beats 1 to 3 of the first bar; lower hand: beat 2 to the second bar's first beat; the other
+    // part: its first two beats.
+    for (const auto& [from, to] :
+         {std::pair{upper[0], upper[2]}, std::pair{lower[1], lower[4]}, std::pair{other[0], other[1]}}) {
+        auto* slur = new CScSlur(nullptr);
+        ASSERT_TRUE(score->AttachSymbolToNotes(slur, from, to));
+    }
+    const kit::SmfFile file = Export();
+    // The pedal's changes on each channel, over all tracks, in time order.
+    std::map<int, std::vector<std::pair<unsigned, int>>> byChannel;
+    for (const auto& track : file.tracks)
+        for (const auto& event : track.events)
+            if (event.bytes.size() == 3 && (event.bytes[0] & 0xF0) == 0xB0 && event.bytes[1] == 68 &&
+                (event.nTick > 0 || event.bytes[2] > 0))
+                byChannel[event.bytes[0] & 0x0F].push_back({event.nTick, event.bytes[2]});
+    for (auto& [channel, changes] : byChannel)
+        std::stable_sort(changes.begin(), changes.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    EXPECT_EQ(byChannel[0], (std::vector<std::pair<unsigned, int>>{{0, 127}, {2400, 0}}));
+    EXPECT_EQ(byChannel[1], (std::vector<std::pair<unsigned, int>>{{0, 127}, {960, 0}}));
+}
+
 TEST_F(ExpressivePlaybackTest, LightSwingDelaysTheOffbeatEighth)
 {
     MakeScore({1}, 1);
