@@ -310,8 +310,12 @@ bool CScBaseGraphicMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     if (select->GetDragSource() != this || !IsEditStarted()) {
         score->SelectObject(this);
         CScBaseGraphicMsg* copy = DragCopy(score);
-        if (!copy)
+        if (!copy) {
+            // Without a copy the symbol is not hidden for a drag that cannot show it.
+            select->DeletePrototype();
+            SetEditStarted(false);
             return false;
+        }
         if (auto* bar = qobject_cast<CScBar*>(copy->GetSuperObject())) {
             if (CScPage* page = copy->GetPage())
                 page->SetTempSystemStaff(bar->GetSuperSystemStaff());

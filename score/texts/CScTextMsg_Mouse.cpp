@@ -280,7 +280,9 @@ bool CScTextMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
         score->SelectObject(this);
         CScTextMsg* copy = DragCopy(score);
         if (!copy) {
+            // Without a copy the text is not hidden for a drag that cannot show it.
             select->DeletePrototype();
+            SetEditStarted(false);
             return false;
         }
         if (auto* bar = qobject_cast<CScBar*>(copy->GetSuperObject())) {
