@@ -146,6 +146,12 @@ void CScoreView::OnCmd_ESC()
         ClearOverlay();
         return;
     }
+    // So does the drag of a symbol that moves a copy of itself: the copy goes, the symbol stays as it was.
+    if (CScSelect* select = IsMouseDown() ? score->GetSelect() : nullptr; select && select->CancelDragCopy()) {
+        RefreshScoreViews(true);
+        ClearOverlay();
+        return;
+    }
     if (m_viewStatus == kStatusZoomTool || m_viewStatus == kStatusEraser) {
         // Leaving a tool is all Escape does then: the selection the tool worked beside stays.
         m_viewStatus = kStatusSelect;

@@ -209,6 +209,9 @@ public:
     // of a drag (the object is put into its new bar's chain), mode 0 a move while the drag goes on. Nothing
     // without a selection item or in range selection.
     virtual void DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode);
+    // The same move for a drag copy (CScSelect::GetDragObject): it follows the bar or page under the point
+    // but never joins a chain, whatever the mode.
+    void MoveToPoint(CScScore* score, CMPoint target, int modifiers, int mode);
     // The bar a drop on a page point would go to (point in the page frame, local relative to the found bar):
     // on the object's own page the staff under the point, its own staff preferred; on another page the bar
     // nearest the point. Classes with their own rule of ownership refine it; the final move of a drag or of
@@ -345,6 +348,8 @@ protected:
     bool ReadProperties(QIODevice* device, int length, void* context);
 
 private:
+    // DragMoveTo and MoveToPoint; link puts the object into and out of chains.
+    void MoveAndAnchor(CScScore* score, CMPoint target, int modifiers, int mode, bool link);
     // The stored x, y of the base; the virtual positions are derived from these and from the anchor.
     void StoreRecordedPosX(int x);
     void StoreRecordedPosY(int y);

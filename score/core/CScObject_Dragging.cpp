@@ -109,6 +109,16 @@ bool CScObject::IsBarBoundWhileDragged()
 
 void CScObject::DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode)
 {
+    MoveAndAnchor(score, target, modifiers, mode, true);
+}
+
+void CScObject::MoveToPoint(CScScore* score, CMPoint target, int modifiers, int mode)
+{
+    MoveAndAnchor(score, target, modifiers, mode == 1 ? 0 : mode, false);
+}
+
+void CScObject::MoveAndAnchor(CScScore* score, CMPoint target, int modifiers, int mode, bool link)
+{
     CScSelect* select = score ? score->GetSelect() : nullptr;
     if (!select || !select->IsAnySelected() || select->IsRangeSelectMode())
         return;
@@ -184,7 +194,8 @@ void CScObject::DragMoveTo(CScScore* score, CMPoint target, int modifiers, int m
         found = page->FindStaffAtPoint(&onPage, &inBar);
     }
     if (found && IsBarAnchored()) {
-        Unlink(this);
+        if (link)
+            Unlink(this);
         SetSuperObject(found);
         SetOffsetPoint(inBar);
         // While the drag goes on the object follows the bar under the pointer without joining its chain.
@@ -193,9 +204,11 @@ void CScObject::DragMoveTo(CScScore* score, CMPoint target, int modifiers, int m
         return;
     }
     if (oldPageNo != newPageNo) {
-        Unlink(this);
+        if (link)
+            Unlink(this);
         SetSuperObject(page);
-        page->AddSubObject(this);
+        if (link)
+            page->AddSubObject(this);
     }
     // The object keeps the place on the page: relative to the page itself, or to the owner it stays in.
     CScObject* owner = GetSuperObject();

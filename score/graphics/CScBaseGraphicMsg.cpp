@@ -3,6 +3,7 @@
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
+#include "foundation/draw/CMOffscreenDraw.h"
 #include "foundation/draw/CMPen.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "foundation/strings/CMStringList.h"
@@ -92,6 +93,10 @@ void CScBaseGraphicMsg::Draw(CMDC* dc, CScScore* score)
     // The tool's prototype shows nothing until its press gives it an origin.
     if (score && score->IsEditStatus() && score->GetEdit()->GetEditObject() == this && !IsEditStarted())
         return;
+    // While it is dragged its drag copy is drawn in its stead.
+    if (score && !score->IsEditStatus() && IsEditStarted() && score->GetSelect() &&
+        score->GetSelect()->GetDragSource() == this)
+        return;
     DrawShape(dc, score);
     DrawBarAnchorLine(dc, score);
 }
@@ -142,7 +147,7 @@ CMColorRef CScBaseGraphicMsg::OutlineColor(CMDC* dc, CScScore* score)
 
 void CScBaseGraphicMsg::DrawHandles(CMDC* dc, CScScore* score, const CMPoint* points, int count)
 {
-    if (!IsDrawnWithHandles(dc, score) || (m_bHandleDrag && GetHitPartID() == 0))
+    if (!IsDrawnWithHandles(dc, score) || ((m_bHandleDrag || IsEditStarted()) && GetHitPartID() == 0))
         return;
     for (int i = 0; i < count; ++i)
         DrawCtrlPoint(dc, points[i], gColorControlPoint);
@@ -295,29 +300,67 @@ bool CScBaseGraphicMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
         CScObject::MouseMove(dc, point, modifiers);
         return true;
     }
-    // A placed symbol: the body is the selection's to move; a handle reshapes it here.
-    const short part = GetHitPartID();
-    if (part <= 0 || CScObject::GetCurrentEditObject() != this)
+    // A placed symbol: the gesture moves or reshapes its drag copy, and the symbol stays as it was until the
+    // release.
+    CScSelect* select = score->GetSelect();
+    if (GetHitPartID() < 0 || CScObject::GetCurrentEditObject() != this || !select)
         return false;
-    // The point is relative to where the symbol stood when the move came, before a grabbed corner moves it.
-    const CMPoint pressedOrigin = GetPositionOnPages(this);
-    CMPoint p(pressedOrigin.x() + point->x(), pressedOrigin.y() + point->y());
-    if (!m_bHandleDrag)
-        BeginHandleDrag(score);
-    Invalidate();
-    const CMPoint origin = GetPositionOnPages(this);
-    ClampPointToPage(GetPage(), &p, kPageMargin);
-    m_bProportionalDrag = proportional;
-    if (GetHitPartID() == EndHandle()) {
-        DragEndHandle(origin, p);
-    } else {
-        const CMPoint owner = GetSuperObject() ? GetPositionOnPages(GetSuperObject()) : CMPoint();
-        DragOtherHandle(GetHitPartID(), p - owner, p);
+    // The point is relative to the symbol's origin, which does not move during the gesture.
+    const CMPoint mouse = GetPositionOnPages(this) + CMPoint(point->x(), point->y());
+    if (select->GetDragSource() != this || !IsEditStarted()) {
+        score->SelectObject(this);
+        CScBaseGraphicMsg* copy = DragCopy(score);
+        if (!copy) {
+            // Without a copy the symbol is not hidden for a drag that cannot show it.
+            select->DeletePrototype();
+            SetEditStarted(false);
+            return false;
+        }
+        if (auto* bar = qobject_cast<CScBar*>(copy->GetSuperObject())) {
+            if (CScPage* page = copy->GetPage())
+                page->SetTempSystemStaff(bar->GetSuperSystemStaff());
+        }
+        copy->CopyGestureState(this);
+        if (GetHitPartID() > 0)
+            copy->BeginShapeChange();
+        m_dragSteps.clear();
     }
-    ResetCachedRect();
-    Invalidate();
-    ScEditorHost::Get()->SetProjectChanged();
+    CScBaseGraphicMsg* copy = DragCopy(score);
+    if (!copy)
+        return false;
+    if (GetHitPartID() == 0) {
+        copy->MoveToPoint(score, mouse - select->GetMouseDownPos(), modifiers, 0);
+    } else {
+        copy->ChangeShapeTo(mouse, proportional);
+        m_dragSteps.append({mouse, proportional});
+    }
+    copy->ResetCachedRect();
+    DrawDragCopy(dc, score, copy);
     return true;
+}
+
+CScBaseGraphicMsg* CScBaseGraphicMsg::DragCopy(CScScore* score)
+{
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select || select->GetDragSource() != this)
+        return nullptr;
+    // Only a copy of the symbol's own class carries its shape.
+    CScObject* copy = select->GetDragObject();
+    return copy && copy->metaObject() == metaObject() ? static_cast<CScBaseGraphicMsg*>(copy) : nullptr;
+}
+
+void CScBaseGraphicMsg::DrawDragCopy(CMDC* dc, CScScore* score, CScBaseGraphicMsg* copy)
+{
+    if (!dc || !dc->isActive() || !copy)
+        return;
+    CMOffscreenDraw buffer(dc, dc->GetGCRect());
+    const CMPoint at = GetPositionOnPages(copy);
+    const CMPoint origin = dc->GetWindowOrg();
+    dc->SetWindowOrg(origin + at);
+    copy->DrawShape(dc, score);
+    dc->SetWindowOrg(origin);
+    // Where the symbol would hang if it were released here.
+    copy->DrawAnchorArrowAtPoint(dc, score, at + copy->ExtentRect().TopLeft());
 }
 
 void CScBaseGraphicMsg::DragEndHandle(CMPoint origin, CMPoint p)
@@ -348,13 +391,9 @@ CMString CScBaseGraphicMsg::HandleDragActionName()
     return LoadTableString(kEditActionNames, DragActionName(true));
 }
 
-void CScBaseGraphicMsg::BeginHandleDrag(CScScore* score)
+void CScBaseGraphicMsg::BeginShapeChange()
 {
-    CMString name = HandleDragActionName();
-    // Inside a step that is open already the reshaping joins it.
-    m_bHandleStepOpen = CScActionProcess::StartProcess(MakeActionCode("MgMv"), score, &name, true);
     m_bHandleDrag = true;
-    SetEditStarted(true);
     const int w = GetExtentX();
     const int h = GetExtentY();
     if (!KeepsDirection()) {
@@ -384,7 +423,21 @@ void CScBaseGraphicMsg::BeginHandleDrag(CScScore* score)
     OnHandleDragStart();
 }
 
-void CScBaseGraphicMsg::EndHandleDrag(CScScore* score)
+void CScBaseGraphicMsg::ChangeShapeTo(CMPoint mouse, bool proportional)
+{
+    CMPoint p = mouse;
+    ClampPointToPage(GetPage(), &p, kPageMargin);
+    m_bProportionalDrag = proportional;
+    if (GetHitPartID() == EndHandle()) {
+        DragEndHandle(GetPositionOnPages(this), p);
+    } else {
+        const CMPoint owner = GetSuperObject() ? GetPositionOnPages(GetSuperObject()) : CMPoint();
+        DragOtherHandle(GetHitPartID(), p - owner, p);
+    }
+    ResetCachedRect();
+}
+
+void CScBaseGraphicMsg::EndShapeChange()
 {
     if (!KeepsDirection()) {
         const int w = GetExtentX();
@@ -397,11 +450,43 @@ void CScBaseGraphicMsg::EndHandleDrag(CScScore* score)
     }
     OnHandleDragEnd();
     m_bHandleDrag = false;
-    SetEditStarted(false);
     ResetCachedRect();
-    if (m_bHandleStepOpen)
+}
+
+bool CScBaseGraphicMsg::CommitDragCopy(CScScore* score)
+{
+    CScBaseGraphicMsg* copy = DragCopy(score);
+    CScSelect* select = score->GetSelect();
+    SetEditStarted(false);
+    if (!copy) {
+        select->DeletePrototype();
+        return true;
+    }
+    const short part = GetHitPartID();
+    CMString name = part == 0 ? LoadTableString(kEditActionNames, DragActionName(false)) : HandleDragActionName();
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("MgMv"), score, &name, true);
+    Invalidate();
+    if (part == 0) {
+        // Where the copy stands, on any page; the place decides the new owner.
+        const CMPoint shift = GetPositionOnPages(copy) - GetPositionOnPages(this);
+        SetOffsetPoint(GetPosX() + shift.x(), GetPosY() + shift.y());
+        PlaceAfterMove(this, score);
+    } else {
+        // The gesture's steps, done again on the symbol itself: some handles follow the pointer's way, not
+        // only where it ends, so the result is the copy's.
+        BeginShapeChange();
+        for (const DragStep& step : m_dragSteps)
+            ChangeShapeTo(step.mouse, step.proportional);
+        EndShapeChange();
+        m_dragSteps.clear();
+    }
+    ResetCachedRect();
+    Invalidate();
+    if (opened)
         CScActionProcess::EndProcess(true, score, nullptr, true);
-    m_bHandleStepOpen = false;
+    select->DeletePrototype();
+    ScEditorHost::Get()->SetProjectChanged();
+    return true;
 }
 
 bool CScBaseGraphicMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
@@ -410,19 +495,10 @@ bool CScBaseGraphicMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     if (!score)
         return false;
     if (!score->IsEditStatus()) {
-        if (!m_bHandleDrag) {
-            // The selection moved the body in its "MgMv" step; where it ends decides the new owner.
-            const bool moved = GetHitPartID() == 0 && CScObject::GetCurrentEditObject() == this &&
-                               CScActionProcess::GetActionProcessingFlag() &&
-                               CScActionProcess::GetActionCode() == MakeActionCode("MgMv");
-            if (moved && PlaceAfterMove(this, score))
-                return true;
-            return CScObject::MouseUp(dc, point, modifiers);
-        }
-        Invalidate();
-        EndHandleDrag(score);
-        Invalidate();
-        return true;
+        // A press and release without a move leave the symbol as it was.
+        if (IsEditStarted() && score->GetSelect() && score->GetSelect()->GetDragSource() == this)
+            return CommitDragCopy(score);
+        return CScObject::MouseUp(dc, point, modifiers);
     }
     if (score->GetEdit()->GetEditObject() != this || !IsEditStarted())
         return false;

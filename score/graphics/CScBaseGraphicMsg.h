@@ -2,6 +2,8 @@
 
 #include "score/core/CScObject.h"
 
+#include <QVector>
+
 class CScPage;
 
 // The common base of the free drawing symbols a user places on a page with a drawing tool (rectangles,
@@ -14,10 +16,12 @@ class CScPage;
 //   a snapped angle), the release creates a real object of the leaf's class in the bar under the origin (the
 //   page's holder bar outside every staff) in one "MgCr" step, when it is at least 8 device pixels in one
 //   direction; the prototype is reset for the next one and never enters the history.
-// - Editing. A press on a placed symbol selects it; a drag of its body is the selection's move, which
-//   anchors it again where it ends; a drag of a handle reshapes it in one "MgMv" step. A grabbed start
-//   corner is turned into the end handle first, so that the opposite corner stays where it is, and the
-//   release makes the extent positive again (except for leaves that keep a direction, like a line).
+// - Editing. A press on a placed symbol selects it. A drag of its body or of a handle works on the
+//   selection's drag copy, which is drawn in its stead while the symbol itself stays as it was; the release
+//   moves the symbol to the copy's place (anchored again where it ends) or gives it the copy's shape, in one
+//   "MgMv" step. A grabbed start corner is turned into the end handle first, so that the opposite corner
+//   stays where it is, and the release makes the extent positive again (except for leaves that keep a
+//   direction, like a line).
 // - Attributes: "LWid", "LSty", "ZomC", "FixL"/"FixC"/"FixR" (page-anchored only), "OffX"/"OffY" and "CgSu".
 class CScBaseGraphicMsg : public CScObject
 {
@@ -81,6 +85,8 @@ public:
     virtual void ResetPrototype();
     // After the last step of a handle drag, before its step closes.
     virtual void OnHandleDragEnd() {}
+    // The drag copy takes what the press noted on the symbol for the gesture (where a handle was grabbed).
+    virtual void CopyGestureState(CScBaseGraphicMsg*) {}
     // At the first step of a handle drag, inside its step, once the grabbed handle is known.
     virtual void OnHandleDragStart() {}
     // The handle that sets the extent from the origin while it is dragged (-1 for none: every handle moves
@@ -142,12 +148,29 @@ protected:
     virtual CMRect AlignmentRect() { return ExtentRect(); }
 
 private:
-    void BeginHandleDrag(CScScore* score);
-    void EndHandleDrag(CScScore* score);
+    // The drag copy of this symbol that the selection holds, null when there is none or it is of another
+    // class.
+    CScBaseGraphicMsg* DragCopy(CScScore* score);
+    // The copy at its place on the view's context, with the line to where it would hang.
+    void DrawDragCopy(CMDC* dc, CScScore* score, CScBaseGraphicMsg* copy);
+    // A handle drag on this instance: the grabbed corner turned into the end handle and the ratio taken, the
+    // handle moved to a point of the drawing plane, the extent made positive at the end.
+    void BeginShapeChange();
+    void ChangeShapeTo(CMPoint mouse, bool proportional);
+    void EndShapeChange();
+    // The release of a drag: the copy's place or shape becomes the symbol's in one "MgMv" step.
+    bool CommitDragCopy(CScScore* score);
     void AlignOnPage(int code);
 
     bool m_bHandleDrag = false;
-    bool m_bHandleStepOpen = false;
     bool m_bProportionalDrag = false;
     float m_fAspectRatio = 0.0f;
+    // The moves of a handle drag (the pointer on the drawing plane, the proportional modifier), done again on
+    // the symbol at the release.
+    struct DragStep
+    {
+        CMPoint mouse;
+        bool proportional;
+    };
+    QVector<DragStep> m_dragSteps;
 };

@@ -241,10 +241,17 @@ bool CScBezierMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 bool CScBezierMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
 {
     m_bDirCtrl = false;
-    // A curve drawn or dragged from right to left starts at its left end afterwards.
-    if (IsEditStarted())
+    // A curve drawn from right to left starts at its left end afterwards (a dragged one at the end of its
+    // reshaping, inside the drag's step).
+    CScScore* score = GetScore();
+    if (IsEditStarted() && score && score->IsEditStatus())
         StartAtLeftEnd();
     return CScBaseGraphicMsg::MouseUp(dc, point, modifiers);
+}
+
+void CScBezierMsg::OnHandleDragEnd()
+{
+    StartAtLeftEnd();
 }
 
 void CScBezierMsg::StartAtLeftEnd()
@@ -546,4 +553,13 @@ bool CScBezierMsg::WriteProperties(QIODevice* device, void* context)
             return false;
     }
     return CScObject::WriteProperties(device, context);
+}
+
+void CScBezierMsg::CopyGestureState(CScBaseGraphicMsg* from)
+{
+    auto* curve = qobject_cast<CScBezierMsg*>(from);
+    if (!curve)
+        return;
+    m_bDirCtrl = curve->m_bDirCtrl;
+    m_ptLastDrag = curve->m_ptLastDrag;
 }

@@ -64,8 +64,10 @@ public:
     void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    void OnHandleDragEnd() override;
     // A press with Control alone on the body drags the inner points only (the cursor then sizes vertically).
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    void CopyGestureState(CScBaseGraphicMsg* from) override;
     bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
     int DragActionName(bool resize) const override { return resize ? 311 : 310; }
     void ScaleBy(int percent) override;

@@ -301,3 +301,12 @@ bool CScMultiLineMsg::WriteProperties(QIODevice* device, void* context)
         return false;
     return CScObject::WriteProperties(device, context);
 }
+
+void CScMultiLineMsg::CopyGestureState(CScBaseGraphicMsg* from)
+{
+    auto* line = qobject_cast<CScMultiLineMsg*>(from);
+    if (!line)
+        return;
+    m_gapGrab = line->m_gapGrab;
+    m_nGapAtGrab = line->m_nGapAtGrab;
+}

@@ -63,6 +63,7 @@ public:
     int CursorForPart(short part) override;
     int InsertionCursor() const override;
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    void CopyGestureState(CScBaseGraphicMsg* from) override;
     void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute) override;
     void ResetPrototype() override;
     int InsertionActionName() const override { return 167; }

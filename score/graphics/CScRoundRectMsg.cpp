@@ -162,3 +162,9 @@ bool CScRoundRectMsg::WriteAfterExtent(QIODevice* device)
         return false;
     return m_nOvalY == 0 || Write<qint16>(device, kPropOvalY, m_nOvalY);
 }
+
+void CScRoundRectMsg::CopyGestureState(CScBaseGraphicMsg* from)
+{
+    if (auto* round = qobject_cast<CScRoundRectMsg*>(from))
+        m_nRadiusDragX = round->m_nRadiusDragX;
+}

@@ -30,6 +30,7 @@ public:
 
     void DrawShape(CMDC* dc, CScScore* score) override;
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    void CopyGestureState(CScBaseGraphicMsg* from) override;
     short HitHandle(CMPoint point, int tolerance) override;
     int CursorForPart(short part) override;
     void ScaleBy(int percent) override;

@@ -41,13 +41,16 @@ void CScScore::SelectObject(CScObject* object)
     const bool insideSelectedNote = parent &&
                                     (parent->IsKindOf(ScKind::kStem) || parent->IsKindOf(ScKind::kRest)) &&
                                     select->IsObjectSelected(parent);
-    if (select->GetSelectedCount() <= 1 && !insideSelectedNote)
-        return;
-    // One undoable step: what was selected goes, the object alone stays.
-    CMString name = object->GetKindName() + LoadTableString(kEditActionNames, kSelectionChangeName);
-    const bool opened = CScActionProcess::StartProcess(CScSelect::SelectActionCode(), this, &name, false);
-    select->ClearSelection(false);
-    select->AddSelectObject(object, false);
-    if (opened)
-        CScActionProcess::EndProcess(true, select, this, true);
+    if (select->GetSelectedCount() > 1 || insideSelectedNote) {
+        // One undoable step: what was selected goes, the object alone stays.
+        CMString name = object->GetKindName() + LoadTableString(kEditActionNames, kSelectionChangeName);
+        const bool opened = CScActionProcess::StartProcess(CScSelect::SelectActionCode(), this, &name, false);
+        select->ClearSelection(false);
+        select->AddSelectObject(object, false);
+        if (opened)
+            CScActionProcess::EndProcess(true, select, this, true);
+    }
+    // The gesture works on a copy. The object is not drawn while it is edit-started: its area, invalidated
+    // above, is painted again by the view as soon as the move that selected it returns.
+    select->PrepareDragCopy(object);
 }

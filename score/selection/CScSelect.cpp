@@ -165,8 +165,27 @@ bool CScSelect::IsMultiSelected() const
 
 void CScSelect::DeletePrototype()
 {
-    delete m_pPrototype.data();
-    m_pPrototype = nullptr;
+    delete m_pDragObject.data();
+    m_pDragObject = nullptr;
+    if (CScObject* source = m_pDragSource.data()) {
+        source->SetEditStarted(false);
+        source->ResetCachedRect();
+        source->Invalidate();
+    }
+    m_pDragSource = nullptr;
+}
+
+bool CScSelect::CancelDragCopy()
+{
+    if (!m_pDragObject || !m_pDragSource)
+        return false;
+    DeletePrototype();
+    // The press and its gesture are over: the release finds nothing to end.
+    m_nMouseState = 0;
+    m_nObjectMoveStatus = 0;
+    m_bPressedObjectMoved = false;
+    CScObject::SetCurrentEditObject(nullptr);
+    return true;
 }
 
 void CScSelect::SetSelectedObjectList(CScObjectList* list)

@@ -63,8 +63,15 @@ public:
     void SetCurMousePos(CMPoint point) { m_ptCurMouse = point; }
     unsigned char GetMouseState() const { return m_nMouseState; }
     void SetMouseState(unsigned char state) { m_nMouseState = state; }
-    CScObject* GetPrototype() const { return m_pPrototype.data(); }
+    // The drag copy: a stand-alone copy of the object a gesture moves or reshapes, which the gesture changes
+    // and draws in the object's stead until the release hands the result to the object (GetDragSource).
+    CScObject* GetDragObject() const { return m_pDragObject.data(); }
+    CScObject* GetDragSource() const { return m_pDragSource.data(); }
+    // The drag copy goes; the object it stood for is no longer edit-started.
     void DeletePrototype();
+    // Escape with the button held: the drag copy goes, the object stays as it was before the press moved it
+    // (nothing recorded) and the release that follows does nothing. False when no drag copy is under way.
+    bool CancelDragCopy();
     // The list the object-item operations walk and fill: the selection itself, or a rubber band's list while
     // it is filled or receives an attribute.
     void SetSelectedObjectList(CScObjectList* list);
@@ -142,8 +149,9 @@ public:
     // Shift-drag of several selected texts, expressions, marks, chord symbols, staff names and lyrics: all
     // move by the pointer's way since the last move.
     void MoveTextsAndLyrics(QPoint* point);
-    // The stand-alone copy of a dragged symbol that the drag draws and moves (never recorded).
-    void CreatePrototype(CScObject* object);
+    // The drag copy of an object (CreateDragObject), made with the recording off: a gesture's feedback never
+    // enters the history.
+    void PrepareDragCopy(CScObject* object);
     // A press in the margin just left of a system staff (less than 40 units before its first bar, between
     // its top and bottom line, Ctrl not held) selects that staff's bars of the system as a range; with
     // wholeSystem (the double click) every visible staff of the system. False when the point is in no margin.
@@ -229,6 +237,8 @@ private:
     // Adds the objects of the visible bars lying wholly inside a rectangle (score coordinates) to the
     // current list.
     void AddObjectsInRect(const CMRect& band);
+    // A copy of the object under its owner but outside its owner's chain, selected and edit-started.
+    CScObject* CreateDragObject(CScObject* object);
     bool StartSelectProcess(int nameEntry, CScObject* object);
     void EndSelectProcess(bool opened);
     CScScore* OwnScore() const;
@@ -247,6 +257,7 @@ private:
     bool m_bDragTransactionOpen = false;
     // The pressed object has had a move since its press: it is being dragged.
     bool m_bPressedObjectMoved = false;
-    QPointer<CScObject> m_pPrototype;
+    QPointer<CScObject> m_pDragObject;
+    QPointer<CScObject> m_pDragSource;
     QPointer<CScObjectList> m_pCurrentList;
 };

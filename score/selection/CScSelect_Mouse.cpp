@@ -385,8 +385,10 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
     CScScore* score = OwnScore();
     if (!score || !IsObjectSelected(object))
         return false;
+    // A symbol whose gesture moved its drag copy is moved once, at the release, to where the copy stands.
+    CScObject* copy = mode == 1 && GetDragSource() == object ? GetDragObject() : nullptr;
     if (!m_bDragTransactionOpen) {
-        if (mode == 1)
+        if (mode == 1 && !copy)
             return false; // a release without a move leaves the object as it was
         CMString name = LoadTableString(
             kEditActionNames, object->IsKindOf(ScKind::kRhythm) ? kNameMoveRhythm : kDragActionName);
@@ -399,19 +401,29 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
         }
     }
     object->Invalidate();
+    CMPoint target = CMPoint(point->x(), point->y()) - m_ptMouseDown;
+    if (copy) {
+        // The copy's place has the axis lock and the page's margin in it already.
+        target = GetPositionOnPages(copy);
+        modifiers = 0;
+        m_nObjectMoveStatus = 0;
+        object->SetEditStarted(false);
+        if (!object->IsBarBoundWhileDragged())
+            object->DragMoveTo(score, target, modifiers, 0);
+    }
     const bool barBound = object->IsBarBoundWhileDragged();
     auto* lyric = barBound ? nullptr : qobject_cast<CScLyricMsg*>(object);
     auto* partLyric = score->IsPartScore() ? qobject_cast<CScLyricMsg*>(object) : nullptr;
     if (partLyric) {
-        DragLyricInPartScore(partLyric, CMPoint(point->x(), point->y()) - m_ptMouseDown);
+        DragLyricInPartScore(partLyric, target);
         if (mode == 1) {
             partLyric->SetDragMode(-1);
             SelectHyphenRunsOfSelectedLyrics(this);
         }
     } else if (lyric)
-        DragLyric(score, lyric, CMPoint(point->x(), point->y()) - m_ptMouseDown, modifiers, mode);
+        DragLyric(score, lyric, target, modifiers, mode);
     else
-        object->DragMoveTo(score, CMPoint(point->x(), point->y()) - m_ptMouseDown, modifiers, mode);
+        object->DragMoveTo(score, target, modifiers, mode);
     object->Invalidate();
     if (lyric && mode == 1) {
         const QVector<QPointer<CScLyricMsg>> run = lyric->GetDragRun();
@@ -712,6 +724,8 @@ bool CScSelect::MouseUp(CMDC* dc, QPoint* point, int modifiers)
             taken = object->MouseUp(dc, &local, modifiers) || DragObject(object, point, modifiers, 1);
             object->Invalidate();
         }
+        // Whatever the release did with it, the gesture's copy is over.
+        DeletePrototype();
         CloseDragTransaction();
         CloseMoveTransaction();
         // A click on a hyphen of a verse takes the whole hyphen run it belongs to, so that it moves and is
@@ -991,7 +1005,7 @@ void CScSelect::MoveTextsAndLyrics(QPoint* point)
     }
 }
 
-void CScSelect::CreatePrototype(CScObject* object)
+void CScSelect::PrepareDragCopy(CScObject* object)
 {
     CScScore* score = OwnScore();
     CScActionManager* manager = score ? score->GetActionManager() : nullptr;
@@ -1000,17 +1014,29 @@ void CScSelect::CreatePrototype(CScObject* object)
         manager->SetActionRecordable(false);
     DeletePrototype();
     if (object) {
-        // Created under the object's owner but not in its chain: a stand-alone copy.
-        CScObject* prototype = CreateScObject(object->metaObject(), object->GetSuperObject());
-        if (prototype) {
-            prototype->CopyData(object);
-            prototype->SetSelected(true);
-            prototype->SetEditStarted(true);
-            m_pPrototype = prototype;
-        }
+        m_pDragObject = CreateDragObject(object);
+        if (m_pDragObject)
+            m_pDragSource = object;
     }
     if (manager)
         manager->SetActionRecordable(recordable);
+}
+
+CScObject* CScSelect::CreateDragObject(CScObject* object)
+{
+    // A spanner is drawn by its pieces in the bars it spans, and its drags change it in place.
+    if (qobject_cast<CScMultiBarMsg*>(object))
+        return nullptr;
+    // Created under the object's owner but not in its chain: a stand-alone copy that nothing draws, saves or
+    // finds but the gesture that holds it.
+    CScObject* copy = CreateScObject(object->metaObject(), object->GetSuperObject());
+    if (!copy)
+        return nullptr;
+    copy->CopyData(object);
+    copy->SetSelected(true);
+    copy->SetEditStarted(true);
+    copy->SetHitPartID(object->GetHitPartID());
+    return copy;
 }
 
 CScBaseNote* CScSelect::NoteToCarryMark(CScScore* score, CScBar* bar, CMPoint inBar, CScNoteMarkMsg* mark)

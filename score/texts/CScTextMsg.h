@@ -341,8 +341,16 @@ private:
     // The area the laid-out lines cover within the frame, relative to the text at its size; empty where
     // fonts cannot be measured.
     CMRect GetTextAreaRect();
-    void BeginResize(CScScore* score);
-    void EndResize(CScScore* score);
+    // A resize on this instance: the grabbed corner turned into the bottom-right one and the ratio taken, the
+    // corner moved to a point of the drawing plane, the frame made positive at the end.
+    void BeginResize();
+    void ResizeTo(CMPoint mouse, bool proportional);
+    void EndResize();
+    // The release of a resize: the copy's frame becomes the text's in one "MgMv" step.
+    bool CommitResize(CScScore* score);
+    // The drag copy of this text that the selection holds, null when there is none.
+    CScTextMsg* DragCopy(CScScore* score);
+    void DrawDragCopy(CMDC* dc, CScScore* score, CScTextMsg* copy);
     // The block or its layout changed: what was derived from the block drawn is dropped.
     void DropBlockCaches() const;
 
@@ -367,8 +375,6 @@ private:
     mutable CMString m_plainTextCopy;
     mutable QByteArray m_propertySummary;
     // A corner drag in progress: its step, and width over height when it began (0 for no height).
-    bool m_bResizing = false;
-    bool m_bResizeStepOpen = false;
     float m_fDragAspectRatio = 0.0f;
     // The area of GetTextAreaRect, kept with the block and size it was measured for.
     QByteArray m_hitAreaBlock;

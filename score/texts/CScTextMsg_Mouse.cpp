@@ -3,6 +3,7 @@
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
+#include "foundation/draw/CMOffscreenDraw.h"
 #include "foundation/draw/CMPen.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "foundation/strings/CMStringList.h"
@@ -26,8 +27,9 @@
 #include <cmath>
 #include <cstdlib>
 
-// The text's share of the mouse. In normal mode a press selects it, a drag of its body is the selection's
-// move and a drag of a corner handle resizes its frame, the whole gesture one "MgMv" step. While a text tool
+// The text's share of the mouse. In normal mode a press selects it; a drag of its body or of a corner handle
+// moves or resizes the selection's drag copy, drawn in the text's stead, and the release gives the text the
+// copy's place or frame, the whole gesture one "MgMv" step. While a text tool
 // is active the tool's text takes the mouse: a press starts a frame, the drag draws it as a rubber band and
 // the release opens the in-place editor over it; what is typed there becomes the new text when it closes.
 
@@ -172,10 +174,8 @@ bool CScTextMsg::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
 bool CScTextMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
-    if (!IsToolText(this, score)) {
-        m_bResizing = false;
+    if (!IsToolText(this, score))
         return CScObject::MouseDown(dc, point, modifiers);
-    }
     if (!point)
         return false;
     // The edit controller has put the tool's text on the page under the press; the point is on that page. A
@@ -269,18 +269,72 @@ bool CScTextMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
         }
         return true;
     }
-    // A placed text: the body is the selection's to move; a corner handle resizes the frame here.
-    const short part = GetHitPartID();
-    if (part <= 0 || CScObject::GetCurrentEditObject() != this)
+    // A placed text: the gesture moves or resizes the selection's drag copy, and the text stays as it was
+    // until the release.
+    CScSelect* select = score->GetSelect();
+    if (GetHitPartID() < 0 || CScObject::GetCurrentEditObject() != this || !select)
         return false;
-    // The point is relative to where the text stood when the move came, before a grabbed corner moved it.
-    const CMPoint pressedOrigin = GetPositionOnPages(this);
-    CMPoint p(pressedOrigin.x() + point->x(), pressedOrigin.y() + point->y());
-    if (!m_bResizing)
-        BeginResize(score);
-    Invalidate();
+    // The point is relative to the text's origin, which does not move during the gesture.
+    const CMPoint mouse = GetPositionOnPages(this) + CMPoint(point->x(), point->y());
+    if (select->GetDragSource() != this || !IsEditStarted()) {
+        score->SelectObject(this);
+        CScTextMsg* copy = DragCopy(score);
+        if (!copy) {
+            // Without a copy the text is not hidden for a drag that cannot show it.
+            select->DeletePrototype();
+            SetEditStarted(false);
+            return false;
+        }
+        if (auto* bar = qobject_cast<CScBar*>(copy->GetSuperObject())) {
+            if (auto* page = qobject_cast<CScPage*>(copy->GetSuperObjectOfKind(ScKind::kPage)))
+                page->SetTempSystemStaff(bar->GetSuperSystemStaff());
+        }
+        if (GetHitPartID() > 0)
+            copy->BeginResize();
+    }
+    CScTextMsg* copy = DragCopy(score);
+    if (!copy)
+        return false;
+    if (GetHitPartID() == 0)
+        copy->MoveToPoint(score, mouse - select->GetMouseDownPos(), modifiers, 0);
+    else
+        copy->ResizeTo(mouse, proportional);
+    copy->ResetCachedRect();
+    DrawDragCopy(dc, score, copy);
+    return true;
+}
+
+CScTextMsg* CScTextMsg::DragCopy(CScScore* score)
+{
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select || select->GetDragSource() != this)
+        return nullptr;
+    return qobject_cast<CScTextMsg*>(select->GetDragObject());
+}
+
+void CScTextMsg::DrawDragCopy(CMDC* dc, CScScore* score, CScTextMsg* copy)
+{
+    if (!dc || !dc->isActive() || !copy)
+        return;
+    CMOffscreenDraw buffer(dc, dc->GetGCRect());
+    CMDCState state(dc);
+    const CMPoint at = GetPositionOnPages(copy);
+    const CMPoint origin = dc->GetWindowOrg();
+    dc->SetWindowOrg(origin + at);
+    copy->DrawTextMsg(dc, score);
+    dc->SetWindowOrg(origin);
+    // Where the text would hang if it were released here: the corner of its frame nearest the page's
+    // origin.
+    const int percent = copy->GetSizePercent();
+    const CMRect frame = FrameOfExtent(copy->m_nWidth * percent / 100, copy->m_nHeight * percent / 100);
+    copy->DrawAnchorArrowAtPoint(dc, score, at + frame.TopLeft());
+}
+
+void CScTextMsg::ResizeTo(CMPoint mouse, bool proportional)
+{
     const CMPoint origin = GetPositionOnPages(this);
     auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+    CMPoint p = mouse;
     ClampPointToPage(page, &p, kPageMargin);
     // The pointer gives the frame as drawn; the frame is kept at size percent 100.
     const int percent = std::max(1, GetSizePercent());
@@ -300,17 +354,10 @@ bool CScTextMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     }
     SetWidth(ClampFrame(width));
     SetHeight(ClampFrame(height));
-    Invalidate();
-    ScEditorHost::Get()->SetProjectChanged();
-    return true;
 }
 
-void CScTextMsg::BeginResize(CScScore* score)
+void CScTextMsg::BeginResize()
 {
-    CMString name = LoadTableString(kEditActionNames, kMoveTextName);
-    // Inside a step that is open already the resize joins it.
-    m_bResizeStepOpen = CScActionProcess::StartProcess(MakeActionCode("MgMv"), score, &name, true);
-    m_bResizing = true;
     const int w = m_nWidth;
     const int h = m_nHeight;
     const int percent = GetSizePercent();
@@ -336,7 +383,7 @@ void CScTextMsg::BeginResize(CScScore* score)
     m_fDragAspectRatio = h == 0 ? 0.0f : static_cast<float>(std::abs(w)) / static_cast<float>(std::abs(h));
 }
 
-void CScTextMsg::EndResize(CScScore* score)
+void CScTextMsg::EndResize()
 {
     // A corner dragged past the opposite one leaves a frame of positive size where the drag put it.
     const int w = m_nWidth;
@@ -348,11 +395,32 @@ void CScTextMsg::EndResize(CScScore* score)
         SetWidth(std::abs(w));
         SetHeight(std::abs(h));
     }
-    m_bResizing = false;
     ResetCachedRect();
-    if (m_bResizeStepOpen)
+}
+
+bool CScTextMsg::CommitResize(CScScore* score)
+{
+    CScSelect* select = score->GetSelect();
+    CScTextMsg* copy = DragCopy(score);
+    SetEditStarted(false);
+    if (!copy) {
+        select->DeletePrototype();
+        return true;
+    }
+    CMString name = LoadTableString(kEditActionNames, kMoveTextName);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("MgMv"), score, &name, true);
+    Invalidate();
+    // The copy's frame, from the same corner as the copy turned it.
+    BeginResize();
+    SetWidth(copy->m_nWidth);
+    SetHeight(copy->m_nHeight);
+    EndResize();
+    Invalidate();
+    if (opened)
         CScActionProcess::EndProcess(true, score, nullptr, true);
-    m_bResizeStepOpen = false;
+    select->DeletePrototype();
+    ScEditorHost::Get()->SetProjectChanged();
+    return true;
 }
 
 bool CScTextMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
@@ -361,12 +429,12 @@ bool CScTextMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     if (!score)
         return false;
     if (!score->IsEditStatus()) {
-        if (!m_bResizing)
+        CScSelect* select = score->GetSelect();
+        // A press and release without a move leave the text as it was; a moved one is put where its copy
+        // stands by the selection, which makes it again in the bar it lands in.
+        if (!IsEditStarted() || !select || select->GetDragSource() != this || GetHitPartID() == 0)
             return CScObject::MouseUp(dc, point, modifiers);
-        Invalidate();
-        EndResize(score);
-        Invalidate();
-        return true;
+        return CommitResize(score);
     }
     if (!IsToolText(this, score) || !IsEditStarted())
         return false;

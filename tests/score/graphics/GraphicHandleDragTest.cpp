@@ -274,9 +274,17 @@ TEST_F(GraphicHandleDragTest, TheGapFollowsTheWayFromThePressWhereverTheHandleWa
     for (const auto& step : steps) {
         to = QPoint(press.x() + step.across, press.y() + 40);
         Select()->MouseMove(nullptr, &to, 0);
-        EXPECT_EQ(line->GetGapLine(), step.gap) << step.across;
+        // The gesture shapes the drag copy; the line itself waits for the release.
+        auto* copy = qobject_cast<CScMultiLineMsg*>(Select()->GetDragObject());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetGapLine(), step.gap) << step.across;
+        EXPECT_EQ(line->GetGapLine(), 20) << step.across;
     }
+    to = QPoint(press.x() + 20, press.y() + 40);
+    Select()->MouseMove(nullptr, &to, 0);
     Select()->MouseUp(nullptr, &to, 0);
+    EXPECT_EQ(line->GetGapLine(), 30);
+    EXPECT_EQ(Select()->GetDragObject(), nullptr);
     EXPECT_EQ(GetPositionOnPages(line), origin) << "the base line stays";
     EXPECT_EQ(line->GetWidth(), -50);
     Select()->ClearSelection(false);

@@ -2023,9 +2023,14 @@ TEST_F(GraphicSymbolsTest, TheRadiusHandleFollowsThePointersWayAndWaitsAtItsLimi
     for (const auto& step : steps) {
         to = QPoint(press.x() + step.dx, press.y() + 30);
         Select()->MouseMove(nullptr, &to, 0);
-        EXPECT_EQ(round->GetOvalX(), step.radius) << step.dx;
+        // The gesture shapes the drag copy; the rectangle itself waits for the release.
+        auto* copy = qobject_cast<CScRoundRectMsg*>(Select()->GetDragObject());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetOvalX(), step.radius) << step.dx;
+        EXPECT_EQ(round->GetOvalX(), 80) << step.dx;
     }
     Select()->MouseUp(nullptr, &to, 0);
+    EXPECT_EQ(round->GetOvalX(), 10) << "the release gives the radius the way of the whole drag";
     EXPECT_EQ(round->GetWidth(), 200);
     EXPECT_EQ(round->GetHeight(), 400);
     score.GetActionManager()->Undo();

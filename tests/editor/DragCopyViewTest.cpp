@@ -1,0 +1,239 @@
+// Drags of a rectangle and a text in the score view, as the window system sends them: while the button is
+// held the view shows a copy at the pointer and the symbol itself stays where it was; the release moves the
+// symbol in one undo step, and Escape before it takes the drag back.
+
+#include "EditorFixture.h"
+#include "kit/HeadlessHost.h"
+
+#include "foundation/core/Colors.h"
+#include "foundation/services/CMAppServices.h"
+#include "score/core/CScActionManager.h"
+#include "score/graphics/CScRectMsg.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
+
+using namespace editortest;
+
+namespace {
+
+class DragCopyViewTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        score = kit::MakeNewScore({"Flute"}, 4);
+        score->GetActionManager()->Reset();
+        Attach(score.get());
+        View()->resize(800, 1100);
+        View()->SetViewMode(1);
+        View()->SetZoomPercent(100);
+        CScoreView::SetWorkingScoreView(View());
+        CScoreView::SetMouseDown(false);
+    }
+    void TearDown() override
+    {
+        CScoreView::SetMouseDown(false);
+        frame->DeleteDocument();
+        score.reset();
+        EditorTest::TearDown();
+    }
+
+    CScBar* Bar(int number) { return score->GetStaffAt(0)->GetBarAt(number); }
+    int UndoSteps() { return score->GetActionManager()->GetActionCount() - score->GetActionManager()->GetRedoCount(); }
+    QPoint Device(CMPoint onPages) { return View()->GetMDC()->LPtoDP(onPages); }
+
+    // A rectangle standing well above the staff of the second bar.
+    CScRectMsg* AddRect()
+    {
+        auto* rect = new CScRectMsg(Bar(1));
+        rect->SetWidth(200);
+        rect->SetHeight(120);
+        rect->SetLineWidth(8);
+        rect->SetOffsetPoint(40, -Bar(1)->GetSuperSystemStaff()->GetStaffHeight() - 260);
+        Bar(1)->AddSubObject(rect);
+        return rect;
+    }
+    CScTextMsg* AddText()
+    {
+        auto* text = new CScTextMsg(Bar(1));
+        text->SetText(QStringLiteral("dolce"));
+        text->SetOffsetPoint(40, -Bar(1)->GetSuperSystemStaff()->GetStaffHeight() - 260);
+        Bar(1)->AddSubObject(text);
+        return text;
+    }
+
+    void Press(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mousePress(View(), Qt::LeftButton, modifiers, at);
+    }
+    void MoveHeld(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent move(QEvent::MouseMove, at, View()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(View(), &move);
+    }
+    void Release(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mouseRelease(View(), Qt::LeftButton, modifiers, at);
+    }
+    void Escape()
+    {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(View(), &key);
+    }
+    // Pixels of the selection colour in an area of what the view shows.
+    int SelectionInk(const QRect& area)
+    {
+        const QImage image = View()->grab(area).toImage();
+        const QRgb selection = qRgb(gColorSelection.GetRed(), gColorSelection.GetGreen(), gColorSelection.GetBlue());
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == selection ? 1 : 0;
+        return count;
+    }
+
+    std::unique_ptr<CScScore> score;
+};
+
+TEST_F(DragCopyViewTest, ADraggedRectangleStaysUntilTheReleaseWhileItsCopyIsShownAtThePointer)
+{
+    CScRectMsg* rect = AddRect();
+    const CMPoint origin = GetPositionOnPages(rect);
+    // On the middle of its top edge, then 300 units to the right.
+    const QPoint grab = Device(origin + CMPoint(100, 0));
+    const QPoint drop = Device(origin + CMPoint(400, 0));
+    const QRect oldPlace(Device(origin) - QPoint(6, 6), Device(origin + CMPoint(200, 120)) + QPoint(6, 6));
+    const QRect newPlace = oldPlace.translated(drop - grab);
+
+    Press(grab);
+    ASSERT_TRUE(rect->IsSelected());
+    MoveHeld(Device(origin + CMPoint(250, 0)));
+    MoveHeld(drop);
+    EXPECT_EQ(GetPositionOnPages(rect), origin) << "the rectangle waits for the release";
+    EXPECT_EQ(UndoSteps(), 1) << "only the press's selection";
+    EXPECT_GT(SelectionInk(newPlace), 200) << "the copy is drawn at the pointer";
+    EXPECT_EQ(SelectionInk(oldPlace), 0) << "the rectangle is not drawn while its copy is";
+
+    Release(drop);
+    EXPECT_EQ(GetPositionOnPages(rect), origin + CMPoint(300, 0));
+    EXPECT_EQ(UndoSteps(), 2) << "one step for the drag";
+    EXPECT_EQ(score->GetSelect()->GetDragObject(), nullptr);
+    EXPECT_FALSE(rect->IsEditStarted());
+    EXPECT_GT(SelectionInk(newPlace), 200) << "the selected rectangle itself stands there now";
+
+    score->GetActionManager()->Undo();
+    EXPECT_EQ(GetPositionOnPages(rect), origin);
+}
+
+TEST_F(DragCopyViewTest, EscapeDuringTheDragOfARectangleOrATextLeavesItWhereItWas)
+{
+    for (bool text : {false, true}) {
+        SCOPED_TRACE(text ? "text" : "rectangle");
+        score->GetSelect()->ClearSelection(false);
+        score->GetActionManager()->Reset();
+        CScObject* symbol = text ? static_cast<CScObject*>(AddText()) : AddRect();
+        const CMPoint origin = GetPositionOnPages(symbol);
+        const CMPoint inside = text ? CMPoint(8, 8) : CMPoint(100, 0);
+        const QPoint grab = Device(origin + inside);
+        const QPoint drop = Device(origin + inside + CMPoint(200, 160));
+        Press(grab);
+        ASSERT_EQ(CScObject::GetCurrentEditObject(), symbol);
+        MoveHeld(drop, Qt::NoModifier);
+        ASSERT_NE(score->GetSelect()->GetDragObject(), nullptr);
+        EXPECT_EQ(GetPositionOnPages(score->GetSelect()->GetDragObject()), origin + CMPoint(200, 160));
+        const int steps = UndoSteps();
+
+        Escape();
+        EXPECT_EQ(score->GetSelect()->GetDragObject(), nullptr);
+        EXPECT_FALSE(symbol->IsEditStarted()) << "drawn again";
+        EXPECT_TRUE(symbol->IsSelected()) << "Escape took back the drag only";
+        Release(drop);
+        EXPECT_EQ(GetPositionOnPages(symbol), origin);
+        EXPECT_EQ(symbol->GetSuperObject(), Bar(1));
+        EXPECT_EQ(UndoSteps(), steps) << "nothing recorded";
+    }
+}
+
+TEST_F(DragCopyViewTest, ATextDraggedWithShiftOnlyMovesAlongTheWayItSetOutAndLandsInOneStep)
+{
+    CScTextMsg* text = AddText();
+    const CMPoint origin = GetPositionOnPages(text);
+    const QPoint grab = Device(origin + CMPoint(8, 8));
+    Press(grab);
+    ASSERT_EQ(CScObject::GetCurrentEditObject(), text);
+    const int steps = UndoSteps();
+    // Mostly to the right first: the move is locked to the horizontal for the rest of the drag.
+    MoveHeld(Device(origin + CMPoint(8 + 100, 8 + 20)), Qt::ShiftModifier);
+    const QPoint drop = Device(origin + CMPoint(8 + 300, 8 + 150));
+    MoveHeld(drop, Qt::ShiftModifier);
+    EXPECT_EQ(GetPositionOnPages(text), origin);
+    Release(drop, Qt::ShiftModifier);
+    // The text is made again in the bar it lands in: the one selected now.
+    auto* moved = qobject_cast<CScTextMsg*>(score->GetSelect()->GetSelectedObject(0));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetText(), QStringLiteral("dolce"));
+    EXPECT_EQ(GetPositionOnPages(moved), origin + CMPoint(300, 0));
+    EXPECT_FALSE(moved->IsEditStarted());
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    score->GetActionManager()->Undo();
+    auto* back = qobject_cast<CScTextMsg*>(Bar(1)->FindSubObject(ScKind::kText));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(GetPositionOnPages(back), origin);
+}
+
+TEST_F(DragCopyViewTest, ATextsCornerResizesItsCopyAndTheReleaseGivesTheTextTheNewFrame)
+{
+    // With control points shown, as the preference may choose.
+    struct ShownControlPoints
+    {
+        ShownControlPoints() : window(ScPreferenceStates::Get()) { ScPreferenceStates::Register(&shown); }
+        ~ShownControlPoints() { ScPreferenceStates::Register(window); }
+        ScPreferenceStates* window;
+        HeadlessScPreferenceStates shown;
+    } points;
+    CScTextMsg* text = AddText();
+    // A text of the current layout: one of the old layout offers no corners.
+    text->SetOlded(false);
+    text->SetWidth(200);
+    text->SetHeight(80);
+    const CMPoint origin = GetPositionOnPages(text);
+    // Selected first: a text offers its corners only then.
+    Press(Device(origin + CMPoint(8, 8)));
+    Release(Device(origin + CMPoint(8, 8)));
+    ASSERT_TRUE(text->IsSelected());
+    const int steps = UndoSteps();
+    Press(Device(origin + CMPoint(200, 80)));
+    ASSERT_EQ(text->GetHitPartID(), 2);
+    MoveHeld(Device(origin + CMPoint(260, 100)));
+    MoveHeld(Device(origin + CMPoint(320, 120)));
+    // Where the pointer's pixel lies on the drawing plane.
+    const CMPoint corner = CMPoint(View()->GetMDC()->DPtoLP(CMPoint(Device(origin + CMPoint(320, 120))))) - origin;
+    ASSERT_NEAR(corner.x(), 320, 4);
+    auto* copy = qobject_cast<CScTextMsg*>(score->GetSelect()->GetDragObject());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetWidth(), corner.x());
+    EXPECT_EQ(copy->GetHeight(), corner.y());
+    EXPECT_EQ(text->GetWidth(), 200) << "the text waits for the release";
+    Release(Device(origin + CMPoint(320, 120)));
+    EXPECT_EQ(text->GetWidth(), corner.x());
+    EXPECT_EQ(text->GetHeight(), corner.y());
+    EXPECT_EQ(GetPositionOnPages(text), origin);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    score->GetActionManager()->Undo();
+    EXPECT_EQ(text->GetWidth(), 200);
+    EXPECT_EQ(text->GetHeight(), 80);
+}
+
+} // namespace
