@@ -1377,6 +1377,9 @@ void Importer::Build()
                         if (CScNoteHead* head = chord->GetNoteHead(h))
                             head->UpdatePosY(true, false, false);
                     }
+                    // The file lists a chord's notes in its own order, mostly from the bottom: the chord keeps
+                    // its heads from the top, which its stem, its head offsets and "Top Note" read.
+                    chord->RemoveAllSubObjects();
                     chord->ArrangeNoteHeads(true);
                     // A new chord has no stem yet: the direction the file gives is laid out, not kept (a
                     // head on the bottom line already looked up-stemmed and kept a stem of no length).

@@ -447,6 +447,7 @@ public:
     void RepairStaffChannels(CScPartList* partList);
     // A bar squeezed to no width (its left edge where the next bar's is) gets back the room before the
     // next bar's notes, which then gives it up.
+    void RepairChordHeadOrder();
     void RepairCollapsedBars();
     void FillMissingGlobalFonts();
     // Texts in a family the system cannot draw, or of size 0, take the score's global font of their kind.

@@ -15,6 +15,7 @@
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/services/ScEditorHost.h"
@@ -147,6 +148,7 @@ void CScScore::PostLoad(void* context)
     }
 
     RepairStaffChannels(partList);
+    RepairChordHeadOrder();
     RepairCollapsedBars();
     FillMissingGlobalFonts();
     RepairTextFonts();
@@ -235,6 +237,35 @@ void CScScore::ConvertRecognitionLayout()
             each->SortNotesByTime();
         }
         column->UpdateTimeSlicesFromBar(bar);
+    }
+}
+
+void CScScore::RepairChordHeadOrder()
+{
+    // Earlier builds kept an imported chord's heads in the file's order, mostly from the bottom; a chord
+    // reads its first head as its highest (stem, head offsets, "Top Note"), so its heads are put in order.
+    for (CScPart* part : PartsOf(GetPartList())) {
+        for (int s = 0; s < part->GetStaffCount(); ++s) {
+            CScStaff* staff = part->GetStaffAt(s);
+            for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+                CScBar* bar = staff->GetBarAt(b);
+                for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                    auto* chord = qobject_cast<CScStem*>(sub);
+                    if (!chord)
+                        continue;
+                    bool ordered = true;
+                    CScNoteHead* head = chord->GetFirstNoteHead();
+                    for (CScNoteHead* next = head ? head->GetNextNoteHead() : nullptr; next && ordered;
+                         head = next, next = next->GetNextNoteHead()) {
+                        const int y = head->GetHeadPosY();
+                        const int nextY = next->GetHeadPosY();
+                        ordered = nextY > y || (nextY == y && next->GetPosX() >= head->GetPosX());
+                    }
+                    if (!ordered)
+                        chord->RemoveAllSubObjects();
+                }
+            }
+        }
     }
 }
 
