@@ -196,6 +196,25 @@ double FiniteSize(const QString& text)
     return ok && std::isfinite(size) ? std::clamp(size, 0.0, 500.0) : 0.0;
 }
 
+// Where the score's first bar stands: its system staff and its page (null where there is none).
+struct FirstBarPlace
+{
+    CScBar* bar = nullptr;
+    CScSystemStaff* systemStaff = nullptr;
+    CScPage* page = nullptr;
+};
+
+FirstBarPlace FirstBarPlaceOf(CScScore* score)
+{
+    FirstBarPlace place;
+    CScStaff* staff = score->GetStaffAt(0);
+    place.bar = staff ? staff->GetBarAt(0) : nullptr;
+    place.systemStaff = place.bar ? place.bar->GetSuperSystemStaff() : nullptr;
+    CScSystem* system = place.systemStaff ? place.systemStaff->GetSystem() : nullptr;
+    place.page = system ? system->GetPage() : nullptr;
+    return place;
+}
+
 } // namespace
 
 struct PartState
@@ -891,11 +910,7 @@ void Importer::AddHeaderTexts()
 
 void Importer::PlaceHeaderTexts()
 {
-    CScStaff* staff = m_pScore->GetStaffAt(0);
-    CScBar* bar = staff ? staff->GetBarAt(0) : nullptr;
-    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
-    CScSystem* system = systemStaff ? systemStaff->GetSystem() : nullptr;
-    CScPage* page = system ? system->GetPage() : nullptr;
+    const auto [bar, systemStaff, page] = FirstBarPlaceOf(m_pScore);
     if (!page || m_headerTexts.empty())
         return;
     // Title and subtitle one under the other, composer and lyricist side by side under them, a line space
@@ -926,11 +941,9 @@ void Importer::PlaceLyricistAtMargin()
 {
     // Once the first system stands after its staff names: the lyricist keeps to the page's left margin, not
     // to where the first bar began before the names made room.
-    CScStaff* staff = m_pScore->GetStaffAt(0);
-    CScBar* bar = staff ? staff->GetBarAt(0) : nullptr;
-    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
-    CScSystem* system = systemStaff ? systemStaff->GetSystem() : nullptr;
-    CScPage* page = system ? system->GetPage() : nullptr;
+    const FirstBarPlace place = FirstBarPlaceOf(m_pScore);
+    CScBar* bar = place.bar;
+    CScPage* page = place.page;
     if (m_lyricistText && page)
         m_lyricistText->SetPosX(page->GetLeftMargin() - CScPage::GetBarOriginOnPage(bar).x());
 }

@@ -21,6 +21,7 @@
 #include "foundation/util/LocalTime.h"
 
 #include <QTime>
+#include <QVector>
 
 namespace {
 
@@ -34,18 +35,26 @@ short CurrentTimeStamp()
 constexpr int kSetNewScoreNameTable = 7;
 constexpr int kSetNewScoreNameId = 268;
 
+// The score's related scores, then the score itself: what an undo or redo run touches.
+QVector<CScScore*> ScoresOfTheBook(CScScore* score)
+{
+    QVector<CScScore*> scores;
+    if (!score)
+        return scores;
+    CMPtrArray related;
+    CollectRelatedScores(score, &related);
+    for (int i = 0; i < related.GetSize(); ++i)
+        scores.append(static_cast<CScScore*>(related.GetAt(i)));
+    scores.append(score);
+    return scores;
+}
+
 // The selected flags of what the selections cover are not recorded: they are taken off before the records
 // of an undo or redo run and put on again by the items that stand afterwards, in this score and the others
 // of its book.
 void MarkSelections(CScScore* score, bool on)
 {
-    if (!score)
-        return;
-    CMPtrArray related;
-    CollectRelatedScores(score, &related);
-    related.Add(score);
-    for (int i = 0; i < related.GetSize(); ++i) {
-        auto* each = static_cast<CScScore*>(related.GetAt(i));
+    for (CScScore* each : ScoresOfTheBook(score)) {
         if (CScSelect* select = each->GetSelect())
             select->SetSelected(on);
     }
@@ -58,13 +67,7 @@ void MarkSelections(CScScore* score, bool on)
 // others.
 void RelinkSystemBars(CScScore* score)
 {
-    if (!score)
-        return;
-    CMPtrArray related;
-    CollectRelatedScores(score, &related);
-    related.Add(score);
-    for (int i = 0; i < related.GetSize(); ++i) {
-        auto* each = static_cast<CScScore*>(related.GetAt(i));
+    for (CScScore* each : ScoresOfTheBook(score)) {
         for (int p = 0; p < each->GetPageCount(); ++p) {
             CScPage* page = each->GetPage(p);
             for (int s = 0; page && s < page->GetSystemCount(); ++s) {
