@@ -312,12 +312,13 @@ void CTextEdit::CloseEdit()
             CreateText(score, block);
         return;
     }
-    if (m_bLoadOnly) {
-        RefitFrame(score, text);
-        return;
-    }
+    // A text that shows nothing goes, also when it is only laid out again after a change of its fonts.
     if (!IsVisibleText(QString(GetText()))) {
         DeleteText(score, text);
+        return;
+    }
+    if (m_bLoadOnly) {
+        RefitFrame(score, text);
         return;
     }
     if (!haveBlock)

@@ -238,6 +238,11 @@ public:
     int GetTimePosition() override;
     // The frame, grown for a highlighted comment by the margin its background takes.
     CMRect GetFrameRect() override;
+    // Puts the text at x in the frame of the bar it stands in. A text whose x its holder derives (a composer
+    // line in a column) cannot take an x there: it leaves the holder for that bar and takes the x in the bar;
+    // a title, which stands at no time of a bar, stays where its column puts it. Nothing for a text in no
+    // bar. Recorded.
+    void MoveToBarX(int x);
     // Where the lines stand in the frame they hang from, in model units: the first line's baseline below its
     // top, the height of all lines and the widest one. The frame itself keeps room around the lines (for the
     // editor's caret), so a text set by its letters goes by these. False where fonts cannot be measured.

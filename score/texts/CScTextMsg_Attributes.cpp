@@ -254,7 +254,11 @@ int CScTextMsg::SetAttribute(int code, int value, void* data)
     case MakeActionCode("FixR"):
         if (const int shift = AlignmentShift(this, code)) {
             Invalidate();
-            MoveByX(shift);
+            auto* bar = qobject_cast<CScBar*>(GetSuperObjectOfKind(ScKind::kBar));
+            if (bar && !IsPageAnchored())
+                MoveToBarX(GetPositionOnPages(this).x() + shift - bar->GetPositionOnPages().x());
+            else
+                MoveByX(shift);
             Invalidate();
         }
         return 0;

@@ -196,6 +196,24 @@ void CScTextMsg::SetPosY(int y)
     SetStaffStepOffsetY(static_cast<short>(y - (y / h) * h));
 }
 
+void CScTextMsg::MoveToBarX(int x)
+{
+    const CMPoint before = GetOffsetPoint();
+    auto* bar = qobject_cast<CScBar*>(GetSuperObjectOfKind(ScKind::kBar));
+    if (!bar || before.x() == x)
+        return;
+    SetPosX(x);
+    auto* holder = qobject_cast<CScObjectList*>(GetSuperObject());
+    // The holder derives the x (a column's composer line): only the bar itself can place the text. A bar
+    // places its texts by their time, and a title stands at none: it stays in its column.
+    if (GetOffsetPoint() != before || !holder || holder == bar ||
+        (m_nKind >= kKindTitle && m_nKind <= kKindCoverSubTitle))
+        return;
+    holder->RemoveSubObject(this, false);
+    bar->AddSubObject(this);
+    SetPosX(x);
+}
+
 CMRect CScTextMsg::GetFrameRect()
 {
     const int width = m_nWidth * GetSizePercent() / 100;

@@ -273,6 +273,36 @@ TEST_F(TextWriteBackTest, AReformattedTextTakesAFrameThatFitsItsText)
     ScEditWidgets::Unregister(&factory);
 }
 
+// Laid out again after a change of its fonts, a text that shows nothing (empty, one space or three) is
+// deleted in one step; two spaces are kept.
+TEST_F(TextWriteBackTest, AReformattedBlankTextIsDeleted)
+{
+    struct Case
+    {
+        const char* words;
+        bool deleted;
+    };
+    const Case cases[] = {{" ", true}, {"   ", true}, {"  ", false}, {"Vivace", false}};
+    CInPlaceEditorFactory factory;
+    factory.SetMaker(ScEditorRequest::kText, &CTextEdit::Make);
+    ScEditWidgets::Register(&factory);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        CScTextMsg* text = AddText(QString::fromLatin1(c.words));
+        ASSERT_NE(text, nullptr);
+        score->ReformatTextObject(text);
+        EXPECT_EQ(text->IsDeleted(), c.deleted);
+        EXPECT_EQ(PageTexts().contains(text), !c.deleted);
+        if (c.deleted) {
+            EXPECT_EQ(Steps(), 1);
+            EXPECT_EQ(QString(score->GetActionManager()->GetUndoName(1)), QString(LoadTableString(4, 123)));
+            score->GetActionManager()->Undo();
+            EXPECT_TRUE(PageTexts().contains(text));
+        }
+    }
+    ScEditWidgets::Unregister(&factory);
+}
+
 // A line typed wider than the 16-bit frame field can hold gives the widest frame, never a wrapped one.
 TEST_F(TextWriteBackTest, AFrameWiderThanTheFieldIsClampedNotWrapped)
 {

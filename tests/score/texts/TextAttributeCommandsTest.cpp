@@ -16,6 +16,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScEditorHost.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -261,6 +263,61 @@ TEST_F(TextAttributeCommandsTest, AGroupMoveCarriesABarsTextIntoTheBarItWasMoved
     EXPECT_EQ(GetPositionOnPages(Bar(0)->GetSubObjectOfKindAt(0, ScKind::kText)), from);
     for (int i = 0; i < results.GetSize(); ++i)
         delete static_cast<CScMoveResult*>(results.GetAt(i));
+}
+
+// Aligning a text of a bar to the bar's left edge, middle or right edge: a text of the bar takes its new x
+// there; a column's composer line, whose x the column derives from the page, leaves the column for the bar
+// it stands over and is placed there; a column's title, which stands at no time a bar could place it by,
+// stays centred in its column. One undo takes it back to where it was.
+TEST_F(TextAttributeCommandsTest, AligningATextInItsBarPutsItAtTheBarsEdgeOrMiddleTakingAColumnsTitleIntoTheBar)
+{
+    struct Case
+    {
+        bool inColumn;
+        unsigned char kind;
+        int code;
+        const char* name;
+        int expectedX; // in the bar: 0 left, 1 middle, 2 right; -1 the text stays where it was
+    };
+    const Case cases[] = {
+        {false, CScTextMsg::kKindExpression, MakeActionCode("FixL"), "FixL", 0},
+        {false, CScTextMsg::kKindExpression, MakeActionCode("FixC"), "FixC", 1},
+        {false, CScTextMsg::kKindExpression, MakeActionCode("FixR"), "FixR", 2},
+        {true, CScTextMsg::kKindComposer, MakeActionCode("FixL"), "FixL", 0},
+        {true, CScTextMsg::kKindComposer, MakeActionCode("FixR"), "FixR", 2},
+        {true, CScTextMsg::kKindTitle, MakeActionCode("FixL"), "FixL", -1},
+    };
+    CScBar* bar = Bar(1);
+    ASSERT_NE(bar->GetSuperGuideBar(), nullptr);
+    ASSERT_EQ(bar->GetSuperGuideBar()->GetFirstVisibleBar(), bar);
+    const int barWidth = bar->GetBarRealWidth();
+    ASSERT_GT(barWidth, 400);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + std::string(c.inColumn ? " in the column" : " in the bar"));
+        CScObjectList* holder = c.inColumn ? static_cast<CScObjectList*>(bar->GetSuperGuideBar())
+                                           : static_cast<CScObjectList*>(bar);
+        CScTextMsg* text = MakeText(holder, QStringLiteral("Allegro"), c.kind, {barWidth / 3 + 7, -300});
+        text->SetWidth(200);
+        text->SetHeight(80);
+        const CMPoint before = GetPositionOnPages(text);
+        m_score->GetActionManager()->Reset();
+        CMString name(QString::fromLatin1(c.name));
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgMv"), m_score.get(), &name, true));
+        text->SetAttribute(c.code, 0, nullptr);
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        const int wanted[] = {0, (barWidth - 200) / 2, barWidth - 200};
+        if (c.expectedX < 0) {
+            EXPECT_EQ(text->GetSuperObject(), holder);
+            EXPECT_EQ(GetPositionOnPages(text), before);
+            continue;
+        }
+        EXPECT_EQ(text->GetSuperObject(), bar);
+        EXPECT_EQ(GetPositionOnPages(text).x() - bar->GetPositionOnPages().x(), wanted[c.expectedX]);
+        EXPECT_EQ(GetPositionOnPages(text).y(), before.y());
+        m_score->GetActionManager()->Undo();
+        EXPECT_EQ(text->GetSuperObject(), holder);
+        EXPECT_EQ(GetPositionOnPages(text), before);
+    }
 }
 
 // Shift held, the selection drags its texts together: each belongs to the bar it ends over, the selection
