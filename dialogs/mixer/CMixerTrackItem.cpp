@@ -392,7 +392,8 @@ void CMixerTrackItem::SelectCurrentInstrument()
         toolButton_Instrument->setText(found->text());
     } else {
         m_pCheckedAction = nullptr;
-        toolButton_Instrument->setText(m_pPart->GetPartName());
+        // The button has one row: a name of several lines reads on it as it does in the name field.
+        toolButton_Instrument->setText(QString(m_pPart->GetPartName()).simplified());
     }
 }
 

@@ -456,6 +456,25 @@ TEST_F(CDlgMixerTest, OnlyATypedNameIsWrittenIntoThePartAndOntoItsFirstStaff)
     }
 }
 
+TEST_F(CDlgMixerTest, APartNamedOnTwoLinesReadsOnOneRowAndKeepsItsLinesWhenTheFieldIsOnlyPassed)
+{
+    const QString twoLines = QStringLiteral("Violin\nI");
+    auto score = kit::MakeNewScore({twoLines}, 2);
+    CScPart* part = score->GetPartList()->GetPartAt(0);
+    // A violin's sound without an instrument name: no entry of the menu is the part's.
+    part->SetProgramNo(40);
+    CDlgMixer mixer(score.get(), nullptr);
+    CMixerTrackItem* row = mixer.GetTrackItems().value(0);
+    ASSERT_NE(row, nullptr);
+    auto* button = row->findChild<QToolButton*>(QStringLiteral("toolButton_Instrument"));
+    auto* name = row->findChild<QLineEdit*>(QStringLiteral("lineEdit_PartName"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Violin I"));
+    emit name->editingFinished();
+    EXPECT_EQ(QString(part->GetPartName()), twoLines);
+}
+
 TEST_F(CDlgMixerTest, APartWithoutAnInstrumentShowsThePianoOfTheKeyboards)
 {
     Make({1});
