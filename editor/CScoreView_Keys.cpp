@@ -27,6 +27,8 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/NoteInsertion.h"
 #include "score/structure/StoredKeyAccidentals.h"
+#include "sound/player/CMidiPlayer.h"
+#include "sound/record/CMidiRecorder.h"
 
 #include <QKeyEvent>
 #include <QToolButton>
@@ -432,6 +434,12 @@ void CScoreView::OnCmd_NoteInput(int id)
         score->ConvertSelectedChordsToRests();
         if (opened)
             CScActionProcess::EndProcess(true, score, nullptr, true);
+    } else if (CMidiPlayer* player = CMidiPlayer::GetMusicPlayer();
+               player && GetScoreDoc() && GetScoreDoc()->IsRecording()) {
+        // While the keyboard records, the score is not edited under the player's caret: the rest waits in the
+        // recorder, among the keys played, at the tick it was asked for.
+        player->GetRecorder()->AddEvent(0, 0, static_cast<unsigned>(player->GetCurrentTick()), 0, 0, 0);
+        return;
     } else {
         score->InsertRestAtCaret();
     }

@@ -6,6 +6,7 @@
 #include "app/widgets/CZoomComboBox.h"
 
 #include <QHBoxLayout>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -107,9 +108,32 @@ void CScrollAreaWithToolbar::setInstrumentNames(const QStringList& names)
     m_pInstrumentBox->addItem(QStringLiteral("Original Score"));
     m_pInstrumentBox->insertSeparator(1);
     for (const QString& name : names) {
-        if (m_pInstrumentBox->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
-            m_pInstrumentBox->addItem(name);
+        if (InstrumentEntryOf(name) >= 0)
+            continue;
+        // A name of several lines reads on one row; the entry keeps the name as the part has it, which is what
+        // choosing the entry asks for.
+        QString shown = name;
+        shown.replace(QRegularExpression(QStringLiteral("[\\r\\n]+")), QStringLiteral(" "));
+        m_pInstrumentBox->addItem(shown, name);
     }
+}
+
+int CScrollAreaWithToolbar::InstrumentEntryOf(const QString& name) const
+{
+    // The separator's empty text is no entry: a part without a name is still listed.
+    for (int i = 0; i < m_pInstrumentBox->count(); ++i) {
+        if (m_pInstrumentBox->itemData(i, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator"))
+            continue;
+        if (InstrumentEntryName(i) == name)
+            return i;
+    }
+    return -1;
+}
+
+QString CScrollAreaWithToolbar::InstrumentEntryName(int index) const
+{
+    const QVariant name = m_pInstrumentBox->itemData(index);
+    return name.isValid() ? name.toString() : m_pInstrumentBox->itemText(index);
 }
 
 void CScrollAreaWithToolbar::showToolbar(bool bShow)
@@ -148,9 +172,9 @@ void CScrollAreaWithToolbar::setZoom(int nVal)
     emit setNewZoom(nVal);
 }
 
-void CScrollAreaWithToolbar::setInstrument(int)
+void CScrollAreaWithToolbar::setInstrument(int nIndex)
 {
-    QString name = m_pInstrumentBox->currentText();
+    QString name = nIndex < 0 ? QString() : InstrumentEntryName(nIndex);
     emit setActiveInstrument(name);
 }
 

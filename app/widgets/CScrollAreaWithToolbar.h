@@ -74,6 +74,11 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
+    // The entry of the instrument box that stands for a part name, -1 when none does.
+    int InstrumentEntryOf(const QString& name) const;
+    // The part name an entry asks for: a part's name as the part has it, else the entry's text.
+    QString InstrumentEntryName(int index) const;
+
     QWidget* m_pToolbar = nullptr;
     CPageNavigator* m_pPageNavigator = nullptr;
     CBarNavigator* m_pBarNavigator = nullptr;

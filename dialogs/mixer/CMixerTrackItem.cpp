@@ -214,8 +214,11 @@ void CMixerTrackItem::UpdateControls()
 
 void CMixerTrackItem::lineEdit_PartName_editingFinished()
 {
-    if (!m_pPart)
+    // Leaving the field also finishes it: only a text the user changed is a name. A nameless staff shows
+    // "Piano", which passing through the field must not write into the part and onto the page.
+    if (!m_pPart || !lineEdit_PartName->isModified())
         return;
+    lineEdit_PartName->setModified(false);
     const CMString text(lineEdit_PartName->text());
     m_pPart->SetPartName(text);
     // The name also becomes the first staff name of the part's first staff, which is made when missing.
@@ -389,7 +392,8 @@ void CMixerTrackItem::SelectCurrentInstrument()
         toolButton_Instrument->setText(found->text());
     } else {
         m_pCheckedAction = nullptr;
-        toolButton_Instrument->setText(m_pPart->GetPartName());
+        // The button has one row: a name of several lines reads on it as it does in the name field.
+        toolButton_Instrument->setText(QString(m_pPart->GetPartName()).simplified());
     }
 }
 

@@ -405,6 +405,54 @@ TEST_F(FrameRecordTest, EmptyBarRestsAreHiddenWhileRecordingAndComeBackAsTheUser
     CDlgPreference_General::SetState_EmptyBarRestVisible(saved);
 }
 
+TEST_F(FrameRecordTest, TheRestCommandWhileRecordingWaitsInTheRecorderInsteadOfEditingTheCaretBar)
+{
+    constexpr int kRestCommand = 57097;
+    CScoreDoc* doc = frame->GetScoreDoc();
+    CScBar* bar = score->GetStaffAt(1)->GetBarAt(4);
+    auto rests = [bar]() {
+        int n = 0;
+        for (CScObject* o = bar->GetFirstSubObject(); o; o = o->GetNextObject())
+            n += o->IsKindOf(ScKind::kRest) ? 1 : 0;
+        return n;
+    };
+    CMidiRecorder* recorder = CMidiPlayer::GetMusicPlayer()->GetRecorder();
+    for (const bool recording : {true, false}) {
+        SCOPED_TRACE(recording ? "recording" : "not playing");
+        if (recording) {
+            frame->OnCmd_Record();
+            ASSERT_TRUE(doc->IsRecording());
+        }
+        recorder->RemoveAll();
+        score->SetCaretBar(bar);
+        score->GetEdit()->ResumeEdit();
+        ASSERT_TRUE(score->IsEditStatus());
+        const int before = rests();
+        const auto earliest = static_cast<unsigned>(CMidiPlayer::GetMusicPlayer()->GetCurrentTick());
+        View()->OnCmd_NoteInput(kRestCommand);
+        const auto latest = static_cast<unsigned>(CMidiPlayer::GetMusicPlayer()->GetCurrentTick());
+        const std::vector<MIDIRECORDITEM> queued = recorder->TakeAll();
+        if (recording) {
+            EXPECT_EQ(rests(), before);
+            ASSERT_EQ(queued.size(), 1u);
+            EXPECT_EQ(queued[0].nBar, 0);
+            EXPECT_EQ(queued[0].nTimeInBar, 0u);
+            EXPECT_EQ(queued[0].nStatus, 0);
+            EXPECT_GE(queued[0].nTime, earliest);
+            EXPECT_LE(queued[0].nTime, latest);
+            // What the timer hands to the recording is no key: no marker, and stopping writes no note from it.
+            recorder->AddEvent(queued[0].nBar, queued[0].nTimeInBar, queued[0].nTime, 0, 0, 0);
+            View()->TimerTick();
+            EXPECT_EQ(bar->FindSubObject(ScKind::kRecordNote), nullptr);
+            frame->OnCmd_Stop();
+            EXPECT_EQ(bar->FindSubObject(ScKind::kStem), nullptr);
+        } else {
+            EXPECT_EQ(rests(), before + 1);
+            EXPECT_TRUE(queued.empty());
+        }
+    }
+}
+
 TEST_F(FrameRecordTest, TheTimerMarksStruckKeysAndStopWritesThemAsOneUndoStep)
 {
     CScoreDoc* doc = frame->GetScoreDoc();

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 // The zoom box whose free entry opens the program's zoom dialog; the dialog is answered as a user would,
@@ -144,6 +146,36 @@ TEST(ScrollAreaWithToolbarTest, InstrumentNamesAreListedOnceAfterTheOriginal)
     EXPECT_TRUE(pBox->itemText(1).isEmpty()); // the separator
     EXPECT_EQ(pBox->itemText(2), QStringLiteral("Flute"));
     EXPECT_EQ(pBox->itemText(3), QStringLiteral("Piano"));
+}
+
+TEST(ScrollAreaWithToolbarTest, ANamelessPartIsListedAndALongNameReadsOnOneRowButAsksForThePartsOwnName)
+{
+    CScrollAreaWithToolbar area;
+    area.setInstrumentNames({QStringLiteral("Flute"), QString(), QStringLiteral("Violin\nI"), QString(),
+                             QStringLiteral("Violin\nI"), QStringLiteral("Violin I")});
+    QComboBox* pBox = area.GetInstrumentBox();
+    struct Entry
+    {
+        const char* shown;
+        const char* asked;
+    };
+    const Entry entries[] = {{"Flute", "Flute"}, {"", ""}, {"Violin I", "Violin\nI"}, {"Violin I", "Violin I"}};
+    ASSERT_EQ(pBox->count(), 2 + static_cast<int>(std::size(entries)));
+    EXPECT_EQ(pBox->itemText(0), QStringLiteral("Original Score"));
+    // The signal passes a reference, which a signal spy cannot keep.
+    QStringList asked;
+    QObject::connect(&area, &CScrollAreaWithToolbar::setActiveInstrument,
+                     [&asked](QString& name) { asked << name; });
+    for (int i = 0; i < static_cast<int>(std::size(entries)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pBox->itemText(2 + i), QLatin1String(entries[i].shown));
+        pBox->setCurrentIndex(2 + i);
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked.takeLast(), QLatin1String(entries[i].asked));
+    }
+    pBox->setCurrentIndex(0);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.takeLast(), QStringLiteral("Original Score"));
 }
 
 TEST(ScrollAreaWithToolbarTest, RetranslatingRefillsTheVoicesAndAnnouncesAllVoices)

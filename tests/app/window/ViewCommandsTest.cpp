@@ -2,6 +2,7 @@
 // frame: pane arrangement, one part or voice shown, the transposed view, the menu's check marks, fretboards,
 // lyric anchors and staff highlights, and the numbering of rehearsal marks.
 #include "WindowFixture.h"
+#include "app/widgets/CCustomComboBox.h"
 
 #include "dialogs/recognition/CDlgImageViewer.h"
 #include "editor/CFrameView.h"
@@ -128,6 +129,19 @@ TEST_F(ViewCommandsTest, OnePartIsShownByItsNameAndAnyOtherNameShowsTheWholeScor
     EXPECT_EQ(Shown(), static_cast<CScScore*>(m_pScore->GetDefPartScoreOfPart(0)));
     QString original = QStringLiteral("Original Score");
     Window().setVisibleOnlyOneTrack(original);
+    EXPECT_EQ(Shown(), m_pScore.get());
+}
+
+TEST_F(ViewCommandsTest, APartNamedOnTwoLinesIsChosenFromTheStatusBarsListOnOneRow)
+{
+    m_pScore->GetPartList()->GetPartAt(1)->SetPartName(CMString(QStringLiteral("Clarinet\nin B")));
+    Window().UpdateInstrumentBox();
+    QComboBox* pBox = Ui().scrollArea->GetInstrumentBox();
+    const int entry = pBox->findText(QStringLiteral("Clarinet in B"));
+    ASSERT_EQ(entry, 3);
+    pBox->setCurrentIndex(entry);
+    EXPECT_EQ(Shown(), static_cast<CScScore*>(m_pScore->GetDefPartScoreOfPart(1)));
+    pBox->setCurrentIndex(0);
     EXPECT_EQ(Shown(), m_pScore.get());
 }
 

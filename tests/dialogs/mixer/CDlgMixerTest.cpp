@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -414,6 +415,64 @@ TEST_F(CDlgMixerTest, AnUndoneMoveOfAPartPutsTheRowsBackInTheScoresOrder)
     }
     EXPECT_EQ(rows[0]->findChild<QLineEdit*>(QStringLiteral("lineEdit_PartName"))->text(),
               QStringLiteral("Flute"));
+}
+
+TEST_F(CDlgMixerTest, OnlyATypedNameIsWrittenIntoThePartAndOntoItsFirstStaff)
+{
+    struct Case
+    {
+        const char* what;
+        const char* typed; // null: the user only passes through the field
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"passing through a nameless staff's field", nullptr, ""},
+        {"typing a name", "Cello", "Cello"},
+        {"typing the name the field showed", "Piano", "Piano"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto score = kit::MakeNewScore({QString()}, 2);
+        CScPart* part = score->GetPartList()->GetPartAt(0);
+        CScStaff* staff = part->GetStaffAt(0);
+        ASSERT_TRUE(QString(staff->GetStaffName()).trimmed().isEmpty());
+        CDlgMixer mixer(score.get(), nullptr);
+        CMixerTrackItem* row = mixer.GetTrackItems().value(0);
+        ASSERT_NE(row, nullptr);
+        auto* name = row->findChild<QLineEdit*>(QStringLiteral("lineEdit_PartName"));
+        ASSERT_NE(name, nullptr);
+        ASSERT_EQ(name->text(), QStringLiteral("Piano"));
+        QSignalSpy changed(row, &CMixerTrackItem::trackItemPartNameChanged);
+        if (c.typed) {
+            name->selectAll();
+            QTest::keyClicks(name, QLatin1String(c.typed));
+        }
+        // What the field sends when it loses the focus.
+        emit name->editingFinished();
+        EXPECT_EQ(QString(part->GetPartName()), QLatin1String(c.stored));
+        EXPECT_EQ(QString(staff->GetStaffName()).trimmed(), QLatin1String(c.stored));
+        EXPECT_EQ(changed.count(), c.typed ? 1 : 0);
+        EXPECT_EQ(name->text(), QLatin1String(c.typed ? c.typed : "Piano"));
+    }
+}
+
+TEST_F(CDlgMixerTest, APartNamedOnTwoLinesReadsOnOneRowAndKeepsItsLinesWhenTheFieldIsOnlyPassed)
+{
+    const QString twoLines = QStringLiteral("Violin\nI");
+    auto score = kit::MakeNewScore({twoLines}, 2);
+    CScPart* part = score->GetPartList()->GetPartAt(0);
+    // A violin's sound without an instrument name: no entry of the menu is the part's.
+    part->SetProgramNo(40);
+    CDlgMixer mixer(score.get(), nullptr);
+    CMixerTrackItem* row = mixer.GetTrackItems().value(0);
+    ASSERT_NE(row, nullptr);
+    auto* button = row->findChild<QToolButton*>(QStringLiteral("toolButton_Instrument"));
+    auto* name = row->findChild<QLineEdit*>(QStringLiteral("lineEdit_PartName"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Violin I"));
+    emit name->editingFinished();
+    EXPECT_EQ(QString(part->GetPartName()), twoLines);
 }
 
 TEST_F(CDlgMixerTest, APartWithoutAnInstrumentShowsThePianoOfTheKeyboards)
