@@ -195,7 +195,7 @@ void CFrameView::FilterSelection(int code, int kind, int nameEntry)
     CMString name = LoadTableString(kActionNames, nameEntry);
     if (!CScActionProcess::StartProcess(code, score, &name, true))
         return;
-    score->GetSelect()->ApplyFilterCommand(code, kind);
+    score->GetSelect()->DoCommandAndClear(code, kind);
     CScActionProcess::EndProcess(false, nullptr, nullptr, false);
     RefreshFrameViews(this);
 }

@@ -209,7 +209,7 @@ public:
     // of a drag (the object is put into its new bar's chain), mode 0 a move while the drag goes on. Nothing
     // without a selection item or in range selection.
     virtual void DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode);
-    // The same move for a drag copy (CScSelect::GetDragObject): it follows the bar or page under the point
+    // The same move for a drag copy (CScSelect::GetPrototype): it follows the bar or page under the point
     // but never joins a chain, whatever the mode.
     void MoveToPoint(CScScore* score, CMPoint target, int modifiers, int mode);
     // The bar a drop on a page point would go to (point in the page frame, local relative to the found bar):

@@ -345,7 +345,7 @@ CScBaseGraphicMsg* CScBaseGraphicMsg::DragCopy(CScScore* score)
     if (!select || select->GetDragSource() != this)
         return nullptr;
     // Only a copy of the symbol's own class carries its shape.
-    CScObject* copy = select->GetDragObject();
+    CScObject* copy = select->GetPrototype();
     return copy && copy->metaObject() == metaObject() ? static_cast<CScBaseGraphicMsg*>(copy) : nullptr;
 }
 

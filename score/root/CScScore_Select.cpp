@@ -52,5 +52,5 @@ void CScScore::SelectObject(CScObject* object)
     }
     // The gesture works on a copy. The object is not drawn while it is edit-started: its area, invalidated
     // above, is painted again by the view as soon as the move that selected it returns.
-    select->PrepareDragCopy(object);
+    select->CreatePrototype(object);
 }

@@ -65,7 +65,7 @@ public:
     void SetMouseState(unsigned char state) { m_nMouseState = state; }
     // The drag copy: a stand-alone copy of the object a gesture moves or reshapes, which the gesture changes
     // and draws in the object's stead until the release hands the result to the object (GetDragSource).
-    CScObject* GetDragObject() const { return m_pDragObject.data(); }
+    CScObject* GetPrototype() const { return m_pDragObject.data(); }
     CScObject* GetDragSource() const { return m_pDragSource.data(); }
     // The drag copy goes; the object it stood for is no longer edit-started.
     void DeletePrototype();
@@ -151,7 +151,7 @@ public:
     void MoveTextsAndLyrics(QPoint* point);
     // The drag copy of an object (CreateDragObject), made with the recording off: a gesture's feedback never
     // enters the history.
-    void PrepareDragCopy(CScObject* object);
+    void CreatePrototype(CScObject* object);
     // A press in the margin just left of a system staff (less than 40 units before its first bar, between
     // its top and bottom line, Ctrl not held) selects that staff's bars of the system as a range; with
     // wholeSystem (the double click) every visible staff of the system. False when the point is in no margin.
@@ -212,7 +212,7 @@ public:
     int SetAttributeToItems(int code, int value, void* data);
     // A filter run: every item passes the filter code and kind to the objects it holds and is let go; what
     // those objects selected again (what passes the filter) becomes the selection.
-    void ApplyFilterCommand(int code, int kind);
+    void DoCommandAndClear(int code, int kind);
     void RelayoutNoteMarks(unsigned char voice);
 
     // The items, in order.

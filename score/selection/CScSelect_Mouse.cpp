@@ -386,7 +386,7 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
     if (!score || !IsObjectSelected(object))
         return false;
     // A symbol whose gesture moved its drag copy is moved once, at the release, to where the copy stands.
-    CScObject* copy = mode == 1 && GetDragSource() == object ? GetDragObject() : nullptr;
+    CScObject* copy = mode == 1 && GetDragSource() == object ? GetPrototype() : nullptr;
     if (!m_bDragTransactionOpen) {
         if (mode == 1 && !copy)
             return false; // a release without a move leaves the object as it was
@@ -1005,7 +1005,7 @@ void CScSelect::MoveTextsAndLyrics(QPoint* point)
     }
 }
 
-void CScSelect::PrepareDragCopy(CScObject* object)
+void CScSelect::CreatePrototype(CScObject* object)
 {
     CScScore* score = OwnScore();
     CScActionManager* manager = score ? score->GetActionManager() : nullptr;

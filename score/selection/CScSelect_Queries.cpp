@@ -326,7 +326,7 @@ int CScSelect::SetAttributeToItems(int code, int value, void* data)
     return result;
 }
 
-void CScSelect::ApplyFilterCommand(int code, int kind)
+void CScSelect::DoCommandAndClear(int code, int kind)
 {
     InvalidateItems();
     SetSelected(false);

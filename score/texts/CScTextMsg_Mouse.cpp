@@ -309,7 +309,7 @@ CScTextMsg* CScTextMsg::DragCopy(CScScore* score)
     CScSelect* select = score ? score->GetSelect() : nullptr;
     if (!select || select->GetDragSource() != this)
         return nullptr;
-    return qobject_cast<CScTextMsg*>(select->GetDragObject());
+    return qobject_cast<CScTextMsg*>(select->GetPrototype());
 }
 
 void CScTextMsg::DrawDragCopy(CMDC* dc, CScScore* score, CScTextMsg* copy)

@@ -129,7 +129,7 @@ TEST_F(DragCopyViewTest, ADraggedRectangleStaysUntilTheReleaseWhileItsCopyIsShow
     Release(drop);
     EXPECT_EQ(GetPositionOnPages(rect), origin + CMPoint(300, 0));
     EXPECT_EQ(UndoSteps(), 2) << "one step for the drag";
-    EXPECT_EQ(score->GetSelect()->GetDragObject(), nullptr);
+    EXPECT_EQ(score->GetSelect()->GetPrototype(), nullptr);
     EXPECT_FALSE(rect->IsEditStarted());
     EXPECT_GT(SelectionInk(newPlace), 200) << "the selected rectangle itself stands there now";
 
@@ -151,12 +151,12 @@ TEST_F(DragCopyViewTest, EscapeDuringTheDragOfARectangleOrATextLeavesItWhereItWa
         Press(grab);
         ASSERT_EQ(CScObject::GetCurrentEditObject(), symbol);
         MoveHeld(drop, Qt::NoModifier);
-        ASSERT_NE(score->GetSelect()->GetDragObject(), nullptr);
-        EXPECT_EQ(GetPositionOnPages(score->GetSelect()->GetDragObject()), origin + CMPoint(200, 160));
+        ASSERT_NE(score->GetSelect()->GetPrototype(), nullptr);
+        EXPECT_EQ(GetPositionOnPages(score->GetSelect()->GetPrototype()), origin + CMPoint(200, 160));
         const int steps = UndoSteps();
 
         Escape();
-        EXPECT_EQ(score->GetSelect()->GetDragObject(), nullptr);
+        EXPECT_EQ(score->GetSelect()->GetPrototype(), nullptr);
         EXPECT_FALSE(symbol->IsEditStarted()) << "drawn again";
         EXPECT_TRUE(symbol->IsSelected()) << "Escape took back the drag only";
         Release(drop);
@@ -221,7 +221,7 @@ TEST_F(DragCopyViewTest, ATextsCornerResizesItsCopyAndTheReleaseGivesTheTextTheN
     // Where the pointer's pixel lies on the drawing plane.
     const CMPoint corner = CMPoint(View()->GetMDC()->DPtoLP(CMPoint(Device(origin + CMPoint(320, 120))))) - origin;
     ASSERT_NEAR(corner.x(), 320, 4);
-    auto* copy = qobject_cast<CScTextMsg*>(score->GetSelect()->GetDragObject());
+    auto* copy = qobject_cast<CScTextMsg*>(score->GetSelect()->GetPrototype());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetWidth(), corner.x());
     EXPECT_EQ(copy->GetHeight(), corner.y());

@@ -275,7 +275,7 @@ TEST_F(GraphicHandleDragTest, TheGapFollowsTheWayFromThePressWhereverTheHandleWa
         to = QPoint(press.x() + step.across, press.y() + 40);
         Select()->MouseMove(nullptr, &to, 0);
         // The gesture shapes the drag copy; the line itself waits for the release.
-        auto* copy = qobject_cast<CScMultiLineMsg*>(Select()->GetDragObject());
+        auto* copy = qobject_cast<CScMultiLineMsg*>(Select()->GetPrototype());
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->GetGapLine(), step.gap) << step.across;
         EXPECT_EQ(line->GetGapLine(), 20) << step.across;
@@ -284,7 +284,7 @@ TEST_F(GraphicHandleDragTest, TheGapFollowsTheWayFromThePressWhereverTheHandleWa
     Select()->MouseMove(nullptr, &to, 0);
     Select()->MouseUp(nullptr, &to, 0);
     EXPECT_EQ(line->GetGapLine(), 30);
-    EXPECT_EQ(Select()->GetDragObject(), nullptr);
+    EXPECT_EQ(Select()->GetPrototype(), nullptr);
     EXPECT_EQ(GetPositionOnPages(line), origin) << "the base line stays";
     EXPECT_EQ(line->GetWidth(), -50);
     Select()->ClearSelection(false);

@@ -2024,7 +2024,7 @@ TEST_F(GraphicSymbolsTest, TheRadiusHandleFollowsThePointersWayAndWaitsAtItsLimi
         to = QPoint(press.x() + step.dx, press.y() + 30);
         Select()->MouseMove(nullptr, &to, 0);
         // The gesture shapes the drag copy; the rectangle itself waits for the release.
-        auto* copy = qobject_cast<CScRoundRectMsg*>(Select()->GetDragObject());
+        auto* copy = qobject_cast<CScRoundRectMsg*>(Select()->GetPrototype());
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->GetOvalX(), step.radius) << step.dx;
         EXPECT_EQ(round->GetOvalX(), 80) << step.dx;

@@ -55,9 +55,9 @@ TEST_F(DragCopyTest, TheFirstMoveMakesAStandAloneCopyThatIsDrawnInTheSymbolsStea
     Select()->SelectObject(rect, 0, true);
     const int steps = Done();
     Press(origin + CMPoint(100, 0));
-    EXPECT_EQ(Select()->GetDragObject(), nullptr) << "a press alone makes no copy";
+    EXPECT_EQ(Select()->GetPrototype(), nullptr) << "a press alone makes no copy";
     Move(origin + CMPoint(160, 40), 0);
-    auto* copy = qobject_cast<CScRectMsg*>(Select()->GetDragObject());
+    auto* copy = qobject_cast<CScRectMsg*>(Select()->GetPrototype());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(Select()->GetDragSource(), rect);
     EXPECT_NE(copy, rect);
@@ -76,7 +76,7 @@ TEST_F(DragCopyTest, TheFirstMoveMakesAStandAloneCopyThatIsDrawnInTheSymbolsStea
         EXPECT_EQ(kit::InkCount(canvas.Finish()), 0);
     }
     Release(origin + CMPoint(160, 40), 0);
-    EXPECT_EQ(Select()->GetDragObject(), nullptr);
+    EXPECT_EQ(Select()->GetPrototype(), nullptr);
     EXPECT_FALSE(rect->IsEditStarted());
     EXPECT_EQ(GetPositionOnPages(rect), origin + CMPoint(60, 40));
     EXPECT_EQ(Done(), steps + 1);
@@ -136,7 +136,7 @@ TEST_F(DragCopyTest, AHandleDragShapesTheCopyAndTheReleaseGivesTheSymbolItsShape
         ASSERT_EQ(symbol->GetHitPartID(), 2);
         Move(origin + c.to - CMPoint(20, 20), c.modifiers);
         Move(origin + c.to, c.modifiers);
-        CScObject* copy = Select()->GetDragObject();
+        CScObject* copy = Select()->GetPrototype();
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(width(copy), c.width);
         EXPECT_EQ(height(copy), c.height);
@@ -168,7 +168,7 @@ TEST_F(DragCopyTest, AReleaseOutsideThePageLeavesTheSymbolAtThePagesEdge)
     EXPECT_EQ(GetPositionOnPages(rect).x(), pages[0]->GetAbsolutePos().x() + 12);
     EXPECT_EQ(GetPositionOnPages(rect).y(), origin.y());
     EXPECT_EQ(Done(), steps + 1);
-    EXPECT_EQ(Select()->GetDragObject(), nullptr);
+    EXPECT_EQ(Select()->GetPrototype(), nullptr);
     score.GetActionManager()->Undo();
     EXPECT_EQ(GetPositionOnPages(rect), origin);
 }

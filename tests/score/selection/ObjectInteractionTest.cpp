@@ -471,7 +471,7 @@ TEST_F(ObjectInteractionTest, AFilterRunKeepsWhatPassesOfEveryItemAndLetsTheItem
         Select()->AddRangeItem(staves[0], 1, 1, 1);
         Select()->AddSelectObject(apart, true);
         ASSERT_EQ(Select()->GetItems().size(), 2);
-        Select()->ApplyFilterCommand(c.code, c.kind);
+        Select()->DoCommandAndClear(c.code, c.kind);
         // The range is gone: only what passed stands as objects, each once.
         EXPECT_TRUE(Select()->GetRangeItems().isEmpty());
         QVector<CScObject*> kept = Objects(Select());
