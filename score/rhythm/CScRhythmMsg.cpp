@@ -15,9 +15,12 @@
 #include "score/midievents/MIDIMessageDrawing.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/services/ScEditorHost.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
 
 #include <QIODevice>
@@ -38,6 +41,7 @@ constexpr int kOldStaffInfoBytes = 4;
 // The warning of a placement click that meets no bar, and the name of its undo step.
 constexpr int kMessageTable = 5;
 constexpr int kMessageNoBarForClick = 88;
+constexpr int kMessageNoBarForDrop = 89;
 constexpr int kActionNameTable = 4;
 constexpr int kNamePlaceRhythm = 185;
 
@@ -250,6 +254,21 @@ void CScRhythmMsg::DragMoveTo(CScScore* score, CMPoint target, int modifiers, in
 {
     CScObject::DragMoveTo(score, target, modifiers, mode);
     ReplaceAfterNudge();
+}
+
+bool CScRhythmMsg::IsOverAStaff()
+{
+    auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+    if (!page || !GetSuperObjectOfKind(ScKind::kBar))
+        return false;
+    CScObject* found = nullptr;
+    CMPoint local;
+    return FindDropTarget(page, GetPositionOnPages(this) - page->GetAbsolutePos(), &found, &local);
+}
+
+void CScRhythmMsg::ShowDropNeedsABar()
+{
+    ScEditorHost::Get()->ShowWarning(LoadTableString(kMessageTable, kMessageNoBarForDrop));
 }
 
 void CScRhythmMsg::ReplaceAfterNudge()
