@@ -16,7 +16,6 @@
 #include "score/notes/CScBaseNote.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelectItem.h"
-#include "score/services/ScEditorHost.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
@@ -41,7 +40,6 @@ constexpr int kOldStaffInfoBytes = 4;
 // The warning of a placement click that meets no bar, and the name of its undo step.
 constexpr int kMessageTable = 5;
 constexpr int kMessageNoBarForClick = 88;
-constexpr int kMessageNoBarForDrop = 89;
 constexpr int kActionNameTable = 4;
 constexpr int kNamePlaceRhythm = 185;
 
@@ -264,11 +262,6 @@ bool CScRhythmMsg::IsOverAStaff()
     CScObject* found = nullptr;
     CMPoint local;
     return FindDropTarget(page, GetPositionOnPages(this) - page->GetAbsolutePos(), &found, &local);
-}
-
-void CScRhythmMsg::ShowDropNeedsABar()
-{
-    ScEditorHost::Get()->ShowWarning(LoadTableString(kMessageTable, kMessageNoBarForDrop));
 }
 
 void CScRhythmMsg::ReplaceAfterNudge()

@@ -108,8 +108,6 @@ public:
     // Whether the place a drag left the symbol at lies near a staff of its page, so that a drop there finds
     // a bar; beyond every staff, or anchored to the page, it does not.
     bool IsOverAStaff();
-    // A drop that finds no bar is refused: the user is told that a pattern belongs to a bar.
-    static void ShowDropNeedsABar();
     // "ChSS" rescales the vertical offset; "OffX"/"OffY" move and snap it again; "SymZ" the size percent.
     int SetAttribute(int code, int value, void* data) override;
     void CopyData(CScObject* other) override;

@@ -446,7 +446,7 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
         if (CScActionManager* manager = score->GetActionManager())
             manager->RollBack(m_dragCheckpoint);
         pattern->Invalidate();
-        CScRhythmMsg::ShowDropNeedsABar();
+        ScEditorHost::Get()->ShowWarning(LoadTableString(kMessages, kMessageRhythmNeedsBar));
         return true;
     }
     CScObject* dragged = object;
