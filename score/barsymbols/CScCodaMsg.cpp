@@ -597,6 +597,8 @@ bool CScCodaMsg::EditProperties()
     working.CopyData(this);
     if (!ScSymbolDialogs::Get()->EditCodaMsg(&working, score->GetBarCount()))
         return false;
+    // What the dialog settles is laid out anew: a sign dragged apart comes back beside the label.
+    working.SetSecondPartOffset(CMPoint(0, 0), false);
     CMString name = LoadTableString(kActionNameTable, kNameChangeCoda);
     CScActionProcess::StartProcess(MakeActionCode("ChGM"), score, &name, true);
     Invalidate();
