@@ -126,6 +126,14 @@ void CScCodaMsg::SetSecondPartOffset(CMPoint offset, bool record)
     ResetCachedRect();
 }
 
+void CScCodaMsg::ResetLeftTop()
+{
+    // The second part is drawn after the main part's right edge: with no offset it stands right beside it,
+    // whatever the new label or sign measures.
+    SetLeft(0);
+    SetTop(0);
+}
+
 CScCodaMsg* CScCodaMsg::AddToColumn(CScBar* bar, CScGuideBar* column, CScScore* score)
 {
     if (!bar) {
@@ -234,6 +242,7 @@ int CScCodaMsg::SetAttribute(int code, int value, void* data)
     auto redrawn = [this](const std::function<void()>& change) {
         Invalidate();
         change();
+        ResetLeftTop();
         ResetCachedRect();
         Invalidate();
     };
@@ -588,6 +597,8 @@ bool CScCodaMsg::EditProperties()
     working.CopyData(this);
     if (!ScSymbolDialogs::Get()->EditCodaMsg(&working, score->GetBarCount()))
         return false;
+    // What the dialog settles is laid out anew: a sign dragged apart comes back beside the label.
+    working.SetSecondPartOffset(CMPoint(0, 0), false);
     CMString name = LoadTableString(kActionNameTable, kNameChangeCoda);
     CScActionProcess::StartProcess(MakeActionCode("ChGM"), score, &name, true);
     Invalidate();

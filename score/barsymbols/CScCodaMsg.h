@@ -75,6 +75,9 @@ public:
     void SetLeft(short left);
     void SetTop(short top);
     void SetSymbolBased(bool on) { SetFlag(kFlagSymbolBased, on, true); }
+    // Puts a second part the user dragged apart back beside the main part (recorded): what the parts show
+    // changed, and the old distance belonged to the old ones.
+    void ResetLeftTop();
     void SetRelatived(bool on) { SetFlag(kFlagRelatived, on, true); }
 
     // The label's letter spacing, its vertical shift (a factor of the label size, stepped to a few values
@@ -139,7 +142,8 @@ public:
 
     // The property page's codes, each through a recorded setter: "CoPM" function, "CoSy" symbol, "CoTE" label
     // (a CMString), "CoSB" symbol before the label and "CoRe" relative target (one byte each), "CoJT" jump type,
-    // "CoCo" count, "CoTB" target bar (int32 each). A change of what is drawn redraws the mark.
+    // "CoCo" count, "CoTB" target bar (int32 each). A change of what is drawn puts the second part back beside
+    // the main part and redraws the mark.
     int SetAttribute(int code, int value, void* data) override;
 
     void CopyData(CScObject* other) override;

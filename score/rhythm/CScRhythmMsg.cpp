@@ -15,9 +15,11 @@
 #include "score/midievents/MIDIMessageDrawing.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
 
 #include <QIODevice>
@@ -250,6 +252,16 @@ void CScRhythmMsg::DragMoveTo(CScScore* score, CMPoint target, int modifiers, in
 {
     CScObject::DragMoveTo(score, target, modifiers, mode);
     ReplaceAfterNudge();
+}
+
+bool CScRhythmMsg::IsOverAStaff()
+{
+    auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+    if (!page || !GetSuperObjectOfKind(ScKind::kBar))
+        return false;
+    CScObject* found = nullptr;
+    CMPoint local;
+    return FindDropTarget(page, GetPositionOnPages(this) - page->GetAbsolutePos(), &found, &local);
 }
 
 void CScRhythmMsg::ReplaceAfterNudge()

@@ -105,6 +105,9 @@ public:
     // Dragged in a bar of the music, the symbol snaps to the beat grid (or a nearer note) as a nudge does, so
     // that where it is dropped is a time the pattern can start at.
     void DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode) override;
+    // Whether the place a drag left the symbol at lies near a staff of its page, so that a drop there finds
+    // a bar; beyond every staff, or anchored to the page, it does not.
+    bool IsOverAStaff();
     // "ChSS" rescales the vertical offset; "OffX"/"OffY" move and snap it again; "SymZ" the size percent.
     int SetAttribute(int code, int value, void* data) override;
     void CopyData(CScObject* other) override;

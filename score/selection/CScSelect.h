@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/CMPoint.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/CScObjectList.h"
 
 #include <QPointer>
@@ -255,6 +256,8 @@ private:
     CMPoint m_ptCurMouse;
     bool m_bMoveTransactionOpen = false;
     bool m_bDragTransactionOpen = false;
+    // The history before the drag's step opened, for a drop that is refused and taken back whole.
+    CScActionManager::Checkpoint m_dragCheckpoint;
     // The pressed object has had a move since its press: it is being dragged.
     bool m_bPressedObjectMoved = false;
     QPointer<CScObject> m_pDragObject;

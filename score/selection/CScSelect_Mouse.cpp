@@ -392,6 +392,8 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
             return false; // a release without a move leaves the object as it was
         CMString name = LoadTableString(
             kEditActionNames, object->IsKindOf(ScKind::kRhythm) ? kNameMoveRhythm : kDragActionName);
+        if (CScActionManager* manager = score->GetActionManager())
+            m_dragCheckpoint = manager->GetCheckpoint();
         m_bDragTransactionOpen = CScActionProcess::StartProcess(kDragActionCode, score, &name, true);
         // A dynamic at a note, stem or rest of its bar belongs to that note: the drag moves it away from the
         // note's place, not to another time.
@@ -434,6 +436,18 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
             if (member && !member->IsDeleted() && m_bDragTransactionOpen)
                 ReplaceDroppedMarkByCopy(member);
         }
+    }
+    // A rhythm pattern starts in a bar: dropped beyond every staff it goes back where it was, and the drag
+    // leaves no step behind.
+    if (auto* pattern = mode == 1 && m_bDragTransactionOpen ? qobject_cast<CScRhythmMsg*>(object) : nullptr;
+        pattern && !pattern->IsOverAStaff()) {
+        m_bDragTransactionOpen = false;
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        if (CScActionManager* manager = score->GetActionManager())
+            manager->RollBack(m_dragCheckpoint);
+        pattern->Invalidate();
+        ScEditorHost::Get()->ShowWarning(LoadTableString(kMessages, kMessageRhythmNeedsBar));
+        return true;
     }
     CScObject* dragged = object;
     if (mode == 1 && m_bDragTransactionOpen && !barBound)

@@ -396,6 +396,35 @@ TEST_F(SymbolPropertyPagesTest, ChoosingSegnoGivesTheSegnoGlyphAndAnEmptyLabel)
     EXPECT_EQ(QString(coda->GetLabelStr()), QStringLiteral("Coda"));
 }
 
+// The user dragged the glyph away from the label; a new label puts it back beside the label in every score,
+// in the step that changes the label.
+TEST_F(SymbolPropertyPagesTest, ANewLabelPutsAGlyphDraggedApartBackBesideIt)
+{
+    CScGuideMsgAlias* alias = AliasOf(coda, Bar(0, 1));
+    ASSERT_NE(alias, nullptr);
+    CScCodaMsg* mirror = qobject_cast<CScCodaMsg*>(FindSameObjectInScore(part, coda));
+    ASSERT_NE(mirror, nullptr);
+    for (CScCodaMsg* mark : {coda, mirror}) {
+        mark->SetLeft(40);
+        mark->SetTop(-12);
+    }
+    SelectOne(alias);
+    auto* page = Build<CProperty_CodaView>();
+    auto* text = Control<QLineEdit>(page, "lineEdit_Text");
+    text->setText(QStringLiteral("Coda II"));
+    emit text->textEdited(text->text());
+    EXPECT_EQ(QString(coda->GetLabelStr()), QStringLiteral("Coda II"));
+    for (CScCodaMsg* mark : {coda, mirror}) {
+        EXPECT_EQ(mark->GetLeft(), 0);
+        EXPECT_EQ(mark->GetTop(), 0);
+    }
+    EXPECT_EQ(Steps(), 1);
+    Undo();
+    EXPECT_EQ(QString(coda->GetLabelStr()), QStringLiteral("Coda"));
+    EXPECT_EQ(coda->GetLeft(), 40);
+    EXPECT_EQ(coda->GetTop(), -12);
+}
+
 // Both position buttons set one property: the glyph stands before the label when "before" is the checked one.
 // Without a glyph there is nothing to place, and both buttons are off.
 TEST_F(SymbolPropertyPagesTest, ThePositionButtonsPutTheGlyphBeforeOrAfterTheLabel)

@@ -327,6 +327,48 @@ TEST_F(GuideSymbolDrawingTest, ASignBasedJumpMarksLabelTakesThePressOfItsSecondP
     EXPECT_EQ(alias->HitPart(nullptr, &far), -1);
 }
 
+// The user dragged the sign away from the label; the property window then changes what the mark shows: the
+// old distance belonged to the old parts, and the sign comes back beside the label. The jump settings leave it.
+TEST_F(GuideSymbolDrawingTest, ChangingWhatAJumpMarkShowsPutsItsSecondPartBackBesideTheMainPart)
+{
+    const CMString label("To Coda");
+    qint32 kind = CScCodaMsg::kToCoda;
+    qint32 symbol = 2;
+    unsigned char flag = 1;
+    qint32 count = 3;
+    struct Row
+    {
+        const char* name;
+        int code;
+        void* data;
+        bool reset;
+    };
+    const Row rows[] = {{"CoTE", MakeActionCode("CoTE"), const_cast<CMString*>(&label), true},
+                        {"CoPM", MakeActionCode("CoPM"), &kind, true},
+                        {"CoSy", MakeActionCode("CoSy"), &symbol, true},
+                        {"CoSB", MakeActionCode("CoSB"), &flag, true},
+                        {"CoCo", MakeActionCode("CoCo"), &count, false},
+                        {"CoTB", MakeActionCode("CoTB"), &count, false}};
+    int column = 3;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* mark = Add<CScCodaMsg>(column++);
+        mark->SetCodaKind(CScCodaMsg::kDaCapo);
+        mark->SetLabelStr(CMString("D.C."));
+        mark->SetSymbolKind(1);
+        mark->SetLeft(40);
+        mark->SetTop(-12);
+        EXPECT_EQ(mark->SetAttribute(row.code, 0, row.data), 0);
+        if (row.reset) {
+            EXPECT_EQ(mark->GetLeft(), 0);
+            EXPECT_EQ(mark->GetTop(), 0);
+        } else {
+            EXPECT_EQ(mark->GetLeft(), 40);
+            EXPECT_EQ(mark->GetTop(), -12);
+        }
+    }
+}
+
 TEST_F(GuideSymbolDrawingTest, AMultiBarRestDrawsItsBarAcrossEightyPercentOfTheNoteArea)
 {
     Column(3)->MakeLongRest(4, true);

@@ -194,6 +194,36 @@ TEST_F(GuideSymbolPlacementTest, TheFirstColumnsTempoMarkTellsItsTempoWhenPlaced
     ScSymbolDialogs::Reset();
 }
 
+// A jump mark changed in its dialog is laid out anew: a sign the user dragged apart comes back beside the
+// label, in the dialog's one step.
+TEST_F(GuideSymbolPlacementTest, AJumpMarkChangedInItsDialogHasItsSignBesideTheLabelAgain)
+{
+    ScriptedDialogs dialogs;
+    ScSymbolDialogs::Register(&dialogs);
+    CScCodaMsg tool(Column(0));
+    tool.SetSymbolKind(1);
+    ASSERT_TRUE(tool.PlaceInColumnOf(Bar(0, 3), CMPoint(40, 0)));
+    auto* mark = qobject_cast<CScCodaMsg*>(Column(3)->FindSubObject(ScKind::kCoda));
+    ASSERT_NE(mark, nullptr);
+    mark->SetLeft(40);
+    mark->SetTop(-12);
+    CScActionManager* undo = score.GetActionManager();
+    const int before = undo->GetActionCount();
+    dialogs.label = QStringLiteral("Fine");
+    ASSERT_TRUE(mark->EditProperties());
+    EXPECT_EQ(QString(mark->GetLabelStr()), QStringLiteral("Fine"));
+    EXPECT_EQ(mark->GetLeft(), 0);
+    EXPECT_EQ(mark->GetTop(), 0);
+    EXPECT_EQ(undo->GetActionCount(), before + 1);
+    score.Undo();
+    EXPECT_EQ(mark->GetLeft(), 40);
+    EXPECT_EQ(mark->GetTop(), -12);
+    dialogs.accept = false;
+    ASSERT_FALSE(mark->EditProperties());
+    EXPECT_EQ(mark->GetLeft(), 40) << "Cancel leaves the mark as it was";
+    ScSymbolDialogs::Reset();
+}
+
 // The undo menu names each step by what the user did with a bar-column mark.
 TEST_F(GuideSymbolPlacementTest, PlacingOrChangingAColumnMarkIsAStepNamedForIt)
 {

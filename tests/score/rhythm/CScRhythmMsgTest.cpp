@@ -2,6 +2,7 @@
 
 #include "foundation/core/Colors.h"
 #include "foundation/services/ApplicationMode.h"
+#include "foundation/strings/CMStringList.h"
 #include "kit/Bytes.h"
 #include "kit/InkCanvas.h"
 #include "score/barattributes/CScTimeSignMsg.h"
@@ -15,8 +16,11 @@
 #include "score/rhythm/CScRhythmMsg.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/services/ScEditorHost.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "settings/strings/StringTables.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -372,6 +376,54 @@ TEST_F(CScRhythmMsgBarTest, ADropWhereAnotherPatternStartsReplacesItInOneMoveSte
     score.Undo();
     EXPECT_FALSE(other->IsDeleted());
     EXPECT_EQ(symbol->GetTimePosition(), 480);
+}
+
+class WarningHost : public HeadlessScEditorHost
+{
+public:
+    void ShowWarning(const QString& message) override { warnings.append(message); }
+    QStringList warnings;
+};
+
+TEST_F(CScRhythmMsgBarTest, ADropBeyondEveryStaffIsRefusedAndLeavesNoStep)
+{
+    CreateStringTableRegistry();
+    WarningHost host;
+    ScEditorHost::Register(&host);
+    symbol->PlaceInBar(Bar(0, 1), CMPoint(XAt(1, 480), -120));
+    ASSERT_EQ(symbol->GetTimePosition(), 480);
+    const CMPoint before = symbol->GetOffsetPoint();
+    CScActionManager* history = score.GetActionManager();
+    kit::Canvas canvas(800, 300);
+    CMDC* dc = &canvas.dc;
+    symbol->Draw(dc, &score);
+    const CMRect box = symbol->GetBoundRect();
+    const CMPoint start = GetPositionOnPages(symbol) + CMPoint(box.left() + 4, box.center().y());
+    QPoint press(start.x(), start.y());
+    ASSERT_TRUE(score.GetSelect()->MouseDown(dc, &press, 0));
+    ASSERT_EQ(CScObject::GetCurrentEditObject(), symbol);
+    const int stepsBefore = history->GetActionCount();
+    const int positionBefore = history->GetPosition();
+    // Down past the lowest staff by many staff heights, into the empty part of the page.
+    const int lowest = Bar(2, 1)->GetPositionOnPages().y();
+    const int depth = lowest + 10 * staves[2]->GetBarAt(0)->GetSuperSystemStaff()->GetStaffHeight() - start.y();
+    for (int step = 1; step <= 4; ++step) {
+        QPoint moved(press.x(), press.y() + step * depth / 4);
+        score.GetSelect()->MouseMove(dc, &moved, 0);
+    }
+    ASSERT_FALSE(symbol->IsOverAStaff()) << "the drag must have left every staff behind";
+    QPoint release(press.x(), press.y() + depth);
+    score.GetSelect()->MouseUp(dc, &release, 0);
+    ASSERT_EQ(host.warnings.size(), 1);
+    EXPECT_EQ(host.warnings[0], QString(LoadTableString(5, 89)));
+    EXPECT_FALSE(symbol->IsDeleted());
+    EXPECT_EQ(symbol->GetSuperObject(), Bar(0, 1));
+    EXPECT_GE(Bar(0, 1)->GetSubObjectIndex(symbol), 0) << "still in its bar's chain: drawn and saved";
+    EXPECT_EQ(symbol->GetTimePosition(), 480);
+    EXPECT_EQ(symbol->GetOffsetPoint(), before);
+    EXPECT_EQ(history->GetActionCount(), stepsBefore) << "the refused drop leaves no step to undo or redo";
+    EXPECT_EQ(history->GetPosition(), positionBefore);
+    ScEditorHost::Reset();
 }
 
 } // namespace
