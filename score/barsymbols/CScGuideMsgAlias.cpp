@@ -1,6 +1,5 @@
 #include "score/barsymbols/CScGuideMsgAlias.h"
 
-#include "score/barsymbols/SpacingAttributes.h"
 
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
@@ -735,18 +734,7 @@ int CScGuideMsgAlias::SetAttribute(int code, int value, void* data)
                 rest->SetFontSize(size > 0 ? size : rest->GetFontSize());
                 rest->SetFontStyle(style);
             } else if (auto* tempo = qobject_cast<CScTempoMsg*>(symbol)) {
-                // The tempo's value is written in the mark's font, as the separate font commands keep it.
-                if (!face.isEmpty()) {
-                    tempo->SetFontName(face);
-                    tempo->SetTempoValueFontName(face);
-                }
-                if (size > 0) {
-                    tempo->SetFontSize(size);
-                    tempo->SetTempoValueFontSize(size);
-                }
-                tempo->SetFontStyle(style);
-                tempo->SetTempoValueFontStyle(style);
-                SpacingAttributes::TakeFromProperty(tempo, *property);
+                tempo->SetAttribute(code, value, data);
             } else if (auto* mark = qobject_cast<CScRehearsalMark*>(symbol)) {
                 const CMFont own = mark->GetFont();
                 mark->SetFont(CMFont(face.isEmpty() ? own.GetFaceName() : face, size > 0 ? size : own.GetSize(),

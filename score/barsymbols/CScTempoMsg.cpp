@@ -324,7 +324,44 @@ int CScTempoMsg::SetAttribute(int code, int value, void* data)
 {
     if (SpacingAttributes::Apply(this, code, data))
         return 0;
-    return CScGuideMsg::SetAttribute(code, value, data);
+    switch (code) {
+    case MakeActionCode("SetC"):
+        // Sent to the mark itself: the mark and its metronome symbol take the colour (an alias keeps the mark's
+        // own colour and sends only the symbol's).
+        if (data) {
+            const CMColorRef colour = *static_cast<const CMColorRef*>(data);
+            SetColor(colour, true);
+            SetSymbolColor(colour, true);
+        }
+        Invalidate();
+        return 0;
+    case MakeActionCode("FtUp"):
+        Invalidate();
+        if (data && value != -1) {
+            // The text page's whole font record; an empty family or a size of 0 keeps the mark's own. The
+            // tempo's value is written in the mark's font, as the separate font commands keep it.
+            const auto* property = static_cast<const CMTE_Property*>(data);
+            const CMString face = property->GetFontName();
+            const int size = property->GetFontSize();
+            const auto style = static_cast<unsigned char>(property->GetFontStyle());
+            if (!face.isEmpty()) {
+                SetFontName(face);
+                SetTempoValueFontName(face);
+            }
+            if (size > 0) {
+                SetFontSize(size);
+                SetTempoValueFontSize(size);
+            }
+            SetFontStyle(style);
+            SetTempoValueFontStyle(style);
+            SpacingAttributes::TakeFromProperty(this, *property);
+            ResetCachedRect();
+        }
+        Invalidate();
+        return 0;
+    default:
+        return CScGuideMsg::SetAttribute(code, value, data);
+    }
 }
 
 void CScTempoMsg::SetProperty(int id, const void* value)

@@ -8,6 +8,7 @@
 #include "score/settings/CScScoreHeadView.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/texts/CMTE_Property.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPartList.h"
@@ -503,6 +504,50 @@ TEST_F(GuideAliasEditTest, InspectorCodesChangeTheAliasOrItsMark)
     m_main->Undo();
     m_main->Undo();
     EXPECT_NE(QString(mark->GetFontName()), QStringLiteral("Liberation Serif"));
+}
+
+// The property window sends its colour and its text page's whole font record to the mark itself as well as to
+// an alias: the mark took neither and stayed as it was.
+TEST_F(GuideAliasEditTest, TheMarkItselfTakesTheColourAndTheFontRecordOfTheTextPage)
+{
+    CScTempoMsg* mark = PlaceTempo(2, false, true);
+    ASSERT_NE(mark, nullptr);
+    auto edit = [&](const char* code, int value, void* data) {
+        const char text[5] = {code[0], code[1], code[2], code[3], 0};
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode(text), m_main.get(), nullptr, true));
+        mark->SetAttribute(MakeActionCode(text), value, data);
+        CScActionProcess::EndProcess(false, m_main.get(), nullptr, false);
+    };
+    CMColorRef green(0, 150, 0);
+    edit("SetC", 0, &green);
+    EXPECT_EQ(mark->GetColor(), green);
+    EXPECT_EQ(mark->GetSymbolColor(), green);
+
+    const CMString face = mark->GetFontName();
+    const int size = mark->GetFontSize();
+    CMTE_Property record;
+    record.SetFontName(CMString(QStringLiteral("Liberation Serif")));
+    record.SetFontSize(19);
+    record.SetFontStyle(1);
+    record.SetHSpace(3);
+    edit("FtUp", 0, &record);
+    EXPECT_EQ(QString(mark->GetFontName()), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(QString(mark->GetTempoValueFontName()), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(mark->GetFontSize(), 19);
+    EXPECT_EQ(mark->GetTempoValueFontSize(), 19);
+    EXPECT_EQ(mark->GetFontStyle(), 1);
+    EXPECT_EQ(mark->GetHSpace(), 3);
+
+    CMTE_Property keeps; // no family and no size: the mark keeps its own
+    keeps.SetFontStyle(0);
+    edit("FtUp", 0, &keeps);
+    EXPECT_EQ(QString(mark->GetFontName()), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(mark->GetFontSize(), 19);
+
+    m_main->Undo();
+    m_main->Undo();
+    EXPECT_EQ(QString(mark->GetFontName()), QString(face));
+    EXPECT_EQ(mark->GetFontSize(), size);
 }
 
 TEST_F(GuideAliasEditTest, DeletingTheLastAliasDeletesTheMarkInEveryScoreAndAPartOnlyHidesItsOwn)
