@@ -171,13 +171,8 @@ protected:
             if (pDialog) {
                 ++seen.dialogs;
                 fill(pDialog);
-                // The key dialog changes the score from its OK button, not from accept().
-                if (pDialog->objectName() == QLatin1String("CDlgChangeKey"))
-                    PressButton(pDialog, bAccept);
-                else if (bAccept)
-                    pDialog->accept();
-                else
-                    pDialog->reject();
+                // Both change the score from their OK buttons, not from accept().
+                PressButton(pDialog, bAccept);
                 QApplication::processEvents();
                 QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
