@@ -233,7 +233,7 @@ void CWdgTimeSgnTempo::UpdateControls()
         return;
     const QString text = m_pTimeSign->GetTimeText();
     const int nDown = m_pTimeSign->GetTimeDn();
-    const int nKind = timesignkinds::KindOf(text, nDown, m_pTimeSign->IsStyleFlag1());
+    const int nKind = timesignkinds::GetTimeSignKind(text, nDown, m_pTimeSign->IsStyleFlag1());
     m_kindButtons[nKind]->setChecked(true);
     lineEdit_OTHER_UP->setText(text);
     // A denominator the list lacks is shown as typed, so that merely showing it changes nothing.
