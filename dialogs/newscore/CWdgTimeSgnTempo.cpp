@@ -17,6 +17,7 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "settings/prefs/CDlgPreference_General.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -419,8 +420,15 @@ void CWdgTimeSgnTempo::ApplyTempo()
     pMark->ResetCachedRect();
     pMark->Invalidate();
     m_pScore->Invalidate();
+    // The page counts its tempo in quarter notes: marks made from now on count in them too.
+    CDlgPreference_General::SetState_PlaySet_NoteUnit(GetNoteUnitCode(TempoNoteValues::kQuarter));
     CScActionProcess::EndProcess(true, pMark, pMark, true);
     UpdatePreview();
+}
+
+int CWdgTimeSgnTempo::GetNoteUnitCode(int index)
+{
+    return index >= 0 && index < TempoNoteValues::kCount ? index + 1 : TempoNoteValues::kQuarter + 1;
 }
 
 void CWdgTimeSgnTempo::UpdateTextStyleLabel()
