@@ -37,7 +37,6 @@ CDlgEditShortcuts::CDlgEditShortcuts(QList<QAction*>* pActions, CShortcutStore* 
     resize(kFormSide, kFormSide);
     const QString inherited = pParent ? pParent->styleSheet() : QString();
     setStyleSheet(inherited + QLatin1String(kTableStyle));
-    SetOwner(this);
 
     auto* pLayout = new QGridLayout(this);
     m_pTable = new QTableWidget(0, 2, this);
@@ -77,6 +76,12 @@ CDlgEditShortcuts::CDlgEditShortcuts(QList<QAction*>* pActions, CShortcutStore* 
     connect(pReset, &QPushButton::clicked, this, &CDlgEditShortcuts::OnResetButton);
     connect(m_pTable, &QTableWidget::itemDoubleClicked, this, &CDlgEditShortcuts::OnItemDoubleClicked);
 
+    InitShortcuts();
+}
+
+void CDlgEditShortcuts::InitShortcuts()
+{
+    SetOwner(this);
     // The table starts from the stored user shortcuts, and the snapshot is what Cancel gives back.
     if (m_pStore)
         m_pStore->ApplyShortcuts(CShortcutStore::kUserGroup);
