@@ -263,7 +263,7 @@ void CScPartList::DeleteBars(int index, int count)
             }
         }
     }
-    m_pGuideStaff->DeleteGuideBars(index, count);
+    m_pGuideStaff->RemoveGuideBars(index, count);
     for (int s = 0; s < GetStaffCount(); ++s)
         GetStaffAt(s)->DeleteBars(index, count);
 }
