@@ -1110,11 +1110,38 @@ bool CScSelect::CopyDragSingleObject(QPoint* point, CScObject* scoreObject)
         return false;
     QPoint at = *point;
     QPoint inPage;
-    CScPage* page = score->GetPageAtPoint(&at, &inPage);
-    if (!page)
+    if (!score->GetPageAtPoint(&at, &inPage))
         return true;
     CMString name = LoadTableString(kEditActionNames, kNameDuplicate);
     const bool opened = CScActionProcess::StartProcess(kCopyActionCode, score, &name, true);
+    CScContainerActionData record;
+    char handled = 1;
+    CScObject* copy = CopyObjectToPoint(object, point, score, &record, &handled);
+    if (copy) {
+        copy->ResetCachedRect();
+        copy->Invalidate();
+    }
+    if (opened)
+        CScActionProcess::EndProcess(copy != nullptr, score, copy ? &record : nullptr, true);
+    return handled != 0;
+}
+
+CScObject* CScSelect::CopyObjectToPoint(CScObject* object, QPoint* point, CScObject* scoreObject, void* record,
+                                        char* handled)
+{
+    auto* score = qobject_cast<CScScore*>(scoreObject);
+    if (!object || !point || !score)
+        return nullptr;
+    if (!IsFreeSymbolKind(object)) {
+        if (handled)
+            *handled = 0;
+        return nullptr;
+    }
+    QPoint at = *point;
+    QPoint inPage;
+    CScPage* page = score->GetPageAtPoint(&at, &inPage);
+    if (!page)
+        return nullptr;
     CMPoint onPage(inPage.x(), inPage.y());
     CMPoint local;
     CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
@@ -1123,9 +1150,7 @@ bool CScSelect::CopyDragSingleObject(QPoint* point, CScObject* scoreObject)
     if (!bar && (chordSymbol || object->IsKindOf(MakeKindCode("Rhyt")))) {
         ScEditorHost::Get()->ShowWarning(
             LoadTableString(kMessages, chordSymbol ? kMessageChordSymbolNeedsBar : kMessageRhythmNeedsBar));
-        if (opened)
-            CScActionProcess::EndProcess(false, nullptr, nullptr, true);
-        return true;
+        return nullptr;
     }
     auto* sourceText = qobject_cast<CScTextMsg*>(object);
     const int textKind = sourceText ? sourceText->GetKind() : -1;
@@ -1161,16 +1186,14 @@ bool CScSelect::CopyDragSingleObject(QPoint* point, CScObject* scoreObject)
         copy->SetSelected(false);
         copy->SetOffsetPoint(place);
         container->AddSubObject(copy);
-        copy->ResetCachedRect();
-        copy->Invalidate();
     }
     // The part scores that show the container make the same copy when the step ends.
-    CScContainerActionData record;
-    record.pContainer = container;
-    record.pTemplate = copy;
-    if (opened)
-        CScActionProcess::EndProcess(copy != nullptr, score, copy ? &record : nullptr, true);
-    return true;
+    if (copy && record) {
+        auto* entry = static_cast<CScContainerActionData*>(record);
+        entry->pContainer = container;
+        entry->pTemplate = copy;
+    }
+    return copy;
 }
 
 CScMultiBarMsg* CScSelect::CopySpannerToPoint(CScMultiBarMsg* spanner, QPoint* point, CScObject* scoreObject,
