@@ -5,12 +5,16 @@
 #include "foundation/strings/CMStringList.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
+#include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScExpressionMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/graphics/CScBaseGraphicMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
@@ -1145,6 +1149,19 @@ CScObject* CScSelect::CopyObjectToPoint(CScObject* object, QPoint* point, CScObj
     CMPoint onPage(inPage.x(), inPage.y());
     CMPoint local;
     CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
+    // A dynamic, a single mark or playing words belong to the staff their own rule gives for the point (the
+    // staff above for a dynamic high over the staff, the one below for words under it); the point moves into
+    // that bar's frame.
+    if (bar) {
+        QPoint inBar(local.x(), local.y());
+        if (object->IsKindOf(ScKind::kDynamic))
+            bar = BarMarkPlacement::OwnerBar(bar, &inBar, BarMarkPlacement::Owner::kDynamicRule);
+        else if (object->IsKindOf(ScKind::kExpression))
+            bar = CScExpressionMsg::FindTargetBar(bar, &inBar);
+        else if (auto* single = qobject_cast<CScSingleMarkMsg*>(object))
+            bar = single->FindTargetBar(bar, &inBar);
+        local = CMPoint(inBar.x(), inBar.y());
+    }
     // A chord symbol or a rhythm pattern stands at a time of a bar: off the staves there is no copy.
     const bool chordSymbol = object->IsKindOf(MakeKindCode("ChoS"));
     if (!bar && (chordSymbol || object->IsKindOf(MakeKindCode("Rhyt")))) {
@@ -1186,6 +1203,9 @@ CScObject* CScSelect::CopyObjectToPoint(CScObject* object, QPoint* point, CScObj
         copy->SetSelected(false);
         copy->SetOffsetPoint(place);
         container->AddSubObject(copy);
+        // A measure-repeat sign stands where its kind puts it in the bar, not where it was dropped.
+        if (auto* sign = qobject_cast<CScMeasReprizeMsg*>(copy); sign && container == bar)
+            sign->PlaceInBar(bar);
     }
     // The part scores that show the container make the same copy when the step ends.
     if (copy && record) {
