@@ -568,6 +568,12 @@ void CollectRunEndsNearLine(const HeadPositionLine& line)
                 h.pstRightEnds[h.nRightEndNum++] = {run.nEnd, nLength, nOffset};
         }
     }
+}
+
+// The run ends of the line's band, each side by offset from the line, then by column.
+void SortRunEnds()
+{
+    NoteHeadSearch& h = gHeadSearch;
     MergeSort(h.pstLeftEnds, h.nLeftEndNum, static_cast<int>(sizeof(RunEnd)), CompareRunEnds);
     MergeSort(h.pstRightEnds, h.nRightEndNum, static_cast<int>(sizeof(RunEnd)), CompareRunEnds);
 }
@@ -622,6 +628,7 @@ int FindNoteHeads()
     // Stage 33: candidates along every head-position line.
     for (int i = 0; i < h.nLineNum; ++i) {
         CollectRunEndsNearLine(h.pstLines[i]);
+        SortRunEnds();
         FindHeadCandidatesOnLine(h.pstLines[i]);
     }
     if (CheckProgressStop(34))

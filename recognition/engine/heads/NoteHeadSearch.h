@@ -140,6 +140,7 @@ void CollectHorizontalRuns();
 int ScanHorizontalRuns(HorizontalRun* pRuns);
 void BuildHeadPositionLines();
 void CollectRunEndsNearLine(const HeadPositionLine& line);
+void SortRunEnds();
 void FindHeadCandidatesOnLine(const HeadPositionLine& line);
 
 int GetHeadLineY(const HeadPositionLine& line, int x);
