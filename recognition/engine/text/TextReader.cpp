@@ -396,6 +396,24 @@ void WriteTextWords()
     gTextReader.reading.pWords = gpWordStore;
 }
 
+// Letters, line model and words of the collected runs; the line model and the letters' cache do not
+// outlive the piece.
+void ReadTextLines(int nKind)
+{
+    if (gPieceRuns.nRunCount > 0) {
+        SegmentAndClassifyText();
+        if (gTextReader.wordPath.nFound > 0) {
+            FreeSpanTable();
+            EstimateWordScale();
+            if (ReadWords(nKind))
+                WriteTextWords();
+        }
+        FreeSpanTable();
+    }
+    FreeLineModel();
+    ClearCellCache();
+}
+
 } // namespace
 
 // Paths ------------------------------------------------------------------------------------------
@@ -622,18 +640,7 @@ const TextReading* ReadTextBitmap(const EngineBitmap* pBitmap, int nKind)
     OcrAssert(gTextReader.bAvailable);
     gTextReader.reading = TextReading{0, 0, nullptr};
     CollectPieceRuns(pBitmap);
-    if (gPieceRuns.nRunCount > 0) {
-        SegmentAndClassifyText();
-        if (gTextReader.wordPath.nFound > 0) {
-            FreeSpanTable();
-            EstimateWordScale();
-            if (ReadWords(nKind))
-                WriteTextWords();
-        }
-        FreeSpanTable();
-    }
-    FreeLineModel();
-    ClearCellCache();
+    ReadTextLines(nKind);
     FreePieceRuns();
     return &gTextReader.reading;
 }
