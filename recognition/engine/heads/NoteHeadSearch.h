@@ -138,6 +138,7 @@ void FreeNoteHeadBuffers();
 // Steps of the search, in the order FindNoteHeads runs them.
 void CollectHorizontalRuns();
 int ScanHorizontalRuns(HorizontalRun* pRuns);
+bool NextHorizontalRun(int nFrom, int nLimit, int nRow, int* pnStart, int* pnEnd);
 void BuildHeadPositionLines();
 void CollectRunEndsNearLine(const HeadPositionLine& line);
 void SortRunEnds();
