@@ -135,7 +135,7 @@ void TremoloInitialize()
     FreeTempTremolo();
 }
 
-void EmptySegmentInfos()
+void ClearSegmentInfos()
 {
     gAIEngine.nSegmentInfoNum = gAIEngine.nSegmentInfoRoom = 0;
     FreeSegmentInfos();
@@ -309,7 +309,7 @@ void FreeAIEngineTables()
     FreeTremoloCandidates();
     gAIEngine.nTempTremoloNum = gAIEngine.nTempTremoloRoom = 0;
     FreeTempTremolo();
-    EmptySegmentInfos();
+    ClearSegmentInfos();
     FreeWholeNoteScanArrays();
     FreeTripletCandidates();
     FreeGapClosingCopies();

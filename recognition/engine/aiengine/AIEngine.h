@@ -79,7 +79,7 @@ void FreeTremoloCandidates();
 void FreeTempTremolo();
 void FreeSegmentInfos();
 // Before stage 0: the segment infos are emptied.
-void EmptySegmentInfos();
+void ClearSegmentInfos();
 
 // Pedal templates --------------------------------------------------------------------------------
 constexpr int kPedalStampSide = 48;
