@@ -81,7 +81,7 @@ public:
     void SetRulerKind(int kind);
 
     // Sizes the frame for a view content of w x h pixels (the rulers come on top).
-    void SetContentSize(int w, int h);
+    void SetMinimumForContent(int w, int h);
     // The frame fills the scroll area's viewport.
     void FitToViewport();
 

@@ -41,7 +41,7 @@ bool CFrameView::OnCmd_Save()
     QString error;
     if (!m_pDoc->Save(&error)) {
         // A cancelled name is no failure to report.
-        if (!m_pDoc->GetPathName().isEmpty() || error != QStringLiteral("No file name was given."))
+        if (!m_pDoc->GetFullPathFileName().isEmpty() || error != QStringLiteral("No file name was given."))
             EditorHost::Get()->ShowExportWarning(error);
         return false;
     }
@@ -55,7 +55,7 @@ bool CFrameView::OnCmd_SaveAs()
     if (!m_pDoc)
         return false;
     PrepareDocumentForSave();
-    const QString path = EditorHost::Get()->AskSaveFileName(m_pDoc->GetPathName());
+    const QString path = EditorHost::Get()->AskSaveFileName(m_pDoc->GetFullPathFileName());
     if (path.isEmpty())
         return false;
     QString error;

@@ -44,8 +44,8 @@ public:
     void SetScoreView(CScoreView* view);
     CScoreView* GetScoreView() const;
 
-    QString GetPathName() const { return m_pathName; }
-    QString GetTitle() const { return m_title; }
+    QString GetFullPathFileName() const { return m_pathName; }
+    QString GetDocTitle() const { return m_title; }
     void SetTitle(const QString& title) { m_title = title; }
 
     // Unsaved changes of the book (the main score answers for its part scores).

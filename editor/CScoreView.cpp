@@ -460,7 +460,7 @@ void CScoreView::DrawEditCaret(QPainter* painter)
     // The caret shows where the keyboard's notes go: only in the working view of the active window, and only
     // while nothing is selected and no in-place editor is open (those take the keys instead).
     CScScore* score = GetScore();
-    if (!score || !isActiveWindow() || !m_editEnableState || !m_caretShowEnabled ||
+    if (!score || !isActiveWindow() || !m_editEnableState || !m_enableCaretShow ||
         GetWorkingScoreView() != this || !CanShowCaret())
         return;
     CMRect caret = score->GetCaretRect();

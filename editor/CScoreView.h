@@ -327,25 +327,26 @@ public:
     // The current score of the working view's document; null without one.
     static CScScore* GetWorkingScore();
     // Takes away what was drawn into the overlay since the last paint; the score image stays.
-    void ClearOverlay();
+    void RestoreViewImage();
     // The frame's two rulers mark the mouse position (view pixels).
     void TellRulersMousePos(QPoint point, int modifiers);
     // While a guard is alive the view shows no edit caret; when it goes and the view did not scroll, the
     // labels and the caret are drawn again on the next paint.
-    class CaretHideScope
+    class CCaretHideGuard
     {
     public:
-        explicit CaretHideScope(CScoreView* view);
-        ~CaretHideScope();
-        CaretHideScope(const CaretHideScope&) = delete;
-        CaretHideScope& operator=(const CaretHideScope&) = delete;
+        explicit CCaretHideGuard(CScoreView* view);
+        ~CCaretHideGuard();
+        CCaretHideGuard(const CCaretHideGuard&) = delete;
+        CCaretHideGuard& operator=(const CCaretHideGuard&) = delete;
         static bool IsCaretHidden();
 
     private:
         CScoreView* m_view;
         QPoint m_origin;
     };
-    bool IsCaretShowEnabled() const { return m_caretShowEnabled; }
+    bool GetEnableCaretShow() const { return m_enableCaretShow; }
+    void SetEnableCaretShow(bool on) { m_enableCaretShow = on; }
     // Document and score present, not playing, editing allowed, nothing selected and no in-place editor.
     bool CanShowCaret() const;
     // Property commands.
@@ -391,7 +392,7 @@ private:
     void LeaveNoteInput();
     // One of the start and end shifts of the selection.
     void ShiftSelectionEnds(const char* code, int nameEntry);
-    bool m_caretShowEnabled = true;
+    bool m_enableCaretShow = true;
     bool m_applyToSelectionWhileEditing = false;
     // ---- end of the keyboard, tools and property commands
 

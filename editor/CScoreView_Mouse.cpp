@@ -252,7 +252,7 @@ bool CScoreView::OnLeftButtonDownBody(QPoint point, int modifiers)
         return false;
     }
     // No caret while the press works; what it leaves decides whether the caret comes back.
-    CaretHideScope caretGuard(this);
+    CCaretHideGuard caretGuard(this);
     if (m_mouseState == kMouseHand || EditorHost::Get()->IsDragMode())
         return true;
     if (IsShowOnlyMode())
@@ -459,7 +459,7 @@ bool CScoreView::OnDoubleClickBody(QPoint point, int modifiers)
         ScEditorHost::Get()->RestoreCursor();
         return false;
     }
-    CaretHideScope caretGuard(this);
+    CCaretHideGuard caretGuard(this);
     CScScore* score = GetScore();
     m_doubleClickPickedRange = false;
     if (m_mouseState == kMouseHand || EditorHost::Get()->IsDragMode() || HandleZoomTool(point) ||

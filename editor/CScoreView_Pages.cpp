@@ -408,7 +408,7 @@ void CScoreView::ScrollView(int x, int y, bool keep, bool)
 void CScoreView::SizeFrame(int width, int height)
 {
     if (CFrameView* frame = GetFrameView())
-        frame->SetContentSize(width, height);
+        frame->SetMinimumForContent(width, height);
     else
         resize(width, height);
 }
