@@ -70,7 +70,7 @@ bool IsTableKey(const CCommandInfo& info, const QKeyEvent* event)
 bool CScoreView::IsViewTableKey(const QKeyEvent* event)
 {
     for (const TableKeyCommand& command : kTableKeyCommands) {
-        const CCommandInfo* info = FindCommandInfo(command.nId);
+        const CCommandInfo* info = CCommandInfo::GetCommandInfo(static_cast<unsigned int>(command.nId));
         if (info && IsTableKey(*info, event))
             return true;
     }
@@ -249,7 +249,7 @@ void CScoreView::keyPressEvent(QKeyEvent* event)
         break;
     }
     for (const TableKeyCommand& command : kTableKeyCommands) {
-        const CCommandInfo* info = FindCommandInfo(command.nId);
+        const CCommandInfo* info = CCommandInfo::GetCommandInfo(static_cast<unsigned int>(command.nId));
         if (info && IsTableKey(*info, event)) {
             (this->*command.run)(command.nId);
             return;
