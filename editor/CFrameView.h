@@ -97,8 +97,6 @@ public:
 
     // ---- File, export and import commands (CFrameView_FileCommands.cpp, CFrameView_Export.cpp,
     // CFrameView_NoteList.cpp). "name" is the main window's current file name.
-    // Ends the in-place editing and, while this document plays, its playback.
-    void PrepareDocumentForSave();
     // Ends the placing of a symbol: the view's selection tool again.
     void SelectArrowTool();
     // Older project files: the save creates the chosen file empty, the open reads nothing.

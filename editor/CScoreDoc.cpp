@@ -182,6 +182,15 @@ QString CScoreDoc::SaveQuestionText() const
     return text.replace(QLatin1String("%s"), title);
 }
 
+void CScoreDoc::PrepareSave()
+{
+    CScScore* score = GetCurrentScore();
+    if (score && score->GetEdit())
+        score->GetEdit()->CloseEditWidgets();
+    if (IsPlaying())
+        StopPlay();
+}
+
 bool CScoreDoc::SaveModified()
 {
     if (!IsModified() && m_bSavedOnce)

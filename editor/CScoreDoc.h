@@ -57,6 +57,8 @@ public:
     // No time-stamped copy of the document is written anywhere in the program, so the document keeps no
     // name of one to remove when it goes.
     bool SaveAs(const QString& path, QString* error = nullptr);
+    // Before a save: the open in-place editors close with what they hold, and a play of this document stops.
+    void PrepareSave();
     // SaveAs to the present path; without one the user is asked for a name (false when cancelled).
     bool Save(QString* error = nullptr);
     // Before the document goes: asks whether to save unsaved changes of the book. True when the caller may
