@@ -90,12 +90,12 @@ public:
     // The one document that plays or records, null when none.
     static CScoreDoc* GetPlayingDoc();
     static void SetPlayingDoc(CScoreDoc* doc);
-    bool IsPlaying() const { return GetPlayingDoc() == this; }
-    bool IsRecording() const { return m_bRecording && IsPlaying(); }
+    bool IsPlayingDoc() const { return GetPlayingDoc() == this; }
+    bool IsRecording() const { return m_bRecording && IsPlayingDoc(); }
     void SetRecording(bool on) { m_bRecording = on; }
     // Playing position, kept by the timer from the player's status: the bar column played, -1 when none, and
     // the time inside it (ticks) of the onset last sounded. A new bar starts at its time 0.
-    int GetPlayBar() const { return m_nPlayBar; }
+    int GetPlayBarIndex() const { return m_nPlayBar; }
     void SetPlayBar(int bar)
     {
         m_nPlayBar = bar;

@@ -536,7 +536,7 @@ void CScoreView::TimerTick()
     PublishEchoTarget();
     if (player && doc->IsRecording())
         TakeRecordedEvents();
-    if (player && doc->IsPlaying()) {
+    if (player && doc->IsPlayingDoc()) {
         int kind = -1;
         bool ended = false;
         while (player->TakeStatus(&kind))
@@ -556,7 +556,7 @@ void CScoreView::TimerTick()
     }
     if (isVisible())
         RepaintRulersIfNeeded();
-    if (doc->IsPlaying() && doc->GetPlayBar() != -1) {
+    if (doc->IsPlayingDoc() && doc->GetPlayBarIndex() != -1) {
         if (QApplication::mouseButtons() == Qt::LeftButton) {
             ClearPlayCaret();
             m_playCaretShown = false;
@@ -584,7 +584,7 @@ void CScoreView::UpdateHandFromModifiers()
     // Once the keys are let go the hand goes, unless the view gives it for its own reasons (a play, a locked
     // score or a view that only shows pages), which the next mouse move sets again.
     const CScoreDoc* doc = GetScoreDoc();
-    if (m_mouseState == kMouseHand && !(doc && doc->IsPlaying()) && !IsEditBlocked() &&
+    if (m_mouseState == kMouseHand && !(doc && doc->IsPlayingDoc()) && !IsEditBlocked() &&
         (ApplicationMode::Get() != ApplicationMode::kNone || EditorHost::Get()->IsEditingEnabled()))
         m_mouseState = kMouseIdle;
 }
@@ -608,7 +608,7 @@ void CScoreView::ClearPlayCaret()
 void CScoreView::PlayCaretTick()
 {
     CScoreDoc* doc = GetScoreDoc();
-    if (!EditorHost::Get()->GetState_TracePlayPosition() || !doc || !doc->IsPlaying() || !GetScore())
+    if (!EditorHost::Get()->GetState_TracePlayPosition() || !doc || !doc->IsPlayingDoc() || !GetScore())
         return;
     CScPage* page = doc->GetShownPage();
     const QRect position = doc->GetPlayCaretRect();
@@ -636,7 +636,7 @@ void CScoreView::PlayCaretTick()
 void CScoreView::FollowPlayPosition()
 {
     CScoreDoc* doc = GetScoreDoc();
-    if (!EditorHost::Get()->GetState_TracePlayPosition() || !doc || !doc->IsPlaying() || !GetScore())
+    if (!EditorHost::Get()->GetState_TracePlayPosition() || !doc || !doc->IsPlayingDoc() || !GetScore())
         return;
     CScPage* page = doc->GetShownPage();
     if (!page)

@@ -384,6 +384,9 @@ private:
     void ShowBar(CScBar* bar, CScPage* page);
     // One object move of the selection by delta model units along x ('OffX') or y ('OffY').
     void MoveSelectedObjects(int code, int delta);
+    // The objects a move made again (records whose first member is the object) join the selection with
+    // Shift, as a click with Shift adds them.
+    void SelectListedObjects(class CMPtrArray* entries);
     void ShowJumpBarNumber();
     // Opens the transaction, hands code and value to the selection between two invalidations, ends it with
     // the score and the value (a part score without completion data) and refreshes.

@@ -203,9 +203,7 @@ void CScoreView::MoveSelectedObjects(int code, int delta)
         if (score->IsPartScore()) {
             CScActionProcess::EndProcess(false, nullptr, nullptr, true);
         } else {
-            for (int i = 0; i < entries.GetSize(); ++i)
-                select->SelectObject(static_cast<CScContainerActionData*>(entries.GetAt(i))->pTemplate,
-                                     Qt::ShiftModifier, false);
+            SelectListedObjects(&entries);
             ScKeyMoveRecord record{&entries, code == MakeActionCode("OffX") ? CMPoint(delta, 0) : CMPoint(0, delta)};
             CScActionProcess::EndProcess(true, score, &record, true);
         }
@@ -215,6 +213,17 @@ void CScoreView::MoveSelectedObjects(int code, int delta)
     for (int i = 0; i < results.GetSize(); ++i)
         delete static_cast<CScMoveResult*>(results.GetAt(i));
     RefreshScoreViews(false);
+}
+
+void CScoreView::SelectListedObjects(CMPtrArray* entries)
+{
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select || !entries)
+        return;
+    for (int i = 0; i < entries->GetSize(); ++i)
+        select->SelectObject(static_cast<CScContainerActionData*>(entries->GetAt(i))->pTemplate, Qt::ShiftModifier,
+                             false);
 }
 
 void CScoreView::OnCmd_ArrowKey(int key)
@@ -375,7 +384,7 @@ void CScoreView::OnCmd_JumpMeasTo(int id)
 {
     CScScore* score = GetScore();
     CScoreDoc* doc = GetScoreDoc();
-    if (!score || !doc || doc->IsPlaying() || IsEditBlocked() || id < kCmdFirstBar || id > kCmdLastPageBar)
+    if (!score || !doc || doc->IsPlayingDoc() || IsEditBlocked() || id < kCmdFirstBar || id > kCmdLastPageBar)
         return;
     {
         CCaretHideGuard guard(this);
@@ -418,7 +427,7 @@ void CScoreView::OnCmd_NoteInput(int id)
         return;
     if (id >= kCmdPitchC && id <= kCmdPitchB) {
         CScoreDoc* doc = GetScoreDoc();
-        if (doc && doc->IsPlaying())
+        if (doc && doc->IsPlayingDoc())
             return;
         CCaretHideGuard guard(this);
         EnterPitchAtCaret(score, id - kCmdPitchC);

@@ -261,7 +261,7 @@ bool CScoreView::OnLeftButtonDownBody(QPoint point, int modifiers)
     if (HandleZoomTool(point))
         return true;
     CScoreDoc* doc = GetScoreDoc();
-    if ((doc && doc->IsPlaying()) || IsEditBlocked())
+    if ((doc && doc->IsPlayingDoc()) || IsEditBlocked())
         return true;
     QPoint notified = point;
     Notify(kNotifyMousePress, &notified);
@@ -294,7 +294,7 @@ bool CScoreView::OnMiddleButtonDownBody(QPoint point, int modifiers)
     if (!score || GetWorkingScoreView() != this || IsShowOnlyMode() || IsEditBlocked())
         return false;
     CScoreDoc* doc = GetScoreDoc();
-    if (doc && doc->IsPlaying())
+    if (doc && doc->IsPlayingDoc())
         return false;
     setFocus();
     QPoint logical = m_dc.DPtoLP(CMPoint(point));
@@ -423,7 +423,7 @@ bool CScoreView::UpdateCursor(QPoint point, int modifiers)
         }
         return true;
     }
-    if ((doc && doc->IsPlaying()) || IsEditBlocked()) {
+    if ((doc && doc->IsPlayingDoc()) || IsEditBlocked()) {
         host->SetBusyCursor(kBusyArrow);
         if (m_mouseState == kMouseIdle)
             m_mouseState = kMouseHand;

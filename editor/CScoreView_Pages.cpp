@@ -325,7 +325,7 @@ void CScoreView::ScrollToCurrentPage(bool useCaret, bool tellWindow)
     CScScore* score = GetScore();
     if (!doc || !score)
         return;
-    const bool playing = doc->IsPlaying();
+    const bool playing = doc->IsPlayingDoc();
     CScPage* page = playing ? doc->GetShownPage() : score->GetCurrentPage(false);
     if (useCaret) {
         if (CScBar* caretBar = score->GetSettedCaretBar()) {

@@ -108,7 +108,7 @@ bool CScoreView::CanShowCaret() const
 {
     CScoreDoc* doc = GetScoreDoc();
     CScScore* score = GetScore();
-    if (!doc || !score || doc->IsPlaying() || IsEditBlocked())
+    if (!doc || !score || doc->IsPlayingDoc() || IsEditBlocked())
         return false;
     CScSelect* select = score->GetSelect();
     CScEdit* edit = score->GetEdit();

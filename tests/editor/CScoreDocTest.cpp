@@ -207,7 +207,7 @@ TEST_F(ScoreDocTest, ExportAsMidiStopsThePlayAndWritesTheShownScore)
     QBuffer buffer(&bytes);
     ASSERT_TRUE(buffer.open(QIODevice::ReadWrite));
     doc.ExportMidiFile(&buffer);
-    EXPECT_FALSE(doc.IsPlaying());
+    EXPECT_FALSE(doc.IsPlayingDoc());
     kit::SmfFile file;
     QString error;
     ASSERT_TRUE(kit::ReadSmf(bytes, &file, &error)) << error.toStdString();
