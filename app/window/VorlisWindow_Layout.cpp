@@ -109,7 +109,7 @@ void VorlisWindow::FitScoreViewToPane()
         pView->SetPageViewMode(pView->GetViewMode(), true);
     } else {
         const int nRulers = pFrame->GetRulerShowInfo() ? CFrameView::kRulerThickness : 0;
-        pFrame->SetContentSize(pFrame->width() - nRulers, pFrame->height() - nRulers);
+        pFrame->SetMinimumForContent(pFrame->width() - nRulers, pFrame->height() - nRulers);
         pView->ArrangePages();
     }
     pFrame->update();

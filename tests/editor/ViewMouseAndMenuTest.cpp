@@ -480,12 +480,12 @@ TEST_F(ViewMouseAndMenuTest, APressBringsTheCaretBackOnceItLeavesNothingSelected
 {
     // A command run with something selected left the caret off.
     Select({Chords(Bar(0))[0]});
-    { CScoreView::CaretHideScope guard(View()); }
-    ASSERT_FALSE(View()->IsCaretShowEnabled());
+    { CScoreView::CCaretHideGuard guard(View()); }
+    ASSERT_FALSE(View()->GetEnableCaretShow());
     score->GetSelect()->ClearSelection(false);
     const QPoint point(5, 1090);
     EXPECT_TRUE(View()->OnLeftButtonDownBody(point, 0));
-    EXPECT_TRUE(View()->IsCaretShowEnabled());
+    EXPECT_TRUE(View()->GetEnableCaretShow());
     EXPECT_EQ(CScoreView::GetPressPoint(), point);
 }
 
