@@ -170,7 +170,12 @@ public:
     enum RecentList { kRecentFiles, kRecentScanProjects, kRecentScoreProjects };
     static void AddRecentProject(const QString& path);
     static void AddRecentScoreProject(const QString& path);
-    static void RemoveRecentEntry(RecentList list, const QString& path);
+    // Every occurrence of the path leaves its list, and every window's menu of that list follows.
+    static void RemoveRecentFile(const QString& path);
+    static void RemoveRecentProject(const QString& path);
+    static void RemoveRecentScoreProject(const QString& path);
+    // The name a recent menu shows for an entry: its file name without the folders.
+    static QString StrippedName(const QString& fullFileName);
     // True when the file exists; otherwise offers to take it off its list.
     bool CheckRecentFileExists(const QString& path, RecentList list);
     // What choosing an entry of a recent menu does.
@@ -284,8 +289,6 @@ protected:
     void dropEvent(QDropEvent* pEvent) override;
 
 public:
-    // The page records' images are the file list's entries: the records go and the list builds them again.
-    void FreePageRecords();
     void AttachOpenedScore();
     void ShowNotationProject();
     // From the scan layout into the notation layout as a notation project is opened: the score's notes start

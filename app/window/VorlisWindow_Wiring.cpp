@@ -198,7 +198,7 @@ static int FillRecentActions(const QString& key, const QString& kind, QAction* c
     for (int i = 0; i < nActions; ++i) {
         if (i < nShown) {
             apActions[i]->setText(
-                VorlisWindow::tr("&%1 %2").arg(nFirstNumber + i).arg(QFileInfo(entries[i]).fileName()));
+                VorlisWindow::tr("&%1 %2").arg(nFirstNumber + i).arg(VorlisWindow::StrippedName(entries[i])));
             apActions[i]->setData(entries[i]);
         }
         apActions[i]->setVisible(i < nShown);

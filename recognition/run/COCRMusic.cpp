@@ -66,7 +66,7 @@ void COCRMusic::Close()
     m_bNewScore = false;
     OcrRunHost::Get()->CloseProgress();
     m_strFilePath.clear();
-    m_aPages.clear();
+    FreePages();
 }
 
 OCRPageRecord* COCRMusic::AddPage(const CMString& imagePath, const CMString& sourceName)
@@ -89,6 +89,11 @@ void COCRMusic::RemovePage(int i)
             pRecord->m_nPageId -= 1;
     }
     m_aPages.erase(m_aPages.begin() + i);
+}
+
+void COCRMusic::FreePages()
+{
+    m_aPages.clear();
 }
 
 void COCRMusic::MovePage(int nFrom, int nTo)

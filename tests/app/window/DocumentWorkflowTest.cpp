@@ -531,7 +531,7 @@ TEST_F(DocumentWorkflowTest, RecentListsKeepFiveNewestFirstWithoutDuplicates)
     VorlisWindow::AddRecentProject(QStringLiteral("/p/4.ctvo"));
     EXPECT_EQ(Recent("recentProjectList"),
               (QStringList{"/p/4.ctvo", "/p/6.ctvo", "/p/5.ctvo", "/p/3.ctvo", "/p/2.ctvo"}));
-    VorlisWindow::RemoveRecentEntry(VorlisWindow::kRecentScanProjects, QStringLiteral("/p/6.ctvo"));
+    VorlisWindow::RemoveRecentProject(QStringLiteral("/p/6.ctvo"));
     EXPECT_EQ(Recent("recentProjectList"), (QStringList{"/p/4.ctvo", "/p/5.ctvo", "/p/3.ctvo", "/p/2.ctvo"}));
     // The menus follow each change.
     QMenu* pMenu = Ui().menuRecent_projects;
