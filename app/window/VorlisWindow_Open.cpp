@@ -316,7 +316,7 @@ bool VorlisWindow::OpenScanProject(const QString& path)
     // source pane shows the page beside the score.
     if (m_ui.listWidget->GetPieceCount() > 0)
         m_ui.listWidget->SelectPiece(0, true, false);
-    m_pTempoField->setText(QString::number(GetScoreTempo()));
+    UpdateTempoBox();
     UpdateFeelBox();
     // Whichever way the project came (a drop, a second start, a recent entry), its pages can be closed.
     ShowCloseButton(m_ui.listWidget->count() > 0);

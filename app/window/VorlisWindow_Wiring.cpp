@@ -136,7 +136,7 @@ void VorlisWindow::initConnections()
     m_pExitAction->setMenuRole(QAction::QuitRole);
     connect(m_pExitAction, &QAction::triggered, this, &VorlisWindow::cmd_Exit);
     CreateGraphicActions();
-    ApplyActionTextIds();
+    UpdateMenuTexts();
 
     m_ui.actionBatchCutSamples->setVisible(false);
     m_ui.actionBatchCutSamples->setEnabled(false);
@@ -145,7 +145,7 @@ void VorlisWindow::initConnections()
     m_ui.actionBatchIncludeVariants->setVisible(false);
     m_ui.actionBatchIncludeVariants->setEnabled(false);
 
-    ApplySavedOptions(true);
+    LoadWindowSettings(true);
     m_ui.actionScore->setVisible(true);
     m_ui.menuLayout->menuAction()->setVisible(false);
     addAction(m_ui.actionPlay_Score_Stop_Score);
