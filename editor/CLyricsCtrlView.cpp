@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVector>
 
 namespace {
 // Handle rows: 4 pixels above the verse's line to 5 below it, so that the number drawn on the bottom row
@@ -25,6 +26,30 @@ constexpr int kHandleAbove = 4;
 constexpr int kHandleBelow = 5;
 
 QPointer<CLyricsCtrlView> gShownStrip;
+
+// Moves the verse's line in the system staff. The syllables a drag moves are placed by hand: the user put
+// the line there (between the staff's lines, say), and the placement of the marks keeps them on it instead
+// of pushing them clear of the staff, away from the strip's line. Syllables already on the line keep what
+// they were, so that a press without a move changes nothing.
+void MoveVerseLine(CScSystemStaff* systemStaff, int verse, short position)
+{
+    QVector<CScLyricMsg*> moved;
+    for (int i = 0; i < systemStaff->GetBarCount(); ++i) {
+        CScBar* bar = systemStaff->GetBarAt(i);
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+            if (lyric && !lyric->IsDeleted() && lyric->GetVerse() == verse &&
+                lyric->CScObject::GetPosY() != position)
+                moved.append(lyric);
+        }
+    }
+    systemStaff->SetLyricVersePos(verse, position);
+    for (CScLyricMsg* lyric : qAsConst(moved)) {
+        lyric->SetPlacementShiftY(0);
+        if (!lyric->IsPlacedByHand())
+            lyric->SetFlag(CScObject::kFlagPlacedByHand, true, true);
+    }
+}
 
 // The strip in the edit controller's strip slot: shown for the lyric editor's system staff while the slot
 // is held.
@@ -259,11 +284,11 @@ void CLyricsCtrlView::DragStep(QPoint point, int verse, Qt::KeyboardModifiers mo
                 CScSystem* each = other->GetSystemAt(s);
                 for (int k = 0; each && k < each->GetSystemStaffCount(); ++k)
                     if (CScSystemStaff* shown = each->GetSystemStaffAt(k); shown && shown->GetStaff() == staff)
-                        shown->SetLyricVersePos(verse, position);
+                        MoveVerseLine(shown, verse, position);
             }
         }
     } else {
-        m_pSystemStaff->SetLyricVersePos(verse, position);
+        MoveVerseLine(m_pSystemStaff, verse, position);
     }
     if (opened)
         CScActionProcess::EndProcess(true, score, nullptr, false);

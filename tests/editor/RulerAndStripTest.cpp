@@ -12,6 +12,7 @@
 #include "kit/score/PassiveInPlaceEditor.h"
 #include "score/core/CScActionManager.h"
 #include "score/parts/CScPart.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/parts/CScPartList.h"
 #include "score/selection/CScEdit.h"
 #include "score/staves/CScStaff.h"
@@ -354,6 +355,36 @@ TEST_F(StripTest, DraggingAnotherVersesLineShowsItsSyllableMovingThenTheBox)
     EXPECT_FALSE(edit->IsParked());
     EXPECT_TRUE(lyrics[0][1]->IsUnDrawed()) << "the box stands over it again";
     EXPECT_TRUE(edit->geometry().intersects(View()->rect()));
+}
+
+// A verse line dragged up between the staff's lines is where the user wants the words: the syllables stay
+// on it when the system is placed again, instead of being pushed back under the staff.
+TEST_F(StripTest, AVerseLineDraggedIntoTheStaffKeepsItsSyllablesThere)
+{
+    for (CScLyricMsg* lyric : lyrics[0])
+        lyric->SetTextRun(QStringLiteral("Liberation Sans"), 13, 0, CMColorRef(0, 0, 0), QStringLiteral("la"));
+    CScSystem* system = score->GetPage(0)->GetSystemAt(0);
+    const int staffHeight = system->GetSystemStaffAt(0)->GetStaffHeight();
+    MarkPlacement::PlaceSystem(system);
+    ASSERT_EQ(lyrics[0][0]->GetPlacementShiftY(), 0) << "under the staff the line meets nothing";
+    const QPoint handle(10, strip->GetVerseLineY(0));
+    Mouse(strip, QEvent::MouseMove, handle);
+    ASSERT_EQ(strip->GetMouseMode(), 10);
+    held = Qt::LeftButton;
+    const QPoint inside = At(-staffHeight / 2);
+    Mouse(strip, QEvent::MouseButtonPress, handle);
+    Mouse(strip, QEvent::MouseMove, inside);
+    Mouse(strip, QEvent::MouseButtonRelease, inside);
+    const int line = strip->GetVersePos(0);
+    ASSERT_LT(line, 0);
+    ASSERT_GT(line, -staffHeight);
+    ASSERT_EQ(lyrics[0][0]->GetPosY(), line);
+    MarkPlacement::PlaceSystem(system);
+    EXPECT_EQ(lyrics[0][0]->GetPlacementShiftY(), 0);
+    EXPECT_EQ(lyrics[0][0]->GetPosY(), line);
+    EXPECT_EQ(system->GetSystemStaffAt(0)->GetVerseLineY(0), line) << "the strip and the syllables stay together";
+    // The verse left alone is still placed as before.
+    EXPECT_FALSE(lyrics[0][1]->IsPlacedByHand());
 }
 
 // While lyrics are typed the vertical ruler's two lines mark the strip's top and bottom, the rows of the
