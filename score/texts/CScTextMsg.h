@@ -350,6 +350,8 @@ private:
     // corner moved to a point of the drawing plane, the frame made positive at the end.
     void BeginResize();
     void ResizeTo(CMPoint mouse, bool proportional);
+    // Moves the frame's origin by a distance (model units on the page).
+    void ShiftFrameOrigin(int dx, int dy);
     void EndResize();
     // The release of a resize: the copy's frame becomes the text's in one "MgMv" step.
     bool CommitResize(CScScore* score);

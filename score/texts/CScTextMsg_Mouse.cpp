@@ -384,26 +384,38 @@ void CScTextMsg::ResizeTo(CMPoint mouse, bool proportional)
     SetHeight(ClampFrame(height));
 }
 
+void CScTextMsg::ShiftFrameOrigin(int dx, int dy)
+{
+    // A part score's comment belongs to the main score's bar and time: it only shifts beside its time.
+    CScScore* score = GetScore();
+    if (m_nKind == kKindHilite && !IsPageAnchored() && score && score->IsPartScore()) {
+        SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + dx));
+        SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() + dy));
+        return;
+    }
+    // A column's copy stands at the x it was given, not at the one its column would derive.
+    const int x = IsColumnText() ? CScObject::GetPosX() : GetPosX();
+    SetOffsetPoint(x + dx, GetPosY() + dy);
+}
+
 void CScTextMsg::BeginResize()
 {
     const int w = m_nWidth;
     const int h = m_nHeight;
     const int percent = GetSizePercent();
-    // A column's copy stands at the x it was given, not at the one its column would derive.
-    const int x = IsColumnText() ? CScObject::GetPosX() : GetPosX();
     // The grabbed corner becomes the bottom-right one, so that the opposite corner stays where it is.
     switch (GetHitPartID()) {
     case 1:
-        SetOffsetPoint(x + w * percent / 100, GetPosY() + h * percent / 100);
+        ShiftFrameOrigin(w * percent / 100, h * percent / 100);
         SetWidth(-w);
         SetHeight(-h);
         break;
     case 3:
-        SetOffsetPoint(x + w * percent / 100, GetPosY());
+        ShiftFrameOrigin(w * percent / 100, 0);
         SetWidth(-w);
         break;
     case 4:
-        SetOffsetPoint(x, GetPosY() + h * percent / 100);
+        ShiftFrameOrigin(0, h * percent / 100);
         SetHeight(-h);
         break;
     default:
@@ -420,8 +432,7 @@ void CScTextMsg::EndResize()
     const int h = m_nHeight;
     if (w < 0 || h < 0) {
         const int percent = GetSizePercent();
-        SetOffsetPoint(GetPosX() + std::min(w, 0) * percent / 100,
-                       GetPosY() + std::min(h, 0) * percent / 100);
+        ShiftFrameOrigin(std::min(w, 0) * percent / 100, std::min(h, 0) * percent / 100);
         SetWidth(std::abs(w));
         SetHeight(std::abs(h));
     }
