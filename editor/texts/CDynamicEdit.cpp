@@ -32,7 +32,7 @@ CDynamicEdit::CDynamicEdit(const ScEditorRequest& request)
     SetEditStyle(0);
     SetIgnoreSpaceKey(true);
     if (auto* dynamic = qobject_cast<CScDynamicMsg*>(request.pObject)) {
-        m_strOriginal = dynamic->GetDisplayText();
+        m_strOriginal = dynamic->GetDynamicText();
         InsertText(m_strOriginal);
     }
     SetChanged(false);
@@ -77,7 +77,7 @@ void CDynamicEdit::FillDynamicsMenu(QMenu* menu)
     for (short kind = 1; kind <= CScDynamicMsg::kMaxKind; ++kind) {
         CScDynamicMsg probe;
         probe.SetDynamicKind(kind);
-        menu->addAction(QString(probe.GetDisplayText()));
+        menu->addAction(QString(probe.GetDynamicText()));
     }
 }
 
@@ -87,7 +87,7 @@ bool CDynamicEdit::ApplyDynamicsRow(int row)
         return false;
     CScDynamicMsg probe;
     probe.SetDynamicKind(static_cast<short>(row + 1));
-    ReplaceText(QString(probe.GetDisplayText()));
+    ReplaceText(QString(probe.GetDynamicText()));
     // The letters are chosen whole: a key typed next goes on from them.
     m_bFresh = false;
     return true;

@@ -37,7 +37,7 @@ CScDynamicMsg::CScDynamicMsg(CScObject* superObject) : CScObject(superObject)
     // when the kind is set.
 }
 
-CMString CScDynamicMsg::GetDisplayText() const
+CMString CScDynamicMsg::GetDynamicText() const
 {
     static const char* const kNames[kMaxKind + 1] = {"",   "ppp", "pp",  "p",   "mp",   "mf",
                                                      "f",  "ff",  "fff", "sfz", "sffz", "fp",
@@ -287,7 +287,7 @@ void CScDynamicMsg::SetDynamicText(const CMString& text)
     for (short candidate = 1; candidate <= kMaxKind && kind == 0; ++candidate) {
         CScDynamicMsg probe;
         probe.m_nKind = candidate;
-        if (probe.GetDisplayText() == text)
+        if (probe.GetDynamicText() == text)
             kind = candidate;
     }
     SetDynamicKind(kind);
@@ -314,7 +314,7 @@ void CScDynamicMsg::SetSizePercent(short percent)
 
 int CScDynamicMsg::GetTextWidth() const
 {
-    const QString text = GetDisplayText();
+    const QString text = GetDynamicText();
     const CMString glyphs = MarkDrawing::DynamicGlyphs(CMString(text));
     if (text.isEmpty() || glyphs.IsEmpty())
         return 0;
@@ -342,7 +342,7 @@ void CScDynamicMsg::CompleteAction(int code, void* data)
     if (!source || source == this)
         return;
     Invalidate();
-    SetDynamicText(source->GetDisplayText());
+    SetDynamicText(source->GetDynamicText());
     Invalidate();
 }
 
@@ -452,7 +452,7 @@ void CScDynamicMsg::Draw(CMDC* dc, CScScore* score)
     if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
         return;
     const CMRect arrow = MarkDrawing::DrawAnchorArrowOfSelected(dc, this, score);
-    const CMString text = GetDisplayText();
+    const CMString text = GetDynamicText();
     const CMString glyphs = MarkDrawing::DynamicGlyphs(text);
     // A free text that is not made of dynamic letters reads as words: it takes the text font, in italics.
     const CMRect body = glyphs.IsEmpty() ? MarkDrawing::DrawText(dc, this, text, CMString(), 12, 2)

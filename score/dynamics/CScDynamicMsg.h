@@ -32,7 +32,7 @@ public:
     short GetDynamicKind() const { return m_nKind; }
     CMString GetDynamicString() const { return m_text; }
     // The text the mark shows: its free text for kind 0, else the printed letters of its kind.
-    CMString GetDisplayText() const;
+    CMString GetDynamicText() const;
     // Recorded setters; the text is changed only when it differs.
     void SetDynamicKind(short kind);
     void SetDynamicString(const CMString& text);
