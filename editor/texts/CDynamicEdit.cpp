@@ -72,7 +72,7 @@ bool CDynamicEdit::OnKeyDown(int key, int modifiers)
     return false;
 }
 
-void CDynamicEdit::FillDynamicsMenu(QMenu* menu)
+void CDynamicEdit::FillDynamicMenu(QMenu* menu)
 {
     for (short kind = 1; kind <= CScDynamicMsg::kMaxKind; ++kind) {
         CScDynamicMsg probe;
@@ -96,7 +96,7 @@ bool CDynamicEdit::ApplyDynamicsRow(int row)
 bool CDynamicEdit::OnContextMenu(const QPoint& point, int flags)
 {
     QMenu menu;
-    FillDynamicsMenu(&menu);
+    FillDynamicMenu(&menu);
     if (QAction* chosen = menu.exec(point))
         ApplyDynamicsRow(menu.actions().indexOf(chosen));
     return CMTextEdit::OnContextMenu(point, flags);

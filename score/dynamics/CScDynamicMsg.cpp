@@ -451,6 +451,11 @@ void CScDynamicMsg::Draw(CMDC* dc, CScScore* score)
     // An open in-place entry shows the mark itself.
     if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
         return;
+    DrawDynamic(dc, score);
+}
+
+void CScDynamicMsg::DrawDynamic(CMDC* dc, CScScore* score)
+{
     const CMRect arrow = MarkDrawing::DrawAnchorArrowOfSelected(dc, this, score);
     const CMString text = GetDynamicText();
     const CMString glyphs = MarkDrawing::DynamicGlyphs(text);
@@ -461,14 +466,14 @@ void CScDynamicMsg::Draw(CMDC* dc, CScScore* score)
     QColor ink(IsSelected() && !dc->IsPrinting() ? gColorSelection : GetColor());
     QPoint top(body.left(), body.top() - 8);
     QPoint bottom(body.left(), body.bottom() + 8);
-    m_leftBracket = body.IsRectEmpty() ? CMRect() : DrawBracketSide(dc, &top, &bottom, &ink, true, m_nSizePercent);
+    m_rcLeftBracket = body.IsRectEmpty() ? CMRect() : DrawBracketSide(dc, &top, &bottom, &ink, true, m_nSizePercent);
     top.setX(body.right());
     bottom.setX(body.right());
-    m_rightBracket = body.IsRectEmpty() ? CMRect() : DrawBracketSide(dc, &top, &bottom, &ink, false, m_nSizePercent);
+    m_rcRightBracket = body.IsRectEmpty() ? CMRect() : DrawBracketSide(dc, &top, &bottom, &ink, false, m_nSizePercent);
     m_letters = body;
     CMRect cached = body;
-    cached.UnionRect(&cached, &m_leftBracket, false);
-    cached.UnionRect(&cached, &m_rightBracket, false);
+    cached.UnionRect(&cached, &m_rcLeftBracket, false);
+    cached.UnionRect(&cached, &m_rcRightBracket, false);
     m_drawnBody = cached;
     SetCachedRect(MIDIMessageDrawing::UniteWithArrow(cached, arrow));
 }

@@ -88,7 +88,7 @@ void CScNoteMarkMsg::SetKind(short kind)
 void CScNoteMarkMsg::ForgetMeasuredArea()
 {
     // Another figure or size has other brackets: the next bounds or drawing measures them again.
-    m_leftBracket = m_rightBracket = CMRect();
+    m_rcLeftBracket = m_rcRightBracket = CMRect();
     ResetCachedRect();
 }
 
@@ -770,10 +770,10 @@ CMRect CScNoteMarkMsg::GetBoundRect()
         return bound;
     // The brackets' shapes are known once drawn: a mark not drawn since its brackets changed is drawn off
     // the screen, so that a press on a bracket and a repaint reach them.
-    if (m_leftBracket.IsRectEmpty() || m_rightBracket.IsRectEmpty())
+    if (m_rcLeftBracket.IsRectEmpty() || m_rcRightBracket.IsRectEmpty())
         MarkDrawing::MeasureMark(this);
-    bound.UnionRect(&bound, &m_leftBracket, false);
-    bound.UnionRect(&bound, &m_rightBracket, false);
+    bound.UnionRect(&bound, &m_rcLeftBracket, false);
+    bound.UnionRect(&bound, &m_rcRightBracket, false);
     return bound;
 }
 
@@ -1055,7 +1055,7 @@ void CScNoteMarkMsg::Draw(CMDC* dc, CScScore* score)
     // The brackets of its bracket kind stand beside the figure, reaching 8 over and under it.
     const CMRect figure = GetGlyphRect();
     SetCachedRect(MIDIMessageDrawing::UniteWithArrow(
-        DrawBracketsBeside(dc, figure, color, m_nSizePercent, &m_leftBracket, &m_rightBracket), arrow));
+        DrawBracketsBeside(dc, figure, color, m_nSizePercent, &m_rcLeftBracket, &m_rcRightBracket), arrow));
 }
 
 void CScNoteMarkMsg::DrawFigure(CMDC* dc, const CMColorRef& color)

@@ -250,8 +250,8 @@ private:
     // Empties the brackets and the drawn area kept from the last drawing.
     void ForgetMeasuredArea();
     // The brackets of the mark's bracket kind beside its figure, as last drawn; never stored.
-    CMRect m_leftBracket;
-    CMRect m_rightBracket;
+    CMRect m_rcLeftBracket;
+    CMRect m_rcRightBracket;
     bool m_bClosedToStem = false;
     short m_nKind = 0;
     short m_nSizePercent = 100;

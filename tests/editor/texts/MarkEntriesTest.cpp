@@ -312,7 +312,7 @@ void ChooseInNextMenu(int row)
 TEST_F(MarkEntriesTest, TheDynamicsMenuOffersTheSeventeenMarksAndAChosenOneIsWhatTheCloseGives)
 {
     QMenu menu;
-    CDynamicEdit::FillDynamicsMenu(&menu);
+    CDynamicEdit::FillDynamicMenu(&menu);
     ASSERT_EQ(menu.actions().size(), 17);
     EXPECT_EQ(menu.actions().at(0)->text(), QStringLiteral("ppp"));
     EXPECT_EQ(menu.actions().at(16)->text(), QStringLiteral("ffz"));
