@@ -263,7 +263,7 @@ void CLoadSem::AddNoteMark(CScBaseNote* note, int nKind, int nPlacement)
     mark->SetKind(static_cast<short>(nKind));
     mark->SetVoice(note->GetVoice());
     mark->SetSizePercent(100);
-    mark->PlaceAtNote(note, nPlacement <= 0);
+    mark->SetPlacementSide(note, nPlacement <= 0);
     note->AddSubObject(mark);
     mark->ApplyToNote(true, static_cast<unsigned long>(-1));
 }

@@ -512,6 +512,12 @@ bool CScSelect::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
         return false;
     if (page->SetMouseCursor(dc, &inPage, modifiers))
         return true;
+    CMPoint columnOrigin;
+    if (CScTextMsg* text = CScTextMsg::FindColumnTextAt(page, CMPoint(inPage.x(), inPage.y()), &columnOrigin)) {
+        QPoint inText(point->x() - columnOrigin.x(), point->y() - columnOrigin.y());
+        if (text->SetMouseCursor(dc, &inText, modifiers))
+            return true;
+    }
     QPoint inMark;
     CScLayoutMarkMsg* mark =
         CScLayoutMarkMsg::FindColumnMarkAt(page, CMPoint(inPage.x(), inPage.y()), &inMark);
@@ -604,6 +610,17 @@ bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
             }
         }
         CMPoint onPage(inPage.x(), inPage.y());
+        // Titles and composer lines of a column lie in no list of the page either: the one under the point
+        // takes the press, in its own frame where it stands on the page.
+        CMPoint columnOrigin;
+        if (CScTextMsg* text = CScTextMsg::FindColumnTextAt(page, onPage, &columnOrigin)) {
+            QPoint inText(point->x() - columnOrigin.x(), point->y() - columnOrigin.y());
+            if (text->MouseDown(dc, &inText, modifiers) && CScObject::GetCurrentEditObject() == text) {
+                TakePress(text, modifiers);
+                SetMouseCursor(dc, point, modifiers);
+                return true;
+            }
+        }
         // The break marks hang in the columns, over the top staff's bars.
         QPoint inMark;
         if (CScLayoutMarkMsg* mark = CScLayoutMarkMsg::FindColumnMarkAt(page, onPage, &inMark)) {
