@@ -570,7 +570,7 @@ void CScTempoMsg::AddAliasRect(CScObject* alias, CMRectsBound* outline, CMPoint 
 {
     if (!alias || !outline || !GetScore())
         return;
-    CMRect rect = GetInkRect(alias);
+    CMRect rect = GetLayoutRect(GetScore());
     rect.OffsetRect(origin);
     outline->AddRect(rect);
 }
@@ -586,12 +586,21 @@ void CScTempoMsg::PlaceAlias(CScObject* alias)
     KeepAliasClear(alias);
 }
 
-CMRect CScTempoMsg::GetInkRect(CScObject* alias)
+CMRect CScTempoMsg::GetLayoutRect(CScScore* score)
 {
-    CMRect box = GetAliasRect(alias);
-    box.InflateRect(8, 8);
-    CScScore* score = GetScore();
-    return BarSymbolDrawing::InkBoxByDrawing(box, [&](CMDC* dc) { DrawSymbol(dc, score, alias); });
+    const CMRect box = GetAliasRect(nullptr);
+    CMRect around = box;
+    around.InflateRect(8, 8);
+    // Drawn in black, so that a mark in a light colour still shows its ink (without an alias it is drawn as not
+    // selected).
+    const CMColorRef colour = GetColor();
+    const CMColorRef symbolColour = m_symbolColor;
+    SetColor(gColorBlack, false);
+    m_symbolColor = gColorBlack;
+    const CMRect ink = BarSymbolDrawing::InkBoxByDrawing(around, [&](CMDC* dc) { DrawSymbol(dc, score, nullptr); });
+    SetColor(colour, false);
+    m_symbolColor = symbolColour;
+    return ink.IsRectEmpty() ? box : ink;
 }
 
 bool CScTempoMsg::KeepAliasClear(CScObject* alias)
@@ -605,7 +614,7 @@ bool CScTempoMsg::KeepAliasClear(CScObject* alias)
         // A treble clef, the tallest of the column, rises about one and a half line spaces above the top
         // line; two spaces keep the mark's foot clear of it.
         const int inkTop = -2 * systemStaff->GetStaffHeightPt();
-        const CMRect box = GetInkRect(alias);
+        const CMRect box = GetLayoutRect(GetScore());
         CScGuideBar* column = bar->GetSuperGuideBar();
         const int noteStart = column ? column->GetPosNoteStart() : 0;
         const bool overColumn = noteStart <= 0 || alias->GetPosX() + box.left() < noteStart;

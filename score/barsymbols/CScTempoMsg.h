@@ -151,7 +151,7 @@ public:
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
     CMRect GetAliasRect(CScObject* alias) override;
-    // The mark's ink (GetInkRect), not its font extents; nothing without a score.
+    // The mark's ink (GetLayoutRect), not its font extents; nothing without a score.
     void AddAliasRect(CScObject* alias, CMRectsBound* outline, CMPoint origin, bool flag) override;
     // The alias stands at staff step -12 (KeepAliasClear then moves it up where it would meet other ink).
     void PlaceAlias(CScObject* alias) override;
@@ -160,8 +160,9 @@ public:
     // column holds before this mark. Answers whether it moved. Placements that set the alias's height
     // themselves (the MusicXML import) call it after.
     bool KeepAliasClear(CScObject* alias);
-    // The box of the mark's ink about the alias's origin (its font extents reach well beyond it).
-    CMRect GetInkRect(CScObject* alias);
+    // The box of the mark's ink about an alias's origin (its font extents reach well beyond it), drawn in black;
+    // the drawn box when no ink can be found.
+    CMRect GetLayoutRect(CScScore* score);
     // The label and the metronome symbol after it. The label is set letter by letter by the letter spacing and
     // moved down by the shift (DrawLabelText), and the symbol follows it down; the value text takes the letter
     // spacing too.
