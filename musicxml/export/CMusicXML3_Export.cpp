@@ -97,7 +97,7 @@ struct ClefSpelling
     bool shown = true;
 };
 
-ClefSpelling ClefOf(int clefType)
+ClefSpelling GetClefSign(int clefType)
 {
     switch (clefType) {
     // A staff without a clef, and a number staff, place their heads as under a treble clef: a reader does
@@ -136,7 +136,7 @@ bool IsMinorKey(CScBar* bar)
     return key && !key->IsMajor();
 }
 
-int FifthsOf(CScBar* bar)
+int GetFifths(CScBar* bar)
 {
     const int count = bar->GetKeyAcciCount();
     switch (bar->GetKeyAcciKind()) {
@@ -204,7 +204,7 @@ WrittenTime WrittenTimeOf(CScBar* bar)
 }
 
 // The bar style of a bar-line kind; single bar lines are "regular".
-const char* BarStyleOf(int kind)
+const char* GetBarStyle(int kind)
 {
     switch (kind) {
     case 0: return "none";
@@ -350,7 +350,7 @@ CScEndingMsg* EndingOf(CScBar* bar)
 
 // The numbers of an ending as the schema wants them, a list of numbers ("1, 2"): the numbers its label
 // names ("1. 2." and "1,2." give "1, 2"), else the passes it is played in, else pass 1.
-QString EndingNumberOf(CScEndingMsg* ending)
+QString GetEndingNumber(CScEndingMsg* ending)
 {
     QStringList numbers;
     QString digits;
@@ -397,9 +397,9 @@ int ClefAtEnd(CScBar* bar)
     return clef;
 }
 
-MxElement* AddClef(MxElement* attributes, int clefType, int staffNumber, int staves)
+MxElement* WriteClef(MxElement* attributes, int clefType, int staffNumber, int staves)
 {
-    const ClefSpelling spelling = ClefOf(clefType);
+    const ClefSpelling spelling = GetClefSign(clefType);
     MxElement* clef = attributes->AddChild(kClef);
     if (staves > 1)
         clef->AddAttribute(QStringLiteral("number"), QString::number(staffNumber));
@@ -512,7 +512,7 @@ private:
     static std::vector<std::pair<int, std::vector<CScBaseNote*>>> VoicesOf(CScBar* bar);
     // The divisions of a quarter that hold every value and place the score writes.
     void ChooseDivisions();
-    QString Tenths(double mm) const { return QString::number(static_cast<int>(mm * 40.0 / m_fStaffMM)); }
+    QString TenthsOfMM(double mm) const { return QString::number(static_cast<int>(mm * 40.0 / m_fStaffMM)); }
 
     void AddHeader(MxElement& root);
     // A length of the model in tenths of the printed staff: rounded, and unrounded for values written with
@@ -538,9 +538,9 @@ private:
     static std::vector<std::pair<CScTextMsg*, CMPoint>> CreditTextsOf(CScPage* page);
     // The lyricist the score's information names, empty when it names none.
     static QString LyricistOf(CScScore* score);
-    std::unique_ptr<MxElement> BarTextWords(CScTextMsg* text, CScBar* bar);
-    void AddPartList(MxElement& root);
-    void AddPart(MxElement& root, CScPart* part, int number);
+    std::unique_ptr<MxElement> WriteBarTextWords(CScTextMsg* text, CScBar* bar);
+    void BuildPartList(MxElement& root);
+    void BuildPart(MxElement& root, CScPart* part, int number);
     // Where a system of the score starts, by the bar index it starts at.
     struct SystemStart
     {
@@ -554,18 +554,18 @@ private:
     // The distance of the part's first staff to the last staff of the part above it, as they stand in the
     // bar; for the first part the room above the system's first staff.
     void AddStaffLayout(MxElement& print, CScPart* part, int barIndex, const SystemStart& start);
-    void AddAttributes(MxElement& measure, CScPart* part, int barIndex);
-    void AddMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex);
+    void WriteAttributes(MxElement& measure, CScPart* part, int barIndex);
+    void WriteMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex);
     void AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices);
     // A rest through the bar on every staff of the part, in the staff's first voice.
     void AddWholeBarRests(MxElement& measure, CScPart* part, int barIndex,
                           const std::vector<std::vector<int>>& voices);
     // The number of a staff's first voice in the part's numbering, 0 when it has none.
     static int FirstVoiceNumber(const std::vector<int>& staffVoices);
-    void AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
+    void WriteNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
                  int voiceNumber, int staffNumber, int staves, long long duration, bool measureRest);
-    void AddLeftBarline(MxElement& measure, CScBar* bar);
-    void AddRightBarline(MxElement& measure, CScBar* bar);
+    void WriteLeftBarline(MxElement& measure, CScBar* bar);
+    void WriteRightBarline(MxElement& measure, CScBar* bar);
 
     // What a staff's bar (and, for the part's first staff, its column) writes besides its notes, at the
     // place the score gives it: clef changes, directions and chord symbols.
@@ -599,9 +599,9 @@ private:
     // Column marks belong to every staff of a system: jump marks go into the first part written only, since
     // a reader makes one mark of every direction it meets; rehearsal marks once in the whole document.
     bool m_bFirstPart = true;
-    std::set<const CScRehearsalMark*> m_exportedRehearsalMarks;
+    std::set<const CScRehearsalMark*> m_setExportedRehearsalMarks;
     // The lyric elements of the bar being written, by the chord whose first note carries them.
-    std::map<CScBaseNote*, std::vector<std::unique_ptr<MxElement>>> m_lyrics;
+    std::map<CScBaseNote*, std::vector<std::unique_ptr<MxElement>>> m_hashNoteLyrics;
     // Per staff and verse: the last word is carried on by a hyphen, so the next syllable goes on with it.
     std::map<std::pair<CScStaff*, short>, bool> m_openWords;
     std::map<const CScStaff*, LyricEnds> m_lyricEnds;
@@ -622,7 +622,7 @@ private:
     // A picture in a bar, as a direction at its time.
     std::unique_ptr<MxElement> ImageDirection(CScImageMsg& image);
     // Page texts by the bar they are written in.
-    std::map<CScBar*, std::vector<CScTextMsg*>> m_barTexts;
+    std::map<CScBar*, std::vector<CScTextMsg*>> m_mapBarTexts;
     // Page texts written as credits, which no bar then takes as words.
     std::set<CScTextMsg*> m_creditTexts;
     // The number each open slur of a part goes by, from its start to its stop, and the numbers in use.
@@ -682,12 +682,12 @@ std::unique_ptr<MxElement> Exporter::BuildScorePartwise()
     ChooseDivisions();
     AddHeader(*root);
     AddCredits(*root);
-    AddPartList(*root);
+    BuildPartList(*root);
     CScPartList* parts = m_pScore->GetPartList();
     for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
         CScPart* part = parts->GetPartAt(p);
         if (part && part->GetStaffCount() > 0) {
-            AddPart(*root, part, p + 1);
+            BuildPart(*root, part, p + 1);
             m_bFirstPart = false;
         }
     }
@@ -749,14 +749,14 @@ void Exporter::AddHeader(MxElement& root)
     scaling->AddChild(kTenths, QStringLiteral("40"));
     if (CScScoreHeadSize* size = m_pScore->GetHeadSize()) {
         MxElement* page = defaults->AddChild(kPageLayout);
-        page->AddChild(kPageHeight, Tenths(size->GetPrintPaperHeight()));
-        page->AddChild(kPageWidth, Tenths(size->GetPrintPaperWidth()));
+        page->AddChild(kPageHeight, TenthsOfMM(size->GetPrintPaperHeight()));
+        page->AddChild(kPageWidth, TenthsOfMM(size->GetPrintPaperWidth()));
         MxElement* margins = page->AddChild(kPageMargins);
         margins->AddAttribute(QStringLiteral("type"), QStringLiteral("both"));
-        margins->AddChild(kLeftMargin, Tenths(size->GetPrintPaperMarginL()));
-        margins->AddChild(kRightMargin, Tenths(size->GetPrintPaperMarginR()));
-        margins->AddChild(kTopMargin, Tenths(size->GetPrintPaperMarginT()));
-        margins->AddChild(kBottomMargin, Tenths(size->GetPrintPaperMarginB()));
+        margins->AddChild(kLeftMargin, TenthsOfMM(size->GetPrintPaperMarginL()));
+        margins->AddChild(kRightMargin, TenthsOfMM(size->GetPrintPaperMarginR()));
+        margins->AddChild(kTopMargin, TenthsOfMM(size->GetPrintPaperMarginT()));
+        margins->AddChild(kBottomMargin, TenthsOfMM(size->GetPrintPaperMarginB()));
     }
     AddLyricStaffLayout(*defaults);
     if (CScScoreHeadFont* fonts = m_pScore->GetHeadFont(); fonts && fonts->GetFontLyric()) {
@@ -1138,12 +1138,12 @@ void Exporter::CollectBarTexts(CScPage* page)
                     bar = nearest;
             }
             if (bar)
-                m_barTexts[bar].push_back(text);
+                m_mapBarTexts[bar].push_back(text);
         }
     }
 }
 
-std::unique_ptr<MxElement> Exporter::BarTextWords(CScTextMsg* text, CScBar* bar)
+std::unique_ptr<MxElement> Exporter::WriteBarTextWords(CScTextMsg* text, CScBar* bar)
 {
     QString words = text->GetText();
     words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
@@ -1196,25 +1196,31 @@ const char* GroupSymbolOf(int kind)
     return kind > 0 && kind < 6 ? kSymbols[kind] : "";
 }
 
-MxElement* AddGroup(MxElement* list, bool start, int number, int kind)
+MxElement* NewPartGroupStart(MxElement* list, int number, int kind)
 {
     MxElement* group = list->AddChild(kPartGroup);
-    group->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
+    group->AddAttribute(QStringLiteral("type"), QStringLiteral("start"));
     group->AddAttribute(QStringLiteral("number"), QString::number(number));
-    if (start) {
-        // The staves carry no name of their groups: each is named by its number, so that a reader that
-        // lists groups by name can tell them apart.
-        group->AddChild(kGroupName, QStringLiteral("Group %1").arg(number));
-        group->AddChild(kGroupAbbreviation, QStringLiteral("Gr%1").arg(number));
-        if (kind == 0)
-            group->AddChild(kGroupBarline, QStringLiteral("yes"));
-        else
-            group->AddChild(kGroupSymbol, QLatin1String(GroupSymbolOf(kind)));
-    }
+    // The staves carry no name of their groups: each is named by its number, so that a reader that
+    // lists groups by name can tell them apart.
+    group->AddChild(kGroupName, QStringLiteral("Group %1").arg(number));
+    group->AddChild(kGroupAbbreviation, QStringLiteral("Gr%1").arg(number));
+    if (kind == 0)
+        group->AddChild(kGroupBarline, QStringLiteral("yes"));
+    else
+        group->AddChild(kGroupSymbol, QLatin1String(GroupSymbolOf(kind)));
     return group;
 }
 
-void Exporter::AddPartList(MxElement& root)
+MxElement* NewPartGroupStop(MxElement* list, int number)
+{
+    MxElement* group = list->AddChild(kPartGroup);
+    group->AddAttribute(QStringLiteral("type"), QStringLiteral("stop"));
+    group->AddAttribute(QStringLiteral("number"), QString::number(number));
+    return group;
+}
+
+void Exporter::BuildPartList(MxElement& root)
 {
     MxElement* list = root.AddChild(kPartList);
     CScPartList* parts = m_pScore->GetPartList();
@@ -1238,9 +1244,9 @@ void Exporter::AddPartList(MxElement& root)
             if (inside)
                 continue;
             if (open[k] > 0)
-                AddGroup(list, false, open[k], k);
+                NewPartGroupStop(list, open[k]);
             open[k] = ++groups;
-            AddGroup(list, true, open[k], k);
+            NewPartGroupStart(list, open[k], k);
         }
         const QString id = QStringLiteral("P%1").arg(p + 1);
         MxElement* scorePart = list->AddChild(kScorePart);
@@ -1316,7 +1322,7 @@ void Exporter::AddPartList(MxElement& root)
         }
         for (int k = 0; k < kConnectionKinds; ++k) {
             if (open[k] > 0 && last->GetConnectionState(k) == 3) {
-                AddGroup(list, false, open[k], k);
+                NewPartGroupStop(list, open[k]);
                 open[k] = 0;
             }
         }
@@ -1324,7 +1330,7 @@ void Exporter::AddPartList(MxElement& root)
     // A group the staves never end is closed after the last part.
     for (int k = 0; k < kConnectionKinds; ++k) {
         if (open[k] > 0)
-            AddGroup(list, false, open[k], k);
+            NewPartGroupStop(list, open[k]);
     }
 }
 
@@ -1369,7 +1375,7 @@ void Exporter::AddSystemLayout(MxElement& print, const SystemStart& start)
 // The beams of a chord as they are drawn, a level at a time: a line joined on both sides continues, one
 // joined on one side begins or ends there, and a stub is a hook towards its side. A chord whose lines were
 // never laid out counts as one line from the beam's first note to its last.
-void AddBeams(MxElement& element, CScBaseNote* note, CScBeam* beam)
+void WriteBeams(MxElement& element, CScBaseNote* note, CScBeam* beam)
 {
     const int left = note->GetLeftBeamCount();
     const int right = note->GetRightBeamCount();
@@ -1424,7 +1430,7 @@ void Exporter::AddStaffLayout(MxElement& print, CScPart* part, int barIndex, con
     layout->AddChild(kStaffDistance, QString::number(std::max(0, TenthsOfModel(distance))));
 }
 
-void Exporter::AddPart(MxElement& root, CScPart* part, int number)
+void Exporter::BuildPart(MxElement& root, CScPart* part, int number)
 {
     MxElement* element = root.AddChild(kPart);
     element->AddAttribute(QStringLiteral("id"), QStringLiteral("P%1").arg(number));
@@ -1505,9 +1511,9 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
             // A bar a multiple rest stands for: nothing of its own is shown but its bar lines (a repeat or an
             // ending that closes with the rest). Lines ending in it end at the start of the bar after the
             // rest.
-            AddLeftBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
+            WriteLeftBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
             AddWholeBarRests(*measure, part, b, voices);
-            AddRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
+            WriteRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
             for (int s = 0; s < staves; ++s) {
                 for (auto* pending : {&m_pendingStops, &m_pendingTrillEnds}) {
                     auto it = pending->find({part->GetStaffAt(s), b});
@@ -1522,17 +1528,17 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
             --fillers;
             continue;
         }
-        AddAttributes(*measure, part, b);
-        AddLeftBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
+        WriteAttributes(*measure, part, b);
+        WriteLeftBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
         const int restBars = column ? std::min(column->GetLongRestBarCount(), barCount - b) : 0;
         if (restBars > 1) {
             MxElement* attributes = const_cast<MxElement*>(measure->GetChild(kAttributes));
             attributes->AddChild(kMeasureStyle)->AddChild(kMultipleRest, QString::number(restBars));
             fillers = restBars - 1;
         }
-        AddMeasureRepeat(*measure, part->GetStaffAt(0), b);
+        WriteMeasureRepeat(*measure, part->GetStaffAt(0), b);
         AddNotes(*measure, part, b, voices);
-        AddRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
+        WriteRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
         // A bar that changes neither key, time nor clef has no attributes to say.
         measure->RemoveEmptyChildren(kAttributes);
     }
@@ -1581,7 +1587,7 @@ int Exporter::FirstVoiceNumber(const std::vector<int>& staffVoices)
     return 0;
 }
 
-void Exporter::AddMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex)
+void Exporter::WriteMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex)
 {
     // The bars a repeat sign emptied carry the free-time flag: the first of a run starts the repeat, with as
     // many bars as its sign repeats, and the first bar after the run stops it.
@@ -1614,7 +1620,7 @@ void Exporter::AddMeasureRepeat(MxElement& measure, CScStaff* staff, int barInde
     }
 }
 
-void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
+void Exporter::WriteAttributes(MxElement& measure, CScPart* part, int barIndex)
 {
     MxElement* attributes = measure.AddChild(kAttributes);
     CScBar* bar = part->GetStaffAt(0)->GetBarAt(barIndex);
@@ -1631,9 +1637,9 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
         CScBar* staffPrevious = previous ? part->GetStaffAt(s)->GetBarAt(barIndex - 1) : nullptr;
         if (!staffBar)
             continue;
-        keyChanged |= !staffPrevious || FifthsOf(staffPrevious) != FifthsOf(staffBar) ||
+        keyChanged |= !staffPrevious || GetFifths(staffPrevious) != GetFifths(staffBar) ||
                       IsMinorKey(staffPrevious) != IsMinorKey(staffBar);
-        keysDiffer |= FifthsOf(staffBar) != FifthsOf(bar) || IsMinorKey(staffBar) != IsMinorKey(bar);
+        keysDiffer |= GetFifths(staffBar) != GetFifths(bar) || IsMinorKey(staffBar) != IsMinorKey(bar);
     }
     for (int s = 0; keyChanged && s < (keysDiffer ? part->GetStaffCount() : 1); ++s) {
         CScBar* staffBar = part->GetStaffAt(s)->GetBarAt(barIndex);
@@ -1644,7 +1650,7 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
             key->AddAttribute(QStringLiteral("number"), QString::number(s + 1));
         if (staffBar->GetKeySignMode() == kHiddenSignMode)
             key->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
-        key->AddChild(kFifths, QString::number(FifthsOf(staffBar)));
+        key->AddChild(kFifths, QString::number(GetFifths(staffBar)));
         key->AddChild(kMode, IsMinorKey(staffBar) ? QStringLiteral("minor") : QStringLiteral("major"));
     }
     const WrittenTime time = WrittenTimeOf(bar);
@@ -1667,7 +1673,7 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
         CScBar* staffPrevious = previous ? part->GetStaffAt(s)->GetBarAt(barIndex - 1) : nullptr;
         if (!staffBar || (staffPrevious && ClefAtEnd(staffPrevious) == staffBar->GetClefType()))
             continue;
-        AddClef(attributes, staffBar->GetClefType(), s + 1, staves);
+        WriteClef(attributes, staffBar->GetClefType(), s + 1, staves);
     }
     // A staff hidden in a system, and a staff of one line, are written where they begin and where they end.
     for (int s = 0; s < staves; ++s) {
@@ -1851,13 +1857,13 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (auto* trill = qobject_cast<CScTrillMsg*>(sub)) {
             CScBaseNote* startChord = from(trill->GetTimePosition());
-            give(startChord, MxExport::TrillNotations(true));
+            give(startChord, MxExport::WriteTrillLine(true));
             const LineStop stop = stopOf(trill);
             if (stop.barIndex == index)
-                sameBarEnds.push_back({stop.time, startChord, MxExport::TrillNotations(false)});
+                sameBarEnds.push_back({stop.time, startChord, MxExport::WriteTrillLine(false)});
             else
                 m_pendingTrillEnds[{staff, stop.barIndex}].push_back(
-                    {stop.time, MxExport::TrillNotations(false)});
+                    {stop.time, MxExport::WriteTrillLine(false)});
         } else if (auto* glissando = qobject_cast<CScGlissandoMsg*>(sub)) {
             // From the chord at its start to the chord at its end time.
             const bool slide = glissando->GetPlayMode() == 1;
@@ -1878,10 +1884,10 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
         } else if (auto* guitar = qobject_cast<CScGuitarMsg*>(sub)) {
             // A hammer-on or pull-off starts at the chord under it: the first at or after its time.
             if (guitar->IsVisible())
-                give(from(guitar->GetTimePosition()), MxExport::GuitarNotations(*guitar));
+                give(from(guitar->GetTimePosition()), MxExport::WriteGuitarTechnique(*guitar));
         } else if (auto* arpeggio = qobject_cast<CScArpeggioMsg*>(sub)) {
             // The chord it rolls: the first at or after its time.
-            give(from(arpeggio->GetTimePosition()), MxExport::ArpeggioNotations(*arpeggio));
+            give(from(arpeggio->GetTimePosition()), MxExport::WriteArpeggio(*arpeggio));
         } else if (auto* bracket = qobject_cast<CScBraceMsg*>(sub)) {
             // A bracket opening towards a chord at its own time, beside its heads, keeps it from rolling; any
             // other bracket is a drawing of the user's and stays out of the file.
@@ -1950,7 +1956,7 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
             // A clef at the bar's start or ahead of its bar line is the next bar's clef.
             if (change->GetTimePosition() > 0) {
                 auto attributes = std::make_unique<MxElement>(kAttributes);
-                AddClef(attributes.get(), change->GetClefType(), staffIndex + 1, staves);
+                WriteClef(attributes.get(), change->GetClefType(), staffIndex + 1, staves);
                 marks.push_back({change->GetTimePosition(), std::move(attributes)});
             }
         } else if (auto* lines = qobject_cast<CScStaffLineKind*>(sub)) {
@@ -1966,10 +1972,10 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
                 shown.lines = count;
             }
         } else if (auto* dynamic = qobject_cast<CScDynamicMsg*>(sub)) {
-            add(sub, MxExport::DynamicsDirection(
+            add(sub, MxExport::WriteDynamic(
                          *dynamic, MxExport::StandsAboveStaff(dynamic->GetPosY(), bar->GetLineSpace())));
         } else if (auto* symbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
-            add(sub, MxExport::Harmony(*symbol, m_tables, ReadSettingsBool(QStringLiteral("ConvertGermanChordNames"), false)));
+            add(sub, MxExport::WriteChordSymbol(*symbol, m_tables, ReadSettingsBool(QStringLiteral("ConvertGermanChordNames"), false)));
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
             add(sub, MxExport::PedalDirection(*single, offsetX(single->GetTimeSliceOffsetX())));
         } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
@@ -1983,9 +1989,9 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
         } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub)) {
             const bool above = MxExport::StandsAboveStaff(hairpin->GetPosY(), bar->GetLineSpace());
             AddSpanner(hairpin, barIndex,
-                       MxExport::WedgeDirection(true, hairpin->IsInversed(), hairpin->GetLineStyle(), above,
+                       MxExport::WriteWedge(true, hairpin->IsInversed(), hairpin->GetLineStyle(), above,
                                                 offsetX(hairpin->GetTimeSliceOffsetX())),
-                       MxExport::WedgeDirection(false, false, 0, above, offsetX(hairpin->GetEndTimeSliceOffsetX())),
+                       MxExport::WriteWedge(false, false, 0, above, offsetX(hairpin->GetEndTimeSliceOffsetX())),
                        marks);
         } else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub)) {
             AddSpanner(octave, barIndex, MxExport::OctaveShiftDirection(*octave, true),
@@ -1997,10 +2003,10 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
         }
     }
     // Page texts filed under the bar stand at its start.
-    auto texts = m_barTexts.find(bar);
-    if (texts != m_barTexts.end()) {
+    auto texts = m_mapBarTexts.find(bar);
+    if (texts != m_mapBarTexts.end()) {
         for (CScTextMsg* text : texts->second) {
-            if (std::unique_ptr<MxElement> words = BarTextWords(text, bar))
+            if (std::unique_ptr<MxElement> words = WriteBarTextWords(text, bar))
                 marks.push_back({0, std::move(words)});
         }
     }
@@ -2019,18 +2025,18 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
             // written too, and one whose tempo is not set: each is printed (an "a tempo" after a ritardando
             // repeats the first tempo), and a file without it would lose the mark.
             if (m_bFirstPart)
-                add(sub, MxExport::MetronomeDirection(*tempo));
+                add(sub, MxExport::WriteMetronome(*tempo));
         } else if (auto* jump = qobject_cast<CScCodaMsg*>(sub)) {
             if (m_bFirstPart)
-                add(sub, MxExport::JumpDirection(
+                add(sub, MxExport::WriteCodaDirection(
                              *jump, barIndex,
                              jump->GetCodaKind() == CScCodaMsg::kToCoda ? CodaAfter(barIndex) : -1));
         } else if (auto* rehearsal = qobject_cast<CScRehearsalMark*>(sub)) {
-            if (m_exportedRehearsalMarks.count(rehearsal) == 0) {
-                std::unique_ptr<MxElement> element = MxExport::RehearsalDirection(*rehearsal);
+            if (m_setExportedRehearsalMarks.count(rehearsal) == 0) {
+                std::unique_ptr<MxElement> element = MxExport::WriteRehearsalDirection(*rehearsal);
                 // An empty mark is not recorded: it may be offered again.
                 if (element)
-                    m_exportedRehearsalMarks.insert(rehearsal);
+                    m_setExportedRehearsalMarks.insert(rehearsal);
                 add(sub, std::move(element));
             }
         }
@@ -2108,7 +2114,7 @@ const Exporter::LyricEnds& Exporter::LyricEndsOf(CScStaff* staff)
 
 void Exporter::CollectLyrics(CScBar* bar)
 {
-    m_lyrics.clear();
+    m_hashNoteLyrics.clear();
     std::map<short, std::vector<CScLyricMsg*>> verses;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
@@ -2169,13 +2175,13 @@ void Exporter::CollectLyrics(CScBar* bar)
                     element->AddChild(kEndLine);
                 if (i == last && endsVerse)
                     element->AddChild(kEndParagraph);
-                m_lyrics[notes[std::min(i, static_cast<int>(notes.size()) - 1)]].push_back(std::move(element));
+                m_hashNoteLyrics[notes[std::min(i, static_cast<int>(notes.size()) - 1)]].push_back(std::move(element));
             }
             open = goesOn;
         }
     }
     // Verses in their numbers' order under each chord.
-    for (auto& chord : m_lyrics) {
+    for (auto& chord : m_hashNoteLyrics) {
         std::stable_sort(chord.second.begin(), chord.second.end(), [](const auto& a, const auto& b) {
             return a->GetAttributeInt("number", 0) < b->GetAttributeInt("number", 0);
         });
@@ -2438,9 +2444,9 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                         forward->AddChild(kStaff, QString::number(s + 1));
                 } else if (chord && heads > 0) {
                     for (int h = 0; h < heads; ++h)
-                        AddNote(measure, part, note, chord->GetNoteHead(h), h > 0, voices[s][v], s + 1, staves, duration, false);
+                        WriteNote(measure, part, note, chord->GetNoteHead(h), h > 0, voices[s][v], s + 1, staves, duration, false);
                 } else {
-                    AddNote(measure, part, note, nullptr, false, voices[s][v], s + 1, staves, duration, timed[i].measureRest);
+                    WriteNote(measure, part, note, nullptr, false, voices[s][v], s + 1, staves, duration, timed[i].measureRest);
                 }
                 if (!note->IsGrace())
                     position += duration;
@@ -2461,7 +2467,7 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
     }
 }
 
-void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
+void Exporter::WriteNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
                        int voiceNumber, int staffNumber, int staves, long long duration, bool measureRest)
 {
     MxElement* element = measure.AddChild(kNote);
@@ -2593,14 +2599,14 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
         element->AddChild(kStaff, QString::number(staffNumber));
     if (!chordMember) {
         // A chord's syllables are sung once: its first note carries them.
-        auto lyrics = m_lyrics.find(note);
-        if (lyrics != m_lyrics.end()) {
+        auto lyrics = m_hashNoteLyrics.find(note);
+        if (lyrics != m_hashNoteLyrics.end()) {
             for (std::unique_ptr<MxElement>& lyric : lyrics->second)
                 element->AddChild(std::move(lyric));
-            m_lyrics.erase(lyrics);
+            m_hashNoteLyrics.erase(lyrics);
         }
         if (CScBeam* beam = note->GetBeam())
-            AddBeams(*element, note, beam);
+            WriteBeams(*element, note, beam);
     }
     // Every note of a chord carries its trill lines, breaths and pauses.
     auto held = m_noteNotations.find(note);
@@ -2616,7 +2622,7 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
     for (CScObject* sub = note->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* mark = qobject_cast<CScNoteMarkMsg*>(sub);
         if (mark && mark->IsVisible()) {
-            if (std::unique_ptr<MxElement> notations = MxExport::NoteMarkNotations(*mark))
+            if (std::unique_ptr<MxElement> notations = MxExport::WriteNoteMark(*mark))
                 element->AddChild(std::move(notations));
         }
     }
@@ -2737,7 +2743,7 @@ void Exporter::AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
     }
 }
 
-void Exporter::AddLeftBarline(MxElement& measure, CScBar* bar)
+void Exporter::WriteLeftBarline(MxElement& measure, CScBar* bar)
 {
     CScGuideBar* column = bar->GetSuperGuideBar();
     const bool forward = bar->GetStartBarLineKind() == 2 || (column && column->GetRepeatBarLine() == 1);
@@ -2748,10 +2754,10 @@ void Exporter::AddLeftBarline(MxElement& measure, CScBar* bar)
     barline->AddAttribute(QStringLiteral("location"), QStringLiteral("left"));
     // A bar starts without a bar line of its own (kinds 0 and 1): an ending alone has a regular one.
     const int kind = bar->GetStartBarLineKind() > 1 ? bar->GetStartBarLineKind() : forward ? 2 : 1;
-    barline->AddChild(kBarStyle, QLatin1String(BarStyleOf(kind)));
+    barline->AddChild(kBarStyle, QLatin1String(GetBarStyle(kind)));
     if (ending) {
         MxElement* element = barline->AddChild(kEnding);
-        element->AddAttribute(QStringLiteral("number"), EndingNumberOf(ending));
+        element->AddAttribute(QStringLiteral("number"), GetEndingNumber(ending));
         element->AddAttribute(QStringLiteral("type"), QStringLiteral("start"));
         // The label is what the bracket prints ("1."): a reader shows the text, not the numbers.
         element->SetText(CMusicXML3::SanitizeXmlText(ending->GetLabel()).trimmed());
@@ -2764,7 +2770,7 @@ void Exporter::AddLeftBarline(MxElement& measure, CScBar* bar)
         barline->AddChild(kRepeat)->AddAttribute(QStringLiteral("direction"), QStringLiteral("forward"));
 }
 
-void Exporter::AddRightBarline(MxElement& measure, CScBar* bar)
+void Exporter::WriteRightBarline(MxElement& measure, CScBar* bar)
 {
     CScGuideBar* column = bar->GetSuperGuideBar();
     const int kind = bar->GetEndBarLineKind();
@@ -2778,10 +2784,10 @@ void Exporter::AddRightBarline(MxElement& measure, CScBar* bar)
         return;
     MxElement* barline = measure.AddChild(kBarline);
     barline->AddAttribute(QStringLiteral("location"), QStringLiteral("right"));
-    barline->AddChild(kBarStyle, QLatin1String(BarStyleOf(backward && (kind == 1 || kind == 16) ? 3 : kind)));
+    barline->AddChild(kBarStyle, QLatin1String(GetBarStyle(backward && (kind == 1 || kind == 16) ? 3 : kind)));
     if (closesEnding) {
         MxElement* element = barline->AddChild(kEnding);
-        element->AddAttribute(QStringLiteral("number"), EndingNumberOf(m_pOpenEnding));
+        element->AddAttribute(QStringLiteral("number"), GetEndingNumber(m_pOpenEnding));
         element->AddAttribute(QStringLiteral("type"), m_pOpenEnding->GetLineType() == 1 ? QStringLiteral("discontinue")
                                                                                       : QStringLiteral("stop"));
         m_pOpenEnding = nullptr;

@@ -147,7 +147,7 @@ bool StandsAboveStaff(int posY, int lineSpace)
     return lineSpace > 0 && posY < -2 * lineSpace;
 }
 
-std::unique_ptr<MxElement> DynamicsDirection(const CScDynamicMsg& dynamic, bool above)
+std::unique_ptr<MxElement> WriteDynamic(const CScDynamicMsg& dynamic, bool above)
 {
     const QString text = CMusicXML3::SanitizeXmlText(dynamic.GetDisplayText()).trimmed();
     if (text.isEmpty())
@@ -163,7 +163,7 @@ std::unique_ptr<MxElement> DynamicsDirection(const CScDynamicMsg& dynamic, bool 
     return direction;
 }
 
-std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex, int codaBarIndex)
+std::unique_ptr<MxElement> WriteCodaDirection(CScCodaMsg& mark, int barIndex, int codaBarIndex)
 {
     // The labels a jump kind is printed with when the mark has none of its own.
     static const char* const kLabels[] = {"D.C. al Coda", "D.S. al Coda", "D.C. al Fine", "D.S. al Fine",
@@ -217,7 +217,7 @@ std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex, int cod
     return direction;
 }
 
-std::unique_ptr<MxElement> RehearsalDirection(const CScRehearsalMark& mark)
+std::unique_ptr<MxElement> WriteRehearsalDirection(const CScRehearsalMark& mark)
 {
     const QString text = CMusicXML3::SanitizeXmlText(mark.GetText()).trimmed();
     if (text.isEmpty())
@@ -244,7 +244,7 @@ std::unique_ptr<MxElement> RehearsalDirection(const CScRehearsalMark& mark)
     return direction;
 }
 
-std::unique_ptr<MxElement> MetronomeDirection(CScTempoMsg& mark)
+std::unique_ptr<MxElement> WriteMetronome(CScTempoMsg& mark)
 {
     static const struct
     {
@@ -354,7 +354,7 @@ std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, const BarTextScale
     return direction;
 }
 
-std::unique_ptr<MxElement> NoteMarkNotations(const CScNoteMarkMsg& mark)
+std::unique_ptr<MxElement> WriteNoteMark(const CScNoteMarkMsg& mark)
 {
     // What each kind is made of: the group it stands in (none: directly in the notations), its elements
     // with their placements ("" none, "model" the side the layout gave the mark) and a value.
@@ -506,7 +506,7 @@ void AddRelativeX(MxElement* element, int relativeX)
 
 } // namespace
 
-std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo, int lineStyle, bool above, int relativeX)
+std::unique_ptr<MxElement> WriteWedge(bool start, bool diminuendo, int lineStyle, bool above, int relativeX)
 {
     std::unique_ptr<MxElement> direction;
     MxElement* wedge = NewDirection(direction, above ? "above" : "below")->AddChild(kWedge);
@@ -560,7 +560,7 @@ std::unique_ptr<MxElement> BracketDirection(CScOtherLineMsg& line, bool start, i
     return direction;
 }
 
-std::unique_ptr<MxElement> TrillNotations(bool start)
+std::unique_ptr<MxElement> WriteTrillLine(bool start)
 {
     auto notations = std::make_unique<MxElement>(kNotations);
     MxElement* ornaments = notations->AddChild(kOrnaments);
@@ -592,7 +592,7 @@ std::unique_ptr<MxElement> BreathNotations(const CScSingleMarkMsg& mark)
     return notations;
 }
 
-std::unique_ptr<MxElement> GuitarNotations(const CScGuitarMsg& mark)
+std::unique_ptr<MxElement> WriteGuitarTechnique(const CScGuitarMsg& mark)
 {
     const short kind = mark.GetKind();
     if (kind != CScGuitarMsg::kHammerOn && kind != CScGuitarMsg::kPullOff)
@@ -605,7 +605,7 @@ std::unique_ptr<MxElement> GuitarNotations(const CScGuitarMsg& mark)
     return notations;
 }
 
-std::unique_ptr<MxElement> ArpeggioNotations(const CScArpeggioMsg& arpeggio)
+std::unique_ptr<MxElement> WriteArpeggio(const CScArpeggioMsg& arpeggio)
 {
     auto notations = std::make_unique<MxElement>(kNotations);
     notations->AddChild(kArpeggiate)
@@ -652,7 +652,7 @@ std::unique_ptr<MxElement> Copy(const MxElement& element)
     return copy;
 }
 
-QString HarmonyKindOf(const QString& suffix, const CMusicXML3& tables)
+QString GetHarmonyKind(const QString& suffix, const CMusicXML3& tables)
 {
     if (const MxHarmonyKinds::KindRow* row = MxHarmonyKinds::FindSuffix(suffix))
         return QString::fromLatin1(row->kind);
@@ -675,7 +675,7 @@ QString HarmonyKindOf(const QString& suffix, const CMusicXML3& tables)
     return kind.empty() ? QStringLiteral("major") : QString::fromStdString(kind);
 }
 
-std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusicXML3& tables, bool germanNames)
+std::unique_ptr<MxElement> WriteChordSymbol(const CScChordSymbolMsg& symbol, const CMusicXML3& tables, bool germanNames)
 {
     const QChar root = StepOf(symbol.GetRootKeyChar());
     if (root.isNull())
@@ -687,7 +687,7 @@ std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusic
     if (AlterOf(accidental) != 0)
         rootElement->AddChild(kRootAlter, QString::number(AlterOf(accidental)));
     const QString suffix = symbol.GetSuffixString();
-    MxElement* kind = harmony->AddChild(kKind, HarmonyKindOf(suffix, tables));
+    MxElement* kind = harmony->AddChild(kKind, GetHarmonyKind(suffix, tables));
     if (suffix.startsWith(QLatin1String("&7")))
         kind->AddAttribute(QStringLiteral("text"), QStringLiteral("7alt"));
     const QChar bass = symbol.GetBaseKeyChar() != 0 ? StepOf(symbol.GetBaseKeyChar()) : QChar();
