@@ -514,7 +514,13 @@ private:
     void ChooseDivisions();
     QString TenthsOfMM(double mm) const { return QString::number(static_cast<int>(mm * 40.0 / m_fStaffMM)); }
 
-    void AddHeader(MxElement& root);
+    // The words of the first page's first title text that has any, empty for none.
+    QString GetFirstPageTitle() const;
+    // The words of the first page's composer texts that have any, in page order.
+    QStringList GetFirstPageComposerTexts() const;
+    void AddWork(MxElement& root, const QString& title);
+    void BuildIdentification(MxElement& root);
+    void BuildDefaults(MxElement& root);
     // A length of the model in tenths of the printed staff: rounded, and unrounded for values written with
     // decimals.
     int TenthsOfModel(double units) const;
@@ -629,7 +635,7 @@ private:
     std::map<const CScSlur*, int> m_slurNumbers;
     std::map<const CScPart*, std::set<int>> m_slurNumbersInUse;
     int SlurNumber(CScPart* part, const CScSlur* slur);
-    void AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note);
+    void WriteSlurs(MxElement& element, CScPart* part, CScBaseNote* note);
     // The start and stop marks of the tuplets the chord or rest begins or ends, with their bracket and number.
     void AddTupletMarks(MxElement& element, CScBaseNote* note);
     double m_fUnitsPerMM = 0.0;
@@ -680,7 +686,11 @@ std::unique_ptr<MxElement> Exporter::BuildScorePartwise()
     if (CScScoreHeadSize* size = m_pScore->GetHeadSize())
         m_fStaffMM = size->GetPrintStaffSize() > 0 ? size->GetPrintStaffSize() : 7.0;
     ChooseDivisions();
-    AddHeader(*root);
+    AddWork(*root, GetFirstPageTitle());
+    CScScoreHeadInfo* info = m_pScore->GetHeadInfo();
+    root->AddChild(kMovementTitle, info ? CMusicXML3::SanitizeXmlText(info->GetTitle()) : QString());
+    BuildIdentification(*root);
+    BuildDefaults(*root);
     AddCredits(*root);
     BuildPartList(*root);
     CScPartList* parts = m_pScore->GetPartList();
@@ -695,29 +705,51 @@ std::unique_ptr<MxElement> Exporter::BuildScorePartwise()
     return root;
 }
 
-void Exporter::AddHeader(MxElement& root)
+// The words of a page text, cut before a NUL it holds; empty for none.
+QString WordsOfPageText(CScTextMsg* text)
 {
-    CScScoreHeadInfo* info = m_pScore->GetHeadInfo();
-    // The work is what the first page's title says and its composers are those the page names; the
-    // movement is the title of the score's information, which may be empty.
-    QString workTitle;
+    QString words = text->GetText();
+    words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
+    return words;
+}
+
+// The work is what the first page's title says and its composers are those the page names; the movement
+// is the title of the score's information, which may be empty.
+QString Exporter::GetFirstPageTitle() const
+{
+    if (CScPage* first = m_pScore->GetPageCount() > 0 ? m_pScore->GetPage(0) : nullptr) {
+        for (const auto& entry : CreditTextsOf(first)) {
+            const QString words = WordsOfPageText(entry.first);
+            if (!words.isEmpty() && entry.first->GetKind() == CScTextMsg::kKindTitle)
+                return CMusicXML3::SanitizeXmlText(words);
+        }
+    }
+    return QString();
+}
+
+QStringList Exporter::GetFirstPageComposerTexts() const
+{
     QStringList composers;
     if (CScPage* first = m_pScore->GetPageCount() > 0 ? m_pScore->GetPage(0) : nullptr) {
         for (const auto& entry : CreditTextsOf(first)) {
-            CScTextMsg* text = entry.first;
-            QString words = text->GetText();
-            words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
-            if (words.isEmpty())
-                continue;
-            if (text->GetKind() == CScTextMsg::kKindTitle && workTitle.isEmpty())
-                workTitle = CMusicXML3::SanitizeXmlText(words);
-            else if (text->GetKind() == CScTextMsg::kKindComposer)
+            const QString words = WordsOfPageText(entry.first);
+            if (!words.isEmpty() && entry.first->GetKind() == CScTextMsg::kKindComposer)
                 composers << CMusicXML3::SanitizeXmlText(words);
         }
     }
-    if (!workTitle.isEmpty())
-        root.AddChild(kWork)->AddChild(kWorkTitle, workTitle);
-    root.AddChild(kMovementTitle, info ? CMusicXML3::SanitizeXmlText(info->GetTitle()) : QString());
+    return composers;
+}
+
+void Exporter::AddWork(MxElement& root, const QString& title)
+{
+    if (!title.isEmpty())
+        root.AddChild(kWork)->AddChild(kWorkTitle, title);
+}
+
+void Exporter::BuildIdentification(MxElement& root)
+{
+    CScScoreHeadInfo* info = m_pScore->GetHeadInfo();
+    QStringList composers = GetFirstPageComposerTexts();
     MxElement* identification = root.AddChild(kIdentification);
     // A composer the information holds and no page names would be lost: it stands in for the page's.
     if (composers.isEmpty() && info && !info->GetComposer().isEmpty())
@@ -742,7 +774,10 @@ void Exporter::AddHeader(MxElement& root)
             identification->AddChild(kRights, rights);
     }
     identification->AddChild(kEncoding)->AddChild(kSoftware, QStringLiteral("Cantivo"));
+}
 
+void Exporter::BuildDefaults(MxElement& root)
+{
     MxElement* defaults = root.AddChild(kDefaults);
     MxElement* scaling = defaults->AddChild(kScaling);
     scaling->AddChild(kMillimeters, QString::number(m_fStaffMM, 'g', 6));
@@ -2627,7 +2662,7 @@ void Exporter::WriteNote(MxElement& measure, CScPart* part, CScBaseNote* note, C
         }
     }
     if (!chordMember) {
-        AddSlurs(*element, part, note);
+        WriteSlurs(*element, part, note);
         if (!measureRest)
             AddTupletMarks(*element, note);
     }
@@ -2700,7 +2735,7 @@ void Exporter::AddTupletMarks(MxElement& element, CScBaseNote* note)
     }
 }
 
-void Exporter::AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
+void Exporter::WriteSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
 {
     auto* chord = qobject_cast<CScStem*>(note);
     if (!chord || chord->GetSlurCount() == 0)

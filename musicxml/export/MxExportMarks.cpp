@@ -70,7 +70,7 @@ QChar StepOf(char letter)
     return upper >= QLatin1Char('A') && upper <= QLatin1Char('G') ? upper : QChar();
 }
 
-int AlterOf(char accidental)
+int AccidentalToAlter(char accidental)
 {
     return accidental == 1 ? 1 : accidental == 2 ? -1 : 0;
 }
@@ -684,8 +684,8 @@ std::unique_ptr<MxElement> WriteChordSymbol(const CScChordSymbolMsg& symbol, con
     MxElement* rootElement = harmony->AddChild(kRoot);
     rootElement->AddChild(kRootStep, QString(root));
     const char accidental = germanNames && symbol.GetRootKeyChar() == 'B' ? 2 : symbol.GetRootAcci();
-    if (AlterOf(accidental) != 0)
-        rootElement->AddChild(kRootAlter, QString::number(AlterOf(accidental)));
+    if (AccidentalToAlter(accidental) != 0)
+        rootElement->AddChild(kRootAlter, QString::number(AccidentalToAlter(accidental)));
     const QString suffix = symbol.GetSuffixString();
     MxElement* kind = harmony->AddChild(kKind, GetHarmonyKind(suffix, tables));
     if (suffix.startsWith(QLatin1String("&7")))
@@ -696,8 +696,8 @@ std::unique_ptr<MxElement> WriteChordSymbol(const CScChordSymbolMsg& symbol, con
         bassElement->AddChild(kBassStep, QString(bass));
         // German names call B flat B under the chord's line as above it.
         const char bassAccidental = germanNames && symbol.GetBaseKeyChar() == 'B' ? 2 : symbol.GetBaseAcci();
-        if (AlterOf(bassAccidental) != 0)
-            bassElement->AddChild(kBassAlter, QString::number(AlterOf(bassAccidental)));
+        if (AccidentalToAlter(bassAccidental) != 0)
+            bassElement->AddChild(kBassAlter, QString::number(AccidentalToAlter(bassAccidental)));
     }
     // Degrees beyond those the kind spells: what the alteration list holds past the kind's own list.
     if (!MxHarmonyKinds::FindSuffix(suffix) && !suffix.contains(QLatin1String("major"))) {
