@@ -1001,7 +1001,7 @@ void Exporter::AddCredits(MxElement& root)
                     element->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
                 // Measured by the staff the reader takes from the file's scaling, so the credit reads back
                 // at its size.
-                const QString points = MxExport::PointsOfModelSize(font.nSize, MxImport::StaffSizeMM(m_fStaffMM, 40.0));
+                const QString points = MxExport::PointsOfModelSize(font.nSize, MxImport::StaffSizeFromScaling(m_fStaffMM, 40.0));
                 if (!points.isEmpty())
                     element->AddAttribute(QStringLiteral("font-size"), points);
             }
@@ -2017,7 +2017,7 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
             // The reader's staff is the one the file's scaling gives it.
             MxExport::BarTextScale scale;
             scale.tenthsPerUnit = TenthsOfModelExactly(1.0);
-            scale.staffMM = MxImport::StaffSizeMM(m_fStaffMM, 40.0);
+            scale.staffMM = MxImport::StaffSizeFromScaling(m_fStaffMM, 40.0);
             add(sub, MxExport::BarTextDirection(*text, scale, offsetX(text->GetTimeSliceOffsetX())));
         } else if (auto* image = qobject_cast<CScImageMsg*>(sub)) {
             add(sub, ImageDirection(*image));

@@ -321,6 +321,9 @@ public:
 
     bool Prepare(const MxElement& root, QString* error);
     void Build();
+    // The layout pass once every bar is filled: the systems and pages are laid out afresh, then the texts,
+    // lines and curves that depend on where the bars stand are placed.
+    void FinishImport();
     void SetResourceReader(std::function<bool(const QString&, QByteArray*)> reader) { m_readResource = std::move(reader); }
 
 private:
@@ -452,7 +455,7 @@ private:
     QMap<int, unsigned char> m_breaks;
     // New-system prints after the first measure, counted in every part: a layout the file wrote out in full
     // repeats each of its system breaks in every part.
-    int m_systemBreakPrints = 0;
+    int m_nSystemBreaks = 0;
     QMap<int, int> m_widths; // measure -> width in tenths the file gives it; a later part's wins
     void ApplyMeasureWidths();
     // Stem directions the file gives (1 up, 2 down); a chord missing here takes the automatic one.
@@ -710,7 +713,7 @@ void Importer::ReadDefaults(const MxElement& defaults)
     if (mm <= 0.0 || mm > 1000.0)
         mm = 7.0;
     m_fMMPerTenth = mm / tenths;
-    m_fStaffSizeMM = StaffSizeMM(mm, tenths);
+    m_fStaffSizeMM = StaffSizeFromScaling(mm, tenths);
     m_headSize.SetPrintStaffSize(static_cast<float>(m_fStaffSizeMM));
 
     auto toMM = [this](const MxElement* element, double defaultMM) {
@@ -1409,6 +1412,11 @@ void Importer::Build()
     }
     PlaceSyllables();
     ShowStaffNames();
+}
+
+void Importer::FinishImport()
+{
+    CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
     // The breaks the file asks for end the system (or page) at the bar before them; the re-flow keeps them.
     for (auto it = m_breaks.begin(); it != m_breaks.end(); ++it) {
         if (CScGuideBar* column = columns->GetGuideBarAt(it.key() - 1))
@@ -1420,7 +1428,7 @@ void Importer::Build()
     const int fileSystemBreaks =
         static_cast<int>(std::count(m_breaks.begin(), m_breaks.end(), static_cast<unsigned char>(1)));
     const bool keepFileSystems =
-        fileSystemBreaks > 0 && m_systemBreakPrints == fileSystemBreaks * static_cast<int>(m_shapes.size());
+        fileSystemBreaks > 0 && m_nSystemBreaks == fileSystemBreaks * static_cast<int>(m_shapes.size());
     if (CScPage* page = m_pScore->GetPage(0)) {
         if (CScSystem* first = page->GetSystemAt(0)) {
             const int bars = columns->GetGuideBarCount();
@@ -1785,7 +1793,7 @@ void Importer::ReadPart(PartShape& shape, int partIndex)
                 m_symbols->ReadPrint(*item, partIndex == 0);
                 if (measure > 0 && item->GetAttribute("new-page") != QLatin1String("yes") &&
                     item->GetAttribute("new-system") == QLatin1String("yes"))
-                    ++m_systemBreakPrints;
+                    ++m_nSystemBreaks;
                 // Only the first part's breaks place systems; the first bar always starts one.
                 if (partIndex == 0 && measure > 0) {
                     if (item->GetAttribute("new-page") == QLatin1String("yes"))
@@ -2822,6 +2830,7 @@ bool CMusicXML3::ImportDocument(const MxElement& root, const QString& name)
         return false;
     }
     importer.Build();
+    importer.FinishImport();
     m_errorText.clear();
     return true;
 }

@@ -136,7 +136,7 @@ bool IsSplitNumerator(const QString& beats)
     return split.match(beats).hasMatch();
 }
 
-double StaffSizeMM(double millimeters, double tenths)
+double StaffSizeFromScaling(double millimeters, double tenths)
 {
     const int t = tenths > 0.0 && tenths < 1e9 ? static_cast<int>(tenths) : 40;
     const double q = 47.0 * millimeters / (t > 0 ? t : 40);

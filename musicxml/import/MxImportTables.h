@@ -44,7 +44,7 @@ bool IsSplitNumerator(const QString& beats);
 int LowestLineStepOfKind(unsigned char kind);
 // The printed staff size of a scaling (millimetres per tenths), in millimetres truncated to two places:
 // 7 mm per 40 tenths gives 6.96.
-double StaffSizeMM(double millimeters, double tenths);
+double StaffSizeFromScaling(double millimeters, double tenths);
 // The paper kind of a page: A4 (1) when it is A4 upright, else a custom size (15).
 unsigned char PaperKindOf(int widthMM, int heightMM);
 
