@@ -555,6 +555,28 @@ private:
         CScPage* page;
     };
     QMap<int, SystemStart> LayoutBreaks() const;
+    // How the measures of a part are numbered as the walk goes: what the score's bar numbers make of them.
+    struct MeasureNumbering
+    {
+        // An upbeat is bar 0, outside the count of the meter's bars: the first full bar is bar 1.
+        bool upbeat = false;
+        // The second half of a divided bar is no bar of the count: it is numbered apart, "X1", "X2", ..., so
+        // the bars after it keep the numbers the score gives them.
+        int halves = 0;
+        // The offset the score's bar numbers give from a column on (a movement that counts from 1 again, a
+        // start the user chose): the measures are numbered as the score shows them.
+        int offset = 0;
+    };
+    // A new measure of the part for a bar index, with its number, its width and, where a system or page
+    // starts, its print.
+    MxElement* NewMeasure(MxElement& partElement, CScPart* part, int barIndex, const QMap<int, SystemStart>& breaks,
+                          MeasureNumbering& numbering);
+    // The content of a bar's measure; returns the bars the multiple rest it starts stands for (0 or 1: none).
+    int WriteMeasure(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices);
+    // The measures of the bars a multiple rest starting at barIndex stands for after its first.
+    void WriteMultiRestFillers(MxElement& partElement, CScPart* part, int barIndex, int restBars,
+                               const QMap<int, SystemStart>& breaks, MeasureNumbering& numbering,
+                               const std::vector<std::vector<int>>& voices);
     // The distance the system keeps to the system above it, or to the page's top margin when it opens a page.
     void AddSystemLayout(MxElement& print, const SystemStart& start);
     // The distance of the part's first staff to the last staff of the part above it, as they stand in the
@@ -1499,83 +1521,105 @@ void Exporter::BuildPart(MxElement& root, CScPart* part, int number)
     m_pOpenEnding = nullptr;
     m_pEndingEndBar = nullptr;
     const QMap<int, SystemStart> breaks = LayoutBreaks();
-    int fillers = 0;
-    // An upbeat is bar 0, outside the count of the meter's bars: the first full bar is bar 1.
+    MeasureNumbering numbering;
     CScGuideBar* opening = columns ? columns->GetGuideBarAt(0) : nullptr;
-    const bool upbeat = opening && opening->IsUpbeatBar();
-    // The second half of a divided bar is no bar of the count: it is numbered apart, "X1", "X2", ..., so the
-    // bars after it keep the numbers the score gives them.
-    int halves = 0;
-    // The offset the score's bar numbers give from a column on (a movement that counts from 1 again, a start
-    // the user chose): the measures are numbered as the score shows them.
-    int offset = 0;
+    numbering.upbeat = opening && opening->IsUpbeatBar();
     for (int b = 0; b < barCount; ++b) {
-        MxElement* measure = element->AddChild(kMeasure);
-        CScBar* top = part->GetStaffAt(0)->GetBarAt(b);
-        CScGuideBar* column = columns ? columns->GetGuideBarAt(b) : nullptr;
-        if (auto* shown = column ? qobject_cast<CScBarNumberMsg*>(column->FindSubObject(ScKind::kBarNumber)) : nullptr)
-            offset = shown->GetOffsetNumber();
-        if (top && top->IsImplicitBar()) {
-            measure->AddAttribute(QStringLiteral("number"), QStringLiteral("X%1").arg(++halves));
-            measure->AddAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
-        } else {
-            measure->AddAttribute(QStringLiteral("number"), QString::number((upbeat ? b : b + 1) - halves + offset));
-            if (upbeat && b == 0)
-                measure->AddAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
-        }
-        // The width the bar's column has here, which a reader may keep.
-        if (CScBar* first = part->GetStaffAt(0)->GetBarAt(b))
-            measure->AddAttribute(QStringLiteral("width"),
-                                  QString::number(std::max(0, TenthsOfModel(first->GetBarRealWidth()))));
-        // Where a system (or a page) of the score starts, so a reader lays the bars out as they stand here.
-        if (breaks.contains(b)) {
-            const SystemStart start = breaks.value(b);
-            // The print leads the measure, before its attributes: the layout it gives holds from the
-            // measure's start, which is where readers look for it.
-            MxElement* print = measure->AddChild(kPrint);
-            print->AddAttribute(start.newPage && b > 0 ? QStringLiteral("new-page")
-                                                       : QStringLiteral("new-system"),
-                                QStringLiteral("yes"));
-            if (start.newPage)
-                print->AddAttribute(QStringLiteral("page-number"),
-                                    QString::number(start.page->GetPageNo() + 1));
-            AddSystemLayout(*print, start);
-            AddStaffLayout(*print, part, b, start);
-        }
-        if (fillers > 0) {
-            // A bar a multiple rest stands for: nothing of its own is shown but its bar lines (a repeat or an
-            // ending that closes with the rest). Lines ending in it end at the start of the bar after the
-            // rest.
-            WriteLeftBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
-            AddWholeBarRests(*measure, part, b, voices);
-            WriteRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
-            for (int s = 0; s < staves; ++s) {
-                for (auto* pending : {&m_pendingStops, &m_pendingTrillEnds}) {
-                    auto it = pending->find({part->GetStaffAt(s), b});
-                    if (it == pending->end())
-                        continue;
-                    std::vector<BarMark>& later = (*pending)[{part->GetStaffAt(s), b + 1}];
-                    for (BarMark& mark : it->second)
-                        later.push_back({0, std::move(mark.element), mark.ends});
-                    pending->erase(it);
-                }
-            }
-            --fillers;
-            continue;
-        }
-        WriteAttributes(*measure, part, b);
-        WriteLeftBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
-        const int restBars = column ? std::min(column->GetLongRestBarCount(), barCount - b) : 0;
+        MxElement* measure = NewMeasure(*element, part, b, breaks, numbering);
+        const int restBars = WriteMeasure(*measure, part, b, voices);
         if (restBars > 1) {
-            MxElement* attributes = const_cast<MxElement*>(measure->GetChild(kAttributes));
-            attributes->AddChild(kMeasureStyle)->AddChild(kMultipleRest, QString::number(restBars));
-            fillers = restBars - 1;
+            WriteMultiRestFillers(*element, part, b, restBars, breaks, numbering, voices);
+            b += restBars - 1;
         }
-        WriteMeasureRepeat(*measure, part->GetStaffAt(0), b);
-        AddNotes(*measure, part, b, voices);
+    }
+}
+
+MxElement* Exporter::NewMeasure(MxElement& partElement, CScPart* part, int barIndex,
+                                const QMap<int, SystemStart>& breaks, MeasureNumbering& numbering)
+{
+    const int b = barIndex;
+    CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
+    MxElement* measure = partElement.AddChild(kMeasure);
+    CScBar* top = part->GetStaffAt(0)->GetBarAt(b);
+    CScGuideBar* column = columns ? columns->GetGuideBarAt(b) : nullptr;
+    if (auto* shown = column ? qobject_cast<CScBarNumberMsg*>(column->FindSubObject(ScKind::kBarNumber)) : nullptr)
+        numbering.offset = shown->GetOffsetNumber();
+    if (top && top->IsImplicitBar()) {
+        measure->AddAttribute(QStringLiteral("number"), QStringLiteral("X%1").arg(++numbering.halves));
+        measure->AddAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
+    } else {
+        measure->AddAttribute(QStringLiteral("number"),
+                              QString::number((numbering.upbeat ? b : b + 1) - numbering.halves + numbering.offset));
+        if (numbering.upbeat && b == 0)
+            measure->AddAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
+    }
+    // The width the bar's column has here, which a reader may keep.
+    if (CScBar* first = part->GetStaffAt(0)->GetBarAt(b))
+        measure->AddAttribute(QStringLiteral("width"),
+                              QString::number(std::max(0, TenthsOfModel(first->GetBarRealWidth()))));
+    // Where a system (or a page) of the score starts, so a reader lays the bars out as they stand here.
+    if (breaks.contains(b)) {
+        const SystemStart start = breaks.value(b);
+        // The print leads the measure, before its attributes: the layout it gives holds from the
+        // measure's start, which is where readers look for it.
+        MxElement* print = measure->AddChild(kPrint);
+        print->AddAttribute(start.newPage && b > 0 ? QStringLiteral("new-page")
+                                                   : QStringLiteral("new-system"),
+                            QStringLiteral("yes"));
+        if (start.newPage)
+            print->AddAttribute(QStringLiteral("page-number"),
+                                QString::number(start.page->GetPageNo() + 1));
+        AddSystemLayout(*print, start);
+        AddStaffLayout(*print, part, b, start);
+    }
+    return measure;
+}
+
+int Exporter::WriteMeasure(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices)
+{
+    const int b = barIndex;
+    const int barCount = part->GetStaffAt(0)->GetBarCount();
+    CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
+    CScGuideBar* column = columns ? columns->GetGuideBarAt(b) : nullptr;
+    WriteAttributes(measure, part, b);
+    WriteLeftBarline(measure, part->GetStaffAt(0)->GetBarAt(b));
+    const int restBars = column ? std::min(column->GetLongRestBarCount(), barCount - b) : 0;
+    if (restBars > 1) {
+        MxElement* attributes = const_cast<MxElement*>(measure.GetChild(kAttributes));
+        attributes->AddChild(kMeasureStyle)->AddChild(kMultipleRest, QString::number(restBars));
+    }
+    WriteMeasureRepeat(measure, part->GetStaffAt(0), b);
+    AddNotes(measure, part, b, voices);
+    WriteRightBarline(measure, part->GetStaffAt(0)->GetBarAt(b));
+    // A bar that changes neither key, time nor clef has no attributes to say.
+    measure.RemoveEmptyChildren(kAttributes);
+    return restBars;
+}
+
+void Exporter::WriteMultiRestFillers(MxElement& partElement, CScPart* part, int barIndex, int restBars,
+                                     const QMap<int, SystemStart>& breaks, MeasureNumbering& numbering,
+                                     const std::vector<std::vector<int>>& voices)
+{
+    const int staves = part->GetStaffCount();
+    for (int b = barIndex + 1; b < barIndex + restBars; ++b) {
+        // A bar a multiple rest stands for: nothing of its own is shown but its bar lines (a repeat or an
+        // ending that closes with the rest). Lines ending in it end at the start of the bar after the
+        // rest.
+        MxElement* measure = NewMeasure(partElement, part, b, breaks, numbering);
+        WriteLeftBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
+        AddWholeBarRests(*measure, part, b, voices);
         WriteRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
-        // A bar that changes neither key, time nor clef has no attributes to say.
-        measure->RemoveEmptyChildren(kAttributes);
+        for (int s = 0; s < staves; ++s) {
+            for (auto* pending : {&m_pendingStops, &m_pendingTrillEnds}) {
+                auto it = pending->find({part->GetStaffAt(s), b});
+                if (it == pending->end())
+                    continue;
+                std::vector<BarMark>& later = (*pending)[{part->GetStaffAt(s), b + 1}];
+                for (BarMark& mark : it->second)
+                    later.push_back({0, std::move(mark.element), mark.ends});
+                pending->erase(it);
+            }
+        }
     }
 }
 
