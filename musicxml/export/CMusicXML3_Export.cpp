@@ -546,6 +546,10 @@ private:
     static QString LyricistOf(CScScore* score);
     std::unique_ptr<MxElement> WriteBarTextWords(CScTextMsg* text, CScBar* bar);
     void BuildPartList(MxElement& root);
+    // The score-part of a part, numbered number, named as its first staff shows it, with its instruments.
+    void BuildScorePart(MxElement* list, CScPart* part, CScStaff* first, int number);
+    // The further instruments the staves' ranges of a part name, sorted, each with the first staff naming it.
+    static void CollectPartInstruments(CScPart* part, QStringList* names, std::map<QString, CScStaff*>* staves);
     void BuildPart(MxElement& root, CScPart* part, int number);
     // Where a system of the score starts, by the bar index it starts at.
     struct SystemStart
@@ -1305,78 +1309,7 @@ void Exporter::BuildPartList(MxElement& root)
             open[k] = ++groups;
             NewPartGroupStart(list, open[k], k);
         }
-        const QString id = QStringLiteral("P%1").arg(p + 1);
-        MxElement* scorePart = list->AddChild(kScorePart);
-        scorePart->AddAttribute(QStringLiteral("id"), id);
-        scorePart->AddChild(kPartName, CMusicXML3::SanitizeXmlText(part->GetPartName()));
-        // The names the part's first staff shows: its long name (a name set in two lines keeps its line
-        // break), else the instrument's; its short name only where it has one, since a reader shows a short
-        // name beside every later system.
-        CScStaffNameMsg* longName = first->GetStaffNameAt(0);
-        CScStaffNameMsg* shortName = first->GetStaffNameAt(1);
-        QStringList lines;
-        for (int l = 0; longName && l < CScStaffNameMsg::kLineCount; ++l) {
-            const QString line = QString(longName->GetStringLine(l)).trimmed();
-            if (!line.isEmpty())
-                lines << line;
-        }
-        const QString shown = CMusicXML3::SanitizeXmlText(longName ? lines.join(QLatin1Char('\n'))
-                                                                   : QString(part->GetInstrumentName()));
-        const QString shownShort =
-            shortName ? CMusicXML3::SanitizeXmlText(QString(shortName->GetStringLine1()).trimmed())
-                      : QString();
-        if (!shown.isEmpty())
-            scorePart->AddChild(kPartNameDisplay)->AddChild(kDisplayText, shown);
-        const QString abbreviation = CMusicXML3::SanitizeXmlText(part->GetAbbrevName());
-        if (!abbreviation.isEmpty())
-            scorePart->AddChild(kPartAbbreviation, abbreviation);
-        if (!shownShort.isEmpty())
-            scorePart->AddChild(kPartAbbreviationDisplay)->AddChild(kDisplayText, shownShort);
-        const QString instrument = id + QStringLiteral("-I1");
-        MxElement* scoreInstrument = scorePart->AddChild(kScoreInstrument);
-        scoreInstrument->AddAttribute(QStringLiteral("id"), instrument);
-        const QString name = CMusicXML3::SanitizeXmlText(part->GetPartName());
-        scoreInstrument->AddChild(kInstrumentName, name.isEmpty() ? id : name);
-        scoreInstrument->AddChild(kInstrumentSound, CMusicXML3::SanitizeXmlText(OwnSoundOf(part)));
-        // A staff that sounds as another instrument for some bars: each such instrument is a further
-        // instrument of the part, and the notes say which one plays them. It plays on the channel of the
-        // first staff that names it.
-        QStringList rangeNames;
-        std::map<QString, CScStaff*> rangeStaves;
-        for (int s = 0; s < part->GetStaffCount(); ++s) {
-            for (const QString& rangeName : part->GetStaffAt(s)->GetInstrumentRanges().GetInstrumentNames()) {
-                rangeNames << rangeName;
-                rangeStaves.emplace(rangeName, part->GetStaffAt(s));
-            }
-        }
-        rangeNames.removeDuplicates();
-        rangeNames.sort();
-        std::map<QString, QString>& rangeIds = m_rangeInstrumentIds[part];
-        if (!rangeNames.isEmpty())
-            rangeIds[QString()] = instrument; // bars outside every range: the part's own
-        for (int r = 0; r < rangeNames.size(); ++r) {
-            const QString rangeId = id + QStringLiteral("-I%1").arg(r + 2);
-            rangeIds[rangeNames[r]] = rangeId;
-            MxElement* further = scorePart->AddChild(kScoreInstrument);
-            further->AddAttribute(QStringLiteral("id"), rangeId);
-            further->AddChild(kInstrumentName, CMusicXML3::SanitizeXmlText(rangeNames[r]));
-            further->AddChild(kInstrumentSound, CMusicXML3::SanitizeXmlText(CatalogueSoundOf(rangeNames[r])));
-        }
-        MxElement* midi = scorePart->AddChild(kMidiInstrument);
-        midi->AddAttribute(QStringLiteral("id"), instrument);
-        const PlayValues play = PlayValuesOf(part);
-        midi->AddChild(kMidiChannel, QString::number(play.channel));
-        if (play.program > 0)
-            midi->AddChild(kMidiProgram, QString::number(play.program));
-        midi->AddChild(kVolume, QString::number(play.volume, 'f', 2));
-        midi->AddChild(kPan, QString::number(play.pan, 'f', 2));
-        for (int r = 0; r < rangeNames.size(); ++r) {
-            MxElement* further = scorePart->AddChild(kMidiInstrument);
-            further->AddAttribute(QStringLiteral("id"), rangeIds[rangeNames[r]]);
-            const PlayValues range = RangePlayValuesOf(part, rangeStaves[rangeNames[r]], rangeNames[r]);
-            further->AddChild(kMidiChannel, QString::number(range.channel));
-            further->AddChild(kMidiProgram, QString::number(range.program));
-        }
+        BuildScorePart(list, part, first, p + 1);
         for (int k = 0; k < kConnectionKinds; ++k) {
             if (open[k] > 0 && last->GetConnectionState(k) == 3) {
                 NewPartGroupStop(list, open[k]);
@@ -1389,6 +1322,87 @@ void Exporter::BuildPartList(MxElement& root)
         if (open[k] > 0)
             NewPartGroupStop(list, open[k]);
     }
+}
+
+void Exporter::BuildScorePart(MxElement* list, CScPart* part, CScStaff* first, int number)
+{
+    const QString id = QStringLiteral("P%1").arg(number);
+    MxElement* scorePart = list->AddChild(kScorePart);
+    scorePart->AddAttribute(QStringLiteral("id"), id);
+    scorePart->AddChild(kPartName, CMusicXML3::SanitizeXmlText(part->GetPartName()));
+    // The names the part's first staff shows: its long name (a name set in two lines keeps its line
+    // break), else the instrument's; its short name only where it has one, since a reader shows a short
+    // name beside every later system.
+    CScStaffNameMsg* longName = first->GetStaffNameAt(0);
+    CScStaffNameMsg* shortName = first->GetStaffNameAt(1);
+    QStringList lines;
+    for (int l = 0; longName && l < CScStaffNameMsg::kLineCount; ++l) {
+        const QString line = QString(longName->GetStringLine(l)).trimmed();
+        if (!line.isEmpty())
+            lines << line;
+    }
+    const QString shown = CMusicXML3::SanitizeXmlText(longName ? lines.join(QLatin1Char('\n'))
+                                                               : QString(part->GetInstrumentName()));
+    const QString shownShort =
+        shortName ? CMusicXML3::SanitizeXmlText(QString(shortName->GetStringLine1()).trimmed())
+                  : QString();
+    if (!shown.isEmpty())
+        scorePart->AddChild(kPartNameDisplay)->AddChild(kDisplayText, shown);
+    const QString abbreviation = CMusicXML3::SanitizeXmlText(part->GetAbbrevName());
+    if (!abbreviation.isEmpty())
+        scorePart->AddChild(kPartAbbreviation, abbreviation);
+    if (!shownShort.isEmpty())
+        scorePart->AddChild(kPartAbbreviationDisplay)->AddChild(kDisplayText, shownShort);
+    const QString instrument = id + QStringLiteral("-I1");
+    MxElement* scoreInstrument = scorePart->AddChild(kScoreInstrument);
+    scoreInstrument->AddAttribute(QStringLiteral("id"), instrument);
+    const QString name = CMusicXML3::SanitizeXmlText(part->GetPartName());
+    scoreInstrument->AddChild(kInstrumentName, name.isEmpty() ? id : name);
+    scoreInstrument->AddChild(kInstrumentSound, CMusicXML3::SanitizeXmlText(OwnSoundOf(part)));
+    // A staff that sounds as another instrument for some bars: each such instrument is a further
+    // instrument of the part, and the notes say which one plays them. It plays on the channel of the
+    // first staff that names it.
+    QStringList rangeNames;
+    std::map<QString, CScStaff*> rangeStaves;
+    CollectPartInstruments(part, &rangeNames, &rangeStaves);
+    std::map<QString, QString>& rangeIds = m_rangeInstrumentIds[part];
+    if (!rangeNames.isEmpty())
+        rangeIds[QString()] = instrument; // bars outside every range: the part's own
+    for (int r = 0; r < rangeNames.size(); ++r) {
+        const QString rangeId = id + QStringLiteral("-I%1").arg(r + 2);
+        rangeIds[rangeNames[r]] = rangeId;
+        MxElement* further = scorePart->AddChild(kScoreInstrument);
+        further->AddAttribute(QStringLiteral("id"), rangeId);
+        further->AddChild(kInstrumentName, CMusicXML3::SanitizeXmlText(rangeNames[r]));
+        further->AddChild(kInstrumentSound, CMusicXML3::SanitizeXmlText(CatalogueSoundOf(rangeNames[r])));
+    }
+    MxElement* midi = scorePart->AddChild(kMidiInstrument);
+    midi->AddAttribute(QStringLiteral("id"), instrument);
+    const PlayValues play = PlayValuesOf(part);
+    midi->AddChild(kMidiChannel, QString::number(play.channel));
+    if (play.program > 0)
+        midi->AddChild(kMidiProgram, QString::number(play.program));
+    midi->AddChild(kVolume, QString::number(play.volume, 'f', 2));
+    midi->AddChild(kPan, QString::number(play.pan, 'f', 2));
+    for (int r = 0; r < rangeNames.size(); ++r) {
+        MxElement* further = scorePart->AddChild(kMidiInstrument);
+        further->AddAttribute(QStringLiteral("id"), rangeIds[rangeNames[r]]);
+        const PlayValues range = RangePlayValuesOf(part, rangeStaves[rangeNames[r]], rangeNames[r]);
+        further->AddChild(kMidiChannel, QString::number(range.channel));
+        further->AddChild(kMidiProgram, QString::number(range.program));
+    }
+}
+
+void Exporter::CollectPartInstruments(CScPart* part, QStringList* names, std::map<QString, CScStaff*>* staves)
+{
+    for (int s = 0; s < part->GetStaffCount(); ++s) {
+        for (const QString& rangeName : part->GetStaffAt(s)->GetInstrumentRanges().GetInstrumentNames()) {
+            *names << rangeName;
+            staves->emplace(rangeName, part->GetStaffAt(s));
+        }
+    }
+    names->removeDuplicates();
+    names->sort();
 }
 
 QMap<int, Exporter::SystemStart> Exporter::LayoutBreaks() const
