@@ -587,6 +587,8 @@ private:
     // bar; for the first part the room above the system's first staff.
     void AddStaffLayout(MxElement& print, CScPart* part, int barIndex, const SystemStart& start);
     void WriteAttributes(MxElement& measure, CScPart* part, int barIndex);
+    void WriteKey(MxElement* attributes, CScPart* part, int barIndex);
+    static void WriteTime(MxElement* attributes, CScBar* bar, CScBar* previous);
     void WriteMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex);
     void AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices);
     // A rest through the bar on every staff of the part, in the staff's first voice.
@@ -1713,13 +1715,10 @@ void Exporter::WriteMeasureRepeat(MxElement& measure, CScStaff* staff, int barIn
     }
 }
 
-void Exporter::WriteAttributes(MxElement& measure, CScPart* part, int barIndex)
+void Exporter::WriteKey(MxElement* attributes, CScPart* part, int barIndex)
 {
-    MxElement* attributes = measure.AddChild(kAttributes);
     CScBar* bar = part->GetStaffAt(0)->GetBarAt(barIndex);
     CScBar* previous = barIndex > 0 ? part->GetStaffAt(0)->GetBarAt(barIndex - 1) : nullptr;
-    if (!previous)
-        attributes->AddChild(kDivisions, QString::number(m_nDivisions));
     // A part's staves carry their keys apart. One key serves all of them while they agree; where they differ
     // (a key read in one staff of a piano and not in the other), each staff's key is written with its number,
     // and written again at every change of any of them.
@@ -1746,6 +1745,11 @@ void Exporter::WriteAttributes(MxElement& measure, CScPart* part, int barIndex)
         key->AddChild(kFifths, QString::number(GetFifths(staffBar)));
         key->AddChild(kMode, IsMinorKey(staffBar) ? QStringLiteral("minor") : QStringLiteral("major"));
     }
+}
+
+// The meter where it changes (always in a part's first measure).
+void Exporter::WriteTime(MxElement* attributes, CScBar* bar, CScBar* previous)
+{
     const WrittenTime time = WrittenTimeOf(bar);
     if (!time.fractions.isEmpty() && (!previous || !(WrittenTimeOf(previous) == time))) {
         MxElement* element = attributes->AddChild(kTime);
@@ -1758,6 +1762,17 @@ void Exporter::WriteAttributes(MxElement& measure, CScPart* part, int barIndex)
             element->AddChild(kBeatType, QString::number(fraction.second));
         }
     }
+}
+
+void Exporter::WriteAttributes(MxElement& measure, CScPart* part, int barIndex)
+{
+    MxElement* attributes = measure.AddChild(kAttributes);
+    CScBar* bar = part->GetStaffAt(0)->GetBarAt(barIndex);
+    CScBar* previous = barIndex > 0 ? part->GetStaffAt(0)->GetBarAt(barIndex - 1) : nullptr;
+    if (!previous)
+        attributes->AddChild(kDivisions, QString::number(m_nDivisions));
+    WriteKey(attributes, part, barIndex);
+    WriteTime(attributes, bar, previous);
     const int staves = part->GetStaffCount();
     if (!previous)
         attributes->AddChild(kStaves, QString::number(staves));
