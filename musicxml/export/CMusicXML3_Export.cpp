@@ -598,6 +598,16 @@ private:
     static int FirstVoiceNumber(const std::vector<int>& staffVoices);
     void WriteNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
                  int voiceNumber, int staffNumber, int staves, long long duration, bool measureRest);
+    // A grace chord's grace element, slashed as it is drawn.
+    static void WriteGrace(MxElement& element, CScBaseNote* note);
+    // The instrument of a part's staff ranges that plays the note, where the part has several.
+    void WriteNoteInstrument(MxElement& element, CScPart* part, int staffNumber);
+    // The accidental value of an accidental kind; empty for none.
+    static QString GetAccidentalName(int kind);
+    // The syllables filed under the chord, moved into its note.
+    void WriteLyrics(CScBaseNote* note, MxElement& element);
+    // The tied notations of each tie of the head, as drawn.
+    static void WriteTiedNotations(MxElement& element, CScNoteHead* head);
     void WriteLeftBarline(MxElement& measure, CScBar* bar);
     void WriteRightBarline(MxElement& measure, CScBar* bar);
 
@@ -2584,14 +2594,8 @@ void Exporter::WriteNote(MxElement& measure, CScPart* part, CScBaseNote* note, C
     element->AddAttribute(QStringLiteral("color"), ColorOf(head ? head->GetColor() : note->GetColor()));
     if (!note->IsVisible() || (head && !head->IsVisible()))
         element->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
-    if (note->IsGrace()) {
-        // A grace chord is drawn slashed, a short one, unless its slash is hidden: then it is a long one and
-        // a reader must not slash it.
-        auto* graceChord = qobject_cast<CScStem*>(note);
-        const bool slashed = !graceChord || !graceChord->IsHideSlantLineOfGrace();
-        element->AddChild(kGrace)->AddAttribute(QStringLiteral("slash"),
-                                                slashed ? QStringLiteral("yes") : QStringLiteral("no"));
-    }
+    if (note->IsGrace())
+        WriteGrace(*element, note);
     if (chordMember)
         element->AddChild(kChord);
     // A head or rest shown in another staff of its part (a beam crossing between a piano's hands) is
@@ -2650,15 +2654,7 @@ void Exporter::WriteNote(MxElement& measure, CScPart* part, CScBaseNote* note, C
             element->AddChild(kTie)->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
         }
     }
-    const auto ids = m_rangeInstrumentIds.find(part);
-    if (ids != m_rangeInstrumentIds.end() && !ids->second.empty()) {
-        CScStaff* staff = part->GetStaffAt(staffNumber - 1);
-        const QString playing = staff ? staff->GetInstrumentRanges().GetRangeAtBar(m_nNoteBarIndex + 1).m_strName
-                                      : QString();
-        const auto id = ids->second.find(playing);
-        if (id != ids->second.end())
-            element->AddChild(kInstrument)->AddAttribute(QStringLiteral("id"), id->second);
-    }
+    WriteNoteInstrument(*element, part, staffNumber);
     element->AddChild(kVoice, QString::number(voiceNumber));
     // A whole-bar rest's duration is its bar's; a type would name a value it does not have.
     const int code = note->GetNoteType();
@@ -2667,7 +2663,7 @@ void Exporter::WriteNote(MxElement& measure, CScPart* part, CScBaseNote* note, C
     for (int d = 0; d < note->GetDotCount() && d < 4 && !measureRest; ++d)
         element->AddChild(kDot);
     if (head) {
-        element->AddChild(kNotehead, QLatin1String(MxImport::NoteheadOf(head->GetHeadType())));
+        element->AddChild(kNotehead, QLatin1String(MxImport::GetNoteheadName(head->GetHeadType())));
         // A whole note or a breve has no stem to give.
         auto* chord = qobject_cast<CScStem*>(note);
         if (chord && code >= 2) {
@@ -2680,11 +2676,9 @@ void Exporter::WriteNote(MxElement& measure, CScPart* part, CScBaseNote* note, C
     // The accidental the head shows, as printed: the pitch alone does not say whether a sign stands before
     // it (a sharp the bar already holds is not repeated, a courtesy natural is).
     if (head && !IsDrumPart(part)) {
-        static const char* const kShownAccidentals[] = {"",        "sharp",        "flat",
-                                                        "natural", "double-sharp", "flat-flat"};
-        const short shown = head->CalcVarietyKind(true);
-        if (shown > 0 && shown <= 5)
-            element->AddChild(kAccidental, QLatin1String(kShownAccidentals[shown]));
+        const QString shown = GetAccidentalName(head->CalcVarietyKind(true));
+        if (!shown.isEmpty())
+            element->AddChild(kAccidental, shown);
     }
     long long actualNotes = 1;
     long long normalNotes = 1;
@@ -2707,12 +2701,7 @@ void Exporter::WriteNote(MxElement& measure, CScPart* part, CScBaseNote* note, C
         element->AddChild(kStaff, QString::number(staffNumber));
     if (!chordMember) {
         // A chord's syllables are sung once: its first note carries them.
-        auto lyrics = m_hashNoteLyrics.find(note);
-        if (lyrics != m_hashNoteLyrics.end()) {
-            for (std::unique_ptr<MxElement>& lyric : lyrics->second)
-                element->AddChild(std::move(lyric));
-            m_hashNoteLyrics.erase(lyrics);
-        }
+        WriteLyrics(note, *element);
         if (CScBeam* beam = note->GetBeam())
             WriteBeams(*element, note, beam);
     }
@@ -2739,19 +2728,62 @@ void Exporter::WriteNote(MxElement& measure, CScPart* part, CScBaseNote* note, C
         if (!measureRest)
             AddTupletMarks(*element, note);
     }
-    if (head && head->GetTieCount() > 0) {
-        MxElement* notations = element->AddChild(kNotations);
-        for (int t = 0; t < head->GetTieCount(); ++t) {
-            CScTie* tie = head->GetTie(static_cast<short>(t));
-            if (!tie)
-                continue;
-            const bool start = tie->GetStartNoteHead() == head;
-            MxElement* tied = notations->AddChild(kTied);
-            tied->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
-            if (start && MxExport::IsDashedCurve(*tie))
-                tied->AddAttribute(QStringLiteral("line-type"), QStringLiteral("dashed"));
-            tied->AddAttribute(QStringLiteral("orientation"), OrientationOf(*tie));
-        }
+    if (head && head->GetTieCount() > 0)
+        WriteTiedNotations(*element, head);
+}
+
+void Exporter::WriteGrace(MxElement& element, CScBaseNote* note)
+{
+    // A grace chord is drawn slashed, a short one, unless its slash is hidden: then it is a long one and a
+    // reader must not slash it.
+    auto* graceChord = qobject_cast<CScStem*>(note);
+    const bool slashed = !graceChord || !graceChord->IsHideSlantLineOfGrace();
+    element.AddChild(kGrace)->AddAttribute(QStringLiteral("slash"),
+                                           slashed ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
+void Exporter::WriteNoteInstrument(MxElement& element, CScPart* part, int staffNumber)
+{
+    const auto ids = m_rangeInstrumentIds.find(part);
+    if (ids == m_rangeInstrumentIds.end() || ids->second.empty())
+        return;
+    CScStaff* staff = part->GetStaffAt(staffNumber - 1);
+    const QString playing = staff ? staff->GetInstrumentRanges().GetRangeAtBar(m_nNoteBarIndex + 1).m_strName
+                                  : QString();
+    const auto id = ids->second.find(playing);
+    if (id != ids->second.end())
+        element.AddChild(kInstrument)->AddAttribute(QStringLiteral("id"), id->second);
+}
+
+QString Exporter::GetAccidentalName(int kind)
+{
+    static const char* const kNames[] = {"", "sharp", "flat", "natural", "double-sharp", "flat-flat"};
+    return kind > 0 && kind <= 5 ? QLatin1String(kNames[kind]) : QString();
+}
+
+void Exporter::WriteLyrics(CScBaseNote* note, MxElement& element)
+{
+    auto lyrics = m_hashNoteLyrics.find(note);
+    if (lyrics == m_hashNoteLyrics.end())
+        return;
+    for (std::unique_ptr<MxElement>& lyric : lyrics->second)
+        element.AddChild(std::move(lyric));
+    m_hashNoteLyrics.erase(lyrics);
+}
+
+void Exporter::WriteTiedNotations(MxElement& element, CScNoteHead* head)
+{
+    MxElement* notations = element.AddChild(kNotations);
+    for (int t = 0; t < head->GetTieCount(); ++t) {
+        CScTie* tie = head->GetTie(static_cast<short>(t));
+        if (!tie)
+            continue;
+        const bool start = tie->GetStartNoteHead() == head;
+        MxElement* tied = notations->AddChild(kTied);
+        tied->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
+        if (start && MxExport::IsDashedCurve(*tie))
+            tied->AddAttribute(QStringLiteral("line-type"), QStringLiteral("dashed"));
+        tied->AddAttribute(QStringLiteral("orientation"), OrientationOf(*tie));
     }
 }
 

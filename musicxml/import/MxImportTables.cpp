@@ -76,7 +76,7 @@ const struct
 
 } // namespace
 
-const char* NoteheadOf(int headType)
+const char* GetNoteheadName(int headType)
 {
     // The first name the reading takes for the head, so that a file written reads back to the same head.
     for (const auto& head : kHeads) {

@@ -29,7 +29,7 @@ int NoteCodeOf(const QString& type);
 int HeadTypeOf(const QString& notehead);
 // The notehead value a head type is written with: the first the reading takes for that type, "normal" for
 // the types no value stands for.
-const char* NoteheadOf(int headType);
+const char* GetNoteheadName(int headType);
 // C 0 ... B 6, -1 for anything else.
 int StepIndexOf(const QString& step);
 // Semitones of a step above C.
