@@ -1997,7 +1997,8 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
             // A breath or a pause follows the chord sounding before it: a reader draws a note's breath mark
             // after the note, so the chord after it would show the breath one chord late. Two marks before
-            // one chord are both kept.
+            // one chord are both kept. The mark is filed by its time, not held for the next note written:
+            // that may be another voice's or another staff's, and a second mark would replace the first.
             give(upTo(single->GetTimePosition() - 1), MxExport::BreathNotations(*single));
         } else if (auto* guitar = qobject_cast<CScGuitarMsg*>(sub)) {
             // A hammer-on or pull-off starts at the chord under it: the first at or after its time.
@@ -2112,8 +2113,8 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
                        MxExport::WriteWedge(false, false, 0, above, offsetX(hairpin->GetEndTimeSliceOffsetX())),
                        marks);
         } else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub)) {
-            AddSpanner(octave, barIndex, MxExport::OctaveShiftDirection(*octave, true),
-                       MxExport::OctaveShiftDirection(*octave, false, offsetX(octave->GetEndTimeSliceOffsetX())), marks);
+            AddSpanner(octave, barIndex, MxExport::WriteOctaveShiftStart(*octave),
+                       MxExport::WriteOctaveShiftStop(*octave, offsetX(octave->GetEndTimeSliceOffsetX())), marks);
         } else if (auto* line = qobject_cast<CScOtherLineMsg*>(sub)) {
             const int space = bar->GetLineSpace();
             AddSpanner(line, barIndex, MxExport::BracketDirection(*line, true, space), MxExport::BracketDirection(*line, false, space),

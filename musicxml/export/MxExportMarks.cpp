@@ -520,21 +520,31 @@ std::unique_ptr<MxElement> WriteWedge(bool start, bool diminuendo, int lineStyle
     return direction;
 }
 
-std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool start, int relativeX)
+std::unique_ptr<MxElement> WriteOctaveShiftStart(const CSc8VABMsg& line)
 {
     const int kind = line.GetKind();
     if (kind > 5)
         return nullptr;
-    const bool fifteen = kind >= 3;
     // Kinds 2 and 3 go the way the line stands: below the staff's top line up, else down.
     const bool up = kind == 1 || kind == 5 || ((kind == 2 || kind == 3) && line.GetBasePosY() > 0);
     std::unique_ptr<MxElement> direction;
-    MxElement* shift = NewDirection(direction, nullptr)->AddChild(kOctaveShift);
     // The start stands at its time, the line's figure begins there; only the stop's end is placed.
-    if (!start)
-        AddRelativeX(shift, relativeX);
-    shift->AddAttribute(QStringLiteral("size"), fifteen ? QStringLiteral("15") : QStringLiteral("8"));
-    shift->AddAttribute(QStringLiteral("type"), !start ? QStringLiteral("stop") : up ? QStringLiteral("up") : QStringLiteral("down"));
+    MxElement* shift = NewDirection(direction, nullptr)->AddChild(kOctaveShift);
+    shift->AddAttribute(QStringLiteral("size"), kind >= 3 ? QStringLiteral("15") : QStringLiteral("8"));
+    shift->AddAttribute(QStringLiteral("type"), up ? QStringLiteral("up") : QStringLiteral("down"));
+    return direction;
+}
+
+std::unique_ptr<MxElement> WriteOctaveShiftStop(const CSc8VABMsg& line, int relativeX)
+{
+    const int kind = line.GetKind();
+    if (kind > 5)
+        return nullptr;
+    std::unique_ptr<MxElement> direction;
+    MxElement* shift = NewDirection(direction, nullptr)->AddChild(kOctaveShift);
+    AddRelativeX(shift, relativeX);
+    shift->AddAttribute(QStringLiteral("size"), kind >= 3 ? QStringLiteral("15") : QStringLiteral("8"));
+    shift->AddAttribute(QStringLiteral("type"), QStringLiteral("stop"));
     return direction;
 }
 

@@ -76,9 +76,11 @@ bool IsDashedCurve(const CScBaseTieSlur& curve);
 // The start or the stop of a hairpin, above or below the staff, relativeX tenths right of the place of its
 // time; lineStyle is its pen style code, written at the start when it is not solid.
 std::unique_ptr<MxElement> WriteWedge(bool start, bool diminuendo, int lineStyle, bool above = false, int relativeX = 0);
-// The start or the stop of an octave line by its kind, the stop relativeX tenths right of the place of its
-// time; null for a kind without a shift.
-std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool start, int relativeX = 0);
+// The start of an octave line by its kind, up or down; null for a kind without a shift.
+std::unique_ptr<MxElement> WriteOctaveShiftStart(const CSc8VABMsg& line);
+// The stop of an octave line, relativeX tenths right of the place of its time; null for a kind without a
+// shift.
+std::unique_ptr<MxElement> WriteOctaveShiftStop(const CSc8VABMsg& line, int relativeX = 0);
 // The start or the stop of an other line as a bracket: its stick at that end up or down (none where the
 // kind has no stick there, or its sticks have no length), its pen as solid, dashed or dotted, above or
 // below the staff as it stands (staffSpace: the staff's line space in model units).

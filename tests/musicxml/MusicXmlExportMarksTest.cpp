@@ -963,7 +963,8 @@ TEST_F(MusicXmlExportMarks, OctaveLinesShiftByTheirKind)
         line.SetKind(c.kind);
         line.SetBasePosY(c.y);
         for (bool start : {true, false}) {
-            std::unique_ptr<MxElement> direction = MxExport::OctaveShiftDirection(line, start);
+            std::unique_ptr<MxElement> direction =
+                start ? MxExport::WriteOctaveShiftStart(line) : MxExport::WriteOctaveShiftStop(line);
             ASSERT_NE(direction, nullptr) << int(c.kind);
             EXPECT_EQ(Describe(*direction->GetChild(MxKind::kDirectionType)->GetChildren().front()).toStdString(),
                       start ? c.start : c.stop)
@@ -972,7 +973,8 @@ TEST_F(MusicXmlExportMarks, OctaveLinesShiftByTheirKind)
     }
     CSc8VABMsg odd;
     odd.SetKind(6);
-    EXPECT_EQ(MxExport::OctaveShiftDirection(odd, true), nullptr);
+    EXPECT_EQ(MxExport::WriteOctaveShiftStart(odd), nullptr);
+    EXPECT_EQ(MxExport::WriteOctaveShiftStop(odd), nullptr);
 }
 
 TEST_F(MusicXmlExportMarks, LinesEndInTheBarAndAtTheTimeTheyEndAt)
