@@ -1601,6 +1601,13 @@ MxElement* Exporter::NewMeasure(MxElement& partElement, CScPart* part, int barIn
     return measure;
 }
 
+// The measure style of a multiple rest of restBars bars, in the measure's attributes.
+void WriteMultipleRest(MxElement& measure, int restBars)
+{
+    MxElement* attributes = const_cast<MxElement*>(measure.GetChild(kAttributes));
+    attributes->AddChild(kMeasureStyle)->AddChild(kMultipleRest, QString::number(restBars));
+}
+
 int Exporter::WriteMeasure(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices)
 {
     const int b = barIndex;
@@ -1610,10 +1617,8 @@ int Exporter::WriteMeasure(MxElement& measure, CScPart* part, int barIndex, cons
     WriteAttributes(measure, part, b);
     WriteLeftBarline(measure, part->GetStaffAt(0)->GetBarAt(b));
     const int restBars = column ? std::min(column->GetLongRestBarCount(), barCount - b) : 0;
-    if (restBars > 1) {
-        MxElement* attributes = const_cast<MxElement*>(measure.GetChild(kAttributes));
-        attributes->AddChild(kMeasureStyle)->AddChild(kMultipleRest, QString::number(restBars));
-    }
+    if (restBars > 1)
+        WriteMultipleRest(measure, restBars);
     WriteMeasureRepeat(measure, part->GetStaffAt(0), b);
     AddNotes(measure, part, b, voices);
     WriteRightBarline(measure, part->GetStaffAt(0)->GetBarAt(b));
@@ -2054,6 +2059,13 @@ int Exporter::CodaAfter(int barIndex) const
     return -1;
 }
 
+std::unique_ptr<MxElement> WriteClefChange(const CScClefMsg& change, int staffIndex, int staves)
+{
+    auto attributes = std::make_unique<MxElement>(kAttributes);
+    WriteClef(attributes.get(), change.GetClefType(), staffIndex + 1, staves);
+    return attributes;
+}
+
 std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, int barIndex)
 {
     std::vector<BarMark> marks;
@@ -2073,11 +2085,8 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
             continue;
         if (auto* change = qobject_cast<CScClefMsg*>(sub)) {
             // A clef at the bar's start or ahead of its bar line is the next bar's clef.
-            if (change->GetTimePosition() > 0) {
-                auto attributes = std::make_unique<MxElement>(kAttributes);
-                WriteClef(attributes.get(), change->GetClefType(), staffIndex + 1, staves);
-                marks.push_back({change->GetTimePosition(), std::move(attributes)});
-            }
+            if (change->GetTimePosition() > 0)
+                marks.push_back({change->GetTimePosition(), WriteClefChange(*change, staffIndex, staves)});
         } else if (auto* lines = qobject_cast<CScStaffLineKind*>(sub)) {
             // A change of lines inside the bar stands before the note at its time, as a clef change does.
             StaffLook& shown = m_staffLooks.try_emplace(bar->GetStaff(), StaffLook{true, 5}).first->second;
