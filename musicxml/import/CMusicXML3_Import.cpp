@@ -324,6 +324,9 @@ public:
     // The layout pass once every bar is filled: the systems and pages are laid out afresh, then the texts,
     // lines and curves that depend on where the bars stand are placed.
     void FinishImport();
+    void ApplyTies();
+    void ApplyBeams();
+    void ApplySlurs();
     void SetResourceReader(std::function<bool(const QString&, QByteArray*)> reader) { m_readResource = std::move(reader); }
 
 private:
@@ -1476,44 +1479,9 @@ void Importer::FinishImport()
             chord->CreateNonArpeggio();
     }
 
-    for (const TiePair& pair : m_ties) {
-        if (auto* tie = qobject_cast<CScTie*>(pair.part->CreateMultiNodeObject(ScKind::kTie))) {
-            if (!tie->Connect(pair.from, pair.to, true)) {
-                tie->Delete(false);
-                continue;
-            }
-            if (pair.lineKind != 0)
-                tie->SetLineKind(pair.lineKind);
-            if (pair.side != 0 && pair.side != tie->GetCurveDirection())
-                tie->SetDefaultShape(static_cast<char>(pair.side));
-        }
-    }
-    for (const SlurPair& pair : m_beams) {
-        if (auto* beam = qobject_cast<CScBeam*>(pair.part->CreateMultiNodeObject(ScKind::kBeam))) {
-            if (!beam->SetBeamNotes(pair.from, pair.to, true))
-                beam->Delete(false);
-        }
-    }
-    // The beams join every line their notes' values give; where the file joins fewer, the inner lines break.
-    for (const auto& [note, lines] : m_leftBeamLines) {
-        if (note->GetBeam() && note->GetLeftBeamJoined() > lines)
-            note->SetSubBeams(1, static_cast<short>(lines), false);
-    }
-    for (const SlurPair& pair : m_slurs) {
-        if (auto* slur = qobject_cast<CScSlur*>(pair.part->CreateMultiNodeObject(ScKind::kSlur))) {
-            if (!slur->Connect(pair.from, pair.to)) {
-                slur->Delete(false);
-                continue;
-            }
-            if (pair.lineKind != 0)
-                slur->SetLineKind(pair.lineKind);
-            // A side the file gives is kept; the slur still rises over what lies between its chords.
-            if (pair.side != 0 && pair.side != slur->GetCurveDirection()) {
-                slur->SetDefaultPosition(static_cast<char>(pair.side));
-                slur->SetSlurShape(pair.side, slur->AvoidCollisions(pair.side));
-            }
-        }
-    }
+    ApplyTies();
+    ApplyBeams();
+    ApplySlurs();
     // A tuplet takes its side from its first chord's stem, which the beams have settled by now; one the file
     // places on the other side is turned there, as the user turns it.
     for (const auto& [tuplet, side] : m_tupletSides) {
@@ -1531,6 +1499,58 @@ void Importer::FinishImport()
     for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
         if (CScPage* page = m_pScore->GetPage(p))
             page->ArrangeSystemsVertically();
+    }
+}
+
+// The ties, beams and slurs read join their notes once every note stands in its bar: a note's partner may
+// be read later than the note (in a later measure, or in another voice of the part).
+void Importer::ApplyTies()
+{
+    for (const TiePair& pair : m_ties) {
+        if (auto* tie = qobject_cast<CScTie*>(pair.part->CreateMultiNodeObject(ScKind::kTie))) {
+            if (!tie->Connect(pair.from, pair.to, true)) {
+                tie->Delete(false);
+                continue;
+            }
+            if (pair.lineKind != 0)
+                tie->SetLineKind(pair.lineKind);
+            if (pair.side != 0 && pair.side != tie->GetCurveDirection())
+                tie->SetDefaultShape(static_cast<char>(pair.side));
+        }
+    }
+}
+
+void Importer::ApplyBeams()
+{
+    for (const SlurPair& pair : m_beams) {
+        if (auto* beam = qobject_cast<CScBeam*>(pair.part->CreateMultiNodeObject(ScKind::kBeam))) {
+            if (!beam->SetBeamNotes(pair.from, pair.to, true))
+                beam->Delete(false);
+        }
+    }
+    // The beams join every line their notes' values give; where the file joins fewer, the inner lines break.
+    for (const auto& [note, lines] : m_leftBeamLines) {
+        if (note->GetBeam() && note->GetLeftBeamJoined() > lines)
+            note->SetSubBeams(1, static_cast<short>(lines), false);
+    }
+}
+
+void Importer::ApplySlurs()
+{
+    for (const SlurPair& pair : m_slurs) {
+        if (auto* slur = qobject_cast<CScSlur*>(pair.part->CreateMultiNodeObject(ScKind::kSlur))) {
+            if (!slur->Connect(pair.from, pair.to)) {
+                slur->Delete(false);
+                continue;
+            }
+            if (pair.lineKind != 0)
+                slur->SetLineKind(pair.lineKind);
+            // A side the file gives is kept; the slur still rises over what lies between its chords.
+            if (pair.side != 0 && pair.side != slur->GetCurveDirection()) {
+                slur->SetDefaultPosition(static_cast<char>(pair.side));
+                slur->SetSlurShape(pair.side, slur->AvoidCollisions(pair.side));
+            }
+        }
     }
 }
 
