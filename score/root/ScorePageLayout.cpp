@@ -18,6 +18,9 @@
 #include <QPointer>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr unsigned char kLayoutMarkNone = 0;
@@ -56,18 +59,35 @@ int StackedBottom(CScPage* page, CScSystem* extra)
     return bottom;
 }
 
-bool Overflows(CScPage* page)
+// Whether systems stacked down to bottom from the first one's y run over the page.
+bool OverflowsAt(CScPage* page, CScSystem* first, int bottom)
 {
-    CScSystem* first = page->GetSystemAt(0);
-    if (!first)
-        return false;
     const int limit = SystemBottomLimit(page);
-    const int bottom = StackedBottom(page, nullptr);
     if (!ScPreferenceStates::Get()->GetState_MagneticStaffPos())
         return bottom > limit;
     // With snapping staves a page may run a fifth over the height below its first system.
     const int available = limit - first->GetPosY();
     return bottom - first->GetPosY() > available * 12 / 10;
+}
+
+// The bottom of each first n of the page's systems stacked, n from 1 to the page's count, in one walk: a
+// page that holds far too many systems (a long paste, a re-flow from the first page) is fitted without
+// stacking its systems again for every one it gives away.
+std::vector<int> StackedBottoms(CScPage* page)
+{
+    std::vector<int> bottoms;
+    CScSystem* first = page->GetSystemAt(0);
+    if (!first)
+        return bottoms;
+    int bottom = first->GetPosY() + first->GetHeight();
+    bottoms.push_back(bottom);
+    CScSystem* last = first;
+    for (CScSystem* system = first->GetNextSystemInPage(); system; system = system->GetNextSystemInPage()) {
+        bottom += system->GetStackingSpaceAfter(last) + system->GetHeight();
+        bottoms.push_back(bottom);
+        last = system;
+    }
+    return bottoms;
 }
 
 CScSystem* LastSystem(CScPage* page)
@@ -354,18 +374,35 @@ CScPage* FitSystems(CScPage* page, CScSystem* start, int place, int space, int r
         break;
     }
     page->ArrangeSystemsVertically();
-    while (page->GetSystemCount() > 1) {
-        const int count = page->GetSystemCount();
-        if (systemsPerPage != -1 && count < systemsPerPage)
-            break;
-        const bool tooMany = systemsPerPage != -1 && count > systemsPerPage;
-        if (!tooMany && !Overflows(page))
-            break;
-        CScPage* target = PageForPushedSystems(page);
-        if (!target)
-            break;
-        MoveSystemToTop(LastSystem(page), target);
-        moved = true;
+    // The last systems leave while there are more than the count asked for, or, down to that count (or to
+    // one), while the page's stack runs over; with a count asked for, at most one leaves for running over.
+    const int count = page->GetSystemCount();
+    int keep = count;
+    if (count > 1 && (systemsPerPage == -1 || count >= systemsPerPage)) {
+        const std::vector<int> bottoms = StackedBottoms(page);
+        CScSystem* first = page->GetSystemAt(0);
+        const auto overflows = [&](int systems) {
+            return OverflowsAt(page, first, bottoms[static_cast<size_t>(systems - 1)]);
+        };
+        if (systemsPerPage == -1) {
+            while (keep > 1 && overflows(keep))
+                --keep;
+        } else {
+            keep = std::max(1, systemsPerPage);
+            if (keep > 1 && overflows(keep))
+                --keep;
+        }
+    }
+    if (keep < count) {
+        if (CScPage* target = PageForPushedSystems(page)) {
+            std::vector<CScSystem*> leaving;
+            for (CScSystem* system = page->GetSystemAt(keep); system; system = system->GetNextSystemInPage())
+                leaving.push_back(system);
+            // Each goes to the top of the same page, the last first, so that they keep their order.
+            for (auto it = leaving.rbegin(); it != leaving.rend(); ++it)
+                MoveSystemToTop(*it, target);
+            moved = true;
+        }
     }
     // (b) With room left, following systems come up while they fit.
     if (!moved && !page->IsUserEmptyPage()) {
