@@ -317,7 +317,11 @@ public:
 
     // A copied title, subtitle or composer line becomes a common text.
     CScObject* Clone(CScObject* super) override;
+    // A text copies through CopyTextData; another object gives only the base fields.
     void CopyData(CScObject* other) override;
+    // The base fields, then frame, size percent, kind, font size and record, spacings, bar-number lift and
+    // block of another text, unrecorded; the copy is drawn.
+    void CopyTextData(CScTextMsg* source);
     void SetProperty(int id, const void* value) override;
     // Stream: tags 50 width, 51 height (int16), 52 block (int16 count, then the bytes), 53 size percent
     // (int16), 54 kind (byte), 55 the font record's point size (int32), 56 style byte (always), 57 character
