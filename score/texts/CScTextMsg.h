@@ -224,6 +224,8 @@ public:
     // offset, into the bar the text then stands over; "DelO" also refreshes the window's feel box when the
     // score's feel text goes. Each change recorded. Other codes go to the base.
     int SetAttribute(int code, int value, void* data) override;
+    // A copy of the block with all its text in the colour, in the block's own layout; the text is unchanged.
+    void SetColorAllText(const CMColorRef& colour, QByteArray* out) const;
 
     // ---- geometry (model units, relative to the text's position)
     // Titles and subtitles under a guide bar stand centred between the page margins, the composer lines of
