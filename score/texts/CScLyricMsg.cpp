@@ -331,6 +331,14 @@ QString CScLyricMsg::GetText() const
     return TextOfBlock(m_textBlock);
 }
 
+QByteArray CScLyricMsg::RecolorRuns(const CMColorRef& color) const
+{
+    QVector<Run> runs = GetRuns();
+    for (Run& run : runs)
+        run.color = color;
+    return BlockOfRuns(runs);
+}
+
 int CScLyricMsg::SetAttribute(int code, int value, void* data)
 {
     QVector<Run> runs = GetRuns();
@@ -370,8 +378,7 @@ int CScLyricMsg::SetAttribute(int code, int value, void* data)
         if (!data)
             return 0;
         SetColor(*static_cast<const CMColorRef*>(data), true);
-        for (Run& run : runs)
-            run.color = GetColor();
+        runs = RunsOfBlock(RecolorRuns(GetColor()));
         storeRuns();
         return 0;
     case MakeActionCode("FtUp"): {

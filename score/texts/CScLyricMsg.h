@@ -65,6 +65,8 @@ public:
     static QString TextOfBlock(const QByteArray& block);
     // Every run takes the font and colour, keeping its text (recorded).
     void SetRunsFont(const QString& face, short size, unsigned char style, const CMColorRef& color);
+    // A copy of the run block with every run in the colour; the syllable is unchanged.
+    QByteArray RecolorRuns(const CMColorRef& color) const;
     // Another copy's edited words with this syllable's own styling, run by run (its last run's for runs it
     // lacks); nothing when the words are the same. Recorded.
     void MergeTextKeepStyle(const QByteArray& block);

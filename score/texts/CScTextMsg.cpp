@@ -633,7 +633,7 @@ CScObject* CScTextMsg::Clone(CScObject* super)
     auto* copy = static_cast<CScTextMsg*>(CreateScObject(&CScTextMsg::staticMetaObject, super));
     if (!copy)
         return nullptr;
-    copy->CopyData(this);
+    copy->CopyTextData(this);
     if (copy->m_nKind == kKindTitle || copy->m_nKind == kKindSubTitle || copy->m_nKind == kKindComposer)
         copy->SetKind(kKindCommon);
     return copy;
@@ -641,10 +641,18 @@ CScObject* CScTextMsg::Clone(CScObject* super)
 
 void CScTextMsg::CopyData(CScObject* other)
 {
+    if (auto* source = qobject_cast<CScTextMsg*>(other)) {
+        CopyTextData(source);
+        return;
+    }
     CScObject::CopyData(other);
-    auto* source = qobject_cast<CScTextMsg*>(other);
+}
+
+void CScTextMsg::CopyTextData(CScTextMsg* source)
+{
     if (!source)
         return;
+    CScObject::CopyData(source);
     m_nWidth = source->m_nWidth;
     m_nHeight = source->m_nHeight;
     m_nSizePercent = source->m_nSizePercent;

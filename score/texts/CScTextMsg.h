@@ -224,6 +224,8 @@ public:
     // offset, into the bar the text then stands over; "DelO" also refreshes the window's feel box when the
     // score's feel text goes. Each change recorded. Other codes go to the base.
     int SetAttribute(int code, int value, void* data) override;
+    // A copy of the block with all its text in the colour, in the block's own layout; the text is unchanged.
+    void SetColorAllText(const CMColorRef& colour, QByteArray* out) const;
 
     // ---- geometry (model units, relative to the text's position)
     // Titles and subtitles under a guide bar stand centred between the page margins, the composer lines of
@@ -317,7 +319,11 @@ public:
 
     // A copied title, subtitle or composer line becomes a common text.
     CScObject* Clone(CScObject* super) override;
+    // A text copies through CopyTextData; another object gives only the base fields.
     void CopyData(CScObject* other) override;
+    // The base fields, then frame, size percent, kind, font size and record, spacings, bar-number lift and
+    // block of another text, unrecorded; the copy is drawn.
+    void CopyTextData(CScTextMsg* source);
     void SetProperty(int id, const void* value) override;
     // Stream: tags 50 width, 51 height (int16), 52 block (int16 count, then the bytes), 53 size percent
     // (int16), 54 kind (byte), 55 the font record's point size (int32), 56 style byte (always), 57 character

@@ -143,6 +143,21 @@ void CScTextMsg::RefitFrame()
     MeasureFrame();
 }
 
+void CScTextMsg::SetColorAllText(const CMColorRef& colour, QByteArray* out) const
+{
+    if (!out)
+        return;
+    *out = m_buffer;
+    if (IsOlded()) {
+        // An olded text stays olded: only its colour records change.
+        *out = OldTextLayout::Restyled(m_buffer, -1, -1, colour);
+        return;
+    }
+    CMTE_Property coloured;
+    coloured.SetColor(colour);
+    CMTextEditor::SetDataProperty(out, coloured, CMTE_Property::kColor);
+}
+
 int CScTextMsg::SetAttribute(int code, int value, void* data)
 {
     if (const KindDefaults* defaults = KindDefaultsOf(code)) {
@@ -215,16 +230,8 @@ int CScTextMsg::SetAttribute(int code, int value, void* data)
         if (!data)
             return 0;
         SetColor(*static_cast<const CMColorRef*>(data), true);
-        const CMColorRef colour = GetColor();
-        QByteArray recoloured = m_buffer;
-        if (IsOlded()) {
-            // An olded text stays olded: only its colour records change.
-            recoloured = OldTextLayout::Restyled(m_buffer, -1, -1, colour);
-        } else {
-            CMTE_Property coloured;
-            coloured.SetColor(colour);
-            CMTextEditor::SetDataProperty(&recoloured, coloured, CMTE_Property::kColor);
-        }
+        QByteArray recoloured;
+        SetColorAllText(GetColor(), &recoloured);
         SetBuffer(recoloured);
         Invalidate();
         return 0;

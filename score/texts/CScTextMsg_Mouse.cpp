@@ -217,7 +217,7 @@ bool CScTextMsg::PlaceExpressionCopy(CScPage* page, CMPoint onPage)
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("MgCr"), score, &name, true);
     auto* copy = qobject_cast<CScTextMsg*>(CreateScObject(&CScTextMsg::staticMetaObject, holder));
     if (copy) {
-        copy->CopyData(this);
+        copy->CopyTextData(this);
         copy->SetEditStarted(false);
         copy->SetOffsetPoint(inBar);
         copy->ApplyPlayingTechnique();
