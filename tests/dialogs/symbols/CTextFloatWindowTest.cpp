@@ -6,6 +6,7 @@
 
 #include "editor/texts/CDynamicEdit.h"
 #include "editor/texts/CInPlaceEditorFactory.h"
+#include "editor/texts/CLyricEdit.h"
 #include "editor/texts/CMTextEdit.h"
 #include "editor/texts/CTextEdit.h"
 #include "foundation/services/ApplicationMode.h"
@@ -28,6 +29,7 @@ protected:
     {
         ViewCommandTest::SetUp();
         factory.SetMaker(ScEditorRequest::kText, &CTextEdit::Make);
+        factory.SetMaker(ScEditorRequest::kLyric, &CLyricEdit::Make);
         ScEditWidgets::Register(&factory);
     }
     void TearDown() override
@@ -275,6 +277,48 @@ TEST_F(CTextFloatWindowTest, WithATextBeingTypedTheColourGoesIntoItsTextWithoutA
     CMTE_FontInfo info;
     editor->GetCurFontInfo(&info);
     EXPECT_EQ(QColor(info.color), QColor(0, 0, 180));
+}
+
+TEST_F(CTextFloatWindowTest, TheRefreshTakesTheOpenEditorsFontAndATextsAlignmentAndSpacingOnly)
+{
+    struct Row
+    {
+        const char* name;
+        bool bLyric;
+        // What the refresh leaves stored, from the editor or the strip's start values.
+        int nSize;
+        int nLineAdjust;
+        int nHSpace;
+    } const rows[] = {
+        {"text editor", false, 20, 2, 3},
+        {"lyric editor", true, 20, 0, 0},
+    };
+    for (const Row& row : rows) {
+        CMTextEdit* editor = nullptr;
+        if (row.bLyric) {
+            score->GetEdit()->OpenLyricEdit(Bar(0, 0), 0, 0, 100, nullptr);
+            editor = dynamic_cast<CMTextEdit*>(score->GetEdit()->GetLyricEdit());
+        } else {
+            editor = OpenTextEditor();
+        }
+        ASSERT_NE(editor, nullptr) << row.name;
+        editor->SelectAll();
+        editor->SetFontName(CMString(QStringLiteral("Courier")));
+        editor->SetFontSize(20);
+        editor->SetLineAdjust(2);
+        editor->SetHSpace(3);
+        CMTE_FontInfo info;
+        editor->GetCurFontInfo(&info);
+        CTextFloatWindow window;
+        window.UpdateState();
+        const CTextFontSetting& font = window.GetTextFont();
+        EXPECT_EQ(QString(font.fontName), QString(info.faceName)) << row.name;
+        EXPECT_EQ(font.fontSize, row.nSize) << row.name;
+        EXPECT_EQ(font.fontStyle, info.nStyle) << row.name;
+        EXPECT_EQ(font.lineAdjust, row.nLineAdjust) << row.name;
+        EXPECT_EQ(font.hSpace, row.nHSpace) << row.name;
+        score->GetEdit()->CloseEditWidgets();
+    }
 }
 
 } // namespace

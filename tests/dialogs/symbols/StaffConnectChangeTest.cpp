@@ -130,6 +130,34 @@ TEST_F(StaffConnectChangeTest, TheListsNumberTheFirstPagesStavesAndToStartsAtThe
     }
 }
 
+TEST_F(StaffConnectChangeTest, TheListsNameEachStaffAndAHiddenOneCountsUnlessOnlyShownOnesAreAsked)
+{
+    Build(3, 1);
+    const CMString empty;
+    m_score->GetStaffAt(0)->AddStaffName(CMString("Flute"), empty, empty, empty, 2, 0, empty, 0);
+    m_score->GetStaffAt(2)->AddStaffName(CMString("Oboe"), empty, empty, empty, 2, 0, empty, 0);
+    m_score->GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(1)->SetVisible(false);
+    CDlgStaffConnectChange dialog(nullptr, m_score.get());
+    // A staff name is its four lines joined by blanks: the empty ones leave blanks at the end.
+    const QStringList from = {dialog.FromBox()->itemText(0).trimmed(), dialog.FromBox()->itemText(1).trimmed(),
+                              dialog.FromBox()->itemText(2).trimmed()};
+    EXPECT_EQ(from, QStringList({"1. Flute", "2. Stave", "3. Oboe"}));
+    struct Row
+    {
+        int nPage;
+        int nIndex;
+        bool bVisibleOnly;
+        const char* name;
+    };
+    const Row rows[] = {{0, 0, false, "Flute"}, {0, 1, false, ""}, {0, 1, true, "Oboe"},
+                        {0, 2, true, ""},       {0, 3, false, ""}, {1, 0, false, ""}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(dialog.GetPageStaffName(row.nPage, row.nIndex, row.bVisibleOnly).trimmed(),
+                  QString::fromLatin1(row.name))
+            << row.nPage << " " << row.nIndex << " " << row.bVisibleOnly;
+    }
+}
+
 TEST_F(StaffConnectChangeTest, ConnectOneToThreeMakesTwoSystemsOfThreeOutOfSixAndOneUndoRestores)
 {
     Build(1, 6);
