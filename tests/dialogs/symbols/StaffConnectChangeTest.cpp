@@ -139,7 +139,8 @@ TEST_F(StaffConnectChangeTest, TheListsNameEachStaffAndAHiddenOneCountsUnlessOnl
     m_score->GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(1)->SetVisible(false);
     CDlgStaffConnectChange dialog(nullptr, m_score.get());
     // A staff name is its four lines joined by blanks: the empty ones leave blanks at the end.
-    const QStringList from = {dialog.FromBox()->itemText(0).trimmed(), dialog.FromBox()->itemText(1).trimmed(),
+    const QStringList from = {dialog.FromBox()->itemText(0).trimmed(),
+                              dialog.FromBox()->itemText(1).trimmed(),
                               dialog.FromBox()->itemText(2).trimmed()};
     EXPECT_EQ(from, QStringList({"1. Flute", "2. Stave", "3. Oboe"}));
     struct Row
