@@ -214,9 +214,11 @@ TEST_F(StaffConnectChangeTest, ConnectFromTheSecondStaffLeavesTheFirstAloneInEit
         // The caret stands in the last system; it goes to the first bar of its page.
         m_score->SetCaretBar(m_score->GetStaffAt(0)->GetBarAt(9));
         Press(QLatin1String(from), QLatin1String(from[0] == '2' ? "3." : "2."), "pushButton_Link");
-        EXPECT_EQ(Layout(), QStringList({QStringLiteral("0 1"), QStringLiteral("2 3 | 4 5"), QStringLiteral("6 7 | 8 9")}))
+        EXPECT_EQ(Layout(), QStringList({QStringLiteral("0 1"), QStringLiteral("2 3 | 4 5"),
+                                         QStringLiteral("6 7 | 8 9")}))
             << from;
-        EXPECT_EQ(m_score->GetSettedCaretBar(), m_score->GetFirstSystem()->GetSystemStaffAt(0)->GetFirstBar()) << from;
+        EXPECT_EQ(m_score->GetSettedCaretBar(), m_score->GetFirstSystem()->GetSystemStaffAt(0)->GetFirstBar())
+            << from;
     }
 }
 
