@@ -14,6 +14,7 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/structure/CScBar.h"
 #include "score/texts/CMTE_FontInfo.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QPushButton>
@@ -319,6 +320,48 @@ TEST_F(CTextFloatWindowTest, TheRefreshTakesTheOpenEditorsFontAndATextsAlignment
         EXPECT_EQ(font.hSpace, row.nHSpace) << row.name;
         score->GetEdit()->CloseEditWidgets();
     }
+}
+
+TEST_F(CTextFloatWindowTest, LyricEntryStartsAtTheEarlierOfTheSystemsFirstChordAndFirstLyric)
+{
+    CTextFloatWindow window;
+    // Where the lyric editor opens when the caret stands in the flute's last bar of the system.
+    auto start = [&]() {
+        score->GetSelect()->ClearSelection(false);
+        score->SetCaretBar(Bar(0, 3));
+        window.OnCmd_Lyric();
+        auto* editor = dynamic_cast<CLyricEdit*>(score->GetEdit()->GetLyricEdit());
+        const QString where = editor ? QStringLiteral("bar %1 at %2")
+                                           .arg(editor->GetBar() ? editor->GetBar()->GetBarNo() : -1)
+                                           .arg(editor->GetTime())
+                                     : QStringLiteral("no editor");
+        score->GetEdit()->CloseEditWidgets();
+        score->GetEdit()->EndEdit(false);
+        return where.toStdString();
+    };
+    auto at = [](int bar, int time) {
+        return QStringLiteral("bar %1 at %2").arg(bar).arg(time).toStdString();
+    };
+    const int second = Chord(0, 0, 1)->GetTimePosition();
+    EXPECT_EQ(start(), at(0, 0)) << "only chords: the first one";
+
+    // A lyric before the first chord left in the bar.
+    Chord(0, 0, 0)->Delete(false);
+    auto* lyric = new CScLyricMsg(Bar(0, 0));
+    lyric->SetTimePosition(second / 2);
+    Bar(0, 0)->AddSubObject(lyric);
+    EXPECT_EQ(start(), at(0, second / 2));
+
+    // A lyric after that chord in the same bar leaves the start at the chord.
+    lyric->SetTimePosition(second + 1);
+    EXPECT_EQ(start(), at(0, second));
+
+    // The bar decides before the time: a lyric at the start of a later bar comes after the chord.
+    lyric->Delete(false);
+    auto* later = new CScLyricMsg(Bar(0, 1));
+    later->SetTimePosition(0);
+    Bar(0, 1)->AddSubObject(later);
+    EXPECT_EQ(start(), at(0, second));
 }
 
 } // namespace
