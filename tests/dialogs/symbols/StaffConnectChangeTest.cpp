@@ -33,16 +33,19 @@ protected:
     // holds one chord on step 10 * s + bar index, so each bar's music names where it came from.
     void Build(int staffCount, int systemCount) { Build(QVector<int>(staffCount, 1), systemCount); }
     // The same with parts of the given staff counts (a piano is one part of two staves).
-    void Build(const QVector<int>& stavesPerPart, int systemCount)
+    void Build(const QVector<int>& stavesPerPart, int systemCount, int pageCount = 1)
     {
         int staffCount = 0;
         for (int staves : stavesPerPart)
             staffCount += staves;
         m_score = std::make_unique<CScScore>();
         kit::BuildParts(m_score.get(), stavesPerPart, 2 * systemCount);
-        CScPage* page = kit::AppendPage(m_score.get());
-        for (int i = 0; i < systemCount; ++i)
-            kit::AppendSystem(page, 2);
+        // The systems are shared out evenly over the pages.
+        for (int p = 0; p < pageCount; ++p) {
+            CScPage* page = kit::AppendPage(m_score.get());
+            for (int i = 0; i < systemCount / pageCount; ++i)
+                kit::AppendSystem(page, 2);
+        }
         for (int s = 0; s < staffCount; ++s) {
             for (int b = 0; b < 2 * systemCount; ++b)
                 AddChord(m_score->GetStaffAt(s)->GetBarAt(b), 10 * s + b);
@@ -283,6 +286,26 @@ TEST_F(StaffConnectChangeTest, ConnectOnAPianosSystemsGivesThemBack)
     EXPECT_EQ(m_score->GetPartList()->GetPartCount(), 1);
     m_score->Undo();
     EXPECT_EQ(Layout(), before);
+}
+
+// Each page is rebuilt in place: its systems stay on it, split or joined by the staff numbers of the first
+// page.
+TEST_F(StaffConnectChangeTest, EveryPageKeepsItsOwnSystemsWhenSplitAndJoined)
+{
+    Build(QVector<int>(2, 1), 4, 2);
+    const QStringList before = Layout();
+    ASSERT_EQ(before, QStringList({QStringLiteral("0 1 | 10 11"), QStringLiteral("2 3 | 12 13"),
+                                   QStringLiteral("4 5 | 14 15"), QStringLiteral("6 7 | 16 17")}));
+    Press(QStringLiteral("1."), QStringLiteral("2."), "pushButton_Disconnect");
+    EXPECT_EQ(Layout(), QStringList({QStringLiteral("0 1"), QStringLiteral("10 11"), QStringLiteral("2 3"),
+                                     QStringLiteral("12 13"), QStringLiteral("4 5"), QStringLiteral("14 15"),
+                                     QStringLiteral("6 7"), QStringLiteral("16 17")}));
+    EXPECT_EQ(m_score->GetPage(0)->GetSystemCount(), 4);
+    EXPECT_EQ(m_score->GetPage(1)->GetSystemCount(), 4);
+    Press(QStringLiteral("1."), QStringLiteral("2."), "pushButton_Link");
+    EXPECT_EQ(Layout(), before);
+    EXPECT_EQ(m_score->GetPage(0)->GetSystemCount(), 2);
+    EXPECT_EQ(m_score->GetPage(1)->GetSystemCount(), 2);
 }
 
 } // namespace
