@@ -5,11 +5,13 @@
 #include "editor/ViewCommandFixture.h"
 
 #include "editor/texts/CDynamicEdit.h"
+#include "editor/texts/CChordSymbolEdit.h"
 #include "editor/texts/CInPlaceEditorFactory.h"
 #include "editor/texts/CLyricEdit.h"
 #include "editor/texts/CMTextEdit.h"
 #include "editor/texts/CTextEdit.h"
 #include "foundation/services/ApplicationMode.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/structure/CScBar.h"
@@ -362,6 +364,47 @@ TEST_F(CTextFloatWindowTest, LyricEntryStartsAtTheEarlierOfTheSystemsFirstChordA
     later->SetTimePosition(0);
     Bar(0, 1)->AddSubObject(later);
     EXPECT_EQ(start(), at(0, second));
+}
+
+TEST_F(CTextFloatWindowTest, ChordSymbolEntryStartsAtTheEarlierOfTheSystemsFirstNoteAndFirstSymbol)
+{
+    factory.SetMaker(ScEditorRequest::kChordSymbol, &CChordSymbolEdit::Make);
+    CTextFloatWindow window;
+    // The editor opens on the existing symbol, or on a new one for the note.
+    auto start = [&](CScChordSymbolMsg* symbol) {
+        score->SetCaretBar(Bar(0, 3));
+        window.OnCmd_ChordSymbol();
+        auto* editor = dynamic_cast<CChordSymbolEdit*>(score->GetEdit()->GetChordSymbolEdit());
+        const std::string where =
+            !editor ? "no editor" : editor->GetChord() == symbol && symbol ? "the symbol" : "the note";
+        score->GetEdit()->CloseEditWidgets();
+        score->GetEdit()->EndEdit(false);
+        return where;
+    };
+    EXPECT_EQ(start(nullptr), "the note");
+    const int second = Chord(0, 0, 1)->GetTimePosition();
+    Chord(0, 0, 0)->Delete(false);
+    auto* symbol = new CScChordSymbolMsg(Bar(0, 0));
+    Bar(0, 0)->AddSubObject(symbol);
+    struct Row
+    {
+        int nBar;
+        int nTime;
+        const char* start;
+    } const rows[] = {
+        {0, second / 2, "the symbol"}, // before the first note left in the bar
+        {0, second + 1, "the note"},
+        {1, 0, "the note"}, // a later bar, whatever its time
+    };
+    for (const Row& row : rows) {
+        if (symbol->GetSuperObject() != Bar(0, row.nBar)) {
+            Bar(0, 0)->RemoveSubObject(symbol, false);
+            symbol->SetSuperObject(Bar(0, row.nBar));
+            Bar(0, row.nBar)->AddSubObject(symbol);
+        }
+        symbol->SetTimePosition(row.nTime);
+        EXPECT_EQ(start(symbol), row.start) << row.nBar << " " << row.nTime;
+    }
 }
 
 } // namespace
