@@ -167,23 +167,34 @@ int CDlgStaffConnectChange::GetPageStaffCount(int pageIndex)
     return count;
 }
 
-void CDlgStaffConnectChange::FillStaffList(QComboBox* box)
+QString CDlgStaffConnectChange::GetPageStaffName(int pageIndex, int index, bool visibleOnly)
 {
-    CScPage* page = m_pScore ? m_pScore->GetPage(0) : nullptr;
-    if (!page || !box)
-        return;
+    CScPage* page = m_pScore ? m_pScore->GetPage(pageIndex) : nullptr;
     int number = 0;
-    for (int i = 0; i < page->GetSystemCount(); ++i) {
+    for (int i = 0; page && i < page->GetSystemCount(); ++i) {
         CScSystem* system = page->GetSystemAt(i);
         for (int s = 0; s < system->GetSystemStaffCount(); ++s) {
-            CScStaff* staff = system->GetSystemStaffAt(s)->GetStaff();
-            if (!staff)
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(s);
+            CScStaff* staff = systemStaff->GetStaff();
+            if (!staff || (visibleOnly && !systemStaff->IsVisible()))
                 continue;
-            QString name = staff->GetStaffName();
-            if (name.isEmpty())
-                name = tr("Stave");
-            box->addItem(QStringLiteral("%1. %2").arg(++number).arg(name));
+            if (number++ == index)
+                return staff->GetStaffName();
         }
+    }
+    return QString();
+}
+
+void CDlgStaffConnectChange::FillStaffList(QComboBox* box)
+{
+    if (!m_pScore || !box)
+        return;
+    const int count = GetPageStaffCount(0);
+    for (int i = 0; i < count; ++i) {
+        QString name = GetPageStaffName(0, i, false);
+        if (name.isEmpty())
+            name = tr("Stave");
+        box->addItem(QStringLiteral("%1. %2").arg(i + 1).arg(name));
     }
 }
 
@@ -200,7 +211,7 @@ bool CDlgStaffConnectChange::IsMadeOfOneStaffSystems()
     return page && page->GetSystemCount() == GetPageStaffCount(0);
 }
 
-QVector<CDlgStaffConnectChange::NewSystem> CDlgStaffConnectChange::SplitLayout()
+QVector<CDlgStaffConnectChange::NewSystem> CDlgStaffConnectChange::BuildSingleStaffSystems()
 {
     QVector<NewSystem> layout;
     for (CScSystem* system : RegularSystems(m_pScore)) {
@@ -222,7 +233,7 @@ QVector<CDlgStaffConnectChange::NewSystem> CDlgStaffConnectChange::SplitLayout()
     return layout;
 }
 
-QVector<CDlgStaffConnectChange::NewSystem> CDlgStaffConnectChange::GroupLayout(int first, int last)
+QVector<CDlgStaffConnectChange::NewSystem> CDlgStaffConnectChange::BuildGroupedSystems(int first, int last)
 {
     const int size = last - first + 1;
     QVector<NewSystem> layout;
@@ -376,8 +387,8 @@ void CDlgStaffConnectChange::on_pushButton_Link_clicked()
     CMString name = LoadTableString(4, kNameConnect);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("Unde"), m_pScore, &name, true);
     if (!IsMadeOfOneStaffSystems())
-        Rebuild(SplitLayout(), 1);
-    Rebuild(GroupLayout(first, last), last - first + 1);
+        Rebuild(BuildSingleStaffSystems(), 1);
+    Rebuild(BuildGroupedSystems(first, last), last - first + 1);
     CScPage* current = page->IsDeleted() ? m_pScore->GetPage(0) : page;
     m_pScore->SetCurrentPage(current);
     if (CScSystem* system = current && current->GetSystemCount() > 0 ? current->GetSystemAt(0) : nullptr) {
@@ -404,7 +415,7 @@ void CDlgStaffConnectChange::on_pushButton_Disconnect_clicked()
         return;
     CMString name = LoadTableString(4, kNameDisconnect);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("Unde"), m_pScore, &name, true);
-    Rebuild(SplitLayout(), 1);
+    Rebuild(BuildSingleStaffSystems(), 1);
     Finish(opened);
     accept();
 }

@@ -28,6 +28,9 @@ public:
     static int GetChosenStaffNo(QComboBox* box);
     // System staves of the page at the index, hidden ones included; 0 without the page.
     int GetPageStaffCount(int pageIndex);
+    // The staff name of the index-th system staff of the page, counted over its systems from the top (only
+    // the shown ones with visibleOnly); system staves without a staff are not counted. Empty without one.
+    QString GetPageStaffName(int pageIndex, int index, bool visibleOnly);
 
 public slots:
     void on_pushButton_Link_clicked();
@@ -54,9 +57,9 @@ private:
     void FillStaffList(QComboBox* box);
     bool IsMadeOfOneStaffSystems();
     // The layout Disconnect gives: one system per staff a system shows or holds music in.
-    QVector<NewSystem> SplitLayout();
+    QVector<NewSystem> BuildSingleStaffSystems();
     // The layout Connect gives from one-staff systems.
-    QVector<NewSystem> GroupLayout(int first, int last);
+    QVector<NewSystem> BuildGroupedSystems(int first, int last);
     // Copies the music into bars appended for the layout, removes the old bars and systems, keeps the
     // parts that hold the first staffCount staves (making the missing ones) and builds the new systems.
     void Rebuild(const QVector<NewSystem>& layout, int staffCount);

@@ -480,7 +480,11 @@ void CTextFloatWindow::UpdateState()
     OnUpdate_Lyric(m_pUi->pushButton_GraphTool_LyricEdit);
     OnUpdate_ChordSymbol(m_pUi->pushButton_GraphTool_ChordSymbol);
     OnUpdate_Dynamic(m_pUi->pushButton_GraphTool_Dynamic);
-    OnUpdate_FontValues();
+    OnUpdate_FontName();
+    OnUpdate_FontSize();
+    OnUpdate_FontStyle();
+    OnUpdate_LineAdjust();
+    OnUpdate_FontHSpace();
     OnUpdate_Color();
 }
 
@@ -518,23 +522,55 @@ void CTextFloatWindow::OnUpdate_Dynamic(QAbstractButton* button)
     button->setChecked(dynamic && dynamic->GetClosedToStem());
 }
 
-void CTextFloatWindow::OnUpdate_FontValues()
+namespace {
+
+// The font record of the open text or lyric editor; false without one.
+bool OpenEditorFont(CMTextEdit* editor, CMTE_FontInfo* info)
+{
+    if (!editor)
+        return false;
+    editor->GetCurFontInfo(info);
+    return true;
+}
+
+} // namespace
+
+void CTextFloatWindow::OnUpdate_FontName()
+{
+    CMTE_FontInfo info;
+    if (OpenEditorFont(GetTextOrLyricEdit(WorkingScore()), &info))
+        m_textFont.fontName = info.faceName;
+}
+
+void CTextFloatWindow::OnUpdate_FontSize()
+{
+    CMTE_FontInfo info;
+    if (OpenEditorFont(GetTextOrLyricEdit(WorkingScore()), &info))
+        m_textFont.fontSize = info.nSize;
+}
+
+void CTextFloatWindow::OnUpdate_FontStyle()
+{
+    CMTE_FontInfo info;
+    if (OpenEditorFont(GetTextOrLyricEdit(WorkingScore()), &info))
+        m_textFont.fontStyle = info.nStyle;
+}
+
+// Alignment and spacing belong to texts, not to lyrics: only a text editor with no lyric editor gives them.
+void CTextFloatWindow::OnUpdate_LineAdjust()
 {
     CScScore* score = WorkingScore();
-    if (CMTextEdit* editor = GetTextOrLyricEdit(score)) {
-        CMTE_FontInfo info;
-        editor->GetCurFontInfo(&info);
-        m_textFont.fontName = info.faceName;
-        m_textFont.fontSize = info.nSize;
-        m_textFont.fontStyle = info.nStyle;
-    }
-    // Alignment and spacing belong to texts, not to lyrics.
-    if (!GetOpenLyricEdit(score)) {
-        if (CMTextEdit* editor = GetTextOrLyricEdit(score)) {
-            m_textFont.lineAdjust = editor->GetLineAdjust();
-            m_textFont.hSpace = editor->GetHSpace();
-        }
-    }
+    CMTextEdit* editor = GetOpenLyricEdit(score) ? nullptr : GetTextOrLyricEdit(score);
+    if (editor)
+        m_textFont.lineAdjust = editor->GetLineAdjust();
+}
+
+void CTextFloatWindow::OnUpdate_FontHSpace()
+{
+    CScScore* score = WorkingScore();
+    CMTextEdit* editor = GetOpenLyricEdit(score) ? nullptr : GetTextOrLyricEdit(score);
+    if (editor)
+        m_textFont.hSpace = editor->GetHSpace();
 }
 
 void CTextFloatWindow::OnUpdate_Color()

@@ -106,7 +106,12 @@ private:
     void OnUpdate_Lyric(QWidget* button);
     void OnUpdate_ChordSymbol(QAbstractButton* button);
     void OnUpdate_Dynamic(QAbstractButton* button);
-    void OnUpdate_FontValues();
+    // The open editor's font values into the stored setting; the strip has no font control to enable.
+    void OnUpdate_FontName();
+    void OnUpdate_FontSize();
+    void OnUpdate_FontStyle();
+    void OnUpdate_LineAdjust();
+    void OnUpdate_FontHSpace();
     void OnUpdate_Color();
 
     static CMTextEdit* GetTextOrLyricEdit(CScScore* score);

@@ -5,14 +5,18 @@
 #include "editor/ViewCommandFixture.h"
 
 #include "editor/texts/CDynamicEdit.h"
+#include "editor/texts/CChordSymbolEdit.h"
 #include "editor/texts/CInPlaceEditorFactory.h"
+#include "editor/texts/CLyricEdit.h"
 #include "editor/texts/CMTextEdit.h"
 #include "editor/texts/CTextEdit.h"
 #include "foundation/services/ApplicationMode.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/structure/CScBar.h"
 #include "score/texts/CMTE_FontInfo.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QPushButton>
@@ -28,6 +32,7 @@ protected:
     {
         ViewCommandTest::SetUp();
         factory.SetMaker(ScEditorRequest::kText, &CTextEdit::Make);
+        factory.SetMaker(ScEditorRequest::kLyric, &CLyricEdit::Make);
         ScEditWidgets::Register(&factory);
     }
     void TearDown() override
@@ -275,6 +280,131 @@ TEST_F(CTextFloatWindowTest, WithATextBeingTypedTheColourGoesIntoItsTextWithoutA
     CMTE_FontInfo info;
     editor->GetCurFontInfo(&info);
     EXPECT_EQ(QColor(info.color), QColor(0, 0, 180));
+}
+
+TEST_F(CTextFloatWindowTest, TheRefreshTakesTheOpenEditorsFontAndATextsAlignmentAndSpacingOnly)
+{
+    struct Row
+    {
+        const char* name;
+        bool bLyric;
+        // What the refresh leaves stored, from the editor or the strip's start values.
+        int nSize;
+        int nLineAdjust;
+        int nHSpace;
+    } const rows[] = {
+        {"text editor", false, 20, 2, 3},
+        {"lyric editor", true, 20, 0, 0},
+    };
+    for (const Row& row : rows) {
+        CMTextEdit* editor = nullptr;
+        if (row.bLyric) {
+            score->GetEdit()->OpenLyricEdit(Bar(0, 0), 0, 0, 100, nullptr);
+            editor = dynamic_cast<CMTextEdit*>(score->GetEdit()->GetLyricEdit());
+        } else {
+            editor = OpenTextEditor();
+        }
+        ASSERT_NE(editor, nullptr) << row.name;
+        editor->SelectAll();
+        editor->SetFontName(CMString(QStringLiteral("Courier")));
+        editor->SetFontSize(20);
+        editor->SetLineAdjust(2);
+        editor->SetHSpace(3);
+        CMTE_FontInfo info;
+        editor->GetCurFontInfo(&info);
+        CTextFloatWindow window;
+        window.UpdateState();
+        const CTextFontSetting& font = window.GetTextFont();
+        EXPECT_EQ(QString(font.fontName), QString(info.faceName)) << row.name;
+        EXPECT_EQ(font.fontSize, row.nSize) << row.name;
+        EXPECT_EQ(font.fontStyle, info.nStyle) << row.name;
+        EXPECT_EQ(font.lineAdjust, row.nLineAdjust) << row.name;
+        EXPECT_EQ(font.hSpace, row.nHSpace) << row.name;
+        score->GetEdit()->CloseEditWidgets();
+    }
+}
+
+TEST_F(CTextFloatWindowTest, LyricEntryStartsAtTheEarlierOfTheSystemsFirstChordAndFirstLyric)
+{
+    CTextFloatWindow window;
+    // Where the lyric editor opens when the caret stands in the flute's last bar of the system.
+    auto start = [&]() {
+        score->GetSelect()->ClearSelection(false);
+        score->SetCaretBar(Bar(0, 3));
+        window.OnCmd_Lyric();
+        auto* editor = dynamic_cast<CLyricEdit*>(score->GetEdit()->GetLyricEdit());
+        const QString where = editor ? QStringLiteral("bar %1 at %2")
+                                           .arg(editor->GetBar() ? editor->GetBar()->GetBarNo() : -1)
+                                           .arg(editor->GetTime())
+                                     : QStringLiteral("no editor");
+        score->GetEdit()->CloseEditWidgets();
+        score->GetEdit()->EndEdit(false);
+        return where.toStdString();
+    };
+    auto at = [](int bar, int time) {
+        return QStringLiteral("bar %1 at %2").arg(bar).arg(time).toStdString();
+    };
+    const int second = Chord(0, 0, 1)->GetTimePosition();
+    EXPECT_EQ(start(), at(0, 0)) << "only chords: the first one";
+
+    // A lyric before the first chord left in the bar.
+    Chord(0, 0, 0)->Delete(false);
+    auto* lyric = new CScLyricMsg(Bar(0, 0));
+    lyric->SetTimePosition(second / 2);
+    Bar(0, 0)->AddSubObject(lyric);
+    EXPECT_EQ(start(), at(0, second / 2));
+
+    // A lyric after that chord in the same bar leaves the start at the chord.
+    lyric->SetTimePosition(second + 1);
+    EXPECT_EQ(start(), at(0, second));
+
+    // The bar decides before the time: a lyric at the start of a later bar comes after the chord.
+    lyric->Delete(false);
+    auto* later = new CScLyricMsg(Bar(0, 1));
+    later->SetTimePosition(0);
+    Bar(0, 1)->AddSubObject(later);
+    EXPECT_EQ(start(), at(0, second));
+}
+
+TEST_F(CTextFloatWindowTest, ChordSymbolEntryStartsAtTheEarlierOfTheSystemsFirstNoteAndFirstSymbol)
+{
+    factory.SetMaker(ScEditorRequest::kChordSymbol, &CChordSymbolEdit::Make);
+    CTextFloatWindow window;
+    // The editor opens on the existing symbol, or on a new one for the note.
+    auto start = [&](CScChordSymbolMsg* symbol) {
+        score->SetCaretBar(Bar(0, 3));
+        window.OnCmd_ChordSymbol();
+        auto* editor = dynamic_cast<CChordSymbolEdit*>(score->GetEdit()->GetChordSymbolEdit());
+        const std::string where =
+            !editor ? "no editor" : editor->GetChord() == symbol && symbol ? "the symbol" : "the note";
+        score->GetEdit()->CloseEditWidgets();
+        score->GetEdit()->EndEdit(false);
+        return where;
+    };
+    EXPECT_EQ(start(nullptr), "the note");
+    const int second = Chord(0, 0, 1)->GetTimePosition();
+    Chord(0, 0, 0)->Delete(false);
+    auto* symbol = new CScChordSymbolMsg(Bar(0, 0));
+    Bar(0, 0)->AddSubObject(symbol);
+    struct Row
+    {
+        int nBar;
+        int nTime;
+        const char* start;
+    } const rows[] = {
+        {0, second / 2, "the symbol"}, // before the first note left in the bar
+        {0, second + 1, "the note"},
+        {1, 0, "the note"}, // a later bar, whatever its time
+    };
+    for (const Row& row : rows) {
+        if (symbol->GetSuperObject() != Bar(0, row.nBar)) {
+            Bar(0, 0)->RemoveSubObject(symbol, false);
+            symbol->SetSuperObject(Bar(0, row.nBar));
+            Bar(0, row.nBar)->AddSubObject(symbol);
+        }
+        symbol->SetTimePosition(row.nTime);
+        EXPECT_EQ(start(symbol), row.start) << row.nBar << " " << row.nTime;
+    }
 }
 
 } // namespace

@@ -33,16 +33,19 @@ protected:
     // holds one chord on step 10 * s + bar index, so each bar's music names where it came from.
     void Build(int staffCount, int systemCount) { Build(QVector<int>(staffCount, 1), systemCount); }
     // The same with parts of the given staff counts (a piano is one part of two staves).
-    void Build(const QVector<int>& stavesPerPart, int systemCount)
+    void Build(const QVector<int>& stavesPerPart, int systemCount, int pageCount = 1)
     {
         int staffCount = 0;
         for (int staves : stavesPerPart)
             staffCount += staves;
         m_score = std::make_unique<CScScore>();
         kit::BuildParts(m_score.get(), stavesPerPart, 2 * systemCount);
-        CScPage* page = kit::AppendPage(m_score.get());
-        for (int i = 0; i < systemCount; ++i)
-            kit::AppendSystem(page, 2);
+        // The systems are shared out evenly over the pages.
+        for (int p = 0; p < pageCount; ++p) {
+            CScPage* page = kit::AppendPage(m_score.get());
+            for (int i = 0; i < systemCount / pageCount; ++i)
+                kit::AppendSystem(page, 2);
+        }
         for (int s = 0; s < staffCount; ++s) {
             for (int b = 0; b < 2 * systemCount; ++b)
                 AddChord(m_score->GetStaffAt(s)->GetBarAt(b), 10 * s + b);
@@ -130,6 +133,35 @@ TEST_F(StaffConnectChangeTest, TheListsNumberTheFirstPagesStavesAndToStartsAtThe
     }
 }
 
+TEST_F(StaffConnectChangeTest, TheListsNameEachStaffAndAHiddenOneCountsUnlessOnlyShownOnesAreAsked)
+{
+    Build(3, 1);
+    const CMString empty;
+    m_score->GetStaffAt(0)->AddStaffName(CMString("Flute"), empty, empty, empty, 2, 0, empty, 0);
+    m_score->GetStaffAt(2)->AddStaffName(CMString("Oboe"), empty, empty, empty, 2, 0, empty, 0);
+    m_score->GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(1)->SetVisible(false);
+    CDlgStaffConnectChange dialog(nullptr, m_score.get());
+    // A staff name is its four lines joined by blanks: the empty ones leave blanks at the end.
+    const QStringList from = {dialog.FromBox()->itemText(0).trimmed(),
+                              dialog.FromBox()->itemText(1).trimmed(),
+                              dialog.FromBox()->itemText(2).trimmed()};
+    EXPECT_EQ(from, QStringList({"1. Flute", "2. Stave", "3. Oboe"}));
+    struct Row
+    {
+        int nPage;
+        int nIndex;
+        bool bVisibleOnly;
+        const char* name;
+    };
+    const Row rows[] = {{0, 0, false, "Flute"}, {0, 1, false, ""}, {0, 1, true, "Oboe"},
+                        {0, 2, true, ""},       {0, 3, false, ""}, {1, 0, false, ""}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(dialog.GetPageStaffName(row.nPage, row.nIndex, row.bVisibleOnly).trimmed(),
+                  QString::fromLatin1(row.name))
+            << row.nPage << " " << row.nIndex << " " << row.bVisibleOnly;
+    }
+}
+
 TEST_F(StaffConnectChangeTest, ConnectOneToThreeMakesTwoSystemsOfThreeOutOfSixAndOneUndoRestores)
 {
     Build(1, 6);
@@ -178,11 +210,19 @@ TEST_F(StaffConnectChangeTest, BeamedChordsMoveWithTheirBeamIntoTheJoinedSystem)
     EXPECT_NE(eighths[0]->GetBeam(), beam);
 }
 
-TEST_F(StaffConnectChangeTest, ConnectFromTheSecondStaffLeavesTheFirstAlone)
+TEST_F(StaffConnectChangeTest, ConnectFromTheSecondStaffLeavesTheFirstAloneInEitherOrderOfTheChoice)
 {
-    Build(1, 5);
-    Press(QStringLiteral("2."), QStringLiteral("3."), "pushButton_Link");
-    EXPECT_EQ(Layout(), QStringList({QStringLiteral("0 1"), QStringLiteral("2 3 | 4 5"), QStringLiteral("6 7 | 8 9")}));
+    for (const char* from : {"2.", "3."}) {
+        Build(1, 5);
+        // The caret stands in the last system; it goes to the first bar of its page.
+        m_score->SetCaretBar(m_score->GetStaffAt(0)->GetBarAt(9));
+        Press(QLatin1String(from), QLatin1String(from[0] == '2' ? "3." : "2."), "pushButton_Link");
+        EXPECT_EQ(Layout(), QStringList({QStringLiteral("0 1"), QStringLiteral("2 3 | 4 5"),
+                                         QStringLiteral("6 7 | 8 9")}))
+            << from;
+        EXPECT_EQ(m_score->GetSettedCaretBar(), m_score->GetFirstSystem()->GetSystemStaffAt(0)->GetFirstBar())
+            << from;
+    }
 }
 
 TEST_F(StaffConnectChangeTest, DisconnectSplitsEveryStaffIntoASystemAndCarriesAHiddenStaffsMusic)
@@ -246,6 +286,26 @@ TEST_F(StaffConnectChangeTest, ConnectOnAPianosSystemsGivesThemBack)
     EXPECT_EQ(m_score->GetPartList()->GetPartCount(), 1);
     m_score->Undo();
     EXPECT_EQ(Layout(), before);
+}
+
+// Each page is rebuilt in place: its systems stay on it, split or joined by the staff numbers of the first
+// page.
+TEST_F(StaffConnectChangeTest, EveryPageKeepsItsOwnSystemsWhenSplitAndJoined)
+{
+    Build(QVector<int>(2, 1), 4, 2);
+    const QStringList before = Layout();
+    ASSERT_EQ(before, QStringList({QStringLiteral("0 1 | 10 11"), QStringLiteral("2 3 | 12 13"),
+                                   QStringLiteral("4 5 | 14 15"), QStringLiteral("6 7 | 16 17")}));
+    Press(QStringLiteral("1."), QStringLiteral("2."), "pushButton_Disconnect");
+    EXPECT_EQ(Layout(), QStringList({QStringLiteral("0 1"), QStringLiteral("10 11"), QStringLiteral("2 3"),
+                                     QStringLiteral("12 13"), QStringLiteral("4 5"), QStringLiteral("14 15"),
+                                     QStringLiteral("6 7"), QStringLiteral("16 17")}));
+    EXPECT_EQ(m_score->GetPage(0)->GetSystemCount(), 4);
+    EXPECT_EQ(m_score->GetPage(1)->GetSystemCount(), 4);
+    Press(QStringLiteral("1."), QStringLiteral("2."), "pushButton_Link");
+    EXPECT_EQ(Layout(), before);
+    EXPECT_EQ(m_score->GetPage(0)->GetSystemCount(), 2);
+    EXPECT_EQ(m_score->GetPage(1)->GetSystemCount(), 2);
 }
 
 } // namespace
