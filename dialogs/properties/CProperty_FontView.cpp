@@ -114,7 +114,15 @@ bool ReadSubjectFont(CScObject* pSubject, CMTE_Property* pProperty)
         } else if (auto* pRest = qobject_cast<CScLongRest*>(pSymbol)) {
             SetFontOf(pProperty, pRest->GetFontName(), pRest->GetFontSize(), pRest->GetFontStyle());
         } else if (auto* pTempo = qobject_cast<CScTempoMsg*>(pSymbol)) {
-            SetFontOf(pProperty, pTempo->GetFontName(), pTempo->GetFontSize(), pTempo->GetFontStyle());
+            // A mark that shows no word is seen in its value's font, which may differ from the unseen word's
+            // (an imported metronome keeps the score's bold tempo font for its word): the page shows the seen
+            // one, so that the record it sends back for a spacing or size change keeps the value's style.
+            const bool bShowsWord = pTempo->IsLabelVisible() && !pTempo->GetLabel().IsEmpty();
+            if (!bShowsWord && pTempo->IsSymbolVisible())
+                SetFontOf(pProperty, pTempo->GetTempoValueFontName(), pTempo->GetTempoValueFontSize(),
+                          pTempo->GetTempoValueFontStyle());
+            else
+                SetFontOf(pProperty, pTempo->GetFontName(), pTempo->GetFontSize(), pTempo->GetFontStyle());
             SpacingAttributes::GiveToProperty(pTempo, pProperty);
         } else if (auto* pMark = qobject_cast<CScRehearsalMark*>(pSymbol)) {
             SetFontOf(pProperty, pMark->GetFont().GetFaceName(), pMark->GetFont().GetSize(),

@@ -14,6 +14,7 @@
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/fonts/CScKayFontCode.h"
+#include "score/notes/CScRest.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
@@ -211,8 +212,15 @@ void CScRepeatMsg::RemoveRepeatMsgFromBar(CScBar* bar)
 
 bool CScRepeatMsg::IsRestOnly(CScBar* bar)
 {
+    // A whole rest only stands for an empty bar; shorter rests are written content that the sign deletes as
+    // it deletes chords. Every voice is looked at: the sign empties them all. Grace notes are left out.
     for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-        if (sub->IsKindOf(ScKind::kStem) && !sub->IsDeleted())
+        if (sub->IsDeleted())
+            continue;
+        if (sub->IsKindOf(ScKind::kStem))
+            return false;
+        if (auto* rest = qobject_cast<CScRest*>(sub); rest && !rest->IsGrace() &&
+                                                      (rest->GetNoteType() != 1 || rest->GetDotCount() != 0))
             return false;
     }
     return true;

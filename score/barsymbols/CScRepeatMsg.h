@@ -41,7 +41,7 @@ public:
     static void SetRepeatMsgInBar(CScBar* bar, CScRepeatMsg* sign, bool clear);
     // Takes the bar's sign out again, clearing the flags it set.
     static void RemoveRepeatMsgFromBar(CScBar* bar);
-    // True when the bar holds no chord of notes.
+    // True when the bar holds nothing the sign would delete but whole rests: no chord, no shorter rest.
     static bool IsRestOnly(CScBar* bar);
     // Places a copy of this template sign into the bar in one "MgCr" step, after asking (OK or Cancel) when
     // the bar holds notes. False, with nothing changed, when the bar cannot take the sign (a two-bar sign in

@@ -498,8 +498,8 @@ TEST_F(CommonFontAlignPagesTest, TheFontPageReadsAndWritesLyricsEndingsGlissandi
     }
 }
 
-// A tempo mark is selected through its alias in a staff's bar: the page shows the mark's own font, and Bold
-// on it is one undo step that the part score's mark repeats.
+// A tempo mark is selected through its alias in a staff's bar: the page shows the font of the mark's shown
+// word, and Bold on it is one undo step that the part score's mark repeats.
 TEST_F(CommonFontAlignPagesTest, TheFontPageReachesATempoMarkThroughItsAlias)
 {
     CScTempoMsg pattern;
@@ -518,6 +518,7 @@ TEST_F(CommonFontAlignPagesTest, TheFontPageReachesATempoMarkThroughItsAlias)
     ASSERT_NE(mark, nullptr);
     CScTempoMsg* inPart = tempoIn(part);
     ASSERT_NE(inPart, nullptr);
+    mark->SetLabelVisible(true);
     mark->SetFontSize(17);
     mark->SetFontStyle(0);
     inPart->SetFontStyle(0);
@@ -538,6 +539,62 @@ TEST_F(CommonFontAlignPagesTest, TheFontPageReachesATempoMarkThroughItsAlias)
     EXPECT_EQ(inPart->GetFontStyle() & 1, 1) << "the part score's mark";
     Undo();
     EXPECT_EQ(mark->GetFontStyle() & 1, 0);
+}
+
+// A tempo mark that shows no word is seen in its value's font: the page shows that font, and a spacing change
+// sent with the page's record leaves the value's style as it was. A mark that shows its word shows the word's.
+TEST_F(CommonFontAlignPagesTest, ATempoMarkWithoutAShownWordShowsItsValuesFont)
+{
+    struct Row
+    {
+        const char* name;
+        const char* word;
+        bool wordVisible;
+        unsigned char wordStyle;
+        int wordSize;
+        unsigned char valueStyle;
+        int valueSize;
+        bool boldShown;
+        int sizeShown;
+    };
+    const Row rows[] = {
+        {"no word, bold word font", "", true, 1, 16, 0, 18, false, 18},
+        {"hidden word", "Allegro", false, 1, 16, 0, 18, false, 18},
+        {"value plain, italic word font", "", true, 2, 16, 0, 18, false, 18},
+        {"shown bold word", "Allegro", true, 1, 16, 0, 18, true, 16},
+    };
+    CScGuideBar* column = score->GetPartList()->GetGuideBarAt(2);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* tempo = new CScTempoMsg(column);
+        column->AddSubObject(tempo);
+        tempo->SetLabel(QString::fromLatin1(row.word));
+        tempo->SetLabelVisible(row.wordVisible);
+        tempo->SetFontStyle(row.wordStyle);
+        tempo->SetFontSize(row.wordSize);
+        tempo->SetTempoValueFontStyle(row.valueStyle);
+        tempo->SetTempoValueFontSize(row.valueSize);
+        tempo->CreateAliases();
+        CScGuideMsgAlias* alias = tempo->FindAliasIn(Bar(0, 2));
+        ASSERT_NE(alias, nullptr);
+        score->GetActionManager()->Reset();
+        Select({alias});
+        auto* page = new CProperty_FontView(&window);
+        page->OnCmd_Update();
+        EXPECT_EQ(page->Form().checkBox_Bold->isChecked(), row.boldShown);
+        EXPECT_EQ(page->Form().checkBox_Italic->isChecked(), false);
+        EXPECT_EQ(page->Form().spinBox_FontSize->value(), row.sizeShown);
+
+        page->Form().spinBox_HSpace->setValue(3);
+        EXPECT_EQ(tempo->GetHSpace(), 3);
+        EXPECT_EQ(tempo->GetTempoValueFontStyle() & 1, row.boldShown ? 1 : 0) << "the value's bold";
+        EXPECT_EQ(tempo->GetTempoValueFontStyle() & 2, 0) << "the value's italic";
+        EXPECT_EQ(tempo->GetTempoValueFontSize(), row.sizeShown);
+        delete page;
+        score->GetSelect()->ClearSelection(true);
+        tempo->DeleteAliases();
+        column->RemoveSubObject(tempo, true);
+    }
 }
 
 // A jump mark and a tempo mark keep their letter spacing in the page: it shows theirs, a new one reaches them,

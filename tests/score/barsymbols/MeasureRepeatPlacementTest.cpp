@@ -2,6 +2,7 @@
 
 #include "score/barsymbols/CScRepeatMsg.h"
 #include "score/core/CScActionManager.h"
+#include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/services/ScEditorHost.h"
 
@@ -113,6 +114,68 @@ TEST_F(MeasureRepeatPlacementTest, AnEmptyBarTakesASignWithoutAQuestionAndARepea
     CScRepeatMsg two;
     two.SetKind(1);
     EXPECT_FALSE(two.PlaceWithQuestion(Bar(0, 2))) << "its second bar repeats already";
+}
+
+// Only whole rests go without a question: shorter rests, and chords in any voice, are deleted by the sign.
+TEST_F(MeasureRepeatPlacementTest, ABarOfRestsIsAskedForUnlessItsRestsAreWhole)
+{
+    struct Rest
+    {
+        unsigned char type;
+        unsigned char dots;
+        unsigned char voice;
+    };
+    struct Row
+    {
+        const char* name;
+        QVector<Rest> rests;
+        bool chordInSecondVoice;
+        int questions;
+    };
+    const Row rows[] = {
+        {"a whole rest", {{1, 0, 1}}, false, 0},
+        {"a whole rest in each of two voices", {{1, 0, 1}, {1, 0, 2}}, false, 0},
+        {"four quarter rests", {{3, 0, 1}, {3, 0, 1}, {3, 0, 1}, {3, 0, 1}}, false, 1},
+        {"a dotted whole rest", {{1, 1, 1}}, false, 1},
+        {"a whole rest over a chord of the second voice", {{1, 0, 1}}, true, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScBar* bar = Bar(0, 3);
+        int time = 0;
+        QVector<CScObject*> added;
+        for (const Rest& r : row.rests) {
+            auto* rest = new CScRest(bar);
+            added.append(rest);
+            rest->SetTimePosition(time);
+            rest->SetNoteDuration(r.type, r.dots);
+            rest->SetVoice(r.voice);
+            bar->AddSubObject(rest);
+            time += r.type == 3 ? score.GetQuarterTicks() : 0;
+        }
+        if (row.chordInSecondVoice) {
+            auto* chord = new CScStem(bar);
+            added.append(chord);
+            chord->SetVoice(2);
+            bar->AddSubObject(chord);
+        }
+        host.asked.clear();
+        host.answer = false;
+        CScRepeatMsg pattern;
+        EXPECT_EQ(pattern.PlaceWithQuestion(bar), row.questions == 0);
+        EXPECT_EQ(host.asked.size(), row.questions);
+        EXPECT_EQ(bar->IsFreeTimeFlag(), row.questions == 0) << "placed only without a question refused";
+        if (row.questions == 0) {
+            EXPECT_EQ(Count(bar, ScKind::kRest), 0) << "the whole rests go";
+            score.GetActionManager()->Undo();
+            EXPECT_EQ(Count(bar, ScKind::kRest), row.rests.size());
+        } else {
+            EXPECT_EQ(Count(bar, ScKind::kRest), row.rests.size()) << "refused: the rests stay";
+        }
+        EXPECT_FALSE(bar->IsFreeTimeFlag());
+        for (CScObject* object : added)
+            bar->RemoveSubObject(object, true);
+    }
 }
 
 TEST_F(MeasureRepeatPlacementTest, APlacedSignShowsThePointingHandOnlyOverItself)
