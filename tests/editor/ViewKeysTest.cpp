@@ -137,6 +137,21 @@ TEST_F(ViewKeysTest, ShiftRightOnARangeGrowsItAndPutsTheCaretOnItsNewEndBar)
     EXPECT_EQ(last, 1);
 }
 
+// The range Shift and an arrow make or grow is drawn at once, not only at the next full redraw.
+TEST_F(ViewKeysTest, TheRangeShiftAndTheArrowsMakeIsOnTheScreenAtOnce)
+{
+    score->GetSelect()->ClearSelection(false);
+    score->SetCaretBarAndTime(Bar(0, 1), 0);
+    InkOnlyAfterRedraw();
+    const char* steps[] = {"the caret bar", "grown to the right", "grown down"};
+    const int keys[] = {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down};
+    for (int i = 0; i < 3; ++i) {
+        Key(keys[i], Qt::ShiftModifier);
+        ASSERT_TRUE(score->GetSelect()->IsRangeSelectMode()) << steps[i];
+        EXPECT_EQ(InkOnlyAfterRedraw(), 0) << steps[i] << " is not on the screen";
+    }
+}
+
 TEST_F(ViewKeysTest, ShiftRightWithNothingSelectedSelectsTheCaretBar)
 {
     score->GetSelect()->ClearSelection(false);
