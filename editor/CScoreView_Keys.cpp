@@ -8,6 +8,7 @@
 #include "editor/PitchNameKeys.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/strings/CMStringList.h"
+#include "score/connectors/CScBaseTieSlur.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScObject.h"
 #include "score/core/KindCode.h"
@@ -71,6 +72,17 @@ unsigned char CurrentVoice(CScScore* score)
 CMString ActionName(int entry)
 {
     return LoadTableString(4, entry);
+}
+
+// The record the direction flip and the kind change hand the selection, with its flag set: the selected
+// aliases of a line spanner add the spanner to the list (unless it is listed or selected itself), and the
+// listed spanners then get the code once more.
+CScCurveFlipRecord CollectingRecord(CMPtrArray* spanners)
+{
+    CScCurveFlipRecord record;
+    record.objects = spanners;
+    record.flag = 1;
+    return record;
 }
 
 // The caret command of a bar-jump id: its low byte plus 34, modulo 256 (57059..57064 give 5..10).
@@ -498,9 +510,13 @@ void CScoreView::OnCmd_DirectReverse()
         CMString name = ActionName(kNamePlacement);
         const int code = MakeActionCode("BaPl");
         const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
-        select->SetAttribute(code, CurrentVoice(score), nullptr);
+        CMPtrArray spanners;
+        CScCurveFlipRecord record = CollectingRecord(&spanners);
+        select->SetAttribute(code, CurrentVoice(score), &record);
+        score->SendAttributeToSpanners(static_cast<unsigned int>(code), &spanners);
+        // The list goes with the step: the part scores turn the same spanners.
         if (opened)
-            CScActionProcess::EndProcess(true, score, nullptr, true);
+            CScActionProcess::EndProcess(true, score, &spanners, true);
         RefreshScoreViews(false);
         return;
     }
@@ -534,11 +550,14 @@ void CScoreView::OnCmd_KindChange()
             edited->IsKindOf(MakeKindCode("GUIT")))
             edited->SetAttribute(code, voice, nullptr);
     }
+    CMPtrArray spanners;
+    CScCurveFlipRecord record = CollectingRecord(&spanners);
     select->InvalidateItems();
-    select->SetAttribute(code, voice, nullptr);
+    select->SetAttribute(code, voice, &record);
     select->InvalidateItems();
+    score->SendAttributeToSpanners(static_cast<unsigned int>(code), &spanners);
     if (opened)
-        CScActionProcess::EndProcess(true, score, nullptr, true);
+        CScActionProcess::EndProcess(true, score, &spanners, true);
     RefreshScoreViews(false);
 }
 

@@ -125,8 +125,17 @@ void CScSelectRangeItem::Invalidate()
 {
     for (CScBar* bar : ForwardBars()) {
         CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
-        if (systemStaff && systemStaff->IsVisible())
-            bar->Invalidate();
+        if (!systemStaff || !systemStaff->IsVisible())
+            continue;
+        bar->Invalidate();
+        // The frame stands outside the bars by its margin and half its pen: a new or grown range drawn only
+        // over its bars would be shown without it.
+        CScScore* score = bar->GetScore();
+        if (score && score->IsAbleToRefresh()) {
+            CMRect frame = GetRectOnPages(bar);
+            frame.InflateRect(kFrameMargin + kFrameWidth, kFrameMargin + kFrameWidth);
+            score->AddRefreshRect(frame);
+        }
     }
 }
 

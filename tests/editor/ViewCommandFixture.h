@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMainWindow>
 
@@ -103,6 +104,26 @@ protected:
         // go of them, as the user's fingers do, so that the next test does not find Alt still held.
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(View(), &release);
+    }
+
+    // Dark pixels a full redraw of the view shows where the screen showed paper: what an edit changed but did
+    // not have repainted. The paint copies only what is in sight, so only that is compared.
+    int InkOnlyAfterRedraw()
+    {
+        QApplication::processEvents();
+        const QImage shown = View()->grab().toImage();
+        View()->InvalidateScoreImage();
+        View()->update();
+        QApplication::processEvents();
+        const QImage redrawn = View()->grab().toImage();
+        EXPECT_EQ(shown.size(), redrawn.size());
+        const QRect sight = View()->visibleRegion().boundingRect() & shown.rect() & redrawn.rect();
+        EXPECT_GT(sight.height(), 100);
+        int missing = 0;
+        for (int y = sight.top(); y <= sight.bottom(); ++y)
+            for (int x = sight.left(); x <= sight.right(); ++x)
+                missing += qGray(redrawn.pixel(x, y)) < 160 && qGray(shown.pixel(x, y)) > 224;
+        return missing;
     }
 
     int UndoSteps()

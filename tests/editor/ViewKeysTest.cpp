@@ -5,21 +5,72 @@
 
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
+#include "score/connectors/CScBaseTieSlur.h"
 #include "score/connectors/CScSlur.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScCrescendoMsg.h"
 #include "score/structure/CScPage.h"
 
 #include <QClipboard>
 #include <QMimeData>
+
+#include <functional>
 
 using namespace editortest;
 
 namespace {
 
 using ViewKeysTest = ViewCommandTest;
+
+// A symbol that answers the flip and the kind change as a selected alias of a line spanner does: when the
+// record asks for it, it adds its spanner to the record's list.
+class SpannerAliasProbe : public CScObject
+{
+public:
+    SpannerAliasProbe(CScObject* super, CScObject* spanner) : CScObject(super), m_spanner(spanner) {}
+    int SetAttribute(int code, int, void* data) override
+    {
+        auto* record = static_cast<CScCurveFlipRecord*>(data);
+        if ((code == MakeActionCode("BaPl") || code == MakeActionCode("ChKn")) && record && (record->flag & 1))
+            static_cast<CMPtrArray*>(record->objects)->Add(m_spanner);
+        return 0;
+    }
+
+private:
+    CScObject* m_spanner;
+};
+
+TEST_F(ViewKeysTest, TheFlipAndTheKindChangeReachTheSpannersTheSelectionCollectsInOneStep)
+{
+    auto* hairpin = new CScCrescendoMsg(Bar(0, 1));
+    Bar(0, 1)->AddSubObject(hairpin);
+    auto* probe = new SpannerAliasProbe(Bar(0, 2), hairpin);
+    Bar(0, 2)->AddSubObject(probe);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> command;
+        std::function<bool()> state;
+    };
+    const Case cases[] = {
+        {"flip", [this] { View()->OnCmd_DirectReverse(); }, [hairpin] { return hairpin->IsInversed(); }},
+        {"kind change", [this] { View()->OnCmd_KindChange(); }, [hairpin] { return hairpin->IsClosed(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select({probe});
+        score->GetActionManager()->Reset();
+        const bool before = c.state();
+        c.command();
+        EXPECT_NE(c.state(), before) << "the collected hairpin did not get the code once";
+        EXPECT_EQ(UndoSteps(), 1);
+        frame->Undo();
+        EXPECT_EQ(c.state(), before);
+    }
+}
 
 TEST_F(ViewKeysTest, ShiftRightMovesASelectedSlurFortyUnitsInOneStepThatUndoReverts)
 {
@@ -135,6 +186,21 @@ TEST_F(ViewKeysTest, ShiftRightOnARangeGrowsItAndPutsTheCaretOnItsNewEndBar)
     frame->Undo();
     score->GetSelect()->GetSelectRange(&first, &last, nullptr, nullptr, nullptr);
     EXPECT_EQ(last, 1);
+}
+
+// The range Shift and an arrow make or grow is drawn at once, not only at the next full redraw.
+TEST_F(ViewKeysTest, TheRangeShiftAndTheArrowsMakeIsOnTheScreenAtOnce)
+{
+    score->GetSelect()->ClearSelection(false);
+    score->SetCaretBarAndTime(Bar(0, 1), 0);
+    InkOnlyAfterRedraw();
+    const char* steps[] = {"the caret bar", "grown to the right", "grown down"};
+    const int keys[] = {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down};
+    for (int i = 0; i < 3; ++i) {
+        Key(keys[i], Qt::ShiftModifier);
+        ASSERT_TRUE(score->GetSelect()->IsRangeSelectMode()) << steps[i];
+        EXPECT_EQ(InkOnlyAfterRedraw(), 0) << steps[i] << " is not on the screen";
+    }
 }
 
 TEST_F(ViewKeysTest, ShiftRightWithNothingSelectedSelectsTheCaretBar)
