@@ -508,8 +508,8 @@ public:
     bool RemoveStaffNameSuggestion(const QString& name);
     bool ReplaceStaffNameSuggestion(const QString& oldName, const QString& newName);
     // Only a page of this score takes the rectangle.
-    void AddSearchLyricRect(CScPage* page, const CMRect& rect);
-    void ClearSearchLyricRects();
+    void AddLyricSearchRect(CScPage* page, const CMRect& rect);
+    void ClearLyricSearchRects();
     // In the scan layout, the bars merged into long rests before the column beyond the first of each rest.
     int CountMergedRestBars(int columns);
     bool HasSpecialModeStaff();
@@ -556,7 +556,7 @@ public:
     void UpdateGuideMsgStaves(bool firstOnly);
     // Takes over another score's settings objects, note spacing, grace-note defaults and page view mode
     // (CScScore_HeadSettings.cpp); nothing for null.
-    void CopySettingsFrom(CScScore* other);
+    void CopyHeadSettings(CScScore* other);
     // Appends count bars at the end of every staff (pages it needs are set up).
     void AppendBars(int count);
 
@@ -987,7 +987,7 @@ public:
     int CollectPartScores(CMPtrArray* list);
     // Deletes every part score and clears the object ids of the part list. With resetUndo the undo history
     // goes first and nothing is recorded; otherwise the caller's transaction records it all.
-    void DiscardPartScores(bool resetUndo);
+    void DropPartScores(bool resetUndo);
     // Compares every part score with this score object by object; true when at least one differs. With fix
     // the differing ones are deleted (all of them, and the ids cleared, when none is left).
     bool CheckPartScores(bool fix);

@@ -10,7 +10,7 @@
 #include "score/settings/CScScoreHeadView.h"
 #include "score/settings/CScScoreHeadVoice.h"
 
-void CScScore::CopySettingsFrom(CScScore* other)
+void CScScore::CopyHeadSettings(CScScore* other)
 {
     if (!other || other == this)
         return;

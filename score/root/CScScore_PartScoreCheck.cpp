@@ -304,7 +304,7 @@ int CScScore::CollectPartScores(CMPtrArray* list)
     return count;
 }
 
-void CScScore::DiscardPartScores(bool resetUndo)
+void CScScore::DropPartScores(bool resetUndo)
 {
     if (IsPartScore())
         return;
@@ -338,7 +338,7 @@ void CScScore::DeletePartScoresNotIn(CMPtrArray* sound)
             partScore->Delete(false);
     }
     if (!sound || sound->GetSize() == 0)
-        DiscardPartScores(false);
+        DropPartScores(false);
 }
 
 bool CScScore::CheckPartScores(bool fix)

@@ -208,7 +208,7 @@ QVector<CScObjectList*> PartScoreLists(CScScore* score)
 // object ids that paired the main score's objects with theirs are cleared.
 void DiscardPartScoresAfterFailedRead(CScScore* score)
 {
-    score->DiscardPartScores(false);
+    score->DropPartScores(false);
 }
 
 // Reads the objects after the opening. A part-score list that cannot be read costs the part scores, not the

@@ -84,7 +84,7 @@ bool FindSpannedTime(CScArpeggioMsg* arpeggio, int* top, int* bottom, int* time)
     const int from = arpeggio->GetTimePosition();
     bool found = false;
     ForEachBarAt(PartListOfBar(bar), bar->GetIndexInSuper(), [&](CScBar* each) {
-        for (CScObject* sub = each->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        for (CScObject* sub = each->FindNoteAtTime(from, 0, true); sub; sub = sub->GetNextObject()) {
             if (!sub->IsKindOf(ScKind::kStem) || sub->GetTimePosition() < from)
                 continue;
             const int t = sub->GetTimePosition();
@@ -104,11 +104,12 @@ QVector<CScStem*> CollectSpannedChords(CScArpeggioMsg* arpeggio, int top, int bo
     QVector<CScStem*> chords;
     auto* bar = qobject_cast<CScBar*>(arpeggio->GetSuperObject());
     ForEachBarAt(PartListOfBar(bar), bar ? bar->GetIndexInSuper() : -1, [&](CScBar* each) {
-        for (CScObject* sub = each->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-            if (!sub->IsKindOf(ScKind::kStem) || sub->GetTimePosition() != time)
+        // The chords at the time follow one another in the bar.
+        for (CScObject* sub = each->FindStemAt(time, 0, true); sub; sub = sub->GetNextObject()) {
+            if (!sub->IsKindOf(ScKind::kStem))
                 continue;
             auto* chord = static_cast<CScStem*>(sub);
-            if (!HasHeadInSpan(chord, top, bottom))
+            if (chord->GetTimePosition() != time || !HasHeadInSpan(chord, top, bottom))
                 break;
             chords.append(chord);
         }

@@ -6,6 +6,7 @@
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/notes/CScStem.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
@@ -396,6 +397,43 @@ CScObject* CScBar::FindNoteAt(int time, int voice)
             continue;
         if (voice == 0 || sub->GetVoice() == voice)
             return sub;
+    }
+    return nullptr;
+}
+
+namespace {
+
+CScStem* ChordOfVoice(CScObject* sub, int voice, bool grace)
+{
+    auto* chord = sub && sub->IsKindOf(ScKind::kStem) ? qobject_cast<CScStem*>(sub) : nullptr;
+    if (!chord || (voice != 0 && chord->GetVoice() != voice) || (chord->IsGrace() && !grace))
+        return nullptr;
+    return chord;
+}
+
+} // namespace
+
+CScStem* CScBar::FindNoteAtTime(int time, int voice, bool grace)
+{
+    CScStem* after = nullptr;
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        CScStem* chord = ChordOfVoice(sub, voice, grace);
+        if (!chord || chord->GetTimePosition() < time)
+            continue;
+        if (chord->GetTimePosition() == time)
+            return chord;
+        if (!after || chord->GetTimePosition() < after->GetTimePosition())
+            after = chord;
+    }
+    return after;
+}
+
+CScStem* CScBar::FindStemAt(int time, int voice, bool grace)
+{
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        CScStem* chord = ChordOfVoice(sub, voice, grace);
+        if (chord && chord->GetTimePosition() == time)
+            return chord;
     }
     return nullptr;
 }

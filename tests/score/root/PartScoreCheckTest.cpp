@@ -257,7 +257,7 @@ TEST_F(PartScoreCheckTest, ObjectsOfDifferentKindsUnderOneIdDiffer)
 TEST_F(PartScoreCheckTest, DroppingWithUndoResetLeavesNothingToUndo)
 {
     m_main->SetModified(false);
-    m_main->DiscardPartScores(true);
+    m_main->DropPartScores(true);
     EXPECT_TRUE(PartScoresLeft().isEmpty());
     EXPECT_EQ(Bar(0, 0)->GetObjectID(), 0);
     EXPECT_FALSE(m_main->GetActionManager()->CanUndo());
