@@ -414,7 +414,7 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
         // A rolled chord's heads start one after another; their ends stay where the chord ends.
         const int roll = m_arpeggios.IsEmpty()
                              ? 0
-                             : m_arpeggios.GetNoteStart(head, quarterTicks) - chord->GetTimePosition();
+                             : m_arpeggios.GetHeadTime(head, quarterTicks) - chord->GetTimePosition();
         const int offset = length * head->GetOffsetTimeRatio() / 100;
         const int start = tick + delay + offset + roll;
         int duration = tick + (strokes ? length : GetPlayDuration(head)) + offset - start;
@@ -430,7 +430,7 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
         ApplyFeel(event, time + delay + offset + roll, time);
         m_events.Add(event);
     }
-    for (auto& effect : m_effectLists[static_cast<size_t>(staffNo)])
+    for (auto& effect : m_pEffectLists[static_cast<size_t>(staffNo)])
         effect->Apply(&m_events);
     for (auto& line : m_spannerEffects[static_cast<size_t>(staffNo)])
         line.pEffect->Apply(&m_events);
