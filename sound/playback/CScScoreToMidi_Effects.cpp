@@ -611,7 +611,7 @@ bool CScScoreToMidi::RenderNoteGlissando(int staffNo, int column, CScNoteHead* h
         span = GetSpannerLength(column, glissando) + std::max(PlayTimeOf(glissando), 0) - PlayTimeOf(chord);
         endKey = std::min<int>(glissando->GetEndPitch(), 127);
     }
-    const int offset = delay + chord->GetDuration(true) * head->GetOffsetTimeRatio() / 100;
+    const int offset = delay + head->GetOffsetTime();
     return PlayGlissandoRun(staffNo, head->GetMIDIKey(), endKey, PlayTimeOf(chord), span - delay, offset,
                             head->GetVelocity(), glissando, !join->pEnd);
 }
