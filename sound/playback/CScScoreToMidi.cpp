@@ -143,7 +143,7 @@ void CScScoreToMidi::StartPlay(CScPartList* partList, int startPos, int recordSt
     m_nStartBarNo = startPos;
     m_nRecordStaff = recordStaff;
     m_bRepeatPlay = repeat;
-    score->GetPlayOrder()->Build(partList->GetGuideStaff(), Pref::GetState_Play_TestPlay());
+    score->GetPlayOrderArray()->BuildPlayOrder(partList->GetGuideStaff(), Pref::GetState_Play_TestPlay());
     score->SetAutoChannels(8);
     m_pPlayer->PostPlayPosition(startPos, 0, 0);
     s_pPlaying.store(this);
@@ -209,8 +209,8 @@ bool CScScoreToMidi::RenderWhole(CScPartList* partList, Mode mode)
     m_nCurBar = 0;
     m_nStartBarNo = 0;
     m_bRepeatPlay = false;
-    if (score->GetPlayOrder()->GetCount() == 0)
-        score->GetPlayOrder()->Build(partList->GetGuideStaff(), Pref::GetState_Play_TestPlay());
+    if (score->GetPlayOrderArray()->GetCount() == 0)
+        score->GetPlayOrderArray()->BuildPlayOrder(partList->GetGuideStaff(), Pref::GetState_Play_TestPlay());
     // Each part on a channel of its own, as a play gives it: a part added since the channels were last
     // handed out would otherwise share its staff's channel with another part.
     score->SetAutoChannels(8);
@@ -348,7 +348,7 @@ int CScScoreToMidi::GetSelectionEndPos()
     if (last < 0)
         return -1;
     // Play positions count the bars as they sound: the range ends where its last bar is first played.
-    return score->GetPlayOrder()->GetFirstPositionOf(last);
+    return score->GetPlayOrderArray()->GetFirstPositionOf(last);
 }
 
 bool CScScoreToMidi::IsInPlayRange(int staffNo, int column) const
@@ -903,7 +903,7 @@ void CScScoreToMidi::Render()
         m_nState.store(kFinished);
         return;
     }
-    CScPlayOrder* order = score->GetPlayOrder();
+    CScPlayOrder* order = score->GetPlayOrderArray();
     const int count = order->GetCount();
     if (count == 0 || m_nStartBarNo == count) {
         FreeRender();
