@@ -1023,7 +1023,8 @@ void CScScoreToMidi::InitRender()
 
 void CScScoreToMidi::FreeRender()
 {
-    // The staves and their channels stay: the mixer reaches a playing staff's channel through them.
+    // The staves and their channels stay while the sequence plays: the window's metronome toggles set the
+    // tracks' play states through them (UpdateTrackPlayStates).
     m_barTimes.clear();
     m_graceLists.clear();
     m_arpeggios.RemoveAll();
