@@ -111,13 +111,13 @@ void BM_RenderFile400BarsOf20Staves(benchmark::State& state)
     auto score = MakeScore();
     CScScoreToMidi renderer;
     for (auto _ : state) {
-        score->GetPlayOrder()->Clear();
+        score->GetPlayOrderArray()->Clear();
         benchmark::DoNotOptimize(renderer.RenderFile(score->GetPartList()));
         state.PauseTiming();
         renderer.ReleaseSequence();
         state.ResumeTiming();
     }
-    state.counters["played_bars"] = score->GetPlayOrder()->GetCount();
+    state.counters["played_bars"] = score->GetPlayOrderArray()->GetCount();
     ApplicationMode::Reset();
 }
 BENCHMARK(BM_RenderFile400BarsOf20Staves)->Unit(benchmark::kMillisecond);
@@ -130,7 +130,7 @@ void BM_ExportMidiFile400BarsOf20Staves(benchmark::State& state)
     CScScoreToMidi renderer;
     qint64 size = 0;
     for (auto _ : state) {
-        score->GetPlayOrder()->Clear();
+        score->GetPlayOrderArray()->Clear();
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadWrite);
@@ -150,7 +150,7 @@ void BM_RenderFile400BarsOf20StavesWithMarks(benchmark::State& state)
     AddMarks(score.get());
     CScScoreToMidi renderer;
     for (auto _ : state) {
-        score->GetPlayOrder()->Clear();
+        score->GetPlayOrderArray()->Clear();
         benchmark::DoNotOptimize(renderer.RenderFile(score->GetPartList()));
         state.PauseTiming();
         renderer.ReleaseSequence();

@@ -33,7 +33,7 @@ std::unique_ptr<CScScore> MakeEmptyScore()
     auto score = bench::MakeNewScore(shape);
     for (int b = 0; b < kBars; ++b)
         score->GetStaffAt(0)->GetBarAt(b)->DeleteAllSubObjects();
-    score->GetPlayOrder()->Build(score->GetPartList()->GetGuideStaff(), false);
+    score->GetPlayOrderArray()->BuildPlayOrder(score->GetPartList()->GetGuideStaff(), false);
     return score;
 }
 

@@ -16,7 +16,7 @@ int ColumnAtPlayPosition(int position)
     CScScoreToMidi* renderer = CScScoreToMidi::GetPlayingRenderer();
     CScPartList* parts = renderer ? renderer->GetPartList() : nullptr;
     CScScore* score = parts ? parts->GetScore() : nullptr;
-    CScPlayOrder* order = score ? score->GetPlayOrder() : nullptr;
+    CScPlayOrder* order = score ? score->GetPlayOrderArray() : nullptr;
     return order ? order->GetColumnAt(position) : -1;
 }
 

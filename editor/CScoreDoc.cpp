@@ -333,8 +333,8 @@ void CScoreDoc::StartPlay(int fromBar)
     if (!score || !score->GetPartList())
         return;
     // The play starts where the bar is first heard.
-    CScPlayOrder* order = score->GetPlayOrder();
-    order->Build(score->GetPartList()->GetGuideStaff(), CDlgPreference_General::GetState_Play_TestPlay());
+    CScPlayOrder* order = score->GetPlayOrderArray();
+    order->BuildPlayOrder(score->GetPartList()->GetGuideStaff(), CDlgPreference_General::GetState_Play_TestPlay());
     const int position = std::max(order->GetFirstPositionOf(std::max(fromBar, 0)), 0);
     m_pScoreToMidi->StartPlay(score->GetPartList(), position, RecordedStaff(), m_bRepeating);
 }
@@ -342,10 +342,10 @@ void CScoreDoc::StartPlay(int fromBar)
 void CScoreDoc::StartPlayAtPosition(int position)
 {
     CScScore* score = GetCurrentScore();
-    CScPlayOrder* order = score && score->GetPartList() ? score->GetPlayOrder() : nullptr;
+    CScPlayOrder* order = score && score->GetPartList() ? score->GetPlayOrderArray() : nullptr;
     if (!order)
         return;
-    order->Build(score->GetPartList()->GetGuideStaff(), CDlgPreference_General::GetState_Play_TestPlay());
+    order->BuildPlayOrder(score->GetPartList()->GetGuideStaff(), CDlgPreference_General::GetState_Play_TestPlay());
     const int column = order->GetColumnAt(position);
     if (column < 0)
         return;

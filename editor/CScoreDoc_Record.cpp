@@ -47,7 +47,7 @@ void CScoreDoc::StartRecording(int fromBar, int staffNo)
     // Recording before the play starts, so that the renderer counts in and leaves the recorded staff silent.
     SetRecording(true);
     StartPlay(fromBar);
-    if (CScPlayOrder* order = score->GetPlayOrder())
+    if (CScPlayOrder* order = score->GetPlayOrderArray())
         recording->NotePlayPosition(std::max(order->GetFirstPositionOf(std::max(fromBar, 0)), 0));
 }
 

@@ -324,8 +324,8 @@ void CDlgPlayback::BuildBarList()
         for (int i = 0; i < parts->GetBarCount(); ++i)
             columns.push_back(i);
     } else {
-        CScPlayOrder* order = m_pScore->GetPlayOrder();
-        order->Build(parts->GetGuideStaff(), CDlgPreference_General::GetState_Play_TestPlay());
+        CScPlayOrder* order = m_pScore->GetPlayOrderArray();
+        order->BuildPlayOrder(parts->GetGuideStaff(), CDlgPreference_General::GetState_Play_TestPlay());
         for (uint16_t column : order->GetEntries())
             columns.push_back(column);
     }

@@ -184,6 +184,34 @@ CScStem* CScNoteHead::GetSuperStem() const
     return super && super->IsKindOf(ScKind::kStem) ? static_cast<CScStem*>(super) : nullptr;
 }
 
+int CScNoteHead::GetOffsetTime() const
+{
+    CScStem* chord = GetSuperStem();
+    return chord ? chord->GetDuration(true) * GetOffsetTimeRatio() / 100 : 0;
+}
+
+int CScNoteHead::GetTiedPlayLength() const
+{
+    // A tie chain can only be as long as the score; the bound keeps a damaged loop from hanging playback.
+    constexpr int kMaxTieChain = 4096;
+    const CScNoteHead* head = this;
+    if (!head->GetSuperStem())
+        return 0;
+    int tied = 0;
+    for (int depth = 0;; ++depth) {
+        const int length = head->GetSuperStem()->GetDuration(true);
+        CScTie* tie = head->GetTieStartingHere();
+        CScNoteHead* next = tie ? tie->GetEndNoteHead() : nullptr;
+        if (next && next != head && next->GetSuperStem() && depth < kMaxTieChain) {
+            tied += length;
+            head = next;
+            continue;
+        }
+        const int ratio = head->GetRealDurRatio() > 0 ? head->GetRealDurRatio() : 100;
+        return tied + length * ratio / 100;
+    }
+}
+
 CScBar* CScNoteHead::GetSuperBar() const
 {
     CScStem* chord = GetSuperStem();

@@ -69,6 +69,8 @@ public:
     short GetOffsetTimeRatio() const { return m_nOffsetTimeRatio; }
     unsigned char GetVelocity() const { return m_nVelocity; }
     unsigned char GetRelease() const { return m_nRelease; }
+    // The key the head plays: a stored key of 128 or more sounds as 127.
+    unsigned char GetClampedMIDIKey() const { return m_nMIDIKey < 128 ? m_nMIDIKey : 127; }
     CScBar* GetViewBarInStaffStep() const;
     short GetViewVarietyKind() const { return m_nViewVarietyKind; }
     bool IsShowVariety() const { return GetFlag(kFlagShowVariety); }
@@ -97,6 +99,11 @@ public:
 
     // Chord and neighbours.
     CScStem* GetSuperStem() const;
+    // Playback lengths in ticks, 0 without a chord. The head starts late by its chord's length scaled by its
+    // offset ratio, and sounds for its chord's length scaled by its duration ratio, through a tie for the
+    // heads it is tied on to as well.
+    int GetOffsetTime() const;
+    int GetTiedPlayLength() const;
     CScBar* GetSuperBar() const;
     CScNoteHead* GetNextNoteHead() const;
     CScNoteHead* GetPrevNoteHead() const;

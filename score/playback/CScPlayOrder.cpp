@@ -72,7 +72,7 @@ void CScPlayOrder::ResetVisits()
     std::fill(m_endingEnabled.begin(), m_endingEnabled.end(), 1);
 }
 
-void CScPlayOrder::Build(CScGuideStaff* columns, bool testPlay)
+void CScPlayOrder::BuildPlayOrder(CScGuideStaff* columns, bool testPlay)
 {
     m_entries.clear();
     m_pColumns = columns;

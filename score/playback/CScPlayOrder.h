@@ -15,7 +15,7 @@ public:
 
     // Empties the list and fills it from the columns of the guide staff. With testPlay every visible column
     // is played once, in order, and nothing repeats.
-    void Build(CScGuideStaff* columns, bool testPlay);
+    void BuildPlayOrder(CScGuideStaff* columns, bool testPlay);
 
     const std::vector<uint16_t>& GetEntries() const { return m_entries; }
     int GetCount() const { return static_cast<int>(m_entries.size()); }

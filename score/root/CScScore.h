@@ -188,7 +188,7 @@ public:
     int GetQuarterTicks() const;
     int GetWholeNoteTicks() const;
     // The order in which the bar columns sound; the renderer builds it at every play and after bar edits.
-    CScPlayOrder* GetPlayOrder() { return &m_playOrder; }
+    CScPlayOrder* GetPlayOrderArray() { return &m_playOrder; }
     // Ticks of a dotted note value (see NoteTicks.h); 32-bit, so no value wraps.
     int GetNoteTicks(unsigned char code, char dots) const;
     // The note value a tick length stands for, at the resolution of the score of the object asked.

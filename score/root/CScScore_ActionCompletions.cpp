@@ -285,7 +285,7 @@ void CScScore::RecalcPlaybackTimes()
 {
     CScPartList* parts = GetPartList();
     if (parts)
-        GetPlayOrder()->Build(parts->GetGuideStaff(), false);
+        GetPlayOrderArray()->BuildPlayOrder(parts->GetGuideStaff(), false);
     else
-        GetPlayOrder()->Clear();
+        GetPlayOrderArray()->Clear();
 }

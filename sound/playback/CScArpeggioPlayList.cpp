@@ -73,7 +73,7 @@ void CScArpeggioPlayList::Add(const std::vector<CScStaff*>& partStaves, int barI
         m_entries.push_back(std::move(entry));
 }
 
-int CScArpeggioPlayList::GetNoteStart(CScNoteHead* head, int quarterTicks) const
+int CScArpeggioPlayList::GetHeadTime(CScNoteHead* head, int quarterTicks) const
 {
     CScStem* chord = head ? head->GetSuperStem() : nullptr;
     if (!chord)

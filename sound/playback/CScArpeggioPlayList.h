@@ -31,7 +31,7 @@ public:
     void Add(const std::vector<CScStaff*>& partStaves, int barIndex, CScArpeggioMsg* mark);
     // The time in the bar at which the head sounds; its chord's time when it does not roll. A mark with no
     // positive division does not roll.
-    int GetNoteStart(CScNoteHead* head, int quarterTicks) const;
+    int GetHeadTime(CScNoteHead* head, int quarterTicks) const;
 
 private:
     std::vector<Entry> m_entries;

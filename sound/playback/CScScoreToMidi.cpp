@@ -143,7 +143,7 @@ void CScScoreToMidi::StartPlay(CScPartList* partList, int startPos, int recordSt
     m_nStartBarNo = startPos;
     m_nRecordStaff = recordStaff;
     m_bRepeatPlay = repeat;
-    score->GetPlayOrder()->Build(partList->GetGuideStaff(), Pref::GetState_Play_TestPlay());
+    score->GetPlayOrderArray()->BuildPlayOrder(partList->GetGuideStaff(), Pref::GetState_Play_TestPlay());
     score->SetAutoChannels(8);
     m_pPlayer->PostPlayPosition(startPos, 0, 0);
     s_pPlaying.store(this);
@@ -177,7 +177,7 @@ void CScScoreToMidi::ReleaseSequence()
 
 void CScScoreToMidi::ReleaseEffectLists()
 {
-    m_effectLists.clear();
+    m_pEffectLists.clear();
     m_spannerEffects.clear();
     m_legatoCounts.clear();
     m_legatoChanges.clear();
@@ -209,8 +209,8 @@ bool CScScoreToMidi::RenderWhole(CScPartList* partList, Mode mode)
     m_nCurBar = 0;
     m_nStartBarNo = 0;
     m_bRepeatPlay = false;
-    if (score->GetPlayOrder()->GetCount() == 0)
-        score->GetPlayOrder()->Build(partList->GetGuideStaff(), Pref::GetState_Play_TestPlay());
+    if (score->GetPlayOrderArray()->GetCount() == 0)
+        score->GetPlayOrderArray()->BuildPlayOrder(partList->GetGuideStaff(), Pref::GetState_Play_TestPlay());
     // Each part on a channel of its own, as a play gives it: a part added since the channels were last
     // handed out would otherwise share its staff's channel with another part.
     score->SetAutoChannels(8);
@@ -290,8 +290,8 @@ bool CScScoreToMidi::CreateTracks()
         m_pSequence->GetRhythmTrack()->SetMusicPort(port);
     }
     const bool ownChannels = m_nMode == kModeLive && m_pPlayer && m_pPlayer->GetMusicDeviceID() > 0;
-    m_effectLists.clear();
-    m_effectLists.resize(m_staves.size());
+    m_pEffectLists.clear();
+    m_pEffectLists.resize(m_staves.size());
     m_spannerEffects.clear();
     m_spannerEffects.resize(m_staves.size());
     m_legatoCounts.clear();
@@ -330,7 +330,7 @@ bool CScScoreToMidi::CreateTracks()
             *transpose = part->GetNoteTransposeEffect();
             transpose->SetTranspose(static_cast<short>(transpose->GetTranspose() + part->GetPartTranspose()));
         }
-        m_effectLists[i].push_back(std::move(transpose));
+        m_pEffectLists[i].push_back(std::move(transpose));
     }
     return true;
 }
@@ -348,7 +348,7 @@ int CScScoreToMidi::GetSelectionEndPos()
     if (last < 0)
         return -1;
     // Play positions count the bars as they sound: the range ends where its last bar is first played.
-    return score->GetPlayOrder()->GetFirstPositionOf(last);
+    return score->GetPlayOrderArray()->GetFirstPositionOf(last);
 }
 
 bool CScScoreToMidi::IsInPlayRange(int staffNo, int column) const
@@ -583,10 +583,10 @@ void CScScoreToMidi::RenderGrace(int staffNo, CScStaff* staff, CScStem* chord, i
         const int ratio = head->GetRealDurRatio() > 0 ? head->GetRealDurRatio() : 100;
         if (!staff->IsDrumStaff())
             key = static_cast<unsigned char>(
-                m_effectLists[static_cast<size_t>(staffNo)].empty()
+                m_pEffectLists[static_cast<size_t>(staffNo)].empty()
                     ? key
                     : static_cast<CScNoteTransposeEffect*>(
-                          m_effectLists[static_cast<size_t>(staffNo)].front().get())
+                          m_pEffectLists[static_cast<size_t>(staffNo)].front().get())
                           ->ApplyToKey(key));
         AddNote(track, channel, key, head->GetVelocity(), start, length * ratio / 100);
     }
@@ -895,28 +895,18 @@ void CScScoreToMidi::Render()
         m_nState.store(kFinished);
         return;
     }
-    m_nWholeNoteTicks = score->GetWholeNoteTicks();
-    m_nTempo = 120;
-    m_nPrevMarkTempo = -1;
-    m_nTimeUp = 4;
-    m_nTimeDn = 4;
-    m_nCurBar = -1;
-    m_nPrevColumn = -1;
-    ResetAccompaniment();
-    m_bRangeSelect = false;
-    m_staves.clear();
-    for (int i = 0; i < m_pPartList->GetStaffCount(); ++i)
-        m_staves.push_back(m_pPartList->GetStaffAt(i));
-    m_graceLists.assign(m_staves.size(), {});
+    InitRender();
     CScGuideStaff* guide = m_pPartList->GetGuideStaff();
     MeasureColumns();
     if (!CreateTracks()) {
+        FreeRender();
         m_nState.store(kFinished);
         return;
     }
-    CScPlayOrder* order = score->GetPlayOrder();
+    CScPlayOrder* order = score->GetPlayOrderArray();
     const int count = order->GetCount();
     if (count == 0 || m_nStartBarNo == count) {
+        FreeRender();
         ReleaseSequence();
         m_nState.store(kFinished);
         return;
@@ -932,8 +922,6 @@ void CScScoreToMidi::Render()
     const auto preRollEnd = static_cast<unsigned>(m_nBarTick);
     m_nBarTick = m_nMode == kModeLive ? 1 : 0;
     m_nPrevColumn = -1;
-    if (CScScore* score = GetScore())
-        SetRhythmVolume(score->GetHeadPlay()->GetRhythmVolume());
     m_nState.store(kRendering);
     // A technique switched to before the start (a pizzicato some bars back) holds at the start too: the
     // pre-roll only noted it, so its sound is selected at the first tick played.
@@ -942,22 +930,8 @@ void CScScoreToMidi::Render()
         if (!technique.isEmpty() && technique != QLatin1String("reset"))
             ApplyTechnique(1, static_cast<int>(i), technique);
     }
-    // A pattern met before the start plays from the start with its channels set up.
-    InitRhythmChannels(0);
-    // A tempo mark at the start of the first bar played is the start tempo, and so is the first tempo of a
-    // gradual change there: a recording's count-in bar, which sounds before that bar, clicks at it.
-    if (CScGuideBar* first = guide->GetGuideBarAt(std::max(order->GetColumnAt(m_nStartBarNo), 0))) {
-        for (int i = 0; i < first->GetSubObjectCount(); ++i) {
-            if (auto* mark = qobject_cast<CScTempoMsg*>(first->GetSubObjectAt(i))) {
-                if (PlayTimeOf(mark) <= 0 && mark->GetPlayTempo() > 0)
-                    m_nTempo = mark->GetPlayTempo();
-            } else if (auto* ramp = qobject_cast<CScSerialTempoMsg*>(first->GetSubObjectAt(i))) {
-                if (ramp->GetStartTempo() > 0)
-                    m_nTempo = ramp->GetStartTempo();
-            }
-        }
-    }
-    m_pSequence->AddTempo(0, m_nTempo);
+    RenderAccompaniment();
+    SetStartTempo(guide->GetGuideBarAt(std::max(order->GetColumnAt(m_nStartBarNo), 0)));
     UpdateTrackPlayStates();
     if (m_nMode == kModeFile && !m_staves.empty()) {
         CScBar* bar = m_staves.front()->GetBarAt(std::max(order->GetColumnAt(m_nStartBarNo), 0));
@@ -1025,6 +999,58 @@ void CScScoreToMidi::Render()
         m_nPlayPos = -1;
         AddPositionMark(0);
     }
-    m_barTimes.clear();
+    FreeRender();
     m_nState.store(kFinished);
+}
+
+void CScScoreToMidi::InitRender()
+{
+    CScScore* score = GetScore();
+    m_nWholeNoteTicks = score ? score->GetWholeNoteTicks() : 1920;
+    m_nTempo = 120;
+    m_nPrevMarkTempo = -1;
+    m_nTimeUp = 4;
+    m_nTimeDn = 4;
+    m_nCurBar = -1;
+    m_nPrevColumn = -1;
+    ResetAccompaniment();
+    m_bRangeSelect = false;
+    m_staves.clear();
+    for (int i = 0; m_pPartList && i < m_pPartList->GetStaffCount(); ++i)
+        m_staves.push_back(m_pPartList->GetStaffAt(i));
+    m_graceLists.assign(m_staves.size(), {});
+}
+
+void CScScoreToMidi::FreeRender()
+{
+    // The staves and their channels stay while the sequence plays: the window's metronome toggles set the
+    // tracks' play states through them (UpdateTrackPlayStates).
+    m_barTimes.clear();
+    m_graceLists.clear();
+    m_arpeggios.RemoveAll();
+    m_glissandos.clear();
+}
+
+void CScScoreToMidi::RenderAccompaniment()
+{
+    if (CScScore* score = GetScore())
+        SetRhythmVolume(score->GetHeadPlay()->GetRhythmVolume());
+    // A pattern met before the start plays from the start with its channels set up.
+    InitRhythmChannels(0);
+}
+
+void CScScoreToMidi::SetStartTempo(CScGuideBar* first)
+{
+    // A tempo mark at the start of the first bar played is the start tempo, and so is the first tempo of a
+    // gradual change there: a recording's count-in bar, which sounds before that bar, clicks at it.
+    for (int i = 0; first && i < first->GetSubObjectCount(); ++i) {
+        if (auto* mark = qobject_cast<CScTempoMsg*>(first->GetSubObjectAt(i))) {
+            if (PlayTimeOf(mark) <= 0 && mark->GetPlayTempo() > 0)
+                m_nTempo = mark->GetPlayTempo();
+        } else if (auto* ramp = qobject_cast<CScSerialTempoMsg*>(first->GetSubObjectAt(i))) {
+            if (ramp->GetStartTempo() > 0)
+                m_nTempo = ramp->GetStartTempo();
+        }
+    }
+    m_pSequence->AddTempo(0, m_nTempo);
 }

@@ -183,6 +183,8 @@ private:
     // tremolo or any trill). Writes the fermata's tempo change and the slurs' legato controller.
     void BeginChordEffects(int staffNo, int column, CScStem* chord,
                            std::vector<std::unique_ptr<CScBaseEffect>>* chordEffects);
+    // A fermata over the chord slows the tempo by its scale for the chord's length, then restores it.
+    void RenderFermata(CScStem* chord, int tempoScale);
     void EndChordEffects(int staffNo, CScStem* chord, const std::vector<std::unique_ptr<CScBaseEffect>>& chordEffects);
     // A bend or vibrato follows the part's instrument family, the tempo and the expression at its tick.
     // The expression is read at expressionTick when given (the tick a line of the pre-roll would have had).
@@ -269,7 +271,14 @@ private:
     bool IsInPlayRange(int staffNo, int column) const;
     CScScore* GetScore() const;
     bool StopWanted() const;
-    void FinishRender();
+    // The per-render state a build starts from, and what of it goes once the build ends.
+    void InitRender();
+    void FreeRender();
+    // After the pre-roll: the accompaniment's loudness and the channels of a pattern met before the start.
+    void RenderAccompaniment();
+    // The tempo the play starts in, at tick 0 of the tempo track: the tempo in force after the pre-roll,
+    // else a tempo mark or a gradual change at the start of the first column played.
+    void SetStartTempo(CScGuideBar* first);
     void MeasureColumns();
     bool IsSameShape() const;
 
@@ -317,7 +326,7 @@ private:
     std::vector<PendingController> m_pendingCtrls;
     // Per staff: the effects in force. The renderer owns every entry (copies it made, the transposition
     // first), so nothing the document changes meanwhile is touched by the worker.
-    std::vector<std::vector<std::unique_ptr<CScBaseEffect>>> m_effectLists;
+    std::vector<std::vector<std::unique_ptr<CScBaseEffect>>> m_pEffectLists;
     // Per staff: the line spanners in force (trill and octave lines, own copies) and the tick they end at.
     struct SpannerEffect
     {

@@ -77,25 +77,6 @@ bool StrokesTieHere(CScNoteHead* head)
     return false;
 }
 
-// A tie chain can only be as long as the score; the bound keeps a damaged loop from hanging the worker.
-constexpr int kMaxTieChain = 4096;
-
-// What a head sounds for: its chord's length shortened or lengthened by its ratio, and through a tie the
-// heads it is tied on to.
-int TiedPlayLength(CScNoteHead* head, int depth)
-{
-    CScStem* chord = head->GetSuperStem();
-    if (!chord)
-        return 0;
-    const int length = chord->GetDuration(true);
-    CScTie* tie = head->GetTieStartingHere();
-    CScNoteHead* next = tie ? tie->GetEndNoteHead() : nullptr;
-    if (next && next != head && next->GetSuperStem() && depth < kMaxTieChain)
-        return length + TiedPlayLength(next, depth + 1);
-    const int ratio = head->GetRealDurRatio() > 0 ? head->GetRealDurRatio() : 100;
-    return length * ratio / 100;
-}
-
 } // namespace
 
 bool CScScoreToMidi::IsNativePercussion(int program)
@@ -108,7 +89,7 @@ bool CScScoreToMidi::IsNativePercussion(int program)
 
 int CScScoreToMidi::GetPlayDuration(CScNoteHead* head)
 {
-    return head ? TiedPlayLength(head, 0) : 0;
+    return head ? head->GetTiedPlayLength() : 0;
 }
 
 bool CScScoreToMidi::IsPlayedVoice(CScStem* chord) const
@@ -330,7 +311,7 @@ unsigned char CScScoreToMidi::GetNoteKey(CScNoteHead* head)
                      : nullptr)
             return entry->GetMIDIKey();
     }
-    unsigned char key = static_cast<unsigned char>(std::min<int>(head->GetMIDIKey(), 127));
+    unsigned char key = head->GetClampedMIDIKey();
     auto* chord = qobject_cast<CScStem*>(head->GetSuperObject());
     if ((type == CScStaff::kTypeDrum1 || type == CScStaff::kTypeDrum2) && chord) {
         // General MIDI's open (46) and closed (42) hi-hat: an open-hi-hat mark (kind 24) over a closed one
@@ -414,8 +395,8 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
         // A rolled chord's heads start one after another; their ends stay where the chord ends.
         const int roll = m_arpeggios.IsEmpty()
                              ? 0
-                             : m_arpeggios.GetNoteStart(head, quarterTicks) - chord->GetTimePosition();
-        const int offset = length * head->GetOffsetTimeRatio() / 100;
+                             : m_arpeggios.GetHeadTime(head, quarterTicks) - chord->GetTimePosition();
+        const int offset = head->GetOffsetTime();
         const int start = tick + delay + offset + roll;
         int duration = tick + (strokes ? length : GetPlayDuration(head)) + offset - start;
         if (duration <= 0)
@@ -430,7 +411,7 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
         ApplyFeel(event, time + delay + offset + roll, time);
         m_events.Add(event);
     }
-    for (auto& effect : m_effectLists[static_cast<size_t>(staffNo)])
+    for (auto& effect : m_pEffectLists[static_cast<size_t>(staffNo)])
         effect->Apply(&m_events);
     for (auto& line : m_spannerEffects[static_cast<size_t>(staffNo)])
         line.pEffect->Apply(&m_events);

@@ -272,6 +272,20 @@ void CScScoreToMidi::RenderText(int staffNo, CScTextMsg* text)
         ApplyTechnique(GetAbsoluteTick(PlayTimeOf(text)), staffNo, sound->GetSoundName());
 }
 
+void CScScoreToMidi::RenderFermata(CScStem* chord, int tempoScale)
+{
+    CScScore* score = GetScore();
+    CScScoreHeadPlay* play = score ? score->GetHeadPlay() : nullptr;
+    if (!chord || tempoScale <= 0 || !play || !play->IsPlayFermataMsg() || m_nState.load() == kPreRoll)
+        return;
+    const unsigned tick = GetAbsoluteTick(PlayTimeOf(chord));
+    const unsigned end = GetAbsoluteTick(PlayTimeOf(chord) + chord->GetDuration(true));
+    const int tempo = GetTempoAtTick(tick);
+    const int after = GetTempoAtTick(end);
+    m_pSequence->AddTempo(tick, tempo * 100 / tempoScale);
+    m_pSequence->AddTempo(end, after);
+}
+
 void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
                                        std::vector<std::unique_ptr<CScBaseEffect>>* chordEffects)
 {
@@ -314,13 +328,7 @@ void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
             fermataScale = fermata->GetTempoScale();
             break;
         }
-    if (fermataScale > 0 && play && play->IsPlayFermataMsg() && m_nState.load() != kPreRoll) {
-        const unsigned end = GetAbsoluteTick(PlayTimeOf(chord) + chord->GetDuration(true));
-        const int tempo = GetTempoAtTick(tick);
-        const int after = GetTempoAtTick(end);
-        m_pSequence->AddTempo(tick, tempo * 100 / fermataScale);
-        m_pSequence->AddTempo(end, after);
-    }
+    RenderFermata(chord, fermataScale);
 
     if (!underTremolo && !underTrillLine)
         for (auto& effect : marks)
@@ -603,7 +611,7 @@ bool CScScoreToMidi::RenderNoteGlissando(int staffNo, int column, CScNoteHead* h
         span = GetSpannerLength(column, glissando) + std::max(PlayTimeOf(glissando), 0) - PlayTimeOf(chord);
         endKey = std::min<int>(glissando->GetEndPitch(), 127);
     }
-    const int offset = delay + chord->GetDuration(true) * head->GetOffsetTimeRatio() / 100;
+    const int offset = delay + head->GetOffsetTime();
     return PlayGlissandoRun(staffNo, head->GetMIDIKey(), endKey, PlayTimeOf(chord), span - delay, offset,
                             head->GetVelocity(), glissando, !join->pEnd);
 }

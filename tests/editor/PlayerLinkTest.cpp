@@ -82,7 +82,7 @@ TEST_F(PlayerLinkTest, TheCaretFollowsTheColumnsThePlayPositionsSound)
     doc->StartPlay(0);
     ASSERT_TRUE(doc->IsPlayingDoc());
     ASSERT_TRUE(WaitUntilTheRendererStartedThePlayer(doc->GetScoreToMidi()));
-    ASSERT_EQ(score->GetPlayOrder()->GetCount(), 8);
+    ASSERT_EQ(score->GetPlayOrderArray()->GetCount(), 8);
     struct Step
     {
         int position;

@@ -814,7 +814,7 @@ TEST_F(MusicXmlDirections, BarLinesRepeatsAndEndingsGoWhereTheFileSetsThem)
 
     // Played: the first ending once, the repeat, the second ending, and the bar repeated alone twice.
     CScPlayOrder order;
-    order.Build(s->GetPartList()->GetGuideStaff(), false);
+    order.BuildPlayOrder(s->GetPartList()->GetGuideStaff(), false);
     std::vector<uint16_t> entries = order.GetEntries();
     ASSERT_GE(entries.size(), 5u);
     EXPECT_EQ(std::vector<uint16_t>(entries.begin(), entries.begin() + 5), (std::vector<uint16_t>{0, 1, 0, 2, 3}));
@@ -996,7 +996,7 @@ TEST_F(MusicXmlDirections, SuiteFilesKeepTheirEndingsRepeatsOctaveLinesBreaksAnd
         EXPECT_EQ(backward, 1);
         // Played through: the first ending, the repeat from the start, the second ending and the last bar.
         CScPlayOrder order;
-        order.Build(score->GetPartList()->GetGuideStaff(), false);
+        order.BuildPlayOrder(score->GetPartList()->GetGuideStaff(), false);
         EXPECT_EQ(order.GetEntries(), (std::vector<uint16_t>{0, 1, 0, 2, 3}));
     }
     {

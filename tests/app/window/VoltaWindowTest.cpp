@@ -147,8 +147,8 @@ TEST_F(VoltaWindowTest, FirstAndSecondEndingsPlacedByDragPlayInTheirPasses)
         EXPECT_EQ(one->GetLabel(), CMString("1.")) << s;
         ASSERT_NE(EndingIn(Bar(8, s)), nullptr) << s;
     }
-    const std::vector<int> order(m_pScore->GetPlayOrder()->GetEntries().begin(),
-                                 m_pScore->GetPlayOrder()->GetEntries().end());
+    const std::vector<int> order(m_pScore->GetPlayOrderArray()->GetEntries().begin(),
+                                 m_pScore->GetPlayOrderArray()->GetEntries().end());
     const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 8, 9, 10, 11};
     EXPECT_EQ(order, expected);
 

@@ -98,8 +98,8 @@ TEST_F(RecognisedRepeatsTest, ThePagesRepeatSignsAreWrittenAndPlayed)
             heard.push_back(k);
         for (int k = first; k < columns->GetGuideBarCount(); ++k)
             heard.push_back(k);
-        CScPlayOrder* order = score->GetPlayOrder();
-        order->Build(columns, false);
+        CScPlayOrder* order = score->GetPlayOrderArray();
+        order->BuildPlayOrder(columns, false);
         EXPECT_EQ(std::vector<int>(order->GetEntries().begin(), order->GetEntries().end()), heard);
     }
 }

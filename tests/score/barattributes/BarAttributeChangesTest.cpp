@@ -382,12 +382,12 @@ TEST_F(NotesTest, ARepeatBarLineReachesThePlayOrder)
 {
     std::unique_ptr<CScScore> one = kit::MakeNewScore({"Flute"}, 3);
     one->RecalcPlaybackTimes();
-    ASSERT_EQ(one->GetPlayOrder()->GetCount(), 3);
+    ASSERT_EQ(one->GetPlayOrderArray()->GetCount(), 3);
     // An end repeat after the second bar plays the first two bars twice.
     SetBarLineKind(kit::AllStaves(one.get())[0]->GetBarAt(1), 3, false);
-    EXPECT_EQ(one->GetPlayOrder()->GetCount(), 5);
+    EXPECT_EQ(one->GetPlayOrderArray()->GetCount(), 5);
     SetBarLineKind(kit::AllStaves(one.get())[0]->GetBarAt(1), 1, false);
-    EXPECT_EQ(one->GetPlayOrder()->GetCount(), 3);
+    EXPECT_EQ(one->GetPlayOrderArray()->GetCount(), 3);
 }
 
 } // namespace

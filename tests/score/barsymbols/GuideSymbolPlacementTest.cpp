@@ -540,8 +540,8 @@ TEST_F(GuideSymbolPlacementTest, JumpMarksPlacedInTheirColumnsPlayTheCodaRoad)
         pattern.SetCodaKind(kind);
         ASSERT_NE(pattern.AddToColumn(Bar(0, column)), nullptr);
     }
-    CScPlayOrder* order = score.GetPlayOrder();
-    order->Build(score.GetPartList()->GetGuideStaff(), false);
+    CScPlayOrder* order = score.GetPlayOrderArray();
+    order->BuildPlayOrder(score.GetPartList()->GetGuideStaff(), false);
     std::vector<int> got(order->GetEntries().begin(), order->GetEntries().end());
     std::vector<int> expected;
     for (int i = 0; i <= 11; ++i)

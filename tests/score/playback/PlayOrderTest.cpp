@@ -73,8 +73,8 @@ protected:
 TEST_P(PlayOrderTest, UnrollsTheColumnsAsTheyAreHeard)
 {
     const OrderCase& c = GetParam();
-    CScPlayOrder* order = score.GetPlayOrder();
-    order->Build(Build(c.columns), false);
+    CScPlayOrder* order = score.GetPlayOrderArray();
+    order->BuildPlayOrder(Build(c.columns), false);
     std::vector<int> got(order->GetEntries().begin(), order->GetEntries().end());
     EXPECT_EQ(got, c.expected);
 }
@@ -130,8 +130,8 @@ TEST_F(PlayOrderLimitTest, APositionMapsBackToItsColumn)
     CScGuideStaff* guide = score.GetPartList()->GetGuideStaff();
     guide->GetGuideBarAt(0)->SetRepeatBarLine(1);
     guide->GetGuideBarAt(1)->SetRepeatBarLine(2);
-    CScPlayOrder* order = score.GetPlayOrder();
-    order->Build(guide, false);
+    CScPlayOrder* order = score.GetPlayOrderArray();
+    order->BuildPlayOrder(guide, false);
     ASSERT_EQ(order->GetCount(), 5);
     EXPECT_EQ(order->GetColumnAt(4), 2);
     EXPECT_EQ(order->GetColumnAt(5), -1);
@@ -146,8 +146,8 @@ TEST_F(PlayOrderLimitTest, TestPlayLeavesOutHiddenColumnsAndRepeatsNothing)
     guide->GetGuideBarAt(0)->SetRepeatBarLine(1);
     guide->GetGuideBarAt(2)->SetRepeatBarLine(2);
     guide->GetGuideBarAt(1)->SetVisible(false);
-    CScPlayOrder* order = score.GetPlayOrder();
-    order->Build(guide, true);
+    CScPlayOrder* order = score.GetPlayOrderArray();
+    order->BuildPlayOrder(guide, true);
     std::vector<int> got(order->GetEntries().begin(), order->GetEntries().end());
     EXPECT_EQ(got, (std::vector<int>{0, 2, 3}));
 }
@@ -160,8 +160,8 @@ TEST_F(PlayOrderLimitTest, AnEndlessRepeatStopsAtTheLimit)
     guide->GetGuideBarAt(0)->SetRepeatBarLine(1);
     guide->GetGuideBarAt(1)->SetRepeatBarLine(2);
     guide->GetGuideBarAt(2)->SetPlayPassMask(static_cast<int>(0xFFFFFFFFu));
-    CScPlayOrder* order = score.GetPlayOrder();
-    order->Build(guide, false);
+    CScPlayOrder* order = score.GetPlayOrderArray();
+    order->BuildPlayOrder(guide, false);
     EXPECT_EQ(order->GetCount(), CScPlayOrder::kMaxEntries);
 }
 

@@ -206,7 +206,7 @@ TEST_F(FamilyReplayTest, InsertedAndDeletedBarsLeaveEveryScorePlayingItsBarsInOr
     Edit(m_main.get(), Code("ABar"), insert, [&] { m_main->InsertBars(m_main->GetPartList(), 2, 2, false); });
     for (CScScore* score : {static_cast<CScScore*>(m_flute), static_cast<CScScore*>(m_oboe)}) {
         const std::vector<uint16_t> expected = {0, 1, 2, 3, 4, 5, 6, 7};
-        EXPECT_EQ(score->GetPlayOrder()->GetEntries(), expected);
+        EXPECT_EQ(score->GetPlayOrderArray()->GetEntries(), expected);
     }
     qint32 remove[2] = {0, 3};
     Edit(m_flute, Code("DBar"), remove,
@@ -214,7 +214,7 @@ TEST_F(FamilyReplayTest, InsertedAndDeletedBarsLeaveEveryScorePlayingItsBarsInOr
     for (CScScore* score : {m_main.get(), static_cast<CScScore*>(m_oboe)}) {
         EXPECT_EQ(score->GetBarCount(), 5);
         const std::vector<uint16_t> expected = {0, 1, 2, 3, 4};
-        EXPECT_EQ(score->GetPlayOrder()->GetEntries(), expected);
+        EXPECT_EQ(score->GetPlayOrderArray()->GetEntries(), expected);
     }
 }
 

@@ -103,8 +103,8 @@ TEST_F(ScoreLookupsTest, PlayPositionsAndColumnsAnswerEachOtherAndMinusOneOutsid
     CScGuideStaff* guide = score->GetPartList()->GetGuideStaff();
     guide->GetGuideBarAt(1)->SetRepeatBarLine(1);
     guide->GetGuideBarAt(2)->SetRepeatBarLine(2);
-    score->GetPlayOrder()->Build(guide, false);
-    ASSERT_EQ(score->GetPlayOrder()->GetEntries(), (std::vector<uint16_t>{0, 1, 2, 1, 2, 3}));
+    score->GetPlayOrderArray()->BuildPlayOrder(guide, false);
+    ASSERT_EQ(score->GetPlayOrderArray()->GetEntries(), (std::vector<uint16_t>{0, 1, 2, 1, 2, 3}));
 
     EXPECT_EQ(score->FindPlayOrderIndex(1), 1);
     EXPECT_EQ(score->FindPlayOrderIndex(3), 5);
@@ -113,7 +113,7 @@ TEST_F(ScoreLookupsTest, PlayPositionsAndColumnsAnswerEachOtherAndMinusOneOutsid
     EXPECT_EQ(score->GetPlayOrderBar(5), 3);
     EXPECT_EQ(score->GetPlayOrderBar(-1), -1);
     EXPECT_EQ(score->GetPlayOrderBar(6), -1);
-    score->GetPlayOrder()->Clear();
+    score->GetPlayOrderArray()->Clear();
     EXPECT_EQ(score->FindPlayOrderIndex(0), -1);
 }
 

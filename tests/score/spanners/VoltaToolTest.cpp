@@ -103,7 +103,7 @@ protected:
     // The order as the placement left it.
     std::vector<int> PlayOrder()
     {
-        CScPlayOrder* order = score.GetPlayOrder();
+        CScPlayOrder* order = score.GetPlayOrderArray();
         return std::vector<int>(order->GetEntries().begin(), order->GetEntries().end());
     }
     CScEndingMsg* Place(int from, int to, int passes, const char* label)

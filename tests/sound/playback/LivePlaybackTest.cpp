@@ -66,7 +66,7 @@ protected:
     }
     void PlayFrom(int position, int recordStaff = -1)
     {
-        score->GetPlayOrder()->Clear();
+        score->GetPlayOrderArray()->Clear();
         renderer.StartPlay(score->GetPartList(), position, recordStaff, false);
         for (int waited = 0; waited < 10000 && renderer.GetRenderState() != CScScoreToMidi::kFinished;
              ++waited)
@@ -793,7 +793,7 @@ TEST_F(LockedPlaybackTest, APlayStartedDuringAnEditWaitsForItAndSoundsWhatItLeft
     AddQuarters(staves[0], keys);
     ShareLock();
     ASSERT_TRUE(OpenEdit());
-    score->GetPlayOrder()->Clear();
+    score->GetPlayOrderArray()->Clear();
     renderer.StartPlay(score->GetPartList(), 0, -1, false);
     ASSERT_TRUE(WorkerWaits());
     // Nothing of the score has been read while the edit is open.
@@ -847,7 +847,7 @@ TEST_F(LockedPlaybackTest, AnEditThatTakesAStaffAwayEndsTheRenderWithWhatItHas)
     CMidiPlayer::GetMusicPlayer()->InstallMusicDevice(0, std::move(owned));
     device = gated;
     ShareLock();
-    score->GetPlayOrder()->Clear();
+    score->GetPlayOrderArray()->Clear();
     renderer.StartPlay(score->GetPartList(), 0, -1, false);
     for (int i = 0; i < 10000 && !gated->entered.load(); ++i)
         QThread::msleep(1);
@@ -885,7 +885,7 @@ TEST_F(LockedPlaybackTest, AStopAskedWhileAnEditHoldsTheLockEndsTheWaitingPlay)
     AddQuarters(staves[0], {60, 62, 64, 65});
     ShareLock();
     ASSERT_TRUE(OpenEdit());
-    score->GetPlayOrder()->Clear();
+    score->GetPlayOrderArray()->Clear();
     renderer.StartPlay(score->GetPartList(), 0, -1, false);
     ASSERT_TRUE(WorkerWaits());
     // Without the worker giving up on its stop this would wait for ever: the edit holds what the worker waits

@@ -168,7 +168,7 @@ TEST_F(ScoreToMidiTest, RepeatsAreWrittenUnrolled)
     AddNote(staves[0]->GetBarAt(0), 0, 1, 60);
     AddNote(staves[0]->GetBarAt(1), 0, 1, 62);
     AddNote(staves[0]->GetBarAt(2), 0, 1, 64);
-    score->GetPlayOrder()->Build(score->GetPartList()->GetGuideStaff(), false);
+    score->GetPlayOrderArray()->BuildPlayOrder(score->GetPartList()->GetGuideStaff(), false);
     const kit::SmfFile file = Export();
     ASSERT_EQ(file.tracks.size(), 2u);
     const std::vector<Note> notes = NoteOns(file.tracks[1]);

@@ -71,7 +71,7 @@ protected:
         CScPartList* parts = score->GetPartList();
         for (int i = 0; i < bars; ++i)
             parts->GetGuideBarAt(i)->SetBarTime(CMFraction(numerator, denominator), false);
-        score->GetPlayOrder()->Build(parts->GetGuideStaff(), false);
+        score->GetPlayOrderArray()->BuildPlayOrder(parts->GetGuideStaff(), false);
         staff = parts->GetStaffAt(0);
         recording = std::make_unique<CScRealTimeRecord>(score.get());
     }
