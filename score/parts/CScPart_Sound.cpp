@@ -91,7 +91,7 @@ void CScPart::MatchInstrumentID()
         return;
     auto normalised = [](QString text) {
         text.remove(QLatin1Char(' '));
-        return ScSoundCatalogue::GetCanonicalInstrumentName(text);
+        return ScSoundCatalogue::GetStandardInstrumentName(text);
     };
     const CMString partName = normalised(m_strPartName);
     CScStaff* firstStaff = GetStaffAt(0);

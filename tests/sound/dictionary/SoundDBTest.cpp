@@ -1,4 +1,5 @@
 #include "foundation/strings/CMStringList.h"
+#include "score/services/ScSoundCatalogue.h"
 #include "settings/strings/StringTables.h"
 #include "sound/dictionary/CSDClefStyles.h"
 #include "sound/dictionary/CSDEnsembleList.h"
@@ -284,9 +285,9 @@ TEST_F(SoundDBTest, DrumKitAliases)
 
 TEST_F(SoundDBTest, StandardInstrumentNames)
 {
-    EXPECT_EQ(CSoundDB::GetStandardInstrumentName(LoadTableString(10, 12)), QString("Clarinet in Bb"));
-    EXPECT_EQ(CSoundDB::GetStandardInstrumentName(LoadTableString(10, 7)), QString("Acoustic Guitar"));
-    EXPECT_EQ(CSoundDB::GetStandardInstrumentName("Banjo"), QString("Banjo"));
+    EXPECT_EQ(ScSoundCatalogue::GetStandardInstrumentName(LoadTableString(10, 12)), QString("Clarinet in Bb"));
+    EXPECT_EQ(ScSoundCatalogue::GetStandardInstrumentName(LoadTableString(10, 7)), QString("Acoustic Guitar"));
+    EXPECT_EQ(ScSoundCatalogue::GetStandardInstrumentName("Banjo"), QString("Banjo"));
 }
 
 TEST_F(SoundDBTest, Ensembles)
