@@ -36,7 +36,7 @@ void CScPart::UpdateSynthPatch()
     if (soundId.contains(QLatin1String(kNativePitchedPercussion), Qt::CaseInsensitive))
         m_pSynthPatch = devices->GetPatchBySoundIndex(device, m_nProgramNo, allCategories);
     else
-        m_pSynthPatch = devices->GetPatchBySoundID(device, soundId, allCategories);
+        m_pSynthPatch = devices->GetPreferredPatchBySoundIndex(device, m_nProgramNo, allCategories);
 }
 
 const void* CScPart::GetSynthPatch()
@@ -91,7 +91,7 @@ void CScPart::MatchInstrumentID()
         return;
     auto normalised = [](QString text) {
         text.remove(QLatin1Char(' '));
-        return ScSoundCatalogue::GetCanonicalInstrumentName(text);
+        return ScSoundCatalogue::GetStandardInstrumentName(text);
     };
     const CMString partName = normalised(m_strPartName);
     CScStaff* firstStaff = GetStaffAt(0);

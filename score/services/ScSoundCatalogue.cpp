@@ -133,26 +133,19 @@ const char* const kBracketGroupNames[ScSoundCatalogue::kBracketGroupCount] = {
     "WoodwindBracket", "BrassBracket",  "TimpaniBracket", "PercussionBracket", "SingerBracket",
     "KeyboardBracket", "GuitarBracket", "StringsBracket", "NoBracket"};
 
-// English instrument names of the translated names in string table 10, entries 7 to 24.
-constexpr int kFirstTranslatedName = 7;
-const char* const kEnglishInstrumentNames[] = {"Acoustic Guitar",
-                                               "Piccolo",
-                                               "Flute",
-                                               "Flute",
-                                               "Bassoon",
-                                               "Clarinet in Bb",
-                                               "Oboe",
-                                               "Trumpet in Bb",
-                                               "Trombone",
-                                               "Tuba",
-                                               "Timpani(No Key)",
-                                               "Electric Guitar",
-                                               "Bass Guitar",
-                                               "Accordion",
-                                               "Violin",
-                                               "Viola",
-                                               "Violoncello",
-                                               "Contrabass"};
+// English instrument names of the translated names in string table 10, entries 7 to 24, in the order they are
+// tested: the guitar's entry comes after the timpani's.
+struct TranslatedInstrumentName
+{
+    int id;
+    const char* english;
+};
+const TranslatedInstrumentName kTranslatedInstrumentNames[] = {
+    {8, "Piccolo"},          {9, "Flute"},            {10, "Flute"},           {11, "Bassoon"},
+    {12, "Clarinet in Bb"},  {13, "Oboe"},            {14, "Trumpet in Bb"},   {15, "Trombone"},
+    {16, "Tuba"},            {17, "Timpani(No Key)"}, {7, "Acoustic Guitar"},  {18, "Electric Guitar"},
+    {19, "Bass Guitar"},     {20, "Accordion"},       {21, "Violin"},          {22, "Viola"},
+    {23, "Violoncello"},     {24, "Contrabass"}};
 
 } // namespace
 
@@ -282,13 +275,12 @@ CMString ScSoundCatalogue::GetBracketGroupName(int index)
     return index >= 0 && index < kBracketGroupCount ? CMString(kBracketGroupNames[index]) : CMString();
 }
 
-CMString ScSoundCatalogue::GetCanonicalInstrumentName(const QString& text)
+CMString ScSoundCatalogue::GetStandardInstrumentName(const QString& text)
 {
-    const int count = static_cast<int>(sizeof(kEnglishInstrumentNames) / sizeof(kEnglishInstrumentNames[0]));
-    for (int i = 0; i < count; ++i) {
-        const CMString translated = LoadTableString(10, kFirstTranslatedName + i);
+    for (const TranslatedInstrumentName& entry : kTranslatedInstrumentNames) {
+        const CMString translated = LoadTableString(10, entry.id);
         if (!translated.isEmpty() && translated == text)
-            return CMString(kEnglishInstrumentNames[i]);
+            return CMString(entry.english);
     }
     return CMString(text);
 }

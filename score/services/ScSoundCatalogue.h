@@ -86,7 +86,7 @@ public:
     static CMString GetBracketGroupName(int index);
 
     // A translated instrument name of the string tables becomes its English name; other texts stay.
-    static CMString GetCanonicalInstrumentName(const QString& text);
+    static CMString GetStandardInstrumentName(const QString& text);
 };
 
 // The small built-in catalogue: its sound-ID list keeps "keyboard.piano.grand" at index 202 like the shipped

@@ -286,28 +286,6 @@ int CSoundDB::GetBracketGroupIndex(const QString& name)
     return 0;
 }
 
-CMString CSoundDB::GetStandardInstrumentName(const QString& text)
-{
-    struct Entry
-    {
-        int id;
-        const char* name;
-    };
-    // The translated names sit in string table 10; the guitar's entry is tested after the timpani's.
-    static const Entry kEntries[] = {{8, "Piccolo"},        {9, "Flute"},          {10, "Flute"},
-                                     {11, "Bassoon"},       {12, "Clarinet in Bb"}, {13, "Oboe"},
-                                     {14, "Trumpet in Bb"}, {15, "Trombone"},      {16, "Tuba"},
-                                     {17, "Timpani(No Key)"}, {7, "Acoustic Guitar"}, {18, "Electric Guitar"},
-                                     {19, "Bass Guitar"},   {20, "Accordion"},     {21, "Violin"},
-                                     {22, "Viola"},         {23, "Violoncello"},   {24, "Contrabass"}};
-    for (const Entry& entry : kEntries) {
-        const CMString translated = LoadTableString(10, entry.id);
-        if (!translated.isEmpty() && translated == text)
-            return CMString(entry.name);
-    }
-    return CMString(text);
-}
-
 void CSoundDB::GetDrumKitAlias(CMString& soundID)
 {
     const DrumKitAlias* alias = FindDrumKitAlias(soundID);

@@ -65,8 +65,6 @@ public:
     // 0 ("WoodwindBracket") for a name that is none of the nine.
     static int GetBracketGroupIndex(const QString& name);
 
-    // The English name of a translated instrument name of the string tables; other texts unchanged.
-    static CMString GetStandardInstrumentName(const QString& text);
     // A drum sound of one of the styled kits becomes the General MIDI drum it stands for: its drum name, a space
     // and the General MIDI kit's sound ID ("Sticks unpitched.wood.medium.drum sticks"). Other texts stay.
     static void GetDrumKitAlias(CMString& soundID);

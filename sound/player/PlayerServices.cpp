@@ -23,11 +23,10 @@ const void* PlayerSynthDevices::GetPatchBySoundIndex(int device, int soundIndex,
     return patches ? patches->GetPatchBySoundIndex(device, soundIndex, allCategories) : nullptr;
 }
 
-const void* PlayerSynthDevices::GetPatchBySoundID(int device, const QString& soundId,
-                                                  bool allCategories) const
+const void* PlayerSynthDevices::GetPreferredPatchBySoundIndex(int device, int soundIndex, bool allCategories) const
 {
     const SynthDevicePatches* patches = SynthDevicePatches::Get();
-    return patches ? patches->GetPatchBySoundID(device, soundId, allCategories) : nullptr;
+    return patches ? patches->GetPreferredPatchBySoundIndex(device, soundIndex, allCategories) : nullptr;
 }
 
 int PlayerSynthDevices::GetPatchMidiProgram(const void* patch) const

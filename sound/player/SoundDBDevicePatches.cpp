@@ -42,12 +42,11 @@ const void* SoundDBDevicePatches::GetPatchBySoundIndex(int device, int soundInde
     return patch;
 }
 
-const void* SoundDBDevicePatches::GetPatchBySoundID(int device, const QString& soundId,
-                                                    bool allCategories) const
+const void* SoundDBDevicePatches::GetPreferredPatchBySoundIndex(int device, int soundIndex, bool allCategories) const
 {
     const CSDSynthDev* definition = m_pDB->GetDevice(device);
     const CSDSynthPatch* patch = nullptr;
-    if (!definition || !definition->GetPatchBySoundID(&patch, CMString(soundId), allCategories, nullptr))
+    if (!definition || !definition->GetPreferredPatchBySoundIndex(&patch, soundIndex, allCategories, nullptr))
         return nullptr;
     return patch;
 }

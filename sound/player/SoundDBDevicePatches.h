@@ -19,7 +19,7 @@ public:
 
     bool IsSynthDevice(int device) const override;
     const void* GetPatchBySoundIndex(int device, int soundIndex, bool allCategories) const override;
-    const void* GetPatchBySoundID(int device, const QString& soundId, bool allCategories) const override;
+    const void* GetPreferredPatchBySoundIndex(int device, int soundIndex, bool allCategories) const override;
     int GetPatchMidiProgram(const void* patch) const override;
     int GetProgramsRelativeTo(int device) const override;
 

@@ -35,9 +35,9 @@ public:
         auto it = midiPrograms.find(soundIndex);
         return it == midiPrograms.end() ? nullptr : &it.value();
     }
-    const void* GetPatchBySoundID(int, const QString& soundId, bool) const override
+    const void* GetPreferredPatchBySoundIndex(int, int soundIndex, bool) const override
     {
-        lastLookup = QStringLiteral("text ") + soundId;
+        lastLookup = QStringLiteral("preferred %1").arg(soundIndex);
         return &nProgramBase;
     }
     int GetPatchMidiProgram(const void* patch) const override
@@ -72,13 +72,13 @@ TEST_F(CScPartSoundTest, WithoutAPlayerThereIsNoPatchAndProgramZero)
     EXPECT_EQ(part.GetSynthProgram(), 0);
 }
 
-TEST_F(CScPartSoundTest, ThePatchIsLookedUpByTextAndAgainForANewDevice)
+TEST_F(CScPartSoundTest, ThePatchIsThePreferredOneOfTheSoundAndLookedUpAgainForANewDevice)
 {
     FakeDevices devices;
     ScSynthDevices::Register(&devices);
     CScPart part(nullptr);
     part.SetProgramNo(600);
-    EXPECT_EQ(devices.lastLookup, QStringLiteral("text wind.reed.clarinet.b-flat"));
+    EXPECT_EQ(devices.lastLookup, QStringLiteral("preferred 600"));
     // The same device needs no second lookup.
     devices.lastLookup.clear();
     EXPECT_NE(part.GetSynthPatch(), nullptr);

@@ -1,9 +1,11 @@
 #include "foundation/strings/CMStringList.h"
+#include "score/services/ScSoundCatalogue.h"
 #include "settings/strings/StringTables.h"
 #include "sound/dictionary/CSDClefStyles.h"
 #include "sound/dictionary/CSDEnsembleList.h"
 #include "sound/dictionary/CSDIds.h"
 #include "sound/dictionary/CSDInstrumentList.h"
+#include "sound/dictionary/CSDNoteStyle.h"
 #include "sound/dictionary/CSDStaveTypes.h"
 #include "sound/dictionary/CSoundDB.h"
 
@@ -195,6 +197,31 @@ TEST_F(SoundDBTest, TellingRows)
     EXPECT_EQ(drums->GetHighestMidiKey(), 127);
 }
 
+// A style holds a head code when one of its four codes that is not -1 equals it: -1 itself is held by none,
+// not even by "Headless", whose codes are all -1.
+TEST_F(SoundDBTest, NoteStylesHoldTheirHeadCodes)
+{
+    struct Case
+    {
+        int position;
+        const char* name;
+        int head0;
+        int held;
+        int notHeld;
+    };
+    const Case cases[] = {{0, "Normal", 1, 0, 2}, {1, "Cross", 4, 2, 12}, {6, "Black & white diamond", 11, 6, 4},
+                          {7, "Headless", -1, -1, 0}};
+    for (const Case& c : cases) {
+        const CSDNoteStyle* style = db->GetNoteStyle(c.position);
+        ASSERT_NE(style, nullptr) << c.name;
+        EXPECT_EQ(style->GetName(), QString(c.name));
+        EXPECT_EQ(style->GetNoteHead0(), c.head0) << c.name;
+        EXPECT_EQ(style->HasNoteHead(c.held), c.held != -1) << c.name;
+        EXPECT_FALSE(style->HasNoteHead(c.notHeld)) << c.name;
+        EXPECT_FALSE(style->HasNoteHead(-1)) << c.name;
+    }
+}
+
 TEST_F(SoundDBTest, OutOfRangePositions)
 {
     EXPECT_EQ(db->GetInstrumentByID(-1), nullptr);
@@ -284,9 +311,9 @@ TEST_F(SoundDBTest, DrumKitAliases)
 
 TEST_F(SoundDBTest, StandardInstrumentNames)
 {
-    EXPECT_EQ(CSoundDB::GetStandardInstrumentName(LoadTableString(10, 12)), QString("Clarinet in Bb"));
-    EXPECT_EQ(CSoundDB::GetStandardInstrumentName(LoadTableString(10, 7)), QString("Acoustic Guitar"));
-    EXPECT_EQ(CSoundDB::GetStandardInstrumentName("Banjo"), QString("Banjo"));
+    EXPECT_EQ(ScSoundCatalogue::GetStandardInstrumentName(LoadTableString(10, 12)), QString("Clarinet in Bb"));
+    EXPECT_EQ(ScSoundCatalogue::GetStandardInstrumentName(LoadTableString(10, 7)), QString("Acoustic Guitar"));
+    EXPECT_EQ(ScSoundCatalogue::GetStandardInstrumentName("Banjo"), QString("Banjo"));
 }
 
 TEST_F(SoundDBTest, Ensembles)

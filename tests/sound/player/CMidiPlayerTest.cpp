@@ -58,7 +58,7 @@ public:
     {
         return soundIndex == 7 ? &m_nProgram : soundIndex == 8 ? &m_nNone : nullptr;
     }
-    const void* GetPatchBySoundID(int, const QString&, bool) const override { return nullptr; }
+    const void* GetPreferredPatchBySoundIndex(int, int, bool) const override { return nullptr; }
     int GetPatchMidiProgram(const void* patch) const override { return *static_cast<const int*>(patch); }
     int GetProgramsRelativeTo(int) const override { return 1; }
 
