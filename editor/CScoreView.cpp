@@ -156,6 +156,12 @@ void CScoreView::Refresh(bool)
         UpdatePageVisibility();
         ArrangePages();
         m_scoreImageStale = true;
+        // The main window's page buttons count the pages of the score shown: a part score has its own.
+        if (CFrameView* frame = GetFrameView()) {
+            QScrollArea* area = frame->GetScrollArea();
+            if (area && area->metaObject()->indexOfSlot("setPagesCount(int)") >= 0)
+                QMetaObject::invokeMethod(area, "setPagesCount", Q_ARG(int, count));
+        }
         score->SetPagesReset(false);
     }
     if (!score->GetRefreshRect().IsRectEmpty())

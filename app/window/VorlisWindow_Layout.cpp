@@ -37,7 +37,7 @@ void VorlisWindow::SetAppMode(int nMode)
             LeaveFullScreen();
         }
     }
-    ApplySavedOptions(false);
+    LoadWindowSettings(false);
     ReapplyPageViewMode();
 }
 
@@ -116,7 +116,7 @@ void VorlisWindow::FitScoreViewToPane()
     ShowViewZoom();
 }
 
-void VorlisWindow::ApplySavedOptions(bool bAtStart)
+void VorlisWindow::LoadWindowSettings(bool bAtStart)
 {
     QSettings settings(gSettingsOrganization, gSettingsApplication);
     CFrameView* pFrame = GetFrameView();

@@ -579,7 +579,7 @@ TEST_F(ViewMouseAndMenuTest, NoteCommandsDecodeTheirIdentifiersAndMakeOneStepEac
     Select({chords[1]});
     frame->OnCmd_StemDown();
     EXPECT_EQ(UndoSteps(), 2);
-    EXPECT_TRUE(chords[1]->IsUserStemDirection());
+    EXPECT_TRUE(chords[1]->IsIndependentStemDir());
     const int down = chords[1]->GetAutoStemType();
     frame->OnCmd_StemUp();
     EXPECT_NE(chords[1]->GetAutoStemType(), down);

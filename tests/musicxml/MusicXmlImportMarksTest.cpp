@@ -38,7 +38,7 @@ std::unique_ptr<MxElement> NoteWith(const std::vector<std::pair<short, unsigned 
         CScNoteMarkMsg mark;
         mark.SetKind(kind);
         mark.SetPlacement(placement);
-        if (std::unique_ptr<MxElement> notations = MxExport::NoteMarkNotations(mark))
+        if (std::unique_ptr<MxElement> notations = MxExport::WriteNoteMark(mark))
             note->AddChild(std::move(notations));
     }
     return note;
@@ -81,8 +81,8 @@ TEST_F(MusicXmlImportMarks, EveryKindTheExportWritesReadsBackAsThatKindOnItsSide
             original.SetKind(kind);
             original.SetPlacement(placement);
             if (read[0].side != 0) {
-                EXPECT_EQ(MxWriter::ToBytes(*MxExport::NoteMarkNotations(again)),
-                          MxWriter::ToBytes(*MxExport::NoteMarkNotations(original)))
+                EXPECT_EQ(MxWriter::ToBytes(*MxExport::WriteNoteMark(again)),
+                          MxWriter::ToBytes(*MxExport::WriteNoteMark(original)))
                     << "kind " << kind;
             }
         }
@@ -154,7 +154,7 @@ QStringList MarksOf(CScScore* score)
                     for (CScNoteMarkMsg* mark : note->GetNoteMarks())
                         lines << at + QStringLiteral("mark %1 %2").arg(mark->GetKind()).arg(mark->IsPlacedAbove() ? "above" : "below");
                 } else if (auto* dynamic = qobject_cast<CScDynamicMsg*>(sub)) {
-                    lines << at + QStringLiteral("dynamic ") + QString(dynamic->GetDisplayText());
+                    lines << at + QStringLiteral("dynamic ") + QString(dynamic->GetDynamicText());
                 } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
                     lines << at + QStringLiteral("single %1").arg(single->GetKind());
                 }
