@@ -404,7 +404,7 @@ public:
     // (CScoreView_PartView.cpp). A text or lyric ('TEXT', 'LYRI') of the
     // bar column guideBar that the column's bar number would cover moves up until it is clear; a text lifted
     // over a bar-number object remembers the lift and moves back down once the column has no number object.
-    void AvoidBarNumberOverlap(class CScObject* text, class CScObject* guideBar);
+    void LiftTextInColumn(class CScObject* text, class CScObject* guideBar);
     // Where the view last drew the bar's number (view pixels); empty when it drew none.
     QRect GetDrawnBarNumberRect(const class CScBar* bar) const { return m_drawnBarNumbers.value(bar); }
     // Where the last paint wrote a staff's name at the view's left edge (empty when it wrote none).

@@ -92,7 +92,7 @@ void MoveStoredPlaceBy(CScObject* object, int dy)
 
 } // namespace
 
-void CScoreView::AvoidBarNumberOverlap(CScObject* object, CScObject* guideBar)
+void CScoreView::LiftTextInColumn(CScObject* object, CScObject* guideBar)
 {
     auto* column = qobject_cast<CScGuideBar*>(guideBar);
     if (!object || !column || !(object->IsKindOf(ScKind::kText) || object->IsKindOf(ScKind::kLyric)))
@@ -171,7 +171,7 @@ void CScoreView::KeepTextsClearOfBarNumbers()
                         continue;
                     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                         if (!sub->IsDeleted())
-                            AvoidBarNumberOverlap(sub, column);
+                            LiftTextInColumn(sub, column);
                     }
                 }
             }

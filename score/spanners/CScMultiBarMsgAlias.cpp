@@ -3,6 +3,8 @@
 #include "foundation/outline/CMRectsBound.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
+#include "foundation/containers/CMPtrArray.h"
+#include "score/connectors/CScBaseTieSlur.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/CScTypedChangeAction.h"
@@ -461,6 +463,18 @@ int CScMultiBarMsgAlias::SetAttribute(int code, int value, void* data)
     CScMultiBarMsg* spanner = GetOriginalMsg();
     auto intOf = [&] { return data ? *static_cast<const int*>(data) : value; };
     switch (code) {
+    case MakeActionCode("BaPl"):
+    case MakeActionCode("ChKn"): {
+        // A selection-wide flip or kind change reaches the spanner through its selected aliases: the command
+        // gives the listed spanners the code once, so a spanner is listed once and not at all when it is
+        // selected itself (the selection hands it the code already). A record with the flag clear (the
+        // completion of a replayed step) collects nothing: its list is the step's own.
+        const auto* record = static_cast<const CScCurveFlipRecord*>(data);
+        auto* listed = record && (record->flag & 1) ? static_cast<CMPtrArray*>(record->objects) : nullptr;
+        if (spanner && listed && !spanner->IsSelected() && listed->Find(spanner) < 0)
+            listed->Add(spanner);
+        return 0;
+    }
     case MakeActionCode("ChSS"): {
         const int sizes = intOf();
         if (sizes / 1000 > 0)

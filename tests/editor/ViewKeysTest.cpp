@@ -11,7 +11,10 @@
 #include "score/notes/CScRest.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/parts/CScPartScore.h"
+#include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/CScPage.h"
 
 #include <QClipboard>
@@ -69,6 +72,76 @@ TEST_F(ViewKeysTest, TheFlipAndTheKindChangeReachTheSpannersTheSelectionCollects
         EXPECT_EQ(UndoSteps(), 1);
         frame->Undo();
         EXPECT_EQ(c.state(), before);
+    }
+}
+
+// A hairpin and an octave line from the flute's second bar to its third, copied into a built part score of
+// the flute. What the user selects is a piece of the line (an alias), or the line itself: either way the line
+// changes once, in the part score too, in one step that undo takes back whole.
+TEST_F(ViewKeysTest, AFlipOrKindChangeOfASelectedLinePieceChangesTheLineOnceInBothScores)
+{
+    auto addLine = [this](CScMultiBarMsg* line) {
+        Bar(0, 1)->AddSubObject(line);
+        line->SetInterBarNum(1);
+        line->CreateAliases(false);
+        return line;
+    };
+    auto* hairpin = static_cast<CScCrescendoMsg*>(addLine(new CScCrescendoMsg(Bar(0, 1))));
+    auto* octave = static_cast<CSc8VABMsg*>(addLine(new CSc8VABMsg(Bar(0, 1))));
+    CScPartScore* part = score->CreatePartScore(0);
+    ASSERT_NE(part, nullptr);
+    auto* partBar = part->GetStaffAt(0)->GetBarAt(1);
+    CScCrescendoMsg* partHairpin = nullptr;
+    CSc8VABMsg* partOctave = nullptr;
+    for (CScObject* o = partBar->GetFirstSubObject(); o; o = o->GetNextObject()) {
+        if (auto* h = qobject_cast<CScCrescendoMsg*>(o))
+            partHairpin = h;
+        if (auto* l = qobject_cast<CSc8VABMsg*>(o))
+            partOctave = l;
+    }
+    ASSERT_NE(partHairpin, nullptr);
+    ASSERT_NE(partOctave, nullptr);
+    auto piece = [this](CScMultiBarMsg* line, int bar) -> CScObject* {
+        return CScMultiBarMsgAlias::FindAliasIn(Bar(0, bar), line);
+    };
+    ASSERT_NE(piece(hairpin, 2), nullptr);
+    ASSERT_NE(piece(octave, 1), nullptr);
+
+    struct Case
+    {
+        const char* name;
+        bool flip;
+        CScMultiBarMsg* line;
+        QVector<CScObject*> selected;
+        std::function<int(CScMultiBarMsg*)> state;
+    };
+    auto inversed = [](CScMultiBarMsg* l) { return int(static_cast<CScCrescendoMsg*>(l)->IsInversed()); };
+    auto closed = [](CScMultiBarMsg* l) { return int(static_cast<CScCrescendoMsg*>(l)->IsClosed()); };
+    auto kind = [](CScMultiBarMsg* l) { return int(static_cast<CSc8VABMsg*>(l)->GetKind()); };
+    const Case cases[] = {
+        {"hairpin flipped by its later piece", true, hairpin, {piece(hairpin, 2)}, inversed},
+        {"hairpin flipped by both its pieces", true, hairpin, {piece(hairpin, 1), piece(hairpin, 2)}, inversed},
+        {"hairpin flipped by a piece and itself", true, hairpin, {hairpin, piece(hairpin, 2)}, inversed},
+        {"hairpin closed by its pieces", false, hairpin, {piece(hairpin, 1), piece(hairpin, 2)}, closed},
+        {"octave line of another kind by its piece", false, octave, {piece(octave, 1)}, kind},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScMultiBarMsg* copy = c.line == hairpin ? static_cast<CScMultiBarMsg*>(partHairpin) : partOctave;
+        SelectAsUser(c.selected);
+        score->GetActionManager()->Reset();
+        const int before = c.state(c.line);
+        const int copyBefore = c.state(copy);
+        if (c.flip)
+            View()->OnCmd_DirectReverse();
+        else
+            View()->OnCmd_KindChange();
+        EXPECT_NE(c.state(c.line), before);
+        EXPECT_NE(c.state(copy), copyBefore) << "the part score's line did not follow";
+        EXPECT_EQ(UndoSteps(), 1);
+        frame->Undo();
+        EXPECT_EQ(c.state(c.line), before);
+        EXPECT_EQ(c.state(copy), copyBefore);
     }
 }
 
