@@ -5,6 +5,9 @@
 CCustomComboBox::CCustomComboBox(QWidget* pParent) : QComboBox(pParent)
 {
     setStyleSheet(QStringLiteral("QComboBox { padding-top: 0px; padding-left: 6px; combobox-popup: 0; } "));
+    // The popup is widened to the size hint: measured once, at the first show, it would keep the width of
+    // the entries the box held then, and cut the part names filled in later.
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
 void CCustomComboBox::showPopup()

@@ -1649,28 +1649,17 @@ void Importer::PlaceHyphens()
         auto* bar = qobject_cast<CScBar*>(pending.chord->GetSuperObject());
         if (!bar || !pending.goesOn)
             continue;
-        const int y = LyricBaselineY(bar, pending.verse, pending.size);
-        // The hyphen stands halfway to the next chord of the voice (or a little after the syllable at the
-        // bar's end), so that the word goes on there.
-        int next = pending.chord->GetPosX() + 120;
-        bool found = false;
-        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-            auto* other = qobject_cast<CScBaseNote*>(sub);
-            if (!other || other == pending.chord || other->GetVoice() != pending.chord->GetVoice() ||
-                other->GetPosX() <= pending.chord->GetPosX())
-                continue;
-            if (!found || other->GetPosX() < next)
-                next = other->GetPosX();
-            found = true;
-        }
         auto* hyphen = new CScLyricMsg(bar);
         hyphen->SetTextRun(pending.face.isEmpty() ? QStringLiteral("Verdana") : pending.face,
                            pending.size > 0 ? pending.size : 12, pending.style, CMColorRef(0, 0, 0), QStringLiteral("-"));
         hyphen->SetVerse(pending.verse);
         hyphen->SetVoice(pending.chord->GetVoice());
+        // Just after its syllable, by time, as the syllable stands by its chord: the mark placement stands it
+        // midway to the next syllable wherever the layout puts the chords. Their x here is not the
+        // notation's yet when the window reads the file in its scan layout.
         hyphen->SetTimePosition(pending.chord->GetTimePosition());
-        hyphen->SetPosX(std::max(pending.chord->GetPosX() + 1, (pending.chord->GetPosX() + next) / 2));
-        hyphen->SetPosY(y);
+        hyphen->SetTimeSliceOffsetX(static_cast<short>(pending.chord->GetTimeSliceOffsetX() + 1));
+        hyphen->SetPosY(LyricBaselineY(bar, pending.verse, pending.size));
         bar->AddSubObject(hyphen);
         if (CScGuideBar* column = bar->GetSuperGuideBar())
             joined.insert(column);

@@ -799,3 +799,56 @@ TEST_F(EngravedMarks, EveryHyphenOfACorpusSongHasRoomBetweenItsSyllables)
     }
     EXPECT_GT(hyphens, 100);
 }
+
+// A word's hyphen was placed by the x of its chords, which the window's starting layout (the scan layout)
+// does not give: it came to stand before the bar's first syllable ("-wan delt" for "wan-delt" in the Kinkel,
+// "ist - f\u00fcr Lie ben de" for "Lie-ben-de"). Read as the window reads a file, every hyphen stands after a
+// syllable of its verse in its bar and over none.
+TEST_F(EngravedMarks, EveryHyphenOfACorpusSongReadInTheScanLayoutStandsAfterItsSyllable)
+{
+    const QStringList names =
+        QDir(ScoresFolder()).entryList({QStringLiteral("*.musicxml")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(names.isEmpty()) << ScoresFolder().toStdString();
+    int checked = 0;
+    for (const QString& name : names) {
+        CScScore score;
+        CMusicXML3 reader(&score);
+        ApplicationMode::Set(ApplicationMode::kScan);
+        const bool read = reader.ReadFile(QDir(ScoresFolder()).filePath(name));
+        ApplicationMode::Set(ApplicationMode::kNotation);
+        ASSERT_TRUE(read) << name.toStdString();
+        DrawPages(&score);
+        for (int s = 0; s < score.GetStaffCount(); ++s) {
+            for (int b = 0; b < score.GetStaffAt(s)->GetBarCount(); ++b) {
+                CScBar* bar = score.GetStaffAt(s)->GetBarAt(b);
+                std::vector<CScLyricMsg*> lyrics;
+                for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                    auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+                    if (lyric && !lyric->IsDeleted() && !lyric->IsCrowdedOut())
+                        lyrics.push_back(lyric);
+                }
+                const auto left = [](CScLyricMsg* lyric) { return lyric->GetPosX() + lyric->GetTextRect().left(); };
+                const auto right = [](CScLyricMsg* lyric) { return lyric->GetPosX() + lyric->GetTextRect().right(); };
+                for (CScLyricMsg* hyphen : lyrics) {
+                    if (!hyphen->IsHyphen())
+                        continue;
+                    ++checked;
+                    bool afterOne = false;
+                    bool overOne = false;
+                    for (CScLyricMsg* syllable : lyrics) {
+                        if (syllable->IsHyphen() || syllable->GetVerse() != hyphen->GetVerse())
+                            continue;
+                        afterOne = afterOne || right(syllable) <= left(hyphen);
+                        overOne = overOne || (left(syllable) < right(hyphen) && left(hyphen) < right(syllable));
+                    }
+                    const std::string where = name.toStdString() + ": the hyphen of bar " + std::to_string(b + 1) +
+                                              " (staff " + std::to_string(s + 1) + ", verse " +
+                                              std::to_string(hyphen->GetVerse() + 1) + ")";
+                    EXPECT_TRUE(afterOne) << where << " stands before every syllable of its bar";
+                    EXPECT_FALSE(overOne) << where << " stands over a syllable";
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
+}

@@ -5,6 +5,7 @@
 #include "dialogs/prefs/CDlgZoom.h"
 #include "kit/ModalDriver.h"
 
+#include <QFrame>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -176,6 +177,29 @@ TEST(ScrollAreaWithToolbarTest, ANamelessPartIsListedAndALongNameReadsOnOneRowBu
     pBox->setCurrentIndex(0);
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.takeLast(), QStringLiteral("Original Score"));
+}
+
+// The list of the part box showed "Singsti...e Voice" for a part named "Singstimme Voice": the box measured
+// its entries once, when it held only "Original", and its popup was narrowed to that width.
+TEST(ScrollAreaWithToolbarTest, ThePartListOpensWideEnoughForTheLongestNameGivenAfterTheBoxWasShown)
+{
+    CScrollAreaWithToolbar area;
+    area.resize(900, 400);
+    // As the window shows the strip in the notation layout.
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area.showToolbar(true);
+    area.show();
+    QComboBox* pBox = area.GetInstrumentBox();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pBox->isVisible());
+    const QString longName = QStringLiteral("Singstimme Voice of the second verse");
+    area.setInstrumentNames({QStringLiteral("Pianoforte"), longName});
+    pBox->showPopup();
+    QFrame* pPopup = pBox->findChild<QFrame*>();
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_GE(pPopup->width(), pBox->fontMetrics().horizontalAdvance(longName));
+    EXPECT_GE(pPopup->width(), pBox->width());
+    pBox->hidePopup();
 }
 
 TEST(ScrollAreaWithToolbarTest, RetranslatingRefillsTheVoicesAndAnnouncesAllVoices)
