@@ -183,7 +183,7 @@ void VorlisWindow::showWindowNoSpace()
                          tr("There is not enough space to insert the notes"), QMessageBox::Ok);
 }
 
-void VorlisWindow::cmd_notifyOCRChangeInstruments(std::vector<CScStaff*>* pStaves)
+void VorlisWindow::cmd_notifyOCRChangeInstrument(std::vector<CScStaff*>* pStaves)
 {
     if (!pStaves || pStaves->empty() || !m_bInstrumentQuestion)
         return;
@@ -257,8 +257,12 @@ void VorlisWindow::cmd_ImageConverted()
         // A run stopped before it read a page gave the assistant and the staff-name check nothing new to go
         // through.
         if (m_ocrMusic.GetFilePath().isEmpty() && pScore && bReadAPage) {
-            if (pView && pView->GetScore())
-                DiagLogScoreDump(pView->GetScore(), QStringLiteral("SCORE AFTER RECOGNITION"));
+            if (CScScore* pShown = pView ? pView->GetScore() : nullptr) {
+                // The recognition reads a chord symbol's name, never its diagram: the user's fretboard
+                // library gives each one, as it does to a score opened without diagrams of its own.
+                pShown->ApplyFretboardLibrary();
+                DiagLogScoreDump(pShown, QStringLiteral("SCORE AFTER RECOGNITION"));
+            }
             DiagLogClose();
             QSettings settings(gSettingsOrganization, gSettingsApplication);
             if (ReadSettingsBool(settings, QStringLiteral("ShowScanAssistant"), true))
@@ -274,7 +278,7 @@ void VorlisWindow::cmd_ImageConverted()
     ClearOcrStopFlags();
     if (pFiles->count() > 0)
         m_ui.actionScore->setEnabled(CScoreViewGUI::IsVrcApp() != ApplicationMode::kNotation);
-    m_pTempoField->setText(QString::number(GetScoreTempo()));
+    UpdateTempoBox();
 }
 
 void VorlisWindow::TakeRecognisedScore()

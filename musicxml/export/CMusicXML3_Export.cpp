@@ -97,7 +97,7 @@ struct ClefSpelling
     bool shown = true;
 };
 
-ClefSpelling ClefOf(int clefType)
+ClefSpelling GetClefSign(int clefType)
 {
     switch (clefType) {
     // A staff without a clef, and a number staff, place their heads as under a treble clef: a reader does
@@ -136,7 +136,7 @@ bool IsMinorKey(CScBar* bar)
     return key && !key->IsMajor();
 }
 
-int FifthsOf(CScBar* bar)
+int GetFifths(CScBar* bar)
 {
     const int count = bar->GetKeyAcciCount();
     switch (bar->GetKeyAcciKind()) {
@@ -204,7 +204,7 @@ WrittenTime WrittenTimeOf(CScBar* bar)
 }
 
 // The bar style of a bar-line kind; single bar lines are "regular".
-const char* BarStyleOf(int kind)
+const char* GetBarStyle(int kind)
 {
     switch (kind) {
     case 0: return "none";
@@ -350,7 +350,7 @@ CScEndingMsg* EndingOf(CScBar* bar)
 
 // The numbers of an ending as the schema wants them, a list of numbers ("1, 2"): the numbers its label
 // names ("1. 2." and "1,2." give "1, 2"), else the passes it is played in, else pass 1.
-QString EndingNumberOf(CScEndingMsg* ending)
+QString GetEndingNumber(CScEndingMsg* ending)
 {
     QStringList numbers;
     QString digits;
@@ -397,9 +397,9 @@ int ClefAtEnd(CScBar* bar)
     return clef;
 }
 
-MxElement* AddClef(MxElement* attributes, int clefType, int staffNumber, int staves)
+MxElement* WriteClef(MxElement* attributes, int clefType, int staffNumber, int staves)
 {
-    const ClefSpelling spelling = ClefOf(clefType);
+    const ClefSpelling spelling = GetClefSign(clefType);
     MxElement* clef = attributes->AddChild(kClef);
     if (staves > 1)
         clef->AddAttribute(QStringLiteral("number"), QString::number(staffNumber));
@@ -512,9 +512,15 @@ private:
     static std::vector<std::pair<int, std::vector<CScBaseNote*>>> VoicesOf(CScBar* bar);
     // The divisions of a quarter that hold every value and place the score writes.
     void ChooseDivisions();
-    QString Tenths(double mm) const { return QString::number(static_cast<int>(mm * 40.0 / m_fStaffMM)); }
+    QString TenthsOfMM(double mm) const { return QString::number(static_cast<int>(mm * 40.0 / m_fStaffMM)); }
 
-    void AddHeader(MxElement& root);
+    // The words of the first page's first title text that has any, empty for none.
+    QString GetFirstPageTitle() const;
+    // The words of the first page's composer texts that have any, in page order.
+    QStringList GetFirstPageComposerTexts() const;
+    void AddWork(MxElement& root, const QString& title);
+    void BuildIdentification(MxElement& root);
+    void BuildDefaults(MxElement& root);
     // A length of the model in tenths of the printed staff: rounded, and unrounded for values written with
     // decimals.
     int TenthsOfModel(double units) const;
@@ -538,9 +544,14 @@ private:
     static std::vector<std::pair<CScTextMsg*, CMPoint>> CreditTextsOf(CScPage* page);
     // The lyricist the score's information names, empty when it names none.
     static QString LyricistOf(CScScore* score);
-    std::unique_ptr<MxElement> BarTextWords(CScTextMsg* text, CScBar* bar);
-    void AddPartList(MxElement& root);
-    void AddPart(MxElement& root, CScPart* part, int number);
+    std::unique_ptr<MxElement> WriteBarTextWords(CScTextMsg* text, CScBar* bar);
+    void BuildPartList(MxElement& root);
+    // The score-part of a part, numbered number, named as its first staff shows it, with its instruments.
+    void BuildScorePart(MxElement* list, CScPart* part, CScStaff* first, int number);
+    // The further instruments the staves' ranges of a part name, sorted, each with the first staff naming it.
+    static void CollectPartInstruments(CScPart* part, QStringList* names,
+                                       std::map<QString, CScStaff*>* staves);
+    void BuildPart(MxElement& root, CScPart* part, int number);
     // Where a system of the score starts, by the bar index it starts at.
     struct SystemStart
     {
@@ -549,23 +560,58 @@ private:
         CScPage* page;
     };
     QMap<int, SystemStart> LayoutBreaks() const;
+    // How the measures of a part are numbered as the walk goes: what the score's bar numbers make of them.
+    struct MeasureNumbering
+    {
+        // An upbeat is bar 0, outside the count of the meter's bars: the first full bar is bar 1.
+        bool upbeat = false;
+        // The second half of a divided bar is no bar of the count: it is numbered apart, "X1", "X2", ..., so
+        // the bars after it keep the numbers the score gives them.
+        int halves = 0;
+        // The offset the score's bar numbers give from a column on (a movement that counts from 1 again, a
+        // start the user chose): the measures are numbered as the score shows them.
+        int offset = 0;
+    };
+    // A new measure of the part for a bar index, with its number, its width and, where a system or page
+    // starts, its print.
+    MxElement* NewMeasure(MxElement& partElement, CScPart* part, int barIndex,
+                          const QMap<int, SystemStart>& breaks, MeasureNumbering& numbering);
+    // The content of a bar's measure; returns the bars the multiple rest it starts stands for (0 or 1: none).
+    int WriteMeasure(MxElement& measure, CScPart* part, int barIndex,
+                     const std::vector<std::vector<int>>& voices);
+    // The measures of the bars a multiple rest starting at barIndex stands for after its first.
+    void WriteMultiRestFillers(MxElement& partElement, CScPart* part, int barIndex, int restBars,
+                               const QMap<int, SystemStart>& breaks, MeasureNumbering& numbering,
+                               const std::vector<std::vector<int>>& voices);
     // The distance the system keeps to the system above it, or to the page's top margin when it opens a page.
     void AddSystemLayout(MxElement& print, const SystemStart& start);
     // The distance of the part's first staff to the last staff of the part above it, as they stand in the
     // bar; for the first part the room above the system's first staff.
     void AddStaffLayout(MxElement& print, CScPart* part, int barIndex, const SystemStart& start);
-    void AddAttributes(MxElement& measure, CScPart* part, int barIndex);
-    void AddMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex);
+    void WriteAttributes(MxElement& measure, CScPart* part, int barIndex);
+    void WriteKey(MxElement* attributes, CScPart* part, int barIndex);
+    static void WriteTime(MxElement* attributes, CScBar* bar, CScBar* previous);
+    void WriteMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex);
     void AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices);
     // A rest through the bar on every staff of the part, in the staff's first voice.
     void AddWholeBarRests(MxElement& measure, CScPart* part, int barIndex,
                           const std::vector<std::vector<int>>& voices);
     // The number of a staff's first voice in the part's numbering, 0 when it has none.
     static int FirstVoiceNumber(const std::vector<int>& staffVoices);
-    void AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
-                 int voiceNumber, int staffNumber, int staves, long long duration, bool measureRest);
-    void AddLeftBarline(MxElement& measure, CScBar* bar);
-    void AddRightBarline(MxElement& measure, CScBar* bar);
+    void WriteNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
+                   int voiceNumber, int staffNumber, int staves, long long duration, bool measureRest);
+    // A grace chord's grace element, slashed as it is drawn.
+    static void WriteGrace(MxElement& element, CScBaseNote* note);
+    // The instrument of a part's staff ranges that plays the note, where the part has several.
+    void WriteNoteInstrument(MxElement& element, CScPart* part, int staffNumber);
+    // The accidental value of an accidental kind; empty for none.
+    static QString GetAccidentalName(int kind);
+    // The syllables filed under the chord, moved into its note.
+    void WriteLyrics(CScBaseNote* note, MxElement& element);
+    // The tied notations of each tie of the head, as drawn.
+    static void WriteTiedNotations(MxElement& element, CScNoteHead* head);
+    void WriteLeftBarline(MxElement& measure, CScBar* bar);
+    void WriteRightBarline(MxElement& measure, CScBar* bar);
 
     // What a staff's bar (and, for the part's first staff, its column) writes besides its notes, at the
     // place the score gives it: clef changes, directions and chord symbols.
@@ -599,9 +645,9 @@ private:
     // Column marks belong to every staff of a system: jump marks go into the first part written only, since
     // a reader makes one mark of every direction it meets; rehearsal marks once in the whole document.
     bool m_bFirstPart = true;
-    std::set<const CScRehearsalMark*> m_exportedRehearsalMarks;
+    std::set<const CScRehearsalMark*> m_setExportedRehearsalMarks;
     // The lyric elements of the bar being written, by the chord whose first note carries them.
-    std::map<CScBaseNote*, std::vector<std::unique_ptr<MxElement>>> m_lyrics;
+    std::map<CScBaseNote*, std::vector<std::unique_ptr<MxElement>>> m_hashNoteLyrics;
     // Per staff and verse: the last word is carried on by a hyphen, so the next syllable goes on with it.
     std::map<std::pair<CScStaff*, short>, bool> m_openWords;
     std::map<const CScStaff*, LyricEnds> m_lyricEnds;
@@ -622,14 +668,14 @@ private:
     // A picture in a bar, as a direction at its time.
     std::unique_ptr<MxElement> ImageDirection(CScImageMsg& image);
     // Page texts by the bar they are written in.
-    std::map<CScBar*, std::vector<CScTextMsg*>> m_barTexts;
+    std::map<CScBar*, std::vector<CScTextMsg*>> m_mapBarTexts;
     // Page texts written as credits, which no bar then takes as words.
     std::set<CScTextMsg*> m_creditTexts;
     // The number each open slur of a part goes by, from its start to its stop, and the numbers in use.
     std::map<const CScSlur*, int> m_slurNumbers;
     std::map<const CScPart*, std::set<int>> m_slurNumbersInUse;
     int SlurNumber(CScPart* part, const CScSlur* slur);
-    void AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note);
+    void WriteSlurs(MxElement& element, CScPart* part, CScBaseNote* note);
     // The start and stop marks of the tuplets the chord or rest begins or ends, with their bracket and number.
     void AddTupletMarks(MxElement& element, CScBaseNote* note);
     double m_fUnitsPerMM = 0.0;
@@ -680,14 +726,18 @@ std::unique_ptr<MxElement> Exporter::BuildScorePartwise()
     if (CScScoreHeadSize* size = m_pScore->GetHeadSize())
         m_fStaffMM = size->GetPrintStaffSize() > 0 ? size->GetPrintStaffSize() : 7.0;
     ChooseDivisions();
-    AddHeader(*root);
+    AddWork(*root, GetFirstPageTitle());
+    CScScoreHeadInfo* info = m_pScore->GetHeadInfo();
+    root->AddChild(kMovementTitle, info ? CMusicXML3::SanitizeXmlText(info->GetTitle()) : QString());
+    BuildIdentification(*root);
+    BuildDefaults(*root);
     AddCredits(*root);
-    AddPartList(*root);
+    BuildPartList(*root);
     CScPartList* parts = m_pScore->GetPartList();
     for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
         CScPart* part = parts->GetPartAt(p);
         if (part && part->GetStaffCount() > 0) {
-            AddPart(*root, part, p + 1);
+            BuildPart(*root, part, p + 1);
             m_bFirstPart = false;
         }
     }
@@ -695,29 +745,51 @@ std::unique_ptr<MxElement> Exporter::BuildScorePartwise()
     return root;
 }
 
-void Exporter::AddHeader(MxElement& root)
+// The words of a page text, cut before a NUL it holds; empty for none.
+QString WordsOfPageText(CScTextMsg* text)
 {
-    CScScoreHeadInfo* info = m_pScore->GetHeadInfo();
-    // The work is what the first page's title says and its composers are those the page names; the
-    // movement is the title of the score's information, which may be empty.
-    QString workTitle;
+    QString words = text->GetText();
+    words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
+    return words;
+}
+
+// The work is what the first page's title says and its composers are those the page names; the movement
+// is the title of the score's information, which may be empty.
+QString Exporter::GetFirstPageTitle() const
+{
+    if (CScPage* first = m_pScore->GetPageCount() > 0 ? m_pScore->GetPage(0) : nullptr) {
+        for (const auto& entry : CreditTextsOf(first)) {
+            const QString words = WordsOfPageText(entry.first);
+            if (!words.isEmpty() && entry.first->GetKind() == CScTextMsg::kKindTitle)
+                return CMusicXML3::SanitizeXmlText(words);
+        }
+    }
+    return QString();
+}
+
+QStringList Exporter::GetFirstPageComposerTexts() const
+{
     QStringList composers;
     if (CScPage* first = m_pScore->GetPageCount() > 0 ? m_pScore->GetPage(0) : nullptr) {
         for (const auto& entry : CreditTextsOf(first)) {
-            CScTextMsg* text = entry.first;
-            QString words = text->GetText();
-            words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
-            if (words.isEmpty())
-                continue;
-            if (text->GetKind() == CScTextMsg::kKindTitle && workTitle.isEmpty())
-                workTitle = CMusicXML3::SanitizeXmlText(words);
-            else if (text->GetKind() == CScTextMsg::kKindComposer)
+            const QString words = WordsOfPageText(entry.first);
+            if (!words.isEmpty() && entry.first->GetKind() == CScTextMsg::kKindComposer)
                 composers << CMusicXML3::SanitizeXmlText(words);
         }
     }
-    if (!workTitle.isEmpty())
-        root.AddChild(kWork)->AddChild(kWorkTitle, workTitle);
-    root.AddChild(kMovementTitle, info ? CMusicXML3::SanitizeXmlText(info->GetTitle()) : QString());
+    return composers;
+}
+
+void Exporter::AddWork(MxElement& root, const QString& title)
+{
+    if (!title.isEmpty())
+        root.AddChild(kWork)->AddChild(kWorkTitle, title);
+}
+
+void Exporter::BuildIdentification(MxElement& root)
+{
+    CScScoreHeadInfo* info = m_pScore->GetHeadInfo();
+    QStringList composers = GetFirstPageComposerTexts();
     MxElement* identification = root.AddChild(kIdentification);
     // A composer the information holds and no page names would be lost: it stands in for the page's.
     if (composers.isEmpty() && info && !info->GetComposer().isEmpty())
@@ -742,21 +814,24 @@ void Exporter::AddHeader(MxElement& root)
             identification->AddChild(kRights, rights);
     }
     identification->AddChild(kEncoding)->AddChild(kSoftware, QStringLiteral("Cantivo"));
+}
 
+void Exporter::BuildDefaults(MxElement& root)
+{
     MxElement* defaults = root.AddChild(kDefaults);
     MxElement* scaling = defaults->AddChild(kScaling);
     scaling->AddChild(kMillimeters, QString::number(m_fStaffMM, 'g', 6));
     scaling->AddChild(kTenths, QStringLiteral("40"));
     if (CScScoreHeadSize* size = m_pScore->GetHeadSize()) {
         MxElement* page = defaults->AddChild(kPageLayout);
-        page->AddChild(kPageHeight, Tenths(size->GetPrintPaperHeight()));
-        page->AddChild(kPageWidth, Tenths(size->GetPrintPaperWidth()));
+        page->AddChild(kPageHeight, TenthsOfMM(size->GetPrintPaperHeight()));
+        page->AddChild(kPageWidth, TenthsOfMM(size->GetPrintPaperWidth()));
         MxElement* margins = page->AddChild(kPageMargins);
         margins->AddAttribute(QStringLiteral("type"), QStringLiteral("both"));
-        margins->AddChild(kLeftMargin, Tenths(size->GetPrintPaperMarginL()));
-        margins->AddChild(kRightMargin, Tenths(size->GetPrintPaperMarginR()));
-        margins->AddChild(kTopMargin, Tenths(size->GetPrintPaperMarginT()));
-        margins->AddChild(kBottomMargin, Tenths(size->GetPrintPaperMarginB()));
+        margins->AddChild(kLeftMargin, TenthsOfMM(size->GetPrintPaperMarginL()));
+        margins->AddChild(kRightMargin, TenthsOfMM(size->GetPrintPaperMarginR()));
+        margins->AddChild(kTopMargin, TenthsOfMM(size->GetPrintPaperMarginT()));
+        margins->AddChild(kBottomMargin, TenthsOfMM(size->GetPrintPaperMarginB()));
     }
     AddLyricStaffLayout(*defaults);
     if (CScScoreHeadFont* fonts = m_pScore->GetHeadFont(); fonts && fonts->GetFontLyric()) {
@@ -966,7 +1041,8 @@ void Exporter::AddCredits(MxElement& root)
                     element->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
                 // Measured by the staff the reader takes from the file's scaling, so the credit reads back
                 // at its size.
-                const QString points = MxExport::PointsOfModelSize(font.nSize, MxImport::StaffSizeMM(m_fStaffMM, 40.0));
+                const QString points =
+                    MxExport::PointsOfModelSize(font.nSize, MxImport::StaffSizeFromScaling(m_fStaffMM, 40.0));
                 if (!points.isEmpty())
                     element->AddAttribute(QStringLiteral("font-size"), points);
             }
@@ -1138,12 +1214,12 @@ void Exporter::CollectBarTexts(CScPage* page)
                     bar = nearest;
             }
             if (bar)
-                m_barTexts[bar].push_back(text);
+                m_mapBarTexts[bar].push_back(text);
         }
     }
 }
 
-std::unique_ptr<MxElement> Exporter::BarTextWords(CScTextMsg* text, CScBar* bar)
+std::unique_ptr<MxElement> Exporter::WriteBarTextWords(CScTextMsg* text, CScBar* bar)
 {
     QString words = text->GetText();
     words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
@@ -1196,25 +1272,31 @@ const char* GroupSymbolOf(int kind)
     return kind > 0 && kind < 6 ? kSymbols[kind] : "";
 }
 
-MxElement* AddGroup(MxElement* list, bool start, int number, int kind)
+MxElement* NewPartGroupStart(MxElement* list, int number, int kind)
 {
     MxElement* group = list->AddChild(kPartGroup);
-    group->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
+    group->AddAttribute(QStringLiteral("type"), QStringLiteral("start"));
     group->AddAttribute(QStringLiteral("number"), QString::number(number));
-    if (start) {
-        // The staves carry no name of their groups: each is named by its number, so that a reader that
-        // lists groups by name can tell them apart.
-        group->AddChild(kGroupName, QStringLiteral("Group %1").arg(number));
-        group->AddChild(kGroupAbbreviation, QStringLiteral("Gr%1").arg(number));
-        if (kind == 0)
-            group->AddChild(kGroupBarline, QStringLiteral("yes"));
-        else
-            group->AddChild(kGroupSymbol, QLatin1String(GroupSymbolOf(kind)));
-    }
+    // The staves carry no name of their groups: each is named by its number, so that a reader that
+    // lists groups by name can tell them apart.
+    group->AddChild(kGroupName, QStringLiteral("Group %1").arg(number));
+    group->AddChild(kGroupAbbreviation, QStringLiteral("Gr%1").arg(number));
+    if (kind == 0)
+        group->AddChild(kGroupBarline, QStringLiteral("yes"));
+    else
+        group->AddChild(kGroupSymbol, QLatin1String(GroupSymbolOf(kind)));
     return group;
 }
 
-void Exporter::AddPartList(MxElement& root)
+MxElement* NewPartGroupStop(MxElement* list, int number)
+{
+    MxElement* group = list->AddChild(kPartGroup);
+    group->AddAttribute(QStringLiteral("type"), QStringLiteral("stop"));
+    group->AddAttribute(QStringLiteral("number"), QString::number(number));
+    return group;
+}
+
+void Exporter::BuildPartList(MxElement& root)
 {
     MxElement* list = root.AddChild(kPartList);
     CScPartList* parts = m_pScore->GetPartList();
@@ -1238,85 +1320,14 @@ void Exporter::AddPartList(MxElement& root)
             if (inside)
                 continue;
             if (open[k] > 0)
-                AddGroup(list, false, open[k], k);
+                NewPartGroupStop(list, open[k]);
             open[k] = ++groups;
-            AddGroup(list, true, open[k], k);
+            NewPartGroupStart(list, open[k], k);
         }
-        const QString id = QStringLiteral("P%1").arg(p + 1);
-        MxElement* scorePart = list->AddChild(kScorePart);
-        scorePart->AddAttribute(QStringLiteral("id"), id);
-        scorePart->AddChild(kPartName, CMusicXML3::SanitizeXmlText(part->GetPartName()));
-        // The names the part's first staff shows: its long name (a name set in two lines keeps its line
-        // break), else the instrument's; its short name only where it has one, since a reader shows a short
-        // name beside every later system.
-        CScStaffNameMsg* longName = first->GetStaffNameAt(0);
-        CScStaffNameMsg* shortName = first->GetStaffNameAt(1);
-        QStringList lines;
-        for (int l = 0; longName && l < CScStaffNameMsg::kLineCount; ++l) {
-            const QString line = QString(longName->GetStringLine(l)).trimmed();
-            if (!line.isEmpty())
-                lines << line;
-        }
-        const QString shown = CMusicXML3::SanitizeXmlText(longName ? lines.join(QLatin1Char('\n'))
-                                                                   : QString(part->GetInstrumentName()));
-        const QString shownShort =
-            shortName ? CMusicXML3::SanitizeXmlText(QString(shortName->GetStringLine1()).trimmed())
-                      : QString();
-        if (!shown.isEmpty())
-            scorePart->AddChild(kPartNameDisplay)->AddChild(kDisplayText, shown);
-        const QString abbreviation = CMusicXML3::SanitizeXmlText(part->GetAbbrevName());
-        if (!abbreviation.isEmpty())
-            scorePart->AddChild(kPartAbbreviation, abbreviation);
-        if (!shownShort.isEmpty())
-            scorePart->AddChild(kPartAbbreviationDisplay)->AddChild(kDisplayText, shownShort);
-        const QString instrument = id + QStringLiteral("-I1");
-        MxElement* scoreInstrument = scorePart->AddChild(kScoreInstrument);
-        scoreInstrument->AddAttribute(QStringLiteral("id"), instrument);
-        const QString name = CMusicXML3::SanitizeXmlText(part->GetPartName());
-        scoreInstrument->AddChild(kInstrumentName, name.isEmpty() ? id : name);
-        scoreInstrument->AddChild(kInstrumentSound, CMusicXML3::SanitizeXmlText(OwnSoundOf(part)));
-        // A staff that sounds as another instrument for some bars: each such instrument is a further
-        // instrument of the part, and the notes say which one plays them. It plays on the channel of the
-        // first staff that names it.
-        QStringList rangeNames;
-        std::map<QString, CScStaff*> rangeStaves;
-        for (int s = 0; s < part->GetStaffCount(); ++s) {
-            for (const QString& rangeName : part->GetStaffAt(s)->GetInstrumentRanges().GetInstrumentNames()) {
-                rangeNames << rangeName;
-                rangeStaves.emplace(rangeName, part->GetStaffAt(s));
-            }
-        }
-        rangeNames.removeDuplicates();
-        rangeNames.sort();
-        std::map<QString, QString>& rangeIds = m_rangeInstrumentIds[part];
-        if (!rangeNames.isEmpty())
-            rangeIds[QString()] = instrument; // bars outside every range: the part's own
-        for (int r = 0; r < rangeNames.size(); ++r) {
-            const QString rangeId = id + QStringLiteral("-I%1").arg(r + 2);
-            rangeIds[rangeNames[r]] = rangeId;
-            MxElement* further = scorePart->AddChild(kScoreInstrument);
-            further->AddAttribute(QStringLiteral("id"), rangeId);
-            further->AddChild(kInstrumentName, CMusicXML3::SanitizeXmlText(rangeNames[r]));
-            further->AddChild(kInstrumentSound, CMusicXML3::SanitizeXmlText(CatalogueSoundOf(rangeNames[r])));
-        }
-        MxElement* midi = scorePart->AddChild(kMidiInstrument);
-        midi->AddAttribute(QStringLiteral("id"), instrument);
-        const PlayValues play = PlayValuesOf(part);
-        midi->AddChild(kMidiChannel, QString::number(play.channel));
-        if (play.program > 0)
-            midi->AddChild(kMidiProgram, QString::number(play.program));
-        midi->AddChild(kVolume, QString::number(play.volume, 'f', 2));
-        midi->AddChild(kPan, QString::number(play.pan, 'f', 2));
-        for (int r = 0; r < rangeNames.size(); ++r) {
-            MxElement* further = scorePart->AddChild(kMidiInstrument);
-            further->AddAttribute(QStringLiteral("id"), rangeIds[rangeNames[r]]);
-            const PlayValues range = RangePlayValuesOf(part, rangeStaves[rangeNames[r]], rangeNames[r]);
-            further->AddChild(kMidiChannel, QString::number(range.channel));
-            further->AddChild(kMidiProgram, QString::number(range.program));
-        }
+        BuildScorePart(list, part, first, p + 1);
         for (int k = 0; k < kConnectionKinds; ++k) {
             if (open[k] > 0 && last->GetConnectionState(k) == 3) {
-                AddGroup(list, false, open[k], k);
+                NewPartGroupStop(list, open[k]);
                 open[k] = 0;
             }
         }
@@ -1324,8 +1335,88 @@ void Exporter::AddPartList(MxElement& root)
     // A group the staves never end is closed after the last part.
     for (int k = 0; k < kConnectionKinds; ++k) {
         if (open[k] > 0)
-            AddGroup(list, false, open[k], k);
+            NewPartGroupStop(list, open[k]);
     }
+}
+
+void Exporter::BuildScorePart(MxElement* list, CScPart* part, CScStaff* first, int number)
+{
+    const QString id = QStringLiteral("P%1").arg(number);
+    MxElement* scorePart = list->AddChild(kScorePart);
+    scorePart->AddAttribute(QStringLiteral("id"), id);
+    scorePart->AddChild(kPartName, CMusicXML3::SanitizeXmlText(part->GetPartName()));
+    // The names the part's first staff shows: its long name (a name set in two lines keeps its line
+    // break), else the instrument's; its short name only where it has one, since a reader shows a short
+    // name beside every later system.
+    CScStaffNameMsg* longName = first->GetStaffNameAt(0);
+    CScStaffNameMsg* shortName = first->GetStaffNameAt(1);
+    QStringList lines;
+    for (int l = 0; longName && l < CScStaffNameMsg::kLineCount; ++l) {
+        const QString line = QString(longName->GetStringLine(l)).trimmed();
+        if (!line.isEmpty())
+            lines << line;
+    }
+    const QString shown = CMusicXML3::SanitizeXmlText(longName ? lines.join(QLatin1Char('\n'))
+                                                               : QString(part->GetInstrumentName()));
+    const QString shownShort =
+        shortName ? CMusicXML3::SanitizeXmlText(QString(shortName->GetStringLine1()).trimmed()) : QString();
+    if (!shown.isEmpty())
+        scorePart->AddChild(kPartNameDisplay)->AddChild(kDisplayText, shown);
+    const QString abbreviation = CMusicXML3::SanitizeXmlText(part->GetAbbrevName());
+    if (!abbreviation.isEmpty())
+        scorePart->AddChild(kPartAbbreviation, abbreviation);
+    if (!shownShort.isEmpty())
+        scorePart->AddChild(kPartAbbreviationDisplay)->AddChild(kDisplayText, shownShort);
+    const QString instrument = id + QStringLiteral("-I1");
+    MxElement* scoreInstrument = scorePart->AddChild(kScoreInstrument);
+    scoreInstrument->AddAttribute(QStringLiteral("id"), instrument);
+    const QString name = CMusicXML3::SanitizeXmlText(part->GetPartName());
+    scoreInstrument->AddChild(kInstrumentName, name.isEmpty() ? id : name);
+    scoreInstrument->AddChild(kInstrumentSound, CMusicXML3::SanitizeXmlText(OwnSoundOf(part)));
+    // A staff that sounds as another instrument for some bars: each such instrument is a further
+    // instrument of the part, and the notes say which one plays them. It plays on the channel of the
+    // first staff that names it.
+    QStringList rangeNames;
+    std::map<QString, CScStaff*> rangeStaves;
+    CollectPartInstruments(part, &rangeNames, &rangeStaves);
+    std::map<QString, QString>& rangeIds = m_rangeInstrumentIds[part];
+    if (!rangeNames.isEmpty())
+        rangeIds[QString()] = instrument; // bars outside every range: the part's own
+    for (int r = 0; r < rangeNames.size(); ++r) {
+        const QString rangeId = id + QStringLiteral("-I%1").arg(r + 2);
+        rangeIds[rangeNames[r]] = rangeId;
+        MxElement* further = scorePart->AddChild(kScoreInstrument);
+        further->AddAttribute(QStringLiteral("id"), rangeId);
+        further->AddChild(kInstrumentName, CMusicXML3::SanitizeXmlText(rangeNames[r]));
+        further->AddChild(kInstrumentSound, CMusicXML3::SanitizeXmlText(CatalogueSoundOf(rangeNames[r])));
+    }
+    MxElement* midi = scorePart->AddChild(kMidiInstrument);
+    midi->AddAttribute(QStringLiteral("id"), instrument);
+    const PlayValues play = PlayValuesOf(part);
+    midi->AddChild(kMidiChannel, QString::number(play.channel));
+    if (play.program > 0)
+        midi->AddChild(kMidiProgram, QString::number(play.program));
+    midi->AddChild(kVolume, QString::number(play.volume, 'f', 2));
+    midi->AddChild(kPan, QString::number(play.pan, 'f', 2));
+    for (int r = 0; r < rangeNames.size(); ++r) {
+        MxElement* further = scorePart->AddChild(kMidiInstrument);
+        further->AddAttribute(QStringLiteral("id"), rangeIds[rangeNames[r]]);
+        const PlayValues range = RangePlayValuesOf(part, rangeStaves[rangeNames[r]], rangeNames[r]);
+        further->AddChild(kMidiChannel, QString::number(range.channel));
+        further->AddChild(kMidiProgram, QString::number(range.program));
+    }
+}
+
+void Exporter::CollectPartInstruments(CScPart* part, QStringList* names, std::map<QString, CScStaff*>* staves)
+{
+    for (int s = 0; s < part->GetStaffCount(); ++s) {
+        for (const QString& rangeName : part->GetStaffAt(s)->GetInstrumentRanges().GetInstrumentNames()) {
+            *names << rangeName;
+            staves->emplace(rangeName, part->GetStaffAt(s));
+        }
+    }
+    names->removeDuplicates();
+    names->sort();
 }
 
 QMap<int, Exporter::SystemStart> Exporter::LayoutBreaks() const
@@ -1369,7 +1460,7 @@ void Exporter::AddSystemLayout(MxElement& print, const SystemStart& start)
 // The beams of a chord as they are drawn, a level at a time: a line joined on both sides continues, one
 // joined on one side begins or ends there, and a stub is a hook towards its side. A chord whose lines were
 // never laid out counts as one line from the beam's first note to its last.
-void AddBeams(MxElement& element, CScBaseNote* note, CScBeam* beam)
+void WriteBeams(MxElement& element, CScBaseNote* note, CScBeam* beam)
 {
     const int left = note->GetLeftBeamCount();
     const int right = note->GetRightBeamCount();
@@ -1424,7 +1515,7 @@ void Exporter::AddStaffLayout(MxElement& print, CScPart* part, int barIndex, con
     layout->AddChild(kStaffDistance, QString::number(std::max(0, TenthsOfModel(distance))));
 }
 
-void Exporter::AddPart(MxElement& root, CScPart* part, int number)
+void Exporter::BuildPart(MxElement& root, CScPart* part, int number)
 {
     MxElement* element = root.AddChild(kPart);
     element->AddAttribute(QStringLiteral("id"), QStringLiteral("P%1").arg(number));
@@ -1458,83 +1549,111 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
     m_pOpenEnding = nullptr;
     m_pEndingEndBar = nullptr;
     const QMap<int, SystemStart> breaks = LayoutBreaks();
-    int fillers = 0;
-    // An upbeat is bar 0, outside the count of the meter's bars: the first full bar is bar 1.
+    MeasureNumbering numbering;
     CScGuideBar* opening = columns ? columns->GetGuideBarAt(0) : nullptr;
-    const bool upbeat = opening && opening->IsUpbeatBar();
-    // The second half of a divided bar is no bar of the count: it is numbered apart, "X1", "X2", ..., so the
-    // bars after it keep the numbers the score gives them.
-    int halves = 0;
-    // The offset the score's bar numbers give from a column on (a movement that counts from 1 again, a start
-    // the user chose): the measures are numbered as the score shows them.
-    int offset = 0;
+    numbering.upbeat = opening && opening->IsUpbeatBar();
     for (int b = 0; b < barCount; ++b) {
-        MxElement* measure = element->AddChild(kMeasure);
-        CScBar* top = part->GetStaffAt(0)->GetBarAt(b);
-        CScGuideBar* column = columns ? columns->GetGuideBarAt(b) : nullptr;
-        if (auto* shown = column ? qobject_cast<CScBarNumberMsg*>(column->FindSubObject(ScKind::kBarNumber)) : nullptr)
-            offset = shown->GetOffsetNumber();
-        if (top && top->IsImplicitBar()) {
-            measure->AddAttribute(QStringLiteral("number"), QStringLiteral("X%1").arg(++halves));
-            measure->AddAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
-        } else {
-            measure->AddAttribute(QStringLiteral("number"), QString::number((upbeat ? b : b + 1) - halves + offset));
-            if (upbeat && b == 0)
-                measure->AddAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
-        }
-        // The width the bar's column has here, which a reader may keep.
-        if (CScBar* first = part->GetStaffAt(0)->GetBarAt(b))
-            measure->AddAttribute(QStringLiteral("width"),
-                                  QString::number(std::max(0, TenthsOfModel(first->GetBarRealWidth()))));
-        // Where a system (or a page) of the score starts, so a reader lays the bars out as they stand here.
-        if (breaks.contains(b)) {
-            const SystemStart start = breaks.value(b);
-            // The print leads the measure, before its attributes: the layout it gives holds from the
-            // measure's start, which is where readers look for it.
-            MxElement* print = measure->AddChild(kPrint);
-            print->AddAttribute(start.newPage && b > 0 ? QStringLiteral("new-page")
-                                                       : QStringLiteral("new-system"),
-                                QStringLiteral("yes"));
-            if (start.newPage)
-                print->AddAttribute(QStringLiteral("page-number"),
-                                    QString::number(start.page->GetPageNo() + 1));
-            AddSystemLayout(*print, start);
-            AddStaffLayout(*print, part, b, start);
-        }
-        if (fillers > 0) {
-            // A bar a multiple rest stands for: nothing of its own is shown but its bar lines (a repeat or an
-            // ending that closes with the rest). Lines ending in it end at the start of the bar after the
-            // rest.
-            AddLeftBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
-            AddWholeBarRests(*measure, part, b, voices);
-            AddRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
-            for (int s = 0; s < staves; ++s) {
-                for (auto* pending : {&m_pendingStops, &m_pendingTrillEnds}) {
-                    auto it = pending->find({part->GetStaffAt(s), b});
-                    if (it == pending->end())
-                        continue;
-                    std::vector<BarMark>& later = (*pending)[{part->GetStaffAt(s), b + 1}];
-                    for (BarMark& mark : it->second)
-                        later.push_back({0, std::move(mark.element), mark.ends});
-                    pending->erase(it);
-                }
-            }
-            --fillers;
-            continue;
-        }
-        AddAttributes(*measure, part, b);
-        AddLeftBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
-        const int restBars = column ? std::min(column->GetLongRestBarCount(), barCount - b) : 0;
+        MxElement* measure = NewMeasure(*element, part, b, breaks, numbering);
+        const int restBars = WriteMeasure(*measure, part, b, voices);
         if (restBars > 1) {
-            MxElement* attributes = const_cast<MxElement*>(measure->GetChild(kAttributes));
-            attributes->AddChild(kMeasureStyle)->AddChild(kMultipleRest, QString::number(restBars));
-            fillers = restBars - 1;
+            WriteMultiRestFillers(*element, part, b, restBars, breaks, numbering, voices);
+            b += restBars - 1;
         }
-        AddMeasureRepeat(*measure, part->GetStaffAt(0), b);
-        AddNotes(*measure, part, b, voices);
-        AddRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
-        // A bar that changes neither key, time nor clef has no attributes to say.
-        measure->RemoveEmptyChildren(kAttributes);
+    }
+}
+
+MxElement* Exporter::NewMeasure(MxElement& partElement, CScPart* part, int barIndex,
+                                const QMap<int, SystemStart>& breaks, MeasureNumbering& numbering)
+{
+    const int b = barIndex;
+    CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
+    MxElement* measure = partElement.AddChild(kMeasure);
+    CScBar* top = part->GetStaffAt(0)->GetBarAt(b);
+    CScGuideBar* column = columns ? columns->GetGuideBarAt(b) : nullptr;
+    if (auto* shown =
+            column ? qobject_cast<CScBarNumberMsg*>(column->FindSubObject(ScKind::kBarNumber)) : nullptr)
+        numbering.offset = shown->GetOffsetNumber();
+    if (top && top->IsImplicitBar()) {
+        measure->AddAttribute(QStringLiteral("number"), QStringLiteral("X%1").arg(++numbering.halves));
+        measure->AddAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
+    } else {
+        measure->AddAttribute(QStringLiteral("number"), QString::number((numbering.upbeat ? b : b + 1) -
+                                                                        numbering.halves + numbering.offset));
+        if (numbering.upbeat && b == 0)
+            measure->AddAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
+    }
+    // The width the bar's column has here, which a reader may keep.
+    if (CScBar* first = part->GetStaffAt(0)->GetBarAt(b))
+        measure->AddAttribute(QStringLiteral("width"),
+                              QString::number(std::max(0, TenthsOfModel(first->GetBarRealWidth()))));
+    // Where a system (or a page) of the score starts, so a reader lays the bars out as they stand here.
+    if (breaks.contains(b)) {
+        const SystemStart start = breaks.value(b);
+        // The print leads the measure, before its attributes: the layout it gives holds from the
+        // measure's start, which is where readers look for it.
+        MxElement* print = measure->AddChild(kPrint);
+        print->AddAttribute(start.newPage && b > 0 ? QStringLiteral("new-page")
+                                                   : QStringLiteral("new-system"),
+                            QStringLiteral("yes"));
+        if (start.newPage)
+            print->AddAttribute(QStringLiteral("page-number"), QString::number(start.page->GetPageNo() + 1));
+        AddSystemLayout(*print, start);
+        AddStaffLayout(*print, part, b, start);
+    }
+    return measure;
+}
+
+// The measure style of a multiple rest of restBars bars, in the measure's attributes.
+void WriteMultipleRest(MxElement& measure, int restBars)
+{
+    MxElement* attributes = const_cast<MxElement*>(measure.GetChild(kAttributes));
+    attributes->AddChild(kMeasureStyle)->AddChild(kMultipleRest, QString::number(restBars));
+}
+
+int Exporter::WriteMeasure(MxElement& measure, CScPart* part, int barIndex,
+                           const std::vector<std::vector<int>>& voices)
+{
+    const int b = barIndex;
+    const int barCount = part->GetStaffAt(0)->GetBarCount();
+    CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
+    CScGuideBar* column = columns ? columns->GetGuideBarAt(b) : nullptr;
+    WriteAttributes(measure, part, b);
+    WriteLeftBarline(measure, part->GetStaffAt(0)->GetBarAt(b));
+    const int restBars = column ? std::min(column->GetLongRestBarCount(), barCount - b) : 0;
+    if (restBars > 1)
+        WriteMultipleRest(measure, restBars);
+    WriteMeasureRepeat(measure, part->GetStaffAt(0), b);
+    AddNotes(measure, part, b, voices);
+    WriteRightBarline(measure, part->GetStaffAt(0)->GetBarAt(b));
+    // A bar that changes neither key, time nor clef has no attributes to say.
+    measure.RemoveEmptyChildren(kAttributes);
+    return restBars;
+}
+
+void Exporter::WriteMultiRestFillers(MxElement& partElement, CScPart* part, int barIndex, int restBars,
+                                     const QMap<int, SystemStart>& breaks, MeasureNumbering& numbering,
+                                     const std::vector<std::vector<int>>& voices)
+{
+    const int staves = part->GetStaffCount();
+    for (int b = barIndex + 1; b < barIndex + restBars; ++b) {
+        // A bar a multiple rest stands for: nothing of its own is shown but its bar lines (a repeat or an
+        // ending that closes with the rest). Lines ending in it end at the start of the bar after the
+        // rest.
+        MxElement* measure = NewMeasure(partElement, part, b, breaks, numbering);
+        WriteLeftBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
+        AddWholeBarRests(*measure, part, b, voices);
+        WriteRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
+        for (int s = 0; s < staves; ++s) {
+            for (auto* pending : {&m_pendingStops, &m_pendingTrillEnds}) {
+                auto it = pending->find({part->GetStaffAt(s), b});
+                if (it == pending->end())
+                    continue;
+                std::vector<BarMark>& later = (*pending)[{part->GetStaffAt(s), b + 1}];
+                for (BarMark& mark : it->second)
+                    later.push_back({0, std::move(mark.element), mark.ends});
+                pending->erase(it);
+            }
+        }
     }
 }
 
@@ -1581,7 +1700,7 @@ int Exporter::FirstVoiceNumber(const std::vector<int>& staffVoices)
     return 0;
 }
 
-void Exporter::AddMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex)
+void Exporter::WriteMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex)
 {
     // The bars a repeat sign emptied carry the free-time flag: the first of a run starts the repeat, with as
     // many bars as its sign repeats, and the first bar after the run stops it.
@@ -1614,13 +1733,10 @@ void Exporter::AddMeasureRepeat(MxElement& measure, CScStaff* staff, int barInde
     }
 }
 
-void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
+void Exporter::WriteKey(MxElement* attributes, CScPart* part, int barIndex)
 {
-    MxElement* attributes = measure.AddChild(kAttributes);
     CScBar* bar = part->GetStaffAt(0)->GetBarAt(barIndex);
     CScBar* previous = barIndex > 0 ? part->GetStaffAt(0)->GetBarAt(barIndex - 1) : nullptr;
-    if (!previous)
-        attributes->AddChild(kDivisions, QString::number(m_nDivisions));
     // A part's staves carry their keys apart. One key serves all of them while they agree; where they differ
     // (a key read in one staff of a piano and not in the other), each staff's key is written with its number,
     // and written again at every change of any of them.
@@ -1631,9 +1747,9 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
         CScBar* staffPrevious = previous ? part->GetStaffAt(s)->GetBarAt(barIndex - 1) : nullptr;
         if (!staffBar)
             continue;
-        keyChanged |= !staffPrevious || FifthsOf(staffPrevious) != FifthsOf(staffBar) ||
+        keyChanged |= !staffPrevious || GetFifths(staffPrevious) != GetFifths(staffBar) ||
                       IsMinorKey(staffPrevious) != IsMinorKey(staffBar);
-        keysDiffer |= FifthsOf(staffBar) != FifthsOf(bar) || IsMinorKey(staffBar) != IsMinorKey(bar);
+        keysDiffer |= GetFifths(staffBar) != GetFifths(bar) || IsMinorKey(staffBar) != IsMinorKey(bar);
     }
     for (int s = 0; keyChanged && s < (keysDiffer ? part->GetStaffCount() : 1); ++s) {
         CScBar* staffBar = part->GetStaffAt(s)->GetBarAt(barIndex);
@@ -1644,9 +1760,14 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
             key->AddAttribute(QStringLiteral("number"), QString::number(s + 1));
         if (staffBar->GetKeySignMode() == kHiddenSignMode)
             key->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
-        key->AddChild(kFifths, QString::number(FifthsOf(staffBar)));
+        key->AddChild(kFifths, QString::number(GetFifths(staffBar)));
         key->AddChild(kMode, IsMinorKey(staffBar) ? QStringLiteral("minor") : QStringLiteral("major"));
     }
+}
+
+// The meter where it changes (always in a part's first measure).
+void Exporter::WriteTime(MxElement* attributes, CScBar* bar, CScBar* previous)
+{
     const WrittenTime time = WrittenTimeOf(bar);
     if (!time.fractions.isEmpty() && (!previous || !(WrittenTimeOf(previous) == time))) {
         MxElement* element = attributes->AddChild(kTime);
@@ -1659,6 +1780,17 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
             element->AddChild(kBeatType, QString::number(fraction.second));
         }
     }
+}
+
+void Exporter::WriteAttributes(MxElement& measure, CScPart* part, int barIndex)
+{
+    MxElement* attributes = measure.AddChild(kAttributes);
+    CScBar* bar = part->GetStaffAt(0)->GetBarAt(barIndex);
+    CScBar* previous = barIndex > 0 ? part->GetStaffAt(0)->GetBarAt(barIndex - 1) : nullptr;
+    if (!previous)
+        attributes->AddChild(kDivisions, QString::number(m_nDivisions));
+    WriteKey(attributes, part, barIndex);
+    WriteTime(attributes, bar, previous);
     const int staves = part->GetStaffCount();
     if (!previous)
         attributes->AddChild(kStaves, QString::number(staves));
@@ -1667,7 +1799,7 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
         CScBar* staffPrevious = previous ? part->GetStaffAt(s)->GetBarAt(barIndex - 1) : nullptr;
         if (!staffBar || (staffPrevious && ClefAtEnd(staffPrevious) == staffBar->GetClefType()))
             continue;
-        AddClef(attributes, staffBar->GetClefType(), s + 1, staves);
+        WriteClef(attributes, staffBar->GetClefType(), s + 1, staves);
     }
     // A staff hidden in a system, and a staff of one line, are written where they begin and where they end.
     for (int s = 0; s < staves; ++s) {
@@ -1851,13 +1983,13 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (auto* trill = qobject_cast<CScTrillMsg*>(sub)) {
             CScBaseNote* startChord = from(trill->GetTimePosition());
-            give(startChord, MxExport::TrillNotations(true));
+            give(startChord, MxExport::WriteTrillLine(true));
             const LineStop stop = stopOf(trill);
             if (stop.barIndex == index)
-                sameBarEnds.push_back({stop.time, startChord, MxExport::TrillNotations(false)});
+                sameBarEnds.push_back({stop.time, startChord, MxExport::WriteTrillLine(false)});
             else
                 m_pendingTrillEnds[{staff, stop.barIndex}].push_back(
-                    {stop.time, MxExport::TrillNotations(false)});
+                    {stop.time, MxExport::WriteTrillLine(false)});
         } else if (auto* glissando = qobject_cast<CScGlissandoMsg*>(sub)) {
             // From the chord at its start to the chord at its end time.
             const bool slide = glissando->GetPlayMode() == 1;
@@ -1873,15 +2005,16 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
             // A breath or a pause follows the chord sounding before it: a reader draws a note's breath mark
             // after the note, so the chord after it would show the breath one chord late. Two marks before
-            // one chord are both kept.
+            // one chord are both kept. The mark is filed by its time, not held for the next note written:
+            // that may be another voice's or another staff's, and a second mark would replace the first.
             give(upTo(single->GetTimePosition() - 1), MxExport::BreathNotations(*single));
         } else if (auto* guitar = qobject_cast<CScGuitarMsg*>(sub)) {
             // A hammer-on or pull-off starts at the chord under it: the first at or after its time.
             if (guitar->IsVisible())
-                give(from(guitar->GetTimePosition()), MxExport::GuitarNotations(*guitar));
+                give(from(guitar->GetTimePosition()), MxExport::WriteGuitarTechnique(*guitar));
         } else if (auto* arpeggio = qobject_cast<CScArpeggioMsg*>(sub)) {
             // The chord it rolls: the first at or after its time.
-            give(from(arpeggio->GetTimePosition()), MxExport::ArpeggioNotations(*arpeggio));
+            give(from(arpeggio->GetTimePosition()), MxExport::WriteArpeggio(*arpeggio));
         } else if (auto* bracket = qobject_cast<CScBraceMsg*>(sub)) {
             // A bracket opening towards a chord at its own time, beside its heads, keeps it from rolling; any
             // other bracket is a drawing of the user's and stays out of the file.
@@ -1929,6 +2062,13 @@ int Exporter::CodaAfter(int barIndex) const
     return -1;
 }
 
+std::unique_ptr<MxElement> WriteClefChange(const CScClefMsg& change, int staffIndex, int staves)
+{
+    auto attributes = std::make_unique<MxElement>(kAttributes);
+    WriteClef(attributes.get(), change.GetClefType(), staffIndex + 1, staves);
+    return attributes;
+}
+
 std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, int barIndex)
 {
     std::vector<BarMark> marks;
@@ -1948,11 +2088,8 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
             continue;
         if (auto* change = qobject_cast<CScClefMsg*>(sub)) {
             // A clef at the bar's start or ahead of its bar line is the next bar's clef.
-            if (change->GetTimePosition() > 0) {
-                auto attributes = std::make_unique<MxElement>(kAttributes);
-                AddClef(attributes.get(), change->GetClefType(), staffIndex + 1, staves);
-                marks.push_back({change->GetTimePosition(), std::move(attributes)});
-            }
+            if (change->GetTimePosition() > 0)
+                marks.push_back({change->GetTimePosition(), WriteClefChange(*change, staffIndex, staves)});
         } else if (auto* lines = qobject_cast<CScStaffLineKind*>(sub)) {
             // A change of lines inside the bar stands before the note at its time, as a clef change does.
             StaffLook& shown = m_staffLooks.try_emplace(bar->GetStaff(), StaffLook{true, 5}).first->second;
@@ -1966,30 +2103,34 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
                 shown.lines = count;
             }
         } else if (auto* dynamic = qobject_cast<CScDynamicMsg*>(sub)) {
-            add(sub, MxExport::DynamicsDirection(
+            add(sub, MxExport::WriteDynamic(
                          *dynamic, MxExport::StandsAboveStaff(dynamic->GetPosY(), bar->GetLineSpace())));
         } else if (auto* symbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
-            add(sub, MxExport::Harmony(*symbol, m_tables, ReadSettingsBool(QStringLiteral("ConvertGermanChordNames"), false)));
+            add(sub,
+                MxExport::WriteChordSymbol(
+                    *symbol, m_tables, ReadSettingsBool(QStringLiteral("ConvertGermanChordNames"), false)));
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
             add(sub, MxExport::PedalDirection(*single, offsetX(single->GetTimeSliceOffsetX())));
         } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
             // The reader's staff is the one the file's scaling gives it.
             MxExport::BarTextScale scale;
             scale.tenthsPerUnit = TenthsOfModelExactly(1.0);
-            scale.staffMM = MxImport::StaffSizeMM(m_fStaffMM, 40.0);
+            scale.staffMM = MxImport::StaffSizeFromScaling(m_fStaffMM, 40.0);
             add(sub, MxExport::BarTextDirection(*text, scale, offsetX(text->GetTimeSliceOffsetX())));
         } else if (auto* image = qobject_cast<CScImageMsg*>(sub)) {
             add(sub, ImageDirection(*image));
         } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub)) {
             const bool above = MxExport::StandsAboveStaff(hairpin->GetPosY(), bar->GetLineSpace());
-            AddSpanner(hairpin, barIndex,
-                       MxExport::WedgeDirection(true, hairpin->IsInversed(), hairpin->GetLineStyle(), above,
-                                                offsetX(hairpin->GetTimeSliceOffsetX())),
-                       MxExport::WedgeDirection(false, false, 0, above, offsetX(hairpin->GetEndTimeSliceOffsetX())),
-                       marks);
+            AddSpanner(
+                hairpin, barIndex,
+                MxExport::WriteWedge(true, hairpin->IsInversed(), hairpin->GetLineStyle(), above,
+                                     offsetX(hairpin->GetTimeSliceOffsetX())),
+                MxExport::WriteWedge(false, false, 0, above, offsetX(hairpin->GetEndTimeSliceOffsetX())),
+                marks);
         } else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub)) {
-            AddSpanner(octave, barIndex, MxExport::OctaveShiftDirection(*octave, true),
-                       MxExport::OctaveShiftDirection(*octave, false, offsetX(octave->GetEndTimeSliceOffsetX())), marks);
+            AddSpanner(octave, barIndex, MxExport::WriteOctaveShiftStart(*octave),
+                       MxExport::WriteOctaveShiftStop(*octave, offsetX(octave->GetEndTimeSliceOffsetX())),
+                       marks);
         } else if (auto* line = qobject_cast<CScOtherLineMsg*>(sub)) {
             const int space = bar->GetLineSpace();
             AddSpanner(line, barIndex, MxExport::BracketDirection(*line, true, space), MxExport::BracketDirection(*line, false, space),
@@ -1997,10 +2138,10 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
         }
     }
     // Page texts filed under the bar stand at its start.
-    auto texts = m_barTexts.find(bar);
-    if (texts != m_barTexts.end()) {
+    auto texts = m_mapBarTexts.find(bar);
+    if (texts != m_mapBarTexts.end()) {
         for (CScTextMsg* text : texts->second) {
-            if (std::unique_ptr<MxElement> words = BarTextWords(text, bar))
+            if (std::unique_ptr<MxElement> words = WriteBarTextWords(text, bar))
                 marks.push_back({0, std::move(words)});
         }
     }
@@ -2019,18 +2160,18 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
             // written too, and one whose tempo is not set: each is printed (an "a tempo" after a ritardando
             // repeats the first tempo), and a file without it would lose the mark.
             if (m_bFirstPart)
-                add(sub, MxExport::MetronomeDirection(*tempo));
+                add(sub, MxExport::WriteMetronome(*tempo));
         } else if (auto* jump = qobject_cast<CScCodaMsg*>(sub)) {
             if (m_bFirstPart)
-                add(sub, MxExport::JumpDirection(
+                add(sub, MxExport::WriteCodaDirection(
                              *jump, barIndex,
                              jump->GetCodaKind() == CScCodaMsg::kToCoda ? CodaAfter(barIndex) : -1));
         } else if (auto* rehearsal = qobject_cast<CScRehearsalMark*>(sub)) {
-            if (m_exportedRehearsalMarks.count(rehearsal) == 0) {
-                std::unique_ptr<MxElement> element = MxExport::RehearsalDirection(*rehearsal);
+            if (m_setExportedRehearsalMarks.count(rehearsal) == 0) {
+                std::unique_ptr<MxElement> element = MxExport::WriteRehearsalDirection(*rehearsal);
                 // An empty mark is not recorded: it may be offered again.
                 if (element)
-                    m_exportedRehearsalMarks.insert(rehearsal);
+                    m_setExportedRehearsalMarks.insert(rehearsal);
                 add(sub, std::move(element));
             }
         }
@@ -2108,7 +2249,7 @@ const Exporter::LyricEnds& Exporter::LyricEndsOf(CScStaff* staff)
 
 void Exporter::CollectLyrics(CScBar* bar)
 {
-    m_lyrics.clear();
+    m_hashNoteLyrics.clear();
     std::map<short, std::vector<CScLyricMsg*>> verses;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
@@ -2169,13 +2310,14 @@ void Exporter::CollectLyrics(CScBar* bar)
                     element->AddChild(kEndLine);
                 if (i == last && endsVerse)
                     element->AddChild(kEndParagraph);
-                m_lyrics[notes[std::min(i, static_cast<int>(notes.size()) - 1)]].push_back(std::move(element));
+                m_hashNoteLyrics[notes[std::min(i, static_cast<int>(notes.size()) - 1)]].push_back(
+                    std::move(element));
             }
             open = goesOn;
         }
     }
     // Verses in their numbers' order under each chord.
-    for (auto& chord : m_lyrics) {
+    for (auto& chord : m_hashNoteLyrics) {
         std::stable_sort(chord.second.begin(), chord.second.end(), [](const auto& a, const auto& b) {
             return a->GetAttributeInt("number", 0) < b->GetAttributeInt("number", 0);
         });
@@ -2438,9 +2580,11 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                         forward->AddChild(kStaff, QString::number(s + 1));
                 } else if (chord && heads > 0) {
                     for (int h = 0; h < heads; ++h)
-                        AddNote(measure, part, note, chord->GetNoteHead(h), h > 0, voices[s][v], s + 1, staves, duration, false);
+                        WriteNote(measure, part, note, chord->GetNoteHead(h), h > 0, voices[s][v], s + 1,
+                                  staves, duration, false);
                 } else {
-                    AddNote(measure, part, note, nullptr, false, voices[s][v], s + 1, staves, duration, timed[i].measureRest);
+                    WriteNote(measure, part, note, nullptr, false, voices[s][v], s + 1, staves, duration,
+                              timed[i].measureRest);
                 }
                 if (!note->IsGrace())
                     position += duration;
@@ -2461,8 +2605,9 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
     }
 }
 
-void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
-                       int voiceNumber, int staffNumber, int staves, long long duration, bool measureRest)
+void Exporter::WriteNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head,
+                         bool chordMember, int voiceNumber, int staffNumber, int staves, long long duration,
+                         bool measureRest)
 {
     MxElement* element = measure.AddChild(kNote);
     // Where the chord or rest stands in its bar, and the colour its head (or the rest) is drawn in.
@@ -2470,14 +2615,8 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
     element->AddAttribute(QStringLiteral("color"), ColorOf(head ? head->GetColor() : note->GetColor()));
     if (!note->IsVisible() || (head && !head->IsVisible()))
         element->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
-    if (note->IsGrace()) {
-        // A grace chord is drawn slashed, a short one, unless its slash is hidden: then it is a long one and
-        // a reader must not slash it.
-        auto* graceChord = qobject_cast<CScStem*>(note);
-        const bool slashed = !graceChord || !graceChord->IsHideSlantLineOfGrace();
-        element->AddChild(kGrace)->AddAttribute(QStringLiteral("slash"),
-                                                slashed ? QStringLiteral("yes") : QStringLiteral("no"));
-    }
+    if (note->IsGrace())
+        WriteGrace(*element, note);
     if (chordMember)
         element->AddChild(kChord);
     // A head or rest shown in another staff of its part (a beam crossing between a piano's hands) is
@@ -2536,15 +2675,7 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
             element->AddChild(kTie)->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
         }
     }
-    const auto ids = m_rangeInstrumentIds.find(part);
-    if (ids != m_rangeInstrumentIds.end() && !ids->second.empty()) {
-        CScStaff* staff = part->GetStaffAt(staffNumber - 1);
-        const QString playing = staff ? staff->GetInstrumentRanges().GetRangeAtBar(m_nNoteBarIndex + 1).m_strName
-                                      : QString();
-        const auto id = ids->second.find(playing);
-        if (id != ids->second.end())
-            element->AddChild(kInstrument)->AddAttribute(QStringLiteral("id"), id->second);
-    }
+    WriteNoteInstrument(*element, part, staffNumber);
     element->AddChild(kVoice, QString::number(voiceNumber));
     // A whole-bar rest's duration is its bar's; a type would name a value it does not have.
     const int code = note->GetNoteType();
@@ -2553,7 +2684,7 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
     for (int d = 0; d < note->GetDotCount() && d < 4 && !measureRest; ++d)
         element->AddChild(kDot);
     if (head) {
-        element->AddChild(kNotehead, QLatin1String(MxImport::NoteheadOf(head->GetHeadType())));
+        element->AddChild(kNotehead, QLatin1String(MxImport::GetNoteheadName(head->GetHeadType())));
         // A whole note or a breve has no stem to give.
         auto* chord = qobject_cast<CScStem*>(note);
         if (chord && code >= 2) {
@@ -2566,11 +2697,9 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
     // The accidental the head shows, as printed: the pitch alone does not say whether a sign stands before
     // it (a sharp the bar already holds is not repeated, a courtesy natural is).
     if (head && !IsDrumPart(part)) {
-        static const char* const kShownAccidentals[] = {"",        "sharp",        "flat",
-                                                        "natural", "double-sharp", "flat-flat"};
-        const short shown = head->CalcVarietyKind(true);
-        if (shown > 0 && shown <= 5)
-            element->AddChild(kAccidental, QLatin1String(kShownAccidentals[shown]));
+        const QString shown = GetAccidentalName(head->CalcVarietyKind(true));
+        if (!shown.isEmpty())
+            element->AddChild(kAccidental, shown);
     }
     long long actualNotes = 1;
     long long normalNotes = 1;
@@ -2593,14 +2722,9 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
         element->AddChild(kStaff, QString::number(staffNumber));
     if (!chordMember) {
         // A chord's syllables are sung once: its first note carries them.
-        auto lyrics = m_lyrics.find(note);
-        if (lyrics != m_lyrics.end()) {
-            for (std::unique_ptr<MxElement>& lyric : lyrics->second)
-                element->AddChild(std::move(lyric));
-            m_lyrics.erase(lyrics);
-        }
+        WriteLyrics(note, *element);
         if (CScBeam* beam = note->GetBeam())
-            AddBeams(*element, note, beam);
+            WriteBeams(*element, note, beam);
     }
     // Every note of a chord carries its trill lines, breaths and pauses.
     auto held = m_noteNotations.find(note);
@@ -2616,28 +2740,71 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
     for (CScObject* sub = note->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* mark = qobject_cast<CScNoteMarkMsg*>(sub);
         if (mark && mark->IsVisible()) {
-            if (std::unique_ptr<MxElement> notations = MxExport::NoteMarkNotations(*mark))
+            if (std::unique_ptr<MxElement> notations = MxExport::WriteNoteMark(*mark))
                 element->AddChild(std::move(notations));
         }
     }
     if (!chordMember) {
-        AddSlurs(*element, part, note);
+        WriteSlurs(*element, part, note);
         if (!measureRest)
             AddTupletMarks(*element, note);
     }
-    if (head && head->GetTieCount() > 0) {
-        MxElement* notations = element->AddChild(kNotations);
-        for (int t = 0; t < head->GetTieCount(); ++t) {
-            CScTie* tie = head->GetTie(static_cast<short>(t));
-            if (!tie)
-                continue;
-            const bool start = tie->GetStartNoteHead() == head;
-            MxElement* tied = notations->AddChild(kTied);
-            tied->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
-            if (start && MxExport::IsDashedCurve(*tie))
-                tied->AddAttribute(QStringLiteral("line-type"), QStringLiteral("dashed"));
-            tied->AddAttribute(QStringLiteral("orientation"), OrientationOf(*tie));
-        }
+    if (head && head->GetTieCount() > 0)
+        WriteTiedNotations(*element, head);
+}
+
+void Exporter::WriteGrace(MxElement& element, CScBaseNote* note)
+{
+    // A grace chord is drawn slashed, a short one, unless its slash is hidden: then it is a long one and a
+    // reader must not slash it.
+    auto* graceChord = qobject_cast<CScStem*>(note);
+    const bool slashed = !graceChord || !graceChord->IsHideSlantLineOfGrace();
+    element.AddChild(kGrace)->AddAttribute(QStringLiteral("slash"),
+                                           slashed ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
+void Exporter::WriteNoteInstrument(MxElement& element, CScPart* part, int staffNumber)
+{
+    const auto ids = m_rangeInstrumentIds.find(part);
+    if (ids == m_rangeInstrumentIds.end() || ids->second.empty())
+        return;
+    CScStaff* staff = part->GetStaffAt(staffNumber - 1);
+    const QString playing =
+        staff ? staff->GetInstrumentRanges().GetRangeAtBar(m_nNoteBarIndex + 1).m_strName : QString();
+    const auto id = ids->second.find(playing);
+    if (id != ids->second.end())
+        element.AddChild(kInstrument)->AddAttribute(QStringLiteral("id"), id->second);
+}
+
+QString Exporter::GetAccidentalName(int kind)
+{
+    static const char* const kNames[] = {"", "sharp", "flat", "natural", "double-sharp", "flat-flat"};
+    return kind > 0 && kind <= 5 ? QLatin1String(kNames[kind]) : QString();
+}
+
+void Exporter::WriteLyrics(CScBaseNote* note, MxElement& element)
+{
+    auto lyrics = m_hashNoteLyrics.find(note);
+    if (lyrics == m_hashNoteLyrics.end())
+        return;
+    for (std::unique_ptr<MxElement>& lyric : lyrics->second)
+        element.AddChild(std::move(lyric));
+    m_hashNoteLyrics.erase(lyrics);
+}
+
+void Exporter::WriteTiedNotations(MxElement& element, CScNoteHead* head)
+{
+    MxElement* notations = element.AddChild(kNotations);
+    for (int t = 0; t < head->GetTieCount(); ++t) {
+        CScTie* tie = head->GetTie(static_cast<short>(t));
+        if (!tie)
+            continue;
+        const bool start = tie->GetStartNoteHead() == head;
+        MxElement* tied = notations->AddChild(kTied);
+        tied->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
+        if (start && MxExport::IsDashedCurve(*tie))
+            tied->AddAttribute(QStringLiteral("line-type"), QStringLiteral("dashed"));
+        tied->AddAttribute(QStringLiteral("orientation"), OrientationOf(*tie));
     }
 }
 
@@ -2694,7 +2861,7 @@ void Exporter::AddTupletMarks(MxElement& element, CScBaseNote* note)
     }
 }
 
-void Exporter::AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
+void Exporter::WriteSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
 {
     auto* chord = qobject_cast<CScStem*>(note);
     if (!chord || chord->GetSlurCount() == 0)
@@ -2737,7 +2904,7 @@ void Exporter::AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
     }
 }
 
-void Exporter::AddLeftBarline(MxElement& measure, CScBar* bar)
+void Exporter::WriteLeftBarline(MxElement& measure, CScBar* bar)
 {
     CScGuideBar* column = bar->GetSuperGuideBar();
     const bool forward = bar->GetStartBarLineKind() == 2 || (column && column->GetRepeatBarLine() == 1);
@@ -2748,10 +2915,10 @@ void Exporter::AddLeftBarline(MxElement& measure, CScBar* bar)
     barline->AddAttribute(QStringLiteral("location"), QStringLiteral("left"));
     // A bar starts without a bar line of its own (kinds 0 and 1): an ending alone has a regular one.
     const int kind = bar->GetStartBarLineKind() > 1 ? bar->GetStartBarLineKind() : forward ? 2 : 1;
-    barline->AddChild(kBarStyle, QLatin1String(BarStyleOf(kind)));
+    barline->AddChild(kBarStyle, QLatin1String(GetBarStyle(kind)));
     if (ending) {
         MxElement* element = barline->AddChild(kEnding);
-        element->AddAttribute(QStringLiteral("number"), EndingNumberOf(ending));
+        element->AddAttribute(QStringLiteral("number"), GetEndingNumber(ending));
         element->AddAttribute(QStringLiteral("type"), QStringLiteral("start"));
         // The label is what the bracket prints ("1."): a reader shows the text, not the numbers.
         element->SetText(CMusicXML3::SanitizeXmlText(ending->GetLabel()).trimmed());
@@ -2764,7 +2931,7 @@ void Exporter::AddLeftBarline(MxElement& measure, CScBar* bar)
         barline->AddChild(kRepeat)->AddAttribute(QStringLiteral("direction"), QStringLiteral("forward"));
 }
 
-void Exporter::AddRightBarline(MxElement& measure, CScBar* bar)
+void Exporter::WriteRightBarline(MxElement& measure, CScBar* bar)
 {
     CScGuideBar* column = bar->GetSuperGuideBar();
     const int kind = bar->GetEndBarLineKind();
@@ -2778,10 +2945,11 @@ void Exporter::AddRightBarline(MxElement& measure, CScBar* bar)
         return;
     MxElement* barline = measure.AddChild(kBarline);
     barline->AddAttribute(QStringLiteral("location"), QStringLiteral("right"));
-    barline->AddChild(kBarStyle, QLatin1String(BarStyleOf(backward && (kind == 1 || kind == 16) ? 3 : kind)));
+    barline->AddChild(kBarStyle,
+                      QLatin1String(GetBarStyle(backward && (kind == 1 || kind == 16) ? 3 : kind)));
     if (closesEnding) {
         MxElement* element = barline->AddChild(kEnding);
-        element->AddAttribute(QStringLiteral("number"), EndingNumberOf(m_pOpenEnding));
+        element->AddAttribute(QStringLiteral("number"), GetEndingNumber(m_pOpenEnding));
         element->AddAttribute(QStringLiteral("type"), m_pOpenEnding->GetLineType() == 1 ? QStringLiteral("discontinue")
                                                                                       : QStringLiteral("stop"));
         m_pOpenEnding = nullptr;

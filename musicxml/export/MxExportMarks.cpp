@@ -70,7 +70,7 @@ QChar StepOf(char letter)
     return upper >= QLatin1Char('A') && upper <= QLatin1Char('G') ? upper : QChar();
 }
 
-int AlterOf(char accidental)
+int AccidentalToAlter(char accidental)
 {
     return accidental == 1 ? 1 : accidental == 2 ? -1 : 0;
 }
@@ -147,7 +147,7 @@ bool StandsAboveStaff(int posY, int lineSpace)
     return lineSpace > 0 && posY < -2 * lineSpace;
 }
 
-std::unique_ptr<MxElement> DynamicsDirection(const CScDynamicMsg& dynamic, bool above)
+std::unique_ptr<MxElement> WriteDynamic(const CScDynamicMsg& dynamic, bool above)
 {
     const QString text = CMusicXML3::SanitizeXmlText(dynamic.GetDynamicText()).trimmed();
     if (text.isEmpty())
@@ -163,7 +163,7 @@ std::unique_ptr<MxElement> DynamicsDirection(const CScDynamicMsg& dynamic, bool 
     return direction;
 }
 
-std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex, int codaBarIndex)
+std::unique_ptr<MxElement> WriteCodaDirection(CScCodaMsg& mark, int barIndex, int codaBarIndex)
 {
     // The labels a jump kind is printed with when the mark has none of its own.
     static const char* const kLabels[] = {"D.C. al Coda", "D.S. al Coda", "D.C. al Fine", "D.S. al Fine",
@@ -217,7 +217,7 @@ std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex, int cod
     return direction;
 }
 
-std::unique_ptr<MxElement> RehearsalDirection(const CScRehearsalMark& mark)
+std::unique_ptr<MxElement> WriteRehearsalDirection(const CScRehearsalMark& mark)
 {
     const QString text = CMusicXML3::SanitizeXmlText(mark.GetText()).trimmed();
     if (text.isEmpty())
@@ -244,7 +244,7 @@ std::unique_ptr<MxElement> RehearsalDirection(const CScRehearsalMark& mark)
     return direction;
 }
 
-std::unique_ptr<MxElement> MetronomeDirection(CScTempoMsg& mark)
+std::unique_ptr<MxElement> WriteMetronome(CScTempoMsg& mark)
 {
     static const struct
     {
@@ -354,7 +354,7 @@ std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, const BarTextScale
     return direction;
 }
 
-std::unique_ptr<MxElement> NoteMarkNotations(const CScNoteMarkMsg& mark)
+std::unique_ptr<MxElement> WriteNoteMark(const CScNoteMarkMsg& mark)
 {
     // What each kind is made of: the group it stands in (none: directly in the notations), its elements
     // with their placements ("" none, "model" the side the layout gave the mark) and a value.
@@ -506,7 +506,7 @@ void AddRelativeX(MxElement* element, int relativeX)
 
 } // namespace
 
-std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo, int lineStyle, bool above, int relativeX)
+std::unique_ptr<MxElement> WriteWedge(bool start, bool diminuendo, int lineStyle, bool above, int relativeX)
 {
     std::unique_ptr<MxElement> direction;
     MxElement* wedge = NewDirection(direction, above ? "above" : "below")->AddChild(kWedge);
@@ -520,21 +520,31 @@ std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo, int lineS
     return direction;
 }
 
-std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool start, int relativeX)
+std::unique_ptr<MxElement> WriteOctaveShiftStart(const CSc8VABMsg& line)
 {
     const int kind = line.GetKind();
     if (kind > 5)
         return nullptr;
-    const bool fifteen = kind >= 3;
     // Kinds 2 and 3 go the way the line stands: below the staff's top line up, else down.
     const bool up = kind == 1 || kind == 5 || ((kind == 2 || kind == 3) && line.GetBasePosY() > 0);
     std::unique_ptr<MxElement> direction;
-    MxElement* shift = NewDirection(direction, nullptr)->AddChild(kOctaveShift);
     // The start stands at its time, the line's figure begins there; only the stop's end is placed.
-    if (!start)
-        AddRelativeX(shift, relativeX);
-    shift->AddAttribute(QStringLiteral("size"), fifteen ? QStringLiteral("15") : QStringLiteral("8"));
-    shift->AddAttribute(QStringLiteral("type"), !start ? QStringLiteral("stop") : up ? QStringLiteral("up") : QStringLiteral("down"));
+    MxElement* shift = NewDirection(direction, nullptr)->AddChild(kOctaveShift);
+    shift->AddAttribute(QStringLiteral("size"), kind >= 3 ? QStringLiteral("15") : QStringLiteral("8"));
+    shift->AddAttribute(QStringLiteral("type"), up ? QStringLiteral("up") : QStringLiteral("down"));
+    return direction;
+}
+
+std::unique_ptr<MxElement> WriteOctaveShiftStop(const CSc8VABMsg& line, int relativeX)
+{
+    const int kind = line.GetKind();
+    if (kind > 5)
+        return nullptr;
+    std::unique_ptr<MxElement> direction;
+    MxElement* shift = NewDirection(direction, nullptr)->AddChild(kOctaveShift);
+    AddRelativeX(shift, relativeX);
+    shift->AddAttribute(QStringLiteral("size"), kind >= 3 ? QStringLiteral("15") : QStringLiteral("8"));
+    shift->AddAttribute(QStringLiteral("type"), QStringLiteral("stop"));
     return direction;
 }
 
@@ -560,7 +570,7 @@ std::unique_ptr<MxElement> BracketDirection(CScOtherLineMsg& line, bool start, i
     return direction;
 }
 
-std::unique_ptr<MxElement> TrillNotations(bool start)
+std::unique_ptr<MxElement> WriteTrillLine(bool start)
 {
     auto notations = std::make_unique<MxElement>(kNotations);
     MxElement* ornaments = notations->AddChild(kOrnaments);
@@ -592,7 +602,7 @@ std::unique_ptr<MxElement> BreathNotations(const CScSingleMarkMsg& mark)
     return notations;
 }
 
-std::unique_ptr<MxElement> GuitarNotations(const CScGuitarMsg& mark)
+std::unique_ptr<MxElement> WriteGuitarTechnique(const CScGuitarMsg& mark)
 {
     const short kind = mark.GetKind();
     if (kind != CScGuitarMsg::kHammerOn && kind != CScGuitarMsg::kPullOff)
@@ -605,7 +615,7 @@ std::unique_ptr<MxElement> GuitarNotations(const CScGuitarMsg& mark)
     return notations;
 }
 
-std::unique_ptr<MxElement> ArpeggioNotations(const CScArpeggioMsg& arpeggio)
+std::unique_ptr<MxElement> WriteArpeggio(const CScArpeggioMsg& arpeggio)
 {
     auto notations = std::make_unique<MxElement>(kNotations);
     notations->AddChild(kArpeggiate)
@@ -652,7 +662,7 @@ std::unique_ptr<MxElement> Copy(const MxElement& element)
     return copy;
 }
 
-QString HarmonyKindOf(const QString& suffix, const CMusicXML3& tables)
+QString GetHarmonyKind(const QString& suffix, const CMusicXML3& tables)
 {
     if (const MxHarmonyKinds::KindRow* row = MxHarmonyKinds::FindSuffix(suffix))
         return QString::fromLatin1(row->kind);
@@ -675,7 +685,8 @@ QString HarmonyKindOf(const QString& suffix, const CMusicXML3& tables)
     return kind.empty() ? QStringLiteral("major") : QString::fromStdString(kind);
 }
 
-std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusicXML3& tables, bool germanNames)
+std::unique_ptr<MxElement> WriteChordSymbol(const CScChordSymbolMsg& symbol, const CMusicXML3& tables,
+                                            bool germanNames)
 {
     const QChar root = StepOf(symbol.GetRootKeyChar());
     if (root.isNull())
@@ -684,10 +695,10 @@ std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusic
     MxElement* rootElement = harmony->AddChild(kRoot);
     rootElement->AddChild(kRootStep, QString(root));
     const char accidental = germanNames && symbol.GetRootKeyChar() == 'B' ? 2 : symbol.GetRootAcci();
-    if (AlterOf(accidental) != 0)
-        rootElement->AddChild(kRootAlter, QString::number(AlterOf(accidental)));
+    if (AccidentalToAlter(accidental) != 0)
+        rootElement->AddChild(kRootAlter, QString::number(AccidentalToAlter(accidental)));
     const QString suffix = symbol.GetSuffixString();
-    MxElement* kind = harmony->AddChild(kKind, HarmonyKindOf(suffix, tables));
+    MxElement* kind = harmony->AddChild(kKind, GetHarmonyKind(suffix, tables));
     if (suffix.startsWith(QLatin1String("&7")))
         kind->AddAttribute(QStringLiteral("text"), QStringLiteral("7alt"));
     const QChar bass = symbol.GetBaseKeyChar() != 0 ? StepOf(symbol.GetBaseKeyChar()) : QChar();
@@ -696,8 +707,8 @@ std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusic
         bassElement->AddChild(kBassStep, QString(bass));
         // German names call B flat B under the chord's line as above it.
         const char bassAccidental = germanNames && symbol.GetBaseKeyChar() == 'B' ? 2 : symbol.GetBaseAcci();
-        if (AlterOf(bassAccidental) != 0)
-            bassElement->AddChild(kBassAlter, QString::number(AlterOf(bassAccidental)));
+        if (AccidentalToAlter(bassAccidental) != 0)
+            bassElement->AddChild(kBassAlter, QString::number(AccidentalToAlter(bassAccidental)));
     }
     // Degrees beyond those the kind spells: what the alteration list holds past the kind's own list.
     if (!MxHarmonyKinds::FindSuffix(suffix) && !suffix.contains(QLatin1String("major"))) {

@@ -321,6 +321,12 @@ public:
 
     bool Prepare(const MxElement& root, QString* error);
     void Build();
+    // The layout pass once every bar is filled: the systems and pages are laid out afresh, then the texts,
+    // lines and curves that depend on where the bars stand are placed.
+    void FinishImport();
+    void ApplyTies();
+    void ApplyBeams();
+    void ApplySlurs();
     void SetResourceReader(std::function<bool(const QString&, QByteArray*)> reader) { m_readResource = std::move(reader); }
 
 private:
@@ -452,7 +458,7 @@ private:
     QMap<int, unsigned char> m_breaks;
     // New-system prints after the first measure, counted in every part: a layout the file wrote out in full
     // repeats each of its system breaks in every part.
-    int m_systemBreakPrints = 0;
+    int m_nSystemBreaks = 0;
     QMap<int, int> m_widths; // measure -> width in tenths the file gives it; a later part's wins
     void ApplyMeasureWidths();
     // Stem directions the file gives (1 up, 2 down); a chord missing here takes the automatic one.
@@ -710,7 +716,7 @@ void Importer::ReadDefaults(const MxElement& defaults)
     if (mm <= 0.0 || mm > 1000.0)
         mm = 7.0;
     m_fMMPerTenth = mm / tenths;
-    m_fStaffSizeMM = StaffSizeMM(mm, tenths);
+    m_fStaffSizeMM = StaffSizeFromScaling(mm, tenths);
     m_headSize.SetPrintStaffSize(static_cast<float>(m_fStaffSizeMM));
 
     auto toMM = [this](const MxElement* element, double defaultMM) {
@@ -1409,6 +1415,11 @@ void Importer::Build()
     }
     PlaceSyllables();
     ShowStaffNames();
+}
+
+void Importer::FinishImport()
+{
+    CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
     // The breaks the file asks for end the system (or page) at the bar before them; the re-flow keeps them.
     for (auto it = m_breaks.begin(); it != m_breaks.end(); ++it) {
         if (CScGuideBar* column = columns->GetGuideBarAt(it.key() - 1))
@@ -1420,7 +1431,7 @@ void Importer::Build()
     const int fileSystemBreaks =
         static_cast<int>(std::count(m_breaks.begin(), m_breaks.end(), static_cast<unsigned char>(1)));
     const bool keepFileSystems =
-        fileSystemBreaks > 0 && m_systemBreakPrints == fileSystemBreaks * static_cast<int>(m_shapes.size());
+        fileSystemBreaks > 0 && m_nSystemBreaks == fileSystemBreaks * static_cast<int>(m_shapes.size());
     if (CScPage* page = m_pScore->GetPage(0)) {
         if (CScSystem* first = page->GetSystemAt(0)) {
             const int bars = columns->GetGuideBarCount();
@@ -1468,44 +1479,9 @@ void Importer::Build()
             chord->CreateNonArpeggio();
     }
 
-    for (const TiePair& pair : m_ties) {
-        if (auto* tie = qobject_cast<CScTie*>(pair.part->CreateMultiNodeObject(ScKind::kTie))) {
-            if (!tie->Connect(pair.from, pair.to, true)) {
-                tie->Delete(false);
-                continue;
-            }
-            if (pair.lineKind != 0)
-                tie->SetLineKind(pair.lineKind);
-            if (pair.side != 0 && pair.side != tie->GetCurveDirection())
-                tie->SetDefaultShape(static_cast<char>(pair.side));
-        }
-    }
-    for (const SlurPair& pair : m_beams) {
-        if (auto* beam = qobject_cast<CScBeam*>(pair.part->CreateMultiNodeObject(ScKind::kBeam))) {
-            if (!beam->SetBeamNotes(pair.from, pair.to, true))
-                beam->Delete(false);
-        }
-    }
-    // The beams join every line their notes' values give; where the file joins fewer, the inner lines break.
-    for (const auto& [note, lines] : m_leftBeamLines) {
-        if (note->GetBeam() && note->GetLeftBeamJoined() > lines)
-            note->SetSubBeams(1, static_cast<short>(lines), false);
-    }
-    for (const SlurPair& pair : m_slurs) {
-        if (auto* slur = qobject_cast<CScSlur*>(pair.part->CreateMultiNodeObject(ScKind::kSlur))) {
-            if (!slur->Connect(pair.from, pair.to)) {
-                slur->Delete(false);
-                continue;
-            }
-            if (pair.lineKind != 0)
-                slur->SetLineKind(pair.lineKind);
-            // A side the file gives is kept; the slur still rises over what lies between its chords.
-            if (pair.side != 0 && pair.side != slur->GetCurveDirection()) {
-                slur->SetDefaultPosition(static_cast<char>(pair.side));
-                slur->SetSlurShape(pair.side, slur->AvoidCollisions(pair.side));
-            }
-        }
-    }
+    ApplyTies();
+    ApplyBeams();
+    ApplySlurs();
     // A tuplet takes its side from its first chord's stem, which the beams have settled by now; one the file
     // places on the other side is turned there, as the user turns it.
     for (const auto& [tuplet, side] : m_tupletSides) {
@@ -1523,6 +1499,58 @@ void Importer::Build()
     for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
         if (CScPage* page = m_pScore->GetPage(p))
             page->ArrangeSystemsVertically();
+    }
+}
+
+// The ties, beams and slurs read join their notes once every note stands in its bar: a note's partner may
+// be read later than the note (in a later measure, or in another voice of the part).
+void Importer::ApplyTies()
+{
+    for (const TiePair& pair : m_ties) {
+        if (auto* tie = qobject_cast<CScTie*>(pair.part->CreateMultiNodeObject(ScKind::kTie))) {
+            if (!tie->Connect(pair.from, pair.to, true)) {
+                tie->Delete(false);
+                continue;
+            }
+            if (pair.lineKind != 0)
+                tie->SetLineKind(pair.lineKind);
+            if (pair.side != 0 && pair.side != tie->GetCurveDirection())
+                tie->SetDefaultShape(static_cast<char>(pair.side));
+        }
+    }
+}
+
+void Importer::ApplyBeams()
+{
+    for (const SlurPair& pair : m_beams) {
+        if (auto* beam = qobject_cast<CScBeam*>(pair.part->CreateMultiNodeObject(ScKind::kBeam))) {
+            if (!beam->SetBeamNotes(pair.from, pair.to, true))
+                beam->Delete(false);
+        }
+    }
+    // The beams join every line their notes' values give; where the file joins fewer, the inner lines break.
+    for (const auto& [note, lines] : m_leftBeamLines) {
+        if (note->GetBeam() && note->GetLeftBeamJoined() > lines)
+            note->SetSubBeams(1, static_cast<short>(lines), false);
+    }
+}
+
+void Importer::ApplySlurs()
+{
+    for (const SlurPair& pair : m_slurs) {
+        if (auto* slur = qobject_cast<CScSlur*>(pair.part->CreateMultiNodeObject(ScKind::kSlur))) {
+            if (!slur->Connect(pair.from, pair.to)) {
+                slur->Delete(false);
+                continue;
+            }
+            if (pair.lineKind != 0)
+                slur->SetLineKind(pair.lineKind);
+            // A side the file gives is kept; the slur still rises over what lies between its chords.
+            if (pair.side != 0 && pair.side != slur->GetCurveDirection()) {
+                slur->SetDefaultPosition(static_cast<char>(pair.side));
+                slur->SetSlurShape(pair.side, slur->AvoidCollisions(pair.side));
+            }
+        }
     }
 }
 
@@ -1785,7 +1813,7 @@ void Importer::ReadPart(PartShape& shape, int partIndex)
                 m_symbols->ReadPrint(*item, partIndex == 0);
                 if (measure > 0 && item->GetAttribute("new-page") != QLatin1String("yes") &&
                     item->GetAttribute("new-system") == QLatin1String("yes"))
-                    ++m_systemBreakPrints;
+                    ++m_nSystemBreaks;
                 // Only the first part's breaks place systems; the first bar always starts one.
                 if (partIndex == 0 && measure > 0) {
                     if (item->GetAttribute("new-page") == QLatin1String("yes"))
@@ -2822,6 +2850,7 @@ bool CMusicXML3::ImportDocument(const MxElement& root, const QString& name)
         return false;
     }
     importer.Build();
+    importer.FinishImport();
     m_errorText.clear();
     return true;
 }

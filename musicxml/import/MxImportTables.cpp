@@ -76,7 +76,7 @@ const struct
 
 } // namespace
 
-const char* NoteheadOf(int headType)
+const char* GetNoteheadName(int headType)
 {
     // The first name the reading takes for the head, so that a file written reads back to the same head.
     for (const auto& head : kHeads) {
@@ -136,7 +136,7 @@ bool IsSplitNumerator(const QString& beats)
     return split.match(beats).hasMatch();
 }
 
-double StaffSizeMM(double millimeters, double tenths)
+double StaffSizeFromScaling(double millimeters, double tenths)
 {
     const int t = tenths > 0.0 && tenths < 1e9 ? static_cast<int>(tenths) : 40;
     const double q = 47.0 * millimeters / (t > 0 ? t : 40);

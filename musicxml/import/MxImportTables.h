@@ -29,7 +29,7 @@ int NoteCodeOf(const QString& type);
 int HeadTypeOf(const QString& notehead);
 // The notehead value a head type is written with: the first the reading takes for that type, "normal" for
 // the types no value stands for.
-const char* NoteheadOf(int headType);
+const char* GetNoteheadName(int headType);
 // C 0 ... B 6, -1 for anything else.
 int StepIndexOf(const QString& step);
 // Semitones of a step above C.
@@ -44,7 +44,7 @@ bool IsSplitNumerator(const QString& beats);
 int LowestLineStepOfKind(unsigned char kind);
 // The printed staff size of a scaling (millimetres per tenths), in millimetres truncated to two places:
 // 7 mm per 40 tenths gives 6.96.
-double StaffSizeMM(double millimeters, double tenths);
+double StaffSizeFromScaling(double millimeters, double tenths);
 // The paper kind of a page: A4 (1) when it is A4 upright, else a custom size (15).
 unsigned char PaperKindOf(int widthMM, int heightMM);
 

@@ -124,7 +124,7 @@ const std::vector<Form>& Forms()
                 CScNoteMarkMsg mark;
                 mark.SetKind(kind);
                 mark.SetPlacement(below ? CScNoteMarkMsg::kBelow : CScNoteMarkMsg::kAbove);
-                if (std::unique_ptr<MxElement> notations = MxExport::NoteMarkNotations(mark))
+                if (std::unique_ptr<MxElement> notations = MxExport::WriteNoteMark(mark))
                     CollectPieces(*notations, &sides[below], &containers);
             }
             if (sides[0].empty())

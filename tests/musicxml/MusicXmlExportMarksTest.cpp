@@ -275,7 +275,7 @@ TEST_F(MusicXmlExportMarks, ChordSymbolsSpellRootKindBassAndDegrees)
         symbol.SetSuffixString(CMString(QString::fromLatin1(c.suffix)));
         symbol.SetBaseKeyChar(c.bass);
         symbol.SetBaseAcci(c.bassAcci);
-        std::unique_ptr<MxElement> harmony = MxExport::Harmony(symbol, tables, false);
+        std::unique_ptr<MxElement> harmony = MxExport::WriteChordSymbol(symbol, tables, false);
         if (harmony)
             MxWriter::SortIntoSchemaOrder(*harmony);
         EXPECT_EQ(Describe(harmony).toStdString(), c.harmony) << c.root << c.suffix;
@@ -297,7 +297,8 @@ TEST_F(MusicXmlExportMarks, ChordSymbolsSpellRootKindBassAndDegrees)
         CScChordSymbolMsg symbol;
         symbol.SetRootKeyChar(c.root);
         symbol.SetBaseKeyChar(c.bass);
-        EXPECT_EQ(Describe(MxExport::Harmony(symbol, tables, true)).toStdString(), c.harmony) << c.root;
+        EXPECT_EQ(Describe(MxExport::WriteChordSymbol(symbol, tables, true)).toStdString(), c.harmony)
+            << c.root;
     }
 }
 
@@ -362,7 +363,7 @@ TEST_F(MusicXmlExportMarks, JumpMarksWriteWordsOrSignsAndTheJumpTheyPlay)
         mark.SetFontName(CMString(QStringLiteral("Times")));
         mark.SetFontSize(12);
         mark.SetFontStyle(c.style);
-        EXPECT_EQ(Describe(MxExport::JumpDirection(mark, 11)).toStdString(), c.direction) << int(c.kind);
+        EXPECT_EQ(Describe(MxExport::WriteCodaDirection(mark, 11)).toStdString(), c.direction) << int(c.kind);
     }
 }
 
@@ -773,7 +774,7 @@ TEST_F(MusicXmlExportMarks, NoteMarksBecomeTheirNotations)
         CScNoteMarkMsg mark;
         mark.SetKind(c.kind);
         mark.SetPlacement(c.placement);
-        EXPECT_EQ(Describe(MxExport::NoteMarkNotations(mark)).toStdString(), c.notations) << c.kind;
+        EXPECT_EQ(Describe(MxExport::WriteNoteMark(mark)).toStdString(), c.notations) << c.kind;
     }
 }
 
@@ -963,7 +964,8 @@ TEST_F(MusicXmlExportMarks, OctaveLinesShiftByTheirKind)
         line.SetKind(c.kind);
         line.SetBasePosY(c.y);
         for (bool start : {true, false}) {
-            std::unique_ptr<MxElement> direction = MxExport::OctaveShiftDirection(line, start);
+            std::unique_ptr<MxElement> direction =
+                start ? MxExport::WriteOctaveShiftStart(line) : MxExport::WriteOctaveShiftStop(line);
             ASSERT_NE(direction, nullptr) << int(c.kind);
             EXPECT_EQ(Describe(*direction->GetChild(MxKind::kDirectionType)->GetChildren().front()).toStdString(),
                       start ? c.start : c.stop)
@@ -972,7 +974,8 @@ TEST_F(MusicXmlExportMarks, OctaveLinesShiftByTheirKind)
     }
     CSc8VABMsg odd;
     odd.SetKind(6);
-    EXPECT_EQ(MxExport::OctaveShiftDirection(odd, true), nullptr);
+    EXPECT_EQ(MxExport::WriteOctaveShiftStart(odd), nullptr);
+    EXPECT_EQ(MxExport::WriteOctaveShiftStop(odd), nullptr);
 }
 
 TEST_F(MusicXmlExportMarks, LinesEndInTheBarAndAtTheTimeTheyEndAt)

@@ -38,7 +38,7 @@ std::unique_ptr<MxElement> NoteWith(const std::vector<std::pair<short, unsigned 
         CScNoteMarkMsg mark;
         mark.SetKind(kind);
         mark.SetPlacement(placement);
-        if (std::unique_ptr<MxElement> notations = MxExport::NoteMarkNotations(mark))
+        if (std::unique_ptr<MxElement> notations = MxExport::WriteNoteMark(mark))
             note->AddChild(std::move(notations));
     }
     return note;
@@ -81,8 +81,8 @@ TEST_F(MusicXmlImportMarks, EveryKindTheExportWritesReadsBackAsThatKindOnItsSide
             original.SetKind(kind);
             original.SetPlacement(placement);
             if (read[0].side != 0) {
-                EXPECT_EQ(MxWriter::ToBytes(*MxExport::NoteMarkNotations(again)),
-                          MxWriter::ToBytes(*MxExport::NoteMarkNotations(original)))
+                EXPECT_EQ(MxWriter::ToBytes(*MxExport::WriteNoteMark(again)),
+                          MxWriter::ToBytes(*MxExport::WriteNoteMark(original)))
                     << "kind " << kind;
             }
         }

@@ -59,7 +59,7 @@ TEST_F(RehearsalFrameTest, TheEnclosureAndFontComeInAndGoOutAgain)
         EXPECT_EQ(mark->GetFontSize(), 16);
         EXPECT_EQ(mark->GetFont().GetStyle() & 1, 1);
 
-        std::unique_ptr<MxElement> direction = MxExport::RehearsalDirection(*mark);
+        std::unique_ptr<MxElement> direction = MxExport::WriteRehearsalDirection(*mark);
         ASSERT_NE(direction, nullptr);
         const MxElement* type = direction->GetChild(MxKind::kDirectionType);
         ASSERT_NE(type, nullptr);
@@ -95,7 +95,7 @@ TEST_F(RehearsalFrameTest, EveryStyleOfTheMarksFontIsWritten)
         CMFont font = mark->GetFont();
         font.SetStyle(row.style);
         mark->SetFont(font);
-        std::unique_ptr<MxElement> direction = MxExport::RehearsalDirection(*mark);
+        std::unique_ptr<MxElement> direction = MxExport::WriteRehearsalDirection(*mark);
         ASSERT_NE(direction, nullptr);
         const MxElement* written = direction->Find(MxKind::kRehearsal);
         ASSERT_NE(written, nullptr);
