@@ -124,7 +124,21 @@ void CTextEditWidget::keyPressEvent(QKeyEvent* event)
         event->accept();
     }
     // The base widget's own document is never shown, so its key handling is not run; an unused key goes on
-    // to the parent.
+    // to the parent. Home, End and the page keys are the base widget's own, though: it moves its unseen caret
+    // with them, and the score view behind must not take them to move its caret and close the editor.
+    switch (event->key()) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (!event->isAccepted()) {
+            QTextEdit::keyPressEvent(event);
+            event->accept();
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void CTextEditWidget::inputMethodEvent(QInputMethodEvent* event)

@@ -7,6 +7,7 @@
 #include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
@@ -103,6 +104,13 @@ CScMultiBarMsg* CScMultiBarMsg::PlaceMovedCopy(CScBar* bar, CMPoint point)
         alias->SetPosY(source->GetPosY());
         if (GetAliasInBar(covered))
             alias->SetVisible(GetAliasInBar(covered)->IsVisible());
+    }
+    // A hairpin the user moved stands where it was dropped: the mark placement would push it clear of the
+    // words it was laid over.
+    for (int i = 0; i < moved->GetAliasCount(); ++i) {
+        CScMultiBarMsgAlias* alias = moved->GetAliasAt(i);
+        if (alias && MarkPlacement::IsPlacedKind(alias))
+            alias->TakePlacementIntoHand();
     }
     return moved;
 }

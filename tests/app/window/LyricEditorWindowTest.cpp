@@ -330,3 +330,40 @@ TEST_F(LyricEditorWindowTest, ATabIntoTheNextSystemCarriesTheVersesLineFromTheSt
         EXPECT_EQ(made->GetPosY(), 310);
     }
 }
+
+// Home, End and the page keys typed into the lyric editor stay the editor's: they neither close it nor move
+// the score's caret to another bar, and the syllable goes on being typed where it was.
+TEST_F(LyricEditorWindowTest, NavigationKeysInTheEditorLeaveItOpenAndTheCaretInItsBar)
+{
+    Window().show();
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    CScoreView* view = Window().GetFrameView()->GetScoreView();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_L, Qt::ControlModifier);
+    QApplication::processEvents();
+    CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit();
+    ASSERT_NE(edit, nullptr);
+    CTextEditWidget* field = edit->GetTextWidget();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, QStringLiteral("Hal"));
+    CScBar* caretBar = m_pScore->GetSettedCaretBar();
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_End, Qt::NoModifier},      {Qt::Key_Home, Qt::NoModifier},
+                {Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier},
+                {Qt::Key_PageDown, Qt::NoModifier}, {Qt::Key_PageUp, Qt::NoModifier}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(QKeySequence(key.key | int(key.modifiers)).toString().toStdString());
+        QTest::keyClick(field, key.key, key.modifiers);
+        QApplication::processEvents();
+        ASSERT_EQ(CLyricEdit::GetCurrentLyricEdit(), edit);
+        EXPECT_TRUE(edit->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(m_pScore->GetSettedCaretBar(), caretBar);
+    }
+    QTest::keyClicks(field, QStringLiteral("lo"));
+    EXPECT_EQ(QString(edit->GetText()), QStringLiteral("Hallo"));
+}

@@ -16,6 +16,7 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPartList.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadFont.h"
@@ -36,6 +37,7 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
 
 #include <QBuffer>
 #include <functional>
@@ -2112,4 +2114,51 @@ TEST_F(LineSpannersAcrossBarsTest, AVoltaAddsItsLineAndLabelToTheOutlineButNotIt
     EXPECT_EQ(outline.GetBottom(), std::max(std::max(p1.y(), p2.y()) + 4, label.bottom()));
     // The hooks reach further down than the line and label.
     EXPECT_LT(outline.GetBottom(), drawn.bottom());
+}
+
+// A hairpin dragged onto a syllable under the staff is where the user wants it: placing the system again
+// leaves it there instead of pushing it clear of the words, and undo brings the old one back.
+TEST_F(LineSpannersAcrossBarsTest, AHairpinDraggedOntoAVerseStaysWhereItIsDropped)
+{
+    CScScore own;
+    kit::BuildParts(&own, {1}, 4);
+    CScSystem* system = kit::AppendSystem(kit::AppendPage(&own), 4);
+    CScBar* bar = own.GetStaffAt(0)->GetBarAt(1);
+    auto* lyric = new CScLyricMsg(bar);
+    lyric->SetVerse(0);
+    bar->AddSubObject(lyric);
+    lyric->SetTextRun(QStringLiteral("Liberation Sans"), 13, 0, CMColorRef(0, 0, 0), QStringLiteral("Wasserfluth"));
+    lyric->SetPosY(400);
+    auto* hairpin = new CScCrescendoMsg(bar);
+    bar->AddSubObject(hairpin);
+    hairpin->SetEndTimeSlice(480);
+    hairpin->CreateAliases(false);
+    hairpin->AttachToBar(0, 130);
+    MarkPlacement::PlaceSystem(system);
+    const auto drawnY = [](CScMultiBarMsg* spanner) {
+        return spanner->GetStartBar()->GetPositionOnPages().y() + spanner->GetPosY() +
+               spanner->GetStartAlias()->GetPosY();
+    };
+    const int before = drawnY(hairpin);
+    // The body is pressed where it is drawn and released over the syllable.
+    const int dy = bar->GetPositionOnPages().y() + 380 - before;
+    ASSERT_GT(dy, 0);
+    const CMPoint press = bar->GetPositionOnPages() + hairpin->GetOffsetPoint() +
+                          CMPoint(10, hairpin->GetStartAlias()->GetPosY());
+    own.GetSelect()->SetDragStartPos(press);
+    hairpin->SetHitPartID(0);
+    hairpin->SetEditStarted(true);
+    const CMPoint release = press + CMPoint(0, dy) - bar->GetPositionOnPages() - hairpin->GetOffsetPoint();
+    QPoint p(release.x(), release.y());
+    ASSERT_TRUE(hairpin->MouseUp(nullptr, &p, 0));
+    auto* moved = FirstIn<CScCrescendoMsg>(bar);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(moved, hairpin);
+    ASSERT_EQ(drawnY(moved), before + dy);
+    MarkPlacement::PlaceSystem(system);
+    EXPECT_EQ(drawnY(moved), before + dy) << "the placement leaves a dragged hairpin where it was dropped";
+    own.Undo();
+    EXPECT_FALSE(hairpin->IsDeleted());
+    MarkPlacement::PlaceSystem(system);
+    EXPECT_EQ(drawnY(hairpin), before);
 }
