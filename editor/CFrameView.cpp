@@ -199,7 +199,7 @@ void CFrameView::SetRulerKind(int kind)
     m_pVRuler->update();
 }
 
-void CFrameView::SetContentSize(int w, int h)
+void CFrameView::SetMinimumForContent(int w, int h)
 {
     const int rw = m_pVRuler && !m_pVRuler->isHidden() ? kRulerThickness : 0;
     const int rh = m_pHRuler && !m_pHRuler->isHidden() ? kRulerThickness : 0;

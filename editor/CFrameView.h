@@ -81,7 +81,7 @@ public:
     void SetRulerKind(int kind);
 
     // Sizes the frame for a view content of w x h pixels (the rulers come on top).
-    void SetContentSize(int w, int h);
+    void SetMinimumForContent(int w, int h);
     // The frame fills the scroll area's viewport.
     void FitToViewport();
 
@@ -97,8 +97,6 @@ public:
 
     // ---- File, export and import commands (CFrameView_FileCommands.cpp, CFrameView_Export.cpp,
     // CFrameView_NoteList.cpp). "name" is the main window's current file name.
-    // Ends the in-place editing and, while this document plays, its playback.
-    void PrepareDocumentForSave();
     // Ends the placing of a symbol: the view's selection tool again.
     void SelectArrowTool();
     // Older project files: the save creates the chosen file empty, the open reads nothing.

@@ -147,7 +147,7 @@ void CFrameView::ExportWav()
     if (!score || score->GetBarCount() <= 0)
         return;
     EditorHost* host = EditorHost::Get();
-    PrepareDocumentForSave();
+    m_pDoc->PrepareSave();
     StopAnyPlayback();
     const QString path = host->AskExportSaveName(QString(), QString(), QString());
     if (path.isEmpty())

@@ -12,17 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-void CFrameView::PrepareDocumentForSave()
-{
-    if (!m_pDoc)
-        return;
-    CScScore* score = m_pDoc->GetCurrentScore();
-    if (score && score->GetEdit())
-        score->GetEdit()->CloseEditWidgets();
-    if (m_pDoc->IsPlaying())
-        m_pDoc->StopPlay();
-}
-
 void CFrameView::SelectArrowTool()
 {
     if (!m_pView)
@@ -37,11 +26,11 @@ bool CFrameView::OnCmd_Save()
 {
     if (!m_pDoc)
         return false;
-    PrepareDocumentForSave();
+    m_pDoc->PrepareSave();
     QString error;
     if (!m_pDoc->Save(&error)) {
         // A cancelled name is no failure to report.
-        if (!m_pDoc->GetPathName().isEmpty() || error != QStringLiteral("No file name was given."))
+        if (!m_pDoc->GetFullPathFileName().isEmpty() || error != QStringLiteral("No file name was given."))
             EditorHost::Get()->ShowExportWarning(error);
         return false;
     }
@@ -54,8 +43,8 @@ bool CFrameView::OnCmd_SaveAs()
 {
     if (!m_pDoc)
         return false;
-    PrepareDocumentForSave();
-    const QString path = EditorHost::Get()->AskSaveFileName(m_pDoc->GetPathName());
+    m_pDoc->PrepareSave();
+    const QString path = EditorHost::Get()->AskSaveFileName(m_pDoc->GetFullPathFileName());
     if (path.isEmpty())
         return false;
     QString error;

@@ -27,7 +27,7 @@ void CFrameView::JumpToBar()
 {
     CScoreDoc* doc = GetScoreDoc();
     CScScore* score = GetCurrentScore();
-    if (!doc || !score || doc->IsPlaying())
+    if (!doc || !score || doc->IsPlayingDoc())
         return;
     const int count = score->GetBarCount();
     if (count <= 0)

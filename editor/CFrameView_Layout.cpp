@@ -186,9 +186,12 @@ void CFrameView::ChangeSystemsPerPage(int step)
     // rather than bunched at its top.
     if (step < 0 && first && score->GetStaffCount() > kSpreadStaffCount) {
         first->JustifySystems(true);
+        first->CheckSystemPositions();
         CScPage* after = first->GetNextPage();
-        if (!firstMovedOn && after)
+        if (!firstMovedOn && after) {
             after->JustifySystems(true);
+            after->CheckSystemPositions();
+        }
     }
     score->Invalidate();
     score->SetCaretTime(caretTime);

@@ -38,7 +38,7 @@ void CFrameView::OnCmd_Play()
     CScoreDoc* doc = GetScoreDoc();
     CScScore* score = GetCurrentScore();
     // A second start of the document that plays would restart it; the command leaves it playing.
-    if (!doc || !score || doc->IsPlaying() || !doc->PreparePlay())
+    if (!doc || !score || doc->IsPlayingDoc() || !doc->PreparePlay())
         return;
     CScBar* start = score->GetPlayStartBar();
     // The document starts where the bar is first heard in the play order; a bar it never plays starts the
@@ -49,7 +49,7 @@ void CFrameView::OnCmd_Play()
 void CFrameView::OnCmd_PlayFromStart()
 {
     CScoreDoc* doc = GetScoreDoc();
-    if (!doc || doc->IsPlaying() || !doc->PreparePlay())
+    if (!doc || doc->IsPlayingDoc() || !doc->PreparePlay())
         return;
     doc->StartPlay(0);
 }

@@ -48,7 +48,7 @@ void CFrameView::OnCmd_ChangeViewMode(int commandId)
 
 bool CFrameView::CanJumpPages(CScScore** score) const
 {
-    if (m_pDoc && m_pDoc->IsPlaying())
+    if (m_pDoc && m_pDoc->IsPlayingDoc())
         return false;
     *score = m_pView ? m_pView->GetScore() : nullptr;
     return *score != nullptr;

@@ -3,11 +3,17 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "editor/texts/CLyricEdit.h"
+#include "foundation/containers/CMDWordArray.h"
+#include "foundation/containers/CMPtrArray.h"
 #include "foundation/containers/CMWordArray.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/core/RelatedScores.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -15,8 +21,13 @@
 #include "score/texts/CScLyricMsg.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVector>
+
+#include <memory>
 
 namespace {
 // Handle rows: 4 pixels above the verse's line to 5 below it, so that the number drawn on the bottom row
@@ -25,6 +36,53 @@ constexpr int kHandleAbove = 4;
 constexpr int kHandleBelow = 5;
 
 QPointer<CLyricsCtrlView> gShownStrip;
+
+// Undo names of the verse row's commands (table 4).
+constexpr int kDeleteLineName = 273;
+constexpr int kCopyLineName = 274;
+
+// The live syllables of a verse in the bars a system staff shows, bar by bar.
+QVector<CScLyricMsg*> VerseSyllables(CScSystemStaff* systemStaff, int verse)
+{
+    QVector<CScLyricMsg*> syllables;
+    for (int i = 0; systemStaff && i < systemStaff->GetBarCount(); ++i) {
+        CScBar* bar = systemStaff->GetBarAt(i);
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+            if (lyric && !lyric->IsDeleted() && lyric->GetVerse() == verse)
+                syllables.append(lyric);
+        }
+    }
+    return syllables;
+}
+
+// One line of lyrics in the size of the verse's first syllable, as verses are spaced when a score is read.
+int LyricLineHeight(const QVector<CScLyricMsg*>& syllables)
+{
+    int size = 12;
+    if (!syllables.isEmpty() && !syllables.first()->GetRuns().isEmpty() && syllables.first()->GetRuns().first().size > 0)
+        size = syllables.first()->GetRuns().first().size;
+    return 4 * size * 3 / 2;
+}
+
+// Moves the verse's line in the system staff. The syllables a drag moves are placed by hand: the user put
+// the line there (between the staff's lines, say), and the placement of the marks keeps them on it instead
+// of pushing them clear of the staff, away from the strip's line. Syllables already on the line keep what
+// they were, so that a press without a move changes nothing.
+void MoveVerseLine(CScSystemStaff* systemStaff, int verse, short position)
+{
+    QVector<CScLyricMsg*> moved;
+    for (CScLyricMsg* lyric : VerseSyllables(systemStaff, verse)) {
+        if (lyric->CScObject::GetPosY() != position)
+            moved.append(lyric);
+    }
+    systemStaff->SetLyricVersePos(verse, position);
+    for (CScLyricMsg* lyric : qAsConst(moved)) {
+        lyric->SetPlacementShiftY(0);
+        if (!lyric->IsPlacedByHand())
+            lyric->SetFlag(CScObject::kFlagPlacedByHand, true, true);
+    }
+}
 
 // The strip in the edit controller's strip slot: shown for the lyric editor's system staff while the slot
 // is held.
@@ -202,6 +260,134 @@ int CLyricsCtrlView::FirstFreeVerse() const
     return -1;
 }
 
+int CLyricsCtrlView::GetVerseAtRow(int y) const
+{
+    for (int v = 0; v < kVerseCount; ++v) {
+        const auto rows = GetHandleRows(v);
+        if (rows.second >= 0 && rows.first <= y && y <= rows.second)
+            return v;
+    }
+    return -1;
+}
+
+QMenu* CLyricsCtrlView::MakeVerseMenu(QPoint point)
+{
+    const int verse = GetVerseAtRow(point.y());
+    if (verse < 0 || !m_pSystemStaff)
+        return nullptr;
+    auto* menu = new QMenu(this);
+    menu->addAction(QString(LoadTableString(4, kCopyLineName)), this, [this, verse] { CopyVerse(verse); });
+    menu->addAction(QString(LoadTableString(4, kDeleteLineName)), this, [this, verse] { DeleteVerse(verse); });
+    return menu;
+}
+
+void CLyricsCtrlView::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu(MakeVerseMenu(event->pos()));
+    if (!menu)
+        return;
+    menu->exec(event->globalPos());
+    event->accept();
+}
+
+void CLyricsCtrlView::DeleteVerse(int verse)
+{
+    CScScore* score = m_pView ? m_pView->GetScore() : nullptr;
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select || !m_pSystemStaff || verse < 0 || verse >= kVerseCount)
+        return;
+    const QVector<CScLyricMsg*> syllables = VerseSyllables(m_pSystemStaff, verse);
+    CMString name = LoadTableString(4, kDeleteLineName);
+    if (!syllables.isEmpty() && CScActionProcess::StartProcess(MakeActionCode("DLyL"), score, &name, true)) {
+        // Deleted as a selection is, so that the book's other scores delete theirs with the shared selection.
+        select->ClearSelection(false);
+        for (CScLyricMsg* lyric : syllables)
+            select->AddSelectObject(lyric, false);
+        CMDWordArray bars;
+        CMPtrArray objects;
+        ScDeletionRecord record;
+        record.pObjects = &objects;
+        record.pBarIndices = &bars;
+        record.option = score->IsPartScore() ? 1 : 0;
+        // The same syllables of the book's other scores go in their scores' share of the step.
+        for (CScLyricMsg* lyric : syllables)
+            CollectSameObjects(lyric, &objects);
+        score->DeleteSelectedObjects(&record, record.option != 0);
+        CScActionProcess::EndProcess(true, score, &record, true);
+    }
+    m_verses[verse] = kFree;
+    // An editor on the line that went goes to the first line left, or to a new first one.
+    if (CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit(); edit && edit->GetVerse() == verse) {
+        int next = -1;
+        for (int v = 0; v < kVerseCount && next < 0; ++v) {
+            if (m_verses[v] != kFree)
+                next = v;
+        }
+        if (next < 0) {
+            next = 0;
+            m_verses[0] = CScSystemStaff::kFirstVerseLineY;
+        }
+        edit->SwitchVerse(next, true);
+        edit->ShowEdit(nullptr, nullptr);
+    }
+    Reposition();
+    if (CScoreView* view = CScoreView::GetWorkingScoreView())
+        view->RefreshScoreViews(false);
+}
+
+bool CLyricsCtrlView::CopyVerse(int verse)
+{
+    CScScore* score = m_pView ? m_pView->GetScore() : nullptr;
+    const int target = FirstFreeVerse();
+    if (!score || !m_pSystemStaff || target < 0 || GetVersePos(verse) == kFree)
+        return false;
+    // What is typed on that verse goes with the copy.
+    CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit();
+    const bool editorsVerse = edit && edit->GetVerse() == verse;
+    if (editorsVerse)
+        edit->ApplyEdit();
+    const QVector<CScLyricMsg*> syllables = VerseSyllables(m_pSystemStaff, verse);
+    int lowest = GetVersePos(verse);
+    for (short position : m_verses) {
+        if (position != kFree)
+            lowest = qMax(lowest, static_cast<int>(position));
+    }
+    const short line = static_cast<short>(lowest + LyricLineHeight(syllables));
+    CMString name = LoadTableString(4, kCopyLineName);
+    if (!syllables.isEmpty() && CScActionProcess::StartProcess(MakeActionCode("CpyL"), score, &name, true)) {
+        CMPtrArray records;
+        for (CScLyricMsg* lyric : syllables) {
+            auto* bar = qobject_cast<CScBar*>(lyric->GetSuperObject());
+            auto* copy = bar ? qobject_cast<CScLyricMsg*>(CreateScObject(lyric->metaObject(), bar)) : nullptr;
+            if (!copy)
+                continue;
+            copy->CopyData(lyric);
+            copy->SetSelected(false);
+            copy->SetVerse(static_cast<short>(target));
+            bar->AddSubObject(copy);
+            copy->SetPosY(line);
+            copy->ResetCachedRect();
+            copy->Invalidate();
+            auto* record = new CScContainerActionData;
+            record->pContainer = bar;
+            record->pTemplate = copy;
+            records.Add(record);
+        }
+        CScActionProcess::EndProcess(true, score, &records, true);
+        for (int i = 0; i < records.GetSize(); ++i)
+            delete static_cast<CScContainerActionData*>(records.GetAt(i));
+    }
+    m_verses[target] = line;
+    if (editorsVerse) {
+        edit->SwitchVerse(verse, true);
+        edit->ShowEdit(nullptr, nullptr);
+    }
+    Reposition();
+    if (CScoreView* view = CScoreView::GetWorkingScoreView())
+        view->RefreshScoreViews(false);
+    return true;
+}
+
 void CLyricsCtrlView::UpdateMode(QPoint point)
 {
     m_nMode = 0;
@@ -259,11 +445,11 @@ void CLyricsCtrlView::DragStep(QPoint point, int verse, Qt::KeyboardModifiers mo
                 CScSystem* each = other->GetSystemAt(s);
                 for (int k = 0; each && k < each->GetSystemStaffCount(); ++k)
                     if (CScSystemStaff* shown = each->GetSystemStaffAt(k); shown && shown->GetStaff() == staff)
-                        shown->SetLyricVersePos(verse, position);
+                        MoveVerseLine(shown, verse, position);
             }
         }
     } else {
-        m_pSystemStaff->SetLyricVersePos(verse, position);
+        MoveVerseLine(m_pSystemStaff, verse, position);
     }
     if (opened)
         CScActionProcess::EndProcess(true, score, nullptr, false);
@@ -276,6 +462,9 @@ void CLyricsCtrlView::DragStep(QPoint point, int verse, Qt::KeyboardModifiers mo
 
 void CLyricsCtrlView::mousePressEvent(QMouseEvent* event)
 {
+    // The right button opens a verse row's menu: it neither adds nor drags a line.
+    if (event->button() != Qt::LeftButton)
+        return;
     m_bButtonDown = true;
     const QPoint point = event->pos();
     if (m_nMode == 3) {

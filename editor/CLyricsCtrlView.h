@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class CMWordArray;
+class QMenu;
 class CScoreView;
 class CScSystemStaff;
 
@@ -45,6 +46,19 @@ public:
     int GetVerseLineY(int verse) const;
     // The handle rows of a verse in strip pixels (top and bottom), centred on its line.
     QPair<int, int> GetHandleRows(int verse) const;
+    // The verse whose handle rows hold a strip row, the lowest-numbered first; -1 for none.
+    int GetVerseAtRow(int y) const;
+    // The menu of a verse's row: "Copy Lyric Line" and "Delete Lyric Line" for that verse; null off the
+    // verse rows. The caller owns it.
+    QMenu* MakeVerseMenu(QPoint point);
+    // Deletes the verse's syllables in the system staff shown, in one "DLyL" step that the book's other scores
+    // follow, and frees its row. An editor on that verse goes to the first verse that still has a line (verse
+    // 0 on a new line when none has).
+    void DeleteVerse(int verse);
+    // Copies the verse's syllables in the system staff shown into the first free verse, one lyric line below
+    // the lowest line, in one "CpyL" step that the book's other scores follow; what the editor holds of that
+    // verse is written back first. False when no verse is free or the verse has no line.
+    bool CopyVerse(int verse);
     // The strip while the lyric editor has it shown, or null.
     static CLyricsCtrlView* GetShown();
     // The factory's maker of the strip slot: the working view's strip beside the lyric editor's staff,
@@ -56,6 +70,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void UpdateMode(QPoint point);

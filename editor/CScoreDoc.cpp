@@ -59,7 +59,7 @@ CScoreDoc::CScoreDoc(CScScore* score, bool owned)
 
 CScoreDoc::~CScoreDoc()
 {
-    if (IsPlaying())
+    if (IsPlayingDoc())
         StopPlay();
     // A score that outlives its document (a scan project's) would keep an in-place editor open over the
     // view the next document takes, and its note input would go on there.
@@ -182,6 +182,15 @@ QString CScoreDoc::SaveQuestionText() const
     return text.replace(QLatin1String("%s"), title);
 }
 
+void CScoreDoc::PrepareSave()
+{
+    CScScore* score = GetCurrentScore();
+    if (score && score->GetEdit())
+        score->GetEdit()->CloseEditWidgets();
+    if (IsPlayingDoc())
+        StopPlay();
+}
+
 bool CScoreDoc::SaveModified()
 {
     if (!IsModified() && m_bSavedOnce)
@@ -213,7 +222,7 @@ void CScoreDoc::DrawScore(CMDC* dc, int pageViewMode, const CMRect* clip)
 CScPage* CScoreDoc::GetPlayingPage() const
 {
     CScScore* score = GetCurrentScore();
-    if (!score || !IsPlaying() || m_nPlayBar < 0)
+    if (!score || !IsPlayingDoc() || m_nPlayBar < 0)
         return nullptr;
     CScStaff* staff = score->GetStaffAt(0);
     return PageOfBar(staff ? staff->GetBarAt(m_nPlayBar) : nullptr);
@@ -352,7 +361,7 @@ void CScoreDoc::StartPlayAtPosition(int position)
 
 void CScoreDoc::ExportMidiFile(QIODevice* out)
 {
-    if (IsPlaying())
+    if (IsPlayingDoc())
         StopPlay();
     CScScore* score = GetCurrentScore();
     if (score && score->GetPartList())
@@ -362,7 +371,7 @@ void CScoreDoc::ExportMidiFile(QIODevice* out)
 void CScoreDoc::StopPlay()
 {
     const bool recorded = IsRecording();
-    const bool played = IsPlaying();
+    const bool played = IsPlayingDoc();
     const int lastBar = m_nPlayBar;
     m_pScoreToMidi->StopPlay();
     if (recorded && m_pView)

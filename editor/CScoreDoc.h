@@ -44,8 +44,8 @@ public:
     void SetScoreView(CScoreView* view);
     CScoreView* GetScoreView() const;
 
-    QString GetPathName() const { return m_pathName; }
-    QString GetTitle() const { return m_title; }
+    QString GetFullPathFileName() const { return m_pathName; }
+    QString GetDocTitle() const { return m_title; }
     void SetTitle(const QString& title) { m_title = title; }
 
     // Unsaved changes of the book (the main score answers for its part scores).
@@ -57,6 +57,8 @@ public:
     // No time-stamped copy of the document is written anywhere in the program, so the document keeps no
     // name of one to remove when it goes.
     bool SaveAs(const QString& path, QString* error = nullptr);
+    // Before a save: the open in-place editors close with what they hold, and a play of this document stops.
+    void PrepareSave();
     // SaveAs to the present path; without one the user is asked for a name (false when cancelled).
     bool Save(QString* error = nullptr);
     // Before the document goes: asks whether to save unsaved changes of the book. True when the caller may
@@ -88,12 +90,12 @@ public:
     // The one document that plays or records, null when none.
     static CScoreDoc* GetPlayingDoc();
     static void SetPlayingDoc(CScoreDoc* doc);
-    bool IsPlaying() const { return GetPlayingDoc() == this; }
-    bool IsRecording() const { return m_bRecording && IsPlaying(); }
+    bool IsPlayingDoc() const { return GetPlayingDoc() == this; }
+    bool IsRecording() const { return m_bRecording && IsPlayingDoc(); }
     void SetRecording(bool on) { m_bRecording = on; }
     // Playing position, kept by the timer from the player's status: the bar column played, -1 when none, and
     // the time inside it (ticks) of the onset last sounded. A new bar starts at its time 0.
-    int GetPlayBar() const { return m_nPlayBar; }
+    int GetPlayBarIndex() const { return m_nPlayBar; }
     void SetPlayBar(int bar)
     {
         m_nPlayBar = bar;

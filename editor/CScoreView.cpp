@@ -156,6 +156,12 @@ void CScoreView::Refresh(bool)
         UpdatePageVisibility();
         ArrangePages();
         m_scoreImageStale = true;
+        // The main window's page buttons count the pages of the score shown: a part score has its own.
+        if (CFrameView* frame = GetFrameView()) {
+            QScrollArea* area = frame->GetScrollArea();
+            if (area && area->metaObject()->indexOfSlot("setPagesCount(int)") >= 0)
+                QMetaObject::invokeMethod(area, "setPagesCount", Q_ARG(int, count));
+        }
         score->SetPagesReset(false);
     }
     if (!score->GetRefreshRect().IsRectEmpty())
@@ -460,7 +466,7 @@ void CScoreView::DrawEditCaret(QPainter* painter)
     // The caret shows where the keyboard's notes go: only in the working view of the active window, and only
     // while nothing is selected and no in-place editor is open (those take the keys instead).
     CScScore* score = GetScore();
-    if (!score || !isActiveWindow() || !m_editEnableState || !m_caretShowEnabled ||
+    if (!score || !isActiveWindow() || !m_editEnableState || !m_enableCaretShow ||
         GetWorkingScoreView() != this || !CanShowCaret())
         return;
     CMRect caret = score->GetCaretRect();
@@ -536,7 +542,7 @@ void CScoreView::TimerTick()
     PublishEchoTarget();
     if (player && doc->IsRecording())
         TakeRecordedEvents();
-    if (player && doc->IsPlaying()) {
+    if (player && doc->IsPlayingDoc()) {
         int kind = -1;
         bool ended = false;
         while (player->TakeStatus(&kind))
@@ -556,7 +562,7 @@ void CScoreView::TimerTick()
     }
     if (isVisible())
         RepaintRulersIfNeeded();
-    if (doc->IsPlaying() && doc->GetPlayBar() != -1) {
+    if (doc->IsPlayingDoc() && doc->GetPlayBarIndex() != -1) {
         if (QApplication::mouseButtons() == Qt::LeftButton) {
             ClearPlayCaret();
             m_playCaretShown = false;
@@ -584,7 +590,7 @@ void CScoreView::UpdateHandFromModifiers()
     // Once the keys are let go the hand goes, unless the view gives it for its own reasons (a play, a locked
     // score or a view that only shows pages), which the next mouse move sets again.
     const CScoreDoc* doc = GetScoreDoc();
-    if (m_mouseState == kMouseHand && !(doc && doc->IsPlaying()) && !IsEditBlocked() &&
+    if (m_mouseState == kMouseHand && !(doc && doc->IsPlayingDoc()) && !IsEditBlocked() &&
         (ApplicationMode::Get() != ApplicationMode::kNone || EditorHost::Get()->IsEditingEnabled()))
         m_mouseState = kMouseIdle;
 }
@@ -608,7 +614,7 @@ void CScoreView::ClearPlayCaret()
 void CScoreView::PlayCaretTick()
 {
     CScoreDoc* doc = GetScoreDoc();
-    if (!EditorHost::Get()->GetState_TracePlayPosition() || !doc || !doc->IsPlaying() || !GetScore())
+    if (!EditorHost::Get()->GetState_TracePlayPosition() || !doc || !doc->IsPlayingDoc() || !GetScore())
         return;
     CScPage* page = doc->GetShownPage();
     const QRect position = doc->GetPlayCaretRect();
@@ -636,7 +642,7 @@ void CScoreView::PlayCaretTick()
 void CScoreView::FollowPlayPosition()
 {
     CScoreDoc* doc = GetScoreDoc();
-    if (!EditorHost::Get()->GetState_TracePlayPosition() || !doc || !doc->IsPlaying() || !GetScore())
+    if (!EditorHost::Get()->GetState_TracePlayPosition() || !doc || !doc->IsPlayingDoc() || !GetScore())
         return;
     CScPage* page = doc->GetShownPage();
     if (!page)

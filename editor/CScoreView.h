@@ -327,25 +327,26 @@ public:
     // The current score of the working view's document; null without one.
     static CScScore* GetWorkingScore();
     // Takes away what was drawn into the overlay since the last paint; the score image stays.
-    void ClearOverlay();
+    void RestoreViewImage();
     // The frame's two rulers mark the mouse position (view pixels).
     void TellRulersMousePos(QPoint point, int modifiers);
     // While a guard is alive the view shows no edit caret; when it goes and the view did not scroll, the
     // labels and the caret are drawn again on the next paint.
-    class CaretHideScope
+    class CCaretHideGuard
     {
     public:
-        explicit CaretHideScope(CScoreView* view);
-        ~CaretHideScope();
-        CaretHideScope(const CaretHideScope&) = delete;
-        CaretHideScope& operator=(const CaretHideScope&) = delete;
+        explicit CCaretHideGuard(CScoreView* view);
+        ~CCaretHideGuard();
+        CCaretHideGuard(const CCaretHideGuard&) = delete;
+        CCaretHideGuard& operator=(const CCaretHideGuard&) = delete;
         static bool IsCaretHidden();
 
     private:
         CScoreView* m_view;
         QPoint m_origin;
     };
-    bool IsCaretShowEnabled() const { return m_caretShowEnabled; }
+    bool GetEnableCaretShow() const { return m_enableCaretShow; }
+    void SetEnableCaretShow(bool on) { m_enableCaretShow = on; }
     // Document and score present, not playing, editing allowed, nothing selected and no in-place editor.
     bool CanShowCaret() const;
     // Property commands.
@@ -383,6 +384,9 @@ private:
     void ShowBar(CScBar* bar, CScPage* page);
     // One object move of the selection by delta model units along x ('OffX') or y ('OffY').
     void MoveSelectedObjects(int code, int delta);
+    // The objects a move made again (records whose first member is the object) join the selection with
+    // Shift, as a click with Shift adds them.
+    void SelectListedObjects(class CMPtrArray* entries);
     void ShowJumpBarNumber();
     // Opens the transaction, hands code and value to the selection between two invalidations, ends it with
     // the score and the value (a part score without completion data) and refreshes.
@@ -391,7 +395,7 @@ private:
     void LeaveNoteInput();
     // One of the start and end shifts of the selection.
     void ShiftSelectionEnds(const char* code, int nameEntry);
-    bool m_caretShowEnabled = true;
+    bool m_enableCaretShow = true;
     bool m_applyToSelectionWhileEditing = false;
     // ---- end of the keyboard, tools and property commands
 

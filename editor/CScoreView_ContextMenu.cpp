@@ -305,7 +305,7 @@ QMenu* CScoreView::BuildContextMenu(QPoint point, int)
 {
     CScScore* score = GetScore();
     CScoreDoc* doc = GetScoreDoc();
-    if (!score || IsEditBlocked() || (doc && doc->IsPlaying()))
+    if (!score || IsEditBlocked() || (doc && doc->IsPlayingDoc()))
         return nullptr;
     if (CScEdit* edit = score->GetEdit()) {
         if (ScInPlaceEditor* editor = edit->GetActiveEditWidget()) {

@@ -145,13 +145,13 @@ void CScoreView::OnCmd_ESC()
             IsMouseDown() ? qobject_cast<CScEndingMsg*>(CScObject::GetCurrentEditObject()) : nullptr;
         ending && ending->CancelHandleDrag()) {
         RefreshScoreViews(true);
-        ClearOverlay();
+        RestoreViewImage();
         return;
     }
     // So does the drag of a symbol that moves a copy of itself: the copy goes, the symbol stays as it was.
     if (CScSelect* select = IsMouseDown() ? score->GetSelect() : nullptr; select && select->CancelDragCopy()) {
         RefreshScoreViews(true);
-        ClearOverlay();
+        RestoreViewImage();
         return;
     }
     if (m_viewStatus == kStatusZoomTool || m_viewStatus == kStatusEraser) {
@@ -176,7 +176,7 @@ void CScoreView::OnCmd_ESC()
     RefreshScoreViews(false);
     // The picture of the symbol that was being placed stands in the overlay at the pointer's last place, and
     // nothing above asks for a repaint: it would stay on the screen after the tool is gone.
-    ClearOverlay();
+    RestoreViewImage();
 }
 
 void CScoreView::MoveSelectedObjects(int code, int delta)
@@ -203,9 +203,7 @@ void CScoreView::MoveSelectedObjects(int code, int delta)
         if (score->IsPartScore()) {
             CScActionProcess::EndProcess(false, nullptr, nullptr, true);
         } else {
-            for (int i = 0; i < entries.GetSize(); ++i)
-                select->SelectObject(static_cast<CScContainerActionData*>(entries.GetAt(i))->pTemplate,
-                                     Qt::ShiftModifier, false);
+            SelectListedObjects(&entries);
             ScKeyMoveRecord record{&entries, code == MakeActionCode("OffX") ? CMPoint(delta, 0) : CMPoint(0, delta)};
             CScActionProcess::EndProcess(true, score, &record, true);
         }
@@ -217,12 +215,23 @@ void CScoreView::MoveSelectedObjects(int code, int delta)
     RefreshScoreViews(false);
 }
 
+void CScoreView::SelectListedObjects(CMPtrArray* entries)
+{
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select || !entries)
+        return;
+    for (int i = 0; i < entries->GetSize(); ++i)
+        select->SelectObject(static_cast<CScContainerActionData*>(entries->GetAt(i))->pTemplate, Qt::ShiftModifier,
+                             false);
+}
+
 void CScoreView::OnCmd_ArrowKey(int key)
 {
     CScScore* score = GetScore();
     if (!score)
         return;
-    CaretHideScope guard(this);
+    CCaretHideGuard guard(this);
     CScSelect* select = score->GetSelect();
     unsigned char vertical = 0;
     // Notes and rests among the selection (or the note being entered) take the vertical keys as pitch steps;
@@ -375,10 +384,10 @@ void CScoreView::OnCmd_JumpMeasTo(int id)
 {
     CScScore* score = GetScore();
     CScoreDoc* doc = GetScoreDoc();
-    if (!score || !doc || doc->IsPlaying() || IsEditBlocked() || id < kCmdFirstBar || id > kCmdLastPageBar)
+    if (!score || !doc || doc->IsPlayingDoc() || IsEditBlocked() || id < kCmdFirstBar || id > kCmdLastPageBar)
         return;
     {
-        CaretHideScope guard(this);
+        CCaretHideGuard guard(this);
         if (CScEdit* edit = score->GetEdit())
             edit->CloseEditWidgets();
         score->MoveCaret(CaretCodeOf(id));
@@ -418,9 +427,9 @@ void CScoreView::OnCmd_NoteInput(int id)
         return;
     if (id >= kCmdPitchC && id <= kCmdPitchB) {
         CScoreDoc* doc = GetScoreDoc();
-        if (doc && doc->IsPlaying())
+        if (doc && doc->IsPlayingDoc())
             return;
-        CaretHideScope guard(this);
+        CCaretHideGuard guard(this);
         EnterPitchAtCaret(score, id - kCmdPitchC);
         RefreshScoreViews(false);
         ScrollToCurrentPage(false, false);

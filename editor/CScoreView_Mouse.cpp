@@ -252,7 +252,7 @@ bool CScoreView::OnLeftButtonDownBody(QPoint point, int modifiers)
         return false;
     }
     // No caret while the press works; what it leaves decides whether the caret comes back.
-    CaretHideScope caretGuard(this);
+    CCaretHideGuard caretGuard(this);
     if (m_mouseState == kMouseHand || EditorHost::Get()->IsDragMode())
         return true;
     if (IsShowOnlyMode())
@@ -261,7 +261,7 @@ bool CScoreView::OnLeftButtonDownBody(QPoint point, int modifiers)
     if (HandleZoomTool(point))
         return true;
     CScoreDoc* doc = GetScoreDoc();
-    if ((doc && doc->IsPlaying()) || IsEditBlocked())
+    if ((doc && doc->IsPlayingDoc()) || IsEditBlocked())
         return true;
     QPoint notified = point;
     Notify(kNotifyMousePress, &notified);
@@ -294,7 +294,7 @@ bool CScoreView::OnMiddleButtonDownBody(QPoint point, int modifiers)
     if (!score || GetWorkingScoreView() != this || IsShowOnlyMode() || IsEditBlocked())
         return false;
     CScoreDoc* doc = GetScoreDoc();
-    if (doc && doc->IsPlaying())
+    if (doc && doc->IsPlayingDoc())
         return false;
     setFocus();
     QPoint logical = m_dc.DPtoLP(CMPoint(point));
@@ -423,7 +423,7 @@ bool CScoreView::UpdateCursor(QPoint point, int modifiers)
         }
         return true;
     }
-    if ((doc && doc->IsPlaying()) || IsEditBlocked()) {
+    if ((doc && doc->IsPlayingDoc()) || IsEditBlocked()) {
         host->SetBusyCursor(kBusyArrow);
         if (m_mouseState == kMouseIdle)
             m_mouseState = kMouseHand;
@@ -459,7 +459,7 @@ bool CScoreView::OnDoubleClickBody(QPoint point, int modifiers)
         ScEditorHost::Get()->RestoreCursor();
         return false;
     }
-    CaretHideScope caretGuard(this);
+    CCaretHideGuard caretGuard(this);
     CScScore* score = GetScore();
     m_doubleClickPickedRange = false;
     if (m_mouseState == kMouseHand || EditorHost::Get()->IsDragMode() || HandleZoomTool(point) ||

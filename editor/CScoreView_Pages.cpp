@@ -325,7 +325,7 @@ void CScoreView::ScrollToCurrentPage(bool useCaret, bool tellWindow)
     CScScore* score = GetScore();
     if (!doc || !score)
         return;
-    const bool playing = doc->IsPlaying();
+    const bool playing = doc->IsPlayingDoc();
     CScPage* page = playing ? doc->GetShownPage() : score->GetCurrentPage(false);
     if (useCaret) {
         if (CScBar* caretBar = score->GetSettedCaretBar()) {
@@ -408,7 +408,7 @@ void CScoreView::ScrollView(int x, int y, bool keep, bool)
 void CScoreView::SizeFrame(int width, int height)
 {
     if (CFrameView* frame = GetFrameView())
-        frame->SetContentSize(width, height);
+        frame->SetMinimumForContent(width, height);
     else
         resize(width, height);
 }

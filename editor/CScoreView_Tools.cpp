@@ -70,7 +70,7 @@ bool IsTableKey(const CCommandInfo& info, const QKeyEvent* event)
 bool CScoreView::IsViewTableKey(const QKeyEvent* event)
 {
     for (const TableKeyCommand& command : kTableKeyCommands) {
-        const CCommandInfo* info = FindCommandInfo(command.nId);
+        const CCommandInfo* info = CCommandInfo::GetCommandInfo(static_cast<unsigned int>(command.nId));
         if (info && IsTableKey(*info, event))
             return true;
     }
@@ -79,19 +79,19 @@ bool CScoreView::IsViewTableKey(const QKeyEvent* event)
 
 // ---- caret guard
 
-CScoreView::CaretHideScope::CaretHideScope(CScoreView* view) : m_view(view)
+CScoreView::CCaretHideGuard::CCaretHideGuard(CScoreView* view) : m_view(view)
 {
     if (m_view)
         m_origin = QPoint(m_view->m_lastScrollX, m_view->m_lastScrollY);
     if (m_view)
-        m_view->m_caretShowEnabled = false;
+        m_view->SetEnableCaretShow(false);
     gCaretHidden = true;
 }
 
-CScoreView::CaretHideScope::~CaretHideScope()
+CScoreView::CCaretHideGuard::~CCaretHideGuard()
 {
     if (m_view) {
-        m_view->m_caretShowEnabled = m_view->CanShowCaret();
+        m_view->SetEnableCaretShow(m_view->CanShowCaret());
         // A scroll already asked for a whole new picture; otherwise the labels come back with one paint.
         if (QPoint(m_view->m_lastScrollX, m_view->m_lastScrollY) == m_origin)
             m_view->update();
@@ -99,7 +99,7 @@ CScoreView::CaretHideScope::~CaretHideScope()
     gCaretHidden = false;
 }
 
-bool CScoreView::CaretHideScope::IsCaretHidden()
+bool CScoreView::CCaretHideGuard::IsCaretHidden()
 {
     return gCaretHidden;
 }
@@ -108,7 +108,7 @@ bool CScoreView::CanShowCaret() const
 {
     CScoreDoc* doc = GetScoreDoc();
     CScScore* score = GetScore();
-    if (!doc || !score || doc->IsPlaying() || IsEditBlocked())
+    if (!doc || !score || doc->IsPlayingDoc() || IsEditBlocked())
         return false;
     CScSelect* select = score->GetSelect();
     CScEdit* edit = score->GetEdit();
@@ -133,7 +133,7 @@ void CScoreView::TellRulersMousePos(QPoint point, int modifiers)
         ruler->SetMousePos(QPoint(point.x() + geometry().left() - ruler->geometry().left(), -1));
 }
 
-void CScoreView::ClearOverlay()
+void CScoreView::RestoreViewImage()
 {
     if (m_overlayDirty && !m_overlayImage.isNull())
         m_overlayImage.FillColor();
@@ -249,7 +249,7 @@ void CScoreView::keyPressEvent(QKeyEvent* event)
         break;
     }
     for (const TableKeyCommand& command : kTableKeyCommands) {
-        const CCommandInfo* info = FindCommandInfo(command.nId);
+        const CCommandInfo* info = CCommandInfo::GetCommandInfo(static_cast<unsigned int>(command.nId));
         if (info && IsTableKey(*info, event)) {
             (this->*command.run)(command.nId);
             return;

@@ -214,26 +214,36 @@ void CVRulerView::paintEvent(QPaintEvent*)
 {
     UpdateGeometry();
     CMDC painter(this);
+    DrawRuler(&painter);
+    DrawMarker(&painter);
+    // The mark stays only while the mouse keeps moving.
+    m_markerY = -1;
+}
+
+void CVRulerView::DrawRuler(CMDC* dc)
+{
     // The background is the drawing utilities' ruler tile; before they exist, its grey.
     if (CMDCUtils* utils = CMDCUtils::GetCMDCUtils())
-        utils->FillRulerBackground(&painter, CMRect(0, 0, width(), height()));
+        utils->FillRulerBackground(dc, CMRect(0, 0, width(), height()));
     else
-        painter.fillRect(rect(), kBackground);
-    painter.setPen(kFrameLight);
-    painter.drawLine(width() - 2, 0, width() - 2, height() - 1);
-    painter.setPen(kFrameDark);
-    painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
+        dc->fillRect(rect(), kBackground);
+    dc->setPen(kFrameLight);
+    dc->drawLine(width() - 2, 0, width() - 2, height() - 1);
+    dc->setPen(kFrameDark);
+    dc->drawLine(width() - 1, 0, width() - 1, height() - 1);
     RenderImage();
     if (!m_image.isNull()) {
         const QRect target(kBandLeft, m_pageRect.top() - kImageMargin, kBandWidth, m_image.height());
         if (target.intersects(rect()))
-            painter.drawImage(target.topLeft(), m_image);
+            dc->drawImage(target.topLeft(), m_image);
     }
+}
+
+void CVRulerView::DrawMarker(CMDC* dc)
+{
     if (m_markerY >= 0 && !m_pageRect.IsRectNull() && m_markerY >= m_pageRect.top() &&
         m_markerY < m_pageRect.bottom())
-        painter.fillRect(QRect(kBandLeft, m_markerY, kBandWidth, 1), kMarker);
-    // The mark stays only while the mouse keeps moving.
-    m_markerY = -1;
+        dc->fillRect(QRect(kBandLeft, m_markerY, kBandWidth, 1), kMarker);
 }
 
 bool CVRulerView::TrackMouse(QPoint point, int)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CFrameView;
+class CMDC;
 class CScPage;
 class CScoreView;
 
@@ -67,6 +68,10 @@ private:
     CScPage* GetPage() const;
     // Pixels per inch (or centimetre) at the view's zoom, at the paper's scale.
     double GetUnit(bool metric) const;
+    // The background, the two frame lines and the band with its scale (rendered when stale).
+    void DrawRuler(CMDC* dc);
+    // The mouse mark, when it lies within the band's height.
+    void DrawMarker(CMDC* dc);
     void RenderImage();
     void EndDrag();
 

@@ -27,7 +27,7 @@ void CVirtualLineDraw::Erase()
     if (m_position != -1 && m_widget) {
         // The score image underneath stays as it is; only the overlay goes.
         if (auto* view = qobject_cast<CScoreView*>(m_widget))
-            view->ClearOverlay();
+            view->RestoreViewImage();
         else
             m_widget->update();
     }

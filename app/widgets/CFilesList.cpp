@@ -366,10 +366,8 @@ void CFilesList::clear()
 {
     QListWidget::clear();
     m_nPieceCount = 0;
-    if (COCRMusic* pProject = GetProject()) {
-        while (pProject->GetPageCount() > 0)
-            pProject->RemovePage(pProject->GetPageCount() - 1);
-    }
+    if (COCRMusic* pProject = GetProject())
+        pProject->FreePages();
     emit empty();
 }
 

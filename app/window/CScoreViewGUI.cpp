@@ -96,7 +96,7 @@ void CScoreViewGUI::SetMenuShortcuts(QWidget* pMenu)
         const unsigned int nCode = data.toUInt();
         if (nCode == 0)
             continue;
-        const CCommandInfo* pInfo = FindCommandInfo(static_cast<int>(nCode));
+        const CCommandInfo* pInfo = CCommandInfo::GetCommandInfo(nCode);
         if (!pInfo || !pInfo->HasKey())
             continue;
         pAction->setShortcut(QKeySequence(static_cast<int>(pInfo->nModifiers) + pInfo->nKey));

@@ -145,7 +145,7 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
     // The shortcut store keys each action by its untranslated what's-this text, so it takes the actions now,
     // before the first language is installed and the texts applied again.
     QList<QAction*> shortcutActions;
-    CollectShortcutActions(shortcutActions);
+    GetShortcutActions(shortcutActions);
     m_shortcuts.SetActions(shortcutActions);
 
     gpMainWindow = this;
@@ -596,7 +596,7 @@ void VorlisWindow::UpdateToolBarIcons()
                                    {"white_redo_disable.png", QIcon::Disabled}}));
 }
 
-void VorlisWindow::CollectShortcutActions(QList<QAction*>& actions)
+void VorlisWindow::GetShortcutActions(QList<QAction*>& actions)
 {
     static const char* const kNames[] = {
         "actionUndo", "actionRedo", "actionNew", "actionAddGraphic", "actionZoomIn", "actionZoomOut",
@@ -635,7 +635,7 @@ void VorlisWindow::CollectShortcutActions(QList<QAction*>& actions)
     }
 }
 
-void VorlisWindow::ApplyActionTextIds()
+void VorlisWindow::UpdateMenuTexts()
 {
     // The tool bar's two export buttons have no text of their own in the form: without these a pointer over
     // them shows no tip, and the tool bar's overflow menu lists them blank.

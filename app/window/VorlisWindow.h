@@ -113,7 +113,7 @@ public:
     // With no document open: the File menu's ways to start one, the layout's own, the imports and a new
     // score.
     void OfferWaysToStartADocument();
-    void ApplySavedOptions(bool bAtStart);
+    void LoadWindowSettings(bool bAtStart);
     // The file list, source image and scan label beside the score.
     void ShowScanPane(bool bShow);
     void ReapplyPageViewMode();
@@ -136,8 +136,8 @@ public:
     // ---- end of the view commands block
 
     // The actions whose shortcuts the user may change, in the shortcut editor's order.
-    void CollectShortcutActions(QList<QAction*>& actions);
-    void ApplyActionTextIds();
+    void GetShortcutActions(QList<QAction*>& actions);
+    void UpdateMenuTexts();
     void UpdateToolBarIcons();
     void RetranslateCloseButton();
     void RefreshSourceImageView();
@@ -170,7 +170,12 @@ public:
     enum RecentList { kRecentFiles, kRecentScanProjects, kRecentScoreProjects };
     static void AddRecentProject(const QString& path);
     static void AddRecentScoreProject(const QString& path);
-    static void RemoveRecentEntry(RecentList list, const QString& path);
+    // Every occurrence of the path leaves its list, and every window's menu of that list follows.
+    static void RemoveRecentFile(const QString& path);
+    static void RemoveRecentProject(const QString& path);
+    static void RemoveRecentScoreProject(const QString& path);
+    // The name a recent menu shows for an entry: its file name without the folders.
+    static QString StrippedName(const QString& fullFileName);
     // True when the file exists; otherwise offers to take it off its list.
     bool CheckRecentFileExists(const QString& path, RecentList list);
     // What choosing an entry of a recent menu does.
@@ -181,7 +186,7 @@ public:
     // the per-user data folder.
     QString GetBackupPath() const;
     void deleteAutoSavedBackupFile();
-    void OfferAutoSavedFile();
+    void OfferAutoSavedProject();
     void OpenFileFromSecondInstance(const QString& path);
     enum OutsideFile { kIgnoredFile, kScanProjectFile, kNotationProjectFile, kPageSourceFile };
     // What a file from outside is by its suffix; a drop also takes any case of "pdf".
@@ -262,7 +267,7 @@ public slots:
     // The chord brackets of the selected chords from the bracket button of the id (1026 braces, 1027 square).
     void SetChordBracketsOfSelection(int id);
     // True when a chord is selected, or else the object being edited hangs from a chord.
-    bool IsChordTargeted();
+    bool IsChordSelectedOrEdited();
     // Keeps the two bracket buttons in step with the chord under attention (the interface timer's tick).
     void OnNoteSelected();
 
@@ -284,8 +289,6 @@ protected:
     void dropEvent(QDropEvent* pEvent) override;
 
 public:
-    // The page records' images are the file list's entries: the records go and the list builds them again.
-    void FreePageRecords();
     void AttachOpenedScore();
     void ShowNotationProject();
     // From the scan layout into the notation layout as a notation project is opened: the score's notes start
@@ -364,7 +367,7 @@ public slots:
     void showWindowNoSpace();
     // The recognition read staff names that match no instrument: the user may choose instruments for those
     // staves now. The worker waits for this slot to return.
-    void cmd_notifyOCRChangeInstruments(std::vector<CScStaff*>* pStaves);
+    void cmd_notifyOCRChangeInstrument(std::vector<CScStaff*>* pStaves);
     // For tests only: nothing in the program turns the instrument question on.
     void SetInstrumentQuestion(bool bOn) { m_bInstrumentQuestion = bOn; }
 
@@ -832,6 +835,8 @@ public:
     // Selects the tempo-name entry for the number in the tempo field (the largest listed number not above
     // it), without running the box's command; a number outside 20..350 leaves the box alone.
     void SyncTempoBox();
+    // The tempo field shows the working score's tempo, and the box its name.
+    void UpdateTempoBox();
     // Sets the feel box as the user would, so the feel text of the score follows.
     void SetFeelBoxIndex(int nIndex);
     // True when a SoundFont file is at hand; else says so and lets the user choose one.
@@ -852,7 +857,7 @@ public:
     void InitStartUp();
     // Shows the scan-or-score panel while asked to and there is none, brings a hidden one back when it may
     // show again, or removes the panel. The state tick asks while the scan layout's file list is empty.
-    void UpdateStartScreen(bool bShow);
+    void ShowStartScreen(bool bShow);
     class CDlgStart* GetStartScreen() const;
     class CDlgScanAssistant* GetScanAssistant() const;
     // True when the older installation was removed; there is none to remove on Linux.
@@ -948,7 +953,7 @@ public:
     // The names of the images a recognition refused for their resolution; the next pass without a run asks
     // whether to add them again.
     void SetLowResolutionNotice(const QString& files);
-    void ShowLowResolutionMessage();
+    void ShowLowResolutionNotice();
 private:
     void RefreshCommandStates();
     void FollowTheScoreInTheFileMenu();

@@ -71,7 +71,7 @@ void VorlisWindow::deleteAutoSavedBackupFile()
     settings.setValue(QStringLiteral("LastBackupFile"), QString());
 }
 
-void VorlisWindow::OfferAutoSavedFile()
+void VorlisWindow::OfferAutoSavedProject()
 {
     const QString backup = BackupSettings().value(QStringLiteral("LastBackupFile")).toString();
     if (backup.isEmpty())

@@ -70,7 +70,7 @@ void VorlisWindow::OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory)
     m_ui.retranslateUi(this);
     // Applying the form's texts again also resets every shortcut to the form's own.
     m_shortcuts.ApplyUserShortcuts();
-    ApplyActionTextIds();
+    UpdateMenuTexts();
     // The form's texts name both recent-project lists "Recent Projects"; the layout gives one of them its own.
     ShowLayoutFileEntries(ApplicationMode::IsNotationLayout());
     RetranslateCloseButton();

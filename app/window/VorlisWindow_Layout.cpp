@@ -37,7 +37,7 @@ void VorlisWindow::SetAppMode(int nMode)
             LeaveFullScreen();
         }
     }
-    ApplySavedOptions(false);
+    LoadWindowSettings(false);
     ReapplyPageViewMode();
 }
 
@@ -109,14 +109,14 @@ void VorlisWindow::FitScoreViewToPane()
         pView->SetPageViewMode(pView->GetViewMode(), true);
     } else {
         const int nRulers = pFrame->GetRulerShowInfo() ? CFrameView::kRulerThickness : 0;
-        pFrame->SetContentSize(pFrame->width() - nRulers, pFrame->height() - nRulers);
+        pFrame->SetMinimumForContent(pFrame->width() - nRulers, pFrame->height() - nRulers);
         pView->ArrangePages();
     }
     pFrame->update();
     ShowViewZoom();
 }
 
-void VorlisWindow::ApplySavedOptions(bool bAtStart)
+void VorlisWindow::LoadWindowSettings(bool bAtStart)
 {
     QSettings settings(gSettingsOrganization, gSettingsApplication);
     CFrameView* pFrame = GetFrameView();

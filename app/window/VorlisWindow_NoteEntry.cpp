@@ -363,7 +363,7 @@ void VorlisWindow::OnCmd_Accid_Parenth(int inCommandID)
     if (!score)
         return;
     CScObject* edited = EditedObject(score);
-    if (!edited && IsChordTargeted()) {
+    if (!edited && IsChordSelectedOrEdited()) {
         SetChordBracketsOfSelection(inCommandID);
         return;
     }
@@ -465,7 +465,7 @@ void VorlisWindow::ApplyAccidentalParenthesis(int kind)
     RefreshViews();
 }
 
-bool VorlisWindow::IsChordTargeted()
+bool VorlisWindow::IsChordSelectedOrEdited()
 {
     CScScore* score = WorkingScore();
     if (!score)

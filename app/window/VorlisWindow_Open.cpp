@@ -151,12 +151,6 @@ bool VorlisWindow::OpenProjectFile(const QString& path)
     return m_ocrMusic.ReadProjectArchive(CMString(normalised));
 }
 
-void VorlisWindow::FreePageRecords()
-{
-    while (m_ocrMusic.GetPageCount() > 0)
-        m_ocrMusic.RemovePage(m_ocrMusic.GetPageCount() - 1);
-}
-
 void VorlisWindow::AttachOpenedScore()
 {
     CFrameView* pFrame = GetFrameView();
@@ -220,7 +214,7 @@ void VorlisWindow::ShowNotationProject()
         if (!QString(m_ocrMusic.GetPageSource(i)).isEmpty())
             source = m_ocrMusic.GetPageSource(i);
     }
-    FreePageRecords();
+    m_ocrMusic.FreePages();
     if (!images.isEmpty())
         m_ui.listWidget->AddFile(m_ui.listWidget->count(), new QListWidgetItem, images, source);
     AttachOpenedScore();
@@ -241,7 +235,7 @@ bool VorlisWindow::OpenScanProject(const QString& path)
     CScScore* pScore = m_ocrMusic.GetScore();
     // A project whose pages were all left unread opens with them listed, and no score.
     if (!pScore && m_ocrMusic.GetPageCount() == 0) {
-        FreePageRecords();
+        m_ocrMusic.FreePages();
         ResetScanWorkspace();
         m_ui.listWidget->clear();
         return false;
@@ -282,7 +276,7 @@ bool VorlisWindow::OpenScanProject(const QString& path)
             ++nDeleted;
         }
     }
-    FreePageRecords();
+    m_ocrMusic.FreePages();
 
     CScStaff* pFirstStaff = pScore && pScore->GetStaffCount() > 0 ? pScore->GetStaffAt(0) : nullptr;
     if (CScBar* pFirst = pFirstStaff ? pFirstStaff->GetBarAt(0) : nullptr)
@@ -322,7 +316,7 @@ bool VorlisWindow::OpenScanProject(const QString& path)
     // source pane shows the page beside the score.
     if (m_ui.listWidget->GetPieceCount() > 0)
         m_ui.listWidget->SelectPiece(0, true, false);
-    m_pTempoField->setText(QString::number(GetScoreTempo()));
+    UpdateTempoBox();
     UpdateFeelBox();
     // Whichever way the project came (a drop, a second start, a recent entry), its pages can be closed.
     ShowCloseButton(m_ui.listWidget->count() > 0);
@@ -352,7 +346,7 @@ bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
         m_ui.listWidget->clear();
         ReleaseCheckedToolActions();
     }
-    FreePageRecords();
+    m_ocrMusic.FreePages();
     setUpdatesEnabled(false);
     if (!OpenProjectFile(path) || !m_ocrMusic.GetScore()) {
         setUpdatesEnabled(true);

@@ -145,7 +145,7 @@ void VorlisWindow::AddImageFiles(const QStringList& files)
         StartRecognition(edited.size());
     else
         RestoreCursor();
-    m_pTempoField->setText(QString::number(GetScoreTempo()));
+    UpdateTempoBox();
 }
 
 int VorlisWindow::GetScoreTempo()

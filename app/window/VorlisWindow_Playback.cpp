@@ -23,7 +23,7 @@ void VorlisWindow::cmd_ScorePlay()
     if (!pFrame)
         return;
     if (pFrame->EnsureFirstTempo())
-        m_pTempoField->setText(QString::number(GetScoreTempo()));
+        UpdateTempoBox();
     // No symbol tool stays armed while the score plays.
     for (QToolBar* pBar : {m_ui.toolBar_Note, m_ui.toolBar_NoteAttach1, m_ui.toolBar_NoteAttach2, m_ui.toolBar_Text,
                            m_ui.toolBar_Clef, m_ui.toolBar_Dynamic, m_ui.toolBar_MeasLine})

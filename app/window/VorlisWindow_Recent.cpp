@@ -58,6 +58,15 @@ void PutFirst(VorlisWindow::RecentList list, const QString& path)
     RefreshRecentMenus(list);
 }
 
+void TakeOut(VorlisWindow::RecentList list, const QString& path)
+{
+    QSettings settings(QStringLiteral("MorvaneHaus"), QStringLiteral("Cantivo"));
+    QStringList entries = settings.value(RecentKey(list)).toStringList();
+    entries.removeAll(path);
+    settings.setValue(RecentKey(list), entries);
+    RefreshRecentMenus(list);
+}
+
 QString SenderPath(QObject* pSender)
 {
     auto* pAction = qobject_cast<QAction*>(pSender);
@@ -76,13 +85,24 @@ void VorlisWindow::AddRecentScoreProject(const QString& path)
     PutFirst(kRecentScoreProjects, path);
 }
 
-void VorlisWindow::RemoveRecentEntry(RecentList list, const QString& path)
+void VorlisWindow::RemoveRecentFile(const QString& path)
 {
-    QSettings settings(QStringLiteral("MorvaneHaus"), QStringLiteral("Cantivo"));
-    QStringList entries = settings.value(RecentKey(list)).toStringList();
-    entries.removeAll(path);
-    settings.setValue(RecentKey(list), entries);
-    RefreshRecentMenus(list);
+    TakeOut(kRecentFiles, path);
+}
+
+void VorlisWindow::RemoveRecentProject(const QString& path)
+{
+    TakeOut(kRecentScanProjects, path);
+}
+
+void VorlisWindow::RemoveRecentScoreProject(const QString& path)
+{
+    TakeOut(kRecentScoreProjects, path);
+}
+
+QString VorlisWindow::StrippedName(const QString& fullFileName)
+{
+    return QFileInfo(fullFileName).fileName();
 }
 
 bool VorlisWindow::CheckRecentFileExists(const QString& path, RecentList list)
@@ -90,13 +110,19 @@ bool VorlisWindow::CheckRecentFileExists(const QString& path, RecentList list)
     if (QFile::exists(path))
         return true;
     QMessageBox box(QMessageBox::Question, tr("Warning"),
-                    QLatin1Char('"') + QFileInfo(path).fileName() + QLatin1Char('"') +
+                    QLatin1Char('"') + StrippedName(path) + QLatin1Char('"') +
                         tr(" could not be opened.<br>Do you want to remove it from the Recent list?"),
                     QMessageBox::Yes | QMessageBox::No, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.button(QMessageBox::Yes)->setText(tr("Yes"));
     box.button(QMessageBox::No)->setText(tr("No"));
-    if (box.exec() == QMessageBox::Yes)
-        RemoveRecentEntry(list, path);
+    if (box.exec() != QMessageBox::Yes)
+        return false;
+    if (list == kRecentFiles)
+        RemoveRecentFile(path);
+    else if (list == kRecentScanProjects)
+        RemoveRecentProject(path);
+    else
+        RemoveRecentScoreProject(path);
     return false;
 }
 

@@ -183,7 +183,7 @@ void VorlisWindow::showWindowNoSpace()
                          tr("There is not enough space to insert the notes"), QMessageBox::Ok);
 }
 
-void VorlisWindow::cmd_notifyOCRChangeInstruments(std::vector<CScStaff*>* pStaves)
+void VorlisWindow::cmd_notifyOCRChangeInstrument(std::vector<CScStaff*>* pStaves)
 {
     if (!pStaves || pStaves->empty() || !m_bInstrumentQuestion)
         return;
@@ -274,7 +274,7 @@ void VorlisWindow::cmd_ImageConverted()
     ClearOcrStopFlags();
     if (pFiles->count() > 0)
         m_ui.actionScore->setEnabled(CScoreViewGUI::IsVrcApp() != ApplicationMode::kNotation);
-    m_pTempoField->setText(QString::number(GetScoreTempo()));
+    UpdateTempoBox();
 }
 
 void VorlisWindow::TakeRecognisedScore()

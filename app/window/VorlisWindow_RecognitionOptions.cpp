@@ -128,8 +128,7 @@ void VorlisWindow::cmd_rescanAllPages()
 
     g_nOcrStartPage = 0;
     StartRecognition(1);
-    m_pTempoField->setText(QString::number(GetScoreTempo()));
-    SyncTempoBox();
+    UpdateTempoBox();
     setChanged();
     RestoreCursor();
 }

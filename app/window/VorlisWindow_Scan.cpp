@@ -150,14 +150,22 @@ void VorlisWindow::ReplaceScore(CScObject* pBook, CScObject* pScoreObject)
     pFrame->AttachDocument(pScore, false);
     if (bOwnedByProject)
         m_ocrMusic.SetScore(pScore, false);
-    // The systems may have changed: the numbers follow the new system starts, and texts emptied in the
-    // editor go, as when a score is opened.
+    // The systems may have changed: the numbers follow the new system starts.
     pScore->UpdateBarNumberMsgs();
-    pScore->RemoveEmptyTexts();
-    if (CScoreView* pView = pFrame->GetScoreView()) {
+    CScoreView* pView = pFrame->GetScoreView();
+    if (pView) {
         pView->RefreshScoreViews(false);
         pView->ArrangePages();
     }
+    // As when a score is opened: fonts the system cannot draw give way to the score's, texts emptied in the
+    // editor go, and every staff has a name object (an empty second name goes), so the names the system
+    // editor moved between staves are drawn as the head view says.
+    pScore->FillMissingGlobalFonts();
+    pScore->RepairTextFonts();
+    pScore->RemoveEmptyTexts();
+    pScore->FixRecognisedStaffNames();
+    if (pView)
+        pView->RefreshScoreViews(false);
     // The manager reads the score that now stands in the old one's place.
     if (m_pSystemManager)
         m_pSystemManager->On_Reinit();

@@ -118,7 +118,7 @@ bool VorlisWindow::RemoveOldInstallation()
 
 void VorlisWindow::RunStartSequence()
 {
-    OfferAutoSavedFile();
+    OfferAutoSavedProject();
     initialize();
     QTimer::singleShot(kIntroductionRetryMs, this, &VorlisWindow::ShowIntroductoryWindowWhenIdle);
 }
@@ -208,10 +208,10 @@ void VorlisWindow::TickStartScreen()
     if (m_bControlsPlaying)
         return;
     if (ApplicationMode::Get() != ApplicationMode::kScan) {
-        UpdateStartScreen(false);
+        ShowStartScreen(false);
         return;
     }
-    UpdateStartScreen(m_ui.listWidget->count() == 0);
+    ShowStartScreen(m_ui.listWidget->count() == 0);
 }
 
 void VorlisWindow::ConnectStartScreen(CDlgStart* pPanel)
@@ -220,7 +220,7 @@ void VorlisWindow::ConnectStartScreen(CDlgStart* pPanel)
     connect(pPanel, &QDialog::accepted, this, &VorlisWindow::onStartScreenClosed);
 }
 
-void VorlisWindow::UpdateStartScreen(bool bShow)
+void VorlisWindow::ShowStartScreen(bool bShow)
 {
     if (bShow) {
         if (!m_pStartScreen) {
@@ -293,7 +293,7 @@ void VorlisWindow::onStartScreenFinished(int nResult)
 
 void VorlisWindow::onStartScreenClosed()
 {
-    UpdateStartScreen(false);
+    ShowStartScreen(false);
 }
 
 void VorlisWindow::cmd_actionScanAssistant()

@@ -121,6 +121,12 @@ void VorlisWindow::cmd_tempoBoxChanged(int nIndex)
     tempoEditingFinished();
 }
 
+void VorlisWindow::UpdateTempoBox()
+{
+    m_pTempoField->setText(QString::number(GetScoreTempo()));
+    SyncTempoBox();
+}
+
 void VorlisWindow::SyncTempoBox()
 {
     bool bNumber = false;

@@ -346,7 +346,7 @@ void VorlisWindow::cmd_actionJumpPage()
 void VorlisWindow::cmd_EditShortcuts()
 {
     QList<QAction*> actions;
-    CollectShortcutActions(actions);
+    GetShortcutActions(actions);
     m_bEditingShortcuts = true;
     CDlgEditShortcuts dialog(&actions, &m_shortcuts, this);
     dialog.exec();

@@ -80,7 +80,7 @@ void VorlisWindow::SetLowResolutionNotice(const QString& files)
     m_strLowResolutionFiles = files;
 }
 
-void VorlisWindow::ShowLowResolutionMessage()
+void VorlisWindow::ShowLowResolutionNotice()
 {
     // Taken and cleared before the box opens: the timer keeps firing while it is open, and a pending notice
     // seen again would open a second box over the first.
@@ -171,7 +171,7 @@ void VorlisWindow::RefreshUiState()
     RefreshCommandStates();
     SyncPaletteSwitches();
     if (!m_pOcrWorker && !m_strLowResolutionFiles.isEmpty())
-        ShowLowResolutionMessage();
+        ShowLowResolutionNotice();
     UpdateMenuBarAutoHide();
     m_bRefreshing = false;
 }
@@ -378,7 +378,7 @@ void VorlisWindow::RefreshCommandStates()
     }
 
     // The note-input buttons follow the note at hand.
-    if (bEditingChord || IsChordTargeted()) {
+    if (bEditingChord || IsChordSelectedOrEdited()) {
         Enable({m_ui.pushButton_NoteTool_Acci_Parenth, m_ui.pushButton_NoteTool_Acci_Parenth2,
                 m_ui.pushButton_NoteTool_Grace},
                true);

@@ -136,7 +136,7 @@ void VorlisWindow::initConnections()
     m_pExitAction->setMenuRole(QAction::QuitRole);
     connect(m_pExitAction, &QAction::triggered, this, &VorlisWindow::cmd_Exit);
     CreateGraphicActions();
-    ApplyActionTextIds();
+    UpdateMenuTexts();
 
     m_ui.actionBatchCutSamples->setVisible(false);
     m_ui.actionBatchCutSamples->setEnabled(false);
@@ -145,7 +145,7 @@ void VorlisWindow::initConnections()
     m_ui.actionBatchIncludeVariants->setVisible(false);
     m_ui.actionBatchIncludeVariants->setEnabled(false);
 
-    ApplySavedOptions(true);
+    LoadWindowSettings(true);
     m_ui.actionScore->setVisible(true);
     m_ui.menuLayout->menuAction()->setVisible(false);
     addAction(m_ui.actionPlay_Score_Stop_Score);
@@ -198,7 +198,7 @@ static int FillRecentActions(const QString& key, const QString& kind, QAction* c
     for (int i = 0; i < nActions; ++i) {
         if (i < nShown) {
             apActions[i]->setText(
-                VorlisWindow::tr("&%1 %2").arg(nFirstNumber + i).arg(QFileInfo(entries[i]).fileName()));
+                VorlisWindow::tr("&%1 %2").arg(nFirstNumber + i).arg(VorlisWindow::StrippedName(entries[i])));
             apActions[i]->setData(entries[i]);
         }
         apActions[i]->setVisible(i < nShown);

@@ -46,8 +46,8 @@ CDlgBarsPerSystem::CDlgBarsPerSystem(QWidget* parent, CScScore* score) : QDialog
     groupLayout->addWidget(radioButton_ChangeAllSystems);
     groupLayout->addWidget(radioButton_FromCurrentToLast);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgBarsPerSystem::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CDlgBarsPerSystem::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgBarsPerSystem::OnOk);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CDlgBarsPerSystem::OnCancel);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(tr("Bars per system"), this));
     top->addStretch();
@@ -60,7 +60,7 @@ CDlgBarsPerSystem::CDlgBarsPerSystem(QWidget* parent, CScScore* score) : QDialog
     setFixedSize(496, 225);
 }
 
-void CDlgBarsPerSystem::accept()
+void CDlgBarsPerSystem::OnOk()
 {
     CScBar* bar = m_pScore ? m_pScore->GetCurrentBar(false) : nullptr;
     CScSystem* current = bar ? qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem)) : nullptr;
@@ -111,4 +111,9 @@ void CDlgBarsPerSystem::accept()
     if (opened)
         CScActionProcess::EndProcess(true, m_pScore, nullptr, false);
     QDialog::accept();
+}
+
+void CDlgBarsPerSystem::OnCancel()
+{
+    reject();
 }

@@ -16,7 +16,10 @@ class CDlgBarsPerSystem : public QDialog
 public:
     CDlgBarsPerSystem(QWidget* parent, CScScore* score);
 
-    void accept() override;
+public slots:
+    // OK: the change as one undo step, then the dialog closes; a refused count keeps it open.
+    void OnOk();
+    void OnCancel();
 
 private:
     CScScore* m_pScore;

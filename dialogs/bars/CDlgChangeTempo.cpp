@@ -118,12 +118,13 @@ CDlgChangeTempo::CDlgChangeTempo(QWidget* parent, CScScore* score) : QDialog(par
     layout->addWidget(barBox);
     layout->addWidget(buttons);
     connect(tempoGroup, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
-            &CDlgChangeTempo::UpdateEnabled);
+            &CDlgChangeTempo::OnCmd_TempoRadioButtonPressed);
     connect(barGroup, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
-            &CDlgChangeTempo::UpdateEnabled);
-    for (QRadioButton* radio : {radioButton_AllValues, radioButton_AllValuesFromTo, radioButton_BarsFromTo,
-                                radioButton_FromToLast, radioButton_AllBars})
-        connect(radio, &QRadioButton::toggled, this, &CDlgChangeTempo::UpdateEnabled);
+            &CDlgChangeTempo::OnCmd_BarRadioButtonPressed);
+    for (QRadioButton* radio : {radioButton_AllValues, radioButton_AllValuesFromTo})
+        connect(radio, &QRadioButton::toggled, this, [this, radio] { OnCmd_TempoRadioButtonPressed(radio); });
+    for (QRadioButton* radio : {radioButton_BarsFromTo, radioButton_FromToLast, radioButton_AllBars})
+        connect(radio, &QRadioButton::toggled, this, [this, radio] { OnCmd_BarRadioButtonPressed(radio); });
 
     // The dialog starts from the tempo and the bar where the user stands: selected bars are the range, and
     // otherwise the change holds from the bar of the selection or of the caret to the end, as a tempo marked
@@ -152,28 +153,33 @@ CDlgChangeTempo::CDlgChangeTempo(QWidget* parent, CScScore* score) : QDialog(par
         }
     }
     connect(comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &CDlgChangeTempo::OnNoteValue);
+            &CDlgChangeTempo::OnCmd_KihoLeftHeadType);
     for (QSpinBox* spin : {spinBox_Tempo, spinBox_TempoFrom, spinBox_TempoTo})
         spin->setValue(tempo);
     for (QSpinBox* spin : {spinBox_BarFrom, spinBox_BarTo, spinBox_FromBar})
         spin->setValue(barIndex + 1);
     spinBox_BarTo->setValue(lastIndex + 1);
     (selectedBars ? radioButton_BarsFromTo : radioButton_FromToLast)->setChecked(true);
-    UpdateEnabled();
+    OnCmd_TempoRadioButtonPressed(radioButton_AllValues);
+    OnCmd_BarRadioButtonPressed(radioButton_FromToLast);
 }
 
-void CDlgChangeTempo::UpdateEnabled()
+void CDlgChangeTempo::OnCmd_TempoRadioButtonPressed(QAbstractButton*)
 {
     const bool single = radioButton_AllValues->isChecked();
     spinBox_Tempo->setEnabled(single);
     spinBox_TempoFrom->setEnabled(!single);
     spinBox_TempoTo->setEnabled(!single);
+}
+
+void CDlgChangeTempo::OnCmd_BarRadioButtonPressed(QAbstractButton*)
+{
     spinBox_BarFrom->setEnabled(radioButton_BarsFromTo->isChecked());
     spinBox_BarTo->setEnabled(radioButton_BarsFromTo->isChecked());
     spinBox_FromBar->setEnabled(radioButton_FromToLast->isChecked());
 }
 
-void CDlgChangeTempo::OnNoteValue(int index)
+void CDlgChangeTempo::OnCmd_KihoLeftHeadType(int index)
 {
     if (index < 0)
         return;

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QAbstractButton;
+
 class CScScore;
 class QComboBox;
 class QRadioButton;
@@ -21,9 +23,13 @@ public:
     void accept() override;
 
 private:
-    // Each radio button enables the boxes that belong to it.
-    void UpdateEnabled();
-    void OnNoteValue(int index);
+    // Each radio button enables the boxes that belong to it: the tempo choice the single value or the ramp,
+    // the bar choice the range or the first bar. The button is the one pressed; the boxes follow the
+    // checked one, so that a choice set from the code enables them as well.
+    void OnCmd_TempoRadioButtonPressed(QAbstractButton* button);
+    void OnCmd_BarRadioButtonPressed(QAbstractButton* button);
+    // Another note value: the tempo is counted again in it.
+    void OnCmd_KihoLeftHeadType(int index);
     // Opens "Measure Tempo".
     void OnCmd_MeasureTempo();
 

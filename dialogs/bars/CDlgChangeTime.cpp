@@ -246,7 +246,8 @@ void CDlgChangeTime::OnInitDialog()
     if (!bar)
         return;
     Load();
-    ShowOtherValues();
+    ApplyTimeUpText(m_strTimeUp);
+    ApplyTimeDown(m_nPakDown);
     UpdateData(false);
     ChooseKindOfValues();
 
@@ -286,8 +287,8 @@ void CDlgChangeTime::Load()
     m_bShowTime = m_pTimeSign->IsStyleFlag0();
     m_bSymbol = m_pTimeSign->IsStyleFlag1();
     m_bShowBracket = m_pTimeSign->IsStyleFlag2();
-    m_strTimeText = m_pTimeSign->GetTimeText();
-    m_nTimeDn = m_pTimeSign->GetTimeDn() & 0xFF;
+    m_strTimeUp = m_pTimeSign->GetTimeText();
+    m_nPakDown = m_pTimeSign->GetTimeDn() & 0xFF;
     m_nTimeType = 0;
     if (CScGuideBar* column = bar->GetSuperGuideBar()) {
         if (column->IsUpbeatBar())
@@ -298,7 +299,7 @@ void CDlgChangeTime::Load()
     m_bPreChange = bar->IsViewAttrFlag10();
     m_bShowTimeChange = bar->IsViewAttrFlag9();
     if (IsBeatGroup() != timenumerator::kInvalid)
-        m_pTimeSign->SetTimeUp(m_nTimeUp);
+        m_pTimeSign->SetTimeUp(m_nTimeUpTotal);
 }
 
 void CDlgChangeTime::OnCmd_Option()
@@ -466,7 +467,7 @@ bool CDlgChangeTime::Save()
         return false;
     CScStaff* staff = bar->GetStaff();
     CScBar* start = staff ? staff->GetBarAt(m_nFromBar) : bar;
-    m_pTimeSign->SetTimeUp(m_nTimeUp);
+    m_pTimeSign->SetTimeUp(m_nTimeUpTotal);
 
     ScTimeSignRecord record;
     record.pBar = start;
@@ -504,16 +505,16 @@ void CDlgChangeTime::on_pushButton_BEAMINFO_clicked()
     }
     if (!CheckMeter())
         return;
-    if (!m_pAutoBeamData || m_nBeamDataUp != m_nTimeUp || m_nBeamDataDown != m_nTimeDn) {
+    if (!m_pAutoBeamData || m_nBeamDataUp != m_nTimeUpTotal || m_nBeamDataDown != m_nPakDown) {
         // Rules made for another meter do not add up in this one: start again. The bar's own meter opens on
         // the rules the bar beams by now, any other on the default groupings of the meter chosen.
         m_pAutoBeamData = std::make_unique<CScAutoBeamData>();
         m_bBeamGroupsSet = false;
-        m_nBeamDataUp = m_nTimeUp;
-        m_nBeamDataDown = m_nTimeDn;
+        m_nBeamDataUp = m_nTimeUpTotal;
+        m_nBeamDataDown = m_nPakDown;
         CScBar* bar = BarOf(m_pTimeSign.get());
         CScTimeSignMsg* barTime = TimeSignOf(bar);
-        if (barTime && m_pTimeSign->IsEqual(barTime) && barTime->GetTimeUp() == m_nTimeUp) {
+        if (barTime && m_pTimeSign->IsEqual(barTime) && barTime->GetTimeUp() == m_nTimeUpTotal) {
             CScAutoBeamData::FindForTimeSign(bar, m_pAutoBeamData.get());
         } else {
             QVector<CScAutoBeamData::TimePart> parts;
@@ -523,7 +524,7 @@ void CDlgChangeTime::on_pushButton_BEAMINFO_clicked()
                                                        m_pTimeSign->GetMixedTimeDnAt(i));
             }
             CScAutoBeamData::ClearRules(m_pAutoBeamData.get());
-            CScAutoBeamData::SetRuleText(m_pAutoBeamData.get(), m_nTimeUp, m_nTimeDn, parts);
+            CScAutoBeamData::SetRuleText(m_pAutoBeamData.get(), m_nTimeUpTotal, m_nPakDown, parts);
         }
     }
     CDlgBeamGroups dialog(this);

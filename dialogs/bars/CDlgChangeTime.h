@@ -42,7 +42,7 @@ public:
     // The range of the last OK, 0-based.
     int GetFromBar() const { return m_nFromBar; }
     int GetToBar() const { return m_nToBar; }
-    int GetTimeUpTotal() const { return m_nTimeUp; }
+    int GetTimeUpTotal() const { return m_nTimeUpTotal; }
     QRadioButton* TimeTypeButton(int type) const;
     QRadioButton* RangeButton(int row) const;
     QLineEdit* FromBarEdit() const { return lineEdit_FromBar; }

@@ -101,10 +101,11 @@ CDlgShowBarNumber::CDlgShowBarNumber(QWidget* parent, CScScore* score) : QDialog
     }
     comboBox->setEnabled(false);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgShowBarNumber::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgShowBarNumber::OnCmd_OkClicked);
     connect(buttons, &QDialogButtonBox::rejected, this, &CDlgShowBarNumber::reject);
-    connect(radioButton_OneForEvery, &QRadioButton::toggled, spinBox_Bars, &QSpinBox::setEnabled);
-    connect(checkBox_Frame, &QCheckBox::toggled, comboBox, &QComboBox::setEnabled);
+    connect(radioButton_EverySystem, &QRadioButton::clicked, this, &CDlgShowBarNumber::OnCmd_EverySystemClicked);
+    connect(radioButton_OneForEvery, &QRadioButton::clicked, this, &CDlgShowBarNumber::OnCmd_OneForEveryClicked);
+    connect(checkBox_Frame, &QCheckBox::toggled, this, &CDlgShowBarNumber::OnCmd_BorderClicked);
     auto* grid = new QGridLayout(this);
     grid->addWidget(radioButton_OneForEvery, 0, 0);
     grid->addWidget(spinBox_Bars, 0, 1);
@@ -137,7 +138,22 @@ CDlgShowBarNumber::CDlgShowBarNumber(QWidget* parent, CScScore* score) : QDialog
     }
 }
 
-void CDlgShowBarNumber::accept()
+void CDlgShowBarNumber::OnCmd_EverySystemClicked()
+{
+    spinBox_Bars->setEnabled(false);
+}
+
+void CDlgShowBarNumber::OnCmd_OneForEveryClicked()
+{
+    spinBox_Bars->setEnabled(true);
+}
+
+void CDlgShowBarNumber::OnCmd_BorderClicked(bool checked)
+{
+    comboBox->setEnabled(checked);
+}
+
+void CDlgShowBarNumber::OnCmd_OkClicked()
 {
     CScScoreHeadView* view = m_pScore ? m_pScore->GetHeadView() : nullptr;
     if (!view)

@@ -17,7 +17,14 @@ class CDlgShowBarNumber : public QDialog
 public:
     CDlgShowBarNumber(QWidget* parent, CScScore* score);
 
-    void accept() override;
+public slots:
+    // "Once per system" leaves the bar interval out; "Every … bars" takes it.
+    void OnCmd_EverySystemClicked();
+    void OnCmd_OneForEveryClicked();
+    // OK: the numbers shown as chosen, one undo step, and the dialog closes.
+    void OnCmd_OkClicked();
+    // The border's shape counts only with a border.
+    void OnCmd_BorderClicked(bool checked);
 
 private:
     CScScore* m_pScore;

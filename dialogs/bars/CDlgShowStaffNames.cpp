@@ -138,6 +138,7 @@ CDlgShowStaffNames::CDlgShowStaffNames(QWidget* parent, CScScore* score) : QDial
     connect(checkBox_ShowStaffName, &QCheckBox::stateChanged, this, &CDlgShowStaffNames::onShowStaffName);
     connect(checkBox_ShowAbrrev, &QCheckBox::stateChanged, this, &CDlgShowStaffNames::onShowAbbrName);
     connect(tableWidget, &QTableWidget::itemChanged, this, &CDlgShowStaffNames::onItemChanged);
+    connect(tableWidget, &QTableWidget::cellClicked, this, &CDlgShowStaffNames::onTableItemClicked);
 }
 
 void CDlgShowStaffNames::FillStaffTable()
@@ -179,14 +180,28 @@ bool CDlgShowStaffNames::BeginEdit()
     return CScActionProcess::StartProcess(MakeActionCode("StNE"), m_pScore, &name, true);
 }
 
+void CDlgShowStaffNames::ResetScoreStaffNames()
+{
+    if (m_pScore)
+        m_pScore->ResetStaffNames(false, false);
+}
+
 void CDlgShowStaffNames::EndEdit(bool opened)
+{
+    if (m_pScore && opened)
+        CScActionProcess::EndProcess(true, m_pScore, nullptr, true);
+}
+
+void CDlgShowStaffNames::RefreshAfterEdit()
 {
     if (!m_pScore)
         return;
-    m_pScore->ResetStaffNames(false, false);
-    if (opened)
-        CScActionProcess::EndProcess(true, m_pScore, nullptr, true);
     m_pScore->Invalidate();
+    UpdateConflictInfo();
+}
+
+void CDlgShowStaffNames::onTableItemClicked(int, int)
+{
     UpdateConflictInfo();
 }
 
@@ -205,7 +220,9 @@ void CDlgShowStaffNames::onShowStaffName(int nValue)
         RemoveExtraNames();
         SetExtraNameModes(0);
     }
+    ResetScoreStaffNames();
     EndEdit(opened);
+    RefreshAfterEdit();
 }
 
 void CDlgShowStaffNames::onShowAbbrName(int nValue)
@@ -224,7 +241,9 @@ void CDlgShowStaffNames::onShowAbbrName(int nValue)
         SetExtraNameModes(0);
     }
     m_pScore->GetHeadView()->SetShowStaffName(nValue == Qt::Checked ? 3 : 1);
+    ResetScoreStaffNames();
     EndEdit(opened);
+    RefreshAfterEdit();
 }
 
 void CDlgShowStaffNames::onItemChanged(QTableWidgetItem* item)
@@ -244,7 +263,9 @@ void CDlgShowStaffNames::onItemChanged(QTableWidgetItem* item)
     } else {
         staff->AddStaffName(CMString(item->text()), CMString(), CMString(), CMString(), 2, 0, CMString(), 0);
     }
+    ResetScoreStaffNames();
     EndEdit(opened);
+    RefreshAfterEdit();
 }
 
 void CDlgShowStaffNames::ApplyAbbreviation(CScStaff* staff, const QString& text)
@@ -255,7 +276,9 @@ void CDlgShowStaffNames::ApplyAbbreviation(CScStaff* staff, const QString& text)
     const bool opened = BeginEdit();
     name->SetAbbrevName(CMString(text));
     CopyAbbreviationsToExtraNames();
+    ResetScoreStaffNames();
     EndEdit(opened);
+    RefreshAfterEdit();
     if (CScPart* part = staff->GetPart())
         emit instrumentAbbreviationChanged(part->GetInstrumentID());
 }

@@ -48,6 +48,8 @@ public slots:
     void onShowStaffName(int nValue);
     void onShowAbbrName(int nValue);
     void onItemChanged(QTableWidgetItem* item);
+    // A click on any cell shows the conflicts as they stand.
+    void onTableItemClicked(int row, int column);
 
 private:
     void FillStaffTable();
@@ -62,7 +64,11 @@ private:
     void RemoveExtraNames();
     void SetExtraNameModes(int mode);
     bool BeginEdit();
+    // The staff names of every system drawn again from the edited ones.
+    void ResetScoreStaffNames();
     void EndEdit(bool opened);
+    // The score repainted and the abbreviation conflicts shown again.
+    void RefreshAfterEdit();
     void UpdateConflictInfo();
 
     CScScore* m_pScore = nullptr;

@@ -65,7 +65,7 @@ CDlgStaffProperties::CDlgStaffProperties(QWidget* parent, CScScore* score) : QDi
     checkBox_HideStaff->setEnabled(false);
     checkBox_Time = MakeCheck(this, "checkBox_Time", tr("Hide time signature"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgStaffProperties::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgStaffProperties::OnCmd_OKClicked);
     connect(buttons, &QDialogButtonBox::rejected, this, &CDlgStaffProperties::reject);
 
     auto* grid = new QGridLayout(this);
@@ -84,26 +84,13 @@ CDlgStaffProperties::CDlgStaffProperties(QWidget* parent, CScScore* score) : QDi
     grid->addWidget(buttons, 6, 0, 1, 3);
     setFixedSize(ReadSettingsInt(QStringLiteral("Language"), 0) == kGerman ? kGermanWidth : kWidth, kHeight);
 
-    // Every control writes what it shows into the record of the staff shown, so a record always holds what
-    // the user last saw for its staff.
-    connect(spinBox_rate, QOverload<int>::of(&QSpinBox::valueChanged), this, [this](int rate) {
-        if (CStaffProperty* record = CurrentRecord())
-            record->nRate = rate;
-    });
-    const std::pair<QCheckBox*, bool CStaffProperty::*> checks[] = {
-        {checkBox_Clef, &CStaffProperty::bHideClef},
-        {checkBox_Key, &CStaffProperty::bHideKey},
-        {checkBox_Time, &CStaffProperty::bHideTime},
-        {checkBox_LeftBarline, &CStaffProperty::bDrawLeftBarline},
-        {checkBox_HideStaff, &CStaffProperty::bHideStaff},
-    };
-    for (const auto& check : checks) {
-        bool CStaffProperty::*field = check.second;
-        connect(check.first, &QCheckBox::toggled, this, [this, field](bool on) {
-            if (CStaffProperty* record = CurrentRecord())
-                record->*field = on;
-        });
-    }
+    connect(spinBox_rate, QOverload<int>::of(&QSpinBox::valueChanged), this, &CDlgStaffProperties::OnCmd_RateChanged);
+    connect(checkBox_Clef, &QCheckBox::stateChanged, this, &CDlgStaffProperties::OnCmd_HideClefStateChanged);
+    connect(checkBox_Key, &QCheckBox::stateChanged, this, &CDlgStaffProperties::OnCmd_HideKeyStateChanged);
+    connect(checkBox_Time, &QCheckBox::stateChanged, this, &CDlgStaffProperties::OnCmd_HideTimeStateChanged);
+    connect(checkBox_LeftBarline, &QCheckBox::stateChanged, this,
+            &CDlgStaffProperties::OnCmd_DrawBarlineStateChanged);
+    connect(checkBox_HideStaff, &QCheckBox::stateChanged, this, &CDlgStaffProperties::OnCmd_HideStaffStateChanged);
     connect(comboBoxColor, QOverload<int>::of(&QComboBox::activated), this,
             &CDlgStaffProperties::OnCmd_Color);
 
@@ -209,7 +196,43 @@ void CDlgStaffProperties::OnCmd_Color(int index)
         record->color = CMColorRef(chosen);
 }
 
-void CDlgStaffProperties::accept()
+void CDlgStaffProperties::OnCmd_RateChanged(int rate)
+{
+    if (CStaffProperty* record = CurrentRecord())
+        record->nRate = rate;
+}
+
+void CDlgStaffProperties::OnCmd_HideClefStateChanged(int state)
+{
+    if (CStaffProperty* record = CurrentRecord())
+        record->bHideClef = state != 0;
+}
+
+void CDlgStaffProperties::OnCmd_HideKeyStateChanged(int state)
+{
+    if (CStaffProperty* record = CurrentRecord())
+        record->bHideKey = state != 0;
+}
+
+void CDlgStaffProperties::OnCmd_HideTimeStateChanged(int state)
+{
+    if (CStaffProperty* record = CurrentRecord())
+        record->bHideTime = state != 0;
+}
+
+void CDlgStaffProperties::OnCmd_HideStaffStateChanged(int state)
+{
+    if (CStaffProperty* record = CurrentRecord())
+        record->bHideStaff = state != 0;
+}
+
+void CDlgStaffProperties::OnCmd_DrawBarlineStateChanged(int state)
+{
+    if (CStaffProperty* record = CurrentRecord())
+        record->bDrawLeftBarline = state != 0;
+}
+
+void CDlgStaffProperties::OnCmd_OKClicked()
 {
     if (!m_pScore) {
         reject();

@@ -23,9 +23,20 @@ class CDlgStaffProperties : public QDialog
 public:
     CDlgStaffProperties(QWidget* parent, CScScore* score);
 
-    void accept() override;
+public slots:
+    // OK: each staff whose record differs takes it in an undo step of its own; the dialog closes.
+    void OnCmd_OKClicked();
 
 private:
+    // Each control writes what it shows into the record of the staff shown, so a record always holds what
+    // the user last saw for its staff.
+    void OnCmd_RateChanged(int rate);
+    void OnCmd_HideClefStateChanged(int state);
+    void OnCmd_HideKeyStateChanged(int state);
+    void OnCmd_HideTimeStateChanged(int state);
+    void OnCmd_HideStaffStateChanged(int state);
+    void OnCmd_DrawBarlineStateChanged(int state);
+
     // What the dialog shows of one staff, edited before anything is written.
     struct CStaffProperty
     {

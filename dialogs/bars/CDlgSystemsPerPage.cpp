@@ -46,8 +46,8 @@ CDlgSystemsPerPage::CDlgSystemsPerPage(QWidget* parent, CScScore* score) : QDial
     groupLayout->addWidget(radioButton_ChangeAllPages);
     groupLayout->addWidget(radioButton_FromCurrentToLast);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgSystemsPerPage::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CDlgSystemsPerPage::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgSystemsPerPage::OnOk);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CDlgSystemsPerPage::OnCancel);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(tr("Number of systems"), this));
     top->addStretch();
@@ -60,24 +60,47 @@ CDlgSystemsPerPage::CDlgSystemsPerPage(QWidget* parent, CScScore* score) : QDial
     setFixedSize(440, 225);
 }
 
-void CDlgSystemsPerPage::accept()
+CScPage* CDlgSystemsPerPage::GetCurrentPage() const
 {
     CScBar* bar = m_pScore ? m_pScore->GetCurrentBar(false) : nullptr;
     CScSystem* system = bar ? qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem)) : nullptr;
-    CScPage* currentPage = system ? system->GetPage() : nullptr;
+    return system ? system->GetPage() : nullptr;
+}
+
+void CDlgSystemsPerPage::GetPageRange(int* first, int* last) const
+{
+    CScPage* currentPage = GetCurrentPage();
     if (!currentPage)
         return;
+    const int current = currentPage->GetIndexInSuper();
+    const int pages = m_pScore->GetPageCount();
+    if (radioButton_ChangeOnlyCurrentPage->isChecked()) {
+        *first = current;
+        *last = current;
+    } else if (radioButton_FromCurrentToLast->isChecked()) {
+        *first = current;
+        *last = pages - 1;
+    } else if (radioButton_ChangeAllPages->isChecked()) {
+        *first = 0;
+        *last = pages - 1;
+    }
+}
+
+void CDlgSystemsPerPage::OnOk()
+{
+    if (!GetCurrentPage())
+        return;
     const int count = spinBox_NumberOfSystems->value();
-    if (count < 1) {
+    int first = -1;
+    int last = -1;
+    GetPageRange(&first, &last);
+    if (count < 1 || first < 0 || last < 0) {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cantivo"),
                         tr("Enter the correct number of systems"), QMessageBox::Ok, this);
         box.exec();
         return;
     }
     const bool onlyCurrent = radioButton_ChangeOnlyCurrentPage->isChecked();
-    const int current = currentPage->GetIndexInSuper();
-    const int first = radioButton_ChangeAllPages->isChecked() ? 0 : current;
-    const int last = onlyCurrent ? current : m_pScore->GetPageCount() - 1;
     const int pagesBefore = m_pScore->GetPageCount();
 
     CMString name = LoadTableString(4, kNameSystemsPerPage);
@@ -130,4 +153,9 @@ void CDlgSystemsPerPage::accept()
     if (opened)
         CScActionProcess::EndProcess(true, m_pScore, nullptr, false);
     QDialog::accept();
+}
+
+void CDlgSystemsPerPage::OnCancel()
+{
+    reject();
 }

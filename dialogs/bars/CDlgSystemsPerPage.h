@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class CScPage;
 class CScScore;
 class QRadioButton;
 class QSpinBox;
@@ -16,9 +17,19 @@ class CDlgSystemsPerPage : public QDialog
 public:
     CDlgSystemsPerPage(QWidget* parent, CScScore* score);
 
-    void accept() override;
+public slots:
+    // OK: the change as one undo step, then the dialog closes; a refused count keeps it open.
+    void OnOk();
+    void OnCancel();
+
+public:
+    // The 0-based first and last page of the chosen range, from the current page (the page of the current
+    // bar's system); both stay as they are when there is no current page or no range is chosen.
+    void GetPageRange(int* first, int* last) const;
 
 private:
+    CScPage* GetCurrentPage() const;
+
     CScScore* m_pScore;
     QSpinBox* spinBox_NumberOfSystems = nullptr;
     QRadioButton* radioButton_ChangeOnlyCurrentPage = nullptr;

@@ -274,7 +274,7 @@ void CDlgPlayback::SetDocument(CScoreDoc* pDoc)
 
 bool CDlgPlayback::IsBoundDocPlaying() const
 {
-    return m_pDoc && m_pDoc->IsPlaying();
+    return m_pDoc && m_pDoc->IsPlayingDoc();
 }
 
 void CDlgPlayback::RefreshPanel(bool resetPosition)

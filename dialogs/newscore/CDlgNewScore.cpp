@@ -249,9 +249,24 @@ CDlgNewScore::CDlgNewScore(const QStringList& templateFolders, QWidget* pParent)
     connect(pushButtonCreate, &QPushButton::clicked, this, &CDlgNewScore::On_ClickedCreate);
     connect(pushButtonCancel, &QPushButton::clicked, this, &CDlgNewScore::On_ClickedCancel);
     connect(treeWidget, &QTreeWidget::itemClicked, this, &CDlgNewScore::On_TreeItemClicked);
+    InitPaperKinds();
+    ResetNavigation();
+}
+
+void CDlgNewScore::InitPaperKinds()
+{
     comboBoxPageSize->addItems(GetPaperNames());
     comboBoxPageSize->setCurrentIndex(kDefaultPaperKind);
-    ResetNavigation();
+}
+
+void CDlgNewScore::AddTemplateItem(QObject* list, const QString& name, const QString& file)
+{
+    auto* tree = qobject_cast<QTreeWidget*>(list);
+    if (!tree)
+        return;
+    auto* pItem = new QTreeWidgetItem(tree);
+    pItem->setText(0, QCoreApplication::translate("CDlgNewScore", name.toUtf8().constData()));
+    pItem->setData(0, Qt::UserRole, file);
 }
 
 CDlgNewScore::~CDlgNewScore()
@@ -387,10 +402,7 @@ void CDlgNewScore::LoadTemplates(const QStringList& folders)
         for (const QFileInfo& file :
              QDir(folder).entryInfoList({QStringLiteral("*.cttf")}, QDir::Files, QDir::Name)) {
             // "Lead.Sheet.cttf" is the template "Lead.Sheet": only the extension goes.
-            auto* pItem = new QTreeWidgetItem(treeWidget);
-            pItem->setText(0, QCoreApplication::translate("CDlgNewScore",
-                                                          file.completeBaseName().toUtf8().constData()));
-            pItem->setData(0, Qt::UserRole, file.absoluteFilePath());
+            AddTemplateItem(treeWidget, file.completeBaseName(), file.absoluteFilePath());
         }
     }
     QTreeWidgetItem* pFirst = treeWidget->topLevelItem(0);

@@ -71,6 +71,10 @@ public slots:
 private:
     void BuildForm();
     void LoadTemplates(const QStringList& folders);
+    // A template's entry in the list (tree), its name in the interface language, its file as the item's data.
+    void AddTemplateItem(QObject* list, const QString& name, const QString& file);
+    // The fifteen paper kinds into the paper list, A4 chosen.
+    void InitPaperKinds();
     // Reads the template of the item into a new preview score; the previous one goes. False when the file
     // cannot be read: the wizard then has no score, and only another template or Cancel go on.
     bool ReadTemplate(QTreeWidgetItem* pItem);

@@ -17,6 +17,7 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "settings/prefs/CDlgPreference_General.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,7 +234,7 @@ void CWdgTimeSgnTempo::UpdateControls()
         return;
     const QString text = m_pTimeSign->GetTimeText();
     const int nDown = m_pTimeSign->GetTimeDn();
-    const int nKind = timesignkinds::KindOf(text, nDown, m_pTimeSign->IsStyleFlag1());
+    const int nKind = timesignkinds::GetTimeSignKind(text, nDown, m_pTimeSign->IsStyleFlag1());
     m_kindButtons[nKind]->setChecked(true);
     lineEdit_OTHER_UP->setText(text);
     // A denominator the list lacks is shown as typed, so that merely showing it changes nothing.
@@ -419,8 +420,15 @@ void CWdgTimeSgnTempo::ApplyTempo()
     pMark->ResetCachedRect();
     pMark->Invalidate();
     m_pScore->Invalidate();
+    // The page counts its tempo in quarter notes: marks made from now on count in them too.
+    CDlgPreference_General::SetState_PlaySet_NoteUnit(GetNoteUnitCode(TempoNoteValues::kQuarter));
     CScActionProcess::EndProcess(true, pMark, pMark, true);
     UpdatePreview();
+}
+
+int CWdgTimeSgnTempo::GetNoteUnitCode(int index)
+{
+    return index >= 0 && index < TempoNoteValues::kCount ? index + 1 : TempoNoteValues::kQuarter + 1;
 }
 
 void CWdgTimeSgnTempo::UpdateTextStyleLabel()

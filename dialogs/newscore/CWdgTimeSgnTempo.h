@@ -33,6 +33,9 @@ public:
     // same signature again keeps what the page shows. Null lets go of the score.
     void SetTimeSign(CScTimeSignMsg* pTimeSign);
     CScTempoMsg* GetTempoMark() const;
+    // The note unit preference of a note-value index (0 the whole note .. 8): 1 .. 9; the quarter note's 3
+    // for any other index.
+    static int GetNoteUnitCode(int index);
 
 public slots:
     void OnCmd_TimeSignKind(int nKind);

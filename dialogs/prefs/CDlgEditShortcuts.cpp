@@ -37,7 +37,6 @@ CDlgEditShortcuts::CDlgEditShortcuts(QList<QAction*>* pActions, CShortcutStore* 
     resize(kFormSide, kFormSide);
     const QString inherited = pParent ? pParent->styleSheet() : QString();
     setStyleSheet(inherited + QLatin1String(kTableStyle));
-    SetOwner(this);
 
     auto* pLayout = new QGridLayout(this);
     m_pTable = new QTableWidget(0, 2, this);
@@ -77,6 +76,12 @@ CDlgEditShortcuts::CDlgEditShortcuts(QList<QAction*>* pActions, CShortcutStore* 
     connect(pReset, &QPushButton::clicked, this, &CDlgEditShortcuts::OnResetButton);
     connect(m_pTable, &QTableWidget::itemDoubleClicked, this, &CDlgEditShortcuts::OnItemDoubleClicked);
 
+    InitShortcuts();
+}
+
+void CDlgEditShortcuts::InitShortcuts()
+{
+    SetOwner(this);
     // The table starts from the stored user shortcuts, and the snapshot is what Cancel gives back.
     if (m_pStore)
         m_pStore->ApplyShortcuts(CShortcutStore::kUserGroup);
@@ -85,7 +90,7 @@ CDlgEditShortcuts::CDlgEditShortcuts(QList<QAction*>* pActions, CShortcutStore* 
     m_pTable->setItemDelegate(m_pDelegate);
     connect(m_pDelegate, &CEditorDelegate::newKeySequence, this, &CDlgEditShortcuts::OnCloseTextEditor);
     if (m_pStore) {
-        CShortcutStore::RemoveGroup(CShortcutStore::kTemporaryGroup);
+        CShortcutStore::RemoveShortcutEntry(QLatin1String(CShortcutStore::kTemporaryGroup));
         m_pStore->SaveShortcuts(CShortcutStore::kTemporaryGroup);
     }
     m_pTable->resizeColumnsToContents();
@@ -94,7 +99,7 @@ CDlgEditShortcuts::CDlgEditShortcuts(QList<QAction*>* pActions, CShortcutStore* 
 CDlgEditShortcuts::~CDlgEditShortcuts()
 {
     m_pEditItem = nullptr;
-    CShortcutStore::RemoveGroup(CShortcutStore::kTemporaryGroup);
+    CShortcutStore::RemoveShortcutEntry(QLatin1String(CShortcutStore::kTemporaryGroup));
 }
 
 QString CDlgEditShortcuts::ShortcutText(const QAction* pAction)
@@ -179,8 +184,8 @@ void CDlgEditShortcuts::OnCloseTextEditor(QKeySequence key)
 void CDlgEditShortcuts::OnOkButton()
 {
     if (m_pStore) {
-        CShortcutStore::RemoveGroup(CShortcutStore::kTemporaryGroup);
-        CShortcutStore::RemoveGroup(CShortcutStore::kUserGroup);
+        CShortcutStore::RemoveShortcutEntry(QLatin1String(CShortcutStore::kTemporaryGroup));
+        CShortcutStore::RemoveShortcutEntry(QLatin1String(CShortcutStore::kUserGroup));
         m_pStore->SaveShortcuts(CShortcutStore::kUserGroup);
     }
     m_bClosing = true;
@@ -191,8 +196,8 @@ void CDlgEditShortcuts::OnCancelButton()
 {
     if (m_pStore) {
         m_pStore->ApplyShortcuts(CShortcutStore::kTemporaryGroup);
-        CShortcutStore::RemoveGroup(CShortcutStore::kTemporaryGroup);
-        CShortcutStore::RemoveGroup(CShortcutStore::kUserGroup);
+        CShortcutStore::RemoveShortcutEntry(QLatin1String(CShortcutStore::kTemporaryGroup));
+        CShortcutStore::RemoveShortcutEntry(QLatin1String(CShortcutStore::kUserGroup));
         m_pStore->SaveShortcuts(CShortcutStore::kUserGroup);
     }
     m_bClosing = true;
@@ -213,9 +218,9 @@ void CDlgEditShortcuts::OnResetButton()
     if (!m_pStore)
         return;
     m_pStore->ApplyShortcuts(CShortcutStore::kDefaultGroup);
-    CShortcutStore::RemoveGroup(CShortcutStore::kUserGroup);
+    CShortcutStore::RemoveShortcutEntry(QLatin1String(CShortcutStore::kUserGroup));
     m_pStore->SaveShortcuts(CShortcutStore::kUserGroup);
-    CShortcutStore::RemoveGroup(CShortcutStore::kTemporaryGroup);
+    CShortcutStore::RemoveShortcutEntry(QLatin1String(CShortcutStore::kTemporaryGroup));
     m_pStore->SaveShortcuts(CShortcutStore::kTemporaryGroup);
     FillTable();
 }

@@ -46,6 +46,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The table from the stored user shortcuts, the key capture, and the snapshot that Cancel gives back.
+    void InitShortcuts();
     void FillTable();
     static QString ShortcutText(const QAction* pAction);
 

@@ -87,12 +87,21 @@ void CShortcutStore::SetVoiceShortcuts(const QList<QAction*>& actions)
     }
 }
 
-void CShortcutStore::RemoveGroup(const char* group)
+void CShortcutStore::SplitMultiKeyShortcuts(const QList<QAction*>& actions)
 {
-    if (!group || !*group)
+    for (QAction* pAction : actions)
+        SplitMultiKeyShortcut(pAction);
+}
+
+void CShortcutStore::RemoveShortcutEntry(const QString& group, const QString& entry)
+{
+    if (group.isEmpty())
         return;
     QSettings settings(gSettingsOrganization, gSettingsApplication);
-    settings.remove(QLatin1String(group));
+    settings.beginGroup(group);
+    // An empty key removes every key of the group.
+    settings.remove(entry);
+    settings.endGroup();
 }
 
 void CShortcutStore::SetActions(const QList<QAction*>& actions)
@@ -104,13 +113,18 @@ void CShortcutStore::SetActions(const QList<QAction*>& actions)
             continue;
         m_actions << pAction;
         m_keys.insert(pAction, KeyOf(pAction->whatsThis()));
-        SplitMultiKeyShortcut(pAction);
     }
+    SplitMultiKeyShortcuts(actions);
     SetVoiceShortcuts(actions);
+    LoadShortcuts();
+    ApplyShortcuts(kUserGroup);
+}
 
+void CShortcutStore::LoadShortcuts()
+{
     // An editor that did not close left its snapshot; the defaults are those of this version's form.
-    RemoveGroup(kTemporaryGroup);
-    RemoveGroup(kDefaultGroup);
+    RemoveShortcutEntry(QLatin1String(kTemporaryGroup));
+    RemoveShortcutEntry(QLatin1String(kDefaultGroup));
     SaveShortcuts(kDefaultGroup);
 
     bool bUserStored = false;
@@ -129,7 +143,6 @@ void CShortcutStore::SetActions(const QList<QAction*>& actions)
     // The first start, or one of the fixes: the user's shortcuts start as the defaults the actions carry now.
     if (!bUserStored)
         SaveShortcuts(kUserGroup);
-    ApplyShortcuts(kUserGroup);
 }
 
 void CShortcutStore::ApplyUserShortcuts()

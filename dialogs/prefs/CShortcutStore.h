@@ -48,16 +48,23 @@ public:
     // An action's one shortcut of several key combinations ("Backspace, Del") becomes one alternative
     // shortcut per combination, the first the primary one; an action with alternatives already is kept.
     static void SplitMultiKeyShortcut(QAction* pAction);
+    // SplitMultiKeyShortcut on every action of the list.
+    static void SplitMultiKeyShortcuts(const QList<QAction*>& actions);
     // The voice actions ("To Voice1" .. "To Voice8") on Ctrl+Shift+digit.
     static void SetVoiceShortcuts(const QList<QAction*>& actions);
-    // Removes a whole group of the store.
-    static void RemoveGroup(const char* group);
+    // Removes one entry of a group of the store, or the whole group when the entry is empty; nothing without
+    // a group.
+    static void RemoveShortcutEntry(const QString& group, const QString& entry = QString());
 
     // The start: takes the actions offered for shortcut editing with their keys, splits their multi-key
     // shortcuts, sets the voice keys, clears the temporary group, stores the present shortcuts as the
     // defaults, runs the one-time fixes (the user's shortcuts start as the defaults when none are stored)
     // and applies the user's shortcuts. An action that appears twice in the list is taken once.
     void SetActions(const QList<QAction*>& actions);
+    // The start's load, after the split and the voice keys: the temporary snapshot goes, the defaults are
+    // stored afresh from what the actions carry now, the one-time fixes run, and the user's shortcuts start as
+    // the defaults when none are stored.
+    void LoadShortcuts();
     // After the form's texts were applied again: splits the form's shortcuts as at the start and gives every
     // action the user's shortcuts stored under its key (ApplyShortcuts of the user group).
     void ApplyUserShortcuts();

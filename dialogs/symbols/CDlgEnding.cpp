@@ -99,40 +99,64 @@ CDlgEnding::CDlgEnding(QWidget* parent, int barCount)
     m_pPreview->setFrameShape(QFrame::StyledPanel);
     form->addRow(tr("Preview:"), m_pPreview);
     connect(m_pLabel, &QLineEdit::textChanged, this, &CDlgEnding::UpdatePreview);
-    connect(m_pLineType, qOverload<int>(&QComboBox::currentIndexChanged), this, &CDlgEnding::UpdatePreview);
+    connect(m_pLineType, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &CDlgEnding::on_comboBox_EndingType_clicked);
     m_pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_pButtons->setObjectName(QStringLiteral("buttonBox"));
     form->addRow(m_pButtons);
-    connect(m_pButtons, &QDialogButtonBox::accepted, this, &CDlgEnding::accept);
-    connect(m_pButtons, &QDialogButtonBox::rejected, this, &CDlgEnding::reject);
+    connect(m_pButtons, &QDialogButtonBox::accepted, this, &CDlgEnding::on_pushButton_SET_clicked);
+    connect(m_pButtons, &QDialogButtonBox::rejected, this, &CDlgEnding::on_pushButton_CANCEL_clicked);
 }
 
-void CDlgEnding::Init(CScEndingMsg* working, bool existing, int from, int to)
+void CDlgEnding::SetEndingMsg(CScEndingMsg* working, bool existing, int from, int to)
 {
-    m_pWorking = working;
-    m_bExisting = existing;
-    m_nFrom = from;
-    m_nTo = to;
-    m_pFrom->setValue(from + 1);
-    m_pTo->setValue(to + 1);
-    m_pFrom->setEnabled(!existing);
-    m_pTo->setEnabled(!existing);
-    const int mask = working ? working->GetVerses() : 0;
-    for (int pass = 0; pass < 8; ++pass) {
-        const QSignalBlocker quiet(m_aPasses[pass]);
-        m_aPasses[pass]->setChecked((mask & (1 << pass)) != 0);
-        m_aPasses[pass]->setEnabled(!existing);
-    }
-    m_pLabel->setText(working ? QString(working->GetLabel()) : QString());
-    m_pLineType->setCurrentIndex(working ? std::clamp<int>(working->GetLineType(), 0, 5) : 0);
-    if (working) {
-        m_strFontName = working->GetFontName();
-        m_nFontSize = working->GetFontSize();
-        m_nFontStyle = working->GetFontStyle();
-    }
+    m_pEndingMsg = working;
+    m_bEditExisting = existing;
+    m_nStartMeas = from;
+    m_nEndMeas = to;
+    InitDialog();
+}
+
+void CDlgEnding::InitDialog()
+{
+    LoadFromEndingMsg();
     UpdateTextStyleLabel();
     EnableTextControls();
     UpdatePreview();
+    // An existing bracket keeps its bars and its passes: the other staves' brackets stand for the same volta.
+    m_pFrom->setEnabled(!m_bEditExisting);
+    m_pTo->setEnabled(!m_bEditExisting);
+    for (QCheckBox* box : m_aPasses)
+        box->setEnabled(!m_bEditExisting);
+}
+
+void CDlgEnding::LoadFromEndingMsg()
+{
+    m_pFrom->setValue(m_nStartMeas + 1);
+    m_pTo->setValue(m_nEndMeas + 1);
+    const int mask = m_pEndingMsg ? m_pEndingMsg->GetVerses() : 0;
+    for (int pass = 0; pass < 8; ++pass) {
+        const QSignalBlocker quiet(m_aPasses[pass]);
+        SetBracketChecked(pass, (mask & (1 << pass)) != 0);
+    }
+    m_pLabel->setText(m_pEndingMsg ? QString(m_pEndingMsg->GetLabel()) : QString());
+    m_pLineType->setCurrentIndex(m_pEndingMsg ? std::clamp<int>(m_pEndingMsg->GetLineType(), 0, 5) : 0);
+    if (m_pEndingMsg) {
+        m_strFontName = m_pEndingMsg->GetFontName();
+        m_nFontSize = m_pEndingMsg->GetFontSize();
+        m_nFontStyle = m_pEndingMsg->GetFontStyle();
+    }
+}
+
+bool CDlgEnding::IsBracketChecked(int pass) const
+{
+    return pass >= 0 && pass < 8 && m_aPasses[pass]->isChecked();
+}
+
+void CDlgEnding::SetBracketChecked(int pass, bool checked)
+{
+    if (pass >= 0 && pass < 8)
+        m_aPasses[pass]->setChecked(checked);
 }
 
 void CDlgEnding::EnableTextControls()
@@ -146,9 +170,9 @@ void CDlgEnding::EnableTextControls()
 
 QString CDlgEnding::DrawnFamily() const
 {
-    if (!m_strFontName.isEmpty() || !m_pWorking)
+    if (!m_strFontName.isEmpty() || !m_pEndingMsg)
         return m_strFontName;
-    return QString(m_pWorking->GetDrawnFontName());
+    return QString(m_pEndingMsg->GetDrawnFontName());
 }
 
 void CDlgEnding::UpdateTextStyleLabel()
@@ -191,7 +215,8 @@ void CDlgEnding::UpdatePreview()
 
 bool CDlgEnding::StaffHasBar(int index) const
 {
-    auto* bar = m_pWorking ? qobject_cast<CScBar*>(m_pWorking->GetSuperObjectOfKind(ScKind::kBar)) : nullptr;
+    auto* bar =
+        m_pEndingMsg ? qobject_cast<CScBar*>(m_pEndingMsg->GetSuperObjectOfKind(ScKind::kBar)) : nullptr;
     CScStaff* staff = bar ? bar->GetStaff() : nullptr;
     return staff && staff->GetBarAt(index);
 }
@@ -200,7 +225,7 @@ int CDlgEnding::GetPassMask() const
 {
     int mask = 0;
     for (int pass = 0; pass < 8; ++pass)
-        mask |= m_aPasses[pass]->isChecked() ? 1 << pass : 0;
+        mask |= IsBracketChecked(pass) ? 1 << pass : 0;
     return mask;
 }
 
@@ -211,14 +236,19 @@ void CDlgEnding::OnCmd_CheckBracket()
     EnableTextControls();
 }
 
-void CDlgEnding::accept()
+void CDlgEnding::on_comboBox_EndingType_clicked(int)
+{
+    UpdatePreview();
+}
+
+bool CDlgEnding::CheckInput()
 {
     m_refusal.clear();
     if (GetPassMask() == 0)
-        return;
+        return false;
     int from = m_pFrom->value();
     int to = m_pTo->value();
-    if (!m_bExisting) {
+    if (!m_bEditExisting) {
         for (int bar : {from, to}) {
             if (bar < 1 || bar > m_nBarCount) {
                 m_refusal =
@@ -233,21 +263,38 @@ void CDlgEnding::accept()
     }
     if (!m_refusal.isEmpty()) {
         QMessageBox::information(this, windowTitle(), m_refusal);
-        return;
+        return false;
     }
     SortPair(&from, &to);
-    if (!m_bExisting) {
-        m_nFrom = from - 1;
-        m_nTo = to - 1;
+    if (!m_bEditExisting) {
+        m_nStartMeas = from - 1;
+        m_nEndMeas = to - 1;
     }
-    if (m_pWorking) {
-        m_pWorking->SetLabel(m_pLabel->text());
-        m_pWorking->SetLineType(static_cast<unsigned char>(m_pLineType->currentIndex()));
-        m_pWorking->SetFont(CMString(m_strFontName), m_nFontSize, m_nFontStyle);
-        if (!m_bExisting)
-            m_pWorking->SetVerses(GetPassMask());
-    }
-    QDialog::accept();
+    return true;
+}
+
+void CDlgEnding::StoreToEndingMsg()
+{
+    if (!m_pEndingMsg)
+        return;
+    m_pEndingMsg->SetLabel(m_pLabel->text());
+    m_pEndingMsg->SetLineType(static_cast<unsigned char>(m_pLineType->currentIndex()));
+    m_pEndingMsg->SetFont(CMString(m_strFontName), m_nFontSize, m_nFontStyle);
+    if (!m_bEditExisting)
+        m_pEndingMsg->SetVerses(GetPassMask());
+}
+
+void CDlgEnding::on_pushButton_SET_clicked()
+{
+    if (!CheckInput())
+        return;
+    StoreToEndingMsg();
+    accept();
+}
+
+void CDlgEnding::on_pushButton_CANCEL_clicked()
+{
+    reject();
 }
 
 void CDlgEnding_Preview::SetLineType(int type)
@@ -261,16 +308,21 @@ void CDlgEnding_Preview::SetLineType(int type)
 void CDlgEnding_Preview::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.fillRect(contentsRect(), Qt::white);
+    DrawEnding(&painter, isEnabled() ? Qt::black : Qt::gray);
+}
+
+void CDlgEnding_Preview::DrawEnding(QPainter* painter, const QColor& ink)
+{
     const QRect area = contentsRect();
-    painter.fillRect(area, Qt::white);
     // The hooks reach from four pixels under the top to five above the bottom, the bracket ten pixels in from
     // either side.
     const QRect bracket(QPoint(area.left() + 10, area.top() + 4),
                         QPoint(area.left() + area.width() - 10, area.bottom() - 5));
-    DrawBracket(&painter, bracket, m_nLineType, isEnabled() ? Qt::black : Qt::gray);
-    painter.setFont(font());
-    painter.drawText(bracket.bottomLeft() + QPoint(5, 10 - area.height() + 5 + QFontMetrics(font()).ascent()),
-                     text());
+    DrawBracket(painter, bracket, m_nLineType, ink);
+    painter->setFont(font());
+    painter->drawText(bracket.bottomLeft() + QPoint(5, 10 - area.height() + 5 + QFontMetrics(font()).ascent()),
+                      text());
 }
 
 void CDlgEnding_Preview::DrawBracket(QPainter* painter, const QRect& bracket, int lineType, const QColor& ink)

@@ -37,6 +37,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The bracket of the line type and its label over the widget's white area, in the given ink.
+    void DrawEnding(QPainter* painter, const QColor& ink);
+
     int m_nLineType = 0;
 };
 
@@ -55,13 +58,16 @@ class CDlgEnding : public QDialog
 public:
     explicit CDlgEnding(QWidget* parent = nullptr, int barCount = 1);
 
-    // The working bracket and its bars (from 0).
-    void Init(CScEndingMsg* working, bool existing, int from, int to);
-    CScEndingMsg* GetResultEndingMsg() const { return m_pWorking; }
+    // The working bracket and its bars (from 0); called once before exec().
+    void SetEndingMsg(CScEndingMsg* working, bool existing, int from, int to);
+    CScEndingMsg* GetResultEndingMsg() const { return m_pEndingMsg; }
     // The chosen bars, from 0, in order (valid after OK).
-    int GetFromBar() const { return m_nFrom; }
-    int GetToBar() const { return m_nTo; }
+    int GetFromBar() const { return m_nStartMeas; }
+    int GetToBar() const { return m_nEndMeas; }
     int GetPassMask() const;
+    // Whether the box of a pass (from 0) is ticked, and ticking it.
+    bool IsBracketChecked(int pass) const;
+    void SetBracketChecked(int pass, bool checked);
 
     QSpinBox* GetFromSpin() const { return m_pFrom; }
     QSpinBox* GetToSpin() const { return m_pTo; }
@@ -75,14 +81,25 @@ public:
     // Why OK was refused, empty when it was not.
     QString GetRefusal() const { return m_refusal; }
 
-    void accept() override;
-
 public slots:
+    // OK: the bars checked, the choice written into the working bracket, the dialog accepted; a refused
+    // number is said and the dialog stays.
+    void on_pushButton_SET_clicked();
+    void on_pushButton_CANCEL_clicked();
+    // Another line type: the preview draws it.
+    void on_comboBox_EndingType_clicked(int index);
     // "Text Properties...": the label's font in the font style dialog, without a colour (the bracket is
     // drawn in black); an accepted choice is summarised and previewed, and reaches the bracket with OK.
     void on_pushButton_TextStyle_Edit_clicked();
 
 private:
+    // Fills the controls from the working bracket and sets which of them may change.
+    void InitDialog();
+    void LoadFromEndingMsg();
+    // Both bars inside the score and the first in the bracket's staff; then in order and from 0.
+    bool CheckInput();
+    // The label, the line type, the font and, for a new bracket, the passes into the working bracket.
+    void StoreToEndingMsg();
     // A pass was ticked or cleared: the label names the passes again.
     void OnCmd_CheckBracket();
     // Label, font, preview and OK only while some pass is ticked.
@@ -95,11 +112,11 @@ private:
     QString DrawnFamily() const;
     void UpdateTextStyleLabel();
 
-    CScEndingMsg* m_pWorking = nullptr;
-    bool m_bExisting = false;
+    CScEndingMsg* m_pEndingMsg = nullptr;
+    bool m_bEditExisting = false;
     int m_nBarCount;
-    int m_nFrom = 0;
-    int m_nTo = 0;
+    int m_nStartMeas = 0;
+    int m_nEndMeas = 0;
     // The family as the bracket stores it (empty: the bracket's default), kept unless the user picks
     // another; size in points; style bits 1 bold, 2 italic, 4 underline.
     QString m_strFontName;

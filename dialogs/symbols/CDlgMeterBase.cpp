@@ -166,22 +166,30 @@ void CDlgMeterBase::CopyTimeSign(CScTimeSignMsg* timeSign)
 void CDlgMeterBase::DoDataExchange(bool bSaveAndValidate)
 {
     if (bSaveAndValidate) {
-        m_strTimeText = CMString(lineEdit_OTHER_UP->text());
+        m_strTimeUp = CMString(lineEdit_OTHER_UP->text());
         // What the list shows: an item, or a number typed over it that the check judges.
-        m_nTimeDn = timesignkinds::ShownDenominator(comboBox_OTHER_DOWN);
+        m_nPakDown = timesignkinds::ShownDenominator(comboBox_OTHER_DOWN);
         m_bShowTime = checkBox_SHOW->isChecked();
         m_bShowBracket = checkBox_PARENTH->isChecked();
         m_bPreChange = checkBox_PRECHANGE->isChecked();
         return;
     }
-    lineEdit_OTHER_UP->setText(m_strTimeText);
-    comboBox_OTHER_DOWN->setEditText(QString::number(m_nTimeDn));
+    lineEdit_OTHER_UP->setText(m_strTimeUp);
+    comboBox_OTHER_DOWN->setEditText(QString::number(m_nPakDown));
     checkBox_SHOW->setChecked(m_bShowTime);
     checkBox_PARENTH->setChecked(m_bShowBracket);
     checkBox_PRECHANGE->setChecked(m_bPreChange);
 }
 
-void CDlgMeterBase::ShowOtherValues()
+void CDlgMeterBase::ApplyTimeUpText(const CMString& text)
+{
+    if (!m_pTimeSign)
+        return;
+    m_pTimeSign->SetTimeText(text);
+    lineEdit_OTHER_UP->setText(text);
+}
+
+void CDlgMeterBase::ApplyTimeDown(int down)
 {
     if (!m_pTimeSign)
         return;
@@ -189,15 +197,13 @@ void CDlgMeterBase::ShowOtherValues()
         for (int i = 0; i < timesignkinds::kDenominatorCount; ++i)
             comboBox_OTHER_DOWN->addItem(QString::number(timesignkinds::DenominatorAt(i)));
     }
-    m_pTimeSign->SetTimeText(m_strTimeText);
-    lineEdit_OTHER_UP->setText(m_strTimeText);
-    m_pTimeSign->SetTimeDn(m_nTimeDn);
-    comboBox_OTHER_DOWN->setCurrentIndex(GetComboIndex(m_nTimeDn));
+    m_pTimeSign->SetTimeDn(down);
+    comboBox_OTHER_DOWN->setCurrentIndex(GetComboIndex(down));
 }
 
 void CDlgMeterBase::ChooseKindOfValues()
 {
-    const int kind = timesignkinds::KindOf(m_strTimeText, m_nTimeDn, m_bSymbol);
+    const int kind = timesignkinds::GetTimeSignKind(m_strTimeUp, m_nPakDown, m_bSymbol);
     m_kindButtons[kind]->setChecked(true);
     OnCmd_TimeSignKind(kind);
 }
@@ -262,7 +268,7 @@ void CDlgMeterBase::DoPreview()
 
 int CDlgMeterBase::IsBeatGroup()
 {
-    return timenumerator::Classify(m_strTimeText, m_nTimeDn, &m_nTimeUp);
+    return timenumerator::Classify(m_strTimeUp, m_nPakDown, &m_nTimeUpTotal);
 }
 
 CScBar* CDlgMeterBase::FollowCaret()
@@ -276,10 +282,11 @@ CScBar* CDlgMeterBase::FollowCaret()
     if (!time)
         return nullptr;
     CopyTimeSign(time);
-    m_strTimeText = m_pTimeSign->GetTimeText();
-    m_nTimeDn = m_pTimeSign->GetTimeDn() & 0xFF;
+    m_strTimeUp = m_pTimeSign->GetTimeText();
+    m_nPakDown = m_pTimeSign->GetTimeDn() & 0xFF;
     m_bSymbol = m_pTimeSign->IsStyleFlag1();
-    ShowOtherValues();
+    ApplyTimeUpText(m_strTimeUp);
+    ApplyTimeDown(m_nPakDown);
     ChooseKindOfValues();
     UpdateData(false);
     DoPreview();
@@ -289,7 +296,7 @@ CScBar* CDlgMeterBase::FollowCaret()
 bool CDlgMeterBase::CheckMeter()
 {
     // A denominator outside the list (a typed 0 or 3) would give the bars a length no note fills.
-    if (IsBeatGroup() != timenumerator::kInvalid && timesignkinds::IsListedDenominator(m_nTimeDn))
+    if (IsBeatGroup() != timenumerator::kInvalid && timesignkinds::IsListedDenominator(m_nPakDown))
         return true;
     QMessageBox::warning(this, tr("Cantivo"),
                          QCoreApplication::translate("CDlgOcrTimeSign", "The time signature entered is not valid"),

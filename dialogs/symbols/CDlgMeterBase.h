@@ -65,8 +65,10 @@ protected:
     QGroupBox* MakeKindGroup(const QFont& figures, const QFont& others);
     // The working copy becomes a copy of timeSign, under timeSign's bar.
     void CopyTimeSign(CScTimeSignMsg* timeSign);
-    // Fills the denominator list and shows the working copy's text and denominator in the "Other" controls.
-    void ShowOtherValues();
+    // The working copy's numerator text, shown in the "Other" numerator.
+    void ApplyTimeUpText(const CMString& text);
+    // The working copy's denominator, chosen in the "Other" denominator list (filled the first time).
+    void ApplyTimeDown(int down);
     // The kind of the held text, denominator and symbol, checked and chosen.
     void ChooseKindOfValues();
     // The bar the caret was just put on, with the working copy moved there and shown; null (nothing changed)
@@ -82,9 +84,9 @@ protected:
     QPointer<CFrameView> m_pFrame;
     QPointer<CScScore> m_pScore;
     std::unique_ptr<CScTimeSignMsg> m_pTimeSign;
-    CMString m_strTimeText;
-    int m_nTimeUp = 0;
-    int m_nTimeDn = 0;
+    CMString m_strTimeUp;
+    int m_nTimeUpTotal = 0;
+    int m_nPakDown = 0;
     bool m_bShowTime = false;
     bool m_bSymbol = false;
     bool m_bShowBracket = false;

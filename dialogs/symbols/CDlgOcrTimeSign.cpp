@@ -97,7 +97,8 @@ void CDlgOcrTimeSign::SetTimeSign(CScTimeSignMsg* timeSign)
 void CDlgOcrTimeSign::InitDialog()
 {
     Load();
-    ShowOtherValues();
+    ApplyTimeUpText(m_strTimeUp);
+    ApplyTimeDown(m_nPakDown);
     UpdateData(false);
     ChooseKindOfValues();
 }
@@ -124,8 +125,8 @@ void CDlgOcrTimeSign::Load()
     m_bShowTime = m_pTimeSign->IsStyleFlag0();
     m_bSymbol = m_pTimeSign->IsStyleFlag1();
     m_bShowBracket = m_pTimeSign->IsStyleFlag2();
-    m_strTimeText = m_pTimeSign->GetTimeText();
-    m_nTimeDn = m_pTimeSign->GetTimeDn() & 0xFF;
+    m_strTimeUp = m_pTimeSign->GetTimeText();
+    m_nPakDown = m_pTimeSign->GetTimeDn() & 0xFF;
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     m_nBarTimeMode = column && column->IsUpbeatBar() ? 1 : column && column->IsFreeTimeBar() ? 2 : 0;
     if (bar) {
@@ -186,7 +187,7 @@ bool CDlgOcrTimeSign::Save()
     CScBar* bar = BarOf(m_pTimeSign.get());
     CScStaff* staff = bar ? bar->GetStaff() : nullptr;
     CScBar* start = staff ? staff->GetBarAt(m_nFirstBar) : nullptr;
-    m_pTimeSign->SetTimeUp(m_nTimeUp);
+    m_pTimeSign->SetTimeUp(m_nTimeUpTotal);
 
     ScTimeSignRecord record;
     record.pBar = start;

@@ -125,9 +125,9 @@ CDlgRehearsalMark::CDlgRehearsalMark(QWidget* parent) : QDialog(parent)
     for (QSlider* slider : {m_pThickness, m_pRadius}) {
         connect(slider, &QSlider::sliderPressed, this, &CDlgRehearsalMark::on_horizontalSlider_sliderPressed);
         connect(slider, &QSlider::sliderReleased, this, &CDlgRehearsalMark::on_horizontalSlider_sliderReleased);
-        connect(slider, &QSlider::valueChanged, this, &CDlgRehearsalMark::on_frameValue_valueChanged);
+        connect(slider, &QSlider::valueChanged, this, &CDlgRehearsalMark::PreviewFrame);
     }
-    connect(m_pPadding, qOverload<int>(&QSpinBox::valueChanged), this, &CDlgRehearsalMark::on_frameValue_valueChanged);
+    connect(m_pPadding, qOverload<int>(&QSpinBox::valueChanged), this, &CDlgRehearsalMark::PreviewFrame);
     connect(m_pPadding, &QSpinBox::editingFinished, this,
             &CDlgRehearsalMark::on_spinBox_FramePadding_editingFinished);
     connect(m_pShape, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -150,7 +150,7 @@ CScRehearsalMark* CDlgRehearsalMark::GetMark() const
     return qobject_cast<CScRehearsalMark*>(m_pMark.data());
 }
 
-void CDlgRehearsalMark::ForgetMark(CScRehearsalMark* mark)
+void CDlgRehearsalMark::DetachMark(CScRehearsalMark* mark)
 {
     if (GetMark() == mark)
         m_pMark.clear();
@@ -431,7 +431,7 @@ void CDlgRehearsalMark::on_horizontalSlider_sliderReleased()
     EndPreview();
 }
 
-void CDlgRehearsalMark::on_frameValue_valueChanged()
+void CDlgRehearsalMark::PreviewFrame()
 {
     if (m_bUpdating)
         return;

@@ -34,7 +34,7 @@ public:
     void SetRehearsalMark(CScRehearsalMark* mark);
     CScRehearsalMark* GetMark() const;
     // The mark goes: the dialog has nothing left to change.
-    void ForgetMark(CScRehearsalMark* mark);
+    void DetachMark(CScRehearsalMark* mark);
     // An undo or redo changed the mark behind the dialog's back: the controls show the mark's values again
     // (a drag still open is dropped, the step has the last word), and a mark the step took away closes the
     // window.
@@ -74,7 +74,8 @@ private slots:
     void on_lineEdit_Text_editingFinished();
     void on_horizontalSlider_sliderPressed();
     void on_horizontalSlider_sliderReleased();
-    void on_frameValue_valueChanged();
+    // A frame value moved: the mark alone shows it at once, not recorded until the drag or the edit ends.
+    void PreviewFrame();
     void on_spinBox_FramePadding_editingFinished();
     void on_comboBox_FrameShape_currentIndexChanged(int index);
     void on_pushButton_ApplyFrameToAll_clicked();

@@ -308,7 +308,7 @@ void CDlgStaffConnectChange::Rebuild(const QVector<NewSystem>& layout, int staff
         system->Delete(true);
     for (CScStaff* staff : staves)
         staff->DeleteBars(0, oldCount);
-    guide->DeleteGuideBars(0, oldCount);
+    guide->RemoveGuideBars(0, oldCount);
     for (int p = parts->GetPartCount() - 1; p >= keptParts; --p)
         parts->RemovePart(p);
 

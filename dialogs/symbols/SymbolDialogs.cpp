@@ -65,7 +65,7 @@ bool SymbolDialogs::EditEnding(CScEndingMsg* working, bool existing, int barCoun
     if (!working || !from || !to)
         return false;
     CDlgEnding dialog(m_parent ? m_parent() : nullptr, barCount);
-    dialog.Init(working, existing, *from, *to);
+    dialog.SetEndingMsg(working, existing, *from, *to);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     *from = dialog.GetFromBar();

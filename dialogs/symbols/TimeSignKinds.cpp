@@ -32,7 +32,7 @@ const KindValues& ValuesOf(int kind)
     return kKinds[std::clamp(kind, 0, static_cast<int>(kKindOther))];
 }
 
-int KindOf(const QString& text, int down, bool symbol)
+int GetTimeSignKind(const QString& text, int down, bool symbol)
 {
     int kind = kKindOther;
     for (int k = 0; k < kKindCommon; ++k) {

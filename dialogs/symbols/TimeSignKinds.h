@@ -37,7 +37,7 @@ const KindValues& ValuesOf(int kind);
 
 // The kind that a numerator text, denominator and symbol bit name. Every test that holds replaces the result:
 // "4" over 4 is common time with the symbol, else 4/4; a text compared as a whole ("04" is Other).
-int KindOf(const QString& text, int down, bool symbol);
+int GetTimeSignKind(const QString& text, int down, bool symbol);
 
 // The items of the "Other" denominator list: 1, 2, 4, ... 128.
 constexpr int kDenominatorCount = 8;

@@ -705,7 +705,11 @@ void CDlgSystemManager::On_TableStaffsRowSelected(const QModelIndex& current, co
 {
     if (!m_pSystem || current.row() < 0)
         return;
-    CScSystemStaff* systemStaff = m_pSystem->GetVisibleSystemStaffAt(current.row());
+    SelectSystemStaffInTree(m_pSystem->GetVisibleSystemStaffAt(current.row()));
+}
+
+void CDlgSystemManager::SelectSystemStaffInTree(CScSystemStaff* systemStaff)
+{
     if (!systemStaff)
         return;
     for (int p = 0; p < treeWidget->topLevelItemCount(); ++p) {
@@ -792,9 +796,17 @@ void CDlgSystemManager::OnColorChosen(QComboBox* box, CScPart* part, int index)
         if (!color.isValid())
             return;
     }
-    // A part's colour is a view setting: written at once, not an undo step.
-    part->SetColor(CMColorRef(color), false);
+    SetPartColor(part, CMColorRef(color));
     RefreshScoreView();
+}
+
+void CDlgSystemManager::SetPartColor(CScPart* part, const CMColorRef& color)
+{
+    CScPartList* parts = m_pScore ? m_pScore->GetPartList() : nullptr;
+    if (!part || !parts || !parts->GetPartAt(part->GetPartIndex()))
+        return;
+    // A part's colour is a view setting: written at once, not an undo step.
+    parts->GetPartAt(part->GetPartIndex())->SetColor(color, false);
 }
 
 // ---- the check boxes and buttons
@@ -828,16 +840,33 @@ bool CDlgSystemManager::ValidateRowIDs()
             continue;
         const int id = box->currentText().toInt();
         if (seen.contains(id)) {
-            QMessageBox warning(QMessageBox::Warning, QString(),
-                                tr("Row ID conflict detected: two or more rows have the same ID."),
-                                QMessageBox::Ok, this);
-            warning.setWindowFlags(warning.windowFlags() | Qt::Tool);
-            warning.exec();
+            ShowRowIDConflictMessage();
             return false;
         }
         seen.insert(id);
     }
     return true;
+}
+
+void CDlgSystemManager::ShowRowIDConflictMessage()
+{
+    QMessageBox warning(QMessageBox::Warning, QString(),
+                        tr("Row ID conflict detected: two or more rows have the same ID."), QMessageBox::Ok, this);
+    warning.setWindowFlags(warning.windowFlags() | Qt::Tool);
+    warning.exec();
+}
+
+bool CDlgSystemManager::BeginApplyAction(CScScore* score)
+{
+    // The transaction is on the managed score itself, whatever the frame shows: the IDs are written there.
+    CMString name = LoadTableString(4, kNameStaffNameEdit);
+    return CScActionProcess::StartProcess(MakeActionCode("StNE"), score, &name, true);
+}
+
+void CDlgSystemManager::EndApplyAction(CScScore* score, bool opened)
+{
+    if (opened)
+        CScActionProcess::EndProcess(true, score, nullptr, true);
 }
 
 void CDlgSystemManager::On_ClickedApply()
@@ -851,9 +880,7 @@ void CDlgSystemManager::On_ClickedApply()
     CScScore* score = m_pScore.data();
     if (!score || !ValidateRowIDs())
         return;
-    // The transaction is on the managed score itself, whatever the frame shows: the IDs are written there.
-    CMString name = LoadTableString(4, kNameStaffNameEdit);
-    const bool opened = CScActionProcess::StartProcess(MakeActionCode("StNE"), score, &name, true);
+    const bool opened = BeginApplyAction(score);
     CScPartList* parts = score->GetPartList();
     for (const ChangedSystemStaff& change : m_changedSystemStaffs) {
         CScPage* page = score->GetPage(change.nPageIndex);
@@ -875,8 +902,7 @@ void CDlgSystemManager::On_ClickedApply()
         m_bStaffIdsChanged = false;
         score->ResetStaffNames(false, false);
     }
-    if (opened)
-        CScActionProcess::EndProcess(true, score, nullptr, true);
+    EndApplyAction(score, opened);
     m_changedSystemStaffs.clear();
     On_Reinit();
 }

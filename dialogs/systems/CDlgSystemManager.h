@@ -8,6 +8,7 @@
 
 class CScObject;
 class CScPage;
+class CMColorRef;
 class CScPart;
 class CScScore;
 class CScSystem;
@@ -124,7 +125,16 @@ private:
     void InitPartsTable();
     void UpdatePartsTable();
     void OnColorChosen(QComboBox* box, CScPart* part, int index);
+    // A part's ID colour, written at once (a view setting, not an undo step).
+    void SetPartColor(CScPart* part, const CMColorRef& color);
     bool ValidateRowIDs();
+    void ShowRowIDConflictMessage();
+    // The apply's one undo step, on the managed score; EndApplyAction closes what BeginApplyAction opened.
+    bool BeginApplyAction(CScScore* score);
+    void EndApplyAction(CScScore* score, bool opened);
+    // The tree item of a system staff becomes current, its page and system opened, as a click on it does
+    // (without selecting the table's row again).
+    void SelectSystemStaffInTree(CScSystemStaff* systemStaff);
     // The ID a system staff of the current system shows: its pending one, else its stored one.
     int ShownId(CScSystemStaff* pSystemStaff) const;
     QString PartName(int nPartId) const;

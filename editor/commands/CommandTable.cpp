@@ -397,28 +397,37 @@ bool CCommandInfo::IsOnCmdByShortKey()
     return g_bOnCmdByShortKey;
 }
 
-const CCommandInfo* FindCommandInfo(int nCode)
+const CCommandInfo* CCommandInfo::GetCommandInfo(unsigned int nCode)
 {
     if (!BuiltInListsInForce())
         return nullptr;
-    const unsigned int nWanted = static_cast<unsigned int>(nCode);
     for (const CCommandInfo& info : kCommands) {
-        if (info.nCode == nWanted)
+        if (info.nCode == nCode)
             return &info;
     }
     for (const CCommandInfo& info : kKeys) {
-        if (info.nCode == nWanted)
+        if (info.nCode == nCode)
             return &info;
     }
     return nullptr;
 }
 
-int GetCommandCount()
+const CCommandInfo* CCommandInfo::GetCommandList()
+{
+    return BuiltInListsInForce() ? kCommands : nullptr;
+}
+
+int CCommandInfo::GetCommandCount()
 {
     return BuiltInListsInForce() ? static_cast<int>(std::size(kCommands)) : 0;
 }
 
-int GetKeyCount()
+const CCommandInfo* CCommandInfo::GetKeyList()
+{
+    return BuiltInListsInForce() ? kKeys : nullptr;
+}
+
+int CCommandInfo::GetKeyCount()
 {
     return BuiltInListsInForce() ? static_cast<int>(std::size(kKeys)) : 0;
 }

@@ -22,6 +22,15 @@ struct CCommandInfo
     // typed again does not end note input, and the dot key steps the dot count. False at start-up.
     static void SetOnCmdByShortKey(bool bByShortKey);
     static bool IsOnCmdByShortKey();
+
+    // The first row with the code, the command list before the key list; null when none has it or while the
+    // built-in lists are not in force.
+    static const CCommandInfo* GetCommandInfo(unsigned int nCode);
+    // The first row of each list and its row count; null and 0 while the built-in lists are not in force.
+    static const CCommandInfo* GetCommandList();
+    static int GetCommandCount();
+    static const CCommandInfo* GetKeyList();
+    static int GetKeyCount();
 };
 
 // Marks the commands run while it lives as started by a shortcut key.
@@ -33,10 +42,3 @@ public:
     CShortKeyPress(const CShortKeyPress&) = delete;
     CShortKeyPress& operator=(const CShortKeyPress&) = delete;
 };
-
-// The first row with the code, the command list before the key list; null when none has it or while the
-// built-in lists are not in force.
-const CCommandInfo* FindCommandInfo(int nCode);
-// Rows of the two lists (0 while the built-in lists are not in force).
-int GetCommandCount();
-int GetKeyCount();

@@ -32,7 +32,7 @@ CDynamicEdit::CDynamicEdit(const ScEditorRequest& request)
     SetEditStyle(0);
     SetIgnoreSpaceKey(true);
     if (auto* dynamic = qobject_cast<CScDynamicMsg*>(request.pObject)) {
-        m_strOriginal = dynamic->GetDisplayText();
+        m_strOriginal = dynamic->GetDynamicText();
         InsertText(m_strOriginal);
     }
     SetChanged(false);
@@ -72,12 +72,12 @@ bool CDynamicEdit::OnKeyDown(int key, int modifiers)
     return false;
 }
 
-void CDynamicEdit::FillDynamicsMenu(QMenu* menu)
+void CDynamicEdit::FillDynamicMenu(QMenu* menu)
 {
     for (short kind = 1; kind <= CScDynamicMsg::kMaxKind; ++kind) {
         CScDynamicMsg probe;
         probe.SetDynamicKind(kind);
-        menu->addAction(QString(probe.GetDisplayText()));
+        menu->addAction(QString(probe.GetDynamicText()));
     }
 }
 
@@ -87,7 +87,7 @@ bool CDynamicEdit::ApplyDynamicsRow(int row)
         return false;
     CScDynamicMsg probe;
     probe.SetDynamicKind(static_cast<short>(row + 1));
-    ReplaceText(QString(probe.GetDisplayText()));
+    ReplaceText(QString(probe.GetDynamicText()));
     // The letters are chosen whole: a key typed next goes on from them.
     m_bFresh = false;
     return true;
@@ -96,7 +96,7 @@ bool CDynamicEdit::ApplyDynamicsRow(int row)
 bool CDynamicEdit::OnContextMenu(const QPoint& point, int flags)
 {
     QMenu menu;
-    FillDynamicsMenu(&menu);
+    FillDynamicMenu(&menu);
     if (QAction* chosen = menu.exec(point))
         ApplyDynamicsRow(menu.actions().indexOf(chosen));
     return CMTextEdit::OnContextMenu(point, flags);

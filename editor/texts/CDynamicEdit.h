@@ -28,7 +28,7 @@ public:
     // The box's context menu: the seventeen marks' letters at the point; a chosen one replaces the box's
     // letters, which the close then gives the mark.
     bool OnContextMenu(const QPoint& point, int flags) override;
-    static void FillDynamicsMenu(QMenu* menu);
+    static void FillDynamicMenu(QMenu* menu);
     // Row 0 is ppp, row 16 ffz; false outside them.
     bool ApplyDynamicsRow(int row);
 

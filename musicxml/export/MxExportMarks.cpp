@@ -149,7 +149,7 @@ bool StandsAboveStaff(int posY, int lineSpace)
 
 std::unique_ptr<MxElement> WriteDynamic(const CScDynamicMsg& dynamic, bool above)
 {
-    const QString text = CMusicXML3::SanitizeXmlText(dynamic.GetDisplayText()).trimmed();
+    const QString text = CMusicXML3::SanitizeXmlText(dynamic.GetDynamicText()).trimmed();
     if (text.isEmpty())
         return nullptr;
     std::unique_ptr<MxElement> direction;

@@ -2537,7 +2537,7 @@ void Importer::PlaceNoteMarks(CScBar* bar)
         for (CScNoteMarkMsg* mark : note->GetNoteMarks()) {
             const int side = m_markSides.value(mark, 0);
             if (side != 0)
-                mark->PlaceByVoice(note, side == 1);
+                mark->SetPlacementSide(note, side == 1);
             mark->ApplyToNote(false, static_cast<unsigned long>(-1));
         }
     }

@@ -500,7 +500,7 @@ void MxMeasureSymbols::ImportDynamics(const MxElement& dynamics)
     for (short k = 1; k <= CScDynamicMsg::kMaxKind && kind == 0; ++k) {
         CScDynamicMsg probe;
         probe.SetDynamicKind(k);
-        if (QString(probe.GetDisplayText()) == letters)
+        if (QString(probe.GetDynamicText()) == letters)
             kind = k;
     }
     auto* dynamic = new CScDynamicMsg(bar);

@@ -1009,6 +1009,12 @@ public:
                              CScBaseNote** ppLast);
     int GetTupletNotesRelation(const QString& text, const CMRect& pageRect, CScBar* bar,
                                CScBaseNote** ppFirst, CScBaseNote** ppLast);
+    // The first note of the bar (object order, all voices) lying horizontally inside rect widened by 10 on
+    // each side; null when there is none.
+    static void FindFirstNoteInRect(CScBar* bar, const CMRect& rect, CScBaseNote** ppNote);
+    // The time position of the bar's first note lying horizontally inside rect and that of the object after
+    // it; false when there is no such note or nothing follows it.
+    static bool FindTimeStepInRect(CScBar* bar, const CMRect& rect, int* pT0, int* pT1);
     static bool ValidateTupletNoteCount(CScBaseNote* first, CScBaseNote* last, int n, int* pCount);
     int TryExpandTupletSearch(CScBaseNote* first, CScBaseNote* last, int n, CScBar* bar,
                               const CMRect& pageRect, CScBaseNote** ppFirst, CScBaseNote** ppLast);

@@ -227,7 +227,7 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
             // With a second in the chord the stem's side decides which head stands beside it: the score's
             // own rule would turn some stems and draw both heads a head's width off their print.
             if (HasSecond(chord))
-                stem->SetUserStemDirection(true);
+                stem->SetIndependentStemDir(true);
             stem->ArrangeVarieties();
             if (chord.beam.nNodeCount > 1)
                 stem->SetStemEndY(GetStemEndY(chord.FlagPos.y));
@@ -263,7 +263,7 @@ void CLoadSem::AddNoteMark(CScBaseNote* note, int nKind, int nPlacement)
     mark->SetKind(static_cast<short>(nKind));
     mark->SetVoice(note->GetVoice());
     mark->SetSizePercent(100);
-    mark->PlaceAtNote(note, nPlacement <= 0);
+    mark->SetPlacementSide(note, nPlacement <= 0);
     note->AddSubObject(mark);
     mark->ApplyToNote(true, static_cast<unsigned long>(-1));
 }

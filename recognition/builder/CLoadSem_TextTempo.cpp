@@ -151,7 +151,7 @@ int CLoadSem::ParseTempoText(const QString& text, QString* pLabel, bool* pBracke
             label = name;
             int best = 0;
             QString bestKey;
-            for (const TempoWordMap* table : {&GetTempoWords(), &GetTempoExpressionWords()}) {
+            for (const TempoWordMap* table : {&TempoWordTable(), &TempoWordTable2()}) {
                 for (const auto& entry : *table) {
                     const int similarity = GetStringSimilarity(name, entry.first);
                     if (similarity > best) {
@@ -200,7 +200,7 @@ bool CLoadSem::IsTempoHeadingWord(const QString& text, QString* pLabel, int* pVa
         word.chop(1);
     if (word.size() < 3 || !word.front().isUpper())
         return false;
-    for (const TempoWordMap* table : {&GetTempoWords(), &GetTempoExpressionWords()}) {
+    for (const TempoWordMap* table : {&TempoWordTable(), &TempoWordTable2()}) {
         for (const auto& entry : *table) {
             if (!entry.first.front().isUpper() || word.compare(entry.first, Qt::CaseInsensitive) != 0)
                 continue;
@@ -493,7 +493,7 @@ bool CLoadSem::IsTempoHeadingPhrase(const QString& text)
                 if (candidate.compare(QString::fromUtf8(term), Qt::CaseInsensitive) == 0)
                     return true;
             }
-            for (const TempoWordMap* table : {&GetTempoWords(), &GetTempoExpressionWords()}) {
+            for (const TempoWordMap* table : {&TempoWordTable(), &TempoWordTable2()}) {
                 for (const auto& entry : *table) {
                     // Lower-case terms ("rit.", "a tempo") change a tempo under way; they head nothing.
                     if (entry.first.front().isUpper() &&

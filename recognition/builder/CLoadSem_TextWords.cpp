@@ -830,7 +830,7 @@ bool CLoadSem::MakeStaveDynamic(const StaveTextItem& item, bool bOnlyCompleting)
         short kind = CScDynamicMsg::kMaxKind;
         for (; kind > 0; --kind) {
             mark->SetDynamicKind(kind);
-            if (mark->GetDisplayText() == letters)
+            if (mark->GetDynamicText() == letters)
                 break;
         }
         mark->SetDynamicKind(kind);
@@ -848,7 +848,7 @@ bool CLoadSem::MakeStaveDynamic(const StaveTextItem& item, bool bOnlyCompleting)
         if (!other || other->IsDeleted() || std::abs(other->GetPosX() - item.relX) > 2 * lineSpace ||
             std::abs(other->GetPosY() - baseline) > 2 * lineSpace)
             continue;
-        const QString held = other->GetDisplayText();
+        const QString held = other->GetDynamicText();
         // Until the words are read the engine's marks stand at their middle, the others at their left edge.
         int left = other->GetPosX();
         int width = held.size() * letterWidth;
@@ -896,7 +896,7 @@ bool CLoadSem::OpenEngineMarkAfter(const StaveTextItem& item)
         auto* mark = qobject_cast<CScDynamicMsg*>(sub);
         if (!mark || mark->IsDeleted() || !m_engineMarks.contains(mark))
             continue;
-        const QString held = mark->GetDisplayText();
+        const QString held = mark->GetDynamicText();
         const CMPoint middle = EngineMarkMiddle(mark);
         int left = middle.x();
         for (const QPair<QPointer<CScObject>, int>& placed : m_middlePlacedMarks) {
@@ -930,7 +930,7 @@ bool CLoadSem::CloseEngineMarkAround(const StaveTextItem& item)
     for (CScObject* sub = item.bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* mark = qobject_cast<CScDynamicMsg*>(sub);
         if (!mark || mark->IsDeleted() || !m_engineMarks.contains(mark) ||
-            QString(mark->GetDisplayText()) != QLatin1String("f"))
+            QString(mark->GetDynamicText()) != QLatin1String("f"))
             continue;
         // The f's middle stands between the word's first and last letters, on the word's row.
         const CMPoint middle = EngineMarkMiddle(mark);
@@ -1046,7 +1046,7 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
                 for (CScObject* sub = markBar->GetFirstSubObject(); sub;) {
                     CScObject* next = sub->GetNextObject();
                     auto* mark = qobject_cast<CScDynamicMsg*>(sub);
-                    const QString letters = mark ? QString(mark->GetDisplayText()) : QString();
+                    const QString letters = mark ? QString(mark->GetDynamicText()) : QString();
                     const long markX =
                         mark ? markOrigin.x() + EngineMarkMiddle(mark).x() - wordOrigin.x() : 0;
                     const long markY =
@@ -1097,7 +1097,7 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
                 auto* mark = qobject_cast<CScDynamicMsg*>(sub);
                 if (!mark || !m_engineMarks.contains(mark))
                     continue;
-                const QString letters = mark->GetDisplayText();
+                const QString letters = mark->GetDynamicText();
                 const long markX = markOrigin.x() + EngineMarkMiddle(mark).x() - wordOrigin.x();
                 const long markY = markOrigin.y() + EngineMarkMiddle(mark).y() - wordOrigin.y();
                 if (markX <= item.relX || markY < item.relY || markY > item.relY + item.modelHeight)
@@ -1133,13 +1133,13 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
                 item.modelWidth > 0
                     ? qBound(1, static_cast<int>((letter.x - item.relX) * count / item.modelWidth), count)
                     : count;
-            item.text.insert(at, QString(letter.mark->GetDisplayText()));
+            item.text.insert(at, QString(letter.mark->GetDynamicText()));
             m_engineMarks.remove(letter.mark);
             letter.mark->Delete(false);
             bTookMark = bTookMark || at == count;
         }
         if (inside.isEmpty() && after && item.text.back().isLetter()) {
-            item.text.append(QString(after->GetDisplayText()));
+            item.text.append(QString(after->GetDynamicText()));
             // The letter is about as wide as the space it stands in.
             item.modelWidth = std::max(item.modelWidth, static_cast<int>(afterX) + clefSpace / 2 - item.relX);
             m_engineMarks.remove(after);

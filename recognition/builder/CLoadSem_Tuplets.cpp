@@ -1215,6 +1215,38 @@ int CLoadSem::GetTupletNotesInRect(const CMRect& pageRect, CScBar* bar, CScBaseN
     return count;
 }
 
+namespace {
+
+CScBaseNote* FirstNoteInside(CScBar* bar, const CMRect& rect, int margin)
+{
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!CLoadSem::IsNoteOrRest(sub))
+            continue;
+        auto* note = static_cast<CScBaseNote*>(sub);
+        const CMRect page = NotePageRect(note);
+        if (page.left() >= rect.left() - margin && page.right() <= rect.right() + margin)
+            return note;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void CLoadSem::FindFirstNoteInRect(CScBar* bar, const CMRect& rect, CScBaseNote** ppNote)
+{
+    *ppNote = bar ? FirstNoteInside(bar, rect, 10) : nullptr;
+}
+
+bool CLoadSem::FindTimeStepInRect(CScBar* bar, const CMRect& rect, int* pT0, int* pT1)
+{
+    CScBaseNote* note = bar ? FirstNoteInside(bar, rect, 0) : nullptr;
+    if (!note || !note->GetNextObject())
+        return false;
+    *pT0 = note->GetTimePosition();
+    *pT1 = note->GetNextObject()->GetTimePosition();
+    return true;
+}
+
 int CLoadSem::GetTupletNotesRelation(const QString& text, const CMRect& pageRect, CScBar* bar,
                                      CScBaseNote** ppFirst, CScBaseNote** ppLast)
 {
@@ -1225,25 +1257,12 @@ int CLoadSem::GetTupletNotesRelation(const QString& text, const CMRect& pageRect
     CMRect search = pageRect;
     if (n % 2 == 0)
         search.adjust(-40, 0, 40, 0);
-    auto notesInside = [&](int margin) -> QList<CScBaseNote*> {
-        QList<CScBaseNote*> notes;
-        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-            if (!IsNoteOrRest(sub))
-                continue;
-            auto* note = static_cast<CScBaseNote*>(sub);
-            const CMRect rect = NotePageRect(note);
-            if (rect.left() >= search.left() - margin && rect.right() <= search.right() + margin)
-                notes.append(note);
-        }
-        return notes;
-    };
-    const QList<CScBaseNote*> near = notesInside(10);
-    CScBaseNote* reference = near.value(0);
-    CScBaseNote* stepNote = notesInside(0).value(0);
-    if (!reference || !stepNote || !stepNote->GetNextObject())
+    CScBaseNote* reference = nullptr;
+    FindFirstNoteInRect(bar, search, &reference);
+    int t0 = 0;
+    int t1 = 0;
+    if (!reference || !FindTimeStepInRect(bar, search, &t0, &t1))
         return 0;
-    const int t0 = stepNote->GetTimePosition();
-    const int t1 = stepNote->GetNextObject()->GetTimePosition();
     const int step = t1 - t0;
     const int start = qMax(0, reference->GetTimePosition() - ((n - 1) / 2) * step);
     const int end = start + step * n;

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-const TempoWordMap& GetTempoWords()
+const TempoWordMap& TempoWordTable()
 {
     static const TempoWordMap kWords = {{QStringLiteral("Larghissimo"), 10},
                                         {QStringLiteral("Adagissimo"), 24},
@@ -31,7 +31,7 @@ const TempoWordMap& GetTempoWords()
     return kWords;
 }
 
-const TempoWordMap& GetTempoExpressionWords()
+const TempoWordMap& TempoWordTable2()
 {
     static const TempoWordMap kWords = [] {
         const char* const kNames[] = {"a tempo",
@@ -104,7 +104,7 @@ int TempoPhraseWordValue(const QString& text, int nDefault)
     static const QRegularExpression kWordBreaks(QStringLiteral("[\\s,.;:!()]+"));
     const QStringList words = text.split(kWordBreaks, Qt::SkipEmptyParts);
     auto valueOf = [](const QString& candidate) {
-        for (const auto& entry : GetTempoWords()) {
+        for (const auto& entry : TempoWordTable()) {
             if (entry.second > 0 && candidate.compare(entry.first, Qt::CaseInsensitive) == 0)
                 return entry.second;
         }

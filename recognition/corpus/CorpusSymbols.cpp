@@ -860,7 +860,7 @@ void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& engi
                     } else if (auto* dynamic = qobject_cast<CScDynamicMsg*>(sub)) {
                         // The mark stands on its baseline at its left edge; its middle lies half its
                         // letters' printed width on, and about half a space above the baseline.
-                        const QString shown = dynamic->GetDisplayText();
+                        const QString shown = dynamic->GetDynamicText();
                         add("dynamic",
                             CMPoint(origin.x() + dynamic->GetPosX() + DynamicLettersWidth(shown, lineSpace) / 2,
                                     origin.y() + dynamic->GetPosY() - lineSpace / 2),

@@ -243,7 +243,7 @@ inline bool IsUserStop(const char* pszResult)
 // "UserStop"; a stage that returns a text ends it with that text.
 const char* RunStages()
 {
-    EmptySegmentInfos();
+    ClearSegmentInfos();
     if (CheckProgressStop(0))
         return kEngineUserStop;
     InitEngineTables();

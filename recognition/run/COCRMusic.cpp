@@ -20,31 +20,31 @@ std::atomic<int> g_nOcrStartPage{0};
 
 namespace {
 // Per thread: the run loads and recognises several pages at once, each on a thread of its own.
-thread_local std::unique_ptr<CxImage> gpOcrPageImage;
-thread_local std::unique_ptr<CxImage> gpOcrPageImageCopy;
+thread_local std::unique_ptr<CxImage> g_pOcrPageImage;
+thread_local std::unique_ptr<CxImage> g_pOcrPageImageCopy;
 } // namespace
 
 CxImage* GetOcrPageImage()
 {
-    return gpOcrPageImage.get();
+    return g_pOcrPageImage.get();
 }
 
 CxImage* GetOcrPageImageCopy()
 {
-    return gpOcrPageImageCopy.get();
+    return g_pOcrPageImageCopy.get();
 }
 
 void FreeOcrPageImages()
 {
-    gpOcrPageImage.reset();
-    gpOcrPageImageCopy.reset();
+    g_pOcrPageImage.reset();
+    g_pOcrPageImageCopy.reset();
 }
 
 // Used by the page loader and the run to replace both page images at once.
 void SetOcrPageImages(const CxImage& page)
 {
-    gpOcrPageImage = std::make_unique<CxImage>(page);
-    gpOcrPageImageCopy = std::make_unique<CxImage>(*gpOcrPageImage);
+    g_pOcrPageImage = std::make_unique<CxImage>(page);
+    g_pOcrPageImageCopy = std::make_unique<CxImage>(*g_pOcrPageImage);
 }
 
 COCRMusic::COCRMusic() : m_recognizer(&RecognizePage), m_builder(&BuildOcrPage) {}
@@ -66,7 +66,7 @@ void COCRMusic::Close()
     m_bNewScore = false;
     OcrRunHost::Get()->CloseProgress();
     m_strFilePath.clear();
-    m_aPages.clear();
+    FreePages();
 }
 
 OCRPageRecord* COCRMusic::AddPage(const CMString& imagePath, const CMString& sourceName)
@@ -89,6 +89,11 @@ void COCRMusic::RemovePage(int i)
             pRecord->m_nPageId -= 1;
     }
     m_aPages.erase(m_aPages.begin() + i);
+}
+
+void COCRMusic::FreePages()
+{
+    m_aPages.clear();
 }
 
 void COCRMusic::MovePage(int nFrom, int nTo)

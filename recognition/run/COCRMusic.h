@@ -81,6 +81,8 @@ public:
     OCRPageRecord* AddPage(const CMString& imagePath, const CMString& sourceName);
     // Removes page i; the ids above its id move down by one, so they stay dense.
     void RemovePage(int i);
+    // Removes every page record; the score stays.
+    void FreePages();
     // The nCount records at nFrom go before record nTo (so, moved down, they end at nTo - nCount); a target
     // inside the block, or right after it, changes nothing.
     void MovePage(int nFrom, int nTo);

@@ -25,8 +25,8 @@ bool InstrumentQuestion::Connect(QObject* receiver)
         return false;
     qRegisterMetaType<std::vector<CScStaff*>*>("std::vector<CScStaff*>*");
     question->m_connection = QObject::connect(
-        question, SIGNAL(onOCRChangeInstruments(std::vector<CScStaff*>*)), receiver,
-        SLOT(cmd_notifyOCRChangeInstruments(std::vector<CScStaff*>*)), Qt::BlockingQueuedConnection);
+        question, SIGNAL(onOCRChangeInstrument(std::vector<CScStaff*>*)), receiver,
+        SLOT(cmd_notifyOCRChangeInstrument(std::vector<CScStaff*>*)), Qt::BlockingQueuedConnection);
     if (!question->m_connection)
         return false;
     question->m_pReceiver = receiver;
@@ -47,6 +47,6 @@ bool InstrumentQuestion::Ask(std::vector<CScStaff*>* staves)
     // A blocking call from the receiver's own thread would wait for itself.
     if (!m_pReceiver || !staves || m_pReceiver->thread() == QThread::currentThread())
         return false;
-    emit onOCRChangeInstruments(staves);
+    emit onOCRChangeInstrument(staves);
     return true;
 }

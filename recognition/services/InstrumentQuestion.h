@@ -8,7 +8,7 @@ class CScStaff;
 
 // The worker's question when recognised staff names could not be matched to instruments: the main window
 // lets the user choose instruments for the listed staves. The one connection runs from this object's signal
-// onOCRChangeInstruments to the main window's slot cmd_notifyOCRChangeInstruments as a blocking queued call:
+// onOCRChangeInstrument to the main window's slot cmd_notifyOCRChangeInstrument as a blocking queued call:
 // the worker waits until the slot has returned (no sleep, no shared lock). The slot must not wait for the
 // worker while it runs, so a stop requested meanwhile takes effect once the user has answered.
 class InstrumentQuestion : public QObject
@@ -18,7 +18,7 @@ class InstrumentQuestion : public QObject
 public:
     // The process's question object (lives on the thread that created the application).
     static InstrumentQuestion* Get();
-    // Connects the signal to the receiver's slot cmd_notifyOCRChangeInstruments(std::vector<CScStaff*>*),
+    // Connects the signal to the receiver's slot cmd_notifyOCRChangeInstrument(std::vector<CScStaff*>*),
     // replacing an earlier connection. False when the receiver has no such slot.
     static bool Connect(QObject* receiver);
     static void Reset();
@@ -28,7 +28,7 @@ public:
     bool Ask(std::vector<CScStaff*>* staves);
 
 signals:
-    void onOCRChangeInstruments(std::vector<CScStaff*>* staves);
+    void onOCRChangeInstrument(std::vector<CScStaff*>* staves);
 
 private:
     QObject* m_pReceiver = nullptr;

@@ -66,7 +66,7 @@ namespace {
 CMRect InkOrBox(CScGuideMsg* mark, CScObject* alias)
 {
     if (auto* tempo = qobject_cast<CScTempoMsg*>(mark))
-        return tempo->GetInkRect(alias);
+        return tempo->GetLayoutRect(tempo->GetScore());
     return mark->GetAliasRect(alias);
 }
 

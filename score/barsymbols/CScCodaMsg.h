@@ -9,8 +9,9 @@ class CScBar;
 // glyph or as its label in its own font. The share recognition needs: what the mark is and how it is shown;
 // jumping in playback and drawing come with the bar-level symbols' work.
 //
-// Stream: tags 70 label, 71 symbol kind (int16), 74 font family, 75 font size (int32), 76 font style (byte),
-// 72 left and 73 top (int16), 79 jump kind (byte). Flag 16 drawn as a glyph, flag 17 target counted relative.
+// Stream: tags 70 label, 71 symbol kind (int16), 74 font family (also when empty, which reads as "Verdana", the
+// family an empty name is drawn in), 75 font size (int32), 76 font style (byte), 72 left and 73 top (int16),
+// 79 jump kind (byte). Flag 16 drawn as a glyph, flag 17 target counted relative.
 // Streams before the guide links kept left and top under 77 and 78 and the size in two bytes; they read in
 // that form.
 class CScCodaMsg : public CScGuideMsg

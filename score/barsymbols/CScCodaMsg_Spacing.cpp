@@ -9,16 +9,7 @@
 
 double CScCodaMsg::GetShiftFactor() const
 {
-    const double shift = m_fVSpace;
-    if (!m_bVSpaceMode || shift < 0)
-        return shift;
-    if (shift >= 1.5)
-        return 10;
-    if (shift >= 1)
-        return 7;
-    if (shift >= 0.5)
-        return 3;
-    return 0;
+    return SpacingAttributes::ShiftFactor(m_fVSpace, m_bVSpaceMode);
 }
 
 void CScCodaMsg::EmptyPartRects()

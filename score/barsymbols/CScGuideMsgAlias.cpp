@@ -736,9 +736,7 @@ int CScGuideMsgAlias::SetAttribute(int code, int value, void* data)
             } else if (auto* tempo = qobject_cast<CScTempoMsg*>(symbol)) {
                 tempo->SetAttribute(code, value, data);
             } else if (auto* mark = qobject_cast<CScRehearsalMark*>(symbol)) {
-                const CMFont own = mark->GetFont();
-                mark->SetFont(CMFont(face.isEmpty() ? own.GetFaceName() : face, size > 0 ? size : own.GetSize(),
-                                     style));
+                mark->SetAttribute(code, value, data);
             }
             symbol->ResetCachedRect();
             symbol->Invalidate();

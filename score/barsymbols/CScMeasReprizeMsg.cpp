@@ -33,7 +33,7 @@ void CScMeasReprizeMsg::SetKind(short kind)
         return;
     ChangeMember<short>(this, kPropKind, m_nKind, kind);
     ResetCachedRect();
-    m_leftBracket = m_rightBracket = CMRect();
+    m_rcLeftBracket = m_rcRightBracket = CMRect();
 }
 
 void CScMeasReprizeMsg::SetSizePercent(short percent)
@@ -42,7 +42,7 @@ void CScMeasReprizeMsg::SetSizePercent(short percent)
         return;
     ChangeMember<short>(this, kPropSizePercent, m_nSizePercent, percent);
     ResetCachedRect();
-    m_leftBracket = m_rightBracket = CMRect();
+    m_rcLeftBracket = m_rcRightBracket = CMRect();
 }
 
 CMRect CScMeasReprizeMsg::GetGlyphRect()
@@ -67,10 +67,10 @@ CMRect CScMeasReprizeMsg::GetBoundRect()
 {
     CMRect rect = GetGlyphRect();
     if (GetBracketKind() != 0) {
-        if (m_leftBracket.IsRectEmpty() || m_rightBracket.IsRectEmpty())
+        if (m_rcLeftBracket.IsRectEmpty() || m_rcRightBracket.IsRectEmpty())
             MarkDrawing::MeasureMark(this);
-        rect.UnionRect(&rect, &m_leftBracket, false);
-        rect.UnionRect(&rect, &m_rightBracket, false);
+        rect.UnionRect(&rect, &m_rcLeftBracket, false);
+        rect.UnionRect(&rect, &m_rcRightBracket, false);
     }
     return rect;
 }
@@ -88,7 +88,7 @@ void CScMeasReprizeMsg::Draw(CMDC* dc, CScScore* score)
     const CMRect box = GetGlyphRect();
     // The selection colour belongs to the screen: a selected sign prints in its own colour.
     const QColor pen(IsSelected() && !dc->IsPrinting() ? gColorSelection : GetColor());
-    const CMRect drawn = DrawBracketsBeside(dc, box, pen, m_nSizePercent, &m_leftBracket, &m_rightBracket);
+    const CMRect drawn = DrawBracketsBeside(dc, box, pen, m_nSizePercent, &m_rcLeftBracket, &m_rcRightBracket);
     SetCachedRect(MIDIMessageDrawing::UniteWithArrow(drawn, arrow));
 }
 
@@ -104,7 +104,7 @@ int CScMeasReprizeMsg::SetAttribute(int code, int value, void* data)
     if (code == MakeActionCode("BRAC")) {
         // Brackets of another kind have other shapes: the next drawing measures them again.
         const int result = CScObject::SetAttribute(code, value, data);
-        m_leftBracket = m_rightBracket = CMRect();
+        m_rcLeftBracket = m_rcRightBracket = CMRect();
         ResetCachedRect();
         return result;
     }
@@ -180,7 +180,7 @@ void CScMeasReprizeMsg::SetProperty(int id, const void* value)
         CScObject::SetProperty(id, value);
     // Undo and redo may bring another glyph, size or bracket kind back.
     ResetCachedRect();
-    m_leftBracket = m_rightBracket = CMRect();
+    m_rcLeftBracket = m_rcRightBracket = CMRect();
 }
 
 bool CScMeasReprizeMsg::ReadObject(QIODevice* device, int length, void* context)

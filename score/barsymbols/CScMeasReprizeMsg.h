@@ -66,8 +66,8 @@ public:
 private:
     // Where the brackets were last drawn (the sign's frame); empty until drawn or after a change of their
     // shape.
-    CMRect m_leftBracket;
-    CMRect m_rightBracket;
+    CMRect m_rcLeftBracket;
+    CMRect m_rcRightBracket;
     short m_nKind = 0;
     short m_nSizePercent = 100;
     // Set while an older stream is read: its kind is one byte.

@@ -25,6 +25,7 @@
 #include "score/core/CScActionProcess.h"
 #include "score/root/PlacementRecords.h"
 #include "score/services/ScEditorHost.h"
+#include "score/texts/CMTE_Property.h"
 
 #include <QBrush>
 #include <QFontInfo>
@@ -88,16 +89,61 @@ void CScRehearsalMark::SetFont(const CMFont& font)
     ResetCachedRect();
 }
 
-int CScRehearsalMark::GetFontSize() const
+int CScRehearsalMark::GetFontSizeOf(const CMFont& font)
 {
-    if (m_font.GetSize() > 0)
-        return m_font.GetSize();
-    if (m_font.GetFont().pointSize() > 0)
-        return m_font.GetFont().pointSize();
-    if (m_font.GetFont().pixelSize() > 0)
-        return m_font.GetFont().pixelSize();
+    if (font.GetSize() > 0)
+        return font.GetSize();
+    if (font.GetFont().pointSize() > 0)
+        return font.GetFont().pointSize();
+    if (font.GetFont().pixelSize() > 0)
+        return font.GetFont().pixelSize();
     const CMFont standard = CScScoreHeadFont::GetDefaultFontRehearsalMark();
     return standard.GetSize() > 0 ? standard.GetSize() : 24;
+}
+
+CMString CScRehearsalMark::GetFontName() const
+{
+    const CMString family = m_font.GetFaceName();
+    return family.IsEmpty() ? CScScoreHeadFont::GetDefaultFontRehearsalMark().GetFaceName() : family;
+}
+
+CMFont CScRehearsalMark::MakeFont(const CMString& name, int size, int style)
+{
+    CMFont font;
+    font.SetFont(1, name, size, style);
+    return font;
+}
+
+void CScRehearsalMark::SetFontName(const CMString& name)
+{
+    SetFont(MakeFont(name, GetFontSize(), GetFontStyle()));
+}
+
+void CScRehearsalMark::SetFontSize(int size)
+{
+    SetFont(MakeFont(GetFontName(), size, GetFontStyle()));
+}
+
+void CScRehearsalMark::SetFontStyle(int style)
+{
+    SetFont(MakeFont(GetFontName(), GetFontSize(), style));
+}
+
+int CScRehearsalMark::SetAttribute(int code, int value, void* data)
+{
+    if (code != MakeActionCode("FtUp"))
+        return CScGuideMsg::SetAttribute(code, value, data);
+    if (const auto* property = static_cast<const CMTE_Property*>(data)) {
+        const CMString face = property->GetFontName();
+        const int size = property->GetFontSize();
+        if (!face.IsEmpty())
+            SetFontName(face);
+        if (size > 0)
+            SetFontSize(size);
+        SetFontStyle(property->GetFontStyle());
+    }
+    Invalidate();
+    return 0;
 }
 
 namespace {
@@ -168,6 +214,9 @@ CScRehearsalMark* CScRehearsalMark::AddToColumn(CScBar* bar, CScGuideBar* column
     // Numbered before its aliases are placed: the frame's width follows the text.
     if (auto* guide = qobject_cast<CScGuideStaff*>(column->GetSuperObject()))
         guide->UpdateRehearsalMarks();
+    // The score's rehearsal colour, whoever made the mark (the builder's and the import's templates are black).
+    if (CScScoreHeadFont* fonts = column->GetScore() ? column->GetScore()->GetHeadFont() : nullptr)
+        mark->SetColor(fonts->GetColorRehearsalMark(), true);
     mark->CreateAliases();
     mark->Invalidate();
     return mark;

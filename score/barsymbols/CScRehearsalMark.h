@@ -50,8 +50,20 @@ public:
 
     CMFont GetFont() const { return m_font; }
     void SetFont(const CMFont& font);
-    // The font's size in points, with the fallbacks of an unset font.
-    int GetFontSize() const;
+    // The font's family, or the default rehearsal-mark font's when the mark's has none.
+    CMString GetFontName() const;
+    // The font's size in points, with the fallbacks of an unset font (GetFontSizeOf).
+    int GetFontSize() const { return GetFontSizeOf(m_font); }
+    // Style bits: 1 bold, 2 italic, 4 underline.
+    int GetFontStyle() const { return m_font.GetStyle(); }
+    // Each changes one of the three and keeps the other two (recorded through SetFont).
+    void SetFontName(const CMString& name);
+    void SetFontSize(int size);
+    void SetFontStyle(int style);
+    static CMFont MakeFont(const CMString& name, int size, int style);
+    // A font's size: its size, else its point size, its pixel size, the default rehearsal-mark font's size,
+    // and 24 when none of them is set.
+    static int GetFontSizeOf(const CMFont& font);
     short GetFrameThickness() const { return m_nFrameThickness; }
     short GetCornerRadius() const { return m_nCornerRadius; }
     short GetFramePadding() const { return m_nFramePadding; }
@@ -75,6 +87,9 @@ public:
     void CopyData(CScObject* other) override;
     // "ChGM" with the source mark as data: its font, text, frame and flags, then the marks are numbered again.
     void CompleteAction(int code, void* data) override;
+    // "FtUp": the text page's font record gives the mark its family, size and style (recorded); an empty
+    // family or a size of 0 (a record of a mixed selection) keeps the mark's own. Other codes as any object.
+    int SetAttribute(int code, int value, void* data) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;

@@ -570,7 +570,7 @@ void CScTempoMsg::AddAliasRect(CScObject* alias, CMRectsBound* outline, CMPoint 
 {
     if (!alias || !outline || !GetScore())
         return;
-    CMRect rect = GetInkRect(alias);
+    CMRect rect = GetLayoutRect(GetScore());
     rect.OffsetRect(origin);
     outline->AddRect(rect);
 }
@@ -586,12 +586,21 @@ void CScTempoMsg::PlaceAlias(CScObject* alias)
     KeepAliasClear(alias);
 }
 
-CMRect CScTempoMsg::GetInkRect(CScObject* alias)
+CMRect CScTempoMsg::GetLayoutRect(CScScore* score)
 {
-    CMRect box = GetAliasRect(alias);
-    box.InflateRect(8, 8);
-    CScScore* score = GetScore();
-    return BarSymbolDrawing::InkBoxByDrawing(box, [&](CMDC* dc) { DrawSymbol(dc, score, alias); });
+    const CMRect box = GetAliasRect(nullptr);
+    CMRect around = box;
+    around.InflateRect(8, 8);
+    // Drawn in black, so that a mark in a light colour still shows its ink (without an alias it is drawn as not
+    // selected).
+    const CMColorRef colour = GetColor();
+    const CMColorRef symbolColour = m_symbolColor;
+    SetColor(gColorBlack, false);
+    m_symbolColor = gColorBlack;
+    const CMRect ink = BarSymbolDrawing::InkBoxByDrawing(around, [&](CMDC* dc) { DrawSymbol(dc, score, nullptr); });
+    SetColor(colour, false);
+    m_symbolColor = symbolColour;
+    return ink.IsRectEmpty() ? box : ink;
 }
 
 bool CScTempoMsg::KeepAliasClear(CScObject* alias)
@@ -605,7 +614,7 @@ bool CScTempoMsg::KeepAliasClear(CScObject* alias)
         // A treble clef, the tallest of the column, rises about one and a half line spaces above the top
         // line; two spaces keep the mark's foot clear of it.
         const int inkTop = -2 * systemStaff->GetStaffHeightPt();
-        const CMRect box = GetInkRect(alias);
+        const CMRect box = GetLayoutRect(GetScore());
         CScGuideBar* column = bar->GetSuperGuideBar();
         const int noteStart = column ? column->GetPosNoteStart() : 0;
         const bool overColumn = noteStart <= 0 || alias->GetPosX() + box.left() < noteStart;
@@ -638,6 +647,40 @@ CMRect TextBox(CMDC* dc, int x, int baseline, const CMString& text)
 
 } // namespace
 
+double CScTempoMsg::GetShiftFactor() const
+{
+    return SpacingAttributes::ShiftFactor(m_fVSpace, m_bVSpaceMode);
+}
+
+CMFontSize CScTempoMsg::DrawLabelText(int x, int y, int size, int* shift, CMDC* dc, CScScore* score,
+                                      const CMString& text)
+{
+    (void)y;
+    (void)score;
+    const double factor = GetShiftFactor();
+    const int down = static_cast<int>(size * factor);
+    const int spacing = m_nHSpace;
+    const int count = text.GetLength();
+    const int start = x;
+    CMFontSize last;
+    for (int i = 0; i < count; ++i) {
+        last = dc->DrawChar(x, down, text.at(i), true);
+        const int width = last.GetWidth();
+        if (spacing == 0)
+            x += width;
+        else if (spacing > 0)
+            x = static_cast<int>(static_cast<double>(size) * spacing + x + width);
+        else
+            x += width / (1 - spacing) + count / 2;
+    }
+    if (count > 0)
+        x += last.GetWidth();
+    last.SetWidth(x - start);
+    if (shift)
+        *shift = factor == 0 ? 0 : down;
+    return last;
+}
+
 void CScTempoMsg::DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias)
 {
     if (!dc)
@@ -663,10 +706,14 @@ void CScTempoMsg::DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias)
     const int q = V / 6;
     CMRect cached;
     int labelRight = -1;
+    // The label's shift moves the symbol down with it.
+    int shifted = 0;
     if (IsLabelVisible() && !m_label.IsEmpty()) {
         const QFont old = BarSymbolDrawing::SelectTextFont(dc, FontOrVerdana(m_fontName), m_nFontSize, m_nFontStyle, S);
-        const CMFontSize extent = dc->TextOut(0, 0, m_label);
-        m_rcLabel.SetRect(0, -extent.GetAscent(), extent.GetWidth() + 2 * L / 3 / 4, extent.GetDescent());
+        const int size = std::max(1, m_nFontSize * S / 100);
+        const CMFontSize extent = DrawLabelText(0, 0, size, &shifted, dc, score, m_label);
+        m_rcLabel.SetRect(0, shifted - extent.GetAscent(), extent.GetWidth() + 2 * L / 3 / 4,
+                          shifted + extent.GetDescent());
         cached = m_rcLabel;
         labelRight = m_rcLabel.right();
         dc->SelectFont(&old);
@@ -674,7 +721,7 @@ void CScTempoMsg::DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias)
     dc->SetTextColor(symbolColor);
     if (IsSymbolVisible()) {
         const int ox = IsLabelVisible() && labelRight >= 0 ? m_nLeft : 0;
-        const int oy = IsLabelVisible() && labelRight >= 0 ? m_nTop : 0;
+        const int oy = (IsLabelVisible() && labelRight >= 0 ? m_nTop : 0) + shifted;
         int x = (labelRight >= 0 ? labelRight : 0) + ox;
         const CScScoreFontCode* table = CScKayFontCode::GetInstance();
         if (IsBraceVisible()) {
@@ -715,8 +762,23 @@ void CScTempoMsg::DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias)
         if (GetSymbolViewMode()) {
             const QFont old = BarSymbolDrawing::SelectTextFont(dc, FontOrVerdana(m_valueFontName), m_nValueFontSize,
                                                                m_nValueFontStyle, S);
-            dc->TextOut(x, oy, m_tempoValue);
-            Merge(&m_rcSymbol, TextBox(dc, x, oy, m_tempoValue));
+            if (m_nHSpace == 0) {
+                dc->TextOut(x, oy, m_tempoValue);
+                Merge(&m_rcSymbol, TextBox(dc, x, oy, m_tempoValue));
+            } else {
+                // Letter by letter, each the letter spacing further (ten times it when it widens), from a
+                // start the spacing of the label's size moves too.
+                const int H = m_nFontSize * m_nHSpace;
+                const int start = x;
+                int cx = static_cast<int>((H / 4) * 1.5 + x);
+                CMFontSize last;
+                for (const QChar ch : QString(m_tempoValue)) {
+                    last = dc->DrawChar(cx, oy, ch, true);
+                    cx += last.GetWidth() + (m_nHSpace < 0 ? m_nHSpace : 10 * m_nHSpace);
+                }
+                Merge(&m_rcSymbol, CMRect(std::min(start, cx), oy - last.GetAscent(), std::max(start, cx),
+                                          oy + last.GetDescent()));
+            }
             x = m_rcSymbol.right();
             dc->SelectFont(&old);
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/CMColorRef.h"
+#include "foundation/draw/CMFontSize.h"
 #include "score/barsymbols/CScGuideMsg.h"
 
 class CScBar;
@@ -150,7 +151,7 @@ public:
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
     CMRect GetAliasRect(CScObject* alias) override;
-    // The mark's ink (GetInkRect), not its font extents; nothing without a score.
+    // The mark's ink (GetLayoutRect), not its font extents; nothing without a score.
     void AddAliasRect(CScObject* alias, CMRectsBound* outline, CMPoint origin, bool flag) override;
     // The alias stands at staff step -12 (KeepAliasClear then moves it up where it would meet other ink).
     void PlaceAlias(CScObject* alias) override;
@@ -159,9 +160,20 @@ public:
     // column holds before this mark. Answers whether it moved. Placements that set the alias's height
     // themselves (the MusicXML import) call it after.
     bool KeepAliasClear(CScObject* alias);
-    // The box of the mark's ink about the alias's origin (its font extents reach well beyond it).
-    CMRect GetInkRect(CScObject* alias);
+    // The box of the mark's ink about an alias's origin (its font extents reach well beyond it), drawn in black;
+    // the drawn box when no ink can be found.
+    CMRect GetLayoutRect(CScScore* score);
+    // The label and the metronome symbol after it. The label is set letter by letter by the letter spacing and
+    // moved down by the shift (DrawLabelText), and the symbol follows it down; the value text takes the letter
+    // spacing too.
     void DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias) override;
+    // Draws the text letter by letter from x on the baseline moved down by the label size × the shift factor
+    // (the y given is not used). Letter spacing h: 0 each letter's width; above 0 the size × h more; below 0 the
+    // width ÷ (1 − h) plus half the letter count. Answers the last letter's extent with the width from x to the
+    // end plus one more letter's width; the shift (0 without one) goes to the out-parameter.
+    CMFontSize DrawLabelText(int x, int y, int size, int* shift, CMDC* dc, CScScore* score, const CMString& text);
+    // The stepped or stored shift, as the v-space mode says.
+    double GetShiftFactor() const;
     short HitTestAlias(CMDC* dc, QPoint* point, CScObject* alias) override;
     bool EditProperties() override;
 

@@ -11,6 +11,21 @@
 // stores, not recorded. The value argument of these codes is the voice; what they carry comes as data.
 namespace SpacingAttributes {
 
+// The shift factor a mark draws with: the stored value, or, with the mode set, that value stepped to 0, 3, 7
+// or 10 (from 0, 0.5, 1 and 1.5 on); a negative value stays as it is. The stored value is not changed.
+inline double ShiftFactor(double shift, bool stepped)
+{
+    if (!stepped || shift < 0)
+        return shift;
+    if (shift >= 1.5)
+        return 10;
+    if (shift >= 1)
+        return 7;
+    if (shift >= 0.5)
+        return 3;
+    return 0;
+}
+
 // "Alig" (int32, the low 16 bits), "HSpc" (int16), "SymZ" (int16 percent) and "VSpc" (an int32 mode, then at
 // byte 8 a double) stored into a mark with SetLineAdjust, SetHSpace, SetSymbolZoom, SetVSpaceMode and
 // SetVSpace. Answers whether the code was one of them; a mark whose drawing changed is measured again, and

@@ -88,7 +88,7 @@ QChar AccidentalGlyph(QChar mark)
 }
 
 // The main text: digits stand lower than the letters, a 7 a fifth of the text's height, others a tenth.
-CMFontSize DrawMainText(const NameLayout& name, int x, int y, const QString& text)
+CMFontSize DrawSuffix(const NameLayout& name, int x, int y, const QString& text)
 {
     name.SelectText(100 * 100 / 120);
     if (text.isEmpty()) {
@@ -319,7 +319,7 @@ void CScChordSymbolMsg::DrawChordSymbol(CMDC* dc, CScScore* score)
         const int gap = layout.Gap();
         const CMFontSize root = layout.DrawLetter(0, 0, QString(QChar::fromLatin1(m_cRootKey)), m_nRootAcci);
         int x = root.GetWidth() + gap;
-        const CMFontSize main = DrawMainText(layout, x, 0, mainText);
+        const CMFontSize main = DrawSuffix(layout, x, 0, mainText);
         // The raised line starts where the main text starts: it stands above it, not after it.
         const int raisedY = -(3 * main.GetHeight() / 4);
         const CMFontSize raised = DrawRaisedText(layout, x, raisedY, raisedText);

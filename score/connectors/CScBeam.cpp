@@ -35,49 +35,49 @@ CScBeam::CScBeam(CScObject* superObject) : CScObject(superObject)
 
 CScBaseNote* CScBeam::GetFirstNoteInBeam() const
 {
-    return qobject_cast<CScBaseNote*>(m_pFirstNote.data());
+    return qobject_cast<CScBaseNote*>(m_firstNote.data());
 }
 
 CScBaseNote* CScBeam::GetLastNoteInBeam() const
 {
-    return qobject_cast<CScBaseNote*>(m_pLastNote.data());
+    return qobject_cast<CScBaseNote*>(m_lastNote.data());
 }
 
 void CScBeam::SetFirstNoteInBeam(CScBaseNote* note)
 {
-    ChangeObject<CScObject*>(this, kPropFirstNote, m_pFirstNote.data(), note);
-    m_pFirstNote = note;
+    ChangeObject<CScObject*>(this, kPropFirstNote, m_firstNote.data(), note);
+    m_firstNote = note;
 }
 
 void CScBeam::SetLastNoteInBeam(CScBaseNote* note)
 {
-    ChangeObject<CScObject*>(this, kPropLastNote, m_pLastNote.data(), note);
-    m_pLastNote = note;
+    ChangeObject<CScObject*>(this, kPropLastNote, m_lastNote.data(), note);
+    m_lastNote = note;
 }
 
 void CScBeam::SetLeftExtensionLenX(short x)
 {
-    ChangeMember<short>(this, kPropLeftExtension, m_nLeftExtensionLenX, x);
+    ChangeMember<short>(this, kPropLeftExtension, m_leftExtensionLenX, x);
 }
 
 void CScBeam::SetRightExtensionLenX(short x)
 {
-    ChangeMember<short>(this, kPropRightExtension, m_nRightExtensionLenX, x);
+    ChangeMember<short>(this, kPropRightExtension, m_rightExtensionLenX, x);
 }
 
 void CScBeam::SetReserved52(unsigned char value)
 {
-    ChangeMember<unsigned char>(this, kPropReserved52, m_nReserved52, value);
+    ChangeMember<unsigned char>(this, kPropReserved52, m_reserved52, value);
 }
 
 void CScBeam::SetReserved53(unsigned char value)
 {
-    ChangeMember<unsigned char>(this, kPropReserved53, m_nReserved53, value);
+    ChangeMember<unsigned char>(this, kPropReserved53, m_reserved53, value);
 }
 
 void CScBeam::SetSizePercent(short percent)
 {
-    ChangeMember<short>(this, kPropSizePercent, m_nSizePercent, percent);
+    ChangeMember<short>(this, kPropSizePercent, m_sizePercent, percent);
 }
 
 // ---- walking the notes
@@ -319,18 +319,18 @@ int CScBeam::GetStaffSize() const
 int CScBeam::GetBeamThickness() const
 {
     const float half = static_cast<float>(GetStaffSize()) / 2.0f;
-    return static_cast<int>(half * static_cast<float>(m_nSizePercent) / 100.0f + 0.5f);
+    return static_cast<int>(half * static_cast<float>(m_sizePercent) / 100.0f + 0.5f);
 }
 
 int CScBeam::GetBeamLinePitch() const
 {
-    const int gap = static_cast<int>(static_cast<float>(GetStaffSize() / 4) * m_nSizePercent / 100.0f + 0.5f);
+    const int gap = static_cast<int>(static_cast<float>(GetStaffSize() / 4) * m_sizePercent / 100.0f + 0.5f);
     return std::max(4, gap) + GetBeamThickness();
 }
 
 short CScBeam::GetBreakExtensionLenX() const
 {
-    return static_cast<short>(GetStaffSize() * 4 * m_nSizePercent / 100);
+    return static_cast<short>(GetStaffSize() * 4 * m_sizePercent / 100);
 }
 
 double CScBeam::GetEndPosY(CScBaseNote* note) const
@@ -447,7 +447,7 @@ void CScBeam::UpdateBeamLayout(int direction)
         direction = -1;
         for (CScBaseNote* note = first; note; note = GetNextNoteInBeam(note)) {
             auto* chord = qobject_cast<CScStem*>(note);
-            if (chord && chord->IsUserStemDirection()) {
+            if (chord && chord->IsIndependentStemDir()) {
                 direction = chord->GetAutoStemType();
                 break;
             }
@@ -660,13 +660,13 @@ void CScBeam::CopyBeam(CScBeam* other)
     if (!other || other == this)
         return;
     CScObject::CopyBaseData(other);
-    m_pFirstNote = nullptr;
-    m_pLastNote = nullptr;
-    m_nLeftExtensionLenX = other->m_nLeftExtensionLenX;
-    m_nRightExtensionLenX = other->m_nRightExtensionLenX;
-    m_nReserved52 = other->m_nReserved52;
-    m_nReserved53 = other->m_nReserved53;
-    m_nSizePercent = other->m_nSizePercent;
+    m_firstNote = nullptr;
+    m_lastNote = nullptr;
+    m_leftExtensionLenX = other->m_leftExtensionLenX;
+    m_rightExtensionLenX = other->m_rightExtensionLenX;
+    m_reserved52 = other->m_reserved52;
+    m_reserved53 = other->m_reserved53;
+    m_sizePercent = other->m_sizePercent;
 }
 
 void CScBeam::CopyData(CScObject* other)
@@ -682,36 +682,36 @@ void CScBeam::CopyFrom(CScObject* other)
     CScObject::CopyFrom(other);
     SetFirstNoteInBeam(nullptr);
     SetLastNoteInBeam(nullptr);
-    SetLeftExtensionLenX(source->m_nLeftExtensionLenX);
-    SetRightExtensionLenX(source->m_nRightExtensionLenX);
-    SetReserved52(source->m_nReserved52);
-    SetReserved53(source->m_nReserved53);
-    SetSizePercent(source->m_nSizePercent);
+    SetLeftExtensionLenX(source->m_leftExtensionLenX);
+    SetRightExtensionLenX(source->m_rightExtensionLenX);
+    SetReserved52(source->m_reserved52);
+    SetReserved53(source->m_reserved53);
+    SetSizePercent(source->m_sizePercent);
 }
 
 void CScBeam::SetProperty(int id, const void* value)
 {
     switch (id) {
     case kPropLeftExtension:
-        m_nLeftExtensionLenX = *static_cast<const short*>(value);
+        m_leftExtensionLenX = *static_cast<const short*>(value);
         return;
     case kPropRightExtension:
-        m_nRightExtensionLenX = *static_cast<const short*>(value);
+        m_rightExtensionLenX = *static_cast<const short*>(value);
         return;
     case kPropReserved52:
-        m_nReserved52 = *static_cast<const unsigned char*>(value);
+        m_reserved52 = *static_cast<const unsigned char*>(value);
         return;
     case kPropReserved53:
-        m_nReserved53 = *static_cast<const unsigned char*>(value);
+        m_reserved53 = *static_cast<const unsigned char*>(value);
         return;
     case kPropFirstNote:
-        m_pFirstNote = *static_cast<CScObject* const*>(value);
+        m_firstNote = *static_cast<CScObject* const*>(value);
         return;
     case kPropLastNote:
-        m_pLastNote = *static_cast<CScObject* const*>(value);
+        m_lastNote = *static_cast<CScObject* const*>(value);
         return;
     case kPropSizePercent:
-        m_nSizePercent = *static_cast<const short*>(value);
+        m_sizePercent = *static_cast<const short*>(value);
         return;
     default:
         CScObject::SetProperty(id, value);
@@ -722,15 +722,15 @@ bool CScBeam::ReadProperty(QIODevice* device, char tag, void* context)
 {
     switch (static_cast<unsigned char>(tag)) {
     case kPropLeftExtension:
-        return ScStreamReadValue<qint16>(device, &m_nLeftExtensionLenX);
+        return ScStreamReadValue<qint16>(device, &m_leftExtensionLenX);
     case kPropRightExtension:
-        return ScStreamReadValue<qint16>(device, &m_nRightExtensionLenX);
+        return ScStreamReadValue<qint16>(device, &m_rightExtensionLenX);
     case kPropReserved52:
-        return ScStreamReadValue<quint8>(device, &m_nReserved52);
+        return ScStreamReadValue<quint8>(device, &m_reserved52);
     case kPropReserved53:
-        return ScStreamReadValue<quint8>(device, &m_nReserved53);
+        return ScStreamReadValue<quint8>(device, &m_reserved53);
     case kPropSizePercent:
-        return ScStreamReadValue<qint16>(device, &m_nSizePercent);
+        return ScStreamReadValue<qint16>(device, &m_sizePercent);
     default:
         return CScObject::ReadProperty(device, tag, context);
     }
@@ -739,22 +739,22 @@ bool CScBeam::ReadProperty(QIODevice* device, char tag, void* context)
 bool CScBeam::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
-    if (m_nLeftExtensionLenX != 0 && !Write<qint16>(device, kPropLeftExtension, m_nLeftExtensionLenX))
+    if (m_leftExtensionLenX != 0 && !Write<qint16>(device, kPropLeftExtension, m_leftExtensionLenX))
         return false;
-    if (m_nRightExtensionLenX != 0 && !Write<qint16>(device, kPropRightExtension, m_nRightExtensionLenX))
+    if (m_rightExtensionLenX != 0 && !Write<qint16>(device, kPropRightExtension, m_rightExtensionLenX))
         return false;
-    if (m_nReserved52 != 0 && !Write<quint8>(device, kPropReserved52, m_nReserved52))
+    if (m_reserved52 != 0 && !Write<quint8>(device, kPropReserved52, m_reserved52))
         return false;
-    if (m_nReserved53 != 0 && !Write<quint8>(device, kPropReserved53, m_nReserved53))
+    if (m_reserved53 != 0 && !Write<quint8>(device, kPropReserved53, m_reserved53))
         return false;
-    if (m_nSizePercent != 100 && !Write<qint16>(device, kPropSizePercent, m_nSizePercent))
+    if (m_sizePercent != 100 && !Write<qint16>(device, kPropSizePercent, m_sizePercent))
         return false;
     return CScObject::WriteProperties(device, context);
 }
 
 bool CScBeam::HasValidLinks()
 {
-    return m_pFirstNote && m_pLastNote;
+    return m_firstNote && m_lastNote;
 }
 
 bool CScBeam::OnDelete(bool invalidate)

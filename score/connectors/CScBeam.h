@@ -48,16 +48,16 @@ public:
     void SetLastNoteInBeam(CScBaseNote* note);
     void SetFirstNote(CScBaseNote* note) { SetFirstNoteInBeam(note); }
     void SetLastNote(CScBaseNote* note) { SetLastNoteInBeam(note); }
-    short GetLeftExtensionLenX() const { return m_nLeftExtensionLenX; }
-    short GetRightExtensionLenX() const { return m_nRightExtensionLenX; }
-    unsigned char GetReserved52() const { return m_nReserved52; }
-    unsigned char GetReserved53() const { return m_nReserved53; }
+    short GetLeftExtensionLenX() const { return m_leftExtensionLenX; }
+    short GetRightExtensionLenX() const { return m_rightExtensionLenX; }
+    unsigned char GetReserved52() const { return m_reserved52; }
+    unsigned char GetReserved53() const { return m_reserved53; }
     void SetLeftExtensionLenX(short x);
     void SetRightExtensionLenX(short x);
     void SetReserved52(unsigned char value);
     void SetReserved53(unsigned char value);
     void SetSizePercent(short percent);
-    int GetSizePercent() override { return m_nSizePercent; }
+    int GetSizePercent() override { return m_sizePercent; }
 
     // The next (previous) note of the voice, across bars, that belongs to this beam; null for a note not in
     // the beam and after the last (before the first) note.
@@ -179,15 +179,15 @@ private:
     void SetNoteCounts(CScBaseNote* note, bool left, unsigned char full, unsigned char partial);
 
     CMPoint m_lastMouse;
-    short m_nLeftExtensionLenX = 0;
-    short m_nRightExtensionLenX = 0;
-    unsigned char m_nReserved52 = 0;
-    unsigned char m_nReserved53 = 0;
-    short m_nSizePercent = 100;
-    QPointer<CScObject> m_pFirstNote;
-    QPointer<CScObject> m_pLastNote;
-    int m_nLineStartX[kMaxBeamLines] = {0, 0, 0, 0, 0};
-    QPointer<CScObject> m_pHandleNote;
+    short m_leftExtensionLenX = 0;
+    short m_rightExtensionLenX = 0;
+    unsigned char m_reserved52 = 0;
+    unsigned char m_reserved53 = 0;
+    short m_sizePercent = 100;
+    QPointer<CScObject> m_firstNote;
+    QPointer<CScObject> m_lastNote;
+    int m_lineStartX[kMaxBeamLines] = {0, 0, 0, 0, 0};
+    QPointer<CScObject> m_handleNote;
     // The end stems were given (not computed) and are kept by the automatic layouts. Not stored: a beam
     // read from a file is laid out by the rules when one of its chords changes.
     bool m_bFixedEnds = false;

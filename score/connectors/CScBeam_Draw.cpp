@@ -180,7 +180,7 @@ void CScBeam::DrawBeamSegment(CMDC* dc, CScScore*, CScBaseNote* at, CScBaseNote*
     if (!dc || !first || !last || !at || !drawingNote)
         return;
     const int S = GetStaffSize();
-    const int P = m_nSizePercent;
+    const int P = m_sizePercent;
     const int B = GetBreakExtensionLenX();
     const int H = S * 4 * P / 500;
     int k = 0;
@@ -204,9 +204,9 @@ void CScBeam::DrawBeamSegment(CMDC* dc, CScScore*, CScBaseNote* at, CScBaseNote*
     const int fr = at->GetRightBeamCount();
     const int pr = at->GetRightPartialBeamCount();
     if (at == first)
-        x -= m_nLeftExtensionLenX;
+        x -= m_leftExtensionLenX;
     if (at == last)
-        x += m_nRightExtensionLenX;
+        x += m_rightExtensionLenX;
     x += k;
     if (up)
         k = 0;
@@ -217,20 +217,20 @@ void CScBeam::DrawBeamSegment(CMDC* dc, CScScore*, CScBaseNote* at, CScBaseNote*
     };
     if (IsSystemBreakBefore(at)) {
         for (int i = 1; i <= std::min(fl, kMaxBeamLines); ++i)
-            m_nLineStartX[i - 1] = x + at->GetBeamBreakOffsetX() - B;
+            m_lineStartX[i - 1] = x + at->GetBeamBreakOffsetX() - B;
     }
     for (int i = 1; i <= kMaxBeamLines; ++i) {
         if (fl >= i && fr < i) {
-            band(i, m_nLineStartX[i - 1], x - k / 2);
-            m_nLineStartX[i - 1] = 0;
+            band(i, m_lineStartX[i - 1], x - k / 2);
+            m_lineStartX[i - 1] = 0;
         } else if (fl < i && fr >= i) {
-            m_nLineStartX[i - 1] = x;
+            m_lineStartX[i - 1] = x;
         }
     }
     if (IsSystemBreakAfter(at)) {
         for (int i = 1; i <= std::min(fr, kMaxBeamLines); ++i) {
-            band(i, m_nLineStartX[i - 1], x + at->GetBeamBreakOffsetX() + B);
-            m_nLineStartX[i - 1] = 0;
+            band(i, m_lineStartX[i - 1], x + at->GetBeamBreakOffsetX() + B);
+            m_lineStartX[i - 1] = 0;
         }
     }
     const int hook = std::min(H, std::abs(W));
@@ -268,13 +268,13 @@ void CScBeam::DrawNumberStaffLines(CMDC* dc, CScScore*, CScBaseNote* at, CScBase
     const int lines = std::min<int>(at->GetNoteType() - 3, kMaxBeamLines);
     for (int i = 1; i <= lines; ++i) {
         if (fl < i)
-            m_nLineStartX[i - 1] = xAt;
+            m_lineStartX[i - 1] = xAt;
         if (fr < i) {
             const int y = a + step * i;
             dc->FillSolidRect(
-                CMRect(m_nLineStartX[i - 1], y - thickness / 2, xAt + width, y - thickness / 2 + thickness),
+                CMRect(m_lineStartX[i - 1], y - thickness / 2, xAt + width, y - thickness / 2 + thickness),
                 color);
-            m_nLineStartX[i - 1] = 0;
+            m_lineStartX[i - 1] = 0;
         }
     }
 }
@@ -310,7 +310,7 @@ CMRect CScBeam::GetBoundRect()
         p1 += CMPoint(first->GetStemPosX(), first->GetLinePosY());
         p2 += CMPoint(last->GetStemPosX(), last->GetLinePosY());
     }
-    const int h = S * 4 * m_nSizePercent / 100;
+    const int h = S * 4 * m_sizePercent / 100;
     rect.SetRect(std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y()) - h, std::max(p1.x(), p2.x()),
                  std::max(p1.y(), p2.y()) + h);
     auto* firstSystem = qobject_cast<CScSystem*>(first->GetSuperObjectOfKind(ScKind::kSystem));

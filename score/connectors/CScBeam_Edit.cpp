@@ -125,7 +125,7 @@ short CScBeam::HitPart(CMDC* dc, QPoint* point)
     for (CScBaseNote* note = first; note; note = GetNextNoteInBeam(note)) {
         const short part = HitBreakHandle(dc, &p, note);
         if (part != -1) {
-            m_pHandleNote = note;
+            m_handleNote = note;
             return part;
         }
     }
@@ -194,8 +194,8 @@ bool CScBeam::MouseMove(CMDC*, QPoint* point, int)
             Invalidate();
             m_lastMouse = CMPoint(*point);
         }
-    } else if ((part == 3 || part == 4) && m_pHandleNote) {
-        auto* note = qobject_cast<CScBaseNote*>(m_pHandleNote.data());
+    } else if ((part == 3 || part == 4) && m_handleNote) {
+        auto* note = qobject_cast<CScBaseNote*>(m_handleNote.data());
         const int B = GetBreakExtensionLenX();
         const int s = AbsoluteStemEnd(note).x();
         const int m = point->x();

@@ -152,10 +152,10 @@ void CScSlur::AddMiddleSystemCurves()
         auto* curve = qobject_cast<CScBezierMsg*>(CreateScObject(&CScBezierMsg::staticMetaObject, first));
         if (!curve)
             continue;
-        curve->SetPoint(0, CMPoint());
-        curve->SetPoint(1, p + c1 - p);
-        curve->SetPoint(2, q + c2 - p);
-        curve->SetPoint(3, q - p);
+        curve->SetBezPos(0, CMPoint());
+        curve->SetBezPos(1, p + c1 - p);
+        curve->SetBezPos(2, q + c2 - p);
+        curve->SetBezPos(3, q - p);
         const CMPoint at = p - first->GetAbsolutePos();
         curve->SetOffsetPoint(at.x(), at.y());
         curve->SetLineWidth(static_cast<unsigned char>(lineSpace * 4 / 10));

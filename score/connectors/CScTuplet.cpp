@@ -36,49 +36,49 @@ CScTuplet::CScTuplet(CScObject* superObject) : CScObject(superObject)
 
 CScBaseNote* CScTuplet::GetFirstNote() const
 {
-    return qobject_cast<CScBaseNote*>(m_pFirstNote.data());
+    return qobject_cast<CScBaseNote*>(m_firstNote.data());
 }
 
 CScBaseNote* CScTuplet::GetLastNote() const
 {
-    return qobject_cast<CScBaseNote*>(m_pLastNote.data());
+    return qobject_cast<CScBaseNote*>(m_lastNote.data());
 }
 
 void CScTuplet::SetFirstNote(CScBaseNote* note)
 {
-    ChangeObject<CScObject*>(this, kPropFirstNote, m_pFirstNote.data(), note);
-    m_pFirstNote = note;
+    ChangeObject<CScObject*>(this, kPropFirstNote, m_firstNote.data(), note);
+    m_firstNote = note;
 }
 
 void CScTuplet::SetLastNote(CScBaseNote* note)
 {
-    ChangeObject<CScObject*>(this, kPropLastNote, m_pLastNote.data(), note);
-    m_pLastNote = note;
+    ChangeObject<CScObject*>(this, kPropLastNote, m_lastNote.data(), note);
+    m_lastNote = note;
 }
 
 void CScTuplet::SetDispType(unsigned char type)
 {
-    ChangeMember<unsigned char>(this, kPropDispType, m_nDispType, type);
+    ChangeMember<unsigned char>(this, kPropDispType, m_dispType, type);
 }
 
 void CScTuplet::SetBraceShape(int shape)
 {
-    SetDispType(static_cast<unsigned char>(shape * 16 + (m_nDispType & 0x0F)));
+    SetDispType(static_cast<unsigned char>(shape * 16 + (m_dispType & 0x0F)));
 }
 
 void CScTuplet::SetNumDispType(int type)
 {
-    SetDispType(static_cast<unsigned char>(type | (m_nDispType & 0xF0)));
+    SetDispType(static_cast<unsigned char>(type | (m_dispType & 0xF0)));
 }
 
 void CScTuplet::SetKindA(unsigned char a)
 {
-    ChangeMember<unsigned char>(this, kPropKindA, m_nKindA, a);
+    ChangeMember<unsigned char>(this, kPropKindA, m_kindA, a);
 }
 
 void CScTuplet::SetKindB(unsigned char b)
 {
-    ChangeMember<unsigned char>(this, kPropKindB, m_nKindB, b);
+    ChangeMember<unsigned char>(this, kPropKindB, m_kindB, b);
 }
 
 void CScTuplet::SetKind(short a, short b)
@@ -89,29 +89,29 @@ void CScTuplet::SetKind(short a, short b)
 
 void CScTuplet::SetStartOffset(int x, int y)
 {
-    ChangeMember<short>(this, kPropStartOffsetX, m_nStartOffsetX, static_cast<short>(x));
-    ChangeMember<short>(this, kPropStartOffsetY, m_nStartOffsetY, static_cast<short>(y));
+    ChangeMember<short>(this, kPropStartOffsetX, m_startOffsetX, static_cast<short>(x));
+    ChangeMember<short>(this, kPropStartOffsetY, m_startOffsetY, static_cast<short>(y));
 }
 
 void CScTuplet::SetEndOffset(int x, int y)
 {
-    ChangeMember<short>(this, kPropEndOffsetX, m_nEndOffsetX, static_cast<short>(x));
-    ChangeMember<short>(this, kPropEndOffsetY, m_nEndOffsetY, static_cast<short>(y));
+    ChangeMember<short>(this, kPropEndOffsetX, m_endOffsetX, static_cast<short>(x));
+    ChangeMember<short>(this, kPropEndOffsetY, m_endOffsetY, static_cast<short>(y));
 }
 
 void CScTuplet::SetHeight(short height)
 {
-    ChangeMember<short>(this, kPropHeight, m_nHeight, height);
+    ChangeMember<short>(this, kPropHeight, m_height, height);
 }
 
 void CScTuplet::SetTextPosX(short x)
 {
-    ChangeMember<short>(this, kPropTextPosX, m_nTextPosX, x);
+    ChangeMember<short>(this, kPropTextPosX, m_textPosX, x);
 }
 
 void CScTuplet::SetTextPosY(short y)
 {
-    ChangeMember<short>(this, kPropTextPosY, m_nTextPosY, y);
+    ChangeMember<short>(this, kPropTextPosY, m_textPosY, y);
 }
 
 void CScTuplet::SetUserText(const CMString& text)
@@ -263,7 +263,7 @@ bool CScTuplet::CanAddNote(CScObject* object)
         return false;
     // In full ints: sixteen-bit sums wrap for long notes at fine tick rates (a breve is 7680 ticks at 960 a
     // quarter, and A of up to 255 of them overflows).
-    const int room = int(m_nKindA) * first->GetDuration(false);
+    const int room = int(m_kindA) * first->GetDuration(false);
     int used = 0;
     ForEachNote(first, GetLastNote(), [&used](CScBaseNote* note) { used += note->GetDuration(false); });
     return room >= used + candidate->GetDuration(false);
@@ -295,9 +295,9 @@ bool CScTuplet::CanTakeRatio(int count, int inTimeOf)
     const short q = static_cast<short>(inTimeOf);
     if (p <= 0 || q <= 0)
         return false;
-    if (m_nKindA == 0 || m_nKindB == 0)
+    if (m_kindA == 0 || m_kindB == 0)
         return true;
-    if (float(q) / float(p) <= float(m_nKindB) / float(m_nKindA))
+    if (float(q) / float(p) <= float(m_kindB) / float(m_kindA))
         return true;
     CScBar* bar = first->GetSuperBar();
     if (!bar)
@@ -305,7 +305,7 @@ bool CScTuplet::CanTakeRatio(int count, int inTimeOf)
     const int f = bar->GetGuideBarMaxDuration();
     const int g = bar->GetVoiceDuration(first->GetVoice(), true);
     const qint64 h = GetTotalDuration();
-    const qint64 length = g - h + h * q * m_nKindA / (qint64(p) * m_nKindB);
+    const qint64 length = g - h + h * q * m_kindA / (qint64(p) * m_kindB);
     return length - 14 < f;
 }
 
@@ -348,18 +348,18 @@ void CScTuplet::CopyTuplet(CScObject* other)
     if (!source || source == this)
         return;
     CScObject::CopyData(other);
-    m_pFirstNote = nullptr;
-    m_pLastNote = nullptr;
-    m_nDispType = source->m_nDispType;
-    m_nKindA = source->m_nKindA;
-    m_nKindB = source->m_nKindB;
-    m_nStartOffsetX = source->m_nStartOffsetX;
-    m_nStartOffsetY = source->m_nStartOffsetY;
-    m_nEndOffsetX = source->m_nEndOffsetX;
-    m_nEndOffsetY = source->m_nEndOffsetY;
-    m_nHeight = source->m_nHeight;
-    m_nTextPosX = source->m_nTextPosX;
-    m_nTextPosY = source->m_nTextPosY;
+    m_firstNote = nullptr;
+    m_lastNote = nullptr;
+    m_dispType = source->m_dispType;
+    m_kindA = source->m_kindA;
+    m_kindB = source->m_kindB;
+    m_startOffsetX = source->m_startOffsetX;
+    m_startOffsetY = source->m_startOffsetY;
+    m_endOffsetX = source->m_endOffsetX;
+    m_endOffsetY = source->m_endOffsetY;
+    m_height = source->m_height;
+    m_textPosX = source->m_textPosX;
+    m_textPosY = source->m_textPosY;
     m_userText = source->m_userText;
 }
 
@@ -376,14 +376,14 @@ void CScTuplet::CopyFrom(CScObject* other)
     // Every value through its recorded setter, so that taking over another tuplet's look (the dialog's
     // model, a paste of properties) is one undo step like any other edit.
     CScObject::CopyFrom(other);
-    SetDispType(source->m_nDispType);
-    SetKindA(source->m_nKindA);
-    SetKindB(source->m_nKindB);
-    SetStartOffset(source->m_nStartOffsetX, source->m_nStartOffsetY);
-    SetEndOffset(source->m_nEndOffsetX, source->m_nEndOffsetY);
-    SetHeight(source->m_nHeight);
-    SetTextPosX(source->m_nTextPosX);
-    SetTextPosY(source->m_nTextPosY);
+    SetDispType(source->m_dispType);
+    SetKindA(source->m_kindA);
+    SetKindB(source->m_kindB);
+    SetStartOffset(source->m_startOffsetX, source->m_startOffsetY);
+    SetEndOffset(source->m_endOffsetX, source->m_endOffsetY);
+    SetHeight(source->m_height);
+    SetTextPosX(source->m_textPosX);
+    SetTextPosY(source->m_textPosY);
     SetUserText(source->m_userText);
 }
 
@@ -391,40 +391,40 @@ void CScTuplet::SetProperty(int id, const void* value)
 {
     switch (id) {
     case kPropFirstNote:
-        m_pFirstNote = *static_cast<CScObject* const*>(value);
+        m_firstNote = *static_cast<CScObject* const*>(value);
         return;
     case kPropLastNote:
-        m_pLastNote = *static_cast<CScObject* const*>(value);
+        m_lastNote = *static_cast<CScObject* const*>(value);
         return;
     case kPropDispType:
-        m_nDispType = *static_cast<const unsigned char*>(value);
+        m_dispType = *static_cast<const unsigned char*>(value);
         return;
     case kPropKindA:
-        m_nKindA = *static_cast<const unsigned char*>(value);
+        m_kindA = *static_cast<const unsigned char*>(value);
         return;
     case kPropKindB:
-        m_nKindB = *static_cast<const unsigned char*>(value);
+        m_kindB = *static_cast<const unsigned char*>(value);
         return;
     case kPropStartOffsetX:
-        m_nStartOffsetX = *static_cast<const short*>(value);
+        m_startOffsetX = *static_cast<const short*>(value);
         return;
     case kPropStartOffsetY:
-        m_nStartOffsetY = *static_cast<const short*>(value);
+        m_startOffsetY = *static_cast<const short*>(value);
         return;
     case kPropEndOffsetX:
-        m_nEndOffsetX = *static_cast<const short*>(value);
+        m_endOffsetX = *static_cast<const short*>(value);
         return;
     case kPropEndOffsetY:
-        m_nEndOffsetY = *static_cast<const short*>(value);
+        m_endOffsetY = *static_cast<const short*>(value);
         return;
     case kPropHeight:
-        m_nHeight = *static_cast<const short*>(value);
+        m_height = *static_cast<const short*>(value);
         return;
     case kPropTextPosX:
-        m_nTextPosX = *static_cast<const short*>(value);
+        m_textPosX = *static_cast<const short*>(value);
         return;
     case kPropTextPosY:
-        m_nTextPosY = *static_cast<const short*>(value);
+        m_textPosY = *static_cast<const short*>(value);
         return;
     case kPropUserText:
         m_userText = *static_cast<const CMString*>(value);
@@ -438,25 +438,25 @@ bool CScTuplet::ReadProperty(QIODevice* device, char tag, void* context)
 {
     switch (static_cast<unsigned char>(tag)) {
     case kPropDispType:
-        return ScStreamReadValue<quint8>(device, &m_nDispType);
+        return ScStreamReadValue<quint8>(device, &m_dispType);
     case kPropKindA:
-        return ScStreamReadValue<quint8>(device, &m_nKindA);
+        return ScStreamReadValue<quint8>(device, &m_kindA);
     case kPropKindB:
-        return ScStreamReadValue<quint8>(device, &m_nKindB);
+        return ScStreamReadValue<quint8>(device, &m_kindB);
     case kPropStartOffsetX:
-        return ScStreamReadValue<qint16>(device, &m_nStartOffsetX);
+        return ScStreamReadValue<qint16>(device, &m_startOffsetX);
     case kPropStartOffsetY:
-        return ScStreamReadValue<qint16>(device, &m_nStartOffsetY);
+        return ScStreamReadValue<qint16>(device, &m_startOffsetY);
     case kPropEndOffsetX:
-        return ScStreamReadValue<qint16>(device, &m_nEndOffsetX);
+        return ScStreamReadValue<qint16>(device, &m_endOffsetX);
     case kPropEndOffsetY:
-        return ScStreamReadValue<qint16>(device, &m_nEndOffsetY);
+        return ScStreamReadValue<qint16>(device, &m_endOffsetY);
     case kPropHeight:
-        return ScStreamReadValue<qint16>(device, &m_nHeight);
+        return ScStreamReadValue<qint16>(device, &m_height);
     case kPropTextPosX:
-        return ScStreamReadValue<qint16>(device, &m_nTextPosX);
+        return ScStreamReadValue<qint16>(device, &m_textPosX);
     case kPropTextPosY:
-        return ScStreamReadValue<qint16>(device, &m_nTextPosY);
+        return ScStreamReadValue<qint16>(device, &m_textPosY);
     case kPropUserText:
         return m_userText.Read(device, ScTagged::StringKind(context));
     default:
@@ -467,23 +467,23 @@ bool CScTuplet::ReadProperty(QIODevice* device, char tag, void* context)
 bool CScTuplet::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
-    const bool ok = (m_nDispType == 0 || Write<quint8>(device, kPropDispType, m_nDispType)) &&
-                    (m_nKindA == 3 || Write<quint8>(device, kPropKindA, m_nKindA)) &&
-                    (m_nKindB == 2 || Write<quint8>(device, kPropKindB, m_nKindB)) &&
-                    (m_nStartOffsetX == 0 || Write<qint16>(device, kPropStartOffsetX, m_nStartOffsetX)) &&
-                    (m_nStartOffsetY == 0 || Write<qint16>(device, kPropStartOffsetY, m_nStartOffsetY)) &&
-                    (m_nEndOffsetX == 0 || Write<qint16>(device, kPropEndOffsetX, m_nEndOffsetX)) &&
-                    (m_nEndOffsetY == 0 || Write<qint16>(device, kPropEndOffsetY, m_nEndOffsetY)) &&
-                    (m_nHeight == 0 || Write<qint16>(device, kPropHeight, m_nHeight)) &&
-                    (m_nTextPosX == 0 || Write<qint16>(device, kPropTextPosX, m_nTextPosX)) &&
-                    (m_nTextPosY == 0 || Write<qint16>(device, kPropTextPosY, m_nTextPosY)) &&
+    const bool ok = (m_dispType == 0 || Write<quint8>(device, kPropDispType, m_dispType)) &&
+                    (m_kindA == 3 || Write<quint8>(device, kPropKindA, m_kindA)) &&
+                    (m_kindB == 2 || Write<quint8>(device, kPropKindB, m_kindB)) &&
+                    (m_startOffsetX == 0 || Write<qint16>(device, kPropStartOffsetX, m_startOffsetX)) &&
+                    (m_startOffsetY == 0 || Write<qint16>(device, kPropStartOffsetY, m_startOffsetY)) &&
+                    (m_endOffsetX == 0 || Write<qint16>(device, kPropEndOffsetX, m_endOffsetX)) &&
+                    (m_endOffsetY == 0 || Write<qint16>(device, kPropEndOffsetY, m_endOffsetY)) &&
+                    (m_height == 0 || Write<qint16>(device, kPropHeight, m_height)) &&
+                    (m_textPosX == 0 || Write<qint16>(device, kPropTextPosX, m_textPosX)) &&
+                    (m_textPosY == 0 || Write<qint16>(device, kPropTextPosY, m_textPosY)) &&
                     (m_userText.isEmpty() || ScTagged::WriteString(device, kPropUserText, m_userText));
     return ok && CScObject::WriteProperties(device, context);
 }
 
 bool CScTuplet::HasValidLinks()
 {
-    return m_pFirstNote && m_pLastNote;
+    return m_firstNote && m_lastNote;
 }
 
 bool CScTuplet::OnDelete(bool invalidate)

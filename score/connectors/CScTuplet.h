@@ -58,24 +58,24 @@ public:
     // ---- data
     CScBaseNote* GetFirstNote() const;
     CScBaseNote* GetLastNote() const;
-    short GetKindA() const { return m_nKindA; }
-    short GetKindB() const { return m_nKindB; }
-    unsigned char GetDispType() const { return m_nDispType; }
+    short GetKindA() const { return m_kindA; }
+    short GetKindB() const { return m_kindB; }
+    unsigned char GetDispType() const { return m_dispType; }
     // 0 straight bracket with hooks, 1 curved bracket, 2 no bracket.
-    int GetBraceShape() const { return m_nDispType >> 4; }
+    int GetBraceShape() const { return m_dispType >> 4; }
     // 0 the number alone, 1 with an arc above it, 2 with an arc below it.
-    int GetNumDispType() const { return m_nDispType & 0x0F; }
-    short GetHeight() const { return m_nHeight; }
-    short GetTextPosX() const { return m_nTextPosX; }
-    short GetTextPosY() const { return m_nTextPosY; }
+    int GetNumDispType() const { return m_dispType & 0x0F; }
+    short GetHeight() const { return m_height; }
+    short GetTextPosX() const { return m_textPosX; }
+    short GetTextPosY() const { return m_textPosY; }
     CMString GetUserText() const { return m_userText; }
-    CMPoint GetStartOffset() const { return CMPoint(m_nStartOffsetX, m_nStartOffsetY); }
-    CMPoint GetEndOffset() const { return CMPoint(m_nEndOffsetX, m_nEndOffsetY); }
+    CMPoint GetStartOffset() const { return CMPoint(m_startOffsetX, m_startOffsetY); }
+    CMPoint GetEndOffset() const { return CMPoint(m_endOffsetX, m_endOffsetY); }
     bool IsViewTwoNumber() const { return GetFlag(kFlagViewTwoNumber); }
     bool IsLinkLine() const { return GetFlag(kFlagLinkLine); }
     bool IsJoinToNoteHead() const { return GetFlag(kFlagJoinToNoteHead); }
     // 1 when the hooks point down (the bracket lies above the notes), 2 when they point up.
-    unsigned char GetBracketSide() const { return m_nHeight >= 0 ? 1 : 2; }
+    unsigned char GetBracketSide() const { return m_height >= 0 ? 1 : 2; }
 
     // Recorded setters.
     void SetFirstNote(CScBaseNote* note);
@@ -197,20 +197,20 @@ private:
     // Width and height estimates of the number at a staff space, from its character count.
     int EstimateNumberWidth(int lineSpace, int factor);
 
-    QPointer<CScObject> m_pFirstNote;
-    QPointer<CScObject> m_pLastNote;
-    unsigned char m_nDispType = 0;
-    unsigned char m_nKindA = 3;
-    unsigned char m_nKindB = 2;
-    short m_nStartOffsetX = 0;
-    short m_nStartOffsetY = 0;
-    short m_nEndOffsetX = 0;
-    short m_nEndOffsetY = 0;
-    short m_nHeight = 0;
-    short m_nTextPosX = 0;
-    short m_nTextPosY = 0;
+    QPointer<CScObject> m_firstNote;
+    QPointer<CScObject> m_lastNote;
+    unsigned char m_dispType = 0;
+    unsigned char m_kindA = 3;
+    unsigned char m_kindB = 2;
+    short m_startOffsetX = 0;
+    short m_startOffsetY = 0;
+    short m_endOffsetX = 0;
+    short m_endOffsetY = 0;
+    short m_height = 0;
+    short m_textPosX = 0;
+    short m_textPosY = 0;
     CMString m_userText;
-    QPointer<CScObject> m_pAnchorObject;
+    QPointer<CScObject> m_anchorObject;
     CMPoint m_lastMouse;
     short m_nDragHit = -1;
     CMPoint m_dragOrigin;

@@ -118,7 +118,7 @@ void CScTuplet::PlaceText(unsigned char side)
     SetTextPosX(0);
     if (IsLinkLine()) {
         const int x = NumberMargin(s, pct);
-        SetTextPosY(static_cast<short>(m_nHeight >= 0 ? -s / 2 - x / 2 : s / 2 + x / 2));
+        SetTextPosY(static_cast<short>(m_height >= 0 ? -s / 2 - x / 2 : s / 2 + x / 2));
     } else {
         SetTextPosY(0);
     }
@@ -148,12 +148,12 @@ CMPoint CScTuplet::GetEndPoint()
 
 void CScTuplet::SetAnchorObject(CScObject* anchor)
 {
-    m_pAnchorObject = anchor;
+    m_anchorObject = anchor;
 }
 
 CMPoint CScTuplet::ToAnchorPoint(CMPoint point)
 {
-    if (CScObject* anchor = m_pAnchorObject.data())
+    if (CScObject* anchor = m_anchorObject.data())
         return point - anchor->GetAbsolutePos();
     return point;
 }
@@ -181,10 +181,10 @@ CMString CScTuplet::GetNumberText()
     };
     if (!m_userText.isEmpty())
         return digits(m_userText.ToLong()); // not a number, or below 0: the digit 0
-    CMString text = digits(m_nKindA);
+    CMString text = digits(m_kindA);
     if (IsViewTwoNumber()) {
         text += table->GetTupletColon();
-        text += digits(m_nKindB);
+        text += digits(m_kindB);
     }
     return text;
 }
@@ -193,9 +193,9 @@ int CScTuplet::GetNumberCharCount()
 {
     if (!m_userText.isEmpty())
         return m_userText.length();
-    int count = m_nKindA <= 9 ? 1 : 2;
+    int count = m_kindA <= 9 ? 1 : 2;
     if (IsViewTwoNumber())
-        count += m_nKindB <= 9 ? 2 : 3;
+        count += m_kindB <= 9 ? 2 : 3;
     return count;
 }
 
@@ -220,8 +220,8 @@ int CScTuplet::DrawNumber(CMDC* dc, CScScore*)
     const int m = NumberMargin(s, pct);
     const CMPoint a = ToAnchorPoint(GetStartPoint());
     const CMPoint b = ToAnchorPoint(GetEndPoint());
-    const int x = (a.x() + b.x()) / 2 + m_nTextPosX - width / 2;
-    const int y = (a.y() + b.y()) / 2 + m / 2 + m_nTextPosY;
+    const int x = (a.x() + b.x()) / 2 + m_textPosX - width / 2;
+    const int y = (a.y() + b.y()) / 2 + m / 2 + m_textPosY;
     dc->TextOut(x, y, text);
     if (GetNumDispType() != 0) {
         const int left = x - s / 2;
@@ -360,7 +360,7 @@ void CScTuplet::DrawTuplet(CMDC* dc, CScScore* score)
     CScScoreHeadVoice* voices = score ? score->GetHeadVoice() : nullptr;
     const unsigned char current = voices ? voices->GetCurrentVoice() : 0;
     // A note after the first draws the tuplet only when every note back to the first is shown.
-    auto* anchor = qobject_cast<CScBaseNote*>(m_pAnchorObject.data());
+    auto* anchor = qobject_cast<CScBaseNote*>(m_anchorObject.data());
     if (anchor && anchor != first) {
         const unsigned char v = first->GetVoice();
         for (CScBaseNote* p = anchor;; p = p->GetPrevSameVoiceNote(true)) {
@@ -403,8 +403,8 @@ void CScTuplet::DrawTuplet(CMDC* dc, CScScore* score)
         const CMPoint a = ToAnchorPoint(GetStartPoint());
         const CMPoint b = ToAnchorPoint(GetEndPoint());
         DrawCtrlPoint(dc, a, gColorBrown);
-        DrawCtrlPoint(dc, CMPoint(a.x(), a.y() + m_nHeight), gColorBlue);
-        DrawCtrlPoint(dc, CMPoint(b.x(), b.y() + m_nHeight), gColorBlue);
+        DrawCtrlPoint(dc, CMPoint(a.x(), a.y() + m_height), gColorBlue);
+        DrawCtrlPoint(dc, CMPoint(b.x(), b.y() + m_height), gColorBlue);
     }
     CMRect cached = GetCachedRect();
     const CMRect bound = GetBoundRect();
@@ -424,8 +424,8 @@ void CScTuplet::DrawPreview(CMDC* dc, CScScore* score, CMPoint start, CMPoint en
     const CMString text = GetNumberText();
     const int width = dc->GetTextExtent(text).GetWidth();
     const int m = static_cast<int>(lineSpace * 1.4);
-    const int x = (start.x() + end.x()) / 2 + m_nTextPosX - width / 2;
-    const int y = (start.y() + end.y()) / 2 + m / 2 + m_nTextPosY;
+    const int x = (start.x() + end.x()) / 2 + m_textPosX - width / 2;
+    const int y = (start.y() + end.y()) / 2 + m / 2 + m_textPosY;
     dc->TextOut(x, y, text);
     if (GetNumDispType() != 0) {
         const int s = lineSpace;
@@ -459,16 +459,16 @@ CMRect CScTuplet::GetBoundRect()
     const CMPoint end = GetEndPoint();
     CMRect rect(start.x(), start.y(), start.x(), start.y());
     rect.IncludePoint(end);
-    rect.IncludePoint(CMPoint(start.x(), start.y() + m_nHeight));
-    rect.IncludePoint(CMPoint(end.x(), end.y() + m_nHeight));
+    rect.IncludePoint(CMPoint(start.x(), start.y() + m_height));
+    rect.IncludePoint(CMPoint(end.x(), end.y() + m_height));
     const int s = first->GetLineSpace();
     const int pct = GetSizePercent();
     int th = s * 3 * pct / 200;
     const int tw = EstimateNumberWidth(s, 2);
     if (GetNumDispType() == 1 || GetNumDispType() == 2)
         th = s * 4 / 2;
-    const int x = (start.x() + end.x()) / 2 - tw / 2 + m_nTextPosX;
-    const int y = (start.y() + end.y()) / 2 + th / 2 + m_nTextPosY;
+    const int x = (start.x() + end.x()) / 2 - tw / 2 + m_textPosX;
+    const int y = (start.y() + end.y()) / 2 + th / 2 + m_textPosY;
     rect.IncludePoint(CMPoint(x - s, y));
     rect.IncludePoint(CMPoint(x + tw + s, y - th));
     rect.InflateRect(10, 10);
@@ -489,8 +489,8 @@ void CScTuplet::AddOutlineRects(CScBaseNote* note, CMRectsBound* outline, CMPoin
     if (GetNumDispType() == 1 || GetNumDispType() == 2)
         th = s * 4 / 2;
     const int tw = EstimateNumberWidth(s, 2);
-    const int x = (p1.x() + p2.x()) / 2 + m_nTextPosX - tw / 2;
-    const int y = (p1.y() + p2.y()) / 2 + th / 2 + m_nTextPosY;
+    const int x = (p1.x() + p2.x()) / 2 + m_textPosX - tw / 2;
+    const int y = (p1.y() + p2.y()) / 2 + th / 2 + m_textPosY;
     CMRect number(x, y - th, x + tw, y);
     number.NormalizeRect();
     number.OffsetRect(offset);

@@ -60,8 +60,8 @@ short CScTuplet::HitNumber(CMDC*, QPoint* point)
     const int w = GetNumberCharCount() * s * pct / 100;
     const CMPoint start = GetStartPoint();
     const CMPoint end = GetEndPoint();
-    const int x = (start.x() + end.x()) / 2 + m_nTextPosX - w / 2;
-    const int y = (start.y() + end.y()) / 2 + m / 2 + m_nTextPosY;
+    const int x = (start.x() + end.x()) / 2 + m_textPosX - w / 2;
+    const int y = (start.y() + end.y()) / 2 + m / 2 + m_textPosY;
     const CMRect rect(x, y - m, x + w, y);
     return rect.PtInRect(CMPoint(*point)) ? kHitNumber : -1;
 }
@@ -77,9 +77,9 @@ short CScTuplet::HitPart(CMDC* dc, QPoint* point)
         const CMPoint end = GetEndPoint();
         if (Near(p, start.x(), start.y(), t))
             return kHitLineStart;
-        if (Near(p, start.x(), start.y() + m_nHeight, t))
+        if (Near(p, start.x(), start.y() + m_height, t))
             return kHitLeftHook;
-        if (Near(p, end.x(), end.y() + m_nHeight, t))
+        if (Near(p, end.x(), end.y() + m_height, t))
             return kHitRightHook;
     }
     const short number = HitNumber(dc, point);
@@ -129,7 +129,7 @@ bool CScTuplet::MouseMove(CMDC*, QPoint* point, int modifiers)
         if (score)
             score->SelectSingleObject(this);
         m_dragOrigin = m_lastMouse;
-        m_dragTextPos = CMPoint(m_nTextPosX, m_nTextPosY);
+        m_dragTextPos = CMPoint(m_textPosX, m_textPosY);
     }
     const CMPoint d = mouse - m_lastMouse;
     const bool moved = d != CMPoint(0, 0);
@@ -142,9 +142,9 @@ bool CScTuplet::MouseMove(CMDC*, QPoint* point, int modifiers)
         if (moved) {
             Invalidate();
             if (hit != kHitRightHook)
-                SetStartOffset(m_nStartOffsetX + d.x(), m_nStartOffsetY + d.y());
+                SetStartOffset(m_startOffsetX + d.x(), m_startOffsetY + d.y());
             if (hit != kHitLeftHook)
-                SetEndOffset(m_nEndOffsetX + d.x(), m_nEndOffsetY + d.y());
+                SetEndOffset(m_endOffsetX + d.x(), m_endOffsetY + d.y());
             changed = true;
         }
         break;
@@ -152,9 +152,9 @@ bool CScTuplet::MouseMove(CMDC*, QPoint* point, int modifiers)
         if (d.y() != 0) {
             // The line moves while the hook tips stay.
             Invalidate();
-            SetHeight(static_cast<short>(m_nHeight - d.y()));
-            SetStartOffset(m_nStartOffsetX, m_nStartOffsetY + d.y());
-            SetEndOffset(m_nEndOffsetX, m_nEndOffsetY + d.y());
+            SetHeight(static_cast<short>(m_height - d.y()));
+            SetStartOffset(m_startOffsetX, m_startOffsetY + d.y());
+            SetEndOffset(m_endOffsetX, m_endOffsetY + d.y());
             changed = true;
         }
         break;
@@ -179,7 +179,7 @@ bool CScTuplet::MouseMove(CMDC*, QPoint* point, int modifiers)
             if (hit == kHitNumberVertical)
                 pos.setX(m_dragTextPos.x());
         }
-        if (pos != CMPoint(m_nTextPosX, m_nTextPosY)) {
+        if (pos != CMPoint(m_textPosX, m_textPosY)) {
             Invalidate();
             SetTextPosX(static_cast<short>(pos.x()));
             SetTextPosY(static_cast<short>(pos.y()));
@@ -239,14 +239,14 @@ void CScTuplet::Invalidate()
 
 void CScTuplet::OffsetX(int dx)
 {
-    SetStartOffset(m_nStartOffsetX + dx, m_nStartOffsetY);
-    SetEndOffset(m_nEndOffsetX + dx, m_nEndOffsetY);
+    SetStartOffset(m_startOffsetX + dx, m_startOffsetY);
+    SetEndOffset(m_endOffsetX + dx, m_endOffsetY);
 }
 
 void CScTuplet::OffsetY(int dy)
 {
-    SetStartOffset(m_nStartOffsetX, m_nStartOffsetY + dy);
-    SetEndOffset(m_nEndOffsetX, m_nEndOffsetY + dy);
+    SetStartOffset(m_startOffsetX, m_startOffsetY + dy);
+    SetEndOffset(m_endOffsetX, m_endOffsetY + dy);
 }
 
 int CScTuplet::SetAttribute(int code, int value, void* data)

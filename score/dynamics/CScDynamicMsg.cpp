@@ -37,7 +37,7 @@ CScDynamicMsg::CScDynamicMsg(CScObject* superObject) : CScObject(superObject)
     // when the kind is set.
 }
 
-CMString CScDynamicMsg::GetDisplayText() const
+CMString CScDynamicMsg::GetDynamicText() const
 {
     static const char* const kNames[kMaxKind + 1] = {"",   "ppp", "pp",  "p",   "mp",   "mf",
                                                      "f",  "ff",  "fff", "sfz", "sffz", "fp",
@@ -287,7 +287,7 @@ void CScDynamicMsg::SetDynamicText(const CMString& text)
     for (short candidate = 1; candidate <= kMaxKind && kind == 0; ++candidate) {
         CScDynamicMsg probe;
         probe.m_nKind = candidate;
-        if (probe.GetDisplayText() == text)
+        if (probe.GetDynamicText() == text)
             kind = candidate;
     }
     SetDynamicKind(kind);
@@ -314,7 +314,7 @@ void CScDynamicMsg::SetSizePercent(short percent)
 
 int CScDynamicMsg::GetTextWidth() const
 {
-    const QString text = GetDisplayText();
+    const QString text = GetDynamicText();
     const CMString glyphs = MarkDrawing::DynamicGlyphs(CMString(text));
     if (text.isEmpty() || glyphs.IsEmpty())
         return 0;
@@ -342,7 +342,7 @@ void CScDynamicMsg::CompleteAction(int code, void* data)
     if (!source || source == this)
         return;
     Invalidate();
-    SetDynamicText(source->GetDisplayText());
+    SetDynamicText(source->GetDynamicText());
     Invalidate();
 }
 
@@ -451,8 +451,13 @@ void CScDynamicMsg::Draw(CMDC* dc, CScScore* score)
     // An open in-place entry shows the mark itself.
     if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
         return;
+    DrawDynamic(dc, score);
+}
+
+void CScDynamicMsg::DrawDynamic(CMDC* dc, CScScore* score)
+{
     const CMRect arrow = MarkDrawing::DrawAnchorArrowOfSelected(dc, this, score);
-    const CMString text = GetDisplayText();
+    const CMString text = GetDynamicText();
     const CMString glyphs = MarkDrawing::DynamicGlyphs(text);
     // A free text that is not made of dynamic letters reads as words: it takes the text font, in italics.
     const CMRect body = glyphs.IsEmpty() ? MarkDrawing::DrawText(dc, this, text, CMString(), 12, 2)
@@ -461,14 +466,14 @@ void CScDynamicMsg::Draw(CMDC* dc, CScScore* score)
     QColor ink(IsSelected() && !dc->IsPrinting() ? gColorSelection : GetColor());
     QPoint top(body.left(), body.top() - 8);
     QPoint bottom(body.left(), body.bottom() + 8);
-    m_leftBracket = body.IsRectEmpty() ? CMRect() : DrawBracketSide(dc, &top, &bottom, &ink, true, m_nSizePercent);
+    m_rcLeftBracket = body.IsRectEmpty() ? CMRect() : DrawBracketSide(dc, &top, &bottom, &ink, true, m_nSizePercent);
     top.setX(body.right());
     bottom.setX(body.right());
-    m_rightBracket = body.IsRectEmpty() ? CMRect() : DrawBracketSide(dc, &top, &bottom, &ink, false, m_nSizePercent);
+    m_rcRightBracket = body.IsRectEmpty() ? CMRect() : DrawBracketSide(dc, &top, &bottom, &ink, false, m_nSizePercent);
     m_letters = body;
     CMRect cached = body;
-    cached.UnionRect(&cached, &m_leftBracket, false);
-    cached.UnionRect(&cached, &m_rightBracket, false);
+    cached.UnionRect(&cached, &m_rcLeftBracket, false);
+    cached.UnionRect(&cached, &m_rcRightBracket, false);
     m_drawnBody = cached;
     SetCachedRect(MIDIMessageDrawing::UniteWithArrow(cached, arrow));
 }

@@ -32,7 +32,7 @@ public:
     short GetDynamicKind() const { return m_nKind; }
     CMString GetDynamicString() const { return m_text; }
     // The text the mark shows: its free text for kind 0, else the printed letters of its kind.
-    CMString GetDisplayText() const;
+    CMString GetDynamicText() const;
     // Recorded setters; the text is changed only when it differs.
     void SetDynamicKind(short kind);
     void SetDynamicString(const CMString& text);
@@ -76,6 +76,9 @@ public:
     // Drawn in the music font (or its text font) at its offset from the bar, within the brackets of its
     // bracket kind, which stand 8 units over and under its letters; measured on first need.
     void Draw(CMDC* dc, CScScore* score) override;
+    // Draws the letters (or a free text's words) with the brackets beside them and keeps the rectangles
+    // they were drawn in.
+    void DrawDynamic(CMDC* dc, CScScore* score);
     CMRect GetBoundRect() override;
     // The letters' box alone, without the brackets, as last drawn (measured on first need).
     CMRect GetBodyRect();
@@ -109,8 +112,8 @@ private:
     // The letters' box, without brackets or arrow, as last drawn; never stored.
     CMRect m_letters;
     // The brackets of the mark's bracket kind beside its letters, as last drawn; never stored.
-    CMRect m_leftBracket;
-    CMRect m_rightBracket;
+    CMRect m_rcLeftBracket;
+    CMRect m_rcRightBracket;
     bool m_bClosedToStem = false;
     short m_nKind = 1;
     short m_nSizePercent = 100;

@@ -63,7 +63,7 @@ int CScDynamicMsg::SetAttribute(int code, int value, void* data)
     if (code == MakeActionCode("BRAC")) {
         // Brackets of another kind have other shapes: the next drawing measures them again.
         const int result = CScObject::SetAttribute(code, value, data);
-        m_leftBracket = m_rightBracket = CMRect();
+        m_rcLeftBracket = m_rcRightBracket = CMRect();
         ResetCachedRect();
         Invalidate();
         return result;

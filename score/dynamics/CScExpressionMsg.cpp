@@ -216,6 +216,11 @@ void CScExpressionMsg::Draw(CMDC* dc, CScScore* score)
 {
     if (!dc || (score && !score->IsEditStatus() && IsEditStarted()) || IsInPlaceEdited())
         return;
+    DrawExpression(dc, score);
+}
+
+void CScExpressionMsg::DrawExpression(CMDC* dc, CScScore* score)
+{
     const CMRect arrow = MarkDrawing::DrawAnchorArrowOfSelected(dc, this, score);
     m_drawnBody = MarkDrawing::DrawText(dc, this, m_text, m_fontName, std::max<int>(1, m_nFontSize), m_nFontStyle);
     SetCachedRect(MIDIMessageDrawing::UniteWithArrow(m_drawnBody, arrow));

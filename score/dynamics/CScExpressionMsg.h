@@ -44,6 +44,8 @@ public:
 
     // Drawn in the music font (or its text font) at its offset from the bar; measured on first need.
     void Draw(CMDC* dc, CScScore* score) override;
+    // Draws the word in its font from its baseline at the origin and keeps the rectangle it was drawn in.
+    void DrawExpression(CMDC* dc, CScScore* score);
     CMRect GetBoundRect() override;
     // Met anywhere in the box of its words, edges included, inked or not, and nothing beyond; not while hidden.
     short HitPart(CMDC* dc, QPoint* point) override;

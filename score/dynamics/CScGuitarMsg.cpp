@@ -70,7 +70,7 @@ void CScGuitarMsg::SetKind(short kind)
         return;
     ChangeMember<short>(this, kPropKind, m_nKind, kind);
     ResetCachedRect();
-    m_leftBracket = m_rightBracket = CMRect();
+    m_rcLeftBracket = m_rcRightBracket = CMRect();
 }
 
 void CScGuitarMsg::SetSizePercent(short percent)
@@ -79,7 +79,7 @@ void CScGuitarMsg::SetSizePercent(short percent)
         return;
     ChangeMember<short>(this, kPropSizePercent, m_nSizePercent, percent);
     ResetCachedRect();
-    m_leftBracket = m_rightBracket = CMRect();
+    m_rcLeftBracket = m_rcRightBracket = CMRect();
 }
 
 CMRect CScGuitarMsg::GetGlyphRect()
@@ -106,10 +106,10 @@ CMRect CScGuitarMsg::GetBoundRect()
 {
     CMRect rect = GetGlyphRect();
     if (GetBracketKind() != 0) {
-        if (m_leftBracket.IsRectEmpty() || m_rightBracket.IsRectEmpty())
+        if (m_rcLeftBracket.IsRectEmpty() || m_rcRightBracket.IsRectEmpty())
             MarkDrawing::MeasureMark(this);
-        rect.UnionRect(&rect, &m_leftBracket, false);
-        rect.UnionRect(&rect, &m_rightBracket, false);
+        rect.UnionRect(&rect, &m_rcLeftBracket, false);
+        rect.UnionRect(&rect, &m_rcRightBracket, false);
     }
     return rect;
 }
@@ -141,7 +141,7 @@ void CScGuitarMsg::DrawGuitar(CMDC* dc)
         dc->DrawChar(-(glyph.Width() / 2), 0, GuitarCharacter(m_nKind), true);
         dc->SetTextColor(oldColor);
     }
-    SetCachedRect(DrawBracketsBeside(dc, glyph, color, m_nSizePercent, &m_leftBracket, &m_rightBracket));
+    SetCachedRect(DrawBracketsBeside(dc, glyph, color, m_nSizePercent, &m_rcLeftBracket, &m_rcRightBracket));
 }
 
 bool CScGuitarMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
@@ -186,7 +186,7 @@ int CScGuitarMsg::SetAttribute(int code, int value, void* data)
     case MakeActionCode("BRAC"): {
         // Brackets of another kind have other shapes: the next drawing measures them again.
         const int result = CScObject::SetAttribute(code, value, data);
-        m_leftBracket = m_rightBracket = CMRect();
+        m_rcLeftBracket = m_rcRightBracket = CMRect();
         ResetCachedRect();
         return result;
     }
@@ -209,7 +209,7 @@ void CScGuitarMsg::SetProperty(int id, const void* value)
     if (id == kPropKind || id == kPropSizePercent) {
         (id == kPropKind ? m_nKind : m_nSizePercent) = *static_cast<const short*>(value);
         ResetCachedRect();
-        m_leftBracket = m_rightBracket = CMRect();
+        m_rcLeftBracket = m_rcRightBracket = CMRect();
         return;
     }
     CScObject::SetProperty(id, value);

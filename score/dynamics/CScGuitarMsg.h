@@ -57,6 +57,6 @@ private:
 
     short m_nKind = 0;
     short m_nSizePercent = 100;
-    CMRect m_leftBracket;
-    CMRect m_rightBracket;
+    CMRect m_rcLeftBracket;
+    CMRect m_rcRightBracket;
 };

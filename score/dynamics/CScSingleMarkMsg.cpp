@@ -97,7 +97,7 @@ void CScSingleMarkMsg::Draw(CMDC* dc, CScScore* score)
     const CMRect body =
         MarkDrawing::DrawMusicGlyphs(dc, this, CMString(QString(glyph)), CMDC::kAlignCenter | CMDC::kAlignBaseline);
     const QColor ink(IsSelected() && !dc->IsPrinting() ? gColorSelection : GetColor());
-    m_drawnBody = DrawBracketsBeside(dc, body, ink, m_nSizePercent, &m_leftBracket, &m_rightBracket);
+    m_drawnBody = DrawBracketsBeside(dc, body, ink, m_nSizePercent, &m_rcLeftBracket, &m_rcRightBracket);
     SetCachedRect(MIDIMessageDrawing::UniteWithArrow(m_drawnBody, arrow));
 }
 
@@ -108,7 +108,7 @@ int CScSingleMarkMsg::SetAttribute(int code, int value, void* data)
     case MakeActionCode("BRAC"): {
         // Brackets of another kind have other shapes: the next drawing measures them again.
         const int result = CScObject::SetAttribute(code, value, data);
-        m_leftBracket = m_rightBracket = CMRect();
+        m_rcLeftBracket = m_rcRightBracket = CMRect();
         ResetCachedRect();
         Invalidate();
         return result;

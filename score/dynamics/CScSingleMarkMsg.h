@@ -60,8 +60,8 @@ private:
     // also holds while it is selected; never stored.
     CMRect m_drawnBody;
     // The brackets beside the glyph, as last drawn; never stored.
-    CMRect m_leftBracket;
-    CMRect m_rightBracket;
+    CMRect m_rcLeftBracket;
+    CMRect m_rcRightBracket;
     short m_nKind = 0;
     short m_nSizePercent = 100;
 };

@@ -41,7 +41,7 @@ CScBezierMsg::CScBezierMsg(CScObject* superObject) : CScBaseGraphicMsg(superObje
     SetObjectKind(ScKind::kBezier);
 }
 
-CMPoint CScBezierMsg::GetPoint(int index) const
+CMPoint CScBezierMsg::GetBezPos(int index) const
 {
     if (index < 0 || index >= kPointCount)
         return CMPoint();
@@ -61,9 +61,9 @@ void CScBezierMsg::SetLineStyle(unsigned char style)
     ChangeMember<unsigned char>(this, kPropLineStyle, m_nLineStyle, style);
 }
 
-void CScBezierMsg::SetPoint(int index, CMPoint point)
+void CScBezierMsg::SetBezPos(int index, CMPoint point)
 {
-    if (index < 0 || index >= kPointCount || point == GetPoint(index))
+    if (index < 0 || index >= kPointCount || point == GetBezPos(index))
         return;
     ChangeMember<short>(this, kPropFirstPoint + 2 * index, m_points[index][0], static_cast<short>(point.x()));
     ChangeMember<short>(this, kPropFirstPoint + 2 * index + 1, m_points[index][1],
@@ -76,10 +76,10 @@ void CScBezierMsg::ArchTo(CMPoint end)
     CMPoint c1;
     CMPoint c2;
     CalcSlurVectors(CMPoint(0, 0), end, m_bDownward ? 2 : 1, &c1, &c2, 0);
-    SetPoint(0, CMPoint(0, 0));
-    SetPoint(1, c1);
-    SetPoint(2, end + c2);
-    SetPoint(3, end);
+    SetBezPos(0, CMPoint(0, 0));
+    SetBezPos(1, c1);
+    SetBezPos(2, end + c2);
+    SetBezPos(3, end);
 }
 
 void CScBezierMsg::SetExtentX(short x)
@@ -151,15 +151,15 @@ void CScBezierMsg::ClampCtrlPoints()
     const int low = std::min(m_points[0][0], m_points[3][0]);
     const int high = std::max(m_points[0][0], m_points[3][0]);
     for (int i = 1; i <= 2; ++i)
-        SetPoint(i, CMPoint(std::clamp<int>(m_points[i][0], low, high), m_points[i][1]));
+        SetBezPos(i, CMPoint(std::clamp<int>(m_points[i][0], low, high), m_points[i][1]));
 }
 
 void CScBezierMsg::DragEndHandle(CMPoint origin, CMPoint p)
 {
     // The end's control point moves along with the end.
-    const CMPoint tangent = GetPoint(2) - GetPoint(3);
-    SetPoint(3, p - origin);
-    SetPoint(2, GetPoint(3) + tangent);
+    const CMPoint tangent = GetBezPos(2) - GetBezPos(3);
+    SetBezPos(3, p - origin);
+    SetBezPos(2, GetBezPos(3) + tangent);
     ClampCtrlPoints();
 }
 
@@ -169,21 +169,21 @@ void CScBezierMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute
     if (part == 1) {
         // The start follows the pointer and takes its control point along; the end and its control point
         // stay where they are.
-        const CMPoint endControl = origin + GetPoint(2);
-        const CMPoint end = origin + GetPoint(3);
-        SetOffsetPoint(inOwner - GetPoint(0));
+        const CMPoint endControl = origin + GetBezPos(2);
+        const CMPoint end = origin + GetBezPos(3);
+        SetOffsetPoint(inOwner - GetBezPos(0));
         const CMPoint moved = GetPositionOnPages(this);
-        SetPoint(2, endControl - moved);
-        SetPoint(3, end - moved);
+        SetBezPos(2, endControl - moved);
+        SetBezPos(3, end - moved);
     } else if (part == 3 || part == 4) {
-        SetPoint(part - 2, absolute - origin);
+        SetBezPos(part - 2, absolute - origin);
     } else if (part == kInnerPointsPart) {
         // Both inner points by the pointer's travel since the last move; where one would pass an end, both go
         // back by the overshoot, so the bend keeps its shape.
         const CMPoint travel = absolute - m_ptLastDrag;
         m_ptLastDrag = absolute;
-        SetPoint(1, GetPoint(1) + travel);
-        SetPoint(2, GetPoint(2) + travel);
+        SetBezPos(1, GetBezPos(1) + travel);
+        SetBezPos(2, GetBezPos(2) + travel);
         const int low = std::min(m_points[0][0], m_points[3][0]);
         const int high = std::max(m_points[0][0], m_points[3][0]);
         int over = 0;
@@ -194,8 +194,8 @@ void CScBezierMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute
                 over = std::min(over, m_points[i][0] - low);
         }
         if (over != 0) {
-            SetPoint(1, GetPoint(1) - CMPoint(over, 0));
-            SetPoint(2, GetPoint(2) - CMPoint(over, 0));
+            SetBezPos(1, GetBezPos(1) - CMPoint(over, 0));
+            SetBezPos(2, GetBezPos(2) - CMPoint(over, 0));
         }
     } else {
         return;
@@ -258,19 +258,19 @@ void CScBezierMsg::StartAtLeftEnd()
 {
     if (m_points[3][0] >= m_points[0][0])
         return;
-    const CMPoint end = GetPoint(3);
+    const CMPoint end = GetBezPos(3);
     CMPoint points[kPointCount];
     for (int i = 0; i < kPointCount; ++i)
-        points[i] = GetPoint(i) - end;
+        points[i] = GetBezPos(i) - end;
     SetOffsetPoint(GetPosX() + end.x(), GetPosY() + end.y());
     for (int i = 0; i < kPointCount; ++i)
-        SetPoint(i, points[kPointCount - 1 - i]);
+        SetBezPos(i, points[kPointCount - 1 - i]);
 }
 
 void CScBezierMsg::ScaleBy(int percent)
 {
     for (int i = 0; i < kPointCount; ++i)
-        SetPoint(i, CMPoint(m_points[i][0] * percent / 100, m_points[i][1] * percent / 100));
+        SetBezPos(i, CMPoint(m_points[i][0] * percent / 100, m_points[i][1] * percent / 100));
     SetLineWidth(static_cast<unsigned char>(m_nLineWidth * percent / 100));
 }
 
@@ -284,7 +284,7 @@ void CScBezierMsg::DrawShape(CMDC* dc, CScScore* score)
     }
     CMPoint points[kPointCount];
     for (int i = 0; i < kPointCount; ++i)
-        points[i] = GetPoint(i);
+        points[i] = GetBezPos(i);
     const CMColorRef color = OutlineColor(dc, score);
     {
         CMDCState state(dc);
@@ -344,9 +344,9 @@ void CScBezierMsg::DrawShape(CMDC* dc, CScScore* score)
 void CScBezierMsg::DrawOldShape(CMDC* dc, CScScore* score)
 {
     // Points 0 and 1 are the ends and point 2 a point on the curve; two cubic pieces meet there.
-    const CMPoint a = GetPoint(0);
-    const CMPoint b = GetPoint(1);
-    const CMPoint m = GetPoint(2);
+    const CMPoint a = GetBezPos(0);
+    const CMPoint b = GetBezPos(1);
+    const CMPoint m = GetBezPos(2);
     const CMColorRef color = OutlineColor(dc, score);
     const int w3 = m_nLineWidth * 3 / 4;
     CMDCState state(dc);
@@ -427,9 +427,9 @@ void CScBezierMsg::ConvertOldCurve(CMPoint a, CMPoint m, CMPoint e, CMPoint* c1,
 
 void CScBezierMsg::ConvertFromOldForm(CScScore* score)
 {
-    const CMPoint start = GetPoint(0);
-    const CMPoint end = GetPoint(1);
-    const CMPoint onCurve = GetPoint(2);
+    const CMPoint start = GetBezPos(0);
+    const CMPoint end = GetBezPos(1);
+    const CMPoint onCurve = GetBezPos(2);
     CMString name = LoadTableString(4, 140);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
     Invalidate();
@@ -437,10 +437,10 @@ void CScBezierMsg::ConvertFromOldForm(CScScore* score)
     CMPoint c1;
     CMPoint c2;
     ConvertOldCurve(start, onCurve, end, &c1, &c2);
-    SetPoint(0, start);
-    SetPoint(3, end);
-    SetPoint(1, c1);
-    SetPoint(2, c2);
+    SetBezPos(0, start);
+    SetBezPos(3, end);
+    SetBezPos(1, c1);
+    SetBezPos(2, c2);
     ClampCtrlPoints();
     Invalidate();
     if (opened)
@@ -451,7 +451,7 @@ CMRect CScBezierMsg::GetBoundRect()
 {
     CMRect rect(m_points[0][0], m_points[0][1], m_points[0][0] + 1, m_points[0][1] + 1);
     for (int i = 1; i < kPointCount; ++i)
-        rect.IncludePoint(GetPoint(i));
+        rect.IncludePoint(GetBezPos(i));
     rect.InflateRect(m_nLineWidth / 2 + 1, m_nLineWidth / 2 + 1);
     return rect;
 }

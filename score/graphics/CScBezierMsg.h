@@ -39,11 +39,11 @@ public:
     static void ConvertOldCurve(CMPoint a, CMPoint m, CMPoint e, CMPoint* c1, CMPoint* c2);
     unsigned char GetLineWidth() const { return m_nLineWidth; }
     unsigned char GetLineStyle() const { return m_nLineStyle; }
-    CMPoint GetPoint(int index) const;
+    CMPoint GetBezPos(int index) const;
     // Recorded, each only when it changes.
     void SetLineWidth(unsigned char width);
     void SetLineStyle(unsigned char style);
-    void SetPoint(int index, CMPoint point);
+    void SetBezPos(int index, CMPoint point);
 
     // The extent is the end point; setting it arches the curve from the start to there.
     short GetExtentX() const override { return m_points[3][0]; }

@@ -432,13 +432,18 @@ void CScPolygonMsg::DrawShape(CMDC* dc, CScScore* score)
     }
     if (IsReSelected() && IsDrawnWithHandles(dc, score)) {
         // Node marks show whatever the preference for control points says.
-        for (int i = 0; i < count; ++i) {
-            const int size = GetHitPartID() == kFirstNodePart + i ? 6 : 4;
-            dc->Polygon(&m_nodes[i], size, gColorWhite, 1);
-            dc->Polygon(&m_nodes[i], size, gColorControlPoint, 0);
-        }
+        for (int i = 0; i < count; ++i)
+            DrawNodeMark(dc, m_nodes[i].x(), m_nodes[i].y(), GetHitPartID() == kFirstNodePart + i);
     }
     SetCachedRect(GetBoundRect());
+}
+
+void CScPolygonMsg::DrawNodeMark(CMDC* dc, int x, int y, bool large)
+{
+    const CMPoint at(x, y);
+    const int size = large ? 6 : 4;
+    dc->Polygon(&at, size, gColorWhite, 1);
+    dc->Polygon(&at, size, gColorControlPoint, 0);
 }
 
 CMRect CScPolygonMsg::GetBoundRect()

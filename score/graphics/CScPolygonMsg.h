@@ -79,6 +79,9 @@ public:
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
 
     void DrawShape(CMDC* dc, CScScore* score) override;
+    // A node's mark while the nodes are edited: a white square of 4 device pixels (6 for the node under the
+    // pointer) outlined in the control-point colour, whatever the preference for control points says.
+    static void DrawNodeMark(CMDC* dc, int x, int y, bool large);
     CMRect GetBoundRect() override;
     void CopyData(CScObject* other) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

@@ -88,7 +88,7 @@ void CScNoteMarkMsg::SetKind(short kind)
 void CScNoteMarkMsg::ForgetMeasuredArea()
 {
     // Another figure or size has other brackets: the next bounds or drawing measures them again.
-    m_leftBracket = m_rightBracket = CMRect();
+    m_rcLeftBracket = m_rcRightBracket = CMRect();
     ResetCachedRect();
 }
 
@@ -174,7 +174,7 @@ bool CScNoteMarkMsg::IsPlacedAbove() const
     if (m_nPlacement != kUnplaced)
         return m_nPlacement == kAbove;
     auto* note = qobject_cast<CScBaseNote*>(GetSuperObject());
-    bool above = !IsFlipped();
+    bool above = !IsPlacementFlipped();
     if (note && note->GetSuperBar() && !IsTremoloStroke()) {
         const bool atRest = qobject_cast<CScRest*>(note) != nullptr;
         bool decided = true;
@@ -224,17 +224,17 @@ bool CScNoteMarkMsg::IsSameGroup(short kind) const
     return in(own, 0, 19) && in(kind, 0, 19) && (own ^ 1) == kind;
 }
 
-void CScNoteMarkMsg::SetFlipped(bool on)
+void CScNoteMarkMsg::SetPlacementFlipped(bool on)
 {
     if (m_nKind >= 57 && m_nKind <= 68)
         on = false;
     SetFlag(kFlagFlipped, on, true);
 }
 
-void CScNoteMarkMsg::PlaceByVoice(QObject* note, bool above)
+void CScNoteMarkMsg::SetPlacementSide(QObject* note, bool above)
 {
     auto* base = qobject_cast<CScBaseNote*>(note);
-    SetFlipped(false);
+    SetPlacementFlipped(false);
     bool defaultAbove = true;
     if (IsTremoloStroke() || !base || !base->GetSuperBar()) {
         defaultAbove = true;
@@ -245,13 +245,8 @@ void CScNoteMarkMsg::PlaceByVoice(QObject* note, bool above)
             defaultAbove = above;
     }
     if (defaultAbove != above)
-        SetFlipped(true);
+        SetPlacementFlipped(true);
     SetPlacement(above ? kAbove : kBelow);
-}
-
-void CScNoteMarkMsg::PlaceAtNote(CScBaseNote* note, bool above)
-{
-    PlaceByVoice(note, above);
 }
 
 void CScNoteMarkMsg::SetPlacementSideAtPoint(CScBaseNote* note, CMPoint point, int modifiers)
@@ -280,12 +275,12 @@ void CScNoteMarkMsg::SetPlacementSideAtPoint(CScBaseNote* note, CMPoint point, i
         }
         if (point.y() >= top && point.y() <= bottom) {
             // On the note itself the point says nothing: the mark's own rules choose.
-            SetFlipped(false);
+            SetPlacementFlipped(false);
             return;
         }
         above = point.y() < top;
     }
-    PlaceByVoice(note, above);
+    SetPlacementSide(note, above);
 }
 
 int CScNoteMarkMsg::SideCode(short kind, int voiceContext)
@@ -352,7 +347,7 @@ int CScNoteMarkMsg::GetStaffPosition(bool bottomEdge)
 
 bool CScNoteMarkMsg::DecideSide(int code, int stemSide, bool atRest, bool* above) const
 {
-    const bool flipped = IsFlipped();
+    const bool flipped = IsPlacementFlipped();
     if (atRest) {
         if (code == 0 || code == 3) {
             *above = flipped;
@@ -509,12 +504,12 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
             y -= chord->GetPosY();
         } else {
             x = top.x() - width / 2;
-            y = IsFlipped() ? bottomHead->GetHeadPosY() + 5 * s / 4 - box.top()
+            y = IsPlacementFlipped() ? bottomHead->GetHeadPosY() + 5 * s / 4 - box.top()
                             : topHead->GetHeadPosY() - 5 * s / 4 - box.bottom();
         }
         // The head the y is kept from is chosen before the y is stored.
-        SetAnchoredAtHead(hasStem || !IsFlipped());
-        SetPlacement(IsFlipped() ? kBelow : kAbove);
+        SetAnchoredAtHead(hasStem || !IsPlacementFlipped());
+        SetPlacement(IsPlacementFlipped() ? kBelow : kAbove);
         SetOffsetPoint(x, y);
         return;
     }
@@ -775,10 +770,10 @@ CMRect CScNoteMarkMsg::GetBoundRect()
         return bound;
     // The brackets' shapes are known once drawn: a mark not drawn since its brackets changed is drawn off
     // the screen, so that a press on a bracket and a repaint reach them.
-    if (m_leftBracket.IsRectEmpty() || m_rightBracket.IsRectEmpty())
+    if (m_rcLeftBracket.IsRectEmpty() || m_rcRightBracket.IsRectEmpty())
         MarkDrawing::MeasureMark(this);
-    bound.UnionRect(&bound, &m_leftBracket, false);
-    bound.UnionRect(&bound, &m_rightBracket, false);
+    bound.UnionRect(&bound, &m_rcLeftBracket, false);
+    bound.UnionRect(&bound, &m_rcRightBracket, false);
     return bound;
 }
 
@@ -907,7 +902,7 @@ bool CScNoteMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         twin->Invalidate();
         CScNoteMarkMsg* copy = twin->ToggleNoteMark(m_nKind, false, modifiers);
         if (copy && added && !added->IsTremoloStroke()) {
-            copy->PlaceByVoice(twin, added->IsPlacedAbove());
+            copy->SetPlacementSide(twin, added->IsPlacedAbove());
             copy->ApplyToNote(true, static_cast<unsigned long>(-1));
         }
         twin->Invalidate();
@@ -1060,7 +1055,7 @@ void CScNoteMarkMsg::Draw(CMDC* dc, CScScore* score)
     // The brackets of its bracket kind stand beside the figure, reaching 8 over and under it.
     const CMRect figure = GetGlyphRect();
     SetCachedRect(MIDIMessageDrawing::UniteWithArrow(
-        DrawBracketsBeside(dc, figure, color, m_nSizePercent, &m_leftBracket, &m_rightBracket), arrow));
+        DrawBracketsBeside(dc, figure, color, m_nSizePercent, &m_rcLeftBracket, &m_rcRightBracket), arrow));
 }
 
 void CScNoteMarkMsg::DrawFigure(CMDC* dc, const CMColorRef& color)
@@ -1330,7 +1325,7 @@ int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
         if (m_nKind >= 0 && m_nKind <= 19)
             SetKind(static_cast<short>(m_nKind ^ 1));
         else
-            SetFlipped(!IsFlipped());
+            SetPlacementFlipped(!IsPlacementFlipped());
         // The note's other marks close up without this one, which then stacks outside them.
         note->RemoveSubObject(this, false);
         note->ReinsertNoteMarks(static_cast<unsigned long>(-1));
@@ -1609,10 +1604,10 @@ void CScNoteMarkMsg::KeepPlacedSideInFlag()
         const bool atRest = qobject_cast<CScRest*>(note) != nullptr;
         bool decided = true;
         if (DecideSide(PlacementSide(m_nKind, VoiceContextOf(note)), GetStemSide(note), atRest, &decided))
-            rulesAbove = decided != IsFlipped();
+            rulesAbove = decided != IsPlacementFlipped();
     }
     const bool flipped = (m_nPlacement == kAbove) != rulesAbove;
-    if (flipped != IsFlipped())
+    if (flipped != IsPlacementFlipped())
         SetFlag(kFlagFlipped, flipped, false);
 }
 

@@ -78,8 +78,8 @@ public:
     // Object flag 8: the mark stands on the other side of its note. The drawn figures 57 to 68 have one side
     // only and never keep the flag.
     static constexpr unsigned int kFlagFlipped = 1u << 8;
-    bool IsFlipped() const { return GetFlag(kFlagFlipped) && !(m_nKind >= 57 && m_nKind <= 68); }
-    void SetFlipped(bool on);
+    bool IsPlacementFlipped() const { return GetFlag(kFlagFlipped) && !(m_nKind >= 57 && m_nKind <= 68); }
+    void SetPlacementFlipped(bool on);
     // Flag 9: the mark was copied out of a chord, and a paste hands it back to one. Flag 10: the mark is
     // anchored at the note-head side of its chord.
     static constexpr unsigned int kFlagSubOfStem = 1u << 9;
@@ -95,8 +95,9 @@ public:
     int GetPosY() override;
     void SetPosY(int y) override;
     // Places the mark on the note above or below whatever the note's voices would choose: the placement is
-    // set, and the flip flag is set exactly when that side is not the one the mark takes by itself.
-    void PlaceByVoice(QObject* note, bool above);
+    // set, and the flip flag is set exactly when that side is not the one the mark takes by itself (a
+    // recognised mark keeps the side the page showed it on when the note's stem changes).
+    void SetPlacementSide(QObject* note, bool above);
     // Recorded setters. A new kind gives the mark the playback effect of that kind; the same kind again only
     // gives one to a mark that has none.
     void SetKind(short kind);
@@ -108,9 +109,6 @@ public:
     void SetVoice(unsigned char voice);
     void SetPlacement(unsigned char placement);
 
-    // A recognised mark: it stands on the side of the note where the page showed it (the flip flag set when
-    // that is not the side its rules give), so that it keeps that side when the note's stem changes.
-    void PlaceAtNote(CScBaseNote* note, bool above);
     // The side of its note a mark dropped at a point (in the note's bar frame) takes: the first placement
     // variant's modifier above, the second below; otherwise above when the point lies above the note, below
     // when under it, and the side the mark's own rules give (flip flag cleared) when it lies on the note.
@@ -252,8 +250,8 @@ private:
     // Empties the brackets and the drawn area kept from the last drawing.
     void ForgetMeasuredArea();
     // The brackets of the mark's bracket kind beside its figure, as last drawn; never stored.
-    CMRect m_leftBracket;
-    CMRect m_rightBracket;
+    CMRect m_rcLeftBracket;
+    CMRect m_rcRightBracket;
     bool m_bClosedToStem = false;
     short m_nKind = 0;
     short m_nSizePercent = 100;

@@ -121,9 +121,9 @@ void CScBaseNote::SetMultiFermata(CScObject* fermata)
     m_pMultiFermata = fermata;
 }
 
-void CScBaseNote::SetUserStemDirection(bool on)
+void CScBaseNote::SetIndependentStemDir(bool on)
 {
-    ChangeMember<unsigned char>(this, kPropUserStemDirection, m_nUserStemDirection, on ? 1 : 0);
+    ChangeMember<unsigned char>(this, kPropIndependentStemDir, m_nIndependentStemDir, on ? 1 : 0);
 }
 
 void CScBaseNote::SetBeamBreakMark(bool on)
@@ -400,7 +400,7 @@ void CScBaseNote::ShareWithVoice(int voice, bool byUser)
     VoiceMap map = m_voiceMap;
     if (byUser) {
         map.insert(voice, 1);
-        SetUserStemDirection(false);
+        SetIndependentStemDir(false);
     } else {
         const int state = map.value(voice, -1);
         if (state != -1 && state != 2)
@@ -644,7 +644,7 @@ void CScBaseNote::UpdateAttachedObjects()
 // ---- copies
 // ---------------------------------------------------------------------------------------------------
 
-void CScBaseNote::CopyNote(CScBaseNote* other)
+void CScBaseNote::CopyNoteFields(CScBaseNote* other)
 {
     if (!other || other == this)
         return;
@@ -658,7 +658,7 @@ void CScBaseNote::CopyNote(CScBaseNote* other)
     m_nLeftBeam = other->m_nLeftBeam;
     m_nRightBeam = other->m_nRightBeam;
     m_nBeamBreakOffsetX = other->m_nBeamBreakOffsetX;
-    m_nUserStemDirection = other->m_nUserStemDirection & 1;
+    m_nIndependentStemDir = other->m_nIndependentStemDir & 1;
     m_nBeamBreakMark = other->m_nBeamBreakMark & 1;
     for (unsigned int flag : {kFlag16, kFlag17, kFlag18})
         SetFlag(flag, false, false);
@@ -666,7 +666,7 @@ void CScBaseNote::CopyNote(CScBaseNote* other)
 
 void CScBaseNote::CopyData(CScObject* other)
 {
-    CopyNote(qobject_cast<CScBaseNote*>(other));
+    CopyNoteFields(qobject_cast<CScBaseNote*>(other));
 }
 
 void CScBaseNote::CopyFrom(CScObject* other)
@@ -805,8 +805,8 @@ void CScBaseNote::SetProperty(int id, const void* value)
     case kPropVoiceMap:
         m_voiceMap = *static_cast<const VoiceMap*>(value);
         return;
-    case kPropUserStemDirection:
-        StoreBit0(&m_nUserStemDirection, value);
+    case kPropIndependentStemDir:
+        StoreBit0(&m_nIndependentStemDir, value);
         return;
     case kPropBeamBreakMark:
         StoreBit0(&m_nBeamBreakMark, value);
@@ -877,7 +877,7 @@ bool CScBaseNote::WriteProperties(QIODevice* device, void* context)
                 return false;
         }
     }
-    if (IsUserStemDirection() && !Write<quint8>(device, kPropUserStemDirection, m_nUserStemDirection))
+    if (IsIndependentStemDir() && !Write<quint8>(device, kPropIndependentStemDir, m_nIndependentStemDir))
         return false;
     if (IsBeamBreakMark() && !Write<quint8>(device, kPropBeamBreakMark, m_nBeamBreakMark))
         return false;
@@ -983,8 +983,8 @@ bool CScBaseNote::ReadProperty(QIODevice* device, char tag, void* context)
         }
         return true;
     }
-    case kPropUserStemDirection:
-        return ScStreamReadValue<quint8>(device, &m_nUserStemDirection);
+    case kPropIndependentStemDir:
+        return ScStreamReadValue<quint8>(device, &m_nIndependentStemDir);
     case kPropBeamBreakMark:
         return ScStreamReadValue<quint8>(device, &m_nBeamBreakMark);
     case kPropBeamGroupMark:

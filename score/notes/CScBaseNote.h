@@ -46,7 +46,7 @@ public:
         kTagFermataIndex = 65,
         kTagFermataRole = 66,
         kPropVoiceMap = 67,
-        kPropUserStemDirection = 68,
+        kPropIndependentStemDir = 68,
         kPropBeamBreakMark = 69,
         kPropBeamGroupMark = 70,
     };
@@ -93,7 +93,7 @@ public:
     short GetBeamBreakOffsetX() const { return m_nBeamBreakOffsetX; }
     CScBeam* GetBeam() const;
     CScMultiFermata* GetMultiFermata() const;
-    bool IsUserStemDirection() const { return (m_nUserStemDirection & 1) != 0; }
+    bool IsIndependentStemDir() const { return (m_nIndependentStemDir & 1) != 0; }
     bool IsBeamBreakMark() const { return (m_nBeamBreakMark & 1) != 0; }
     bool IsBeamGroupMark() const { return (m_nBeamGroupMark & 1) != 0; }
     bool IsGrace() const { return GetFlag(kFlagGrace); }
@@ -123,7 +123,7 @@ public:
     void SetBeam(CScBeam* beam);
     void SetTupletList(CScObjectList* list);
     void SetMultiFermata(CScObject* fermata);
-    void SetUserStemDirection(bool on);
+    void SetIndependentStemDir(bool on);
     // Record and store only when bit 0 changes.
     void SetBeamBreakMark(bool on);
     void SetBeamGroupMark(bool on);
@@ -367,7 +367,7 @@ public:
     virtual int GetCenterPosX() { return 0; }
     virtual void UpdateDotPosX() {}
     virtual void UpdateAttachedObjects();
-    virtual void CopyNote(CScBaseNote* other);
+    virtual void CopyNoteFields(CScBaseNote* other);
     // On a fresh copy of source: links the copy to the copies (made once through the copy map, a
     // CPtrConvertor) of the source's beam, tuplets and multi-note fermata, with the source's roles.
     virtual void CopyLinks(CScBaseNote* source, void* copyMap);
@@ -403,7 +403,7 @@ private:
     short m_nLinePosYOffset = 0;
     unsigned char m_nBeamBreakMark = 0;
     unsigned char m_nBeamGroupMark = 0;
-    unsigned char m_nUserStemDirection = 0;
+    unsigned char m_nIndependentStemDir = 0;
     unsigned char m_nVoice = 1;
     unsigned char m_nLogicDuration = 0;
     short m_nDotPosX = 0;

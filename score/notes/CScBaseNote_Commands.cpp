@@ -237,7 +237,7 @@ int CScBaseNote::SetAttribute(int code, int value, void* data)
         return 0;
     case MakeActionCode("MBBe"):
         if (chord)
-            SetUserStemDirection(true);
+            SetIndependentStemDir(true);
         SetBeamMode(1, true, false);
         SetBeamBreakMark(true);
         SetBeamGroupMark(false);
@@ -262,7 +262,7 @@ int CScBaseNote::SetAttribute(int code, int value, void* data)
             return 0;
         }
         if (chord)
-            SetUserStemDirection(true);
+            SetIndependentStemDir(true);
         CScBaseNote* prev = GetPrevBeamableNote();
         CScBaseNote* next = GetNextBeamableNote();
         const bool withPrev = prev && prev->IsSelected();

@@ -79,9 +79,9 @@ CScNoteMarkMsg* CScBaseNote::ToggleNoteMark(int kind, bool select, int modifiers
     mark->SetFlag(kFlagSelected, select, false);
     mark->SetColor(GetColor(), false);
     if (CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kPlaceFirstVariant))
-        mark->PlaceByVoice(this, true);
+        mark->SetPlacementSide(this, true);
     else if (CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kPlaceSecondVariant))
-        mark->PlaceByVoice(this, false);
+        mark->SetPlacementSide(this, false);
     AddSubObject(mark);
 
     if (chord) {
@@ -97,7 +97,7 @@ CScNoteMarkMsg* CScBaseNote::ToggleNoteMark(int kind, bool select, int modifiers
                 flip = middle <= -2 * GetStaffSize();
             }
             if (flip)
-                mark->SetFlipped(true);
+                mark->SetPlacementFlipped(true);
         }
     } else {
         mark->SetSizePercent(static_cast<short>(rest->GetSizePercent()));

@@ -324,7 +324,7 @@ void CScRest::CopyRestFields(CScRest* other)
 {
     if (!other || other == this)
         return;
-    CopyNote(other);
+    CopyNoteFields(other);
     m_nSizePercent = other->m_nSizePercent;
     m_nRestType = other->m_nRestType;
     m_nRestWidth = 0;

@@ -54,17 +54,17 @@ CScTremolo* CScStem::GetTremolo() const
 
 void CScStem::SetStemType(unsigned char type)
 {
-    ChangeMember<unsigned char>(this, kPropStemType, m_nStemType, type);
+    ChangeMember<unsigned char>(this, kPropStemType, m_StemType, type);
 }
 
 void CScStem::SetStemJoinType(unsigned char type)
 {
-    ChangeMember<unsigned char>(this, kPropStemJoinType, m_nStemJoinType, type);
+    ChangeMember<unsigned char>(this, kPropStemJoinType, m_StemJoinType, type);
 }
 
 void CScStem::SetStemEndPointIncludeBar(unsigned char bar)
 {
-    ChangeMember<unsigned char>(this, kPropStemEndPointIncludeBar, m_nStemEndPointIncludeBar, bar);
+    ChangeMember<unsigned char>(this, kPropStemEndPointIncludeBar, m_StemEndPointIncludeBar, bar);
 }
 
 void CScStem::SetTremolo(CScTremolo* tremolo)
@@ -453,7 +453,7 @@ void CScStem::UpdateStemDirection(unsigned char direction, bool force)
 int CScStem::UpdateAutoStem()
 {
     unsigned char direction = 0;
-    if (IsUserStemDirection())
+    if (IsIndependentStemDir())
         direction = GetAutoStemType();
     else
         direction = IsGrace() ? 1 : GetDefaultStemDirection();
@@ -472,13 +472,13 @@ void CScStem::SetStemDirectionByUser(unsigned char direction)
         beam->CalcBeamLayout(direction, false);
         beam->Invalidate();
         for (CScBaseNote* note = beam->GetFirstNoteInBeam(); note; note = beam->GetNextNoteInBeam(note))
-            note->SetUserStemDirection(true);
+            note->SetIndependentStemDir(true);
         return;
     }
     Invalidate();
     UpdateStemDirection(direction, false);
     Invalidate();
-    SetUserStemDirection(true);
+    SetIndependentStemDir(true);
 }
 
 int CScStem::UpdateStemLayout()
@@ -487,7 +487,7 @@ int CScStem::UpdateStemLayout()
     // A direction the user chose (or a recognised page printed) is kept through a relayout, as the
     // automatic stem keeps it.
     const unsigned char direction =
-        IsUserStemDirection() ? GetAutoStemType() : IsGrace() ? 1 : GetDefaultStemDirection();
+        IsIndependentStemDir() ? GetAutoStemType() : IsGrace() ? 1 : GetDefaultStemDirection();
     auto applyDirection = [this, direction]() {
         if (CScBeam* beam = GetBeam())
             beam->UpdateBeamLayout(direction);
@@ -514,7 +514,7 @@ void CScStem::ArrangeNoteHeads(bool withDots)
         if (head->GetPosX() != x)
             head->SetPosX(x);
     };
-    if (m_nStemJoinType == 1) {
+    if (m_StemJoinType == 1) {
         for (CScNoteHead* head = first; head; head = head->GetNextNoteHead()) {
             if (!head->IsStretch())
                 setX(head, 0);
@@ -739,7 +739,7 @@ int CScStem::GetStemPosX()
     CScNoteHead* last = GetLastNoteHead();
     if (!last)
         return 0;
-    if (m_nStemJoinType == 1)
+    if (m_StemJoinType == 1)
         return GetStaffSize() * GetSizePercent() / 200;
     if (GetAutoStemType() == 2 && GetLinePosY() >= GetHeadY(last))
         return 0;
@@ -810,8 +810,8 @@ CScSystemStaff* CrossStaffSystemStaff(CScNoteHead* head, CScSystemStaff* own)
 
 short CScStem::GetLinePosY()
 {
-    CScNoteHead* anchor = m_nStemEndPointIncludeBar == 1   ? GetFirstNoteHead()
-                          : m_nStemEndPointIncludeBar == 2 ? GetLastNoteHead()
+    CScNoteHead* anchor = m_StemEndPointIncludeBar == 1   ? GetFirstNoteHead()
+                          : m_StemEndPointIncludeBar == 2 ? GetLastNoteHead()
                                                            : nullptr;
     // Only a head shown in another staff's bar has its stem end measured from there.
     CScSystemStaff* own = anchor && anchor->GetViewBarInStaffStep() ? GetOwnSystemStaff() : nullptr;
@@ -1354,10 +1354,10 @@ void CScStem::CopyStem(CScStem* other)
 {
     if (!other || other == this)
         return;
-    CopyNote(other);
-    m_nStemType = other->m_nStemType;
-    m_nStemJoinType = other->m_nStemJoinType;
-    m_nStemEndPointIncludeBar = other->m_nStemEndPointIncludeBar;
+    CopyNoteFields(other);
+    m_StemType = other->m_StemType;
+    m_StemJoinType = other->m_StemJoinType;
+    m_StemEndPointIncludeBar = other->m_StemEndPointIncludeBar;
 }
 
 void CScStem::CopyLinks(CScBaseNote* source, void* copyMap)
@@ -1463,22 +1463,22 @@ void CScStem::CopyFrom(CScObject* other)
     if (!source || source == this)
         return;
     CScBaseNote::CopyFrom(other);
-    SetStemType(source->m_nStemType);
-    SetStemJoinType(source->m_nStemJoinType);
-    SetStemEndPointIncludeBar(source->m_nStemEndPointIncludeBar);
+    SetStemType(source->m_StemType);
+    SetStemJoinType(source->m_StemJoinType);
+    SetStemEndPointIncludeBar(source->m_StemEndPointIncludeBar);
 }
 
 void CScStem::SetProperty(int id, const void* value)
 {
     switch (id) {
     case kPropStemType:
-        m_nStemType = *static_cast<const unsigned char*>(value);
+        m_StemType = *static_cast<const unsigned char*>(value);
         return;
     case kPropStemJoinType:
-        m_nStemJoinType = *static_cast<const unsigned char*>(value);
+        m_StemJoinType = *static_cast<const unsigned char*>(value);
         return;
     case kPropStemEndPointIncludeBar:
-        m_nStemEndPointIncludeBar = *static_cast<const unsigned char*>(value);
+        m_StemEndPointIncludeBar = *static_cast<const unsigned char*>(value);
         return;
     case kPropTremolo:
         m_pTremolo = *static_cast<CScObject* const*>(value);
@@ -1494,12 +1494,12 @@ void CScStem::SetProperty(int id, const void* value)
 bool CScStem::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
-    if (m_nStemType != 0 && !Write<quint8>(device, kPropStemType, m_nStemType))
+    if (m_StemType != 0 && !Write<quint8>(device, kPropStemType, m_StemType))
         return false;
-    if (m_nStemJoinType != 0 && !Write<quint8>(device, kPropStemJoinType, m_nStemJoinType))
+    if (m_StemJoinType != 0 && !Write<quint8>(device, kPropStemJoinType, m_StemJoinType))
         return false;
-    if (m_nStemEndPointIncludeBar != 3 &&
-        !Write<quint8>(device, kPropStemEndPointIncludeBar, m_nStemEndPointIncludeBar))
+    if (m_StemEndPointIncludeBar != 3 &&
+        !Write<quint8>(device, kPropStemEndPointIncludeBar, m_StemEndPointIncludeBar))
         return false;
     CScPart* part = GetPart();
     for (int i = 0; i < GetSlurCount(); ++i) {
@@ -1524,11 +1524,11 @@ bool CScStem::ReadProperty(QIODevice* device, char tag, void* context)
 {
     switch (static_cast<unsigned char>(tag)) {
     case kPropStemType:
-        return ScStreamReadValue<quint8>(device, &m_nStemType);
+        return ScStreamReadValue<quint8>(device, &m_StemType);
     case kPropStemJoinType:
-        return ScStreamReadValue<quint8>(device, &m_nStemJoinType);
+        return ScStreamReadValue<quint8>(device, &m_StemJoinType);
     case kPropStemEndPointIncludeBar:
-        return ScStreamReadValue<quint8>(device, &m_nStemEndPointIncludeBar);
+        return ScStreamReadValue<quint8>(device, &m_StemEndPointIncludeBar);
     case kTagSlurIndex: {
         qint16 index = 0;
         if (!ScStreamReadValue<qint16>(device, &index))

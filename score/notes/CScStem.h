@@ -49,9 +49,9 @@ public:
     Q_INVOKABLE explicit CScStem(CScObject* superObject);
     ~CScStem() override;
 
-    unsigned char GetStemType() const { return m_nStemType; }
-    unsigned char GetStemJoinType() const { return m_nStemJoinType; }
-    unsigned char GetStemEndPointIncludeBar() const { return m_nStemEndPointIncludeBar; }
+    unsigned char GetStemType() const { return m_StemType; }
+    unsigned char GetStemJoinType() const { return m_StemJoinType; }
+    unsigned char GetStemEndPointIncludeBar() const { return m_StemEndPointIncludeBar; }
     CScTremolo* GetTremolo() const;
     // On a drum-map staff, the stroke a symbol standing in the bar at the chord's time plays for it: the
     // first such native-trap effect when no other chord of the voice stands there; otherwise the first of a
@@ -307,9 +307,9 @@ private:
     int GetHeadStemY(CScNoteHead* head);
     CScSystemStaff* GetOwnSystemStaff() const;
 
-    unsigned char m_nStemType = 0;
-    unsigned char m_nStemJoinType = 0;
+    unsigned char m_StemType = 0;
+    unsigned char m_StemJoinType = 0;
     QPointer<CScObject> m_pTremolo;
     QPointer<CScObjectList> m_pSlurAliasList;
-    unsigned char m_nStemEndPointIncludeBar = 3;
+    unsigned char m_StemEndPointIncludeBar = 3;
 };

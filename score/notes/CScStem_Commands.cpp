@@ -106,8 +106,8 @@ void CScStem::SplitUnselectedHeads(bool keepDirection)
         RemoveSubObject(head, false);
         chord->InsertNoteHead(head);
     }
-    chord->SetStemType(m_nStemType);
-    chord->SetStemJoinType(m_nStemJoinType);
+    chord->SetStemType(m_StemType);
+    chord->SetStemJoinType(m_StemJoinType);
     chord->SetLinePosY(GetLinePosY());
     chord->SetVoice(GetVoice());
     chord->SetNoteDuration(GetNoteType(), GetDotCount());
@@ -148,8 +148,8 @@ CScStem* CScStem::SplitHeads(const QVector<CScObject*>& heads, bool autoStem)
         RemoveSubObject(head, false);
         chord->InsertNoteHead(head);
     }
-    chord->SetStemType(m_nStemType);
-    chord->SetStemJoinType(m_nStemJoinType);
+    chord->SetStemType(m_StemType);
+    chord->SetStemJoinType(m_StemJoinType);
     chord->SetLinePosY(GetLinePosY());
     chord->SetVoice(GetVoice());
     chord->SetNoteDuration(GetNoteType(), GetDotCount());

@@ -222,7 +222,7 @@ void CScStem::Draw(CMDC* dc, CScScore* score)
         if (t >= 2)
             DrawStem(dc, score);
         if (drawFlag)
-            DrawFlag(dc, score, m_nStemType != 0);
+            DrawFlag(dc, score, m_StemType != 0);
         DrawGraceSlashOnBeam(dc, score);
         dc->SetTextColor(savedText);
     } else {
@@ -359,7 +359,7 @@ void CScStem::DrawStem(CMDC* dc, CScScore* score)
         const auto sx = static_cast<short>(x);
         const auto sf = static_cast<short>(from);
         const auto st = static_cast<short>(to);
-        if (m_nStemType != 0)
+        if (m_StemType != 0)
             DrawStemDashed(dc, score, sx, sf, st);
         else if (dc->IsPrinting())
             DrawStemPrint(dc, score, sx, sf, st);

@@ -54,12 +54,12 @@ CScVarietyMsg::~CScVarietyMsg() = default;
 
 void CScVarietyMsg::SetVarietyKind(unsigned char kind)
 {
-    ChangeMember<unsigned char>(this, kPropVarietyKind, m_nVarietyKind, kind);
+    ChangeMember<unsigned char>(this, kPropVarietyKind, m_VarietyKind, kind);
 }
 
 void CScVarietyMsg::SetVarietyParenthKind(unsigned char kind)
 {
-    ChangeMember<unsigned char>(this, kPropVarietyParenthKind, m_nVarietyParenthKind, kind);
+    ChangeMember<unsigned char>(this, kPropVarietyParenthKind, m_VarietyParenthKind, kind);
 }
 
 QChar CScVarietyMsg::GetGlyph(const CScScoreFontCode* table, unsigned char kind, bool bracketed)
@@ -86,10 +86,10 @@ void CScVarietyMsg::SetProperty(int id, const void* value)
 {
     switch (id) {
     case kPropVarietyKind:
-        m_nVarietyKind = *static_cast<const unsigned char*>(value);
+        m_VarietyKind = *static_cast<const unsigned char*>(value);
         break;
     case kPropVarietyParenthKind:
-        m_nVarietyParenthKind = *static_cast<const unsigned char*>(value);
+        m_VarietyParenthKind = *static_cast<const unsigned char*>(value);
         break;
     default:
         CScObject::SetProperty(id, value);
@@ -100,9 +100,9 @@ bool CScVarietyMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
     switch (static_cast<unsigned char>(tag)) {
     case kPropVarietyKind:
-        return ScStreamReadValue<quint8>(device, &m_nVarietyKind);
+        return ScStreamReadValue<quint8>(device, &m_VarietyKind);
     case kPropVarietyParenthKind:
-        return ScStreamReadValue<quint8>(device, &m_nVarietyParenthKind);
+        return ScStreamReadValue<quint8>(device, &m_VarietyParenthKind);
     default:
         return CScObject::ReadProperty(device, tag, context);
     }
@@ -110,10 +110,10 @@ bool CScVarietyMsg::ReadProperty(QIODevice* device, char tag, void* context)
 
 bool CScVarietyMsg::WriteProperties(QIODevice* device, void* context)
 {
-    if (m_nVarietyKind != 1 && !ScTagged::Write<quint8>(device, kPropVarietyKind, m_nVarietyKind))
+    if (m_VarietyKind != 1 && !ScTagged::Write<quint8>(device, kPropVarietyKind, m_VarietyKind))
         return false;
-    if (m_nVarietyParenthKind != 0 &&
-        !ScTagged::Write<quint8>(device, kPropVarietyParenthKind, m_nVarietyParenthKind))
+    if (m_VarietyParenthKind != 0 &&
+        !ScTagged::Write<quint8>(device, kPropVarietyParenthKind, m_VarietyParenthKind))
         return false;
     return CScObject::WriteProperties(device, context);
 }
@@ -122,8 +122,8 @@ void CScVarietyMsg::CopyData(CScObject* other)
 {
     CScObject::CopyData(other);
     if (auto* source = qobject_cast<CScVarietyMsg*>(other)) {
-        m_nVarietyKind = source->m_nVarietyKind;
-        m_nVarietyParenthKind = source->m_nVarietyParenthKind;
+        m_VarietyKind = source->m_VarietyKind;
+        m_VarietyParenthKind = source->m_VarietyParenthKind;
     }
 }
 
@@ -138,14 +138,14 @@ void CScVarietyMsg::Draw(CMDC* dc, CScScore* score)
         return;
     const CScScoreFontCode* table = CScKayFontCode::GetInstance();
     const int h = StaffSpace(score);
-    if (m_nVarietyParenthKind == 3) {
-        const QChar plain = GetGlyph(table, m_nVarietyKind, false);
-        const QChar bracketed = GetGlyph(table, m_nVarietyKind, true);
+    if (m_VarietyParenthKind == 3) {
+        const QChar plain = GetGlyph(table, m_VarietyKind, false);
+        const QChar bracketed = GetGlyph(table, m_VarietyKind, true);
         const int w1 = dc->GetCharExtent(plain).GetWidth();
         const int w2 = dc->GetCharExtent(bracketed).GetWidth();
         const int d = (w2 - w1) / 2;
         // Flats sit higher on their line than the other accidentals.
-        const int v = m_nVarietyKind == 2 || m_nVarietyKind == 5 ? -h / 2 : 0;
+        const int v = m_VarietyKind == 2 || m_VarietyKind == 5 ? -h / 2 : 0;
         dc->DrawChar(d - 2 * h - w2, 0, plain, false);
         const int t = 7 * h / 6;
         const int e1 = d / 4;
@@ -164,9 +164,9 @@ void CScVarietyMsg::Draw(CMDC* dc, CScScore* score)
         SetCachedRect(CMRect(-2 * h - w2, -2 * w2, 0, 0));
         return;
     }
-    const QChar glyph = GetGlyph(table, m_nVarietyKind, m_nVarietyParenthKind != 0);
+    const QChar glyph = GetGlyph(table, m_VarietyKind, m_VarietyParenthKind != 0);
     int w = dc->GetCharWidth(glyph);
-    if (m_nVarietyKind == 5) {
+    if (m_VarietyKind == 5) {
         // The plain double flat of the font is the flat: two of them side by side.
         w = w * 3 / 2;
         dc->TextOut(-2 * w, 0, CMString(QString(2, glyph)));
@@ -197,7 +197,7 @@ bool CScVarietyMsg::MouseDown(CMDC*, QPoint* point, int modifiers)
     // A head of a drum staff names an instrument by its key: an accidental would change the instrument.
     if (!head || !chord || !bar || head->IsOnDrumStaff())
         return false;
-    short kind = m_nVarietyKind;
+    short kind = m_VarietyKind;
     if (kind == head->CalcVarietyKind(true))
         kind = 0; // the click takes the accidental away
     const bool forced = kind != 0 && (modifiers & kControlModifier) != 0;
@@ -209,14 +209,14 @@ bool CScVarietyMsg::MouseDown(CMDC*, QPoint* point, int modifiers)
     ApplyAccidental(head, kind);
     head->UpdateTiedHeads();
     head->SetVarietyInfo(
-        static_cast<unsigned char>((head->GetVarietyInfo() & 0x3F) | ((m_nVarietyParenthKind & 3) << 6)));
+        static_cast<unsigned char>((head->GetVarietyInfo() & 0x3F) | ((m_VarietyParenthKind & 3) << 6)));
     chord->Invalidate();
     if (head->GetVarietyRect() != before)
         bar->UpdateLayout(0, false);
     QByteArray data;
     data.append(static_cast<char>(head->GetMIDIKey()));
     data.append(static_cast<char>(kind));
-    data.append(static_cast<char>(m_nVarietyParenthKind));
+    data.append(static_cast<char>(m_VarietyParenthKind));
     CScActionProcess::EndProcess(true, head, data.data(), false);
     return true;
 }

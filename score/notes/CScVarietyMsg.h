@@ -25,8 +25,8 @@ public:
     Q_INVOKABLE explicit CScVarietyMsg(CScObject* superObject = nullptr);
     ~CScVarietyMsg() override;
 
-    unsigned char GetVarietyKind() const { return m_nVarietyKind; }
-    unsigned char GetVarietyParenthKind() const { return m_nVarietyParenthKind; }
+    unsigned char GetVarietyKind() const { return m_VarietyKind; }
+    unsigned char GetVarietyParenthKind() const { return m_VarietyParenthKind; }
     // Recorded.
     void SetVarietyKind(unsigned char kind);
     void SetVarietyParenthKind(unsigned char kind);
@@ -48,6 +48,6 @@ public:
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
 
 private:
-    unsigned char m_nVarietyKind = 1;
-    unsigned char m_nVarietyParenthKind = 0;
+    unsigned char m_VarietyKind = 1;
+    unsigned char m_VarietyParenthKind = 0;
 };

@@ -331,7 +331,7 @@ void CScPartList::CopyTimeSignatures(CScPart* source, CScPart* target)
 void CScPartList::RebuildBarArrays()
 {
     if (m_pGuideStaff)
-        m_pGuideStaff->RebuildGuideBarArray();
+        m_pGuideStaff->RebuildColumnArray();
     for (int s = 0; s < GetStaffCount(); ++s) {
         CScStaff* staff = GetStaffAt(s);
         staff->RebuildBarArray();

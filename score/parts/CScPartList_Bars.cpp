@@ -7,6 +7,7 @@
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScorePageLayout.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
@@ -71,18 +72,37 @@ void ReflowPagesFromImpl(CScScore* score, CScSystem* system)
         score->FitPagesFrom(refitFrom, true, -1, true, lastPage && lastPage != refitFrom, true);
 }
 
-// A long rest made or broken changes how many columns its system shows: the page's systems flow again from
-// it, each taking as many bars as fit (whatever the note-space setting says), and the pages are fitted again
-// from the system's page. toLast: the flow runs past the next page break.
+// Lets the pages take as many systems as fit while it lives, whatever the preference said, and puts the
+// preference back on every way out.
+class SystemsPerPageFree
+{
+public:
+    SystemsPerPageFree() : m_states(ScPreferenceStates::Get()), m_bWas(m_states->GetState_ChangeBlockNum())
+    {
+        m_states->SetState_ChangeBlockNum(true);
+    }
+    ~SystemsPerPageFree() { m_states->SetState_ChangeBlockNum(m_bWas); }
+    SystemsPerPageFree(const SystemsPerPageFree&) = delete;
+    SystemsPerPageFree& operator=(const SystemsPerPageFree&) = delete;
+
+private:
+    ScPreferenceStates* m_states;
+    bool m_bWas;
+};
+
+// A long rest made or broken changes how many columns its system shows, and the caller has set the system's
+// bar count to cover the same columns on the paper: the page's systems flow again from it as the note-space
+// setting says, and the pages are fitted again from the system's page, as many systems to a page as the
+// preference allows (the callers switch it on). toLast: the flow runs past the next page break.
 void ReflowAfterLongRest(CScScore* score, CScSystem* system, bool toLast)
 {
     QPointer<CScSystem> kept(system);
     QPointer<CScPage> page(system->GetPage());
     if (page)
-        ReflowSystems(page, system, 1, -1, toLast, -1, false);
+        ReflowSystems(page, system, -1, -1, toLast, -1, false);
     CScPage* refitFrom = kept && kept->GetPage() ? kept->GetPage() : page.data();
     if (score && refitFrom)
-        score->FitPagesFrom(refitFrom, true, -1, true, false, true);
+        score->FitPagesFrom(refitFrom, true, -1, true, false, ScPreferenceStates::Get()->GetState_ChangeBlockNum());
 }
 
 } // namespace
@@ -243,7 +263,7 @@ void CScPartList::DeleteBars(int index, int count)
             }
         }
     }
-    m_pGuideStaff->DeleteGuideBars(index, count);
+    m_pGuideStaff->RemoveGuideBars(index, count);
     for (int s = 0; s < GetStaffCount(); ++s)
         GetStaffAt(s)->DeleteBars(index, count);
 }
@@ -284,6 +304,7 @@ void CScPartList::RefitLongRestSystem(int index, int count)
         return;
     const int pageBreak = FindLayoutBreakBar(index, true);
     system->SetBarCount(system->GetBarCount() + count - 1, true, false);
+    const SystemsPerPageFree free;
     ReflowAfterLongRest(qobject_cast<CScScore*>(GetSuperObject()), system, pageBreak < index + count - 1);
 }
 
@@ -300,6 +321,9 @@ void CScPartList::BreakLongRest(CScGuideBar* column, int count, bool refit)
     if (!system)
         return;
     system->SetBarCount(std::max(system->GetBarCount() - count + 1, 1), false, true);
+    // The flow comes before the fitting: fitted first, a page would keep the systems the flow adds to it past
+    // its bottom.
+    const SystemsPerPageFree free;
     ReflowAfterLongRest(qobject_cast<CScScore*>(GetSuperObject()), system, false);
 }
 

@@ -81,20 +81,6 @@ QVector<CScObject*> AliasesOf(CScScore* score, CScGuideMsg* symbol, int barIndex
 
 } // namespace
 
-// Where the first system of a page starts below the top margin: the first gap on the score's first page of
-// music, the second on later ones.
-int SystemTopGapOf(CScPage* page)
-{
-    CScScore* score = page ? page->GetScore() : nullptr;
-    if (!score)
-        return 0;
-    bool earlier = false;
-    for (CScPage* p = page->GetPrevPage(); p && !earlier; p = p->GetPrevPage())
-        earlier = p->GetSystemCount() > 0;
-    CScScoreHeadSize* size = score->GetHeadSize();
-    return score->ConvertMMToUnits(earlier ? size->GetSystemSecondTopGapMM() : size->GetSystemFirstTopGapMM());
-}
-
 PartScoreBuilder::PartScoreBuilder(CScScore* target, CScScore* source) : m_pTarget(target), m_pSource(source)
 {
     // Part scores are filled at a lower force, so their systems take more bars than the full score's.
@@ -664,7 +650,7 @@ void PartScoreBuilder::CopySystem(CScSystem* target, CScSystem* source, bool kee
     }
     CScPage* page = target->GetPage();
     if (page && source->GetFirstBarNo() == 0) {
-        const int top = page->GetTopMargin() + SystemTopGapOf(page);
+        const int top = page->GetTopMargin() + page->GetSystemTopGap();
         if (top < target->GetPosY())
             target->SetPosY(top);
     }

@@ -185,5 +185,3 @@ void CompressPageGaps(CScPage* page);
 // The system editor's repair after it copied bar contents back into its working copy.
 void SyncColumnSymbols(CScScore* source, CScScore* target);
 void RemoveRepeatedTempoMarks(CScScore* score);
-// The gap above a page's first system: the first top gap on the first page of music, the second later.
-int SystemTopGapOf(CScPage* page);

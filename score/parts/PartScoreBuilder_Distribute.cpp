@@ -38,6 +38,15 @@ bool StartsQuiet(CScBar* bar)
     return rest && rest->IsMeasureRest();
 }
 
+// The system that shows the score's first bar, null where there is none.
+CScSystem* SystemOfFirstBar(CScScore* score)
+{
+    CScStaff* staff = score->GetStaffAt(0);
+    CScBar* bar = staff ? staff->GetBarAt(0) : nullptr;
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    return systemStaff ? systemStaff->GetSystem() : nullptr;
+}
+
 // The first text of the columns of the page's systems, system by system and bar by bar, that the test takes.
 template <typename Test> CScTextMsg* FindColumnText(CScPage* page, Test test)
 {
@@ -189,8 +198,7 @@ void PartScoreBuilder::DistributeBars()
 void PartScoreBuilder::PrepareColumns()
 {
     CScStaff* first = m_pTarget->GetStaffAt(0);
-    CScBar* bar0 = first ? first->GetBarAt(0) : nullptr;
-    if (!bar0)
+    if (!first || !first->GetBarAt(0))
         return;
     for (int b = 0; b < first->GetBarCount(); ++b) {
         for (CScBar* bar = first->GetBarAt(b); bar; bar = bar->GetBarInNextStaff())
@@ -198,8 +206,7 @@ void PartScoreBuilder::PrepareColumns()
         if (CScGuideBar* column = first->GetBarAt(b)->GetSuperGuideBar())
             column->RecalcSpacing();
     }
-    CScSystemStaff* systemStaff = bar0->GetSuperSystemStaff();
-    CScSystem* system = systemStaff ? systemStaff->GetSystem() : nullptr;
+    CScSystem* system = SystemOfFirstBar(m_pTarget);
     CScPage* page = system ? system->GetPage() : nullptr;
     if (!page)
         return;
@@ -215,10 +222,7 @@ void PartScoreBuilder::PrepareColumns()
 
 void PartScoreBuilder::PlaceTitleTexts()
 {
-    CScStaff* first = m_pTarget->GetStaffAt(0);
-    CScBar* bar0 = first ? first->GetBarAt(0) : nullptr;
-    CScSystemStaff* systemStaff = bar0 ? bar0->GetSuperSystemStaff() : nullptr;
-    CScSystem* system = systemStaff ? systemStaff->GetSystem() : nullptr;
+    CScSystem* system = SystemOfFirstBar(m_pTarget);
     CScPage* page = system ? system->GetPage() : nullptr;
     if (!page || !m_pTarget->GetPartList()->GetGuideStaff())
         return;

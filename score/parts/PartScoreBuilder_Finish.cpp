@@ -76,9 +76,7 @@ int MusicBottomOnPage(CScPage* page, CScSystemStaff* last, int h)
     int bottom = outline.GetBottom();
     if (bottom > 30 * h)
         bottom = h;
-    const int minimum = page->GetScore() ? page->GetScore()->ConvertMMToUnits(
-                                               page->GetScore()->GetHeadSize()->GetSystemBottomGapMM()) - 3 * h
-                                         : 0;
+    const int minimum = page->GetScore() ? page->GetSystemBottomGap() - 3 * h : 0;
     bottom = std::max(bottom, minimum);
     return bottom + last->GetAbsolutePos().y() - page->GetAbsolutePos().y();
 }
@@ -99,7 +97,7 @@ void PartScoreBuilder::FinishPages()
 {
     for (int p = 0; p < m_pTarget->GetPageCount(); ++p) {
         if (CScPage* page = m_pTarget->GetPage(p))
-            page->ArrangeSystemsVertically();
+            page->CheckSystemPositions();
     }
     if (auto* partScore = qobject_cast<CScPartScore*>(m_pTarget)) {
         partScore->RecalcAfterBuild();
@@ -394,7 +392,7 @@ void SplitPagesByHeight(CScScore* score)
                 next->AddSubObject(moved);
             }
             CScSystem* top = next->GetSystemAt(0);
-            top->SetPosY(next->GetTopMargin() + SystemTopGapOf(next));
+            top->SetPosY(next->GetTopMargin() + next->GetSystemTopGap());
             top->SetAboveSpaceDeltaY(-1);
             top->SetRemainSpace(0);
             next->ArrangeSystemsVertically();

@@ -239,7 +239,7 @@ void StaffPass::CollectBar(CScBar* bar)
                 continue;
             if (auto* tempo = qobject_cast<CScTempoMsg*>(symbol)) {
                 if (tempo->IsLabelVisible() || tempo->IsSymbolVisible())
-                    AddMark(alias, tempo->GetInkRect(alias), bar, Order::kTempo);
+                    AddMark(alias, tempo->GetLayoutRect(tempo->GetScore()), bar, Order::kTempo);
             } else if (qobject_cast<CScRehearsalMark*>(symbol)) {
                 AddMark(alias, alias->GetBoundRect(), bar, Order::kRehearsal);
             } else {

@@ -359,6 +359,8 @@ const Registration kRegistrations[] = {
     {"OPst", {PrepareContainerRecord, CompletePlacedCopy, FreeContainerRecord}},
     {"AdMl", {PrepareContainerRecord, CompletePlacedCopy, FreeContainerRecord}},
     {"OSst", {PrepareDrops, CompletePlacedCopies, FreeDrops}},
+    // A verse line copied from the lyrics strip: its syllables, each into its bar.
+    {"CpyL", {PrepareDrops, CompletePlacedCopies, FreeDrops}},
     {"AdCd", {PrepareColumnMarkRecord, CompleteColumnMark, FreeColumnMarkRecord}},
     {"AdRM", {PrepareColumnMarkRecord, CompleteColumnMark, FreeColumnMarkRecord}},
     {"AdTp", {PrepareColumnMarkRecord, CompleteColumnMark, FreeColumnMarkRecord}},
@@ -498,6 +500,8 @@ const Registration kRegistrations[] = {
     {"SetC", {nullptr, CompleteColourAction, nullptr}},
     {"CFCo", {nullptr, CompleteFillAction, nullptr}},
     {"DelO", {nullptr, CompleteDeleteSelectionAction, nullptr}},
+    // A verse line deleted from the lyrics strip: its syllables, selected.
+    {"DLyL", {nullptr, CompleteDeleteSelectionAction, nullptr}},
     {"TxDl", {nullptr, CompleteDeleteTextAction, nullptr}},
     {"DSPl", {nullptr, CompletePlaySettingsAction, nullptr}},
     {"BkSp", {nullptr, CompleteScoreEditAction, nullptr}},

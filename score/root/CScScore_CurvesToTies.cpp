@@ -89,8 +89,8 @@ CScTie* TieBetween(CScNoteHead* from, CScNoteHead* to)
 // The curve's handles keep their offsets from its ends.
 void TakeHandles(CScBaseTieSlur* curve, CScBezierMsg* drawn)
 {
-    const CMPoint start = drawn->GetPoint(1) - drawn->GetPoint(0);
-    const CMPoint end = drawn->GetPoint(2) - drawn->GetPoint(3);
+    const CMPoint start = drawn->GetBezPos(1) - drawn->GetBezPos(0);
+    const CMPoint end = drawn->GetBezPos(2) - drawn->GetBezPos(3);
     curve->SetStartVector(start.x(), start.y());
     curve->SetEndVector(end.x(), end.y());
 }
@@ -201,8 +201,8 @@ CScBaseTieSlur* CScScore::ConvertCurveToTieOrSlur(CScBezierMsg* curve)
     if (!page)
         return nullptr;
     const CMPoint position = CurveOnPage(curve, page);
-    const CMPoint start = position + curve->GetPoint(0);
-    const CMPoint finish = position + curve->GetPoint(3);
+    const CMPoint start = position + curve->GetBezPos(0);
+    const CMPoint finish = position + curve->GetBezPos(3);
     CMPoint at = start;
     CMPoint local;
     CScBar* bar = page->FindBarAtPoint(&at, &local, false, false);
@@ -211,7 +211,7 @@ CScBaseTieSlur* CScScore::ConvertCurveToTieOrSlur(CScBezierMsg* curve)
     if (!system)
         return nullptr;
     // Upward when the first handle rises above the start.
-    const unsigned char direction = curve->GetPoint(1).y() - curve->GetPoint(0).y() < 0 ? 1 : 2;
+    const unsigned char direction = curve->GetBezPos(1).y() - curve->GetBezPos(0).y() < 0 ? 1 : 2;
     const CMPoint systemPos = system->GetOffsetPoint();
     CScObject* startHeadObject = nullptr;
     CScObject* endHeadObject = nullptr;

@@ -490,8 +490,13 @@ bool InsertRestAtCaretWith(CScScore* score, CScBaseNote* cursor, int caretX, uns
     if (opened)
         CScActionProcess::EndProcess(made != nullptr, bar, made ? &record : nullptr, true);
     rest->SetVoice(voice);
-    if (made)
+    if (made) {
         bar->SetCaretNote(made);
+        // As for a typed note: the rest respaced its column, so it and its neighbours stand elsewhere than
+        // where they were marked for repainting.
+        if (CScGuideBar* column = bar->GetSuperGuideBar())
+            column->Invalidate();
+    }
     return made != nullptr;
 }
 

@@ -430,7 +430,7 @@ void CompleteDragMove(CScScore* score, int, void* data)
         // anchor.
         if (container == oldNote && haveMark) {
             mark->SetNoteHeadDir(markAtHeads);
-            mark->SetFlipped(markFlipped);
+            mark->SetPlacementFlipped(markFlipped);
             mark->SetOffsetPoint(markOffset.x(), markOffset.y());
         } else
             FitNoteMark(mark, container);

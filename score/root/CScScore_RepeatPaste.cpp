@@ -89,7 +89,7 @@ CScStem* InsertCopyOfChord(CScBar* bar, CScStem* cursor, int x, CScStem* model)
     chord->ArrangeVarieties();
     bar->UpdateAccidentalVisibility();
     bar->UpdateLayout(chord->GetVoice(), false);
-    if (model->IsUserStemDirection())
+    if (model->IsIndependentStemDir())
         chord->SetStemDirectionByUser(model->GetAutoStemType());
     else
         chord->ApplyAutoDirection();

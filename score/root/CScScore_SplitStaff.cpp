@@ -57,7 +57,7 @@ template <class Matches> HeadsDeleted DeleteHeads(CScStem* chord, Matches matche
 
 void RecomputeStem(CScStem* chord)
 {
-    if (!chord->IsUserStemDirection())
+    if (!chord->IsIndependentStemDir())
         chord->ApplyAutoDirection();
 }
 

@@ -142,6 +142,11 @@ public:
     // entered in the record (a CScContainerActionData). A page-anchored spanner is copied onto the page's
     // holder bar, its end at the same distance from its start. Null without a page or a bar there.
     CScMultiBarMsg* CopySpannerToPoint(CScMultiBarMsg* spanner, QPoint* point, CScObject* score, void* record);
+    // A copy of a free symbol (a dynamic, a text, a line, a chord symbol ...) at a point of the pages, inside the
+    // caller's step: in the bar under the point at the bar point (a note mark on the note there that can carry
+    // it), else on the page's holder bar; page texts always on the page. It is entered in the record (a
+    // CScContainerActionData). A kind it does not copy clears handled. Null when there is no copy.
+    CScObject* CopyObjectToPoint(CScObject* object, QPoint* point, CScObject* score, void* record, char* handled);
     // Alt+Shift-press on a bar of another staff of the same system: the selected symbols of one staff are
     // copied into the same bar numbers of that staff. Each copy is appended to the records (container and
     // copy, CScContainerActionData, owned by the caller). Nothing unless every selected object lies in a bar

@@ -5,12 +5,16 @@
 #include "foundation/strings/CMStringList.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
+#include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScExpressionMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/graphics/CScBaseGraphicMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
@@ -508,6 +512,12 @@ bool CScSelect::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
         return false;
     if (page->SetMouseCursor(dc, &inPage, modifiers))
         return true;
+    CMPoint columnOrigin;
+    if (CScTextMsg* text = CScTextMsg::FindColumnTextAt(page, CMPoint(inPage.x(), inPage.y()), &columnOrigin)) {
+        QPoint inText(point->x() - columnOrigin.x(), point->y() - columnOrigin.y());
+        if (text->SetMouseCursor(dc, &inText, modifiers))
+            return true;
+    }
     QPoint inMark;
     CScLayoutMarkMsg* mark =
         CScLayoutMarkMsg::FindColumnMarkAt(page, CMPoint(inPage.x(), inPage.y()), &inMark);
@@ -600,6 +610,17 @@ bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
             }
         }
         CMPoint onPage(inPage.x(), inPage.y());
+        // Titles and composer lines of a column lie in no list of the page either: the one under the point
+        // takes the press, in its own frame where it stands on the page.
+        CMPoint columnOrigin;
+        if (CScTextMsg* text = CScTextMsg::FindColumnTextAt(page, onPage, &columnOrigin)) {
+            QPoint inText(point->x() - columnOrigin.x(), point->y() - columnOrigin.y());
+            if (text->MouseDown(dc, &inText, modifiers) && CScObject::GetCurrentEditObject() == text) {
+                TakePress(text, modifiers);
+                SetMouseCursor(dc, point, modifiers);
+                return true;
+            }
+        }
         // The break marks hang in the columns, over the top staff's bars.
         QPoint inMark;
         if (CScLayoutMarkMsg* mark = CScLayoutMarkMsg::FindColumnMarkAt(page, onPage, &inMark)) {
@@ -1110,22 +1131,60 @@ bool CScSelect::CopyDragSingleObject(QPoint* point, CScObject* scoreObject)
         return false;
     QPoint at = *point;
     QPoint inPage;
-    CScPage* page = score->GetPageAtPoint(&at, &inPage);
-    if (!page)
+    if (!score->GetPageAtPoint(&at, &inPage))
         return true;
     CMString name = LoadTableString(kEditActionNames, kNameDuplicate);
     const bool opened = CScActionProcess::StartProcess(kCopyActionCode, score, &name, true);
+    CScContainerActionData record;
+    char handled = 1;
+    CScObject* copy = CopyObjectToPoint(object, point, score, &record, &handled);
+    if (copy) {
+        copy->ResetCachedRect();
+        copy->Invalidate();
+    }
+    if (opened)
+        CScActionProcess::EndProcess(copy != nullptr, score, copy ? &record : nullptr, true);
+    return handled != 0;
+}
+
+CScObject* CScSelect::CopyObjectToPoint(CScObject* object, QPoint* point, CScObject* scoreObject, void* record,
+                                        char* handled)
+{
+    auto* score = qobject_cast<CScScore*>(scoreObject);
+    if (!object || !point || !score)
+        return nullptr;
+    if (!IsFreeSymbolKind(object)) {
+        if (handled)
+            *handled = 0;
+        return nullptr;
+    }
+    QPoint at = *point;
+    QPoint inPage;
+    CScPage* page = score->GetPageAtPoint(&at, &inPage);
+    if (!page)
+        return nullptr;
     CMPoint onPage(inPage.x(), inPage.y());
     CMPoint local;
     CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
+    // A dynamic, a single mark or playing words belong to the staff their own rule gives for the point (the
+    // staff above for a dynamic high over the staff, the one below for words under it); the point moves into
+    // that bar's frame.
+    if (bar) {
+        QPoint inBar(local.x(), local.y());
+        if (object->IsKindOf(ScKind::kDynamic))
+            bar = BarMarkPlacement::OwnerBar(bar, &inBar, BarMarkPlacement::Owner::kDynamicRule);
+        else if (object->IsKindOf(ScKind::kExpression))
+            bar = CScExpressionMsg::FindTargetBar(bar, &inBar);
+        else if (auto* single = qobject_cast<CScSingleMarkMsg*>(object))
+            bar = single->FindTargetBar(bar, &inBar);
+        local = CMPoint(inBar.x(), inBar.y());
+    }
     // A chord symbol or a rhythm pattern stands at a time of a bar: off the staves there is no copy.
     const bool chordSymbol = object->IsKindOf(MakeKindCode("ChoS"));
     if (!bar && (chordSymbol || object->IsKindOf(MakeKindCode("Rhyt")))) {
         ScEditorHost::Get()->ShowWarning(
             LoadTableString(kMessages, chordSymbol ? kMessageChordSymbolNeedsBar : kMessageRhythmNeedsBar));
-        if (opened)
-            CScActionProcess::EndProcess(false, nullptr, nullptr, true);
-        return true;
+        return nullptr;
     }
     auto* sourceText = qobject_cast<CScTextMsg*>(object);
     const int textKind = sourceText ? sourceText->GetKind() : -1;
@@ -1161,16 +1220,17 @@ bool CScSelect::CopyDragSingleObject(QPoint* point, CScObject* scoreObject)
         copy->SetSelected(false);
         copy->SetOffsetPoint(place);
         container->AddSubObject(copy);
-        copy->ResetCachedRect();
-        copy->Invalidate();
+        // A measure-repeat sign stands where its kind puts it in the bar, not where it was dropped.
+        if (auto* sign = qobject_cast<CScMeasReprizeMsg*>(copy); sign && container == bar)
+            sign->PlaceInBar(bar);
     }
     // The part scores that show the container make the same copy when the step ends.
-    CScContainerActionData record;
-    record.pContainer = container;
-    record.pTemplate = copy;
-    if (opened)
-        CScActionProcess::EndProcess(copy != nullptr, score, copy ? &record : nullptr, true);
-    return true;
+    if (copy && record) {
+        auto* entry = static_cast<CScContainerActionData*>(record);
+        entry->pContainer = container;
+        entry->pTemplate = copy;
+    }
+    return copy;
 }
 
 CScMultiBarMsg* CScSelect::CopySpannerToPoint(CScMultiBarMsg* spanner, QPoint* point, CScObject* scoreObject,

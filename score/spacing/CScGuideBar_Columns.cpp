@@ -527,7 +527,7 @@ void CScGuideBar::SetProperty(int id, const void* value)
     case kPropNextObject:
         CScObjectList::SetProperty(id, value);
         if (auto* staff = qobject_cast<CScGuideStaff*>(GetSuperObject()))
-            staff->RebuildGuideBarArray();
+            staff->RebuildColumnArray();
         return;
     default:
         CScObjectList::SetProperty(id, value);

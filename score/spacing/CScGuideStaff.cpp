@@ -18,7 +18,7 @@ void CScGuideStaff::OnSubObjectChainChanged()
     m_bArrayValid = false;
 }
 
-void CScGuideStaff::RebuildGuideBarArray()
+void CScGuideStaff::RebuildColumnArray()
 {
     m_arColumns.clear();
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
@@ -33,7 +33,7 @@ void CScGuideStaff::EnsureArray()
     // Every change of the chain marks the array stale (undo and redo included); a search of the array for a
     // null entry on each query made every column lookup walk all columns.
     if (!m_bArrayValid)
-        RebuildGuideBarArray();
+        RebuildColumnArray();
 }
 
 int CScGuideStaff::GetGuideBarCount()
@@ -91,7 +91,7 @@ void CScGuideStaff::AddGuideBars(int count)
         AddSubObject(column);
         newLast = column;
     }
-    RebuildGuideBarArray();
+    RebuildColumnArray();
     if (CScGuideBar* owner = newLast ? newLast : oldLast)
         owner->TakeLayoutMark(mark);
 }
@@ -119,12 +119,12 @@ void CScGuideStaff::InsertGuideBars(int index, int count, bool afterPrevious)
         InsertSubObjectAt(index + i, column);
         lastInserted = column;
     }
-    RebuildGuideBarArray();
+    RebuildColumnArray();
     if (CScGuideBar* owner = lastInserted ? lastInserted : markOwner)
         owner->TakeLayoutMark(mark);
 }
 
-void CScGuideStaff::DeleteGuideBars(int index, int count)
+void CScGuideStaff::RemoveGuideBars(int index, int count)
 {
     const int columns = GetGuideBarCount();
     if (count <= 0 || index < 0 || index >= columns)
@@ -141,7 +141,7 @@ void CScGuideStaff::DeleteGuideBars(int index, int count)
         if (column)
             column->Delete(false);
     }
-    RebuildGuideBarArray();
+    RebuildColumnArray();
     if (before)
         before->TakeLayoutMark(mark);
 }

@@ -29,8 +29,8 @@ public:
     void InsertGuideBars(int index, int count, bool afterPrevious);
     // Deletes columns [index, index + count) (recorded); the layout mark of the last deleted column moves to
     // the column before the range, or is dropped when there is none.
-    void DeleteGuideBars(int index, int count);
-    void RebuildGuideBarArray();
+    void RemoveGuideBars(int index, int count);
+    void RebuildColumnArray();
     // Object ids 1 .. n in column order (recorded), and n as the highest sub-object id.
     void RenumberGuideBars();
     // Numbers the rehearsal marks column by column (by x, then higher y, then id): a mark of automatic

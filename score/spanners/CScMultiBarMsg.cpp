@@ -929,11 +929,6 @@ short CScMultiBarMsg::AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias
     return -1;
 }
 
-bool CScMultiBarMsg::DragAliasPart(CScScore*, CMPoint*, CScMultiBarMsgAlias*, int)
-{
-    return true;
-}
-
 // ---- editing
 // -------------------------------------------------------------------------------------------------
 

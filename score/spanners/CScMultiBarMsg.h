@@ -246,7 +246,6 @@ public:
     // Whether the pixel at the point (alias coordinates) is inked by the alias's segment.
     bool IsAliasInkedAt(CMDC* dc, CMPoint point, CScMultiBarMsgAlias* alias);
     virtual bool SetHandleCursor() { return false; }
-    virtual bool DragAliasPart(CScScore* score, CMPoint* point, CScMultiBarMsgAlias* alias, int modifiers);
 
     // ---- editing
     bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;

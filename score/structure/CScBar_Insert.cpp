@@ -18,6 +18,7 @@
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/DeferredRelayout.h"
+#include "score/structure/NoteInsertion.h"
 #include "settings/prefs/CScTupletDefInfo.h"
 
 #include <QVector>
@@ -461,8 +462,17 @@ CScObject* CScBar::InsertNote(CScObject* note, int x, int snap, int byMouse, int
                 if (head->GetDiat() == source->GetDiat())
                     return nullptr;
             }
-            CScNoteHead* head = CopyHeadInto(chord, source);
-            chord->ArrangeNoteHeads(true);
+            // The head joins the chord as a copy of the template's, its key read at its step in this bar as
+            // for a new chord: an accidental chosen for the template stands for its kind.
+            const short chosen = ChosenAccidentalOf(source);
+            CScNoteHead* head = chord->AddNoteHeadCopy(source, 0);
+            if (!head)
+                return nullptr;
+            if (chosen > 0) {
+                head->SetVarietyShow(true);
+                head->SetViewVarietyKind(chosen);
+                head->UpdatePitch(true);
+            }
             chord->UpdateStemLayout();
             return head;
         }

@@ -110,7 +110,7 @@ void CScBar::UpdateVoiceStemDirections(unsigned char voice)
         if (!IsNoteObject(sub))
             continue;
         auto* note = static_cast<CScBaseNote*>(sub);
-        if ((voice == 0 || note->GetVoice() == voice) && !note->IsUserStemDirection())
+        if ((voice == 0 || note->GetVoice() == voice) && !note->IsIndependentStemDir())
             note->ApplyAutoDirection();
     }
 }

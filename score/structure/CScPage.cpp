@@ -31,6 +31,16 @@ CScPage::~CScPage()
     delete m_pAuxiSystem.data();
 }
 
+namespace {
+
+int FirstStaffHeightOf(CScSystem* system)
+{
+    CScSystemStaff* first = system->GetFirstVisibleSystemStaff();
+    return first ? first->GetStaffHeight() : 0;
+}
+
+} // namespace
+
 void CScPage::CreateAuxiSystem()
 {
     auto* system = new CScOssiaSystem(this);
@@ -267,6 +277,25 @@ void CScPage::PlaceSystem(CScSystem* system)
                                last->GetPosY() + last->GetHeight() + system->GetStackingSpaceAfter(last));
     else
         system->SetOffsetPoint(m_nLeftMargin, GetFirstSystemTop());
+    system->SetPlacedFirstStaffHeight(FirstStaffHeightOf(system));
+}
+
+int CScPage::GetSystemTopGap()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return 0;
+    bool earlier = false;
+    for (CScPage* p = GetPrevPage(); p && !earlier; p = p->GetPrevPage())
+        earlier = p->GetSystemCount() > 0;
+    CScScoreHeadSize* size = score->GetHeadSize();
+    return score->ConvertMMToUnits(earlier ? size->GetSystemSecondTopGapMM() : size->GetSystemFirstTopGapMM());
+}
+
+int CScPage::GetSystemBottomGap()
+{
+    CScScore* score = GetScore();
+    return score ? score->ConvertMMToUnits(score->GetHeadSize()->GetSystemBottomGapMM()) : 0;
 }
 
 void CScPage::ArrangeSystemsVertically()
@@ -281,10 +310,28 @@ void CScPage::ArrangeSystemsVertically()
     const int markTop = prev->GetPosY() - prev->GetMarksReachAbove();
     if (prev->GetMarksReachAbove() > 0 && markTop < m_nTopMargin)
         prev->SetPosY(prev->GetPosY() + m_nTopMargin - markTop);
+    prev->SetPlacedFirstStaffHeight(FirstStaffHeightOf(prev));
     for (CScSystem* system = prev->GetNextSystemInPage(); system; system = system->GetNextSystemInPage()) {
         system->SetPosY(prev->GetPosY() + prev->GetHeight() + system->GetStackingSpaceAfter(prev));
+        system->SetPlacedFirstStaffHeight(FirstStaffHeightOf(system));
         prev = system;
     }
+}
+
+void CScPage::CheckSystemPositions()
+{
+    bool changed = false;
+    for (CScSystem* system = GetSystemAt(0); system; system = system->GetNextSystemInPage()) {
+        const int height = FirstStaffHeightOf(system);
+        if (system->GetPlacedFirstStaffHeight() == 0)
+            system->SetPlacedFirstStaffHeight(height);
+        else if (system->GetPlacedFirstStaffHeight() != height)
+            changed = true;
+    }
+    if (!changed)
+        return;
+    ArrangeSystemsVertically();
+    Invalidate();
 }
 
 int CScPage::GetAddableSystemCount()
@@ -306,15 +353,47 @@ int CScPage::GetAddableSystemCount()
 void CScPage::JustifySystems(bool force)
 {
     const int count = GetSystemCount();
-    if (count < 2)
+    if (count == 0)
         return;
     CScSystem* last = GetSystemAt(count - 1);
-    const int free = m_nHeight - m_nBottomMargin - (last->GetPosY() + last->GetHeight());
-    if (free <= 0 || (!force && free * 4 > m_nHeight - m_nTopMargin - m_nBottomMargin))
+    const int room = m_nHeight - m_nBottomMargin - (last->GetPosY() + last->GetHeight());
+    if (!force && room * 4 > m_nHeight - m_nTopMargin - m_nBottomMargin) {
+        ArrangeSystemsVertically();
         return;
-    for (int s = 1; s < count; ++s) {
+    }
+    // The last system's own space below, where it has one, keeps the music off the bottom; else the paper's
+    // bottom gap does.
+    const int bottomGap = last->GetBelowSpaceDeltaY() != -1 ? last->GetBelowSpaceDeltaY() : GetSystemBottomGap();
+    const int free = room - bottomGap;
+    // The gaps that take a share: between two systems, and between two shown staves of a system.
+    int gaps = count - 1;
+    for (int s = 0; s < count; ++s)
+        gaps += std::max(0, GetSystemAt(s)->GetVisibleSystemStaffCount() - 1);
+    if (free <= 0 || gaps == 0)
+        return;
+    int passed = 0;
+    for (int s = 0; s < count; ++s) {
         CScSystem* system = GetSystemAt(s);
-        system->SetPosY(system->GetPosY() + static_cast<int>(static_cast<long long>(free) * s / (count - 1)));
+        if (s > 0)
+            ++passed;
+        const int systemShift = static_cast<int>(static_cast<long long>(free) * passed / gaps);
+        system->SetPosY(system->GetPosY() + systemShift);
+        CScSystemStaff* first = system->GetFirstVisibleSystemStaff();
+        bool afterFirst = false;
+        // A hidden staff moves with the shown staff above it, so that it comes back in its place.
+        for (int i = 0; first && i < system->GetSystemStaffCount(); ++i) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(i);
+            if (staff == first) {
+                afterFirst = true;
+                continue;
+            }
+            if (!afterFirst)
+                continue;
+            if (staff->IsVisible())
+                ++passed;
+            const int staffShift = static_cast<int>(static_cast<long long>(free) * passed / gaps) - systemShift;
+            staff->SetPosY(staff->GetPosY() + staffShift);
+        }
     }
     Invalidate();
 }

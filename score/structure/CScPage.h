@@ -180,14 +180,27 @@ public:
     // Where the page's first system starts: the top margin, or, on a page that shows a header, a staff's
     // height below the header's text, so that stems and beams above the first staff clear it too.
     int GetFirstSystemTop();
-    // Keeps the first system where it is and places each following one after its space above.
+    // Where the first system of the page starts below its top margin: the size settings' first top gap on
+    // the score's first page of music, the second on later ones (model units).
+    int GetSystemTopGap();
+    // The room the size settings keep free between the last system and the bottom margin (model units); 0
+    // without a score.
+    int GetSystemBottomGap();
+    // Keeps the first system where it is and places each following one after its space above; each system
+    // notes the height of its first visible staff as placed.
     void ArrangeSystemsVertically();
+    // Places the systems again when the first visible staff of any of them is no longer as high as it was
+    // when the system was placed (a staff resized or hidden since). A system never placed has nothing to
+    // compare and notes its height now.
+    void CheckSystemPositions();
     // How many more systems of the page's average height (with the space above each) fit between its last
     // system and its bottom margin; 0 for a page without systems.
     int GetAddableSystemCount();
-    // Spreads the page's systems down to its bottom margin, the first one staying where it is and the room
-    // left shared equally between them. Unless forced, a page whose room left is more than a quarter of its
-    // height between the margins keeps its systems one below the other: it is not full enough to spread.
+    // Spreads the page's systems and the staves inside each down to the bottom limit (the bottom margin and
+    // the last system's own space below, or the size settings' system bottom gap), the first system staying
+    // where it is and the room left shared equally between the gaps. Unless forced, a page whose room left
+    // is more than a quarter of its height between the margins is only arranged one below the other: it is
+    // not full enough to spread.
     void JustifySystems(bool force);
     // From the start system (null: the first) to the last, each system's space above (-1 default, -2 keeps
     // it); with resetStaves each system staff's space above becomes -1.

@@ -171,6 +171,10 @@ public:
     }
     int GetRemainSpace() const { return m_nRemainSpace; }
     void SetRemainSpace(int space) { m_nRemainSpace = space; }
+    // The height of the first visible staff when the page last placed the system (0: never placed); not
+    // stored.
+    int GetPlacedFirstStaffHeight() const { return m_nPlacedFirstStaffHeight; }
+    void SetPlacedFirstStaffHeight(int height) { m_nPlacedFirstStaffHeight = height; }
     // y of the last visible system staff, 0 when none.
     int GetLastVisibleStaffY();
     // The system's height: from its top to the bottom line of its last visible system staff.
@@ -268,6 +272,7 @@ private:
     unsigned char m_nViewLayoutMarkLeft = 0;
     short m_nIndent = 0;
     int m_nRemainSpace = 0;
+    int m_nPlacedFirstStaffHeight = 0;
     int m_nMarksReachAbove = 0;
     int m_nMarksReachBelow = 0;
     bool m_bStaffNameReset = true;

@@ -350,9 +350,20 @@ private:
     // corner moved to a point of the drawing plane, the frame made positive at the end.
     void BeginResize();
     void ResizeTo(CMPoint mouse, bool proportional);
+    // Moves the frame's origin by a distance (model units on the page).
+    void ShiftFrameOrigin(int dx, int dy);
     void EndResize();
     // The release of a resize: the copy's frame becomes the text's in one "MgMv" step.
     bool CommitResize(CScScore* score);
+    // A text under a guide bar (a column's title, composer line or free text).
+    bool IsColumnText();
+    // Where a drag copy stands on the pages; a column's copy at the x it was given when the drag began.
+    CMPoint GetDragOriginOnPages();
+    // A column's copy dragged by its body: to the height of the point (its new origin on the pages).
+    void MoveInColumn(CMPoint to);
+    // The release of a column text's drag: its new height (a move) or frame (a resize), in one "TxMv" step
+    // that the same text in the other scores of the book follows.
+    bool CommitColumnDrag(CScScore* score);
     // The drag copy of this text that the selection holds, null when there is none.
     CScTextMsg* DragCopy(CScScore* score);
     void DrawDragCopy(CMDC* dc, CScScore* score, CScTextMsg* copy);

@@ -15,6 +15,7 @@
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/structure/CScBar.h"
@@ -37,6 +38,7 @@ namespace {
 
 constexpr int kEditActionNames = 4;
 constexpr int kMoveTextName = 125;
+constexpr int kMoveColumnTextName = 286;
 constexpr int kPlaceExpressionName = 191;
 // Shift alone or Ctrl alone, without Alt: square frames, kept proportions.
 constexpr int kProportionalModifier = 13;
@@ -289,19 +291,45 @@ bool CScTextMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
             if (auto* page = qobject_cast<CScPage*>(copy->GetSuperObjectOfKind(ScKind::kPage)))
                 page->SetTempSystemStaff(bar->GetSuperSystemStaff());
         }
+        // A column's text takes its x from the page (centred, or at the right margin) by its width: the copy
+        // keeps the x the text stands at, or a resized copy would run away from the pointer.
+        if (copy->IsColumnText())
+            copy->SetPosX(GetPosX());
         if (GetHitPartID() > 0)
             copy->BeginResize();
     }
     CScTextMsg* copy = DragCopy(score);
     if (!copy)
         return false;
-    if (GetHitPartID() == 0)
+    if (GetHitPartID() == 0 && copy->IsColumnText())
+        copy->MoveInColumn(mouse - select->GetMouseDownPos());
+    else if (GetHitPartID() == 0)
         copy->MoveToPoint(score, mouse - select->GetMouseDownPos(), modifiers, 0);
     else
         copy->ResizeTo(mouse, proportional);
     copy->ResetCachedRect();
     DrawDragCopy(dc, score, copy);
     return true;
+}
+
+bool CScTextMsg::IsColumnText()
+{
+    return qobject_cast<CScGuideBar*>(GetSuperObject()) != nullptr;
+}
+
+CMPoint CScTextMsg::GetDragOriginOnPages()
+{
+    if (!IsColumnText())
+        return GetPositionOnPages(this);
+    const CMPoint origin = GetOriginOnPages();
+    return CMPoint(origin.x() - GetPosX() + CScObject::GetPosX(), origin.y());
+}
+
+void CScTextMsg::MoveInColumn(CMPoint to)
+{
+    // Up or down only: the column gives the x.
+    ClampPointToPage(GetSuperObjectOfKind(ScKind::kPage), &to, kPageMargin);
+    SetPosY(to.y() - (GetOriginOnPages().y() - GetPosY()));
 }
 
 CScTextMsg* CScTextMsg::DragCopy(CScScore* score)
@@ -318,7 +346,7 @@ void CScTextMsg::DrawDragCopy(CMDC* dc, CScScore* score, CScTextMsg* copy)
         return;
     CMOffscreenDraw buffer(dc, dc->GetGCRect());
     CMDCState state(dc);
-    const CMPoint at = GetPositionOnPages(copy);
+    const CMPoint at = copy->GetDragOriginOnPages();
     const CMPoint origin = dc->GetWindowOrg();
     dc->SetWindowOrg(origin + at);
     copy->DrawTextMsg(dc, score);
@@ -332,7 +360,7 @@ void CScTextMsg::DrawDragCopy(CMDC* dc, CScScore* score, CScTextMsg* copy)
 
 void CScTextMsg::ResizeTo(CMPoint mouse, bool proportional)
 {
-    const CMPoint origin = GetPositionOnPages(this);
+    const CMPoint origin = GetDragOriginOnPages();
     auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
     CMPoint p = mouse;
     ClampPointToPage(page, &p, kPageMargin);
@@ -356,6 +384,20 @@ void CScTextMsg::ResizeTo(CMPoint mouse, bool proportional)
     SetHeight(ClampFrame(height));
 }
 
+void CScTextMsg::ShiftFrameOrigin(int dx, int dy)
+{
+    // A part score's comment belongs to the main score's bar and time: it only shifts beside its time.
+    CScScore* score = GetScore();
+    if (m_nKind == kKindHilite && !IsPageAnchored() && score && score->IsPartScore()) {
+        SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + dx));
+        SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() + dy));
+        return;
+    }
+    // A column's copy stands at the x it was given, not at the one its column would derive.
+    const int x = IsColumnText() ? CScObject::GetPosX() : GetPosX();
+    SetOffsetPoint(x + dx, GetPosY() + dy);
+}
+
 void CScTextMsg::BeginResize()
 {
     const int w = m_nWidth;
@@ -364,16 +406,16 @@ void CScTextMsg::BeginResize()
     // The grabbed corner becomes the bottom-right one, so that the opposite corner stays where it is.
     switch (GetHitPartID()) {
     case 1:
-        SetOffsetPoint(GetPosX() + w * percent / 100, GetPosY() + h * percent / 100);
+        ShiftFrameOrigin(w * percent / 100, h * percent / 100);
         SetWidth(-w);
         SetHeight(-h);
         break;
     case 3:
-        SetOffsetPoint(GetPosX() + w * percent / 100, GetPosY());
+        ShiftFrameOrigin(w * percent / 100, 0);
         SetWidth(-w);
         break;
     case 4:
-        SetOffsetPoint(GetPosX(), GetPosY() + h * percent / 100);
+        ShiftFrameOrigin(0, h * percent / 100);
         SetHeight(-h);
         break;
     default:
@@ -390,8 +432,7 @@ void CScTextMsg::EndResize()
     const int h = m_nHeight;
     if (w < 0 || h < 0) {
         const int percent = GetSizePercent();
-        SetOffsetPoint(GetPosX() + std::min(w, 0) * percent / 100,
-                       GetPosY() + std::min(h, 0) * percent / 100);
+        ShiftFrameOrigin(std::min(w, 0) * percent / 100, std::min(h, 0) * percent / 100);
         SetWidth(std::abs(w));
         SetHeight(std::abs(h));
     }
@@ -423,6 +464,34 @@ bool CScTextMsg::CommitResize(CScScore* score)
     return true;
 }
 
+bool CScTextMsg::CommitColumnDrag(CScScore* score)
+{
+    CScSelect* select = score->GetSelect();
+    CScTextMsg* copy = DragCopy(score);
+    SetEditStarted(false);
+    if (!copy) {
+        select->DeletePrototype();
+        return true;
+    }
+    CMString name = LoadTableString(kEditActionNames, GetHitPartID() == 0 ? kMoveColumnTextName : kMoveTextName);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("TxMv"), score, &name, true);
+    Invalidate();
+    // The copy's frame from its top: the column puts the x again by the new width.
+    const int percent = copy->GetSizePercent();
+    const CMRect frame = FrameOfExtent(copy->m_nWidth * percent / 100, copy->m_nHeight * percent / 100);
+    SetWidth(std::abs(copy->m_nWidth));
+    SetHeight(std::abs(copy->m_nHeight));
+    SetPosY(copy->GetPosY() + frame.top());
+    ResetCachedRect();
+    Invalidate();
+    // The same text in the other scores of the book takes the new frame.
+    if (opened)
+        CScActionProcess::EndProcess(true, this, this, true);
+    select->DeletePrototype();
+    ScEditorHost::Get()->SetProjectChanged();
+    return true;
+}
+
 bool CScTextMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
@@ -432,7 +501,12 @@ bool CScTextMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
         CScSelect* select = score->GetSelect();
         // A press and release without a move leave the text as it was; a moved one is put where its copy
         // stands by the selection, which makes it again in the bar it lands in.
-        if (!IsEditStarted() || !select || select->GetDragSource() != this || GetHitPartID() == 0)
+        if (!IsEditStarted() || !select || select->GetDragSource() != this)
+            return CScObject::MouseUp(dc, point, modifiers);
+        // A column's text stays in its column: a drag gives it a new height or frame, never another bar.
+        if (IsColumnText())
+            return CommitColumnDrag(score);
+        if (GetHitPartID() == 0)
             return CScObject::MouseUp(dc, point, modifiers);
         return CommitResize(score);
     }

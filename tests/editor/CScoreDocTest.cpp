@@ -28,8 +28,8 @@ TEST_F(ScoreDocTest, SaveAsWritesTheBookAndTakesTheFileName)
     const QString path = folder.file(QStringLiteral("Sonata.score"));
     QString error;
     ASSERT_TRUE(doc.SaveAs(path, &error)) << error.toStdString();
-    EXPECT_EQ(doc.GetTitle(), QStringLiteral("Sonata.score"));
-    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_EQ(doc.GetDocTitle(), QStringLiteral("Sonata.score"));
+    EXPECT_EQ(doc.GetFullPathFileName(), path);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(Files(), QStringList{QStringLiteral("Sonata.score")});
     QFile file(path);
@@ -60,7 +60,7 @@ TEST_F(ScoreDocTest, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporaryFile)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir());
     EXPECT_TRUE(Files().isEmpty()) << Files().join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(doc.GetPathName().isEmpty());
+    EXPECT_TRUE(doc.GetFullPathFileName().isEmpty());
 }
 
 TEST_F(ScoreDocTest, ASaveOverAnOldFileReplacesIt)
@@ -207,7 +207,7 @@ TEST_F(ScoreDocTest, ExportAsMidiStopsThePlayAndWritesTheShownScore)
     QBuffer buffer(&bytes);
     ASSERT_TRUE(buffer.open(QIODevice::ReadWrite));
     doc.ExportMidiFile(&buffer);
-    EXPECT_FALSE(doc.IsPlaying());
+    EXPECT_FALSE(doc.IsPlayingDoc());
     kit::SmfFile file;
     QString error;
     ASSERT_TRUE(kit::ReadSmf(bytes, &file, &error)) << error.toStdString();

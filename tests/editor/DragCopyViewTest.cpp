@@ -8,13 +8,17 @@
 #include "foundation/core/Colors.h"
 #include "foundation/services/CMAppServices.h"
 #include "score/core/CScActionManager.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/graphics/CScRectMsg.h"
+#include "score/parts/CScPartList.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScTextMsg.h"
 
@@ -234,6 +238,85 @@ TEST_F(DragCopyViewTest, ATextsCornerResizesItsCopyAndTheReleaseGivesTheTextTheN
     score->GetActionManager()->Undo();
     EXPECT_EQ(text->GetWidth(), 200);
     EXPECT_EQ(text->GetHeight(), 80);
+}
+
+// A title stands in its column, in no list of the page: a press on it takes it, its body dragged moves it up
+// or down only (the column keeps it centred), a corner gives it a new frame; the release is one "TxMv" step,
+// named for a move or a resize, and the title stays in its column.
+TEST_F(DragCopyViewTest, AColumnsTitleIsTakenOnThePageAndDraggedToANewHeightOrFrame)
+{
+    struct ShownControlPoints
+    {
+        ShownControlPoints() : window(ScPreferenceStates::Get()) { ScPreferenceStates::Register(&shown); }
+        ~ShownControlPoints() { ScPreferenceStates::Register(window); }
+        ScPreferenceStates* window;
+        HeadlessScPreferenceStates shown;
+    } points;
+    CScGuideBar* column = score->GetPartList()->GetGuideBarAt(0);
+    ASSERT_TRUE(column && column->GetFirstVisibleBar());
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("Liberation Sans"));
+    font.nSize = 36;
+    struct Case
+    {
+        const char* what;
+        bool bCorner;
+        int nName;
+    };
+    const Case cases[] = {{"move", false, 286}, {"resize", true, 125}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        score->GetSelect()->ClearSelection(false);
+        CScTextMsg* title = CScTextMsg::MakeTextMsg(column, {QStringLiteral("Sonatina")}, font,
+                                                    CScTextMsg::kKindTitle);
+        ASSERT_TRUE(title);
+        title->SetOlded(false);
+        title->SetWidth(600);
+        title->SetHeight(120);
+        title->SetPosY(200 - CScPage::GetBarOriginOnPage(column->GetFirstVisibleBar()).y());
+        score->GetActionManager()->Reset();
+        const int x = title->GetPosX();
+        const int y = title->GetPosY();
+        const CMPoint origin = title->GetOriginOnPages();
+        Press(Device(origin + CMPoint(8, 8)));
+        Release(Device(origin + CMPoint(8, 8)));
+        ASSERT_TRUE(title->IsSelected()) << "taken on the page";
+        const int steps = UndoSteps();
+        const CMPoint grab = c.bCorner ? CMPoint(600, 120) : CMPoint(40, 40);
+        Press(Device(origin + grab));
+        ASSERT_EQ(CScObject::GetCurrentEditObject(), title);
+        ASSERT_EQ(title->GetHitPartID(), c.bCorner ? 2 : 0);
+        MoveHeld(Device(origin + grab + CMPoint(60, 20)));
+        MoveHeld(Device(origin + grab + CMPoint(120, 40)));
+        auto* copy = qobject_cast<CScTextMsg*>(score->GetSelect()->GetPrototype());
+        ASSERT_NE(copy, nullptr);
+        if (c.bCorner) {
+            EXPECT_NEAR(copy->GetWidth(), 720, 4) << "the copy's corner follows the pointer";
+        }
+        EXPECT_EQ(title->GetPosY(), y) << "the title waits for the release";
+        Release(Device(origin + grab + CMPoint(120, 40)));
+        EXPECT_EQ(title->GetSuperObject(), column);
+        EXPECT_FALSE(title->IsDeleted());
+        EXPECT_FALSE(title->IsEditStarted());
+        if (c.bCorner) {
+            EXPECT_NEAR(title->GetWidth(), 720, 4);
+            EXPECT_NEAR(title->GetHeight(), 160, 4);
+            EXPECT_EQ(title->GetPosY(), y);
+            EXPECT_NEAR(title->GetPosX(), x - 60, 2) << "centred by its new width";
+        } else {
+            EXPECT_NEAR(title->GetPosY(), y + 40, 4);
+            EXPECT_EQ(title->GetPosX(), x) << "the column keeps the x";
+            EXPECT_EQ(title->GetWidth(), 600);
+        }
+        CScActionManager* manager = score->GetActionManager();
+        ASSERT_EQ(UndoSteps(), steps + 1);
+        EXPECT_EQ(QString(manager->GetUndoName(manager->GetPosition())),
+                  QString(LoadTableString(4, c.nName)));
+        manager->Undo();
+        EXPECT_EQ(title->GetPosY(), y);
+        EXPECT_EQ(title->GetWidth(), 600);
+        title->Delete(false);
+    }
 }
 
 } // namespace

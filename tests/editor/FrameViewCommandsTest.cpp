@@ -322,7 +322,7 @@ TEST_F(FrameRecordTest, PlayClosesTheOpenInPlaceEditorAndLeavesNoteInput)
     View()->on_OnCmd_EditStatus_triggered();
     ASSERT_TRUE(View()->IsNotSelectStatus());
     frame->OnCmd_Play();
-    ASSERT_TRUE(frame->GetScoreDoc()->IsPlaying());
+    ASSERT_TRUE(frame->GetScoreDoc()->IsPlayingDoc());
     EXPECT_EQ(widgets.closed, 1);
     EXPECT_EQ(score->GetEdit()->GetActiveEditWidget(), nullptr);
     EXPECT_FALSE(View()->IsNotSelectStatus());
@@ -367,7 +367,7 @@ TEST_F(FrameRecordTest, PlayClearsASelectionOtherThanABarRangeWithoutAnUndoStep)
         const bool modified = score->IsModified();
         changes.changes = 0;
         frame->OnCmd_Play();
-        ASSERT_TRUE(frame->GetScoreDoc()->IsPlaying());
+        ASSERT_TRUE(frame->GetScoreDoc()->IsPlayingDoc());
         EXPECT_EQ(score->GetSelect()->IsAnySelected(), c.kept);
         EXPECT_FALSE(text->IsSelected());
         EXPECT_EQ(score->GetActionManager()->GetPosition(), steps);
@@ -399,7 +399,7 @@ TEST_F(FrameRecordTest, EmptyBarRestsAreHiddenWhileRecordingAndComeBackAsTheUser
     // A plain play leaves them as they are.
     CDlgPreference_General::SetState_EmptyBarRestVisible(true);
     frame->OnCmd_Play();
-    ASSERT_TRUE(doc->IsPlaying());
+    ASSERT_TRUE(doc->IsPlayingDoc());
     EXPECT_TRUE(CDlgPreference_General::GetState_EmptyBarRestVisible());
     frame->OnCmd_Stop();
     CDlgPreference_General::SetState_EmptyBarRestVisible(saved);
@@ -500,7 +500,7 @@ TEST_F(FrameRecordTest, WithoutAnInputDeviceNothingRecordsAndTheInputsCloseAgain
         frame->OnCmd_Record();
         EXPECT_EQ(inputs.clientsCreated, press);
         EXPECT_EQ(inputs.clientsDisposed, press);
-        EXPECT_FALSE(frame->GetScoreDoc()->IsPlaying());
+        EXPECT_FALSE(frame->GetScoreDoc()->IsPlayingDoc());
         EXPECT_EQ(CScRealTimeRecord::Get(), nullptr);
         // Each press that finds no keyboard says so once.
         ASSERT_EQ(gInputErrorBoxes.size(), static_cast<size_t>(press));
@@ -527,25 +527,25 @@ TEST_F(FrameRecordTest, PlayWhileTheDocumentPlaysLeavesItPlayingAndStartStopEnds
 {
     CScoreDoc* doc = frame->GetScoreDoc();
     frame->OnCmd_Play();
-    ASSERT_TRUE(doc->IsPlaying());
+    ASSERT_TRUE(doc->IsPlayingDoc());
     const int starts = doc->GetPlayStartCount();
     frame->OnCmd_Play();
     frame->OnCmd_PlayFromStart();
     EXPECT_EQ(doc->GetPlayStartCount(), starts);
     frame->OnCmd_PlayStartStop();
-    EXPECT_FALSE(doc->IsPlaying());
+    EXPECT_FALSE(doc->IsPlayingDoc());
 }
 
 TEST_F(FrameRecordTest, RewindPutsTheCaretOnTheFirstBarAndLeavesPlaybackAlone)
 {
     CScoreDoc* doc = frame->GetScoreDoc();
     frame->OnCmd_Play();
-    ASSERT_TRUE(doc->IsPlaying());
+    ASSERT_TRUE(doc->IsPlayingDoc());
     const int starts = doc->GetPlayStartCount();
     frame->OnCmd_Rewind();
     ASSERT_NE(score->GetCurrentBar(false), nullptr);
     EXPECT_EQ(score->GetCurrentBar(false)->GetBarNo(), 0);
-    EXPECT_TRUE(doc->IsPlaying());
+    EXPECT_TRUE(doc->IsPlayingDoc());
     EXPECT_EQ(doc->GetPlayStartCount(), starts);
 }
 

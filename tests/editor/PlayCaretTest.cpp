@@ -145,12 +145,12 @@ TEST_F(PlayCaretTest, APressHeldInTheViewHoldsTheTickUntilItsRelease)
     CScoreView::SetMouseDown(true);
     player.PostStatus(ScorePlayerLink::kStatusEnd, -1, 0);
     View()->TimerTick();
-    EXPECT_TRUE(doc->IsPlaying());
+    EXPECT_TRUE(doc->IsPlayingDoc());
     EXPECT_EQ(player.serviced, 1);
     QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, below);
     CScoreView::SetMouseDown(true);
     View()->TimerTick();
-    EXPECT_FALSE(doc->IsPlaying());
+    EXPECT_FALSE(doc->IsPlayingDoc());
     CScoreView::SetMouseDown(false);
 }
 
@@ -175,22 +175,22 @@ TEST_F(PlayCaretTest, TheEndOfPlaybackStopsOrRestartsAtBarZero)
     doc->StartPlay(2);
     player.PostStatus(ScorePlayerLink::kStatusEnd, -1, 0);
     View()->TimerTick();
-    EXPECT_FALSE(doc->IsPlaying());
+    EXPECT_FALSE(doc->IsPlayingDoc());
     EXPECT_TRUE(View()->GetPlayCaretRect().IsRectEmpty());
 
     host.repeat = true;
     doc->StartPlay(2);
     player.PostStatus(ScorePlayerLink::kStatusEnd, -1, 0);
     View()->TimerTick();
-    EXPECT_TRUE(doc->IsPlaying());
-    EXPECT_EQ(doc->GetPlayBar(), 0);
+    EXPECT_TRUE(doc->IsPlayingDoc());
+    EXPECT_EQ(doc->GetPlayBarIndex(), 0);
     EXPECT_EQ(doc->GetPlayStartCount(), 3);
 
     // While recording the end always stops.
     doc->SetRecording(true);
     player.PostStatus(ScorePlayerLink::kStatusEnd, -1, 0);
     View()->TimerTick();
-    EXPECT_FALSE(doc->IsPlaying());
+    EXPECT_FALSE(doc->IsPlayingDoc());
 }
 
 TEST_F(PlayCaretTest, AStoppedPlayLeavesTheCaretWhereItStoppedOrWhereItBegan)
@@ -216,7 +216,7 @@ TEST_F(PlayCaretTest, AStoppedPlayLeavesTheCaretWhereItStoppedOrWhereItBegan)
         doc->StartPlay(1);
         player.PostStatus(ScorePlayerLink::kStatusPosition, 3, 0);
         View()->TimerTick();
-        ASSERT_EQ(doc->GetPlayBar(), 3);
+        ASSERT_EQ(doc->GetPlayBarIndex(), 3);
         doc->StopPlay();
         CScBar* caret = score->GetCurrentBar(false);
         ASSERT_NE(caret, nullptr);
@@ -230,7 +230,7 @@ TEST_F(PlayCaretTest, AStoppedPlayLeavesTheCaretWhereItStoppedOrWhereItBegan)
     View()->TimerTick();
     player.PostStatus(ScorePlayerLink::kStatusEnd, -1, 0);
     View()->TimerTick();
-    ASSERT_FALSE(doc->IsPlaying());
+    ASSERT_FALSE(doc->IsPlayingDoc());
     EXPECT_EQ(score->GetCurrentBar(false)->GetBarNo(), 2);
     CDlgPreference_General::SetState_JumpOriginalPosition(savedJump);
 }

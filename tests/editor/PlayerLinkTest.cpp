@@ -80,7 +80,7 @@ TEST_F(PlayerLinkTest, TheCaretFollowsTheColumnsThePlayPositionsSound)
 {
     CScoreDoc* doc = frame->GetScoreDoc();
     doc->StartPlay(0);
-    ASSERT_TRUE(doc->IsPlaying());
+    ASSERT_TRUE(doc->IsPlayingDoc());
     ASSERT_TRUE(WaitUntilTheRendererStartedThePlayer(doc->GetScoreToMidi()));
     ASSERT_EQ(score->GetPlayOrder()->GetCount(), 8);
     struct Step
@@ -91,13 +91,13 @@ TEST_F(PlayerLinkTest, TheCaretFollowsTheColumnsThePlayPositionsSound)
     const Step steps[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 2}, {7, 5}};
     for (const Step& step : steps) {
         Sound(step.position);
-        EXPECT_EQ(doc->GetPlayBar(), step.column) << "position " << step.position;
+        EXPECT_EQ(doc->GetPlayBarIndex(), step.column) << "position " << step.position;
         EXPECT_FALSE(View()->GetPlayCaretRect().IsRectEmpty()) << "position " << step.position;
     }
     // A mark at an onset inside the bar hands its time on with the column.
     CMidiPlayer::GetMusicPlayer()->PostPlayPosition(4, 480, 0);
     View()->TimerTick();
-    EXPECT_EQ(doc->GetPlayBar(), 2);
+    EXPECT_EQ(doc->GetPlayBarIndex(), 2);
     EXPECT_EQ(doc->GetPlayTime(), 480);
     // The repeat takes the caret back to the left of where it was.
     Sound(1);
@@ -107,7 +107,7 @@ TEST_F(PlayerLinkTest, TheCaretFollowsTheColumnsThePlayPositionsSound)
 
     // The end of playback stops the document, and the caret goes.
     Sound(-1);
-    EXPECT_FALSE(doc->IsPlaying());
+    EXPECT_FALSE(doc->IsPlayingDoc());
     EXPECT_EQ(CScoreDoc::GetPlayingDoc(), nullptr);
     View()->TimerTick();
     EXPECT_TRUE(View()->GetPlayCaretRect().IsRectEmpty());
@@ -135,19 +135,19 @@ TEST_F(PlayerLinkTest, PlayStartsAtTheFirstHearingOfTheCaretBarAndStopEndsAnyPla
     ASSERT_NE(score->GetCurrentBar(false), nullptr);
     ASSERT_EQ(score->GetCurrentBar(false)->GetBarNo(), 4);
     frame->OnCmd_Play();
-    ASSERT_TRUE(doc->IsPlaying());
+    ASSERT_TRUE(doc->IsPlayingDoc());
     // Bar 4 is first heard at play position 6 (after 0 1 0 1 2 3).
     EXPECT_EQ(doc->GetScoreToMidi()->GetStartBarNo(), 6);
 
     frame->OnCmd_PlayStartStop();
-    EXPECT_FALSE(doc->IsPlaying());
+    EXPECT_FALSE(doc->IsPlayingDoc());
     frame->OnCmd_PlayStartStop();
-    EXPECT_TRUE(doc->IsPlaying());
+    EXPECT_TRUE(doc->IsPlayingDoc());
     frame->OnCmd_Stop();
     EXPECT_EQ(CScoreDoc::GetPlayingDoc(), nullptr);
 
     frame->OnCmd_PlayFromStart();
-    EXPECT_TRUE(doc->IsPlaying());
+    EXPECT_TRUE(doc->IsPlayingDoc());
     EXPECT_EQ(doc->GetScoreToMidi()->GetStartBarNo(), 0);
 }
 
@@ -157,7 +157,7 @@ TEST_F(PlayerLinkTest, AMetronomeToggledDuringThePlayIsHeardAtOnce)
     CDlgPreference_General::SetState_Play_RecordMetronome(false);
     CScoreDoc* doc = frame->GetScoreDoc();
     doc->StartPlay(0);
-    ASSERT_TRUE(doc->IsPlaying());
+    ASSERT_TRUE(doc->IsPlayingDoc());
     CScScoreToMidi* renderer = doc->GetScoreToMidi();
     // The play states are set after the silent pre-roll; the toggles below must not wait for another play.
     for (int i = 0; i < 500 && (renderer->GetRenderState() == CScScoreToMidi::kPreparing ||

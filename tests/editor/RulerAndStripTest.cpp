@@ -12,6 +12,8 @@
 #include "kit/score/PassiveInPlaceEditor.h"
 #include "score/core/CScActionManager.h"
 #include "score/parts/CScPart.h"
+#include "score/parts/CScPartScore.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/parts/CScPartList.h"
 #include "score/selection/CScEdit.h"
 #include "score/staves/CScStaff.h"
@@ -20,7 +22,9 @@
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScLyricMsg.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -354,6 +358,137 @@ TEST_F(StripTest, DraggingAnotherVersesLineShowsItsSyllableMovingThenTheBox)
     EXPECT_FALSE(edit->IsParked());
     EXPECT_TRUE(lyrics[0][1]->IsUnDrawed()) << "the box stands over it again";
     EXPECT_TRUE(edit->geometry().intersects(View()->rect()));
+}
+
+// A verse line dragged up between the staff's lines is where the user wants the words: the syllables stay
+// on it when the system is placed again, instead of being pushed back under the staff.
+TEST_F(StripTest, AVerseLineDraggedIntoTheStaffKeepsItsSyllablesThere)
+{
+    for (CScLyricMsg* lyric : lyrics[0])
+        lyric->SetTextRun(QStringLiteral("Liberation Sans"), 13, 0, CMColorRef(0, 0, 0), QStringLiteral("la"));
+    CScSystem* system = score->GetPage(0)->GetSystemAt(0);
+    const int staffHeight = system->GetSystemStaffAt(0)->GetStaffHeight();
+    MarkPlacement::PlaceSystem(system);
+    ASSERT_EQ(lyrics[0][0]->GetPlacementShiftY(), 0) << "under the staff the line meets nothing";
+    const QPoint handle(10, strip->GetVerseLineY(0));
+    Mouse(strip, QEvent::MouseMove, handle);
+    ASSERT_EQ(strip->GetMouseMode(), 10);
+    held = Qt::LeftButton;
+    const QPoint inside = At(-staffHeight / 2);
+    Mouse(strip, QEvent::MouseButtonPress, handle);
+    Mouse(strip, QEvent::MouseMove, inside);
+    Mouse(strip, QEvent::MouseButtonRelease, inside);
+    const int line = strip->GetVersePos(0);
+    ASSERT_LT(line, 0);
+    ASSERT_GT(line, -staffHeight);
+    ASSERT_EQ(lyrics[0][0]->GetPosY(), line);
+    MarkPlacement::PlaceSystem(system);
+    EXPECT_EQ(lyrics[0][0]->GetPlacementShiftY(), 0);
+    EXPECT_EQ(lyrics[0][0]->GetPosY(), line);
+    EXPECT_EQ(system->GetSystemStaffAt(0)->GetVerseLineY(0), line) << "the strip and the syllables stay together";
+    // The verse left alone is still placed as before.
+    EXPECT_FALSE(lyrics[0][1]->IsPlacedByHand());
+}
+
+// The syllables of one verse in a bar, not deleted.
+QVector<CScLyricMsg*> SyllablesOf(CScBar* bar, int verse)
+{
+    QVector<CScLyricMsg*> found;
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+        if (lyric && !lyric->IsDeleted() && lyric->GetVerse() == verse)
+            found.append(lyric);
+    }
+    return found;
+}
+
+// A verse row's menu deletes the line's syllables in the system shown (and in the part score) in one step;
+// an editor on that line goes to the first line left, and with none left to a new first line.
+TEST_F(StripTest, AVerseRowsMenuDeletesTheLineAndTheEditorGoesToALineLeft)
+{
+    lyrics[0][1]->SetTextRun(QStringLiteral("Liberation Sans"), 13, 0, CMColorRef(0, 0, 0), QStringLiteral("ja"));
+    CScPartScore* part = score->CreatePartScore(0);
+    ASSERT_NE(part, nullptr);
+    CScBar* partBar = part->GetStaffAt(0)->GetBarAt(0);
+    auto* bar = qobject_cast<CScBar*>(lyrics[0][1]->GetSuperObject());
+    // A line of verse 1 that the part score shares.
+    ASSERT_TRUE(strip->CopyVerse(2));
+    ASSERT_EQ(SyllablesOf(bar, 1).size(), 1);
+    ASSERT_EQ(SyllablesOf(partBar, 1).size(), 1);
+    CScLyricMsg* copy = SyllablesOf(bar, 1).first();
+
+    EXPECT_EQ(std::unique_ptr<QMenu>(strip->MakeVerseMenu(At(260))), nullptr) << "no verse row there";
+    std::unique_ptr<QMenu> menu(strip->MakeVerseMenu(QPoint(10, strip->GetVerseLineY(1))));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().at(0)->text(), QString(LoadTableString(4, 274)));
+    EXPECT_EQ(menu->actions().at(1)->text(), QString(LoadTableString(4, 273)));
+
+    auto edit = OpenEditorOn(score.get(), copy, View());
+    ASSERT_EQ(edit->GetVerse(), 1);
+    CScActionManager* manager = score->GetActionManager();
+    manager->Reset();
+    menu->actions().at(1)->trigger();
+    EXPECT_TRUE(copy->IsDeleted());
+    EXPECT_FALSE(lyrics[0][1]->IsDeleted());
+    EXPECT_TRUE(SyllablesOf(partBar, 1).isEmpty()) << "the part score follows";
+    EXPECT_EQ(strip->GetVersePos(1), CLyricsCtrlView::kFree);
+    EXPECT_EQ(edit->GetVerse(), 0) << "the first line left";
+    EXPECT_EQ(edit->GetSyllable(), lyrics[0][0]);
+    EXPECT_FALSE(edit->IsParked());
+    ASSERT_EQ(manager->GetActionCount(), 1);
+    EXPECT_EQ(QString(manager->GetUndoName(manager->GetPosition())), QString(LoadTableString(4, 273)));
+
+    strip->DeleteVerse(0);
+    EXPECT_TRUE(lyrics[0][0]->IsDeleted());
+    EXPECT_FALSE(lyrics[1][0]->IsDeleted()) << "another system keeps its line";
+    EXPECT_EQ(edit->GetVerse(), 2);
+    strip->DeleteVerse(2);
+    EXPECT_EQ(strip->GetVersePos(0), CScSystemStaff::kFirstVerseLineY) << "a new first line";
+    EXPECT_EQ(edit->GetVerse(), 0);
+    EXPECT_EQ(edit->GetSyllable(), nullptr);
+
+    manager->Undo();
+    manager->Undo();
+    manager->Undo();
+    EXPECT_FALSE(lyrics[0][0]->IsDeleted());
+    EXPECT_FALSE(copy->IsDeleted());
+    EXPECT_EQ(SyllablesOf(partBar, 1).size(), 1);
+    edit->CloseEdit();
+}
+
+// Copying a verse's line writes back what the editor holds of it, then copies its syllables into the first
+// free verse on a new line below the lowest, in the system shown and in the part score, in one step.
+TEST_F(StripTest, CopyingAVersesLinePutsItsSyllablesOnANewLineBelowInOneStep)
+{
+    CScPartScore* part = score->CreatePartScore(0);
+    ASSERT_NE(part, nullptr);
+    CScBar* partBar = part->GetStaffAt(0)->GetBarAt(0);
+    auto edit = OpenEditorOn(score.get(), lyrics[0][0], View());
+    edit->InsertText(QStringLiteral("la"));
+    CScActionManager* manager = score->GetActionManager();
+    manager->Reset();
+    std::unique_ptr<QMenu> menu(strip->MakeVerseMenu(QPoint(10, strip->GetVerseLineY(0))));
+    ASSERT_NE(menu, nullptr);
+    menu->actions().at(0)->trigger();
+    auto* bar = qobject_cast<CScBar*>(lyrics[0][0]->GetSuperObject());
+    const QVector<CScLyricMsg*> copies = SyllablesOf(bar, 1);
+    ASSERT_EQ(copies.size(), 1) << "verse 1 was the first free one";
+    EXPECT_EQ(copies.first()->GetText(), QStringLiteral("la")) << "what was typed went with the copy";
+    EXPECT_EQ(lyrics[0][0]->GetText(), QStringLiteral("la"));
+    EXPECT_GT(copies.first()->GetPosY(), 320) << "below the lowest line";
+    EXPECT_EQ(strip->GetVersePos(1), copies.first()->GetPosY());
+    EXPECT_TRUE(SyllablesOf(qobject_cast<CScBar*>(lyrics[1][0]->GetSuperObject()), 1).isEmpty())
+        << "another system is left as it was";
+    EXPECT_EQ(SyllablesOf(partBar, 1).size(), 1) << "the part score follows";
+    EXPECT_EQ(edit->GetVerse(), 0);
+    EXPECT_FALSE(edit->IsParked());
+    ASSERT_EQ(manager->GetActionCount(), 2) << "the write-back, then the copy";
+    EXPECT_EQ(QString(manager->GetUndoName(manager->GetPosition())), QString(LoadTableString(4, 274)));
+    manager->Undo();
+    EXPECT_TRUE(SyllablesOf(bar, 1).isEmpty());
+    EXPECT_TRUE(SyllablesOf(partBar, 1).isEmpty());
+    edit->CloseEdit();
 }
 
 // While lyrics are typed the vertical ruler's two lines mark the strip's top and bottom, the rows of the

@@ -480,12 +480,12 @@ TEST_F(ViewMouseAndMenuTest, APressBringsTheCaretBackOnceItLeavesNothingSelected
 {
     // A command run with something selected left the caret off.
     Select({Chords(Bar(0))[0]});
-    { CScoreView::CaretHideScope guard(View()); }
-    ASSERT_FALSE(View()->IsCaretShowEnabled());
+    { CScoreView::CCaretHideGuard guard(View()); }
+    ASSERT_FALSE(View()->GetEnableCaretShow());
     score->GetSelect()->ClearSelection(false);
     const QPoint point(5, 1090);
     EXPECT_TRUE(View()->OnLeftButtonDownBody(point, 0));
-    EXPECT_TRUE(View()->IsCaretShowEnabled());
+    EXPECT_TRUE(View()->GetEnableCaretShow());
     EXPECT_EQ(CScoreView::GetPressPoint(), point);
 }
 
@@ -579,7 +579,7 @@ TEST_F(ViewMouseAndMenuTest, NoteCommandsDecodeTheirIdentifiersAndMakeOneStepEac
     Select({chords[1]});
     frame->OnCmd_StemDown();
     EXPECT_EQ(UndoSteps(), 2);
-    EXPECT_TRUE(chords[1]->IsUserStemDirection());
+    EXPECT_TRUE(chords[1]->IsIndependentStemDir());
     const int down = chords[1]->GetAutoStemType();
     frame->OnCmd_StemUp();
     EXPECT_NE(chords[1]->GetAutoStemType(), down);

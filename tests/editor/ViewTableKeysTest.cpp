@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 
 using namespace editortest;
 
@@ -71,3 +72,34 @@ TEST_F(ViewTableKeysTest, ROutsideNoteInputPastesTheSelectedBarBehindIt)
 }
 
 } // namespace
+
+// The rest the comma enters respaces its column: it must be on the screen at once, as the page has it, not
+// only after the next full redraw of the view.
+TEST_F(ViewTableKeysTest, TheRestsTheCommaEntersAreOnTheScreenAtOnce)
+{
+    auto inkMissing = [this] {
+        QApplication::processEvents();
+        const QImage shown = View()->grab().toImage();
+        View()->InvalidateScoreImage();
+        View()->update();
+        QApplication::processEvents();
+        const QImage redrawn = View()->grab().toImage();
+        EXPECT_EQ(shown.size(), redrawn.size());
+        // The paint copies only what is in sight; the rest of a grab is whatever the buffer held.
+        const QRect sight = View()->visibleRegion().boundingRect() & shown.rect() & redrawn.rect();
+        EXPECT_GT(sight.height(), 100);
+        int missing = 0;
+        for (int y = sight.top(); y <= sight.bottom(); ++y)
+            for (int x = sight.left(); x <= sight.right(); ++x)
+                missing += qGray(redrawn.pixel(x, y)) < 160 && qGray(shown.pixel(x, y)) > 224;
+        return missing;
+    };
+    score->GetEdit()->ResumeEdit();
+    score->SetCaretBarAndTime(Bar(0, 1), 0);
+    ASSERT_TRUE(score->IsEditStatus());
+    inkMissing();
+    for (int rest = 1; rest <= 2; ++rest) {
+        Key(Qt::Key_Comma);
+        EXPECT_EQ(inkMissing(), 0) << "rest " << rest << " is not on the screen";
+    }
+}

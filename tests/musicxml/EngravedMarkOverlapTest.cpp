@@ -140,7 +140,7 @@ void CollectBar(std::vector<InkBox>* boxes, CScBar* bar)
             auto* tempo = qobject_cast<CScTempoMsg*>(symbol);
             // A tempo that is only played shows neither its label nor its note, and inks nothing.
             if (tempo && !tempo->IsUnDrawed() && (tempo->IsLabelVisible() || tempo->IsSymbolVisible()))
-                AddBox(boxes, Ink::kTempo, tempo->GetInkRect(alias), at, bar);
+                AddBox(boxes, Ink::kTempo, tempo->GetLayoutRect(tempo->GetScore()), at, bar);
             else if (qobject_cast<CScRehearsalMark*>(symbol) && !symbol->IsUnDrawed())
                 AddBox(boxes, Ink::kRehearsal, alias->GetBoundRect(), at, bar);
         } else if (auto* span = qobject_cast<CScMultiBarMsgAlias*>(sub)) {
@@ -535,7 +535,7 @@ TEST_F(EngravedMarks, AMarkWhoseShiftChangesMarksItsOldAndNewAreasForRepainting)
     const int shift = tempo->GetPlacementShiftY();
     ASSERT_NE(shift, 0) << "the fixture's tempo mark gives way to the chord names";
     const auto inkOnPage = [&]() {
-        CMRect rect = qobject_cast<CScTempoMsg*>(tempo->GetOriginalMsg())->GetInkRect(tempo);
+        CMRect rect = qobject_cast<CScTempoMsg*>(tempo->GetOriginalMsg())->GetLayoutRect(tempo->GetScore());
         rect.NormalizeRect();
         rect.OffsetRect(tempo->GetPosX(), tempo->GetPosY());
         rect.OffsetRect(CScPage::GetBarOriginOnPage(bar));

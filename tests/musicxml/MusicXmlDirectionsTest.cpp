@@ -1460,7 +1460,7 @@ TEST_F(MusicXmlDirections, OtherDynamicsInMusicFontLettersReadAsTheirLetters)
         ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("dynamics.xml"))) << reader.GetErrorText().toStdString();
         std::vector<CScDynamicMsg*> dynamics = ObjectsIn<CScDynamicMsg>(score.GetStaffAt(0)->GetBarAt(0));
         ASSERT_EQ(dynamics.size(), 1u);
-        EXPECT_EQ(QString(dynamics[0]->GetDisplayText()).toStdString(), std::string(c.shown));
+        EXPECT_EQ(QString(dynamics[0]->GetDynamicText()).toStdString(), std::string(c.shown));
         EXPECT_EQ(dynamics[0]->GetDynamicKind() != 0, c.ownKind);
     }
 }

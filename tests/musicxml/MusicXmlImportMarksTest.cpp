@@ -154,7 +154,7 @@ QStringList MarksOf(CScScore* score)
                     for (CScNoteMarkMsg* mark : note->GetNoteMarks())
                         lines << at + QStringLiteral("mark %1 %2").arg(mark->GetKind()).arg(mark->IsPlacedAbove() ? "above" : "below");
                 } else if (auto* dynamic = qobject_cast<CScDynamicMsg*>(sub)) {
-                    lines << at + QStringLiteral("dynamic ") + QString(dynamic->GetDisplayText());
+                    lines << at + QStringLiteral("dynamic ") + QString(dynamic->GetDynamicText());
                 } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
                     lines << at + QStringLiteral("single %1").arg(single->GetKind());
                 }

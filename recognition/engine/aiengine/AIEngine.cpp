@@ -44,14 +44,6 @@ template <typename T> bool MakeRoomForOne(T** ppBuffer, int nCount, int* pnRoom)
     return true;
 }
 
-template <typename T> bool AppendElement(T** ppBuffer, int* pnCount, int* pnRoom, const T& value)
-{
-    if (!MakeRoomForOne(ppBuffer, *pnCount, pnRoom))
-        return false;
-    (*ppBuffer)[(*pnCount)++] = value;
-    return true;
-}
-
 int32_t ReadInt32LE(const char* p)
 {
     const auto* q = reinterpret_cast<const uint8_t*>(p);
@@ -63,22 +55,43 @@ int32_t ReadInt32LE(const char* p)
 static_assert(sizeof(TremoloRecord) == sizeof(SEMTremol), "system tremolo records share the layout");
 static_assert(sizeof(PedalTemplate) == kPedalTemplateBytes, "the file record is read as it lies");
 
+bool ResizeTremoloCandidateBuffer()
+{
+    return MakeRoomForOne(&gAIEngine.pCandidates, gAIEngine.nCandidateNum, &gAIEngine.nCandidateRoom);
+}
+
+bool ResizeTempTremoloBuffer()
+{
+    return MakeRoomForOne(&gAIEngine.pTempTremolos, gAIEngine.nTempTremoloNum, &gAIEngine.nTempTremoloRoom);
+}
+
+bool CreateNewSegmentInfos()
+{
+    return MakeRoomForOne(&gAIEngine.pSegmentInfos, gAIEngine.nSegmentInfoNum, &gAIEngine.nSegmentInfoRoom);
+}
+
 bool AddTremoloCandidate(const TremoloCandidate& candidate)
 {
-    return AppendElement(&gAIEngine.pCandidates, &gAIEngine.nCandidateNum, &gAIEngine.nCandidateRoom,
-                         candidate);
+    if (!ResizeTremoloCandidateBuffer())
+        return false;
+    gAIEngine.pCandidates[gAIEngine.nCandidateNum++] = candidate;
+    return true;
 }
 
 bool AddTempTremolo(const TremoloRecord& record)
 {
-    return AppendElement(&gAIEngine.pTempTremolos, &gAIEngine.nTempTremoloNum, &gAIEngine.nTempTremoloRoom,
-                         record);
+    if (!ResizeTempTremoloBuffer())
+        return false;
+    gAIEngine.pTempTremolos[gAIEngine.nTempTremoloNum++] = record;
+    return true;
 }
 
 bool AddNewSegmentInfo(const SegmentInfo& info)
 {
-    return AppendElement(&gAIEngine.pSegmentInfos, &gAIEngine.nSegmentInfoNum, &gAIEngine.nSegmentInfoRoom,
-                         info);
+    if (!CreateNewSegmentInfos())
+        return false;
+    gAIEngine.pSegmentInfos[gAIEngine.nSegmentInfoNum++] = info;
+    return true;
 }
 
 bool ResizeSystemTremoloBuffer(SEMSystem* pSystem)
@@ -122,7 +135,7 @@ void TremoloInitialize()
     FreeTempTremolo();
 }
 
-void EmptySegmentInfos()
+void ClearSegmentInfos()
 {
     gAIEngine.nSegmentInfoNum = gAIEngine.nSegmentInfoRoom = 0;
     FreeSegmentInfos();
@@ -296,7 +309,7 @@ void FreeAIEngineTables()
     FreeTremoloCandidates();
     gAIEngine.nTempTremoloNum = gAIEngine.nTempTremoloRoom = 0;
     FreeTempTremolo();
-    EmptySegmentInfos();
+    ClearSegmentInfos();
     FreeWholeNoteScanArrays();
     FreeTripletCandidates();
     FreeGapClosingCopies();

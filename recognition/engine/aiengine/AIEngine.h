@@ -60,6 +60,10 @@ extern thread_local AIEngineBuffers gAIEngine;
 
 constexpr int kAIEngineGrowStep = 20;
 
+// Room for one more element of each buffer (growth as above); false when it could not grow.
+bool ResizeTremoloCandidateBuffer();
+bool ResizeTempTremoloBuffer();
+bool CreateNewSegmentInfos();
 // Appends one element; false when the buffer could not grow (nothing added).
 bool AddTremoloCandidate(const TremoloCandidate& candidate);
 bool AddTempTremolo(const TremoloRecord& record);
@@ -75,7 +79,7 @@ void FreeTremoloCandidates();
 void FreeTempTremolo();
 void FreeSegmentInfos();
 // Before stage 0: the segment infos are emptied.
-void EmptySegmentInfos();
+void ClearSegmentInfos();
 
 // Pedal templates --------------------------------------------------------------------------------
 constexpr int kPedalStampSide = 48;

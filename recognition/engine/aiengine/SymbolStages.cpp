@@ -165,7 +165,7 @@ int FindSlurs()
 
 void BuildSegmentInfos(int nKind)
 {
-    EmptySegmentInfos();
+    ClearSegmentInfos();
     if (nKind == 0) {
         for (int i = 0; i < gBeamLines.nBeamlineNum; ++i) {
             const BeamLine& b = gBeamLines.pstBeamLine[i];
@@ -203,7 +203,7 @@ bool SaveSegmentInfoImage(int nKind, const char* pszFolder, const char* pszFileN
     BuildSegmentInfos(nKind);
     CxImage image;
     if (!image.Create(W, H, 24)) {
-        EmptySegmentInfos();
+        ClearSegmentInfos();
         return false;
     }
     const RGBQUAD black{0, 0, 0, 0}, white{255, 255, 255, 0}, mark{255, 0, 0, 0};
@@ -226,7 +226,7 @@ bool SaveSegmentInfoImage(int nKind, const char* pszFolder, const char* pszFileN
             plot(r.nRight, y);
         }
     }
-    EmptySegmentInfos();
+    ClearSegmentInfos();
     const QString path = QDir(folder).filePath(QString::fromUtf8(pszFileName));
     const bool bSaved = image.Save(QFile::encodeName(path).constData(), CXIMAGE_FORMAT_BMP);
     qCDebug(lcEngine) << "[SaveSegmentInfoImage]" << path << bSaved;

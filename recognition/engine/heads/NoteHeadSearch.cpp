@@ -413,6 +413,21 @@ int GetHeadLineYFixed(const HeadPositionLine& line, int x)
     return GetStaffStepY(line.nStaff, line.nStep, x);
 }
 
+// The next black run of the row from column nFrom on that ends before nLimit; false when there is none (a
+// run that reaches the limit is not a run of the area).
+bool NextHorizontalRun(int nFrom, int nLimit, int nRow, int* pnStart, int* pnEnd)
+{
+    int nStart = FindNextBlackRight(nRow, nFrom, nLimit);
+    if (nStart >= nLimit)
+        return false;
+    int nEnd = FindBlackRunRight(nRow, nStart, nLimit);
+    if (nEnd >= nLimit)
+        return false;
+    *pnStart = nStart;
+    *pnEnd = nEnd;
+    return true;
+}
+
 int ScanHorizontalRuns(HorizontalRun* pRuns)
 {
     EngineRect area = GetAllStavesRect();
@@ -420,12 +435,10 @@ int ScanHorizontalRuns(HorizontalRun* pRuns)
     for (int r = area.top; r < area.bottom; ++r) {
         int c = area.left;
         while (c < area.right) {
-            int nStart = FindNextBlackRight(r, c, area.right);
-            if (nStart >= area.right)
+            int nStart = 0;
+            int nEnd = 0;
+            if (!NextHorizontalRun(c, area.right, r, &nStart, &nEnd))
                 break;
-            int nEnd = FindBlackRunRight(r, nStart, area.right);
-            if (nEnd >= area.right)
-                break; // a run that reaches the area's edge is not a run of the area
             if (pRuns)
                 pRuns[n] = {r, nStart, nEnd};
             ++n;
@@ -568,6 +581,12 @@ void CollectRunEndsNearLine(const HeadPositionLine& line)
                 h.pstRightEnds[h.nRightEndNum++] = {run.nEnd, nLength, nOffset};
         }
     }
+}
+
+// The run ends of the line's band, each side by offset from the line, then by column.
+void SortRunEnds()
+{
+    NoteHeadSearch& h = gHeadSearch;
     MergeSort(h.pstLeftEnds, h.nLeftEndNum, static_cast<int>(sizeof(RunEnd)), CompareRunEnds);
     MergeSort(h.pstRightEnds, h.nRightEndNum, static_cast<int>(sizeof(RunEnd)), CompareRunEnds);
 }
@@ -622,6 +641,7 @@ int FindNoteHeads()
     // Stage 33: candidates along every head-position line.
     for (int i = 0; i < h.nLineNum; ++i) {
         CollectRunEndsNearLine(h.pstLines[i]);
+        SortRunEnds();
         FindHeadCandidatesOnLine(h.pstLines[i]);
     }
     if (CheckProgressStop(34))

@@ -138,8 +138,10 @@ void FreeNoteHeadBuffers();
 // Steps of the search, in the order FindNoteHeads runs them.
 void CollectHorizontalRuns();
 int ScanHorizontalRuns(HorizontalRun* pRuns);
+bool NextHorizontalRun(int nFrom, int nLimit, int nRow, int* pnStart, int* pnEnd);
 void BuildHeadPositionLines();
 void CollectRunEndsNearLine(const HeadPositionLine& line);
+void SortRunEnds();
 void FindHeadCandidatesOnLine(const HeadPositionLine& line);
 
 int GetHeadLineY(const HeadPositionLine& line, int x);

@@ -246,14 +246,19 @@ void BuildColBarPath(BLLINK* pNode, int nLo, int nHi)
         pnPath[r] += m;
 }
 
+// Row r of the path is white where the path's column at r and its two neighbours are.
+bool IsPathRowWhite(int r)
+{
+    int c = FixToInt(gColSearch.pnPath[r] - r * gColSearch.nSlant - 512);
+    return !GetPagePixel(r, c - 1) && !GetPagePixel(r, c) && !GetPagePixel(r, c + 1);
+}
+
 int LongestWhiteRunOnPath(int nTop, int nEnd)
 {
     int nLongest = 0;
     int nRun = 0;
     for (int r = nTop; r < nEnd; ++r) {
-        int c = FixToInt(gColSearch.pnPath[r] - r * gColSearch.nSlant - 512);
-        bool bWhite = !GetPagePixel(r, c - 1) && !GetPagePixel(r, c) && !GetPagePixel(r, c + 1);
-        nRun = bWhite ? nRun + 1 : 0;
+        nRun = IsPathRowWhite(r) ? nRun + 1 : 0;
         nLongest = MaxInt(nLongest, nRun);
     }
     return nLongest;

@@ -193,12 +193,14 @@ double SymbolSupport(int nKind, int nNode, double p)
     return p;
 }
 
+// The words of a page text's line (type 29), or the items of a second-table line (type 30).
 int TextWordCount(int nType, int nId)
 {
-    TextLineTable* pTable = nType == 29 ? &gTextLines : &gSecondTextLines;
     int nLine = GetTextWordLine(nId);
-    OcrAssert(nLine >= 0 && nLine < pTable->nLineNum);
-    return pTable->pstLines[nLine].nWordNum;
+    if (nType == 29)
+        return GetTextLineWordCount(nLine);
+    OcrAssert(nLine >= 0 && nLine < gSecondTextLines.nLineNum);
+    return gSecondTextLines.pstLines[nLine].nWordNum;
 }
 
 } // namespace

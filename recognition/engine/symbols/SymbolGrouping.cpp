@@ -255,11 +255,16 @@ int ListClusterMembers(BLLINK* pNode, int* pnOut)
     return n;
 }
 
+EngineRect GetClustersRect(BLLINK* pA, BLLINK* pB)
+{
+    return Union(GetClusterRect(pA), GetClusterRect(pB));
+}
+
 int OtherSymbolDistance(BLLINK* pA, BLLINK* pB)
 {
     if (GetOtherSymbol(RecordIndex(pA)).nOwnIndex >= GetOtherSymbol(RecordIndex(pB)).nOwnIndex)
         return INT_MAX;
-    EngineRect u = Union(GetClusterRect(pA), GetClusterRect(pB));
+    EngineRect u = GetClustersRect(pA, pB);
     int W = gSymbolGrouping.nMaskWidth;
     int H = gSymbolGrouping.nMaskHeight;
     if (u.right - u.left > W || u.bottom - u.top > H)

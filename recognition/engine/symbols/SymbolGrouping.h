@@ -49,6 +49,7 @@ int FindOtherSymbols();
 void GroupOtherSymbols();
 int OtherSymbolDistance(BLLINK* pA, BLLINK* pB);
 EngineRect GetClusterRect(BLLINK* pNode);
+EngineRect GetClustersRect(BLLINK* pA, BLLINK* pB);
 int ListClusterMembers(BLLINK* pNode, int* pnOut);
 int MeasurePairCompactness(const int* pnFirst, int nFirst, const int* pnSecond, int nSecond,
                            const EngineRect& box);

@@ -131,6 +131,8 @@ void StoreTextCluster(BLLINK* pNode)
         c.pnPieces[c.nPieceCount++] = static_cast<const TextClusterRecord*>(p->pRecord)->nPiece;
 }
 
+// The link pool over the pieces, merged into clusters (never, for the single pieces), stored in cluster order
+// with room for one result each.
 void ClusterPieces(int nPieces, bool bIndividual)
 {
     InitBLLinks();
@@ -151,6 +153,20 @@ void ClusterPieces(int nPieces, bool bIndividual)
     EngineAllocOrThrow(&gArea.pResults, gArea.nResultRoom * static_cast<int>(sizeof(TextResult)));
     gArea.nResultCount = 0;
     FreeBLLinks();
+}
+
+void ClusterTextPieces(int nPieces)
+{
+    OcrAssert(nPieces == GetImagePieceCount());
+    ClusterPieces(nPieces, false);
+}
+
+// Each piece a cluster of its own, so that a cluster's index is its piece's index.
+void ClusterIndividualPieces(int nPieces)
+{
+    ClusterPieces(nPieces, true);
+    if (gArea.clusters.nCount != nPieces)
+        ThrowProgError("progerror", 709);
 }
 
 EngineRect DeskewedPiecesRect(const TextCluster& c)
@@ -257,27 +273,47 @@ bool AbsorbClustersAbove(int i, const EngineRect& B, int nTolerance)
     return bJoined;
 }
 
+// Cluster i, whose deskewed box is B, read into the next result; a line whose words reach above its height
+// takes the clusters above it within half that height, and is read again with them.
+void RecognizeTextCluster(int i, const EngineRect& B, int nMode)
+{
+    TextResult r = RecognizeTextPieces(gArea.clusters.pClusters[i], nMode);
+    bool bAbove = false;
+    for (int w = 0; w < r.nWordCount; ++w)
+        bAbove = bAbove || r.pWords[w].nReferenceRow < r.nHeight;
+    if (bAbove && AbsorbClustersAbove(i, B, r.nHeight / 2)) {
+        FreeResult(&r);
+        r = RecognizeTextPieces(gArea.clusters.pClusters[i], 2);
+    }
+    gArea.pResults[gArea.nResultCount] = r;
+}
+
 void RecognizeTextClusters(int nMode)
 {
     gArea.nResultCount = 0;
     for (int i = 0; i < gArea.clusters.nCount; ++i) {
         EngineRect B = DeskewedPiecesRect(gArea.clusters.pClusters[i]);
-        TextResult& slot = gArea.pResults[gArea.nResultCount];
-        slot = TextResult{0, 0, 0, 0, nullptr};
+        gArea.pResults[gArea.nResultCount] = TextResult{0, 0, 0, 0, nullptr};
         if (gArea.clusters.pClusters[i].nPieceCount > 0 &&
-            IsTextBoxSize(B.right - B.left, B.bottom - B.top, gArea.bIndividualMode)) {
-            TextResult r = RecognizeTextPieces(gArea.clusters.pClusters[i], nMode);
-            bool bAbove = false;
-            for (int w = 0; w < r.nWordCount; ++w)
-                bAbove = bAbove || r.pWords[w].nReferenceRow < r.nHeight;
-            if (bAbove && AbsorbClustersAbove(i, B, r.nHeight / 2)) {
-                FreeResult(&r);
-                r = RecognizeTextPieces(gArea.clusters.pClusters[i], 2);
-            }
-            slot = r;
-        }
+            IsTextBoxSize(B.right - B.left, B.bottom - B.top, gArea.bIndividualMode))
+            RecognizeTextCluster(i, B, nMode);
         gArea.nResultCount += 1;
     }
+}
+
+// A point of the deskewed frame on the page: its column kept, its row taken back through the slant.
+void ReskewRowPoint(int nRow, int nColumn, int* pnX, int* pnY)
+{
+    *pnX = nColumn;
+    *pnY = UnpackRow(ReskewPoint(nRow, nColumn));
+}
+
+// A word's box back on the page: its top row as its top-left corner maps, the bottom moved alike.
+void ReskewWordRect(TextWord* pWord)
+{
+    int nShift = UnpackRow(ReskewPoint(pWord->nTop, pWord->nLeft)) - pWord->nTop;
+    pWord->nTop += nShift;
+    pWord->nBottom += nShift;
 }
 
 void MakeTextLine(TextLine* pOut, const TextResult& r)
@@ -295,12 +331,8 @@ void MakeTextLine(TextLine* pOut, const TextResult& r)
     pOut->nStyle = nStyle == 8 || nStyle == 9 ? 4 : nStyle == 10 || nStyle == 11 ? 6 : nStyle;
     const RecognizedWord& first = r.pWords[0];
     const RecognizedWord& last = r.pWords[r.nWordCount - 1];
-    int64_t ptFirst = ReskewPoint(r.nTop + first.nReferenceRow, r.nLeft + first.nLeft);
-    int64_t ptLast = ReskewPoint(r.nTop + last.nReferenceRow, r.nLeft + last.nRight);
-    pOut->nFirstX = r.nLeft + first.nLeft;
-    pOut->nFirstY = UnpackRow(ptFirst);
-    pOut->nLastX = r.nLeft + last.nRight;
-    pOut->nLastY = UnpackRow(ptLast);
+    ReskewRowPoint(r.nTop + first.nReferenceRow, r.nLeft + first.nLeft, &pOut->nFirstX, &pOut->nFirstY);
+    ReskewRowPoint(r.nTop + last.nReferenceRow, r.nLeft + last.nRight, &pOut->nLastX, &pOut->nLastY);
     pOut->nWordNum = r.nWordCount;
     EngineAllocOrThrow(&pOut->pstWord, r.nWordCount * static_cast<int>(sizeof(TextWord)));
     for (int w = 0; w < r.nWordCount; ++w) {
@@ -308,11 +340,9 @@ void MakeTextLine(TextLine* pOut, const TextResult& r)
         TextWord& out = pOut->pstWord[w];
         out.nLeft = r.nLeft + in.nLeft;
         out.nRight = r.nLeft + in.nRight;
-        int nTop = r.nTop + in.nTop;
-        int nBottom = r.nTop + in.nBottom;
-        int nShift = UnpackRow(ReskewPoint(nTop, out.nLeft)) - nTop;
-        out.nTop = nTop + nShift;
-        out.nBottom = nBottom + nShift;
+        out.nTop = r.nTop + in.nTop;
+        out.nBottom = r.nTop + in.nBottom;
+        ReskewWordRect(&out);
         NormalizeWordText(out.szText, in.szText);
         int n = 0;
         for (const char* p = out.szText; *p; ++p)
@@ -410,33 +440,43 @@ void RecognizeTextAreas(int bWanted, int bEnabled)
     // option were off.
     if (bEnabled && IsTextReaderAvailable()) {
         int n = GetImagePieceCount();
-        ClusterPieces(n, false);
+        ClusterTextPieces(n);
         gArea.bIndividualMode = false;
         RecognizeTextClusters(1);
         FillTextLineTable(&gTextLines);
         KeepClusters(&gTextLineClusters);
-        FreeTextAreaWork();
+        FreeTextClusters();
+        FreeTextResults();
 
-        ClusterPieces(n, true);
-        if (gArea.clusters.nCount != n)
-            ThrowProgError("progerror", 709);
+        ClusterIndividualPieces(n);
         gArea.bIndividualMode = true;
         RecognizeTextClusters(1);
         FillTextLineTable(&gIndividuals);
         KeepClusters(&gIndividualClusters);
-        FreeTextAreaWork();
+        FreeTextClusters();
+        FreeTextResults();
     }
     FreeTextReader();
 }
 
-void FreeTextAreaWork()
+void FreeTextClusters()
 {
     FreeClusterTable(&gArea.clusters);
+}
+
+void FreeTextResults()
+{
     for (int i = 0; gArea.pResults && i < gArea.nResultRoom; ++i)
         EngineFree(&gArea.pResults[i].pWords);
     EngineFree(&gArea.pResults);
     gArea.nResultCount = 0;
     gArea.nResultRoom = 0;
+}
+
+void FreeTextAreaWork()
+{
+    FreeTextClusters();
+    FreeTextResults();
     gArea.bIndividualMode = false;
 }
 

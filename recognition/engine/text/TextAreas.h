@@ -30,5 +30,8 @@ bool IsFlatLinePiece(int nWidth, int nHeight);
 void NormalizeWordText(char* pszOut, const char* pszIn);
 // Frees the two kept cluster tables.
 void FreeTextPieceLists();
+// Free the stage's clusters, resp. its results with their words; the counts become 0.
+void FreeTextClusters();
+void FreeTextResults();
 // Frees the stage's work tables (clusters and results).
 void FreeTextAreaWork();

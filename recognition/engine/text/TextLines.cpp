@@ -24,8 +24,9 @@ void FreeTable(TextLineTable* pTable)
 TextWord* GetTableWord(TextLineTable* pTable, int nId)
 {
     OcrAssert(nId >= 0);
-    int nLine = GetTextWordLine(nId);
-    int nWord = GetTextWordIndex(nId);
+    int nLine = 0;
+    int nWord = 0;
+    SplitTextWordId(nId, &nLine, &nWord);
     OcrAssert(nLine < pTable->nLineNum && pTable->pstLines != nullptr);
     TextLine& line = pTable->pstLines[nLine];
     OcrAssert(nWord < line.nWordNum && line.pstWord != nullptr);

@@ -48,9 +48,10 @@ inline int GetTextWordLine(int nId)
 {
     return nId / kTextWordIdBase;
 }
-inline int GetTextWordIndex(int nId)
+inline void SplitTextWordId(int nId, int* pnLine, int* pnWord)
 {
-    return nId % kTextWordIdBase;
+    *pnLine = nId / kTextWordIdBase;
+    *pnWord = nId % kTextWordIdBase;
 }
 
 int GetTextLineCount();

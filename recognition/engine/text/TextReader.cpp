@@ -332,10 +332,35 @@ void MakeTextWord(TextReadingWord* pWord, const WordReading& reading)
     ComputeStyleScores(&reading, pWord->anStyle);
 }
 
-void ReadWordsAndWrite(int nKind)
+// Paints the letter of segments nFirst .. nEnd - 1, whose box is given, into gaLetterImage: one byte per
+// pixel, 1 where a run of one of its segments lies, rows of the box's width. False, and nothing painted,
+// for a box beyond the letter models' 80 rows by 100 columns or without area.
+bool DrawLetterImage(int nFirst, int nEnd, int nTop, int nBottom, int nLeft, int nRight)
+{
+    int h = nBottom - nTop;
+    int w = nRight - nLeft;
+    if (h > kLetterImageRows || w > kLetterImageColumns || h <= 0 || w <= 0)
+        return false;
+    std::memset(gaLetterImage, 0, static_cast<size_t>(h) * w);
+    for (int s = nFirst; s < nEnd; ++s) {
+        const TextSegment& seg = gSegments.pSegments[s];
+        for (int r = seg.nFirstRun; r < seg.nEndRun; ++r) {
+            const PieceRun& run = gPieceRuns.pRuns[r];
+            if (run.nSegment != seg.nNumber)
+                continue;
+            for (int y = run.nTop; y < run.nEnd; ++y)
+                gaLetterImage[(y - nTop) * w + (run.nColumn - nLeft)] = 1;
+        }
+    }
+    return true;
+}
+
+// Reads every word of the word path into its work record; false when there is nothing to read (no line
+// model yet, or no word path).
+bool ReadWords(int nKind)
 {
     if (!IsLineModelReady() || gTextReader.wordPath.nFound == 0)
-        return;
+        return false;
     gTextReader.reading.nLetterHeight = GetLetterHeight();
     const SegmentPath& letters = gTextReader.letterPath.pPaths[0];
     const SegmentPath& words = gTextReader.wordPath.pPaths[0];
@@ -352,6 +377,13 @@ void ReadWordsAndWrite(int nKind)
             RereadWord(&gTextReader.wordLetters, &reading, WordCharWidthCost, WordLeadingGapCost,
                        WordInnerGapCost, 9 * gTextReader.nLetterDistanceScale, nKind);
     }
+    return true;
+}
+
+// The words ReadWords read become the result of the piece.
+void WriteTextWords()
+{
+    int nWords = gTextReader.wordPath.pPaths[0].nSpans;
     if (gnWordStoreRoom < nWords) {
         EngineFree(&gpWordStore);
         gnWordStoreRoom = 0;
@@ -362,6 +394,24 @@ void ReadWordsAndWrite(int nKind)
         MakeTextWord(&gpWordStore[j], gpReadings[j]);
     gTextReader.reading.nWordCount = nWords;
     gTextReader.reading.pWords = gpWordStore;
+}
+
+// Letters, line model and words of the collected runs; the line model and the letters' cache do not
+// outlive the piece.
+void ReadTextLines(int nKind)
+{
+    if (gPieceRuns.nRunCount > 0) {
+        SegmentAndClassifyText();
+        if (gTextReader.wordPath.nFound > 0) {
+            FreeSpanTable();
+            EstimateWordScale();
+            if (ReadWords(nKind))
+                WriteTextWords();
+        }
+        FreeSpanTable();
+    }
+    FreeLineModel();
+    ClearCellCache();
 }
 
 } // namespace
@@ -504,22 +554,9 @@ int AddCellCacheEntry(const SegmentPath* pPath, int k)
     if (nResult <= 0)
         return nResult;
     GetSegmentsBox(nFirst, nEnd, &pRecord->nTop, &pRecord->nBottom, &pRecord->nLeft, &pRecord->nRight);
-    int h = pRecord->nBottom - pRecord->nTop;
-    int w = pRecord->nRight - pRecord->nLeft;
-    if (h <= kLetterImageRows && w <= kLetterImageColumns && h > 0 && w > 0) {
-        std::memset(gaLetterImage, 0, static_cast<size_t>(h) * w);
-        for (int s = nFirst; s < nEnd; ++s) {
-            const TextSegment& seg = gSegments.pSegments[s];
-            for (int r = seg.nFirstRun; r < seg.nEndRun; ++r) {
-                const PieceRun& run = gPieceRuns.pRuns[r];
-                if (run.nSegment != seg.nNumber)
-                    continue;
-                for (int y = run.nTop; y < run.nEnd; ++y)
-                    gaLetterImage[(y - pRecord->nTop) * w + (run.nColumn - pRecord->nLeft)] = 1;
-            }
-        }
-        ClassifyCharacter(pRecord, gaLetterImage, w, h);
-    }
+    if (DrawLetterImage(nFirst, nEnd, pRecord->nTop, pRecord->nBottom, pRecord->nLeft, pRecord->nRight))
+        ClassifyCharacter(pRecord, gaLetterImage, pRecord->nRight - pRecord->nLeft,
+                          pRecord->nBottom - pRecord->nTop);
     if (IsLineModelReady())
         RescoreLetter(pRecord);
     return 1;
@@ -603,17 +640,7 @@ const TextReading* ReadTextBitmap(const EngineBitmap* pBitmap, int nKind)
     OcrAssert(gTextReader.bAvailable);
     gTextReader.reading = TextReading{0, 0, nullptr};
     CollectPieceRuns(pBitmap);
-    if (gPieceRuns.nRunCount > 0) {
-        SegmentAndClassifyText();
-        if (gTextReader.wordPath.nFound > 0) {
-            FreeSpanTable();
-            EstimateWordScale();
-            ReadWordsAndWrite(nKind);
-        }
-        FreeSpanTable();
-    }
-    FreeLineModel();
-    ClearCellCache();
+    ReadTextLines(nKind);
     FreePieceRuns();
     return &gTextReader.reading;
 }

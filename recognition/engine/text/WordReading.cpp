@@ -145,7 +145,7 @@ bool RunRereadPass(SegmentPaths* pPaths, int k, int nKind)
             gWord.bRelaxed = !HasConfusable(gWord.best.szText);
         }
         gWord.nAlternatives += 1;
-        if (IsGoodEnoughReading(&gWord.best, gWord.nNewLetters, gWord.nAlternatives, gWord.bRelaxed))
+        if (IsGoodEnough(&gWord.best, gWord.nNewLetters, gWord.nAlternatives, gWord.bRelaxed))
             return true;
     }
     return false;
@@ -448,7 +448,7 @@ bool IsBetterReading(const WordReading* a, const WordReading* b)
     return cost(a) < cost(b);
 }
 
-bool IsGoodEnoughReading(const WordReading* pBest, int nNewLetters, int nAlternatives, bool bRelaxed)
+bool IsGoodEnough(const WordReading* pBest, int nNewLetters, int nAlternatives, bool bRelaxed)
 {
     long long nLimit =
         ((nNewLetters * 30LL + nAlternatives * 10LL) / (pBest->nLetterCount + 1)) * 9000 / 1024 +

@@ -40,4 +40,4 @@ void RereadWord(SegmentPaths* pPaths, WordReading* pReading, SpanCostFn pfnWidth
 // Frees the span table of a re-reading that an engine exception interrupted.
 void FreeWordReadingBuffers();
 bool IsBetterReading(const WordReading* a, const WordReading* b);
-bool IsGoodEnoughReading(const WordReading* pBest, int nNewLetters, int nAlternatives, bool bRelaxed);
+bool IsGoodEnough(const WordReading* pBest, int nNewLetters, int nAlternatives, bool bRelaxed);

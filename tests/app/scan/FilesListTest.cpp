@@ -10,10 +10,15 @@
 #include "score/root/CScBook.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScEditorHost.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
+#include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameList.h"
+#include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScPage.h"
+#include "score/texts/CMFontProperty.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QDropEvent>
@@ -431,5 +436,42 @@ TEST_F(FilesListTest, AReplacingScoreNumbersItsBarsAndDropsItsEmptyTexts)
     ASSERT_EQ(Window().GetFrameView()->GetCurrentScore(), pNew);
     EXPECT_NE(pColumn->FindSubObject(ScKind::kBarNumber), nullptr);
     EXPECT_TRUE(pEmpty->IsDeleted());
+    Window().GetFrameView()->DeleteDocument();
+}
+
+// The system editor hands back a score whose staves it regrouped: a staff may come without a name object, with
+// an emptied second name, and the head fonts may name no family. The window puts these right as an open does.
+TEST_F(FilesListTest, AReplacingScoreGetsItsHeadFontsAndStaffNamesChecked)
+{
+    CScBook book;
+    auto* pOld = kit::MakeNewScore({QStringLiteral("Flute")}, 4).release();
+    auto* pNew = kit::MakeNewScore({QStringLiteral("Oboe"), QStringLiteral("Horn")}, 4).release();
+    book.AddScore(pOld);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pOld, false));
+    CScStaff* pNamed = pNew->GetStaffAt(0);
+    ASSERT_NE(pNamed, nullptr);
+    const CMString empty;
+    CMString abbreviation;
+    if (pNamed->GetStaffNameCount() == 0)
+        pNamed->AddStaffName(CMString(QStringLiteral("Oboe")), empty, empty, empty, 2, 0, abbreviation, 0);
+    pNamed->AddStaffName(empty, empty, empty, empty, 2, 0, abbreviation, 0);
+    ASSERT_EQ(pNamed->GetStaffNameCount(), 2);
+    CScStaff* pBare = pNew->GetStaffAt(1);
+    ASSERT_NE(pBare, nullptr);
+    pBare->RemoveExtraStaffNames();
+    while (pBare->GetStaffNameCount() > 0)
+        pBare->GetStaffNameList()->RemoveSubObject(pBare->GetStaffNameAt(0), true);
+    pNew->GetHeadView()->SetShowStaffName(3);
+    CMFontProperty* pTitleFont = pNew->GetHeadFont()->GetGlobalTitleFontProperties();
+    pTitleFont->SetFontName(CMString());
+    pTitleFont->SetFontSize(0);
+
+    ScEditorHost::Get()->ReplaceScore(&book, pNew);
+    ASSERT_EQ(Window().GetFrameView()->GetCurrentScore(), pNew);
+    EXPECT_EQ(pNamed->GetStaffNameCount(), 1);
+    EXPECT_EQ(pBare->GetStaffNameCount(), 1);
+    EXPECT_EQ(pNew->GetHeadView()->GetShowStaffName(), 1);
+    EXPECT_FALSE(QString(pTitleFont->GetFontName()).isEmpty());
+    EXPECT_GT(pTitleFont->GetFontSize(), 0);
     Window().GetFrameView()->DeleteDocument();
 }

@@ -62,7 +62,7 @@ TEST_F(WindowStartUpTest, TheEmptyScoreAreaOffersScanOrScoreAndScanLeadsToTheSta
     }
     EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kScan);
     // Files in the list take the panel away.
-    Window().UpdateStartScreen(false);
+    Window().ShowStartScreen(false);
     EXPECT_EQ(Window().GetStartScreen(), nullptr);
 }
 

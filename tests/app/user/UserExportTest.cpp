@@ -972,7 +972,7 @@ TEST_F(UserExportTest, AnEditOfTheBarsTakenBackWithUndoLeavesEveryMarkOfTheSongW
              dialog.findChild<QSpinBox*>(QStringLiteral("spinBox_NumberBarsPerSystem"))->setValue(3);
              dialog.findChild<QRadioButton*>(QStringLiteral("radioButton_ChangeAllSystems"))
                  ->setChecked(true);
-             dialog.accept();
+             dialog.OnOk();
          }},
     };
     for (const auto& row : edits) {

@@ -531,7 +531,7 @@ TEST_F(DocumentWorkflowTest, RecentListsKeepFiveNewestFirstWithoutDuplicates)
     VorlisWindow::AddRecentProject(QStringLiteral("/p/4.ctvo"));
     EXPECT_EQ(Recent("recentProjectList"),
               (QStringList{"/p/4.ctvo", "/p/6.ctvo", "/p/5.ctvo", "/p/3.ctvo", "/p/2.ctvo"}));
-    VorlisWindow::RemoveRecentEntry(VorlisWindow::kRecentScanProjects, QStringLiteral("/p/6.ctvo"));
+    VorlisWindow::RemoveRecentProject(QStringLiteral("/p/6.ctvo"));
     EXPECT_EQ(Recent("recentProjectList"), (QStringList{"/p/4.ctvo", "/p/5.ctvo", "/p/3.ctvo", "/p/2.ctvo"}));
     // The menus follow each change.
     QMenu* pMenu = Ui().menuRecent_projects;
@@ -897,7 +897,7 @@ TEST_F(DocumentWorkflowTest, TheNextStartOffersTheBackup)
         {
             BoxScript boxes({answer},
                             answer == QMessageBox::Yes ? QStringLiteral("backup_offer_") : QString());
-            Window().OfferAutoSavedFile();
+            Window().OfferAutoSavedProject();
             ASSERT_EQ(boxes.seen.size(), 1u);
             EXPECT_EQ(boxes.seen[0].title, QStringLiteral("Reopen Automatically Saved Project"));
             EXPECT_EQ(boxes.seen[0].text,
@@ -934,7 +934,7 @@ TEST_F(DocumentWorkflowTest, ABackupThatIsGoneIsNotOffered)
     Destroy();
     Build();
     BoxScript boxes({QMessageBox::Yes});
-    Window().OfferAutoSavedFile();
+    Window().OfferAutoSavedProject();
     EXPECT_TRUE(boxes.seen.empty());
     EXPECT_EQ(Files()->count(), 0);
     EXPECT_TRUE(Settings().value(QStringLiteral("LastBackupFile")).toString().isEmpty());

@@ -171,13 +171,8 @@ protected:
             if (pDialog) {
                 ++seen.dialogs;
                 fill(pDialog);
-                // The key dialog changes the score from its OK button, not from accept().
-                if (pDialog->objectName() == QLatin1String("CDlgChangeKey"))
-                    PressButton(pDialog, bAccept);
-                else if (bAccept)
-                    pDialog->accept();
-                else
-                    pDialog->reject();
+                // Both change the score from their OK buttons, not from accept().
+                PressButton(pDialog, bAccept);
                 QApplication::processEvents();
                 QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
@@ -706,8 +701,8 @@ TEST_F(LayoutDialogsTable, TheWiderRangesChangeEverySystemOrPageFromWhereTheySta
             nBarsShown += m_pScore->GetPage(p)->GetSystemAt(s)->GetBarCount();
     EXPECT_EQ(nBarsShown, 120) << "every bar stands in exactly one system";
 
-    // A page filled nearly to its bottom margin spreads its systems down to it; one with much room left
-    // keeps them stacked from the top.
+    // A page filled nearly to its bottom margin spreads its systems down to it, the paper's gap below the
+    // last system kept free; one with much room left keeps them stacked from the top.
     const int nFull = m_pScore->GetPage(0)->GetSystemCount() + m_pScore->GetPage(0)->GetAddableSystemCount();
     Run(
         "actionChange_the_Number_of_Systems_per_Page",
@@ -719,7 +714,8 @@ TEST_F(LayoutDialogsTable, TheWiderRangesChangeEverySystemOrPageFromWhereTheySta
     CScPage* pFilled = m_pScore->GetPage(0);
     ASSERT_EQ(pFilled->GetSystemCount(), nFull);
     CScSystem* pLast = pFilled->GetSystemAt(nFull - 1);
-    EXPECT_EQ(pFilled->GetHeight() - pFilled->GetBottomMargin(), pLast->GetPosY() + pLast->GetHeight());
+    EXPECT_EQ(pFilled->GetHeight() - pFilled->GetBottomMargin() - pFilled->GetSystemBottomGap(),
+              pLast->GetPosY() + pLast->GetHeight());
 }
 
 TEST_F(LayoutDialogsTable, AnotherNoteValueConvertsTheTempoAndGoesToTheMarkAtTheRangeStart)

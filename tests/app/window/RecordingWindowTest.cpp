@@ -190,7 +190,7 @@ TEST_F(RecordingWindowTest, ReleasingThePanelsPositionSliderPlaysOnFromThatBar)
     Ui().actionPlay->setEnabled(true);
     Ui().actionPlay->trigger();
     CScoreDoc* doc = Window().GetFrameView()->GetScoreDoc();
-    ASSERT_TRUE(doc->IsPlaying());
+    ASSERT_TRUE(doc->IsPlayingDoc());
     const int starts = doc->GetPlayStartCount();
 
     // At 100 a minute a 4/4 bar lasts 2.4 s: second 7 lies in the third bar.
@@ -198,7 +198,7 @@ TEST_F(RecordingWindowTest, ReleasingThePanelsPositionSliderPlaysOnFromThatBar)
     emit slider->sliderPressed();
     slider->setValue(7);
     emit slider->sliderReleased();
-    EXPECT_TRUE(doc->IsPlaying());
+    EXPECT_TRUE(doc->IsPlayingDoc());
     EXPECT_EQ(doc->GetPlayStartCount(), starts + 1);
     EXPECT_EQ(doc->GetScoreToMidi()->GetStartBarNo(), 2);
     ASSERT_NE(m_pScore->GetCurrentBar(false), nullptr);

@@ -450,7 +450,7 @@ TEST_F(SystemDialogsTest, TheWindowsUndoPlacesTheBarsOfARestoredLayoutAgain)
         ASSERT_NE(pDialog, nullptr);
         pDialog->findChild<QSpinBox*>(QStringLiteral("spinBox_NumberBarsPerSystem"))->setValue(5);
         pDialog->findChild<QRadioButton*>(QStringLiteral("radioButton_ChangeAllSystems"))->setChecked(true);
-        pDialog->accept();
+        pDialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     Action("actionChange_the_Number_of_Bars_per_System")->trigger();
     ASSERT_EQ(driver.Seen(), 1);

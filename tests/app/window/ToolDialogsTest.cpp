@@ -679,6 +679,11 @@ TEST_F(StaffNamesTest, AnAbbreviationSharedByTwoInstrumentsIsReportedAndSignalle
     EXPECT_TRUE(dialog.grab().save(kit::OutputImagePath(QStringLiteral("tool-dialogs-staff-names.png"))));
     m_pScore->Undo();
     EXPECT_EQ(QString(Staff(1)->GetStaffNameAt(0)->GetAbbrevName()), QStringLiteral("Ob."));
+    // The undo took the conflict away behind the dialog's back: a click on any cell shows it gone.
+    QTableWidget* pTable = dialog.Table();
+    const QRect cell = pTable->visualItemRect(pTable->item(0, CDlgShowStaffNames::kColumnId));
+    QTest::mouseClick(pTable->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_FALSE(dialog.ConflictText()->isVisibleTo(&dialog));
 }
 
 // Each row's abbreviation list offers the score's typed abbreviations and "Custom..." to type a new one: a

@@ -342,7 +342,7 @@ TEST_F(UiStateRefreshTest, AnEmptyFileListShowsTheModeScreenUntilTheFirstPage)
 {
     Window().InitStartUp();
     ASSERT_EQ(ApplicationMode::Get(), ApplicationMode::kScan);
-    Window().UpdateStartScreen(false);
+    Window().ShowStartScreen(false);
     ASSERT_EQ(Window().GetStartScreen(), nullptr);
     Window().RefreshUiState();
     auto* pMode = qobject_cast<CDlgCantivoMode*>(Window().GetStartScreen());

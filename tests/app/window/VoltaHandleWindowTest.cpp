@@ -104,7 +104,7 @@ protected:
             for (int p = 0; pass > 0 && p < 8; ++p)
                 dialog->GetPassBox(p)->setChecked(p == pass - 1);
             dialog->GetLabelEdit()->setText(QStringLiteral("%1.").arg(std::max(pass, 1)));
-            dialog->accept();
+            dialog->on_pushButton_SET_clicked();
         });
         const QPoint start = View()->GetMDC()->LPtoDP(Bar(from)->GetPositionOnPages() + CMPoint(40, -40));
         const QPoint end = View()->GetMDC()->LPtoDP(Bar(to)->GetPositionOnPages() + CMPoint(40, -40));

@@ -100,7 +100,7 @@ protected:
             for (int p = 0; p < 8; ++p)
                 dialog->GetPassBox(p)->setChecked(p == pass - 1);
             dialog->GetLabelEdit()->setText(label);
-            dialog->accept();
+            dialog->on_pushButton_SET_clicked();
         });
         const QPoint start = DevicePoint(Bar(from), Bar(from)->GetBarRealWidth() / 2);
         const QPoint end = DevicePoint(Bar(to), Bar(to)->GetBarRealWidth() / 2);
@@ -201,7 +201,7 @@ TEST_F(VoltaWindowTest, ADoubleClickOnABracketEditsItInEveryStaff)
         dialog->GetLabelEdit()->setText(QStringLiteral("1.-3."));
         // Open at its end: still a solid line, so that the release after the double click falls on it.
         dialog->GetLineTypeBox()->setCurrentIndex(1);
-        dialog->accept();
+        dialog->on_pushButton_SET_clicked();
     });
     // On the line over the bracket's first bar.
     CScMultiBarMsgAlias* alias = ending->GetStartAlias();
@@ -278,7 +278,7 @@ TEST_F(VoltaWindowTest, TheLowerStaffsBracketTakesADoubleClickOnItsLineInTheGapN
         }
         ++dialogs;
         dialog->GetLabelEdit()->setText(QStringLiteral("1.-2."));
-        dialog->accept();
+        dialog->on_pushButton_SET_clicked();
     });
     const QPoint at = View()->GetMDC()->LPtoDP(onLine);
     Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);

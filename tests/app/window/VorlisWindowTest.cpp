@@ -397,7 +397,7 @@ TEST_F(WindowTest, TheShortcutListHoldsItsActionsWithTheMixerTwice)
 {
     Build();
     QList<QAction*> actions;
-    Window().CollectShortcutActions(actions);
+    Window().GetShortcutActions(actions);
     ASSERT_EQ(actions.size(), 112);
     EXPECT_EQ(actions[46]->objectName(), QStringLiteral("actionMixer_4"));
     EXPECT_EQ(actions[97]->objectName(), QStringLiteral("actionMixer_4"));

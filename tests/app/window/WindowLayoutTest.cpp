@@ -406,7 +406,7 @@ TEST_F(WindowLayoutTest, TheStartsQuestionsComeOneAtATimeAndTheIntroductionWaits
 TEST_F(WindowLayoutTest, AScoreOpenedAtTheStartFillsTheWindowWithoutTheScanPanes)
 {
     Window().SetAppMode(ApplicationMode::kScan);
-    Window().UpdateStartScreen(true);
+    Window().ShowStartScreen(true);
     Settle();
     const QString project = QStringLiteral(CANTIVO_SOURCE_DIR "/tests/data/old-files/notation-1a85c2d5.ctnf");
     uitest::ModalDriver driver([](QWidget* pModal) {
@@ -414,7 +414,7 @@ TEST_F(WindowLayoutTest, AScoreOpenedAtTheStartFillsTheWindowWithoutTheScanPanes
             pDialog->reject();
     });
     Window().OpenCommandLine({QStringLiteral("cantivo"), project});
-    Window().UpdateStartScreen(false);
+    Window().ShowStartScreen(false);
     Settle();
     ASSERT_TRUE(ApplicationMode::IsNotationLayout());
     EXPECT_FALSE(Ui().listWidget->isVisible());

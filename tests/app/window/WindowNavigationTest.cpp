@@ -119,6 +119,25 @@ TEST_F(WindowNavigationTest, TheArrangementButtonsSetTheViewsPageViewModes)
     EXPECT_EQ(CDlgPreference_General::GetState_PageViewMode(), 4);
 }
 
+// A part score lays out its own pages: the page buttons count them while it is shown, and the full score's
+// again when it comes back.
+TEST_F(WindowNavigationTest, ThePageButtonsCountThePagesOfThePartScoreShown)
+{
+    Attach();
+    CPageNavigator* pPages = Area()->GetPageNavigator();
+    const int nFullPages = m_pScore->GetPageCount();
+    ASSERT_EQ(pPages->GetPagesCount(), nFullPages);
+    Window().GetFrameView()->OnCmd_ShowPartScore(0);
+    QApplication::processEvents();
+    CScScore* pPart = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(pPart, m_pScore.get());
+    ASSERT_NE(pPart->GetPageCount(), nFullPages);
+    EXPECT_EQ(pPages->GetPagesCount(), pPart->GetPageCount());
+    Window().GetFrameView()->OnCmd_ShowOriginalScore();
+    QApplication::processEvents();
+    EXPECT_EQ(pPages->GetPagesCount(), nFullPages);
+}
+
 TEST_F(WindowNavigationTest, TheNavigatorsFollowTheScoreAndTheView)
 {
     Attach();

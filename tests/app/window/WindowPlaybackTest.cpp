@@ -81,12 +81,12 @@ TEST_F(WindowPlaybackTest, TheWindowRegistersTheMidiPlayerForTheViewsTimer)
 {
     ASSERT_NE(ScorePlayerLink::Get(), nullptr);
     Ui().actionPlay->trigger();
-    ASSERT_TRUE(Doc()->IsPlaying());
+    ASSERT_TRUE(Doc()->IsPlayingDoc());
     ASSERT_TRUE(WaitUntilTheRendererStartedThePlayer(Doc()->GetScoreToMidi()));
     // The end of playback, as the device thread posts it, reaches the view's timer through the link.
     CMidiPlayer::GetMusicPlayer()->PostPlayPosition(-1, 0, 0);
     Window().GetFrameView()->GetScoreView()->TimerTick();
-    EXPECT_FALSE(Doc()->IsPlaying());
+    EXPECT_FALSE(Doc()->IsPlayingDoc());
 }
 
 } // namespace

@@ -65,7 +65,7 @@ protected:
         CDlgBarsPerSystem dialog(nullptr, score.get());
         dialog.findChild<QSpinBox*>(QStringLiteral("spinBox_NumberBarsPerSystem"))->setValue(nCount);
         dialog.findChild<QRadioButton*>(QLatin1String(pszRange))->setChecked(true);
-        dialog.accept();
+        dialog.OnOk();
     }
 
     // Whole pages of systems set one page at a time, the current one only.
@@ -74,7 +74,7 @@ protected:
         CDlgSystemsPerPage dialog(nullptr, score.get());
         dialog.findChild<QSpinBox*>(QStringLiteral("spinBox_NumberOfSystems"))->setValue(nCount);
         dialog.findChild<QRadioButton*>(QLatin1String(pszRange))->setChecked(true);
-        dialog.accept();
+        dialog.OnOk();
     }
 
     std::unique_ptr<CScScore> score;

@@ -47,7 +47,7 @@ TEST_F(CDlgStaffPropertiesTest, EachRowKeepsItsStaffWhenStavesGoMeanwhile)
     rate->setValue(60);
     score->GetPartList()->RemovePart(0);
     ASSERT_EQ(score->GetStaffAt(1), horn);
-    dialog.accept();
+    dialog.OnCmd_OKClicked();
     EXPECT_EQ(oboe->GetStaffValue61(), 60);
     EXPECT_EQ(horn->GetStaffValue61(), hornRate);
 }
@@ -85,7 +85,7 @@ TEST_F(CDlgStaffPropertiesTest, HidingTheTimeSignaturesTakesTheirRoomFromTheBarH
             staves->setCurrentIndex(i);
             time->setChecked(true);
         }
-        dialog.accept();
+        dialog.OnCmd_OKClicked();
     }
     EXPECT_EQ(actions->GetPosition(), position + 3);
     EXPECT_LT(system->GetBarHeadWidth(0), headBefore);

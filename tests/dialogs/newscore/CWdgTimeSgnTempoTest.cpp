@@ -1,4 +1,5 @@
 #include "dialogs/newscore/CWdgTimeSgnTempo.h"
+#include "settings/prefs/CDlgPreference_General.h"
 
 #include "dialogs/newscore/ScorePreview.h"
 #include "kit/SourceTree.h"
@@ -131,9 +132,13 @@ TEST_F(CWdgTimeSgnTempoTest, TheTempoBoxTakesTheProgramsRangeAndEachChangeIsOneU
     QSpinBox* pValue = Control<QSpinBox>(page, "spinBox_PlayValue");
     EXPECT_EQ(pValue->minimum(), 20);
     EXPECT_EQ(pValue->maximum(), 350);
+    // A dotted half note, left over from some other tempo mark's entry.
+    CDlgPreference_General::SetState_PlaySet_NoteUnit(6);
     Control<QCheckBox>(page, "checkBox_Kiho_Visible")->click();
     EXPECT_TRUE(pValue->isEnabled());
     pValue->setValue(300);
+    // The page counts in quarter notes, and so do the marks made after it.
+    EXPECT_EQ(CDlgPreference_General::GetState_PlaySet_NoteUnit(), 3);
     CScTempoMsg* pMark = page.GetTempoMark();
     ASSERT_NE(pMark, nullptr);
     EXPECT_EQ(pMark->GetPlayValue(), 300);

@@ -43,7 +43,7 @@ TEST_F(CDlgEndingTest, OkOrdersTheBarsAndWritesTheChoicesIntoTheBracket)
 {
     working->SetVerses(0);
     CDlgEnding dialog(nullptr, 10);
-    dialog.Init(working.get(), false, 6, 7);
+    dialog.SetEndingMsg(working.get(), false, 6, 7);
     EXPECT_EQ(dialog.GetFromSpin()->value(), 7);
     EXPECT_EQ(dialog.GetToSpin()->value(), 8);
     // An empty label names the passes as they are ticked.
@@ -53,7 +53,7 @@ TEST_F(CDlgEndingTest, OkOrdersTheBarsAndWritesTheChoicesIntoTheBracket)
     dialog.GetFromSpin()->setValue(9);
     dialog.GetToSpin()->setValue(4);
     dialog.GetLineTypeBox()->setCurrentIndex(2);
-    dialog.accept();
+    dialog.on_pushButton_SET_clicked();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.GetFromBar(), 3);
     EXPECT_EQ(dialog.GetToBar(), 8);
@@ -67,7 +67,7 @@ TEST_F(CDlgEndingTest, ATypedLabelLastsUntilThePassesChangeAndNoPassLeavesNothin
     working->SetVerses(1);
     working->SetLabel(QStringLiteral("1."));
     CDlgEnding dialog(nullptr, 10);
-    dialog.Init(working.get(), false, 0, 0);
+    dialog.SetEndingMsg(working.get(), false, 0, 0);
     QPushButton* ok = dialog.GetButtonBox()->button(QDialogButtonBox::Ok);
     EXPECT_EQ(dialog.GetLabelEdit()->text(), QStringLiteral("1."));
     EXPECT_TRUE(ok->isEnabled());
@@ -81,7 +81,7 @@ TEST_F(CDlgEndingTest, ATypedLabelLastsUntilThePassesChangeAndNoPassLeavesNothin
     for (QWidget* control : std::initializer_list<QWidget*>{dialog.GetLabelEdit(), dialog.GetTextStyleButton(),
                                                              dialog.GetPreview(), ok})
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
-    dialog.accept();
+    dialog.on_pushButton_SET_clicked();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     dialog.GetPassBox(0)->click();
     EXPECT_TRUE(ok->isEnabled());
@@ -93,7 +93,7 @@ TEST_F(CDlgEndingTest, ABracketItsStaffCannotHoldIsRefused)
     // The score counts twelve bars, the bracket's staff has ten: a bracket from bar 11 has no bar to hang in.
     working->SetVerses(1);
     CDlgEnding dialog(nullptr, 12);
-    dialog.Init(working.get(), false, 0, 0);
+    dialog.SetEndingMsg(working.get(), false, 0, 0);
     dialog.GetFromSpin()->setValue(11);
     dialog.GetToSpin()->setValue(12);
     int said = 0;
@@ -101,13 +101,13 @@ TEST_F(CDlgEndingTest, ABracketItsStaffCannotHoldIsRefused)
         said += qobject_cast<QMessageBox*>(modal) ? 1 : 0;
         modal->close();
     });
-    dialog.accept();
+    dialog.on_pushButton_SET_clicked();
     EXPECT_EQ(said, 1);
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(working->GetVerses(), 1);
     dialog.GetFromSpin()->setValue(10);
     dialog.GetToSpin()->setValue(10);
-    dialog.accept();
+    dialog.on_pushButton_SET_clicked();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.GetFromBar(), 9);
 }
@@ -122,7 +122,7 @@ TEST_F(CDlgEndingTest, ABarOutsideTheScoreIsRefusedAndSaid)
     working->SetVerses(1);
     for (const Case& c : cases) {
         CDlgEnding dialog(nullptr, 10);
-        dialog.Init(working.get(), false, 0, 0);
+        dialog.SetEndingMsg(working.get(), false, 0, 0);
         dialog.GetFromSpin()->setValue(c.from);
         dialog.GetToSpin()->setValue(c.to);
         int said = 0;
@@ -130,7 +130,7 @@ TEST_F(CDlgEndingTest, ABarOutsideTheScoreIsRefusedAndSaid)
             said += qobject_cast<QMessageBox*>(modal) ? 1 : 0;
             modal->close();
         });
-        dialog.accept();
+        dialog.on_pushButton_SET_clicked();
         EXPECT_EQ(said, 1) << c.from << ' ' << c.to;
         EXPECT_NE(dialog.result(), QDialog::Accepted) << c.from << ' ' << c.to;
         EXPECT_FALSE(dialog.GetRefusal().isEmpty());
@@ -141,12 +141,12 @@ TEST_F(CDlgEndingTest, AnExistingBracketKeepsItsBarsAndPasses)
 {
     working->SetVerses(2);
     CDlgEnding dialog(nullptr, 10);
-    dialog.Init(working.get(), true, 4, 5);
+    dialog.SetEndingMsg(working.get(), true, 4, 5);
     EXPECT_FALSE(dialog.GetFromSpin()->isEnabled());
     EXPECT_FALSE(dialog.GetPassBox(0)->isEnabled());
     EXPECT_TRUE(dialog.GetPassBox(1)->isChecked());
     dialog.GetLabelEdit()->setText(QStringLiteral("2nd"));
-    dialog.accept();
+    dialog.on_pushButton_SET_clicked();
     EXPECT_EQ(dialog.GetFromBar(), 4);
     EXPECT_EQ(dialog.GetToBar(), 5);
     EXPECT_EQ(working->GetVerses(), 2);
@@ -156,7 +156,7 @@ TEST_F(CDlgEndingTest, AnExistingBracketKeepsItsBarsAndPasses)
 TEST_F(CDlgEndingTest, TheLineTypesArePicturesOfTheirBracketsNamedInTheirTips)
 {
     CDlgEnding dialog(nullptr, 10);
-    dialog.Init(working.get(), false, 0, 0);
+    dialog.SetEndingMsg(working.get(), false, 0, 0);
     QComboBox* box = dialog.GetLineTypeBox();
     ASSERT_EQ(box->count(), 6);
     EXPECT_EQ(box->itemData(1, Qt::ToolTipRole).toString(), QStringLiteral("Solid, open end"));
@@ -180,7 +180,7 @@ TEST_F(CDlgEndingTest, TextPropertiesChooseTheFontThePreviewShowsAndOkWrites)
     for (bool accept : {false, true}) {
         SCOPED_TRACE(accept ? "accepted" : "cancelled");
         CDlgEnding dialog(nullptr, 10);
-        dialog.Init(working.get(), true, 0, 1);
+        dialog.SetEndingMsg(working.get(), true, 0, 1);
         EXPECT_EQ(dialog.GetTextStyleLabel()->text(), QStringLiteral("Liberation Serif, 14, Italic,Underline"));
         EXPECT_EQ(dialog.GetPreview()->text(), QStringLiteral("1."));
         EXPECT_EQ(dialog.GetPreview()->font().pointSize(), 14);
@@ -217,7 +217,7 @@ TEST_F(CDlgEndingTest, TextPropertiesChooseTheFontThePreviewShowsAndOkWrites)
             dialog.show();
             kit::SaveTestImage(dialog.grab().toImage());
         }
-        dialog.accept();
+        dialog.on_pushButton_SET_clicked();
         EXPECT_EQ(working->GetFontName(), CMString("Liberation Serif"));
         EXPECT_EQ(working->GetFontSize(), accept ? 20 : 14);
         EXPECT_EQ(working->GetFontStyle(), accept ? CMFont::MakeStyle(true, true, false)
@@ -229,7 +229,7 @@ TEST_F(CDlgEndingTest, AFamilyTheSystemShowsAsAnotherIsKeptUnlessChanged)
 {
     working->SetFont(CMString("Arial"), 12, 0);
     CDlgEnding dialog(nullptr, 10);
-    dialog.Init(working.get(), true, 0, 1);
+    dialog.SetEndingMsg(working.get(), true, 0, 1);
     // Through the font style dialog, accepted as it opened.
     uitest::ModalDriver driver([](QWidget* modal) {
         if (auto* style = qobject_cast<CDlgFontStyle*>(modal))
@@ -240,7 +240,7 @@ TEST_F(CDlgEndingTest, AFamilyTheSystemShowsAsAnotherIsKeptUnlessChanged)
     dialog.GetTextStyleButton()->click();
     EXPECT_EQ(driver.Seen(), 1);
     EXPECT_EQ(dialog.GetTextStyleLabel()->text(), QStringLiteral("Arial, 12, Regular"));
-    dialog.accept();
+    dialog.on_pushButton_SET_clicked();
     EXPECT_EQ(working->GetFontName(), CMString("Arial"));
 }
 
@@ -250,7 +250,7 @@ TEST_F(CDlgEndingTest, ABracketWithoutAFamilyShowsTheOneItIsDrawnInAndKeepsNone)
     working->SetLabel(QStringLiteral("1."));
     working->SetFont(CMString(), 12, 0);
     CDlgEnding dialog(nullptr, 10);
-    dialog.Init(working.get(), true, 0, 1);
+    dialog.SetEndingMsg(working.get(), true, 0, 1);
     const QString drawn = QFontInfo(QFont(QString(working->GetDrawnFontName()))).family();
     EXPECT_EQ(QFontInfo(dialog.GetPreview()->font()).family(), drawn);
     EXPECT_TRUE(dialog.GetTextStyleLabel()->text().startsWith(QString(working->GetDrawnFontName()) + ", 12"));
@@ -263,7 +263,7 @@ TEST_F(CDlgEndingTest, ABracketWithoutAFamilyShowsTheOneItIsDrawnInAndKeepsNone)
     });
     dialog.GetTextStyleButton()->click();
     EXPECT_EQ(driver.Seen(), 1);
-    dialog.accept();
+    dialog.on_pushButton_SET_clicked();
     EXPECT_TRUE(working->GetFontName().IsEmpty());
 }
 
@@ -294,7 +294,7 @@ TEST_F(CDlgEndingTest, ThePreviewDrawsTheBracketOfTheChosenLineType)
     working->SetVerses(1);
     working->SetLabel(QStringLiteral("1."));
     CDlgEnding dialog(nullptr, 10);
-    dialog.Init(working.get(), true, 0, 1);
+    dialog.SetEndingMsg(working.get(), true, 0, 1);
     dialog.resize(700, 320);
     dialog.show();
     const struct

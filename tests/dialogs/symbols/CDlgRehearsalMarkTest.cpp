@@ -188,7 +188,7 @@ TEST_F(CDlgRehearsalMarkTest, TheOpenDialogsApplyRedrawsTheViews)
     EXPECT_EQ(mark->GetFrameShape(), 1);
     EXPECT_EQ(refreshes, 1);
     // Without a mark nothing changes and nothing is redrawn.
-    dialog->ForgetMark(mark);
+    dialog->DetachMark(mark);
     dialog->GetShapeBox()->setCurrentIndex(2);
     EXPECT_EQ(mark->GetFrameShape(), 1);
     EXPECT_EQ(refreshes, 1);

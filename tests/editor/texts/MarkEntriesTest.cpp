@@ -97,7 +97,7 @@ TEST_F(MarkEntriesTest, TypedLettersGiveTheDynamicTheirKindInOneStepAndNothingEl
             EXPECT_EQ(dynamic->GetVelocity(), 101);
         }
         if (c.kind == 0) {
-            EXPECT_EQ(QString(dynamic->GetDisplayText()), QString::fromLatin1(c.typed));
+            EXPECT_EQ(QString(dynamic->GetDynamicText()), QString::fromLatin1(c.typed));
         }
     }
     score->GetActionManager()->Undo();
@@ -137,12 +137,12 @@ TEST_F(MarkEntriesTest, TypedLettersReachTheSameDynamicInThePartScore)
         edit.ReplaceText(QString::fromLatin1(c.typed));
         edit.CloseEdit();
         EXPECT_EQ(copy->GetDynamicKind(), c.kind) << c.typed;
-        EXPECT_EQ(QString(copy->GetDisplayText()), QString::fromLatin1(c.typed));
+        EXPECT_EQ(QString(copy->GetDynamicText()), QString::fromLatin1(c.typed));
     }
     EXPECT_EQ(copy->GetVelocity(), dynamic->GetVelocity()) << "it plays as the main score's mark";
     score->GetActionManager()->Undo();
-    EXPECT_EQ(QString(copy->GetDisplayText()), QStringLiteral("sfzp")) << "one undo takes both back";
-    EXPECT_EQ(QString(dynamic->GetDisplayText()), QStringLiteral("sfzp"));
+    EXPECT_EQ(QString(copy->GetDynamicText()), QStringLiteral("sfzp")) << "one undo takes both back";
+    EXPECT_EQ(QString(dynamic->GetDynamicText()), QStringLiteral("sfzp"));
 }
 
 TEST_F(MarkEntriesTest, TheDynamicsBoxTakesOnlyDynamicLetters)
@@ -312,7 +312,7 @@ void ChooseInNextMenu(int row)
 TEST_F(MarkEntriesTest, TheDynamicsMenuOffersTheSeventeenMarksAndAChosenOneIsWhatTheCloseGives)
 {
     QMenu menu;
-    CDynamicEdit::FillDynamicsMenu(&menu);
+    CDynamicEdit::FillDynamicMenu(&menu);
     ASSERT_EQ(menu.actions().size(), 17);
     EXPECT_EQ(menu.actions().at(0)->text(), QStringLiteral("ppp"));
     EXPECT_EQ(menu.actions().at(16)->text(), QStringLiteral("ffz"));

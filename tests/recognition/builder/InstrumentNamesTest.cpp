@@ -349,7 +349,7 @@ public:
     size_t count = 0;
 
 public slots:
-    void cmd_notifyOCRChangeInstruments(std::vector<CScStaff*>* staves)
+    void cmd_notifyOCRChangeInstrument(std::vector<CScStaff*>* staves)
     {
         slotThread = QThread::currentThread();
         count = staves ? staves->size() : 0;

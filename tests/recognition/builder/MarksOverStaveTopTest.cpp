@@ -74,7 +74,7 @@ QStringList MarksOf(CScBar* bar)
     QStringList texts;
     for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
         if (auto* mark = qobject_cast<CScDynamicMsg*>(sub))
-            texts.append(mark->GetDisplayText());
+            texts.append(mark->GetDynamicText());
     }
     return texts;
 }

@@ -1370,4 +1370,52 @@ TEST_F(MeterFillTest, ACompoundMeterTakesGroupsLikeItsNumberedTupletsShorterThan
     }
 }
 
+TEST_F(MeterFillTest, ABareNumberTakesTheNotesOfItsTimeStepAroundTheNoteUnderIt)
+{
+    // Six eighths of 3/4 set far apart. A number takes its notes by time: the step between the first note
+    // under it and the object after that one, n steps centred on the note under it (an even number's
+    // rectangle is widened first), but never a note past the last of the bar.
+    BuildBar(3, 4, {Eighth(60), Eighth(110), Eighth(160), Eighth(210), Eighth(260), Eighth(310)});
+    CScBar* bar = Bar(0, 0);
+    const QList<CScBaseNote*> notes = Notes(bar);
+    ASSERT_EQ(notes.size(), 6);
+    const CMPoint origin = CLoadSem::GetBarOrigin(bar);
+    const int half = qMax(1, notes[0]->GetStaffSize() * 2 / 3);
+    auto over = [&](int from, int to) {
+        return CMRect(origin.x() + notes[from]->GetPosX() - half, origin.y() - 200,
+                      origin.x() + notes[to]->GetPosX() + half, origin.y() - 100);
+    };
+    struct Case
+    {
+        const char* text;
+        CMRect mark;
+        int expected, first, last;
+    };
+    const Case cases[] = {
+        {"3", over(1, 2), 3, 0, 2},      // the step of the 2nd note, centred on it: from the first note on
+        {"3", over(3, 3), 3, 2, 4},      // over one note alone: the note before and the one after it
+        {"2", over(3, 3), 2, 3, 4},      // an even number starts at the note under it
+        {"3:2", over(4, 4), 3, 3, 5},    // the count before the colon
+        {"3", over(5, 5), 0, -1, -1},    // the bar's last note: no object follows, no step
+        {"3", CMRect(origin.x() + notes[2]->GetPosX() - half + 5, origin.y() - 200,
+                     origin.x() + notes[3]->GetPosX() + half, origin.y() - 100),
+         3, 1, 3},                       // a note just cut by the edge still centres the group, though
+                                         // the step is measured from the next one
+        {"3", CMRect(origin.x() + notes[0]->GetPosX() + half + 5, origin.y() - 200,
+                     origin.x() + notes[1]->GetPosX() - half - 5, origin.y() - 100),
+         0, -1, -1},                     // between two notes, over neither
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CScBaseNote* first = nullptr;
+        CScBaseNote* last = nullptr;
+        EXPECT_EQ(builder->GetTupletNotesRelation(QString::fromLatin1(c.text), c.mark, bar, &first, &last),
+                  c.expected);
+        if (c.expected > 0) {
+            EXPECT_EQ(first, notes[c.first]);
+            EXPECT_EQ(last, notes[c.last]);
+        }
+    }
+}
+
 } // namespace

@@ -182,7 +182,7 @@ TEST_F(StaveDirectionsTest, AMarkReadAsOneWordWithTheDirectionBeforeItIsThatDire
             if (auto* text = qobject_cast<CScTextMsg*>(sub))
                 texts += text->GetLines();
             if (auto* mark = qobject_cast<CScDynamicMsg*>(sub))
-                marks += QString(mark->GetDisplayText());
+                marks += QString(mark->GetDynamicText());
         }
         const std::string label = c.word.toStdString();
         EXPECT_EQ(texts, c.texts) << label;
@@ -228,7 +228,7 @@ TEST_F(StaveDirectionsTest, AMarkLetterReadOverTheSameLetterOfASureWordIsNoMark)
         QStringList marks;
         for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             if (auto* mark = qobject_cast<CScDynamicMsg*>(sub))
-                marks += QString(mark->GetDisplayText());
+                marks += QString(mark->GetDynamicText());
         }
         EXPECT_EQ(marks.join(QLatin1Char(' ')), QString::fromLatin1(c.marks)) << c.name;
         EXPECT_EQ(SyllablesInOrder(Bar(0, 0)), QStringList{word}) << c.name;
@@ -899,7 +899,7 @@ TEST_F(StaveDirectionsTest, AWordOfAMarksOpeningLettersJustBeforeTheEnginesMarkO
         int markX = -1;
         for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             if (auto* read = qobject_cast<CScDynamicMsg*>(sub)) {
-                marks += QString(read->GetDisplayText());
+                marks += QString(read->GetDynamicText());
                 markX = read->GetPosX();
             }
         }

@@ -72,7 +72,7 @@ QStringList MarksOf(CScBar* bar)
                      [](CScDynamicMsg* a, CScDynamicMsg* b) { return a->GetPosX() < b->GetPosX(); });
     QStringList texts;
     for (CScDynamicMsg* mark : marks)
-        texts.append(mark->GetDisplayText());
+        texts.append(mark->GetDynamicText());
     return texts;
 }
 

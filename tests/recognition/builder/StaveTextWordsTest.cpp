@@ -330,7 +330,7 @@ QList<ReadMark> DynamicsOf(CScBar* bar)
     QList<ReadMark> marks;
     for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
         if (auto* mark = qobject_cast<CScDynamicMsg*>(sub))
-            marks.append({mark->GetDisplayText(), mark->GetDynamicKind(), mark->GetPosX(), mark->GetPosY()});
+            marks.append({mark->GetDynamicText(), mark->GetDynamicKind(), mark->GetPosX(), mark->GetPosY()});
     }
     return marks;
 }

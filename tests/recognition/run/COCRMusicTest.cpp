@@ -48,6 +48,24 @@ TEST_F(COCRMusicTest, RemovingAPageKeepsTheIdsDense)
     EXPECT_TRUE(ocr.GetPagePath(-1).isEmpty());
 }
 
+// The file list empties the records when it is cleared; the score stays with the project, and pages read
+// afterwards are numbered from the first again.
+TEST_F(COCRMusicTest, FreeingThePagesKeepsTheScoreAndTheNextPageIsTheFirst)
+{
+    COCRMusic ocr;
+    std::unique_ptr<CScScore> score = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+    ocr.SetScore(score.get(), false);
+    AddPages(&ocr, "ABC");
+    ocr.FreePages();
+    EXPECT_EQ(ocr.GetPageCount(), 0);
+    EXPECT_EQ(ocr.GetPageAt(0), nullptr);
+    EXPECT_EQ(ocr.GetScore(), score.get());
+    AddPages(&ocr, "D");
+    ASSERT_EQ(ocr.GetPageCount(), 1);
+    EXPECT_EQ(ocr.GetPageAt(0)->m_nPageId, 0);
+    EXPECT_EQ(ocr.TakeScore(), score.get());
+}
+
 TEST_F(COCRMusicTest, MovesInsertBeforeTheyRemoveWhenMovingDown)
 {
     struct Case

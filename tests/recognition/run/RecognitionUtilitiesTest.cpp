@@ -86,11 +86,11 @@ TEST(RecognitionUtilitiesTest, ClearingALinkedFolderDoesNotFollowTheLink)
 
 TEST(RecognitionUtilitiesTest, TempoWordsAreOrderedByCodeUnits)
 {
-    const TempoWordMap& words = GetTempoWords();
+    const TempoWordMap& words = TempoWordTable();
     EXPECT_EQ(words.size(), 23u);
     EXPECT_EQ(words.at(QStringLiteral("Andante")), 56);
     EXPECT_EQ(words.at(QStringLiteral("Prestissimo")), 200);
-    const TempoWordMap& expressions = GetTempoExpressionWords();
+    const TempoWordMap& expressions = TempoWordTable2();
     EXPECT_EQ(expressions.size(), 57u);
     // Upper case sorts before lower case: "With movement" comes before "a tempo".
     auto upper = expressions.find(QStringLiteral("With movement"));

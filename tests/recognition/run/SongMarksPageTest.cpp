@@ -167,7 +167,7 @@ TEST_P(SongMarksPageTest, TrillsAnSfzAndAStyleLineAreReadAsPrinted)
                 for (CScNoteMarkMsg* mark : chord->GetNoteMarks())
                     trills += mark->GetKind() == CScNoteMarkMsg::kTrill;
             } else if (auto* mark = qobject_cast<CScDynamicMsg*>(sub)) {
-                dynamics << QString(mark->GetDisplayText());
+                dynamics << QString(mark->GetDynamicText());
             }
         }
     }

@@ -7,6 +7,8 @@
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/barsymbols/CScLongRest.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/texts/CMTE_Property.h"
 #include "score/core/CScActionProcess.h"
@@ -548,6 +550,60 @@ TEST_F(GuideAliasEditTest, TheMarkItselfTakesTheColourAndTheFontRecordOfTheTextP
     m_main->Undo();
     EXPECT_EQ(QString(mark->GetFontName()), QString(face));
     EXPECT_EQ(mark->GetFontSize(), size);
+}
+
+// The text page's record sent to a rehearsal mark itself, as the property window sends it beside its aliases:
+// the mark ignored it. A record of a mixed selection (no family, no size) changes only the style.
+TEST_F(GuideAliasEditTest, ARehearsalMarkItselfTakesTheFontRecordOfTheTextPage)
+{
+    CScRehearsalMark pattern;
+    CScRehearsalMark* mark = pattern.AddToColumn(nullptr, m_main->GetPartList()->GetGuideBarAt(3), m_main.get());
+    ASSERT_NE(mark, nullptr);
+    const CMFont before = mark->GetFont();
+    auto edit = [&](CMTE_Property* record) {
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("FtUp"), m_main.get(), nullptr, true));
+        EXPECT_EQ(mark->SetAttribute(MakeActionCode("FtUp"), 0, record), 0);
+        CScActionProcess::EndProcess(false, m_main.get(), nullptr, false);
+    };
+    CMTE_Property record;
+    record.SetFontName(CMString(QStringLiteral("Liberation Serif")));
+    record.SetFontSize(19);
+    record.SetFontStyle(2);
+    edit(&record);
+    EXPECT_EQ(QString(mark->GetFontName()), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(mark->GetFontSize(), 19);
+    EXPECT_EQ(mark->GetFontStyle(), 2);
+
+    CMTE_Property mixed;
+    mixed.SetFontStyle(1);
+    edit(&mixed);
+    EXPECT_EQ(QString(mark->GetFontName()), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(mark->GetFontSize(), 19);
+    EXPECT_EQ(mark->GetFontStyle(), 1);
+    edit(nullptr);
+    EXPECT_EQ(mark->GetFontStyle(), 1) << "no record changes nothing";
+
+    m_main->Undo();
+    m_main->Undo();
+    EXPECT_EQ(mark->GetFont(), before);
+}
+
+// A mark the builder or the import adds from a plain template stands in the score's rehearsal colour, as one
+// the user places does; it was left in the template's black.
+TEST_F(GuideAliasEditTest, ARehearsalMarkAddedFromATemplateTakesTheScoresRehearsalColour)
+{
+    const CMColorRef red(200, 0, 0);
+    m_main->GetHeadFont()->SetColorRehearsalMark(red);
+    CScRehearsalMark pattern;
+    ASSERT_NE(pattern.GetColor(), red);
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("AdRM"), m_main.get(), nullptr, true));
+    CScRehearsalMark* mark = pattern.AddToColumn(Bar(0, 2));
+    CScActionProcess::EndProcess(false, m_main.get(), nullptr, false);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->GetColor(), red);
+    CScGuideMsgAlias* alias = mark->FindAliasIn(Bar(0, 2));
+    ASSERT_NE(alias, nullptr);
+    EXPECT_EQ(alias->GetColor(), red) << "its alias is made in that colour";
 }
 
 TEST_F(GuideAliasEditTest, DeletingTheLastAliasDeletesTheMarkInEveryScoreAndAPartOnlyHidesItsOwn)

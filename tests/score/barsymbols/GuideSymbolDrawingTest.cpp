@@ -240,6 +240,58 @@ TEST_F(GuideSymbolDrawingTest, ATempoMarkTakesTheSizeThePropertyWindowSendsItsAl
     EXPECT_DOUBLE_EQ(tempo->GetVSpace(), 1.5);
 }
 
+// The letter spacing and the shift the text page gives a tempo mark were stored and changed nothing on the
+// screen: the label is set letter by letter, the value text too, and the shift moves the label and the
+// metronome symbol down together.
+TEST_F(GuideSymbolDrawingTest, ATempoMarkDrawsItsLetterSpacingAndShift)
+{
+    auto* tempo = Add<CScTempoMsg>(4);
+    tempo->SetLabel(CMString("Allegro"));
+    tempo->SetLabelVisible(true);
+    tempo->SetTempoValueString(CMString("120"));
+    CScGuideMsgAlias* alias = tempo->FindAliasIn(Bar(0, 4));
+    ASSERT_NE(alias, nullptr);
+    auto measure = [&](int hspace, double vspace, bool stepped, CMRect* label, CMRect* symbol) {
+        tempo->SetHSpace(hspace);
+        tempo->SetVSpace(vspace);
+        tempo->SetVSpaceMode(stepped);
+        tempo->ResetCachedRect();
+        ASSERT_FALSE(tempo->GetAliasRect(alias).IsRectEmpty());
+        *label = tempo->GetLabelRect();
+        *symbol = tempo->GetSymbolRect();
+        ASSERT_FALSE(label->IsRectEmpty());
+        ASSERT_FALSE(symbol->IsRectEmpty());
+    };
+    CMRect label0, symbol0;
+    measure(0, 0, false, &label0, &symbol0);
+    const int size = tempo->GetFontSize();
+
+    // Seven letters, six gaps of the label size × 3 more; the value's three letters two gaps of 30 more.
+    CMRect label, symbol;
+    measure(3, 0, false, &label, &symbol);
+    EXPECT_GE(label.Width() - label0.Width(), 6 * 3 * size);
+    EXPECT_GE(symbol.Width() - symbol0.Width(), 2 * 30);
+    EXPECT_EQ(label.top(), label0.top());
+    measure(-2, 0, false, &label, &symbol);
+    EXPECT_LT(label.Width(), label0.Width());
+    EXPECT_LT(symbol.Width(), symbol0.Width());
+
+    const struct
+    {
+        double value;
+        bool stepped;
+        int factor;
+    } shifts[] = {{1, false, 1}, {1.2, true, 7}, {0.4, true, 0}, {2, false, 2}};
+    for (const auto& row : shifts) {
+        SCOPED_TRACE(row.value);
+        measure(0, row.value, row.stepped, &label, &symbol);
+        EXPECT_EQ(label.top() - label0.top(), row.factor * size);
+        EXPECT_EQ(symbol.top() - symbol0.top(), row.factor * size) << "the symbol follows the label down";
+        EXPECT_FLOAT_EQ(static_cast<float>(tempo->GetVSpace()), static_cast<float>(row.value))
+            << "the stored shift stays";
+    }
+}
+
 TEST_F(GuideSymbolDrawingTest, TheShiftOfAJumpMarkStepsWhenItsModeIsSet)
 {
     const struct

@@ -71,13 +71,25 @@ TEST_F(GuideSymbolOutlineTest, ARehearsalMarkAddsItsFrameLessItsMarginAndATempoM
     ASSERT_TRUE(tempoAlias);
     auto* placed = qobject_cast<CScTempoMsg*>(tempoAlias->GetOriginalMsg());
     ASSERT_TRUE(placed);
-    const CMRect ink = placed->GetInkRect(tempoAlias);
+    const CMRect ink = placed->GetLayoutRect(score.get());
     ASSERT_FALSE(ink.IsRectEmpty());
     // The font's extents reach beyond the ink: the outline keeps only what is drawn.
     ASSERT_NE(ink, tempoAlias->GetBoundRect());
     const Extent tempoExtent = OutlineOf(tempoAlias);
     EXPECT_EQ(tempoExtent.top, ink.top());
     EXPECT_EQ(tempoExtent.bottom, ink.bottom());
+
+    // A mark in white is measured by the ink it would have in black: it left nothing, and the layout made no
+    // room for it.
+    placed->SetColor(CMColorRef(255, 255, 255), false);
+    placed->SetSymbolColor(CMColorRef(255, 255, 255), false);
+    placed->ResetCachedRect();
+    EXPECT_EQ(placed->GetLayoutRect(score.get()), ink);
+    const Extent white = OutlineOf(tempoAlias);
+    EXPECT_FALSE(white.empty);
+    EXPECT_EQ(white.top, ink.top());
+    EXPECT_EQ(white.bottom, ink.bottom());
+    EXPECT_EQ(placed->GetColor(), CMColorRef(255, 255, 255)) << "its own colour comes back";
 
     // A hidden alias adds nothing.
     alias->SetVisible(false);

@@ -361,6 +361,31 @@ TEST_F(GuideSymbolStreamTest, AJumpMarkKeepsItsLetterSpacingShiftSizeAndAlignmen
     delete damaged;
 }
 
+TEST_F(GuideSymbolStreamTest, AJumpMarkWithoutAFontNameWritesTheEmptyNameAndReadsTheFamilyItIsDrawnIn)
+{
+    CScCodaMsg plain;
+    plain.SetLabelStr(CMString("Fine"));
+    ASSERT_TRUE(plain.GetFontName().IsEmpty()) << "a mark made outside a score has no font of its own";
+    const QByteArray own = OwnProperties(&plain);
+    EXPECT_TRUE(own.contains(kit::FromHex("4a 00 00"))) << kit::Hex(own).toStdString();
+    CScObject* object = ReadProperties(own, ScKind::kCoda);
+    auto* read = qobject_cast<CScCodaMsg*>(object);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetFontName(), CMString("Verdana"));
+    EXPECT_EQ(read->GetLabelStr(), CMString("Fine"));
+
+    // A stream of the previous build left the empty name out: it reads as before, with no name of its own.
+    QByteArray old = own;
+    old.remove(old.indexOf(kit::FromHex("4a 00 00")), 3);
+    CScObject* oldObject = ReadProperties(old, ScKind::kCoda);
+    auto* oldRead = qobject_cast<CScCodaMsg*>(oldObject);
+    ASSERT_NE(oldRead, nullptr);
+    EXPECT_TRUE(oldRead->GetFontName().IsEmpty());
+    EXPECT_EQ(oldRead->GetLabelStr(), CMString("Fine"));
+    delete oldObject;
+    delete object;
+}
+
 // The forms the previous build wrote, byte by byte.
 TEST_F(GuideSymbolStreamTest, TempoAndJumpMarksOfThePreviousFormReadInThatForm)
 {

@@ -580,8 +580,8 @@ TEST_F(CrossSystemTest, ASlurOverThreeSystemsGetsOneCurveInTheMiddleSystem)
         EXPECT_EQ(CurvesIn(bar), 0) << "bar " << bar;
     auto* curve = qobject_cast<CScBezierMsg*>(staff->GetBarAt(2)->FindSubObject(ScKind::kBezier));
     ASSERT_NE(curve, nullptr);
-    EXPECT_EQ(curve->GetPoint(0), CMPoint());
-    EXPECT_GT(curve->GetPoint(3).x(), 0);
+    EXPECT_EQ(curve->GetBezPos(0), CMPoint());
+    EXPECT_GT(curve->GetBezPos(3).x(), 0);
     EXPECT_EQ(curve->GetLineWidth(), staff->GetBarAt(0)->GetLineSpace() * 4 / 10);
 
     // Both pieces are drawn, each in its own system.

@@ -28,7 +28,7 @@ TEST_F(DynamicTextTest, TheLettersOfAKindGiveThatKindAndOtherLettersStandAsTheMa
         mark->SetDynamicText(CMString(QString::fromLatin1(row.typed)));
         EXPECT_EQ(mark->GetDynamicKind(), row.kind);
         EXPECT_EQ(QString(mark->GetDynamicString()), QString::fromLatin1(row.freeText));
-        EXPECT_EQ(QString(mark->GetDisplayText()), QString::fromLatin1(row.typed));
+        EXPECT_EQ(QString(mark->GetDynamicText()), QString::fromLatin1(row.typed));
     }
 }
 

@@ -164,13 +164,13 @@ TEST(MarkStreamTest, WhatIsWrittenReadsBackTheSame)
     CScNoteMarkMsg mark;
     mark.SetKind(44);
     mark.SetVoice(3);
-    mark.SetFlipped(true);
+    mark.SetPlacementFlipped(true);
     auto markBack = ReadAs<CScNoteMarkMsg>(
         kit::Written([&](QIODevice* device) { return mark.WriteProperties(device, nullptr); }),
         CScStreamContext::kWriteVersion);
     EXPECT_EQ(markBack->GetKind(), 44);
     EXPECT_EQ(markBack->GetMarkVoice(), 3);
-    EXPECT_TRUE(markBack->IsFlipped()) << "the side travels in the flags";
+    EXPECT_TRUE(markBack->IsPlacementFlipped()) << "the side travels in the flags";
 }
 
 TEST(MarkStreamTest, OlderFormsReadWithTheDefaultsOfTheirTime)
@@ -180,7 +180,7 @@ TEST(MarkStreamTest, OlderFormsReadWithTheDefaultsOfTheirTime)
     // A free text without a kind tag: the kind it then had by default.
     auto dynamic = ReadAs<CScDynamicMsg>(kit::FromHex("33 02 00 72 00 66 00"), old);
     EXPECT_EQ(dynamic->GetDynamicKind(), 0);
-    EXPECT_EQ(dynamic->GetDisplayText(), CMString("rf"));
+    EXPECT_EQ(dynamic->GetDynamicText(), CMString("rf"));
     // Nothing at all is a ppp today.
     auto fresh = ReadAs<CScDynamicMsg>(QByteArray(), CScStreamContext::kWriteVersion);
     EXPECT_EQ(fresh->GetDynamicKind(), 1);

@@ -28,9 +28,9 @@ protected:
     CScBezierMsg* PlaceCurve()
     {
         auto* curve = new CScBezierMsg(Bar(0, 1));
-        curve->SetPoint(1, CMPoint(60, -80));
-        curve->SetPoint(2, CMPoint(240, -80));
-        curve->SetPoint(3, CMPoint(300, 0));
+        curve->SetBezPos(1, CMPoint(60, -80));
+        curve->SetBezPos(2, CMPoint(240, -80));
+        curve->SetBezPos(3, CMPoint(300, 0));
         curve->SetOffsetPoint(40, 10);
         Bar(0, 1)->AddSubObject(curve);
         return curve;
@@ -38,7 +38,7 @@ protected:
 
     CMPoint AbsolutePoint(CScBezierMsg* curve, int index)
     {
-        return GetPositionOnPages(curve) + curve->GetPoint(index);
+        return GetPositionOnPages(curve) + curve->GetBezPos(index);
     }
 };
 
@@ -98,11 +98,11 @@ TEST_F(CurveHandleTest, EachHandleMovesItsOwnPointsAndTheInnerPointsStayBetweenT
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(i);
             if (c.clamped != CMPoint() && i == c.grabbed)
-                EXPECT_EQ(curve->GetPoint(i), c.clamped);
+                EXPECT_EQ(curve->GetBezPos(i), c.clamped);
             else
                 EXPECT_EQ(AbsolutePoint(curve, i), before[i] + (c.moved[i] ? c.by : CMPoint()));
         }
-        EXPECT_EQ(curve->GetPoint(0), CMPoint(0, 0)) << "the origin is the start";
+        EXPECT_EQ(curve->GetBezPos(0), CMPoint(0, 0)) << "the origin is the start";
         score.GetActionManager()->Undo();
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(AbsolutePoint(curve, i), before[i]);
@@ -126,9 +126,9 @@ TEST_F(CurveHandleTest, ACurveDrawnOrDraggedFromRightToLeftStartsAtItsLeftEnd)
         drawn = drawn ? drawn : qobject_cast<CScBezierMsg*>(sub);
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(GetPositionOnPages(drawn), CMPoint(to.x(), to.y())) << "the origin at the left end";
-    EXPECT_EQ(drawn->GetPoint(0), CMPoint(0, 0));
-    EXPECT_EQ(drawn->GetPoint(3), CMPoint(300, -20));
-    EXPECT_LT(drawn->GetPoint(1).x(), drawn->GetPoint(2).x()) << "the inner points turned round with it";
+    EXPECT_EQ(drawn->GetBezPos(0), CMPoint(0, 0));
+    EXPECT_EQ(drawn->GetBezPos(3), CMPoint(300, -20));
+    EXPECT_LT(drawn->GetBezPos(1).x(), drawn->GetBezPos(2).x()) << "the inner points turned round with it";
 
     // The end dragged past the start.
     CScBezierMsg* curve = PlaceCurve();
@@ -142,7 +142,7 @@ TEST_F(CurveHandleTest, ACurveDrawnOrDraggedFromRightToLeftStartsAtItsLeftEnd)
     Select()->MouseUp(nullptr, &left, 0);
     EXPECT_EQ(GetPositionOnPages(curve), CMPoint(left.x(), left.y()));
     EXPECT_EQ(AbsolutePoint(curve, 3), start);
-    EXPECT_EQ(curve->GetPoint(0), CMPoint(0, 0));
+    EXPECT_EQ(curve->GetBezPos(0), CMPoint(0, 0));
 }
 
 TEST_F(CurveHandleTest, ASolidCurveIsABandThickestInTheMiddleLikeASlur)
@@ -152,9 +152,9 @@ TEST_F(CurveHandleTest, ASolidCurveIsABandThickestInTheMiddleLikeASlur)
         CScBezierMsg curve(nullptr);
         curve.SetLineWidth(20);
         curve.SetLineStyle(style);
-        curve.SetPoint(1, CMPoint(200, -240));
-        curve.SetPoint(2, CMPoint(600, -240));
-        curve.SetPoint(3, CMPoint(800, 0));
+        curve.SetBezPos(1, CMPoint(200, -240));
+        curve.SetBezPos(2, CMPoint(600, -240));
+        curve.SetBezPos(3, CMPoint(800, 0));
         kit::Canvas canvas(240, 120);
         canvas.DC()->SetWindowOrg(40, 240);
         curve.Draw(canvas.DC(), nullptr);
@@ -199,10 +199,10 @@ TEST_F(CurveHandleTest, ControlHeldOnTheBodyBendsTheCurveAndNeverPastItsEnds)
         Select()->MouseUp(nullptr, &to, CShortKeyPress::kControl);
         EXPECT_EQ(Done(), steps + 1);
         EXPECT_EQ(GetPositionOnPages(curve), origin) << "the origin stays";
-        EXPECT_EQ(curve->GetPoint(0), CMPoint(0, 0));
-        EXPECT_EQ(curve->GetPoint(3), CMPoint(300, 0));
-        EXPECT_EQ(curve->GetPoint(1), c.first);
-        EXPECT_EQ(curve->GetPoint(2), c.second);
+        EXPECT_EQ(curve->GetBezPos(0), CMPoint(0, 0));
+        EXPECT_EQ(curve->GetBezPos(3), CMPoint(300, 0));
+        EXPECT_EQ(curve->GetBezPos(1), c.first);
+        EXPECT_EQ(curve->GetBezPos(2), c.second);
         Select()->ClearSelection(false);
     }
     ScEditorHost::Unregister(&host);
@@ -234,8 +234,8 @@ TEST(CurveOldFormTest, ThePointsThroughWhichAnOldCurvePassesGiveItsControlPoints
 TEST_F(CurveHandleTest, AnOldCurveIsDrawnThroughItsPointsAndTheFirstPressConvertsItInOneStep)
 {
     auto* curve = new CScBezierMsg(Bar(0, 1));
-    curve->SetPoint(1, CMPoint(300, 0));
-    curve->SetPoint(2, CMPoint(150, -60));
+    curve->SetBezPos(1, CMPoint(300, 0));
+    curve->SetBezPos(2, CMPoint(150, -60));
     curve->SetOlded(true);
     curve->SetOffsetPoint(40, 10);
     Bar(0, 1)->AddSubObject(curve);
@@ -254,17 +254,17 @@ TEST_F(CurveHandleTest, AnOldCurveIsDrawnThroughItsPointsAndTheFirstPressConvert
     ASSERT_TRUE(Select()->MouseDown(nullptr, &press, 0));
     Select()->MouseUp(nullptr, &press, 0);
     EXPECT_FALSE(curve->IsOlded());
-    EXPECT_EQ(curve->GetPoint(0), CMPoint(0, 0));
-    EXPECT_EQ(curve->GetPoint(1), CMPoint(40, -80));
-    EXPECT_EQ(curve->GetPoint(2), CMPoint(260, -80));
-    EXPECT_EQ(curve->GetPoint(3), CMPoint(300, 0));
+    EXPECT_EQ(curve->GetBezPos(0), CMPoint(0, 0));
+    EXPECT_EQ(curve->GetBezPos(1), CMPoint(40, -80));
+    EXPECT_EQ(curve->GetBezPos(2), CMPoint(260, -80));
+    EXPECT_EQ(curve->GetBezPos(3), CMPoint(300, 0));
     EXPECT_GE(Done(), steps + 1);
     // Undone step by step back to before the press, the old form is back.
     while (Done() > steps)
         score.GetActionManager()->Undo();
     EXPECT_TRUE(curve->IsOlded());
-    EXPECT_EQ(curve->GetPoint(1), CMPoint(300, 0));
-    EXPECT_EQ(curve->GetPoint(2), CMPoint(150, -60));
+    EXPECT_EQ(curve->GetBezPos(1), CMPoint(300, 0));
+    EXPECT_EQ(curve->GetBezPos(2), CMPoint(150, -60));
 }
 
 } // namespace

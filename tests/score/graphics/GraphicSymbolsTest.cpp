@@ -99,7 +99,7 @@ const QVector<KindCase>& AllKinds()
              auto* b = qobject_cast<CScBezierMsg*>(o);
              b->SetLineWidth(3);
              for (int i = 0; i < 4; ++i)
-                 b->SetPoint(i, CMPoint(i * 50, i % 2 ? -40 : 0));
+                 b->SetBezPos(i, CMPoint(i * 50, i % 2 ? -40 : 0));
          }},
         {"BRAC", &CScBraceMsg::staticMetaObject,
          [](CScObject* o) {
@@ -1576,19 +1576,19 @@ TEST_F(GraphicSymbolsTest, ALeftToRightCurveDragArchesLikeASlurAndIsDrawnWhereIt
     const QVector<CScObject*> made = OfKind(bar, ScKind::kBezier);
     ASSERT_EQ(made.size(), 1);
     auto* curve = qobject_cast<CScBezierMsg*>(made.first());
-    EXPECT_EQ(curve->GetPoint(0), CMPoint(0, 0));
-    EXPECT_EQ(curve->GetPoint(3), CMPoint(300, 0));
+    EXPECT_EQ(curve->GetBezPos(0), CMPoint(0, 0));
+    EXPECT_EQ(curve->GetBezPos(3), CMPoint(300, 0));
     // An upward arch: both inner points above the chord, the first nearer the start.
-    EXPECT_LT(curve->GetPoint(1).y(), 0);
-    EXPECT_LT(curve->GetPoint(2).y(), 0);
-    EXPECT_LT(curve->GetPoint(1).x(), curve->GetPoint(2).x());
+    EXPECT_LT(curve->GetBezPos(1).y(), 0);
+    EXPECT_LT(curve->GetBezPos(2).y(), 0);
+    EXPECT_LT(curve->GetBezPos(1).x(), curve->GetBezPos(2).x());
     Edit()->EndEdit(true);
 
     CScBezierMsg alone(nullptr);
     alone.SetLineWidth(8);
-    alone.SetPoint(1, CMPoint(60, -80));
-    alone.SetPoint(2, CMPoint(240, -80));
-    alone.SetPoint(3, CMPoint(300, 0));
+    alone.SetBezPos(1, CMPoint(60, -80));
+    alone.SetBezPos(2, CMPoint(240, -80));
+    alone.SetBezPos(3, CMPoint(300, 0));
     alone.SetOffsetPoint(0, 200);
     kit::Canvas canvas(120, 120);
     canvas.DC()->SetWindowOrg(40, 40);
@@ -1851,7 +1851,7 @@ TEST_F(GraphicSymbolsTest, ACurveWritesItsPointsInOneBlockAndStillReadsTheFormer
 {
     // Defaults: tag 52 alone, the count 4 and sixteen bytes.
     CScBezierMsg curve(nullptr);
-    curve.SetPoint(3, CMPoint(300, -2));
+    curve.SetBezPos(3, CMPoint(300, -2));
     const QByteArray own = OwnProperties(&curve);
     EXPECT_EQ(own.left(18).toHex(), QByteArray("3404" "00000000" "00000000" "00000000" "2c01feff"));
     EXPECT_EQ(curve.GetLineWidth(), 2);
@@ -1876,7 +1876,7 @@ TEST_F(GraphicSymbolsTest, ACurveWritesItsPointsInOneBlockAndStillReadsTheFormer
         auto* old = qobject_cast<CScBezierMsg*>(read.get());
         ASSERT_NE(old, nullptr);
         EXPECT_EQ(old->GetLineWidth(), f.width);
-        EXPECT_EQ(old->GetPoint(3), f.end);
+        EXPECT_EQ(old->GetBezPos(3), f.end);
     }
 
     // A count above four is read past, never into anything beyond the points.
@@ -1887,7 +1887,7 @@ TEST_F(GraphicSymbolsTest, ACurveWritesItsPointsInOneBlockAndStillReadsTheFormer
     std::unique_ptr<CScObject> read(ReadObjectBytes(CurveStream(many), nullptr, context.Get()));
     auto* six = qobject_cast<CScBezierMsg*>(read.get());
     ASSERT_NE(six, nullptr);
-    EXPECT_EQ(six->GetPoint(3), CMPoint(1, 2));
+    EXPECT_EQ(six->GetBezPos(3), CMPoint(1, 2));
     // One pair short fails the read.
     std::unique_ptr<CScObject> cut(ReadObjectBytes(CurveStream(QByteArray::fromHex("340401000200")), nullptr, context.Get()));
     EXPECT_EQ(cut, nullptr);
@@ -2170,7 +2170,7 @@ TEST_F(GraphicSymbolsTest, ACopyInsideAnOpenStepIsUndoneWithItForTheFieldsItsKin
                 .arg(p->GetNodeCount()).arg(p->GetLineWidth()).arg(p->GetFillColor().red()).arg(p->GetPatternIndex());
         if (auto* b = qobject_cast<CScBezierMsg*>(o))
             return QStringLiteral("end %1 line %2 style %3")
-                .arg(b->GetPoint(3).x()).arg(b->GetLineWidth()).arg(b->GetLineStyle());
+                .arg(b->GetBezPos(3).x()).arg(b->GetLineWidth()).arg(b->GetLineStyle());
         if (auto* r = qobject_cast<CScRectMsg*>(o))
             return QStringLiteral("%1 %2 line %3").arg(r->GetWidth()).arg(r->GetHeight()).arg(r->GetLineWidth());
         if (auto* l = qobject_cast<CScLineMsg*>(o))

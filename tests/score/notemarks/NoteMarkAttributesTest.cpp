@@ -32,18 +32,18 @@ TEST_F(NoteMarkAttributesTest, AFlippedMarkGoesToTheOtherSideAndAPairTakesItsOth
     ASSERT_EQ(fermata->GetPlacement(), CScNoteMarkMsg::kAbove);
 
     FlipSelected(staccato);
-    EXPECT_TRUE(staccato->IsFlipped());
+    EXPECT_TRUE(staccato->IsPlacementFlipped());
     EXPECT_EQ(staccato->GetPlacement(), CScNoteMarkMsg::kAbove);
     EXPECT_LT(staccato->GetPosY(), chord->GetTopPoint().y()) << "beyond the stem's end";
 
     FlipSelected(fermata);
     EXPECT_EQ(fermata->GetKind(), CScNoteMarkMsg::kFermataInverted);
-    EXPECT_FALSE(fermata->IsFlipped());
+    EXPECT_FALSE(fermata->IsPlacementFlipped());
     EXPECT_EQ(fermata->GetPlacement(), CScNoteMarkMsg::kBelow);
 
     // A flipped chord hands the code on to its marks, which keep their flags and follow the new stem.
     FlipSelected(chord);
-    EXPECT_TRUE(staccato->IsFlipped());
+    EXPECT_TRUE(staccato->IsPlacementFlipped());
     EXPECT_EQ(fermata->GetKind(), CScNoteMarkMsg::kFermataInverted);
 }
 

@@ -71,7 +71,7 @@ TEST_F(NoteMarkPlacementTest, AStaccatoStandsAtTheHeadOppositeTheStem)
     EXPECT_TRUE(InSpaceMiddle((overHead.top() + overHead.bottom()) / 2));
 
     // Flipped, it goes to the stem side, beyond the stem's end.
-    below->SetFlipped(true);
+    below->SetPlacementFlipped(true);
     below->ApplyToNote(false, static_cast<unsigned long>(-1));
     EXPECT_EQ(below->GetPlacement(), CScNoteMarkMsg::kAbove);
     EXPECT_LE(Figure(below).bottom(), up->GetTopPoint().y());
@@ -168,7 +168,7 @@ TEST_F(NoteMarkPlacementTest, AMarkOverABeamedStemStandsClearOfTheBeam)
     ASSERT_EQ(CScNoteMarkMsg::GetStemSide(first), 2);
     auto fromStemEnd = [](CScStem* chord) {
         CScNoteMarkMsg* mark = chord->ToggleNoteMark(49, false, 0);
-        mark->SetFlipped(true);
+        mark->SetPlacementFlipped(true);
         mark->ApplyToNote(false, static_cast<unsigned long>(-1));
         EXPECT_EQ(mark->GetPlacement(), CScNoteMarkMsg::kBelow);
         return mark->GetPosY() - chord->GetBottomPoint().y();
@@ -210,7 +210,7 @@ TEST_F(NoteMarkPlacementTest, ARecognisedMarkKeepsTheSideThePageShowed)
     CScStem* chord = AddChord(Bar(0), 0, 1, {43});
     auto* accent = new CScNoteMarkMsg(chord);
     accent->SetKind(CScNoteMarkMsg::kAccent);
-    accent->PlaceAtNote(chord, true);
+    accent->SetPlacementSide(chord, true);
     chord->AddSubObject(accent);
     accent->ApplyToNote(true, static_cast<unsigned long>(-1));
     EXPECT_EQ(accent->GetPlacement(), CScNoteMarkMsg::kAbove);
@@ -220,10 +220,10 @@ TEST_F(NoteMarkPlacementTest, ARecognisedMarkKeepsTheSideThePageShowed)
 
     auto* staccato = new CScNoteMarkMsg(chord);
     staccato->SetKind(CScNoteMarkMsg::kStaccato);
-    staccato->PlaceAtNote(chord, false);
+    staccato->SetPlacementSide(chord, false);
     chord->AddSubObject(staccato);
     staccato->ApplyToNote(true, static_cast<unsigned long>(-1));
-    EXPECT_FALSE(staccato->IsFlipped()) << "below is a stemless chord's own side for it";
+    EXPECT_FALSE(staccato->IsPlacementFlipped()) << "below is a stemless chord's own side for it";
     EXPECT_EQ(staccato->GetPlacement(), CScNoteMarkMsg::kBelow);
 }
 

@@ -94,7 +94,7 @@ TEST_P(CScStemLayoutTest, UserDirectionIsKept)
     CScStem* chord = AddChord(Bar(0), 0, 3, {40});
     chord->SetStemDirectionByUser(2);
     EXPECT_EQ(chord->GetAutoStemType(), 2);
-    EXPECT_TRUE(chord->IsUserStemDirection());
+    EXPECT_TRUE(chord->IsIndependentStemDir());
     chord->UpdateAutoStem();
     EXPECT_EQ(chord->GetAutoStemType(), 2);
     // Also through the bar's layout, which lays out every stem again.

@@ -86,7 +86,7 @@ TEST_F(CScStemBeamTest, UserDirectionOfABeamedChordReachesEveryNoteOfTheBeam)
     a->SetStemDirectionByUser(2);
     EXPECT_EQ(a->GetAutoStemType(), 2);
     EXPECT_EQ(b->GetAutoStemType(), 2);
-    EXPECT_TRUE(b->IsUserStemDirection());
+    EXPECT_TRUE(b->IsIndependentStemDir());
 
     // Taking a note out of a beam of two leaves no beam.
     beam->RemoveNote(b);

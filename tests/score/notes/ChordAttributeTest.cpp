@@ -140,7 +140,7 @@ TEST_F(ChordHandleTest, AMarkBeyondTheStemEndFollowsTheDraggedStemEnd)
     ASSERT_EQ(chord->GetAutoStemType(), 1);
     CScNoteMarkMsg* staccato = chord->ToggleNoteMark(CScNoteMarkMsg::kStaccato, false, 0);
     ASSERT_NE(staccato, nullptr);
-    staccato->SetFlipped(true);
+    staccato->SetPlacementFlipped(true);
     staccato->ApplyToNote(false, static_cast<unsigned long>(-1));
     const int fromEnd = staccato->GetPosY() - chord->GetLinePosY();
     ASSERT_LT(fromEnd, 0) << "above the stem's end";

@@ -57,7 +57,7 @@ TEST_P(NoteBeamCommandsTest, BeamingASixteenthTremoloSwitchesItsStrokesToTheStem
     EXPECT_EQ(first->GetBeam(), nullptr);
     EXPECT_EQ(second->GetBeam(), nullptr);
     EXPECT_FALSE(first->IsBeamGroupMark());
-    EXPECT_FALSE(first->IsUserStemDirection());
+    EXPECT_FALSE(first->IsIndependentStemDir());
 }
 
 TEST_P(NoteBeamCommandsTest, BeamingAnEighthTremoloBeamsAsUsual)
@@ -68,7 +68,7 @@ TEST_P(NoteBeamCommandsTest, BeamingAnEighthTremoloBeamsAsUsual)
     first->SetAttribute(MakeActionCode("MBea"), 0, nullptr);
     EXPECT_FALSE(tremolo->IsStemEndMode());
     EXPECT_TRUE(first->IsBeamGroupMark());
-    EXPECT_TRUE(first->IsUserStemDirection());
+    EXPECT_TRUE(first->IsIndependentStemDir());
 }
 
 // The command reaches both chords of a selected pair; the tremolo switches once and the report says so once.

@@ -157,7 +157,7 @@ TEST_F(NoteMarksTest, ModifierRulesPutTheNewMarkAboveOrBelow)
         CScNoteMarkMsg* mark = chord->ToggleNoteMark(CScNoteMarkMsg::kAccent, false, row.modifiers);
         ASSERT_NE(mark, nullptr);
         EXPECT_EQ(mark->GetPlacement(), row.placement) << std::hex << row.modifiers;
-        EXPECT_EQ(mark->IsFlipped(), row.flipped);
+        EXPECT_EQ(mark->IsPlacementFlipped(), row.flipped);
         mark->ApplyToNote(false, static_cast<unsigned long>(-1));
         EXPECT_EQ(mark->GetPlacement(), row.placement) << "after a new placing";
     }
@@ -168,10 +168,10 @@ TEST_F(NoteMarksTest, FlipNeverHoldsForTheDrawnFigures)
     CScStem* chord = AddChord(Bar(0), 0, 3, {30});
     CScNoteMarkMsg* figure = chord->ToggleNoteMark(60, false, 0);
     CScNoteMarkMsg* accent = chord->ToggleNoteMark(29, false, 0);
-    figure->SetFlipped(true);
-    accent->SetFlipped(true);
-    EXPECT_FALSE(figure->IsFlipped());
-    EXPECT_TRUE(accent->IsFlipped());
+    figure->SetPlacementFlipped(true);
+    accent->SetPlacementFlipped(true);
+    EXPECT_FALSE(figure->IsPlacementFlipped());
+    EXPECT_TRUE(accent->IsPlacementFlipped());
 }
 
 TEST_F(NoteMarksTest, StrokesOnAStemlessChordFollowWhereTheStemWouldPoint)
@@ -181,11 +181,11 @@ TEST_F(NoteMarksTest, StrokesOnAStemlessChordFollowWhereTheStemWouldPoint)
     ASSERT_LT(high->GetFirstNoteHead()->GetHeadPosY(), -2 * LineSpace());
     CScNoteMarkMsg* below = high->ToggleNoteMark(21, false, 0);
     ASSERT_NE(below, nullptr);
-    EXPECT_TRUE(below->IsFlipped());
+    EXPECT_TRUE(below->IsPlacementFlipped());
     CScStem* low = AddChord(Bar(1), 0, 1, {20});
     CScNoteMarkMsg* plain = low->ToggleNoteMark(21, false, 0);
     ASSERT_NE(plain, nullptr);
-    EXPECT_FALSE(plain->IsFlipped());
+    EXPECT_FALSE(plain->IsPlacementFlipped());
 }
 
 TEST_F(NoteMarksTest, PaletteCompletionTogglesTheMark)

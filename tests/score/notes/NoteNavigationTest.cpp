@@ -80,7 +80,7 @@ TEST_F(NoteNavigationTest, BeamableNeighboursAreEighthsOrShorter)
 TEST_F(NoteNavigationTest, AutomaticSharingNeverOverridesTheUser)
 {
     CScStem* chord = Chord(0, 0, 2);
-    chord->SetUserStemDirection(true);
+    chord->SetIndependentStemDir(true);
 
     struct Case
     {
@@ -105,9 +105,9 @@ TEST_F(NoteNavigationTest, AutomaticSharingNeverOverridesTheUser)
         EXPECT_EQ(chord->GetVoiceMap().value(1, -1), c.after) << c.before << c.byUser << c.share;
     }
     // The user's share also clears the chord's own stem-direction mark.
-    chord->SetUserStemDirection(true);
+    chord->SetIndependentStemDir(true);
     chord->ShareWithVoice(3, true);
-    EXPECT_FALSE(chord->IsUserStemDirection());
+    EXPECT_FALSE(chord->IsIndependentStemDir());
     EXPECT_TRUE(chord->IsSharedWithAnyVoice());
 }
 

@@ -11,6 +11,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScorePageLayout.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
@@ -240,6 +241,42 @@ TEST_F(CScPartListTest, LayoutBreaksStopTheSearchAndCutLongRests)
     EXPECT_EQ(column->GetLongRestBarCount(), 0);
     for (int i = 11; i <= 13; ++i)
         EXPECT_TRUE(m_partList->GetGuideBarAt(i)->IsVisible()) << i;
+}
+
+// With the bars per system left to the user, a long rest's system keeps showing as many bars on the paper:
+// it takes the columns the rest covers on top of its own, and gives them back when the rest is broken, the
+// systems after it keeping their counts. The systems-per-page preference, switched on for the re-fit, is back
+// as it was afterwards.
+TEST_F(CScPartListTest, ALongRestsSystemTakesTheColumnsItCoversAndGivesThemBackWhenBroken)
+{
+    ScPreferenceStates& states = *ScPreferenceStates::Get();
+    states.SetState_ChangeBlockMeasCount(false);
+    states.SetState_ChangeBlockNum(false);
+    BuildOnePartScore();
+    CScPage* page = m_score->GetPage(0);
+    CScGuideBar* column = m_partList->GetGuideBarAt(1);
+
+    m_partList->MakeLongRest(column, 3, false, true);
+    ASSERT_TRUE(column->IsLongRestBar());
+    ASSERT_EQ(page->GetSystemCount(), 2);
+    EXPECT_EQ(page->GetSystemAt(0)->GetFirstBarNo(), 0);
+    EXPECT_EQ(page->GetSystemAt(0)->GetBarCount(), 6);
+    EXPECT_EQ(page->GetSystemAt(1)->GetFirstBarNo(), 6);
+    EXPECT_EQ(page->GetSystemAt(1)->GetBarCount(), 2);
+    EXPECT_FALSE(states.GetState_ChangeBlockNum());
+
+    // Every system keeps the bars it showed: the second, shifted back to bar 4, holds two, and a third
+    // takes the last two.
+    m_partList->BreakLongRest(column, 3, true);
+    ASSERT_FALSE(column->IsLongRestBar());
+    ASSERT_EQ(page->GetSystemCount(), 3);
+    EXPECT_EQ(page->GetSystemAt(0)->GetBarCount(), 4);
+    EXPECT_EQ(page->GetSystemAt(1)->GetFirstBarNo(), 4);
+    EXPECT_EQ(page->GetSystemAt(1)->GetBarCount(), 2);
+    EXPECT_EQ(page->GetSystemAt(2)->GetFirstBarNo(), 6);
+    EXPECT_EQ(page->GetSystemAt(2)->GetBarCount(), 2);
+    EXPECT_FALSE(states.GetState_ChangeBlockNum());
+    EXPECT_EQ(ShownBarCount(m_score.get()), 8);
 }
 
 TEST_F(CScPartListTest, DeletingBarsBreaksTheLongRestOverThem)

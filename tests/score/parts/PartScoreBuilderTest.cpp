@@ -757,7 +757,7 @@ TEST_F(PartScoreBuilderTest, PagesSplitWhereTheirHeightEnds)
         EXPECT_EQ(FindLastFittingSystem(full), full->GetSystemAt(full->GetSystemCount() - 1)) << "page " << p;
         // Later pages start below the top margin and gap.
         CScSystem* top = score->GetPage(p + 1)->GetSystemAt(0);
-        EXPECT_EQ(top->GetPosY(), score->GetPage(p + 1)->GetTopMargin() + SystemTopGapOf(score->GetPage(p + 1)));
+        EXPECT_EQ(top->GetPosY(), score->GetPage(p + 1)->GetTopMargin() + score->GetPage(p + 1)->GetSystemTopGap());
     }
 }
 

@@ -35,9 +35,9 @@ protected:
         const CMPoint origin = CScPage::GetBarOriginOnPage(bar);
         curve->SetOffsetPoint(from.x() - origin.x(), from.y() - origin.y());
         const CMPoint span = to - from;
-        curve->SetPoint(1, CMPoint(span.x() / 3, rise));
-        curve->SetPoint(2, CMPoint(2 * span.x() / 3, span.y() + rise));
-        curve->SetPoint(3, span);
+        curve->SetBezPos(1, CMPoint(span.x() / 3, rise));
+        curve->SetBezPos(2, CMPoint(2 * span.x() / 3, span.y() + rise));
+        curve->SetBezPos(3, span);
         return curve;
     }
     // From just right of one head to just left of another, as a user draws it.
@@ -149,15 +149,15 @@ TEST_F(CurvesToTiesTest, TheSlurKeepsTheDrawnShape)
     CScStem* b = AddChord(Bar(1), 480, 3, {44});
     CScBezierMsg* curve = CurveBetween(a->GetFirstNoteHead(), b->GetFirstNoteHead(), -55);
     const CMPoint from = OnPage(Bar(0), curve->GetAbsolutePos());
-    const CMPoint to = from + curve->GetPoint(3);
+    const CMPoint to = from + curve->GetBezPos(3);
     auto* slur = qobject_cast<CScSlur*>(score.ConvertCurveToTieOrSlur(curve));
     ASSERT_NE(slur, nullptr);
     EXPECT_EQ(OnPage(Bar(0), slur->GetStartPoint()), from);
     EXPECT_EQ(OnPage(Bar(1), slur->GetEndPoint()), to);
     // The handles are stored against the curve's length in per cent, so x may round by half a per cent.
     const int tolerance = std::abs(to.x() - from.x()) / 200 + 1;
-    const CMPoint startHandle = curve->GetPoint(1) - curve->GetPoint(0);
-    const CMPoint endHandle = curve->GetPoint(2) - curve->GetPoint(3);
+    const CMPoint startHandle = curve->GetBezPos(1) - curve->GetBezPos(0);
+    const CMPoint endHandle = curve->GetBezPos(2) - curve->GetBezPos(3);
     EXPECT_NEAR(slur->GetStartVector().x(), startHandle.x(), tolerance);
     EXPECT_EQ(slur->GetStartVector().y(), startHandle.y());
     EXPECT_NEAR(slur->GetEndVector().x(), endHandle.x(), tolerance);
@@ -174,7 +174,7 @@ TEST_F(CurvesToTiesTest, TheTieStartsWhereTheCurveStarts)
     auto* tie = qobject_cast<CScTie*>(score.ConvertCurveToTieOrSlur(curve));
     ASSERT_NE(tie, nullptr);
     EXPECT_EQ(OnPage(Bar(0), tie->GetStartPoint()), from);
-    EXPECT_EQ(OnPage(Bar(0), tie->GetEndPoint()).x(), from.x() + curve->GetPoint(3).x());
+    EXPECT_EQ(OnPage(Bar(0), tie->GetEndPoint()).x(), from.x() + curve->GetBezPos(3).x());
     EXPECT_EQ(tie->GetCurveDirection(), 2);
 }
 

@@ -790,14 +790,14 @@ TEST_F(PlacementReplaysTest, ANoteMarkDraggedBackOntoItsNoteKeepsItsPlaceAndOnto
     own->AddSubObject(first);
     first->SetOffsetPoint(5, -30);
     first->SetNoteHeadDir(true);
-    first->SetFlipped(true);
+    first->SetPlacementFlipped(true);
     const CMPoint placed = first->GetOffsetPoint();
 
     dragOnto(own, own);
     ASSERT_NE(markOf(own), nullptr);
     EXPECT_EQ(markOf(own)->GetOffsetPoint(), placed);
     EXPECT_TRUE(markOf(own)->IsNoteHeadDir()) << "it stays anchored at the heads";
-    EXPECT_TRUE(markOf(own)->IsFlipped()) << "it stays on the other side";
+    EXPECT_TRUE(markOf(own)->IsPlacementFlipped()) << "it stays on the other side";
     dragOnto(own, other);
     EXPECT_EQ(markOf(own), nullptr);
     ASSERT_NE(markOf(other), nullptr);

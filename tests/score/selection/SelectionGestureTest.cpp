@@ -6,7 +6,10 @@
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
+#include "score/barsymbols/CScMeasReprizeMsg.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/selection/CScClipboard.h"
 #include "score/selection/CScSelectItem.h"
@@ -321,6 +324,66 @@ TEST_F(SelectionGestureTest, AnAltPressKeepsPageTextsOnThePageAndChordSymbolsInB
     EXPECT_EQ(host.warnings.size(), 1);
     EXPECT_EQ(UndoSteps(&score), steps) << "no step for a copy that was not made";
     kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
+}
+
+// A copied dynamic belongs to the staff its own rule names for the point, as a placed one does: high over a
+// staff it is the staff above's. A copied measure-repeat sign stands where its kind puts it in the bar.
+TEST_F(SelectionGestureTest, AnAltPressGivesADynamicTheStaffItsRuleNamesAndARepeatSignItsPlace)
+{
+    kit::Canvas canvas;
+    auto* dynamic = new CScDynamicMsg(Bar(1, 1));
+    Bar(1, 1)->AddSubObject(dynamic);
+    const int s = Bar(1, 3)->GetSuperSystemStaff()->GetStaffHeightPt();
+    const CMPoint lower = Bar(1, 3)->GetPositionOnPages();
+    struct Case
+    {
+        const char* what;
+        int y;
+        CScBar* owner;
+        CScBar* other;
+    };
+    const Case cases[] = {
+        {"a line space over the staff", lower.y() - 4 * s, Bar(1, 3), Bar(0, 3)},
+        {"six line spaces over its bottom line", lower.y() - 6 * s, Bar(0, 3), Bar(1, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit::PutSelectionInMode(Select(), 0);
+        Select()->AddSelectObject(dynamic, true);
+        QPoint at(lower.x() + 40, c.y);
+        const CMPoint pageOrigin = pages[0]->GetAbsolutePos();
+        CMPoint onPage(at.x() - pageOrigin.x(), at.y() - pageOrigin.y());
+        CMPoint local;
+        ASSERT_EQ(pages[0]->FindBarAtPoint(&onPage, &local, false, false), Bar(1, 3))
+            << "the pointer is nearest the lower staff";
+        EXPECT_TRUE(score.MouseDown(canvas.DC(), &at, kAlt));
+        EXPECT_NE(c.owner->FindSubObject(ScKind::kDynamic), nullptr);
+        EXPECT_EQ(c.other->FindSubObject(ScKind::kDynamic), nullptr);
+        score.GetActionManager()->Undo();
+    }
+
+    CScGuideBar* column = Bar(0, 3)->GetSuperGuideBar();
+    ASSERT_EQ(column->GetBarDuration(), 1920);
+    const CMPoint origin = Bar(0, 3)->GetPositionOnPages();
+    for (const short kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        auto* sign = new CScMeasReprizeMsg(Bar(0, 1));
+        sign->SetKind(kind);
+        Bar(0, 1)->AddSubObject(sign);
+        kit::PutSelectionInMode(Select(), 0);
+        Select()->AddSelectObject(sign, true);
+        // Dropped near the bar's start, well above its middle.
+        QPoint at(origin.x() + 15, origin.y() - 30);
+        EXPECT_TRUE(score.MouseDown(canvas.DC(), &at, kAlt));
+        auto* copy = qobject_cast<CScMeasReprizeMsg*>(Bar(0, 3)->FindSubObject(ScKind::kMeasReprize));
+        ASSERT_NE(copy, nullptr);
+        // One bar repeated: the middle of the bar; two bars: over its closing bar line.
+        EXPECT_EQ(copy->GetTimePosition(), kind == 0 ? 960 : 1919);
+        EXPECT_EQ(copy->GetTimeSliceOffsetX(), 0);
+        EXPECT_EQ(copy->GetPosY(), -Bar(0, 3)->GetLineSpace());
+        score.GetActionManager()->Undo();
+        EXPECT_EQ(Bar(0, 3)->FindSubObject(ScKind::kMeasReprize), nullptr);
+    }
 }
 
 TEST_F(SelectionGestureTest, AnAltShiftPressCopiesOneStaffsTextsIntoTheSameBarsOfAnother)

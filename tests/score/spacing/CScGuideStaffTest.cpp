@@ -39,7 +39,7 @@ TEST_F(CScGuideStaffTest, BreaksMoveWithTheColumnsTheyFollow)
     // Columns 2..3 go; column 3's system break meets column 1's page break.
     guide->GetGuideBarAt(1)->SetLayoutMarkKind(2);
     guide->GetGuideBarAt(3)->SetLayoutMarkKind(1);
-    guide->DeleteGuideBars(2, 2);
+    guide->RemoveGuideBars(2, 2);
     EXPECT_EQ(guide->GetGuideBarCount(), 6);
     EXPECT_EQ(Mark(1), 2);
 }
@@ -47,7 +47,7 @@ TEST_F(CScGuideStaffTest, BreaksMoveWithTheColumnsTheyFollow)
 TEST_F(CScGuideStaffTest, ABreakOnTheFirstRemovedColumnsGoesWithThem)
 {
     guide->GetGuideBarAt(1)->SetLayoutMarkKind(1);
-    guide->DeleteGuideBars(0, 2);
+    guide->RemoveGuideBars(0, 2);
     ASSERT_EQ(guide->GetGuideBarCount(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Mark(i), 0) << i;

@@ -353,6 +353,43 @@ TEST_F(BarInsertNoteTest, APlacedNoteKeepsItsChosenAccidentalInItsBrackets)
     }
 }
 
+// A head that joins a chord already at the time sounds as the bar spells its step: the key signature in force
+// unless an accidental was chosen for it; a template's key of 0 leaves the pitch to the bar.
+TEST_F(BarInsertNoteTest, AHeadAddedToAChordSoundsAsTheBarSpellsItsStep)
+{
+    struct Row
+    {
+        const char* name;
+        int templateKey;
+        bool shown;
+        int expected;
+    };
+    const Row rows[] = {
+        {"no key: the key signature's F sharp", 0, false, 66},
+        {"a key that shows nothing: the key signature still", 65, false, 66},
+        {"a chosen natural", 65, true, 65},
+        {"a chosen flat", 64, true, 64},
+    };
+    Bar(0)->SetKeySign(1, 1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScStem* chord = AddChord(Bar(0), 0, 1, {30});
+        chord->SetVoice(1);
+        auto note = Template(false, 1);
+        CScNoteHead* source = static_cast<CScStem*>(note.get())->GetFirstNoteHead();
+        source->SetDiat(38);
+        source->SetMIDIKey(static_cast<unsigned char>(row.templateKey));
+        source->SetVarietyShow(row.shown);
+        auto* head = qobject_cast<CScNoteHead*>(Bar(0)->InsertNote(note.get(), XAt(0), 1, 0, 0));
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->GetSuperStem(), chord);
+        EXPECT_EQ(chord->GetNoteHeadCount(), 2);
+        EXPECT_EQ(head->GetMIDIKey(), row.expected);
+        EXPECT_EQ(source->GetMIDIKey(), row.templateKey) << "the template is left as it was";
+        chord->Delete(false);
+    }
+}
+
 // What the note being entered alone knows goes with the chord placed from it; its time and length are the
 // bar's.
 TEST_F(BarInsertNoteTest, APlacedChordIsAGraceNoteAndHidesItsTailAndDrawsItsStemAsItsTemplate)

@@ -127,7 +127,7 @@ TEST(RecognisedSymbolStreamTest, ChordsEndingsJumpMarksAndDynamicsKeepWhatRecogn
     dynamic.SetDynamicString(CMString("ffff"));
     const auto dynamicBack = ReadBack(&dynamic);
     EXPECT_EQ(dynamicBack->GetDynamicKind(), 0);
-    EXPECT_EQ(dynamicBack->GetDisplayText(), CMString("ffff"));
+    EXPECT_EQ(dynamicBack->GetDynamicText(), CMString("ffff"));
 }
 
 // A run block as recognition writes it: face, size (big-endian), style, colour, text.

@@ -177,3 +177,38 @@ TEST_F(TextKeyMoveTest, AColumnsTextMovesOnlyUpAndDown)
 }
 
 } // namespace
+
+namespace {
+
+// A comment of a part score belongs to the main score's bar and time: its top-left corner dragged past the
+// opposite one leaves it at its time, shifted beside it, with a frame of positive size where the drag put it.
+TEST_F(TextKeyMoveTest, APartScoresCommentResizedByItsTopLeftCornerKeepsItsTime)
+{
+    CScPartScore* part = m_score->CreatePartScore(0);
+    ASSERT_NE(part, nullptr);
+    CScBar* partBar = part->GetStaffAt(0)->GetBarAt(0);
+    CScTextMsg* comment = MakeText(partBar, CMPoint(20, -300), CScTextMsg::kKindHilite);
+    comment->SetOlded(false);
+    comment->SetWidth(200);
+    comment->SetTimePosition(960);
+    comment->SetTimeSliceOffsetX(0);
+    const short time = comment->GetTimePosition();
+    CScSelect* select = part->GetSelect();
+    select->AddSelectObject(comment, false);
+    const CMPoint origin = GetPositionOnPages(comment);
+    QPoint press(origin.x(), origin.y());
+    ASSERT_TRUE(select->MouseDown(nullptr, &press, 0));
+    ASSERT_EQ(comment->GetHitPartID(), 1);
+    QPoint to(origin.x() + 300, origin.y() + 20);
+    select->MouseMove(nullptr, &to, 0);
+    ASSERT_NE(select->GetPrototype(), nullptr);
+    select->MouseUp(nullptr, &to, 0);
+    EXPECT_EQ(comment->GetSuperObject(), partBar);
+    EXPECT_FALSE(comment->IsDeleted());
+    EXPECT_EQ(comment->GetTimePosition(), time) << "the comment stays at its time";
+    EXPECT_EQ(comment->GetWidth(), 100);
+    EXPECT_EQ(comment->GetHeight(), 100);
+    EXPECT_EQ(GetPositionOnPages(comment), origin + CMPoint(200, 20));
+}
+
+} // namespace

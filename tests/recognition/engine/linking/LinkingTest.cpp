@@ -4,6 +4,7 @@
 #include "recognition/engine/AnalysisPage.h"
 
 #include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/lines/ColumnBars.h"
 #include "recognition/engine/linking/ConflictResolution.h"
@@ -14,6 +15,7 @@
 #include "recognition/engine/links/ObjectRegistry.h"
 #include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
+#include "recognition/engine/text/TextLines.h"
 
 #include <cmath>
 #include <vector>
@@ -227,6 +229,39 @@ TEST_F(Linking, ProbabilitiesFollowCostPriorAndSupport)
     int nHead = AddHead(100, 150, 0);
     gNoteHeads.pstNote[nHead].nValidity = -1000000;
     EXPECT_NEAR(GetObjectProbability(2, nHead), 0.98901, 1e-5);
+}
+
+TEST_F(Linking, AWordsProbabilityIsSharedAmongTheWordsOfItsLine)
+{
+    // Words read at cost 1024 are even odds on their own; a line's words stand or fall together, so each
+    // word's probability is the n-th root, n the words of its line: of the page's text line for a word
+    // (type 29), of the second table's line for an item (type 30).
+    auto fill = [](TextLineTable* pTable, int nWords) {
+        EngineAllocOrThrow(&pTable->pstLines, static_cast<int>(sizeof(TextLine)));
+        pTable->nLineNum = 1;
+        TextLine& line = pTable->pstLines[0];
+        line.nWordNum = nWords;
+        EngineAllocOrThrow(&line.pstWord, nWords * static_cast<int>(sizeof(TextWord)));
+        for (int w = 0; w < nWords; ++w)
+            line.pstWord[w] = TextWord{100 + 60 * w, 300, 140 + 60 * w, 320, 1024, {'a', 0}};
+    };
+    fill(&gTextLines, 4);
+    fill(&gSecondTextLines, 2);
+    struct Case
+    {
+        int nType, nWord;
+        double dExpected;
+    } cases[] = {
+        {29, 0, std::pow(0.5, 1.0 / 4)},
+        {29, 3, std::pow(0.5, 1.0 / 4)},
+        {30, 1, std::pow(0.5, 1.0 / 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nType * 10 + c.nWord);
+        const int nId = MakeTextWordId(0, c.nWord);
+        EXPECT_DOUBLE_EQ(GetBaseProbability(c.nType, nId), 0.5);
+        EXPECT_NEAR(GetObjectProbability(c.nType, nId), c.dExpected, 1e-12);
+    }
 }
 
 TEST_F(Linking, TheLessProbableOfTwoConflictingReadingsIsDeleted)

@@ -41,7 +41,11 @@ TEST_F(EngineObjects, IdsPackTheTypeAboveTheIndex)
         EXPECT_EQ(ObjectIdIndex(c.nPacked), c.nIndex);
     }
     EXPECT_EQ(GetTextWordLine(3007), 3);
-    EXPECT_EQ(GetTextWordIndex(3007), 7);
+    int nLine = 0;
+    int nWord = 0;
+    SplitTextWordId(3007, &nLine, &nWord);
+    EXPECT_EQ(nLine, 3);
+    EXPECT_EQ(nWord, 7);
 }
 
 // Bars and heads are taken from left to right by the column of their centre, not of an edge, and never by

@@ -201,15 +201,15 @@ TEST(WordRereading, TheAcceptanceLimitIsNeverBelow300AndGrowsWithTheEffort)
     WordReading best{};
     best.nLetterCount = 5;
     best.nBadness = 250;
-    EXPECT_TRUE(IsGoodEnoughReading(&best, 0, 0, false));
+    EXPECT_TRUE(IsGoodEnough(&best, 0, 0, false));
     best.nBadness = 300;
-    EXPECT_FALSE(IsGoodEnoughReading(&best, 0, 0, false));
-    EXPECT_TRUE(IsGoodEnoughReading(&best, 0, 0, true)); // no confusable string: 100 more
+    EXPECT_FALSE(IsGoodEnough(&best, 0, 0, false));
+    EXPECT_TRUE(IsGoodEnough(&best, 0, 0, true)); // no confusable string: 100 more
     // Six new letters and one alternative over six: (180 + 10) / 6 = 31, 31 x 9000 / 1024 = 272.
     best.nBadness = 571;
-    EXPECT_TRUE(IsGoodEnoughReading(&best, 6, 1, false));
+    EXPECT_TRUE(IsGoodEnough(&best, 6, 1, false));
     best.nBadness = 572;
-    EXPECT_FALSE(IsGoodEnoughReading(&best, 6, 1, false));
+    EXPECT_FALSE(IsGoodEnough(&best, 6, 1, false));
 }
 
 } // namespace
