@@ -47,7 +47,7 @@ void CScArpeggioPlayList::Add(const std::vector<CScStaff*>& partStaves, int barI
                 best = chord->GetTimePosition();
     if (best < 0)
         return;
-    Entry entry;
+    CScArpeggioPlayEntry entry;
     entry.nTime = best;
     entry.bDown = mark->IsPlayToDown();
     entry.nDivPerBeat = mark->GetDivPerBeat();
@@ -79,7 +79,7 @@ int CScArpeggioPlayList::GetNoteStart(CScNoteHead* head, int quarterTicks) const
     if (!chord)
         return 0;
     const int time = chord->GetTimePosition();
-    for (const Entry& entry : m_entries) {
+    for (const CScArpeggioPlayEntry& entry : m_entries) {
         if (entry.nTime != time || entry.nDivPerBeat <= 0)
             continue;
         if (std::find(entry.heads.begin(), entry.heads.end(), head) == entry.heads.end())
