@@ -6,6 +6,7 @@
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/notes/CScStem.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
@@ -363,6 +364,26 @@ bool IsNoteOfVoice(CScObject* object, int voice, bool grace)
 }
 
 } // namespace
+
+CScStem* CScBar::FindNoteAtTime(int time, int voice, bool grace)
+{
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* chord = qobject_cast<CScStem*>(sub);
+        if (chord && IsNoteOfVoice(chord, voice, grace) && chord->GetTimePosition() >= time)
+            return chord;
+    }
+    return nullptr;
+}
+
+CScStem* CScBar::FindStemAt(int time, int voice, bool grace)
+{
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* chord = qobject_cast<CScStem*>(sub);
+        if (chord && IsNoteOfVoice(chord, voice, grace) && chord->GetTimePosition() == time)
+            return chord;
+    }
+    return nullptr;
+}
 
 CScObject* CScBar::GetFirstNoteOfVoice(unsigned char voice, bool grace)
 {

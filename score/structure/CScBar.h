@@ -12,6 +12,7 @@ class CScAutoBeamData;
 class CScBaseNote;
 class CScKeySignMsg;
 class CScStaff;
+class CScStem;
 class CScTuplet;
 
 // One bar of one staff (kind "BAR "), a sub-object of its staff's bar list: bar i of every staff belongs to
@@ -258,6 +259,11 @@ public:
     CScObject* GetLastNoteOfVoice(int voice, bool grace);
     // First chord or rest at the time (16-bit compare) in the voice (0 any).
     CScObject* FindNoteAt(int time, int voice);
+    // The first chord (rests left out) at the time or after it, in the voice (0 any); grace chords count only
+    // when asked for. Null for none.
+    CScStem* FindNoteAtTime(int time, int voice, bool grace);
+    // The first chord exactly at the time, with the same filters; null for none.
+    CScStem* FindStemAt(int time, int voice, bool grace);
     // The chord or rest of the voice (0 any; with shared also the notes that share the voice through their
     // voice map) nearest left of x (its x < x; of two at the same x the later), and in next (when given) the
     // nearest at or right of x (of two at the same x the earlier). Null for none on either side.
