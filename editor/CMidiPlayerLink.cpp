@@ -56,7 +56,7 @@ void CMidiPlayerLink::TakeRecorded(QVector<RecordedEvent>* events)
     events->clear();
     if (!player)
         return;
-    for (const MIDIRECORDITEM& item : player->GetRecorder()->TakeAll()) {
+    for (const MIDIRECORDITEM& item : player->GetMidiRecorder()->TakeAll()) {
         RecordedEvent event;
         event.nBar = item.nBar;
         event.nTimeInBar = item.nTimeInBar;

@@ -459,7 +459,7 @@ void CScoreView::OnCmd_NoteInput(int id)
                player && GetScoreDoc() && GetScoreDoc()->IsRecording()) {
         // While the keyboard records, the score is not edited under the player's caret: the rest waits in the
         // recorder, among the keys played, at the tick it was asked for.
-        player->GetRecorder()->AddEvent(0, 0, static_cast<unsigned>(player->GetCurrentTick()), 0, 0, 0);
+        player->GetMidiRecorder()->AddEvent(0, 0, static_cast<unsigned>(player->GetCurrentTick()), 0, 0, 0);
         return;
     } else {
         score->InsertRestAtCaret();

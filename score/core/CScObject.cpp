@@ -62,8 +62,8 @@ CScBaseEffect* CopyEffect(CScBaseEffect* effect)
     if (!effect)
         return nullptr;
     CMMemBuffer bytes;
-    effect->WriteToBuffer(&bytes);
-    return CScBaseEffect::CreateFromBuffer(&bytes, nullptr);
+    WriteEffectToBuffer(effect, &bytes);
+    return CreateEffectFromBuffer(&bytes, nullptr);
 }
 
 CScSystemStaff* NearestSystemStaff(CScObject* object)
@@ -216,7 +216,7 @@ void CScObject::ReplaceEffectFromBuffer(const void* bufferValue)
 {
     CMMemBuffer bytes(*static_cast<const CMMemBuffer*>(bufferValue));
     DeleteEffect();
-    m_pEffect = CScBaseEffect::CreateFromBuffer(&bytes, nullptr);
+    m_pEffect = CreateEffectFromBuffer(&bytes, nullptr);
 }
 
 CScObject* CScObject::Clone(CScObject* super)
@@ -378,9 +378,9 @@ void CScObject::SetEffect(CScBaseEffect* effect)
     CMMemBuffer oldBytes;
     CMMemBuffer newBytes;
     if (m_pEffect)
-        m_pEffect->WriteToBuffer(&oldBytes);
+        WriteEffectToBuffer(m_pEffect, &oldBytes);
     if (effect)
-        effect->WriteToBuffer(&newBytes);
+        WriteEffectToBuffer(effect, &newBytes);
     ChangeObject<CMMemBuffer>(this, kPropEffect, oldBytes, newBytes);
     delete m_pEffect;
     m_pEffect = effect;

@@ -71,7 +71,7 @@ bool CScObject::WriteProperties(QIODevice* device, void* context)
         return false;
     if (m_pEffect) {
         CMMemBuffer bytes;
-        m_pEffect->WriteToBuffer(&bytes);
+        WriteEffectToBuffer(m_pEffect, &bytes);
         if (!PutTag(device, kPropEffect) || !bytes.Write(device))
             return false;
     }
@@ -155,7 +155,7 @@ bool CScObject::ReadProperty(QIODevice* device, char tag, void* context)
         // it had. Some objects have one from the start (a hairpin its scale, a tremolo how it plays) and no
         // stored form says "none", so one stored without an effect keeps that one too: dropping it here would
         // write no effect, which reads back as the one it starts with.
-        if (CScBaseEffect* effect = CScBaseEffect::CreateFromBuffer(&bytes, context)) {
+        if (CScBaseEffect* effect = CreateEffectFromBuffer(&bytes, context)) {
             DeleteEffect();
             m_pEffect = effect;
         }

@@ -143,20 +143,22 @@ bool CScBaseEffect::WriteTags(QIODevice* device, void*)
     return device->putChar(static_cast<char>(kTagSpare)) && device->putChar(static_cast<char>(m_nSpare));
 }
 
-void CScBaseEffect::WriteToBuffer(CMMemBuffer* buffer) const
+void WriteEffectToBuffer(const CScBaseEffect* effect, CMMemBuffer* buffer)
 {
     if (!buffer)
         return;
     QByteArray bytes;
-    QBuffer device(&bytes);
-    device.open(QIODevice::WriteOnly);
-    // Save does not change the effect; it is not const only because classes may override it freely.
-    const_cast<CScBaseEffect*>(this)->Save(&device, nullptr);
-    device.close();
+    if (effect) {
+        QBuffer device(&bytes);
+        device.open(QIODevice::WriteOnly);
+        // Save does not change the effect; it is not const only because classes may override it freely.
+        const_cast<CScBaseEffect*>(effect)->Save(&device, nullptr);
+        device.close();
+    }
     *buffer = CMMemBuffer(bytes);
 }
 
-CScBaseEffect* CScBaseEffect::CreateFromBuffer(CMMemBuffer* buffer, void* context)
+CScBaseEffect* CreateEffectFromBuffer(const CMMemBuffer* buffer, void* context)
 {
     if (!buffer || buffer->GetBufferSize() <= 0)
         return nullptr;

@@ -34,11 +34,6 @@ public:
     // Reshapes the play events of one object in place; the base leaves them as they are.
     virtual void Apply(CScPlayEvents* events);
 
-    // Replaces the buffer's content by this effect's stream block.
-    void WriteToBuffer(CMMemBuffer* buffer) const;
-    // A new effect from a stream block: null for a missing or empty buffer, a kind without a class or a
-    // failed read. The context is the reader's stream context, null for undo and copies.
-    static CScBaseEffect* CreateFromBuffer(CMMemBuffer* buffer, void* context);
     // A copy of the same class holding the same values, stored and transient alike; null for null or a kind
     // without a class. Cheaper than a trip through the stream block, for the renderer's copies of every mark.
     static CScBaseEffect* CreateCopy(const CScBaseEffect* effect);
@@ -52,3 +47,9 @@ private:
     bool m_bApplied = false;
     bool m_bRetain = true;
 };
+
+// Replaces the buffer's content by the effect's stream block; a null effect leaves the buffer empty (no effect).
+void WriteEffectToBuffer(const CScBaseEffect* effect, CMMemBuffer* bytes);
+// A new effect from a stream block: null for a missing or empty buffer, a kind without a class or a
+// failed read. The context is the reader's stream context, null for undo and copies.
+CScBaseEffect* CreateEffectFromBuffer(const CMMemBuffer* bytes, void* context);

@@ -21,36 +21,34 @@ bool CScCrescendoEffect::WriteTags(QIODevice* device, void* context)
     return CScBaseEffect::WriteTags(device, context);
 }
 
-int CScCrescendoRun::GetTargetValue() const
+int CScCrescendoEffect::GetVelocityAt(int tick) const
 {
-    const int start = nInitVelocity < 0 ? 90 : nInitVelocity;
-    return std::clamp(start * nScale / 100, 1, 127);
+    if (m_nInitVelocity < 0)
+        return -1;
+    if (tick < m_nStartTime)
+        return kBeforeStart;
+    const long long init = m_nInitVelocity;
+    if (tick > m_nEndTime || m_nEndTime == m_nStartTime)
+        return static_cast<int>(init * m_nScale / 100);
+    // init + init x (scale - 100) / 100 x (tick - start) / (end - start), in whole numbers: a fraction in
+    // floating point would truncate a value like 27 (30 at 90 %) to 26.
+    const long long span = static_cast<long long>(m_nEndTime) - m_nStartTime;
+    const long long into = static_cast<long long>(tick) - m_nStartTime;
+    return static_cast<int>((init * 100 * span + init * (m_nScale - 100) * into) / (100 * span));
 }
 
-int CScCrescendoRun::GetValueAt(int tick) const
+void CScCrescendoEffect::Apply(CScPlayEvents* events)
 {
-    const int start = std::clamp(nInitVelocity < 0 ? 90 : nInitVelocity, 1, 127);
-    const int target = GetTargetValue();
-    if (tick <= nStartTime || nEndTime <= nStartTime)
-        return tick <= nStartTime ? start : target;
-    if (tick >= nEndTime)
-        return target;
-    const long long span = nEndTime - nStartTime;
-    return std::clamp(static_cast<int>(start + (target - start) * (tick - nStartTime) / span), 1, 127);
-}
-
-void CScCrescendoRun::Apply(CScPlayEvents* events) const
-{
-    if (!events || nInitVelocity < 0 || nEndTime <= nStartTime)
+    if (!events || m_nInitVelocity < 0 || m_nEndTime <= m_nStartTime)
         return;
-    const long long from = nInitVelocity;
-    const long long to = nInitVelocity * nScale / 100;
-    const long long span = nEndTime - nStartTime;
-    for (int t = nStartTime; t < nEndTime; t += kStepTicks) {
-        const long long value = t + kStepTicks >= nEndTime ? to : from + (to - from) * (t - nStartTime) / span;
+    const long long from = GetVelocityAt(m_nStartTime);
+    const long long to = GetVelocityAt(m_nEndTime);
+    const long long span = static_cast<long long>(m_nEndTime) - m_nStartTime;
+    for (int t = m_nStartTime; t < m_nEndTime; t += kStepTicks) {
+        const long long value = t + kStepTicks >= m_nEndTime ? to : from + (to - from) * (t - m_nStartTime) / span;
         auto* event = new CScPlayEvent;
         event->m_nTime = t;
-        event->m_nChannel = nChannelNo;
+        event->m_nChannel = m_nChannelNo;
         event->m_nStatus = 0xB0;
         event->m_nData1 = 11;
         event->m_nData2 = static_cast<uint8_t>(std::clamp<long long>(value, 1, 127));

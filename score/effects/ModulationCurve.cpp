@@ -22,7 +22,7 @@ struct ModulationProfile
 };
 
 // Keyboard and other instruments, then danso, zode, phiri, senab, hegm and ajaeng.
-const ModulationProfile kProfiles[7] = {
+const ModulationProfile ModulationProfiles[7] = {
     {3, 1, 0.0f, 0.5f, 10.0f, 2, 1.0f, 3, 7.0f, 100},  {3, 1, 0.0f, 0.45f, 20.0f, 2, 1.0f, 3, 6.1f, 60},
     {3, 1, 0.0f, 0.45f, 20.0f, 2, 1.0f, 3, 5.4f, 50},  {3, 1, 0.0f, 0.45f, 20.0f, 3, 2.0f, 3, 5.0f, 50},
     {3, 1, 0.0f, 0.45f, 20.0f, 2, 1.0f, 3, 5.7f, 70},  {3, 1, 0.0f, 0.45f, 20.0f, 2, 1.0f, 3, 6.3f, 100},
@@ -126,7 +126,7 @@ void GenerateModulation(CScPlayEvents* out, int tempo, int time, int duration, i
 {
     if (!out || instrumentKind < 0 || instrumentKind > 6 || mode < 0 || mode >= 18 || depth == 0)
         return;
-    const ModulationProfile& profile = kProfiles[instrumentKind];
+    const ModulationProfile& profile = ModulationProfiles[instrumentKind];
     const int modeIn = mode;
     const int dT = TicksOfMs(tempo, delay);
     const double sT = TicksOfMs(tempo, 1000);

@@ -406,7 +406,8 @@ namespace {
 CScStem* ChordOfVoice(CScObject* sub, int voice, bool grace)
 {
     auto* chord = sub && sub->IsKindOf(ScKind::kStem) ? qobject_cast<CScStem*>(sub) : nullptr;
-    if (!chord || (voice != 0 && chord->GetVoice() != voice) || (chord->IsGrace() && !grace))
+    if (!chord || chord->IsDeleted() || (voice != 0 && chord->GetVoice() != voice) ||
+        (chord->IsGrace() && !grace))
         return nullptr;
     return chord;
 }

@@ -32,18 +32,16 @@ void CSDSoundItem::RemoveAll()
     DeleteRecords(m_children);
 }
 
-void CSDSoundItem::Sort()
+void CSDSoundItem::SortSoundItems()
 {
-    if (m_children.GetSize() > 1) {
-        std::vector<CSDSoundItem*> items;
-        for (int i = 0; i < m_children.GetSize(); ++i)
-            items.push_back(m_children.GetAt(i));
-        std::sort(items.begin(), items.end(), [](const CSDSoundItem* a, const CSDSoundItem* b) {
-            return a->GetName().compare(b->GetName(), Qt::CaseInsensitive) < 0;
-        });
-        for (int i = 0; i < int(items.size()); ++i)
-            m_children.SetAt(i, items[i]);
-    }
+    if (m_children.GetSize() < 2)
+        return;
+    std::vector<CSDSoundItem*> items;
     for (int i = 0; i < m_children.GetSize(); ++i)
-        m_children.GetAt(i)->Sort();
+        items.push_back(m_children.GetAt(i));
+    std::sort(items.begin(), items.end(), [](const CSDSoundItem* a, const CSDSoundItem* b) {
+        return a->GetName().compare(b->GetName(), Qt::CaseInsensitive) < 0;
+    });
+    for (int i = 0; i < int(items.size()); ++i)
+        m_children.SetAt(i, items[i]);
 }

@@ -24,8 +24,8 @@ public:
     void AddInstrument(const CSDSynthName* instrument);
     // Drops the sounds and deletes every child below.
     void RemoveAll();
-    // Children sorted by name ignoring letter case, at every level.
-    void Sort();
+    // This node's children sorted by name ignoring letter case; the levels below are the tree's to sort.
+    void SortSoundItems();
 
 private:
     CSDRecordList<CSDSoundItem> m_children;

@@ -299,13 +299,23 @@ bool CSDSynthDev::FindInSoundTree(const CSDSynthName** sound, const CSDSoundItem
     return true;
 }
 
+void CSDSynthDev::SortSoundTree(CSDSoundItem* node) const
+{
+    if (!node)
+        return;
+    node->SortSoundItems();
+    const CSDRecordList<CSDSoundItem>& children = node->GetSoundItemList();
+    for (int i = 0; i < children.GetSize(); ++i)
+        SortSoundTree(children.GetAt(i));
+}
+
 const CSDSoundItem* CSDSynthDev::GetSoundTree(int depthLimit, bool unpitched, bool withoutDrumSounds) const
 {
     std::lock_guard<std::mutex> lock(m_treeLock);
     std::unique_ptr<CSDSoundItem>& tree = unpitched ? m_pUnpitchedTree : m_pPitchedTree;
     if (!tree) {
         tree.reset(BuildSoundTree(depthLimit, unpitched, withoutDrumSounds));
-        tree->Sort();
+        SortSoundTree(tree.get());
     }
     return tree.get();
 }

@@ -84,6 +84,8 @@ private:
                             int position) const;
     void AttachToSoundItem(CSDSoundItem* node, const CSDSynthSoundID* sound) const;
     void AddDrumSoundsToSoundTree(CSDSoundItem* node, const CSDSynthPatch* patch, int depthLimit) const;
+    // The children of the node and of every node below it in name order, letter case ignored.
+    void SortSoundTree(CSDSoundItem* node) const;
 
     CSDSynthHeader* m_pHeader = nullptr;
     CSDRecordList<CSDSynthController> m_controls;

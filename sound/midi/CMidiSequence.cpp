@@ -1,5 +1,6 @@
 #include "sound/midi/CMidiSequence.h"
 
+#include "foundation/io/CMMemFile.h"
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/midi/CMidiTrack.h"
 
@@ -7,14 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-bool WriteBigEndian(QIODevice* out, unsigned value, int bytes)
-{
-    char buffer[4];
-    for (int i = 0; i < bytes; ++i)
-        buffer[i] = static_cast<char>((value >> (8 * (bytes - 1 - i))) & 0xFF);
-    return out->write(buffer, bytes) == bytes;
-}
 
 constexpr unsigned kTicksPerQuarter = 480;
 
@@ -111,8 +104,12 @@ bool CMidiSequence::WriteSmf(QIODevice* out, const QVector<unsigned char>&)
     // The accompaniment goes into the file when it was played: the track is not muted and holds messages.
     const bool rhythm = m_pRhythmTrack && !m_pRhythmTrack->GetStateMute() && m_pRhythmTrack->GetFirstMidiMsg();
     const unsigned count = static_cast<unsigned>(m_apTracks.size()) + 1 + (metronome ? 1 : 0) + (rhythm ? 1 : 0);
-    if (out->write("MThd", 4) != 4 || !WriteBigEndian(out, 6, 4) || !WriteBigEndian(out, 1, 2) ||
-        !WriteBigEndian(out, count, 2) || !WriteBigEndian(out, kTicksPerQuarter, 2))
+    // The header chunk's numbers are big-endian, as the memory file writes its typed values.
+    CMMemFile header;
+    if (!header.Open(0) || !header.Write("MThd", 4) || !header.WriteInt(6) || !header.WriteShort(1) ||
+        !header.WriteShort(static_cast<short>(count)) || !header.WriteShort(static_cast<short>(kTicksPerQuarter)))
+        return false;
+    if (out->write(reinterpret_cast<const char*>(header.GetData()), header.GetLength()) != header.GetLength())
         return false;
     if (!m_pTempoTrack->WriteChunk(out))
         return false;

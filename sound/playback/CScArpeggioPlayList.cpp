@@ -10,12 +10,14 @@
 
 namespace {
 
-std::vector<CScStem*> ChordsOf(CScStaff* staff, int barIndex)
+// The chords of the staff's bar from the one the finder gives (any voice, grace chords included) to the
+// bar's end.
+template <class Finder> std::vector<CScStem*> ChordsFrom(CScStaff* staff, int barIndex, Finder find)
 {
     std::vector<CScStem*> chords;
     CScBar* bar = staff ? staff->GetBarAt(barIndex) : nullptr;
-    for (int i = 0; bar && i < bar->GetSubObjectCount(); ++i)
-        if (auto* chord = qobject_cast<CScStem*>(bar->GetSubObjectAt(i)); chord && !chord->IsDeleted())
+    for (CScObject* sub = bar ? find(bar) : nullptr; sub; sub = sub->GetNextObject())
+        if (auto* chord = qobject_cast<CScStem*>(sub); chord && !chord->IsDeleted())
             chords.push_back(chord);
     return chords;
 }
@@ -39,20 +41,23 @@ void CScArpeggioPlayList::Add(const std::vector<CScStaff*>& partStaves, int barI
         return false;
     };
     // The earliest chord at or after the mark that the line reaches.
+    const int markTime = mark->GetTimePosition();
     int best = -1;
     for (CScStaff* staff : partStaves)
-        for (CScStem* chord : ChordsOf(staff, barIndex))
-            if (chord->GetTimePosition() >= mark->GetTimePosition() &&
+        for (CScStem* chord :
+             ChordsFrom(staff, barIndex, [markTime](CScBar* bar) { return bar->FindNoteAtTime(markTime, 0, true); }))
+            if (chord->GetTimePosition() >= markTime &&
                 (best < 0 || chord->GetTimePosition() < best) && touches(chord))
                 best = chord->GetTimePosition();
     if (best < 0)
         return;
-    Entry entry;
+    CScArpeggioPlayEntry entry;
     entry.nTime = best;
     entry.bDown = mark->IsPlayToDown();
     entry.nDivPerBeat = mark->GetDivPerBeat();
     for (CScStaff* staff : partStaves)
-        for (CScStem* chord : ChordsOf(staff, barIndex)) {
+        for (CScStem* chord :
+             ChordsFrom(staff, barIndex, [best](CScBar* bar) { return bar->FindStemAt(best, 0, true); })) {
             if (chord->GetTimePosition() != best || !touches(chord))
                 continue;
             for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
@@ -79,7 +84,7 @@ int CScArpeggioPlayList::GetHeadTime(CScNoteHead* head, int quarterTicks) const
     if (!chord)
         return 0;
     const int time = chord->GetTimePosition();
-    for (const Entry& entry : m_entries) {
+    for (const CScArpeggioPlayEntry& entry : m_entries) {
         if (entry.nTime != time || entry.nDivPerBeat <= 0)
             continue;
         if (std::find(entry.heads.begin(), entry.heads.end(), head) == entry.heads.end())

@@ -12,18 +12,19 @@ class CScStaff;
 // distinct keys from the lowest up (or from the highest down with the play-to-down flag), one step of a
 // quarter / divisions-per-beat each. Heads of equal key start together. The list only points at heads; the
 // renderer fills it anew, under the score's lock, for every column.
+// One rolled chord; it points at the heads and owns none of them.
+struct CScArpeggioPlayEntry
+{
+    std::vector<CScNoteHead*> keys;  // one head per distinct key, highest key first
+    std::vector<CScNoteHead*> heads; // every head that rolls
+    int nTime = 0;
+    bool bDown = false;
+    int nDivPerBeat = 48;
+};
+
 class CScArpeggioPlayList
 {
 public:
-    struct Entry
-    {
-        std::vector<CScNoteHead*> keys;  // one head per distinct key, highest key first
-        std::vector<CScNoteHead*> heads; // every head that rolls
-        int nTime = 0;
-        bool bDown = false;
-        int nDivPerBeat = 48;
-    };
-
     void RemoveAll() { m_entries.clear(); }
     void CopyFrom(const CScArpeggioPlayList& other) { m_entries = other.m_entries; }
     bool IsEmpty() const { return m_entries.empty(); }
@@ -34,5 +35,5 @@ public:
     int GetHeadTime(CScNoteHead* head, int quarterTicks) const;
 
 private:
-    std::vector<Entry> m_entries;
+    std::vector<CScArpeggioPlayEntry> m_entries;
 };

@@ -192,12 +192,13 @@ void CScScoreToMidi::RenderHairpin(int staffNo, int column, CScCrescendoMsg* hai
         return;
     // In the pre-roll the ramp keeps the ticks it would have had: the play starts from the value it reached
     // there, and a ramp that runs on past the start goes on from it.
-    CScCrescendoRun run;
-    run.nStartTime = static_cast<int>(GetExpressionTick(PlayTimeOf(hairpin)));
-    run.nEndTime = run.nStartTime + GetSpannerLength(column, hairpin);
-    run.nChannelNo = static_cast<unsigned char>(m_staffChannels[static_cast<size_t>(staffNo)]);
-    run.nInitVelocity = GetExpressionAt(staffNo, static_cast<unsigned>(run.nStartTime));
-    run.nScale = effect->GetScale();
+    // The times and values of this rendering go on a copy: the score's effect is the notation's.
+    CScCrescendoEffect run(*effect);
+    const int start = static_cast<int>(GetExpressionTick(PlayTimeOf(hairpin)));
+    run.SetStartTime(start);
+    run.SetEndTime(start + GetSpannerLength(column, hairpin));
+    run.SetChannelNo(static_cast<unsigned char>(m_staffChannels[static_cast<size_t>(staffNo)]));
+    run.SetInitVelocity(GetExpressionAt(staffNo, static_cast<unsigned>(start)));
     m_events.DeleteAll();
     run.Apply(&m_events);
     FlushPlayEvents(staffNo, m_staves[static_cast<size_t>(staffNo)]);

@@ -124,7 +124,7 @@ public:
     int GetTimeInBar() const { return m_nTimeInBar.load(); }
     int GetTicksIntoBar() const;
     // What the MIDI inputs received, for the editor to take; lives as long as the player.
-    CMidiRecorder* GetRecorder() const { return m_pRecorder.get(); }
+    CMidiRecorder* GetMidiRecorder() const { return m_pRecorder.get(); }
 
     // MIDI input, in the notation layout only (elsewhere both do nothing), through the registered inputs.
     // Connecting makes the client and the input port and connects every source, once: while connected a

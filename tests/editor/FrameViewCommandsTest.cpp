@@ -416,7 +416,7 @@ TEST_F(FrameRecordTest, TheRestCommandWhileRecordingWaitsInTheRecorderInsteadOfE
             n += o->IsKindOf(ScKind::kRest) ? 1 : 0;
         return n;
     };
-    CMidiRecorder* recorder = CMidiPlayer::GetMusicPlayer()->GetRecorder();
+    CMidiRecorder* recorder = CMidiPlayer::GetMusicPlayer()->GetMidiRecorder();
     for (const bool recording : {true, false}) {
         SCOPED_TRACE(recording ? "recording" : "not playing");
         if (recording) {
@@ -459,7 +459,7 @@ TEST_F(FrameRecordTest, TheTimerMarksStruckKeysAndStopWritesThemAsOneUndoStep)
     frame->OnCmd_Record();
     ASSERT_TRUE(doc->IsRecording());
     // What the input thread stored: bar 4 is play position 6; an event of the count-in carries no bar start.
-    CMidiRecorder* recorder = CMidiPlayer::GetMusicPlayer()->GetRecorder();
+    CMidiRecorder* recorder = CMidiPlayer::GetMusicPlayer()->GetMidiRecorder();
     recorder->AddEvent(-2, 50, 50, 0x90, 64, 100);
     recorder->AddEvent(6, 0, 5000, 0x90, 60, 100);
     recorder->AddEvent(6, 400, 5400, 0x80, 60, 0);

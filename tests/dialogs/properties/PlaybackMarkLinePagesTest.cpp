@@ -381,7 +381,7 @@ TEST_F(PlaybackMarkLinePagesTest, BuildingAndRefillingThePagesChangesNothingSele
     auto bytesOf = [](CScObject* object) {
         CMMemBuffer buffer;
         if (object->GetEffect())
-            object->GetEffect()->WriteToBuffer(&buffer);
+            WriteEffectToBuffer(object->GetEffect(), &buffer);
         return QByteArray(reinterpret_cast<const char*>(buffer.GetBuffer()), buffer.GetBufferSize());
     };
     const QVector<CScObject*> objects = {MarkOf(0), MarkOf(1), MarkOf(2), Octave(), TrillLine()};

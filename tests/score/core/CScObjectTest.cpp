@@ -167,7 +167,7 @@ TEST_F(CScObjectTest, EffectIsOwnedAndRecreatedFromItsBytes)
         CMMemBuffer bytes;
         CScDynamicEffect loud;
         loud.SetVelocity(120);
-        loud.WriteToBuffer(&bytes);
+        WriteEffectToBuffer(&loud, &bytes);
         object.SetProperty(CScObject::kPropEffect, &bytes);
         auto* recreated = dynamic_cast<CScDynamicEffect*>(object.GetEffect());
         ASSERT_NE(recreated, nullptr);

@@ -13,14 +13,14 @@ namespace {
 QByteArray BlockOf(const CScBaseEffect& effect)
 {
     CMMemBuffer buffer;
-    effect.WriteToBuffer(&buffer);
+    WriteEffectToBuffer(&effect, &buffer);
     return QByteArray(reinterpret_cast<const char*>(buffer.GetBuffer()), buffer.GetBufferSize());
 }
 
 std::unique_ptr<CScBaseEffect> FromBlock(const char* hex)
 {
     CMMemBuffer buffer(kit::FromHex(hex));
-    return std::unique_ptr<CScBaseEffect>(CScBaseEffect::CreateFromBuffer(&buffer, nullptr));
+    return std::unique_ptr<CScBaseEffect>(CreateEffectFromBuffer(&buffer, nullptr));
 }
 
 TEST(CScBaseEffectTest, BlockIsTheKindThenTheTagsThatDifferFromTheDefaults)
@@ -47,7 +47,19 @@ TEST(CScBaseEffectTest, BlocksThatDoNotMakeAnEffectGiveNone)
     EXPECT_EQ(FromBlock("02"), nullptr);       // an unassigned kind
     EXPECT_EQ(FromBlock("01 09 00"), nullptr); // a tag the class does not know
     EXPECT_EQ(FromBlock("01 08"), nullptr);    // a value cut short
-    EXPECT_EQ(CScBaseEffect::CreateFromBuffer(nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateEffectFromBuffer(nullptr, nullptr), nullptr);
+}
+
+TEST(CScBaseEffectTest, WritingNoEffectEmptiesTheBuffer)
+{
+    // The undo record of a removed effect is an empty buffer: a buffer that held an effect must not keep it.
+    CScDynamicEffect effect;
+    CMMemBuffer buffer;
+    WriteEffectToBuffer(&effect, &buffer);
+    ASSERT_EQ(buffer.GetBufferSize(), 1);
+    WriteEffectToBuffer(nullptr, &buffer);
+    EXPECT_EQ(buffer.GetBufferSize(), 0);
+    EXPECT_EQ(CreateEffectFromBuffer(&buffer, nullptr), nullptr);
 }
 
 TEST(CScBaseEffectTest, AFeelEffectKeepsItsKindAndTheValueBesideIt)

@@ -1,3 +1,4 @@
+#include "foundation/io/CMMemBuffer.h"
 #include "score/effects/CScCrescendoEffect.h"
 #include "score/effects/CScFeelEffect.h"
 #include "score/effects/CScNoteAttrEffect.h"
@@ -9,6 +10,7 @@
 #include "score/services/ScSoundCatalogue.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -267,12 +269,12 @@ TEST_F(EffectApplyTest, HairpinRampsTheExpression)
         {80, 110, 0, {}},   // no length
     };
     for (const Case& c : cases) {
-        CScCrescendoRun run;
-        run.nStartTime = 1000;
-        run.nEndTime = 1000 + c.length;
-        run.nInitVelocity = c.init;
-        run.nScale = static_cast<short>(c.scale);
-        run.nChannelNo = 3;
+        CScCrescendoEffect run;
+        run.SetStartTime(1000);
+        run.SetEndTime(1000 + c.length);
+        run.SetInitVelocity(c.init);
+        run.SetScale(static_cast<short>(c.scale));
+        run.SetChannelNo(3);
         CScPlayEvents events;
         run.Apply(&events);
         ASSERT_EQ(static_cast<size_t>(events.GetSize()), c.values.size()) << c.init;
@@ -285,6 +287,52 @@ TEST_F(EffectApplyTest, HairpinRampsTheExpression)
             EXPECT_EQ(e->m_nData2, c.values[static_cast<size_t>(i)]) << c.init << " at " << i;
         }
     }
+}
+
+TEST_F(EffectApplyTest, HairpinExpressionAtATick)
+{
+    struct Case
+    {
+        int init, scale, start, end, tick, value;
+    };
+    const Case cases[] = {
+        {64, 110, 0, 480, 0, 64},     // the start
+        {64, 110, 0, 480, 240, 67},   // half way: 64 + 3.2
+        {64, 110, 0, 480, 480, 70},   // the end: 70.4
+        {64, 110, 0, 480, 481, 70},   // after it
+        {64, 110, 100, 480, 99, 128}, // before it: above every controller value
+        {-1, 110, 0, 480, 240, -1},   // no value to start from
+        {80, 150, 200, 200, 200, 120}, // no length: the target at once
+        {30, 90, 0, 480, 480, 27},    // a whole target stays whole
+        {30, 95, 0, 480, 480, 28},    // 28.5 truncated
+        {100, 50, 0, 400, 100, 87},   // falling: 87.5 truncated
+    };
+    for (const Case& c : cases) {
+        CScCrescendoEffect effect;
+        effect.SetScale(static_cast<short>(c.scale));
+        effect.SetStartTime(c.start);
+        effect.SetEndTime(c.end);
+        effect.SetInitVelocity(c.init);
+        EXPECT_EQ(effect.GetVelocityAt(c.tick), c.value) << c.init << " " << c.scale << " at " << c.tick;
+    }
+}
+
+TEST_F(EffectApplyTest, HairpinTimesAreNotStored)
+{
+    CScCrescendoEffect effect;
+    effect.SetScale(90);
+    effect.SetStartTime(100);
+    effect.SetEndTime(900);
+    effect.SetInitVelocity(70);
+    effect.SetChannelNo(4);
+    CMMemBuffer bytes;
+    WriteEffectToBuffer(&effect, &bytes);
+    EXPECT_EQ(bytes.GetBufferSize(), 4); // kind, tag 8, the 16-bit scale
+    std::unique_ptr<CScBaseEffect> read(CreateEffectFromBuffer(&bytes, nullptr));
+    auto* hairpin = dynamic_cast<CScCrescendoEffect*>(read.get());
+    ASSERT_NE(hairpin, nullptr);
+    EXPECT_EQ(hairpin->GetScale(), 90);
+    EXPECT_EQ(hairpin->GetInitVelocity(), -1);
 }
 
 TEST_F(EffectApplyTest, FeelTablesInTicks)

@@ -19,15 +19,15 @@ namespace {
 QString BlockOf(const CScBaseEffect& effect)
 {
     CMMemBuffer buffer;
-    effect.WriteToBuffer(&buffer);
+    WriteEffectToBuffer(&effect, &buffer);
     return kit::Hex(QByteArray(reinterpret_cast<const char*>(buffer.GetBuffer()), buffer.GetBufferSize()));
 }
 
 std::unique_ptr<CScBaseEffect> Copy(const CScBaseEffect& effect)
 {
     CMMemBuffer buffer;
-    effect.WriteToBuffer(&buffer);
-    return std::unique_ptr<CScBaseEffect>(CScBaseEffect::CreateFromBuffer(&buffer, nullptr));
+    WriteEffectToBuffer(&effect, &buffer);
+    return std::unique_ptr<CScBaseEffect>(CreateEffectFromBuffer(&buffer, nullptr));
 }
 
 // Each class writes the tags that differ from its defaults (or all of them where it always writes them), and
@@ -117,7 +117,7 @@ TEST(EffectStreamTest, BlocksThatAreNoEffectOfTheseClassesGiveNone)
 {
     for (const char* hex : {"03", "12", "07 0A 01", "0A 0C 00 00", "0E 08", "09 09"}) {
         CMMemBuffer buffer(kit::FromHex(hex));
-        EXPECT_EQ(CScBaseEffect::CreateFromBuffer(&buffer, nullptr), nullptr) << hex;
+        EXPECT_EQ(CreateEffectFromBuffer(&buffer, nullptr), nullptr) << hex;
     }
 }
 

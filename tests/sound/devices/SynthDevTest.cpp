@@ -3,6 +3,7 @@
 #include "sound/dictionary/CSoundDB.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <thread>
 
@@ -212,6 +213,31 @@ TEST_F(SynthDevTest, SoundTrees)
     EXPECT_EQ(near->GetName(), QString("Acoustic Piano"));
     // Substitutes stay out of the lookup tree.
     EXPECT_NE(gm->FindPatchInSoundTree(CMString("strings.violin.2"))->GetName(), QString("Violin 2"));
+}
+
+TEST_F(SynthDevTest, TheKeptSoundTreeIsInNameOrderAtEveryLevel)
+{
+    // Whether every sibling list below the node is in name order (letter case ignored); counts the lists of
+    // two or more, so that a tree of single children cannot pass for a sorted one.
+    std::function<bool(const CSDSoundItem*, int*)> sorted = [&](const CSDSoundItem* node, int* lists) {
+        const auto& children = node->GetSoundItemList();
+        bool inOrder = true;
+        if (children.GetSize() > 1)
+            ++*lists;
+        for (int i = 0; i < children.GetSize(); ++i) {
+            if (i > 0 && children.GetAt(i - 1)->GetName().compare(children.GetAt(i)->GetName(), Qt::CaseInsensitive) > 0)
+                inOrder = false;
+            inOrder = sorted(children.GetAt(i), lists) && inOrder;
+        }
+        return inOrder;
+    };
+    int lists = 0;
+    EXPECT_TRUE(sorted(gm->GetSoundTree(128, false, false), &lists));
+    EXPECT_GT(lists, 1);
+    // The lookup tree keeps the order of the patches, which is not the names' order: the fixture shows the
+    // sort at work.
+    int lookupLists = 0;
+    EXPECT_FALSE(sorted(gm->GetLookupSoundTree(), &lookupLists));
 }
 
 TEST_F(SynthDevTest, SoundTreeBuiltOnceAcrossThreads)

@@ -183,7 +183,7 @@ public:
     void DisposeInputPort() override
     {
         FakeMidiInputs::DisposeInputPort();
-        if (CMidiPlayer::GetMusicPlayer() && CMidiPlayer::GetMusicPlayer()->GetRecorder())
+        if (CMidiPlayer::GetMusicPlayer() && CMidiPlayer::GetMusicPlayer()->GetMidiRecorder())
             ++closesWhileRecorderLives;
     }
     int closesWhileRecorderLives = 0;

@@ -98,7 +98,7 @@ TEST_P(PacketTest, ChannelMessagesAreEchoedOnTheStaffsChannelAndRecordedAtThePla
     Play();
     Receive(c.packet);
     EXPECT_EQ(Sent(), c.sent);
-    const std::vector<MIDIRECORDITEM> items = Player()->GetRecorder()->TakeAll();
+    const std::vector<MIDIRECORDITEM> items = Player()->GetMidiRecorder()->TakeAll();
     ASSERT_EQ(items.size(), c.recorded.size());
     for (size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(i);
@@ -137,7 +137,7 @@ TEST_F(MidiInputRecordTest, WithNothingPlayingAnItemHasNoBarAndTheMillisecondTim
     Receive({0x90, 60, 100});
     QThread::msleep(5);
     Receive({0x80, 60, 0});
-    const std::vector<MIDIRECORDITEM> items = Player()->GetRecorder()->TakeAll();
+    const std::vector<MIDIRECORDITEM> items = Player()->GetMidiRecorder()->TakeAll();
     ASSERT_EQ(items.size(), 2u);
     for (const MIDIRECORDITEM& item : items) {
         EXPECT_EQ(item.nBar, -1);
@@ -155,7 +155,7 @@ TEST_F(MidiInputRecordTest, AKeyDuringTheCountInKeepsTheCountInBarAndItsPlainTim
     Player()->SetCurrentBar(-2);
     Player()->SetCurrentTick(700);
     Receive({0x90, 60, 100});
-    const std::vector<MIDIRECORDITEM> items = Player()->GetRecorder()->TakeAll();
+    const std::vector<MIDIRECORDITEM> items = Player()->GetMidiRecorder()->TakeAll();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].nBar, -2);
     EXPECT_EQ(items[0].nTime, 700u);
@@ -186,7 +186,7 @@ TEST_F(MidiInputRecordTest, WithoutAWorkingViewNothingIsEchoedOrKept)
     Play();
     Receive({0x90, 60, 100});
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(Player()->GetRecorder()->GetCount(), 0);
+    EXPECT_EQ(Player()->GetMidiRecorder()->GetCount(), 0);
 }
 
 TEST(CMidiRecorderTest, ItemsStandInTimeOrderAndEqualTimesKeepTheirArrival)
@@ -220,7 +220,7 @@ TEST_F(MidiInputRecordTest, MessagesArrivingOnAnotherThreadAllReachTheRecorder)
     thread->start();
     ASSERT_TRUE(thread->wait(10000));
     delete thread;
-    const std::vector<MIDIRECORDITEM> items = Player()->GetRecorder()->TakeAll();
+    const std::vector<MIDIRECORDITEM> items = Player()->GetMidiRecorder()->TakeAll();
     ASSERT_EQ(items.size(), 80u);
     for (size_t i = 0; i < items.size(); ++i)
         EXPECT_EQ(items[i].nData1, 40 + static_cast<int>(i / 2));
@@ -274,7 +274,7 @@ TEST_F(MidiInputRecordTest, ANoteSentToTheSequencerPortReachesTheRecorder)
     QElapsedTimer timer;
     timer.start();
     while (notes.empty() && timer.elapsed() < 2000) {
-        for (const MIDIRECORDITEM& item : Player()->GetRecorder()->TakeAll()) {
+        for (const MIDIRECORDITEM& item : Player()->GetMidiRecorder()->TakeAll()) {
             if (item.nStatus == 0x90 && item.nData1 == 72)
                 notes.push_back(item);
         }
@@ -295,7 +295,7 @@ TEST_F(MidiInputRecordTest, EachPacketOfAListIsHandledWithItsOwnProgramChange)
     keyboard.Deliver({{0x90, 60, 100}, {0xFE}, {0x80, 60, 0, 0x90, 62, 90}});
     EXPECT_EQ(Sent(), (std::vector<Bytes>{
                           {0xC3, 40, 0}, {0x93, 60, 100}, {0xC3, 40, 0}, {0x83, 60, 0}, {0x93, 62, 90}}));
-    EXPECT_EQ(Player()->GetRecorder()->GetCount(), 3);
+    EXPECT_EQ(Player()->GetMidiRecorder()->GetCount(), 3);
     MIDIPacketList list;
     const unsigned char first[] = {0x90, 1, 1};
     const unsigned char second[] = {0xF8};
@@ -311,7 +311,7 @@ TEST_F(MidiInputRecordTest, WithoutAnOutputDeviceTheKeysAreRecordedButNotEchoed)
     Player()->InstallMusicDevice(0, nullptr);
     ASSERT_EQ(Player()->GetMusicDevice(), nullptr);
     Receive({0x90, 60, 100});
-    EXPECT_EQ(Player()->GetRecorder()->GetCount(), 1);
+    EXPECT_EQ(Player()->GetMidiRecorder()->GetCount(), 1);
 }
 
 // One attempt to connect: the sources the system has, the codes its steps answer, a source that refuses.
