@@ -257,8 +257,12 @@ void VorlisWindow::cmd_ImageConverted()
         // A run stopped before it read a page gave the assistant and the staff-name check nothing new to go
         // through.
         if (m_ocrMusic.GetFilePath().isEmpty() && pScore && bReadAPage) {
-            if (pView && pView->GetScore())
-                DiagLogScoreDump(pView->GetScore(), QStringLiteral("SCORE AFTER RECOGNITION"));
+            if (CScScore* pShown = pView ? pView->GetScore() : nullptr) {
+                // The recognition reads a chord symbol's name, never its diagram: the user's fretboard
+                // library gives each one, as it does to a score opened without diagrams of its own.
+                pShown->ApplyFretboardLibrary();
+                DiagLogScoreDump(pShown, QStringLiteral("SCORE AFTER RECOGNITION"));
+            }
             DiagLogClose();
             QSettings settings(gSettingsOrganization, gSettingsApplication);
             if (ReadSettingsBool(settings, QStringLiteral("ShowScanAssistant"), true))

@@ -549,7 +549,8 @@ private:
     // The score-part of a part, numbered number, named as its first staff shows it, with its instruments.
     void BuildScorePart(MxElement* list, CScPart* part, CScStaff* first, int number);
     // The further instruments the staves' ranges of a part name, sorted, each with the first staff naming it.
-    static void CollectPartInstruments(CScPart* part, QStringList* names, std::map<QString, CScStaff*>* staves);
+    static void CollectPartInstruments(CScPart* part, QStringList* names,
+                                       std::map<QString, CScStaff*>* staves);
     void BuildPart(MxElement& root, CScPart* part, int number);
     // Where a system of the score starts, by the bar index it starts at.
     struct SystemStart
@@ -573,10 +574,11 @@ private:
     };
     // A new measure of the part for a bar index, with its number, its width and, where a system or page
     // starts, its print.
-    MxElement* NewMeasure(MxElement& partElement, CScPart* part, int barIndex, const QMap<int, SystemStart>& breaks,
-                          MeasureNumbering& numbering);
+    MxElement* NewMeasure(MxElement& partElement, CScPart* part, int barIndex,
+                          const QMap<int, SystemStart>& breaks, MeasureNumbering& numbering);
     // The content of a bar's measure; returns the bars the multiple rest it starts stands for (0 or 1: none).
-    int WriteMeasure(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices);
+    int WriteMeasure(MxElement& measure, CScPart* part, int barIndex,
+                     const std::vector<std::vector<int>>& voices);
     // The measures of the bars a multiple rest starting at barIndex stands for after its first.
     void WriteMultiRestFillers(MxElement& partElement, CScPart* part, int barIndex, int restBars,
                                const QMap<int, SystemStart>& breaks, MeasureNumbering& numbering,
@@ -597,7 +599,7 @@ private:
     // The number of a staff's first voice in the part's numbering, 0 when it has none.
     static int FirstVoiceNumber(const std::vector<int>& staffVoices);
     void WriteNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
-                 int voiceNumber, int staffNumber, int staves, long long duration, bool measureRest);
+                   int voiceNumber, int staffNumber, int staves, long long duration, bool measureRest);
     // A grace chord's grace element, slashed as it is drawn.
     static void WriteGrace(MxElement& element, CScBaseNote* note);
     // The instrument of a part's staff ranges that plays the note, where the part has several.
@@ -1039,7 +1041,8 @@ void Exporter::AddCredits(MxElement& root)
                     element->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
                 // Measured by the staff the reader takes from the file's scaling, so the credit reads back
                 // at its size.
-                const QString points = MxExport::PointsOfModelSize(font.nSize, MxImport::StaffSizeFromScaling(m_fStaffMM, 40.0));
+                const QString points =
+                    MxExport::PointsOfModelSize(font.nSize, MxImport::StaffSizeFromScaling(m_fStaffMM, 40.0));
                 if (!points.isEmpty())
                     element->AddAttribute(QStringLiteral("font-size"), points);
             }
@@ -1356,8 +1359,7 @@ void Exporter::BuildScorePart(MxElement* list, CScPart* part, CScStaff* first, i
     const QString shown = CMusicXML3::SanitizeXmlText(longName ? lines.join(QLatin1Char('\n'))
                                                                : QString(part->GetInstrumentName()));
     const QString shownShort =
-        shortName ? CMusicXML3::SanitizeXmlText(QString(shortName->GetStringLine1()).trimmed())
-                  : QString();
+        shortName ? CMusicXML3::SanitizeXmlText(QString(shortName->GetStringLine1()).trimmed()) : QString();
     if (!shown.isEmpty())
         scorePart->AddChild(kPartNameDisplay)->AddChild(kDisplayText, shown);
     const QString abbreviation = CMusicXML3::SanitizeXmlText(part->GetAbbrevName());
@@ -1568,14 +1570,15 @@ MxElement* Exporter::NewMeasure(MxElement& partElement, CScPart* part, int barIn
     MxElement* measure = partElement.AddChild(kMeasure);
     CScBar* top = part->GetStaffAt(0)->GetBarAt(b);
     CScGuideBar* column = columns ? columns->GetGuideBarAt(b) : nullptr;
-    if (auto* shown = column ? qobject_cast<CScBarNumberMsg*>(column->FindSubObject(ScKind::kBarNumber)) : nullptr)
+    if (auto* shown =
+            column ? qobject_cast<CScBarNumberMsg*>(column->FindSubObject(ScKind::kBarNumber)) : nullptr)
         numbering.offset = shown->GetOffsetNumber();
     if (top && top->IsImplicitBar()) {
         measure->AddAttribute(QStringLiteral("number"), QStringLiteral("X%1").arg(++numbering.halves));
         measure->AddAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
     } else {
-        measure->AddAttribute(QStringLiteral("number"),
-                              QString::number((numbering.upbeat ? b : b + 1) - numbering.halves + numbering.offset));
+        measure->AddAttribute(QStringLiteral("number"), QString::number((numbering.upbeat ? b : b + 1) -
+                                                                        numbering.halves + numbering.offset));
         if (numbering.upbeat && b == 0)
             measure->AddAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
     }
@@ -1593,8 +1596,7 @@ MxElement* Exporter::NewMeasure(MxElement& partElement, CScPart* part, int barIn
                                                    : QStringLiteral("new-system"),
                             QStringLiteral("yes"));
         if (start.newPage)
-            print->AddAttribute(QStringLiteral("page-number"),
-                                QString::number(start.page->GetPageNo() + 1));
+            print->AddAttribute(QStringLiteral("page-number"), QString::number(start.page->GetPageNo() + 1));
         AddSystemLayout(*print, start);
         AddStaffLayout(*print, part, b, start);
     }
@@ -1608,7 +1610,8 @@ void WriteMultipleRest(MxElement& measure, int restBars)
     attributes->AddChild(kMeasureStyle)->AddChild(kMultipleRest, QString::number(restBars));
 }
 
-int Exporter::WriteMeasure(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices)
+int Exporter::WriteMeasure(MxElement& measure, CScPart* part, int barIndex,
+                           const std::vector<std::vector<int>>& voices)
 {
     const int b = barIndex;
     const int barCount = part->GetStaffAt(0)->GetBarCount();
@@ -2103,7 +2106,9 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
             add(sub, MxExport::WriteDynamic(
                          *dynamic, MxExport::StandsAboveStaff(dynamic->GetPosY(), bar->GetLineSpace())));
         } else if (auto* symbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
-            add(sub, MxExport::WriteChordSymbol(*symbol, m_tables, ReadSettingsBool(QStringLiteral("ConvertGermanChordNames"), false)));
+            add(sub,
+                MxExport::WriteChordSymbol(
+                    *symbol, m_tables, ReadSettingsBool(QStringLiteral("ConvertGermanChordNames"), false)));
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
             add(sub, MxExport::PedalDirection(*single, offsetX(single->GetTimeSliceOffsetX())));
         } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
@@ -2116,14 +2121,16 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
             add(sub, ImageDirection(*image));
         } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub)) {
             const bool above = MxExport::StandsAboveStaff(hairpin->GetPosY(), bar->GetLineSpace());
-            AddSpanner(hairpin, barIndex,
-                       MxExport::WriteWedge(true, hairpin->IsInversed(), hairpin->GetLineStyle(), above,
-                                                offsetX(hairpin->GetTimeSliceOffsetX())),
-                       MxExport::WriteWedge(false, false, 0, above, offsetX(hairpin->GetEndTimeSliceOffsetX())),
-                       marks);
+            AddSpanner(
+                hairpin, barIndex,
+                MxExport::WriteWedge(true, hairpin->IsInversed(), hairpin->GetLineStyle(), above,
+                                     offsetX(hairpin->GetTimeSliceOffsetX())),
+                MxExport::WriteWedge(false, false, 0, above, offsetX(hairpin->GetEndTimeSliceOffsetX())),
+                marks);
         } else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub)) {
             AddSpanner(octave, barIndex, MxExport::WriteOctaveShiftStart(*octave),
-                       MxExport::WriteOctaveShiftStop(*octave, offsetX(octave->GetEndTimeSliceOffsetX())), marks);
+                       MxExport::WriteOctaveShiftStop(*octave, offsetX(octave->GetEndTimeSliceOffsetX())),
+                       marks);
         } else if (auto* line = qobject_cast<CScOtherLineMsg*>(sub)) {
             const int space = bar->GetLineSpace();
             AddSpanner(line, barIndex, MxExport::BracketDirection(*line, true, space), MxExport::BracketDirection(*line, false, space),
@@ -2303,7 +2310,8 @@ void Exporter::CollectLyrics(CScBar* bar)
                     element->AddChild(kEndLine);
                 if (i == last && endsVerse)
                     element->AddChild(kEndParagraph);
-                m_hashNoteLyrics[notes[std::min(i, static_cast<int>(notes.size()) - 1)]].push_back(std::move(element));
+                m_hashNoteLyrics[notes[std::min(i, static_cast<int>(notes.size()) - 1)]].push_back(
+                    std::move(element));
             }
             open = goesOn;
         }
@@ -2572,9 +2580,11 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                         forward->AddChild(kStaff, QString::number(s + 1));
                 } else if (chord && heads > 0) {
                     for (int h = 0; h < heads; ++h)
-                        WriteNote(measure, part, note, chord->GetNoteHead(h), h > 0, voices[s][v], s + 1, staves, duration, false);
+                        WriteNote(measure, part, note, chord->GetNoteHead(h), h > 0, voices[s][v], s + 1,
+                                  staves, duration, false);
                 } else {
-                    WriteNote(measure, part, note, nullptr, false, voices[s][v], s + 1, staves, duration, timed[i].measureRest);
+                    WriteNote(measure, part, note, nullptr, false, voices[s][v], s + 1, staves, duration,
+                              timed[i].measureRest);
                 }
                 if (!note->IsGrace())
                     position += duration;
@@ -2595,8 +2605,9 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
     }
 }
 
-void Exporter::WriteNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
-                       int voiceNumber, int staffNumber, int staves, long long duration, bool measureRest)
+void Exporter::WriteNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head,
+                         bool chordMember, int voiceNumber, int staffNumber, int staves, long long duration,
+                         bool measureRest)
 {
     MxElement* element = measure.AddChild(kNote);
     // Where the chord or rest stands in its bar, and the colour its head (or the rest) is drawn in.
@@ -2758,8 +2769,8 @@ void Exporter::WriteNoteInstrument(MxElement& element, CScPart* part, int staffN
     if (ids == m_rangeInstrumentIds.end() || ids->second.empty())
         return;
     CScStaff* staff = part->GetStaffAt(staffNumber - 1);
-    const QString playing = staff ? staff->GetInstrumentRanges().GetRangeAtBar(m_nNoteBarIndex + 1).m_strName
-                                  : QString();
+    const QString playing =
+        staff ? staff->GetInstrumentRanges().GetRangeAtBar(m_nNoteBarIndex + 1).m_strName : QString();
     const auto id = ids->second.find(playing);
     if (id != ids->second.end())
         element.AddChild(kInstrument)->AddAttribute(QStringLiteral("id"), id->second);
@@ -2934,7 +2945,8 @@ void Exporter::WriteRightBarline(MxElement& measure, CScBar* bar)
         return;
     MxElement* barline = measure.AddChild(kBarline);
     barline->AddAttribute(QStringLiteral("location"), QStringLiteral("right"));
-    barline->AddChild(kBarStyle, QLatin1String(GetBarStyle(backward && (kind == 1 || kind == 16) ? 3 : kind)));
+    barline->AddChild(kBarStyle,
+                      QLatin1String(GetBarStyle(backward && (kind == 1 || kind == 16) ? 3 : kind)));
     if (closesEnding) {
         MxElement* element = barline->AddChild(kEnding);
         element->AddAttribute(QStringLiteral("number"), GetEndingNumber(m_pOpenEnding));

@@ -685,7 +685,8 @@ QString GetHarmonyKind(const QString& suffix, const CMusicXML3& tables)
     return kind.empty() ? QStringLiteral("major") : QString::fromStdString(kind);
 }
 
-std::unique_ptr<MxElement> WriteChordSymbol(const CScChordSymbolMsg& symbol, const CMusicXML3& tables, bool germanNames)
+std::unique_ptr<MxElement> WriteChordSymbol(const CScChordSymbolMsg& symbol, const CMusicXML3& tables,
+                                            bool germanNames)
 {
     const QChar root = StepOf(symbol.GetRootKeyChar());
     if (root.isNull())

@@ -63,7 +63,8 @@ struct BarTextScale
 std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, const BarTextScale& scale, int relativeX = 0);
 // A chord symbol as a harmony: root, kind, bass and the degrees its suffix adds. With German names a root
 // or bass B is B flat (H being B).
-std::unique_ptr<MxElement> WriteChordSymbol(const CScChordSymbolMsg& symbol, const CMusicXML3& tables, bool germanNames);
+std::unique_ptr<MxElement> WriteChordSymbol(const CScChordSymbolMsg& symbol, const CMusicXML3& tables,
+                                            bool germanNames);
 
 // A note mark (articulation, fermata, tremolo, bowing, ornament, fingering, accidental mark) as the
 // notations of a note; null for a kind MusicXML has no form for.
@@ -75,7 +76,8 @@ QString LineTypeOfPenStyle(int style);
 bool IsDashedCurve(const CScBaseTieSlur& curve);
 // The start or the stop of a hairpin, above or below the staff, relativeX tenths right of the place of its
 // time; lineStyle is its pen style code, written at the start when it is not solid.
-std::unique_ptr<MxElement> WriteWedge(bool start, bool diminuendo, int lineStyle, bool above = false, int relativeX = 0);
+std::unique_ptr<MxElement> WriteWedge(bool start, bool diminuendo, int lineStyle, bool above = false,
+                                      int relativeX = 0);
 // The start of an octave line by its kind, up or down; null for a kind without a shift.
 std::unique_ptr<MxElement> WriteOctaveShiftStart(const CSc8VABMsg& line);
 // The stop of an octave line, relativeX tenths right of the place of its time; null for a kind without a

@@ -10,7 +10,7 @@
 #include <memory>
 
 namespace {
-std::unique_ptr<AxMusicSymbolRecognizer> gpSymbolRecognizer;
+std::unique_ptr<AxMusicSymbolRecognizer> g_pSymbolRecognizer;
 } // namespace
 
 CMString GetOcrModelResourcePath()
@@ -26,9 +26,9 @@ bool LoadOcrModelResource(const CMString& path)
 
 bool CreateSymbolRecognizer()
 {
-    gpSymbolRecognizer = std::make_unique<AxMusicSymbolRecognizer>();
+    g_pSymbolRecognizer = std::make_unique<AxMusicSymbolRecognizer>();
     // Classifier type 7 is the network tree; its files come from the model folder.
-    const bool bOk = gpSymbolRecognizer->Initialize(7, true);
+    const bool bOk = g_pSymbolRecognizer->Initialize(7, true);
     if (!bOk)
         ReleaseSymbolRecognizer();
     return bOk;
@@ -36,10 +36,10 @@ bool CreateSymbolRecognizer()
 
 void ReleaseSymbolRecognizer()
 {
-    gpSymbolRecognizer.reset();
+    g_pSymbolRecognizer.reset();
 }
 
 AxMusicSymbolRecognizer* GetSymbolRecognizer()
 {
-    return gpSymbolRecognizer.get();
+    return g_pSymbolRecognizer.get();
 }

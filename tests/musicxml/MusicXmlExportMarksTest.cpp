@@ -297,7 +297,8 @@ TEST_F(MusicXmlExportMarks, ChordSymbolsSpellRootKindBassAndDegrees)
         CScChordSymbolMsg symbol;
         symbol.SetRootKeyChar(c.root);
         symbol.SetBaseKeyChar(c.bass);
-        EXPECT_EQ(Describe(MxExport::WriteChordSymbol(symbol, tables, true)).toStdString(), c.harmony) << c.root;
+        EXPECT_EQ(Describe(MxExport::WriteChordSymbol(symbol, tables, true)).toStdString(), c.harmony)
+            << c.root;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "editor/CFrameView.h"
 #include "musicxml/CMusicXML3.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPartList.h"
@@ -10,7 +11,9 @@
 #include "score/structure/CScBar.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
+#include "settings/fretboard/CFretBoardData.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -78,6 +81,47 @@ TEST_F(ScanTest, ARecognisedHyphenJoinsItsSyllableAndAStrokeBesideABarOfLineKind
     CScStaff* pStaff = pScore->GetStaffAt(0);
     EXPECT_EQ(TextsOf(pStaff->GetBarAt(1), ScKind::kLyric), (QStringList{QStringLiteral("Hal -"), QStringLiteral("lo")}));
     EXPECT_EQ(TextsOf(pStaff->GetBarAt(2), ScKind::kText), QStringList{QStringLiteral("mf")});
+}
+
+// The recognition reads a chord symbol's name only: a new project's symbols take their diagrams from the
+// user's fretboard library when the run ends, as an opened score's do.
+TEST_F(ScanTest, ARecognisedChordSymbolTakesItsDiagramFromTheFretboardLibrary)
+{
+    const QString library = CFretBoardData::GetFilePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(library).path()));
+    QFile file(library);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[m]\r\nA=% ,4,6,x02210,00,1\r\n");
+    file.close();
+    COCRMusic& project = Window().GetScanProject();
+    project.SetPageRecognizer(
+        [](std::unique_ptr<CxImage> pImage, const RecognizePageRequest&) { return scantest::RecognisedPage(*pImage); });
+    project.SetPageBuilder([](CScScore* pScore, const OcrPageBuildInput&, std::vector<int>* pWidths,
+                              std::vector<int>* pHeights) {
+        if (pScore->GetPartList()->GetPartCount() == 0)
+            kit::BuildParts(pScore, {1}, 80);
+        CScPage* pPage = kit::AppendPage(pScore);
+        kit::AppendSystem(pPage, 4);
+        CScBar* pBar = pScore->GetStaffAt(0)->GetBarAt(1);
+        auto* pChord = new CScChordSymbolMsg(pBar);
+        pChord->SetChordText(QStringLiteral("Am"));
+        pBar->AddSubObject(pChord);
+        pWidths->push_back(pPage->GetWidth());
+        pHeights->push_back(pPage->GetHeight());
+        return true;
+    });
+    Window().AddImageFiles({scantest::DrawPage(m_folder.file(QStringLiteral("chords.png")))});
+    ASSERT_TRUE(WaitForRunEnd());
+    CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(pScore, nullptr);
+    CScChordSymbolMsg* pChord = nullptr;
+    for (CScObject* sub = pScore->GetStaffAt(0)->GetBarAt(1)->GetFirstSubObject(); sub && !pChord;
+         sub = sub->GetNextObject())
+        pChord = qobject_cast<CScChordSymbolMsg*>(sub);
+    ASSERT_NE(pChord, nullptr);
+    EXPECT_EQ(std::vector<int>(pChord->GetFingerPos(), pChord->GetFingerPos() + pChord->GetFingerPosCount()),
+              (std::vector<int>{0, 0, 2, 2, 1, 0}));
+    EXPECT_EQ(pChord->GetFretBaseLineNo(), 1);
 }
 
 // The lyrics of the window's MusicXML of a recognised page: each syllable's syllabic and text, in order.

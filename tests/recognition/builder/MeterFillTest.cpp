@@ -1392,18 +1392,19 @@ TEST_F(MeterFillTest, ABareNumberTakesTheNotesOfItsTimeStepAroundTheNoteUnderIt)
         int expected, first, last;
     };
     const Case cases[] = {
-        {"3", over(1, 2), 3, 0, 2},      // the step of the 2nd note, centred on it: from the first note on
-        {"3", over(3, 3), 3, 2, 4},      // over one note alone: the note before and the one after it
-        {"2", over(3, 3), 2, 3, 4},      // an even number starts at the note under it
-        {"3:2", over(4, 4), 3, 3, 5},    // the count before the colon
-        {"3", over(5, 5), 0, -1, -1},    // the bar's last note: no object follows, no step
-        {"3", CMRect(origin.x() + notes[2]->GetPosX() - half + 5, origin.y() - 200,
-                     origin.x() + notes[3]->GetPosX() + half, origin.y() - 100),
-         3, 1, 3},                       // a note just cut by the edge still centres the group, though
-                                         // the step is measured from the next one
-        {"3", CMRect(origin.x() + notes[0]->GetPosX() + half + 5, origin.y() - 200,
-                     origin.x() + notes[1]->GetPosX() - half - 5, origin.y() - 100),
-         0, -1, -1},                     // between two notes, over neither
+        {"3", over(1, 2), 3, 0, 2},   // the step of the 2nd note, centred on it: from the first note on
+        {"3", over(3, 3), 3, 2, 4},   // over one note alone: the note before and the one after it
+        {"2", over(3, 3), 2, 3, 4},   // an even number starts at the note under it
+        {"3:2", over(4, 4), 3, 3, 5}, // the count before the colon
+        {"3", over(5, 5), 0, -1, -1}, // the bar's last note: no object follows, no step
+        {"3",
+         CMRect(origin.x() + notes[2]->GetPosX() - half + 5, origin.y() - 200,
+                origin.x() + notes[3]->GetPosX() + half, origin.y() - 100),
+         3, 1, 3}, // a note the edge cuts centres the group; the step is the next note's
+        {"3",
+         CMRect(origin.x() + notes[0]->GetPosX() + half + 5, origin.y() - 200,
+                origin.x() + notes[1]->GetPosX() - half - 5, origin.y() - 100),
+         0, -1, -1}, // between two notes, over neither
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
