@@ -27,7 +27,10 @@ constexpr int kDefaultNumberPoints = 10;
 
 // The object's rectangle on the view's drawing plane (model units): its bar's place on its page, the page's
 // place, the object's own place. A text counts by its letters (its frame keeps room around them, and an
-// old file's frame is three times them); any other object has its bounds.
+// old file's frame is three times them); any other object has its bounds. The object counts at its stored
+// place, without the shift the mark placement gave it: the pass derives that shift from the stored places
+// this lift moves, so a lift that counted it took the shift back at the next paint, and two words stacked
+// at one place took turns over the number, swapping their order at every repaint.
 CMRect RectOnPage(CScObject* object)
 {
     auto* bar = qobject_cast<CScBar*>(object->GetSuperObject());
@@ -39,7 +42,8 @@ CMRect RectOnPage(CScObject* object)
         rect = text->GetInkRect();
     else
         rect = object->GetBoundRect();
-    rect.OffsetRect(object->GetPosX(), object->GetPosY());
+    rect.OffsetRect(object->GetPosX() - object->GetPlacementShiftX(),
+                    object->GetPosY() - object->GetPlacementShiftY());
     rect.OffsetRect(CScPage::GetBarOriginOnPage(bar));
     rect.OffsetRect(page->GetBasePosX(), page->GetBasePosY());
     return rect;

@@ -231,13 +231,35 @@ void CScGuideMsgAlias::Draw(CMDC* dc, CScScore* score)
     if (score && !score->IsEditStatus() && (IsEditStarted() || symbol->IsEditStarted()))
         return;
     CMColorRef color = GetColor();
-    if (score && IsSelected() && !dc->IsPrinting())
+    CMRect link;
+    if (score && IsSelected() && !dc->IsPrinting()) {
         color = gColorSelection;
+        // Selected alone, the mark shows the time it is anchored to: a link down to the note nearest its
+        // time in its bar. A multi-bar rest stands for whole bars and has no such time.
+        CScSelect* select = score->GetSelect();
+        auto* bar = qobject_cast<CScBar*>(GetSuperObject());
+        if (bar && !dc->GetHitDraw() && !(select && select->IsMultiSelected()) &&
+            !symbol->IsKindOf(ScKind::kLongRest)) {
+            auto* mark = qobject_cast<CScRehearsalMark*>(symbol);
+            const int shift = mark ? mark->GetHorizontalShift(this) : 0;
+            // The link is drawn in the pages' frame, the context standing at the alias; its rectangle comes
+            // back relative to the point it starts from.
+            const CMPoint at = bar->GetPositionOnPages() + GetOffsetPoint() + CMPoint(shift, 0);
+            const CMPoint origin = dc->GetWindowOrg();
+            dc->OffsetWindowOrg(CMPoint(-at.x() + shift, -at.y()));
+            link = DrawAnchorArrow(dc, bar, at, -2);
+            dc->SetWindowOrg(origin);
+            link.OffsetRect(shift, 0);
+        }
+    }
     const CMColorRef saved = symbol->GetColor();
     symbol->SetColor(color, false);
     symbol->DrawSymbol(dc, score, this);
     symbol->SetColor(saved, false);
-    SetCachedRect(symbol->GetCachedRect());
+    CMRect covered = symbol->GetCachedRect();
+    if (!link.IsRectEmpty())
+        covered = covered.IsRectEmpty() ? link : CMRect(covered.united(link));
+    SetCachedRect(covered);
 }
 
 bool CScGuideMsgAlias::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)

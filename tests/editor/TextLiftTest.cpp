@@ -5,11 +5,18 @@
 #include "kit/HeadlessHost.h"
 
 #include "editor/services/EditorHost.h"
+#include "musicxml/CMusicXML3.h"
 #include "score/barsymbols/CScBarNumberMsg.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CMTE_Property.h"
 #include "score/texts/CScTextMsg.h"
 
 namespace {
@@ -205,4 +212,68 @@ TEST_F(TextLiftTest, ATextBesideTheDrawnNumberStaysWhereItIs)
     EXPECT_EQ(beside->GetPosY(), placed);
     EXPECT_EQ(beside->GetBarNumberLift(), 0);
     EXPECT_LE(over->GetPosY() + 24, drawn.top()) << "a text over the number still goes above it";
+}
+
+// Two words at one place under the view's number label, stacked by the mark placement: both go up by the
+// same lift and keep the bar's order, the first nearest the staff, however often the view paints and after
+// a letter-spacing change on the tempo mark before them. The lift counted the second word where the
+// placement had stacked it, so it took the lift back at the next paint, and the two swapped at every paint.
+TEST_F(TextLiftTest, WordsStackedAtOnePlaceKeepTheirOrderFromPaintToPaint)
+{
+    kit::UseHeadless<EditorHost, HeadlessEditorHost>();
+    QString data = QString::fromLocal8Bit(qgetenv("CANTIVO_TEST_DATA"));
+    if (data.isEmpty())
+        data = QStringLiteral(CANTIVO_SOURCE_DIR "/tests/data");
+    auto imported = std::make_unique<CScScore>();
+    CMusicXML3 reader(imported.get());
+    ASSERT_TRUE(reader.ReadFile(data + QStringLiteral("/musicxml/directions-tempo.musicxml")))
+        << reader.GetErrorText().toStdString();
+    Attach(imported.get());
+    CScSystemStaff* staff = imported->GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(0);
+    CScTextMsg* first = nullptr;
+    CScTextMsg* second = nullptr;
+    for (CScObject* sub = staff->GetBarAt(1)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub))
+            (first ? second : first) = text;
+    }
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(QString(first->GetText()), QStringLiteral("a tempo"));
+    ASSERT_EQ(QString(second->GetText()), QStringLiteral("still"));
+    const auto stored = [](CScTextMsg* text) { return text->GetPosY() - text->GetPlacementShiftY(); };
+    ASSERT_EQ(stored(first), stored(second)) << "the file's words share a place";
+    Paint();
+    ASSERT_FALSE(View()->GetDrawnBarNumberRect(staff->GetBarAt(1)).isEmpty()) << "the bar shows its number";
+    Paint();
+    const auto expectStacked = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_GT(first->GetBarNumberLift(), 0) << "the words meet the number";
+        EXPECT_EQ(second->GetBarNumberLift(), first->GetBarNumberLift());
+        EXPECT_EQ(stored(second), stored(first));
+        EXPECT_LT(second->GetPosY() + second->GetInkRect().bottom(), first->GetPosY() + first->GetInkRect().top())
+            << "the second word stands above the first";
+    };
+    const int firstPlace = first->GetPosY();
+    const int secondPlace = second->GetPosY();
+    for (int i = 0; i < 3; ++i) {
+        Paint();
+        expectStacked("painted again");
+        EXPECT_EQ(first->GetPosY(), firstPlace);
+        EXPECT_EQ(second->GetPosY(), secondPlace);
+    }
+
+    CScGuideMsgAlias* tempo = nullptr;
+    for (CScObject* sub = staff->GetBarAt(0)->GetFirstSubObject(); sub && !tempo; sub = sub->GetNextObject()) {
+        auto* alias = qobject_cast<CScGuideMsgAlias*>(sub);
+        if (alias && qobject_cast<CScTempoMsg*>(alias->GetOriginalMsg()))
+            tempo = alias;
+    }
+    ASSERT_NE(tempo, nullptr);
+    CMTE_Property property;
+    property.SetHSpace(3);
+    tempo->SetAttribute(MakeActionCode("FtUp"), 0, &property);
+    for (int i = 0; i < 2; ++i) {
+        Paint();
+        expectStacked("after the spacing change");
+    }
+    frame->DeleteDocument();
 }

@@ -11,6 +11,7 @@
 #include "score/services/ScPreferenceStates.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScActionManager.h"
+#include "score/selection/CScSelect.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "foundation/draw/CMFont.h"
 #include "score/settings/CScScoreHeadSpacing.h"
@@ -418,6 +419,67 @@ TEST_F(GuideSymbolDrawingTest, ChangingWhatAJumpMarkShowsPutsItsSecondPartBackBe
             EXPECT_EQ(mark->GetLeft(), 40);
             EXPECT_EQ(mark->GetTop(), -12);
         }
+    }
+}
+
+// A mark selected alone on the screen shows the time it is anchored to: a grey link down to its bar, which
+// its drawn area takes in. Printed, in a selection of more than one object, or for a multi-bar rest (whole
+// bars, no time), nothing links.
+TEST_F(GuideSymbolDrawingTest, AMarkSelectedAloneLinksToItsTimeInTheBar)
+{
+    CScTempoMsg tempoPattern;
+    tempoPattern.SetLabel(CMString("Allegro"));
+    tempoPattern.SetLabelVisible(true);
+    CScCodaMsg codaPattern;
+    codaPattern.SetCodaKind(CScCodaMsg::kDalSegno);
+    codaPattern.SetLabelStr(CMString("D.S. al Coda"));
+    CScRehearsalMark markPattern;
+    markPattern.SetText(QStringLiteral("B"), false);
+    struct Row
+    {
+        const char* name;
+        std::function<CScGuideMsg*()> make;
+        bool links;
+    };
+    const Row rows[] = {
+        {"tempo", [&]() {
+             tempoPattern.AddToColumn(Bar(0, 1), nullptr, &score);
+             return qobject_cast<CScGuideMsg*>(Column(1)->FindSubObject(ScKind::kTempo));
+         }, true},
+        {"jump", [&]() { return codaPattern.AddToColumn(Bar(0, 2)); }, true},
+        {"rehearsal", [&]() { return markPattern.AddToColumn(Bar(0, 3)); }, true},
+        {"multi-bar rest", [&]() {
+             Column(8)->MakeLongRest(3, true);
+             return static_cast<CScGuideMsg*>(Column(8)->GetLongRest());
+         }, false},
+    };
+    CScSelect* select = score.GetSelect();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScGuideMsg* symbol = row.make();
+        ASSERT_NE(symbol, nullptr);
+        CScGuideMsgAlias* alias = symbol->FindAliasIn(Bar(0, symbol->GetColumn()->GetBarIndex()));
+        ASSERT_NE(alias, nullptr);
+        // Ink under the mark as drawn unselected: the alias's origin stands at device (200, 300).
+        const Drawn plain = DrawAlias(alias, false);
+        const CMRect plainArea = alias->GetCachedRect();
+        const QRect under(0, 300 + plainArea.bottom() + 2, 900, 420);
+        const auto linkInk = [&](const Drawn& drawn) { return kit::InkCount(drawn.image, under); };
+        EXPECT_EQ(linkInk(plain), 0);
+
+        select->AddSelectObject(alias);
+        ASSERT_FALSE(select->IsMultiSelected());
+        const Drawn alone = DrawAlias(alias, false);
+        EXPECT_EQ(linkInk(alone) > 0, row.links);
+        EXPECT_EQ(alias->GetCachedRect().bottom() > plainArea.bottom(), row.links)
+            << "the area reaches down along the link";
+        EXPECT_EQ(linkInk(DrawAlias(alias, true)), 0) << "printed";
+
+        select->AddSelectObject(Bar(1, symbol->GetColumn()->GetBarIndex()));
+        ASSERT_TRUE(select->IsMultiSelected());
+        EXPECT_EQ(linkInk(DrawAlias(alias, false)), 0) << "one of several";
+        EXPECT_EQ(alias->GetCachedRect(), plainArea);
+        select->ClearSelection(false);
     }
 }
 
