@@ -79,7 +79,9 @@ CDlgScanPreferences::CDlgScanPreferences(QWidget* parent) : QDialog(parent)
     checkBox_EnableSharedNotes->setChecked(ReadSettingsInt(kSharedNotesKey, 1) != 0);
 
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint);
+    // The title bar offers no close button: the options are answered with OK. Without the customize hint the
+    // window system's default title bar, close button and all, would be asked for whatever the other hints say.
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint);
 }
 
 CDlgScanPreferences::~CDlgScanPreferences() = default;

@@ -111,3 +111,15 @@ TEST_F(CDlgScanPreferencesTest, ARejectedDialogWritesNothingAndLeavesTheFlags)
 }
 
 } // namespace
+
+// The options are answered with OK: the window system is asked for a title bar with neither a close nor a
+// help button (on X11 only a customised title bar leaves the close button out).
+TEST(CDlgScanPreferencesTitleBar, OffersNeitherCloseNorHelp)
+{
+    CDlgScanPreferences dialog;
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
+}
