@@ -385,8 +385,14 @@ void CTextEditView::KeyPressEvent(QKeyEvent* event)
     }
     if (!accepted && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && !event->text().isEmpty() &&
         (event->text().at(0).isPrint() || event->text().at(0) == QLatin1Char('\t'))) {
-        SaveUndoState();
-        InsertString(event->text());
+        // A lyric, dynamic or chord-symbol editor drops a plain typed space (a syllable holds no word break);
+        // the key is still taken, so it does not reach the score view as a command.
+        const bool droppedSpace = m_bIgnoreSpaceKey && event->text() == QLatin1String(" ") &&
+                                  !(modifiers & Qt::ShiftModifier);
+        if (!droppedSpace) {
+            SaveUndoState();
+            InsertString(event->text());
+        }
         accepted = true;
     }
     if (accepted)

@@ -948,6 +948,24 @@ TEST_F(CTextEditViewKeysTest, SingleLineModeSwallowsReturnAndRecordsNothing)
     EXPECT_EQ(view.GetUndoManager()->GetUndoCount(), recorded);
 }
 
+TEST_F(CTextEditViewKeysTest, InIgnoreSpaceModeATypedPlainSpaceIsTakenButNotInserted)
+{
+    view.SetIgnoreSpaceKey(true);
+    Type(&view, QStringLiteral("Eve"));
+    const int recorded = view.GetUndoManager()->GetUndoCount();
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    view.KeyPressEvent(&plain);
+    EXPECT_TRUE(plain.isAccepted());
+    EXPECT_EQ(Plain(view), QStringLiteral("Eve"));
+    EXPECT_EQ(view.GetUndoManager()->GetUndoCount(), recorded);
+    Key(&view, Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" "));
+    Key(&view, 0x3000, Qt::NoModifier, QString(QChar(0x3000)));
+    EXPECT_EQ(Plain(view), QStringLiteral("Eve ") + QChar(0x3000));
+    view.SetIgnoreSpaceKey(false);
+    Key(&view, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_EQ(Plain(view), QStringLiteral("Eve ") + QChar(0x3000) + QLatin1Char(' '));
+}
+
 TEST(CTextEditViewMouseTest, ClicksDoubleClicksAndDragsSelectByCharacterAndWord)
 {
     CTextEditView::ResetLastDragPoint();
