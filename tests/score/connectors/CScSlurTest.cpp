@@ -181,8 +181,8 @@ TEST_P(CurveTest, TheLiftClearsAnInnerChordOfTheVoice)
     EXPECT_EQ(free->GetStartOffset(), placed);
 }
 
-// Only the chords of the slur's own voice between its two ends can lift it: a high chord of another voice under
-// the curve, or of its voice before the start or after the end, is no obstacle.
+// Only the chords of the slur's own voice between its two ends can lift it: a high chord of another voice
+// under the curve, or of its voice before the start or after the end, is no obstacle.
 TEST_P(CurveTest, OnlyChordsOfTheVoiceBetweenTheEndsAreObstacles)
 {
     QVector<CScStem*> chords = Run(Bar(0), {44, 44, 44}, 1, 200);

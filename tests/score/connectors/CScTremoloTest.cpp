@@ -347,8 +347,9 @@ TEST_F(CScTremoloDrawingTest, CloseStemsGetShortStrokesAStaffSizeLongCentredBetw
     ASSERT_LT(span, 3 * 24);
     ASSERT_GT(span, 24 + 6);
     const int middle = span / 2;
-    EXPECT_EQ(StrokesAt(tremolo, {middle - 12 - 3, middle - 12 + 3, middle, middle + 12 - 3, middle + 12 + 3}),
-              (QVector<int>{0, 2, 2, 2, 0}));
+    EXPECT_EQ(
+        StrokesAt(tremolo, {middle - 12 - 3, middle - 12 + 3, middle, middle + 12 - 3, middle + 12 + 3}),
+        (QVector<int>{0, 2, 2, 2, 0}));
 }
 
 // The view draws every page through one drawing context: a brush or pen the strokes leave behind fills the

@@ -233,9 +233,9 @@ TEST_F(NoteHeadEditTest, TheFirstMovementDecidesTheDragAxis)
     }
 }
 
-// A head dragged sideways moves its chord's time slice by the rule its modifiers choose, read from the bits the
-// view hands on: alone, the later slices stretch with it; Control keeps it between its neighbours; Shift scales
-// both sides. Slices at x 0, 100, 200 and 300 of 400; the chord at the third is dragged 40 right.
+// A head dragged sideways moves its chord's time slice by the rule its modifiers choose, read from the bits
+// the view hands on: alone, the later slices stretch with it; Control keeps it between its neighbours; Shift
+// scales both sides. Slices at x 0, 100, 200 and 300 of 400; the chord at the third is dragged 40 right.
 TEST_F(NoteHeadEditTest, ASidewaysDragMovesTheSliceByTheRuleOfItsModifiers)
 {
     const struct

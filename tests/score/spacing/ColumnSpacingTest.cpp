@@ -196,7 +196,8 @@ TEST_F(ColumnSpacingTest, GraceNotesStackBeforeTheirChordAndARestEndsTheRun)
     EXPECT_GE(GetStemLeftExtent(main, false), -early->GetTimeSliceOffsetX());
 }
 
-// A rest between grace notes and the chord ends the grace run: the graces before the rest keep their own time.
+// A rest between grace notes and the chord ends the grace run: the graces before the rest keep their own
+// time.
 TEST_F(ColumnSpacingTest, ARestBeforeAChordKeepsTheGraceNotesBeforeItAtTheirTime)
 {
     CScBar* bar = Bar(3);
@@ -213,8 +214,8 @@ TEST_F(ColumnSpacingTest, ARestBeforeAChordKeepsTheGraceNotesBeforeItAtTheirTime
     EXPECT_EQ(early->GetTimeSliceOffsetX(), 0);
 }
 
-// An arpeggio drawn in the upper staff's bar over chords of the lower staff only goes into the lower staff's bar,
-// where it stands where it was drawn.
+// An arpeggio drawn in the upper staff's bar over chords of the lower staff only goes into the lower staff's
+// bar, where it stands where it was drawn.
 TEST_F(ColumnSpacingTest, AnArpeggioOverTheLowerStaffOnlyMovesIntoItsBarWhereItStands)
 {
     CScBar* own = Bar(1);
