@@ -269,25 +269,25 @@ void ResolveVoiceCollisions(CScBar* bar)
 {
     if (!bar)
         return;
-    struct TimeGroup
+    struct CInfoTimeGroup
     {
         int nTime;
         QVector<CScObject*> notes;
     };
-    QVector<TimeGroup> groups;
+    QVector<CInfoTimeGroup> groups;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         CScBaseNote* note = CountedNote(sub);
         if (!note)
             continue;
         const int t = note->GetTimePosition();
         auto it =
-            std::find_if(groups.begin(), groups.end(), [t](const TimeGroup& g) { return g.nTime == t; });
+            std::find_if(groups.begin(), groups.end(), [t](const CInfoTimeGroup& g) { return g.nTime == t; });
         if (it == groups.end())
             groups.append({t, {note}});
         else
             it->notes.append(note);
     }
-    for (TimeGroup& group : groups)
+    for (CInfoTimeGroup& group : groups)
         ResolveTimeGroup(bar, &group.notes);
 }
 

@@ -18,15 +18,15 @@
 
 namespace {
 
-struct ArpeggioRecord
+struct CInfoArpeggio
 {
-    CScArpeggioMsg* pArpeggio = nullptr;
+    CScArpeggioMsg* arpeggio = nullptr;
     QVector<CScObject*> chords;
 };
 
 // The records of one bar index while a column's springs are rebuilt; per thread, since a recognition run
 // lays out the pages of a document on several threads at once.
-thread_local std::vector<std::unique_ptr<ArpeggioRecord>> gArpeggioCache;
+thread_local std::vector<std::unique_ptr<CInfoArpeggio>> gArpeggioCache;
 thread_local int gnArpeggioCacheBarIndex = -1;
 
 bool IsGraceChord(CScObject* note)
@@ -229,8 +229,8 @@ void RecordArpeggio(CScArpeggioMsg* arpeggio)
 {
     if (!arpeggio || !arpeggio->IsVertical())
         return;
-    auto record = std::make_unique<ArpeggioRecord>();
-    record->pArpeggio = arpeggio;
+    auto record = std::make_unique<CInfoArpeggio>();
+    record->arpeggio = arpeggio;
     int top = 0;
     int bottom = 0;
     int time = 0;
@@ -246,7 +246,7 @@ CScArpeggioMsg* FindArpeggioOfStem(CScObject* chord)
         return nullptr;
     for (const auto& record : gArpeggioCache)
         if (record->chords.contains(chord))
-            return record->pArpeggio;
+            return record->arpeggio;
     return nullptr;
 }
 

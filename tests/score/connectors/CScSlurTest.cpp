@@ -181,6 +181,56 @@ TEST_P(CurveTest, TheLiftClearsAnInnerChordOfTheVoice)
     EXPECT_EQ(free->GetStartOffset(), placed);
 }
 
+// Only the chords of the slur's own voice between its two ends can lift it: a high chord of another voice
+// under the curve, or of its voice before the start or after the end, is no obstacle.
+TEST_P(CurveTest, OnlyChordsOfTheVoiceBetweenTheEndsAreObstacles)
+{
+    QVector<CScStem*> chords = Run(Bar(0), {44, 44, 44}, 1, 200);
+    CScSlur* slur = Slur(chords[0], chords[2]);
+    slur->SetDefaultPosition(1);
+    slur->SetSlurDirection(1);
+    const int quarter = score.GetNoteTicks(3, 0);
+    CScStem* before = AddChord(Bar(0), 0, 3, {60});
+    CScStem* other = AddChord(Bar(0), 2 * quarter, 3, {60});
+    other->SetVoice(2);
+    CMPtrArray obstacles;
+    EXPECT_EQ(slur->CollectObstacles(&obstacles), 0);
+
+    // The same high chords in the voice and inside the window do count.
+    other->SetVoice(chords[0]->GetVoice());
+    before->SetTimePosition(chords[2]->GetTimePosition());
+    obstacles.RemoveAll();
+    EXPECT_EQ(slur->CollectObstacles(&obstacles), 2);
+}
+
+// The ends take shares of a raise by how close the obstacle stands to each: one right at the start moves only
+// the start.
+TEST_P(CurveTest, AnObstacleAtAnEndRaisesOnlyThatEnd)
+{
+    QVector<CScStem*> chords = Run(Bar(0), {44, 44});
+    CScSlur* slur = Slur(chords[0], chords[1]);
+    slur->SetSlurDirection(1);
+    const struct
+    {
+        int qx;
+        bool startMoves;
+        bool endMoves;
+    } cases[] = {{100, true, false}, {400, false, true}, {250, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.qx);
+        CMPoint p1(100, 0);
+        CMPoint p2(400, 0);
+        const CMPoint q(c.qx, -100);
+        ASSERT_GT(slur->GetClearance(p1, p2, q, 0), 0);
+        slur->RaiseEnds(&p1, &p2, q, 0);
+        EXPECT_EQ(p1.x(), 100);
+        EXPECT_EQ(p2.x(), 400);
+        EXPECT_EQ(p1.y() < 0, c.startMoves);
+        EXPECT_EQ(p2.y() < 0, c.endMoves);
+        EXPECT_LE(slur->GetClearance(p1, p2, q, 0), 0) << "cleared";
+    }
+}
+
 TEST_P(CurveTest, ASlurBelowDecidesWhichOfTwoCollidingChordsMoves)
 {
     QVector<CScStem*> chords = Run(Bar(0), {44, 40});

@@ -337,6 +337,21 @@ TEST_F(CScTremoloDrawingTest, EighthsOfKindOneDrawTwoShortStrokesAStaffSizeFromT
               (QVector<int>{0, 2, 2, 2, 0}));
 }
 
+// Stems closer than two margins and a staff size leave no room for the margins: the short strokes are a
+// staff size long, centred between the stems.
+TEST_F(CScTremoloDrawingTest, CloseStemsGetShortStrokesAStaffSizeLongCentredBetweenThem)
+{
+    CScTremolo* tremolo = Pair(4, 1, 60);
+    ASSERT_FALSE(tremolo->IsStemEndMode());
+    const int span = tremolo->GetLastPoint().x() - tremolo->GetStartPoint().x();
+    ASSERT_LT(span, 3 * 24);
+    ASSERT_GT(span, 24 + 6);
+    const int middle = span / 2;
+    EXPECT_EQ(
+        StrokesAt(tremolo, {middle - 12 - 3, middle - 12 + 3, middle, middle + 12 - 3, middle + 12 + 3}),
+        (QVector<int>{0, 2, 2, 2, 0}));
+}
+
 // The view draws every page through one drawing context: a brush or pen the strokes leave behind fills the
 // paper of the next page drawn.
 TEST_F(CScTremoloDrawingTest, DrawingTheStrokesLeavesThePenAndBrushAsTheyWere)

@@ -10,6 +10,8 @@
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScNotePreview.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScTimeSlice.h"
 
 #include <QPoint>
 #include <QVector>
@@ -228,6 +230,57 @@ TEST_F(NoteHeadEditTest, TheFirstMovementDecidesTheDragAxis)
         EXPECT_EQ(head->GetHitPartID(), c.part) << c.dx << "," << c.dy;
         Release(head);
         chord->Delete(false);
+    }
+}
+
+// A head dragged sideways moves its chord's time slice by the rule its modifiers choose, read from the bits
+// the view hands on: alone, the later slices stretch with it; Control keeps it between its neighbours; Shift
+// scales both sides. Slices at x 0, 100, 200 and 300 of 400; the chord at the third is dragged 40 right.
+TEST_F(NoteHeadEditTest, ASidewaysDragMovesTheSliceByTheRuleOfItsModifiers)
+{
+    const struct
+    {
+        int modifiers;
+        QVector<int> xs;
+    } cases[] = {
+        {0, {0, 100, 239, 319}},
+        {CShortKeyPress::kControl, {0, 100, 240, 300}},
+        {CShortKeyPress::kShift, {0, 120, 240, 320}},
+    };
+    CScGuideBar* column = Bar(1)->GetSuperGuideBar();
+    ASSERT_NE(column, nullptr);
+    for (CScObject* sub = column->GetFirstSubObject(); sub;) {
+        CScObject* next = sub->GetNextObject();
+        if (sub->IsKindOf(ScKind::kTimeSlice))
+            sub->Delete(false);
+        sub = next;
+    }
+    column->SetPosNoteStart(0);
+    column->SetWidthPreview(0);
+    column->SetViewWidth(400);
+    column->SetIdealNoteViewWidth(400);
+    QVector<CScTimeSlice*> slices;
+    for (int i = 0; i < 4; ++i) {
+        auto* slice = new CScTimeSlice(column);
+        slice->SetTimePosition(480 * i);
+        column->AddSubObject(slice);
+        slices.append(slice);
+        AddChord(Bar(1), 480 * i, 3, {30});
+    }
+    CScStem* dragged = Bar(1)->FindStemAt(960, 0, true);
+    ASSERT_NE(dragged, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.modifiers);
+        for (int i = 0; i < 4; ++i)
+            slices[i]->SetBasePosX(100 * i);
+        CScNoteHead* head = dragged->GetFirstNoteHead();
+        PressAndDrag(head, 40, 0, c.modifiers);
+        ASSERT_EQ(head->GetHitPartID(), 3);
+        Release(head);
+        QVector<int> xs;
+        for (CScTimeSlice* slice : slices)
+            xs.append(slice->GetBasePosX());
+        EXPECT_EQ(xs, c.xs);
     }
 }
 

@@ -222,6 +222,55 @@ TEST_F(CScGuideBarColumnTest, UndoingTheSpacingStateAsksForNewSprings)
     EXPECT_TRUE(column->GetResetSpaceState());
 }
 
+// A slice dragged by hand, by the three rules the drag's modifiers choose: stretch towards the end (kind 0),
+// between the neighbours (kind 1), and scale both sides (kind 2). Slices at x 0, 100, 200 and 300 of 400; the
+// one at 200 is moved.
+TEST_F(CScGuideBarColumnTest, ADraggedSliceMovesByTheRuleOfItsKind)
+{
+    const struct
+    {
+        unsigned char kind;
+        int dx;
+        QVector<int> xs;
+    } cases[] = {
+        // Only the slice, up to a neighbour's x but not past it.
+        {1, 60, {0, 100, 260, 300}},
+        {1, 150, {0, 100, 300, 300}},
+        {1, -150, {0, 100, 100, 300}},
+        // The slice and the later ones, each by its share of the room to the end; half a unit less.
+        {0, 40, {0, 100, 239, 319}},
+        // Kept two units clear of the left neighbour, and two per later slice and two more of the end.
+        {0, -150, {0, 100, 103, 252}},
+        {0, 300, {0, 100, 395, 397}},
+        // Earlier slices scaled towards the start, later ones towards the end.
+        {2, 100, {0, 150, 300, 350}},
+        {2, 300, {0, 200, 400, 400}},
+        {2, -300, {0, 0, 0, 200}},
+    };
+    CScGuideBar* column = Column(&score, 0);
+    column->SetPosNoteStart(0);
+    column->SetWidthPreview(0);
+    column->SetViewWidth(400);
+    column->SetIdealNoteViewWidth(400);
+    QVector<CScTimeSlice*> slices;
+    for (int i = 0; i < 4; ++i) {
+        auto* slice = new CScTimeSlice(column);
+        slice->SetTimePosition(480 * i);
+        column->AddSubObject(slice);
+        slices.append(slice);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " dx " << c.dx);
+        for (int i = 0; i < 4; ++i)
+            slices[i]->SetBasePosX(100 * i);
+        column->MoveTimeSlice(960, c.dx, c.kind);
+        QVector<int> xs;
+        for (CScTimeSlice* slice : slices)
+            xs.append(slice->GetBasePosX());
+        EXPECT_EQ(xs, c.xs);
+    }
+}
+
 TEST_F(CScGuideBarColumnTest, SlicesFollowTheNotesAndDragsStoreOffsets)
 {
     CScGuideBar* column = Column(&score, 0);

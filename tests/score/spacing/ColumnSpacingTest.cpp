@@ -196,6 +196,49 @@ TEST_F(ColumnSpacingTest, GraceNotesStackBeforeTheirChordAndARestEndsTheRun)
     EXPECT_GE(GetStemLeftExtent(main, false), -early->GetTimeSliceOffsetX());
 }
 
+// A rest between grace notes and the chord ends the grace run: the graces before the rest keep their own
+// time.
+TEST_F(ColumnSpacingTest, ARestBeforeAChordKeepsTheGraceNotesBeforeItAtTheirTime)
+{
+    CScBar* bar = Bar(3);
+    CScStem* early = AddChord(bar, 0, kEighth, {37});
+    early->SetGrace(true);
+    AddRest(bar, 240, kEighth);
+    CScStem* late = AddChord(bar, 480, kEighth, {37});
+    late->SetGrace(true);
+    CScStem* main = AddChord(bar, 480, kQuarter, {37});
+    ArrangeBarObjects(bar);
+    EXPECT_EQ(late->GetTimePosition(), main->GetTimePosition());
+    EXPECT_LT(late->GetTimeSliceOffsetX(), 0);
+    EXPECT_EQ(early->GetTimePosition(), 0) << "the rest stops the walk";
+    EXPECT_EQ(early->GetTimeSliceOffsetX(), 0);
+}
+
+// An arpeggio drawn in the upper staff's bar over chords of the lower staff only goes into the lower staff's
+// bar, where it stands where it was drawn.
+TEST_F(ColumnSpacingTest, AnArpeggioOverTheLowerStaffOnlyMovesIntoItsBarWhereItStands)
+{
+    CScBar* own = Bar(1);
+    CScBar* target = Bar(1, lower);
+    CScStem* chord = AddChord(target, 480, kQuarter, {21, 23, 25});
+    auto* arpeggio = new CScArpeggioMsg(own);
+    arpeggio->SetTimePosition(0);
+    const int top = std::min(chord->GetFirstNoteHead()->GetAbsolutePos().y(),
+                             chord->GetLastNoteHead()->GetAbsolutePos().y());
+    arpeggio->SetOffsetPoint(0, top - own->GetAbsolutePos().y() - 2);
+    arpeggio->SetHeight(static_cast<short>(6 * LineSpace()));
+    arpeggio->SetWidth(6);
+    own->AddSubObject(arpeggio);
+    ASSERT_TRUE(arpeggio->IsVertical());
+    const int y = arpeggio->GetAbsolutePos().y();
+    PlaceArpeggio(arpeggio);
+    EXPECT_EQ(arpeggio->GetSuperObject(), target);
+    EXPECT_EQ(own->GetSubObjectCount(), 0) << "taken out of the bar it was drawn in";
+    EXPECT_EQ(arpeggio->GetTimePosition(), 480);
+    EXPECT_LT(arpeggio->GetTimeSliceOffsetX(), 0);
+    EXPECT_EQ(arpeggio->GetAbsolutePos().y(), y);
+}
+
 TEST_F(ColumnSpacingTest, AnArpeggioStandsBeforeTheChordsItSpansAndWidensTheirReach)
 {
     CScBar* bar = Bar(1);
