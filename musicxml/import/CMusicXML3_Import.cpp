@@ -567,10 +567,18 @@ bool Importer::Prepare(const MxElement& root, QString* error)
         for (const auto& measure : child->GetChildren()) {
             if (measure->GetKind() != MxKind::kMeasure)
                 continue;
-            // The staves start with the clefs of the first measure; later ones are changes.
+            // The staves start with the clefs of the first measure at its start; later ones are changes. A clef
+            // read after notes that moved the cursor on is a change inside the measure, as the walk places it.
             const bool first = shape.measures == 0;
             ++shape.measures;
+            long units = 0;
             for (const auto& item : measure->GetChildren()) {
+                if (item->GetKind() == MxKind::kNote && !item->HasChild(MxKind::kChord) && !item->HasChild(MxKind::kGrace))
+                    units += item->FindInt(MxKind::kDuration, 0);
+                else if (item->GetKind() == MxKind::kForward)
+                    units += item->FindInt(MxKind::kDuration, 0);
+                else if (item->GetKind() == MxKind::kBackup)
+                    units -= item->FindInt(MxKind::kDuration, 0);
                 if (item->GetKind() != MxKind::kAttributes)
                     continue;
                 if (const MxElement* staves = item->GetChild(MxKind::kStaves))
@@ -582,7 +590,7 @@ bool Importer::Prepare(const MxElement& root, QString* error)
                         continue;
                     const int s = BoundedInt(clef->GetAttributeLong("number", 1) - 1, 0, kMaxStaves - 1);
                     const int type = ClefOfElement(*clef);
-                    if (first && shape.firstClef[s] < 0)
+                    if (first && units <= 0 && shape.firstClef[s] < 0)
                         shape.firstClef[s] = type;
                     // A percussion clef is the file's own word that the part is a kit.
                     if (type == kPercussionClef && shape.scorePart >= 0)
