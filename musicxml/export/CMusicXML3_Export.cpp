@@ -1339,6 +1339,20 @@ void Exporter::BuildPartList(MxElement& root)
     }
 }
 
+// A further instrument of a part: its name and the catalogue's sound of that name, and the channel and program
+// it plays on.
+void AddScoreInstrument(MxElement* scorePart, const QString& id, const QString& name, const PlayValues& play)
+{
+    MxElement* instrument = scorePart->AddChild(kScoreInstrument);
+    instrument->AddAttribute(QStringLiteral("id"), id);
+    instrument->AddChild(kInstrumentName, CMusicXML3::SanitizeXmlText(name));
+    instrument->AddChild(kInstrumentSound, CMusicXML3::SanitizeXmlText(CatalogueSoundOf(name)));
+    MxElement* midi = scorePart->AddChild(kMidiInstrument);
+    midi->AddAttribute(QStringLiteral("id"), id);
+    midi->AddChild(kMidiChannel, QString::number(play.channel));
+    midi->AddChild(kMidiProgram, QString::number(play.program));
+}
+
 void Exporter::BuildScorePart(MxElement* list, CScPart* part, CScStaff* first, int number)
 {
     const QString id = QStringLiteral("P%1").arg(number);
@@ -1382,14 +1396,6 @@ void Exporter::BuildScorePart(MxElement* list, CScPart* part, CScStaff* first, i
     std::map<QString, QString>& rangeIds = m_rangeInstrumentIds[part];
     if (!rangeNames.isEmpty())
         rangeIds[QString()] = instrument; // bars outside every range: the part's own
-    for (int r = 0; r < rangeNames.size(); ++r) {
-        const QString rangeId = id + QStringLiteral("-I%1").arg(r + 2);
-        rangeIds[rangeNames[r]] = rangeId;
-        MxElement* further = scorePart->AddChild(kScoreInstrument);
-        further->AddAttribute(QStringLiteral("id"), rangeId);
-        further->AddChild(kInstrumentName, CMusicXML3::SanitizeXmlText(rangeNames[r]));
-        further->AddChild(kInstrumentSound, CMusicXML3::SanitizeXmlText(CatalogueSoundOf(rangeNames[r])));
-    }
     MxElement* midi = scorePart->AddChild(kMidiInstrument);
     midi->AddAttribute(QStringLiteral("id"), instrument);
     const PlayValues play = PlayValuesOf(part);
@@ -1398,12 +1404,12 @@ void Exporter::BuildScorePart(MxElement* list, CScPart* part, CScStaff* first, i
         midi->AddChild(kMidiProgram, QString::number(play.program));
     midi->AddChild(kVolume, QString::number(play.volume, 'f', 2));
     midi->AddChild(kPan, QString::number(play.pan, 'f', 2));
+    // The schema's order, every score-instrument before the midi-instruments, is the sort's.
     for (int r = 0; r < rangeNames.size(); ++r) {
-        MxElement* further = scorePart->AddChild(kMidiInstrument);
-        further->AddAttribute(QStringLiteral("id"), rangeIds[rangeNames[r]]);
-        const PlayValues range = RangePlayValuesOf(part, rangeStaves[rangeNames[r]], rangeNames[r]);
-        further->AddChild(kMidiChannel, QString::number(range.channel));
-        further->AddChild(kMidiProgram, QString::number(range.program));
+        const QString rangeId = id + QStringLiteral("-I%1").arg(r + 2);
+        rangeIds[rangeNames[r]] = rangeId;
+        AddScoreInstrument(scorePart, rangeId, rangeNames[r],
+                           RangePlayValuesOf(part, rangeStaves[rangeNames[r]], rangeNames[r]));
     }
 }
 
@@ -1457,6 +1463,14 @@ void Exporter::AddSystemLayout(MxElement& print, const SystemStart& start)
     }
 }
 
+// Where a chord stands in its beam: at its first note the beam begins, at its last it ends.
+QString GetBeamValue(CScBaseNote* note, CScBeam* beam)
+{
+    return beam->GetFirstNoteInBeam() == note  ? QStringLiteral("begin")
+           : beam->GetLastNoteInBeam() == note ? QStringLiteral("end")
+                                               : QStringLiteral("continue");
+}
+
 // The beams of a chord as they are drawn, a level at a time: a line joined on both sides continues, one
 // joined on one side begins or ends there, and a stub is a hook towards its side. A chord whose lines were
 // never laid out counts as one line from the beam's first note to its last.
@@ -1468,10 +1482,7 @@ void WriteBeams(MxElement& element, CScBaseNote* note, CScBeam* beam)
     const int rightStubs = note->GetRightPartialBeamCount();
     const int levels = std::max({left + leftStubs, right + rightStubs, left, right});
     if (levels == 0) {
-        const QString state = beam->GetFirstNoteInBeam() == note  ? QStringLiteral("begin")
-                              : beam->GetLastNoteInBeam() == note ? QStringLiteral("end")
-                                                                  : QStringLiteral("continue");
-        element.AddChild(kBeam, state)->AddAttribute(QStringLiteral("number"), QStringLiteral("1"));
+        element.AddChild(kBeam, GetBeamValue(note, beam))->AddAttribute(QStringLiteral("number"), QStringLiteral("1"));
         return;
     }
     for (int level = 1; level <= levels; ++level) {
