@@ -581,12 +581,14 @@ bool Importer::Prepare(const MxElement& root, QString* error)
             ++shape.measures;
             long units = 0;
             for (const auto& item : measure->GetChildren()) {
-                if (item->GetKind() == MxKind::kNote && !item->HasChild(MxKind::kChord) && !item->HasChild(MxKind::kGrace))
-                    units += item->FindInt(MxKind::kDuration, 0);
-                else if (item->GetKind() == MxKind::kForward)
-                    units += item->FindInt(MxKind::kDuration, 0);
-                else if (item->GetKind() == MxKind::kBackup)
-                    units -= item->FindInt(MxKind::kDuration, 0);
+                if (first) {
+                    const int kind = item->GetKind();
+                    if ((kind == MxKind::kNote && !item->HasChild(MxKind::kChord) && !item->HasChild(MxKind::kGrace)) ||
+                        kind == MxKind::kForward)
+                        units += item->FindInt(MxKind::kDuration, 0);
+                    else if (kind == MxKind::kBackup)
+                        units -= item->FindInt(MxKind::kDuration, 0);
+                }
                 if (item->GetKind() != MxKind::kAttributes)
                     continue;
                 if (const MxElement* staves = item->GetChild(MxKind::kStaves))
