@@ -533,6 +533,11 @@ private:
     void AddStaffDistance(MxElement& defaults);
     // Titles, subtitles and composer names of the pages as credits placed on their pages.
     void AddCredits(MxElement& root);
+    // The credits of one page (its index in the score), in the order of their kinds.
+    void AddPageHeaderCredits(MxElement& root, CScPage* page, int pageIndex);
+    // One credit: the text's words, of a type (none for a text of the page alone), placed and justified.
+    void AddCredit(MxElement& root, CScTextMsg* text, const QString& type, const QString& words,
+                   const QString& justify, int pageIndex, double x, double y);
     // The other texts of the pages, filed under the bar nearest each, to be written as its words.
     void CollectBarTexts(CScPage* page);
     // The texts that stand on a page outside its bars: those of its holder bar, then those the text
@@ -929,6 +934,23 @@ void Exporter::AddCredits(MxElement& root)
     m_fUnitsPerMM = unitsPerMM;
     if (unitsPerMM <= 0.0)
         return;
+    auto tenthsOfUnits = [this](double units) { return units / m_fUnitsPerMM * 40.0 / m_fStaffMM; };
+    for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
+        CScPage* page = m_pScore->GetPage(p);
+        CScBar* holder = page ? page->GetAuxiSystemFirstBar() : nullptr;
+        if (!holder)
+            continue;
+        AddPageHeaderCredits(root, page, p);
+        // Counted from the page's own bottom edge, as the import counts it.
+        AddCreditImages(root, holder, p, tenthsOfUnits(page->GetHeight()), tenthsOfUnits);
+        CollectBarTexts(page);
+    }
+}
+
+void Exporter::AddPageHeaderCredits(MxElement& root, CScPage* page, int p)
+{
+    CScScoreHeadSize* size = m_pScore->GetHeadSize();
+    const double unitsPerMM = m_fUnitsPerMM;
     auto tenthsOfMM = [this](double mm) { return mm * 40.0 / m_fStaffMM; };
     auto tenthsOfUnits = [&](double units) { return tenthsOfMM(units / unitsPerMM); };
     const double width = tenthsOfMM(size->GetPrintPaperWidth());
@@ -941,116 +963,115 @@ void Exporter::AddCredits(MxElement& root)
     const QString composerText = info ? infoText(info->GetComposer()) : QString();
     const QString writerText = info ? infoText(info->GetWriter()) : QString();
     const QString lyricistText = LyricistOf(m_pScore);
-    for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
-        CScPage* page = m_pScore->GetPage(p);
-        CScBar* holder = page ? page->GetAuxiSystemFirstBar() : nullptr;
-        if (!holder)
-            continue;
-        // A common text above the page's first staff heads the page as the titles do (the poet's line, a
-        // song's number): a credit of no type. The system's own top lies a tempo heading's height above
-        // its first staff, so the top staff line is the bound: a header line ends above it.
-        CScSystem* firstSystem = page->GetSystemAt(0);
-        int headerBottom = firstSystem ? firstSystem->GetOffsetPoint().y() : page->GetHeight();
-        CScSystemStaff* highest = firstSystem ? firstSystem->GetFirstVisibleSystemStaff() : nullptr;
-        if (highest && highest->GetBarCount() > 0 && highest->GetBarAt(0))
-            headerBottom = std::max(headerBottom, CScPage::GetBarOriginOnPage(highest->GetBarAt(0)).y() -
-                                                      4 * highest->GetStaffHeightPt());
-        // A common text whose baseline stands well below the page's last staff (six line spaces, below what
-        // a lyric line or a word under the staff takes) is its footer (a page number, a copyright or source
-        // line): a credit of the page too, not words of the bar nearest it.
-        int footerTop = INT_MAX;
-        CScSystem* lastSystem =
-            page->GetSystemCount() > 0 ? page->GetSystemAt(page->GetSystemCount() - 1) : nullptr;
-        CScSystemStaff* lowest = lastSystem ? lastSystem->GetLastVisibleSystemStaff() : nullptr;
-        if (lowest && lowest->GetBarCount() > 0 && lowest->GetBarAt(0))
-            footerTop = CScPage::GetBarOriginOnPage(lowest->GetBarAt(0)).y() + 6 * lowest->GetStaffHeightPt();
-        // Titles first, then subtitles, composers and lyricists, then header texts, each in the page's order.
-        for (unsigned char kind : {3, 4, 7, 9, 0}) {
-            for (const auto& [text, offset] : CreditTextsOf(page)) {
-                if (text->GetKind() != kind)
-                    continue;
-                // A title or composer in a column places itself across the page: where it is drawn is where
-                // its credit stands.
-                const bool inColumn = qobject_cast<CScGuideBar*>(text->GetSuperObject()) != nullptr;
-                const int baseX = offset.x() + (inColumn ? text->GetPosX() : text->GetBasePosX());
-                const int baseY = offset.y() + (inColumn ? text->GetPosY() : text->GetBasePosY());
-                QString words = text->GetText();
-                words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
-                words = CMusicXML3::SanitizeXmlText(words);
-                if (words.trimmed().isEmpty())
-                    continue;
-                // A common text that says what the score's information says (its copyright, composer or
-                // lyricist) is the page's credit wherever it stands, a footer's copyright line too.
-                const bool rights = kind == 0 && words == rightsText;
-                // The lyricist's line of a new score is a common text that names the information's lyricist.
-                const bool lyricist = kind == 9 || (kind == 0 && !lyricistText.isEmpty() && words.trimmed() == lyricistText);
-                const bool named =
-                    rights || lyricist || (kind == 0 && (words == composerText || words == writerText));
-                const bool footer = kind == 0 && baseY > footerTop;
-                if (kind == 0 && !named && !footer && baseY + text->GetHeight() / 2 > headerBottom)
-                    continue;
-                m_creditTexts.insert(text);
-                QString justify = kind == 7 ? QStringLiteral("right") : QStringLiteral("center");
-                double x = width / 2.0;
-                // The frame keeps room beyond the letters: the credit's point goes by the lines, as the
-                // import sets them.
-                int baseline = 0;
-                int linesHeight = 0;
-                int linesWidth = 0;
-                if (!text->MeasureLines(&baseline, &linesHeight, &linesWidth))
-                    linesWidth = text->GetWidth();
-                if (kind == 0 || kind == 9) {
-                    // The header text's (or the lyricist's) middle, where it stands.
-                    x = tenthsOfUnits(baseX + linesWidth / 2);
-                }
-                if (kind == 7) {
-                    // A composer's name keeps to its side of the page, within the margins: one whose frame ends
-                    // at the right margin stands against it, its letters as far right as the frame lets them.
-                    const int reach = std::max(linesWidth, inColumn ? text->GetFrameRect().Width() : 0);
-                    if (tenthsOfUnits(baseX + reach) >= width - right - 0.5) {
-                        x = width - right;
-                    } else {
-                        x = std::max(left, tenthsOfUnits(baseX));
-                        justify = QStringLiteral("left");
-                    }
-                }
-                // The text's top, counted up from the page's bottom edge.
-                const double y = height - tenthsOfUnits(baseY);
-                MxElement* credit = root.AddChild(kCredit);
-                credit->AddAttribute(QStringLiteral("page"), QString::number(p + 1));
-                if (kind != 0 || rights || lyricist)
-                    credit->AddChild(kCreditType, kind == 3   ? QStringLiteral("title")
-                                                  : kind == 4 ? QStringLiteral("subtitle")
-                                                  : kind == 7 ? QStringLiteral("composer")
-                                                  : lyricist  ? QStringLiteral("lyricist")
-                                                              : QStringLiteral("rights"));
-                MxElement* element = credit->AddChild(kCreditWords, words);
-                element->AddAttribute(QStringLiteral("default-x"), QString::number(x, 'f', 2));
-                element->AddAttribute(QStringLiteral("default-y"), QString::number(y, 'f', 2));
-                element->AddAttribute(QStringLiteral("justify"), justify);
-                element->AddAttribute(QStringLiteral("valign"), QStringLiteral("top"));
-                const CMTE_FontInfo font = text->GetFontInfo();
-                const QString family = CMusicXML3::SanitizeXmlText(font.faceName).trimmed();
-                if (!family.isEmpty())
-                    element->AddAttribute(QStringLiteral("font-family"), family);
-                if (font.nStyle == 1)
-                    element->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
-                else if (font.nStyle == 2)
-                    element->AddAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
-                else if (font.nStyle == 4)
-                    element->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
-                // Measured by the staff the reader takes from the file's scaling, so the credit reads back
-                // at its size.
-                const QString points =
-                    MxExport::PointsOfModelSize(font.nSize, MxImport::StaffSizeFromScaling(m_fStaffMM, 40.0));
-                if (!points.isEmpty())
-                    element->AddAttribute(QStringLiteral("font-size"), points);
+    // A common text above the page's first staff heads the page as the titles do (the poet's line, a
+    // song's number): a credit of no type. The system's own top lies a tempo heading's height above
+    // its first staff, so the top staff line is the bound: a header line ends above it.
+    CScSystem* firstSystem = page->GetSystemAt(0);
+    int headerBottom = firstSystem ? firstSystem->GetOffsetPoint().y() : page->GetHeight();
+    CScSystemStaff* highest = firstSystem ? firstSystem->GetFirstVisibleSystemStaff() : nullptr;
+    if (highest && highest->GetBarCount() > 0 && highest->GetBarAt(0))
+        headerBottom = std::max(headerBottom, CScPage::GetBarOriginOnPage(highest->GetBarAt(0)).y() -
+                                                  4 * highest->GetStaffHeightPt());
+    // A common text whose baseline stands well below the page's last staff (six line spaces, below what
+    // a lyric line or a word under the staff takes) is its footer (a page number, a copyright or source
+    // line): a credit of the page too, not words of the bar nearest it.
+    int footerTop = INT_MAX;
+    CScSystem* lastSystem =
+        page->GetSystemCount() > 0 ? page->GetSystemAt(page->GetSystemCount() - 1) : nullptr;
+    CScSystemStaff* lowest = lastSystem ? lastSystem->GetLastVisibleSystemStaff() : nullptr;
+    if (lowest && lowest->GetBarCount() > 0 && lowest->GetBarAt(0))
+        footerTop = CScPage::GetBarOriginOnPage(lowest->GetBarAt(0)).y() + 6 * lowest->GetStaffHeightPt();
+    // Titles first, then subtitles, composers and lyricists, then header texts, each in the page's order.
+    for (unsigned char kind : {3, 4, 7, 9, 0}) {
+        for (const auto& [text, offset] : CreditTextsOf(page)) {
+            if (text->GetKind() != kind)
+                continue;
+            // A title or composer in a column places itself across the page: where it is drawn is where
+            // its credit stands.
+            const bool inColumn = qobject_cast<CScGuideBar*>(text->GetSuperObject()) != nullptr;
+            const int baseX = offset.x() + (inColumn ? text->GetPosX() : text->GetBasePosX());
+            const int baseY = offset.y() + (inColumn ? text->GetPosY() : text->GetBasePosY());
+            QString words = text->GetText();
+            words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
+            words = CMusicXML3::SanitizeXmlText(words);
+            if (words.trimmed().isEmpty())
+                continue;
+            // A common text that says what the score's information says (its copyright, composer or
+            // lyricist) is the page's credit wherever it stands, a footer's copyright line too.
+            const bool rights = kind == 0 && words == rightsText;
+            // The lyricist's line of a new score is a common text that names the information's lyricist.
+            const bool lyricist = kind == 9 || (kind == 0 && !lyricistText.isEmpty() && words.trimmed() == lyricistText);
+            const bool named =
+                rights || lyricist || (kind == 0 && (words == composerText || words == writerText));
+            const bool footer = kind == 0 && baseY > footerTop;
+            if (kind == 0 && !named && !footer && baseY + text->GetHeight() / 2 > headerBottom)
+                continue;
+            m_creditTexts.insert(text);
+            QString justify = kind == 7 ? QStringLiteral("right") : QStringLiteral("center");
+            double x = width / 2.0;
+            // The frame keeps room beyond the letters: the credit's point goes by the lines, as the
+            // import sets them.
+            int baseline = 0;
+            int linesHeight = 0;
+            int linesWidth = 0;
+            if (!text->MeasureLines(&baseline, &linesHeight, &linesWidth))
+                linesWidth = text->GetWidth();
+            if (kind == 0 || kind == 9) {
+                // The header text's (or the lyricist's) middle, where it stands.
+                x = tenthsOfUnits(baseX + linesWidth / 2);
             }
+            if (kind == 7) {
+                // A composer's name keeps to its side of the page, within the margins: one whose frame ends
+                // at the right margin stands against it, its letters as far right as the frame lets them.
+                const int reach = std::max(linesWidth, inColumn ? text->GetFrameRect().Width() : 0);
+                if (tenthsOfUnits(baseX + reach) >= width - right - 0.5) {
+                    x = width - right;
+                } else {
+                    x = std::max(left, tenthsOfUnits(baseX));
+                    justify = QStringLiteral("left");
+                }
+            }
+            // The text's top, counted up from the page's bottom edge.
+            const double y = height - tenthsOfUnits(baseY);
+            const QString type = kind == 3   ? QStringLiteral("title")
+                                 : kind == 4 ? QStringLiteral("subtitle")
+                                 : kind == 7 ? QStringLiteral("composer")
+                                 : lyricist  ? QStringLiteral("lyricist")
+                                 : rights    ? QStringLiteral("rights")
+                                             : QString();
+            AddCredit(root, text, type, words, justify, p, x, y);
         }
-        // Counted from the page's own bottom edge, as the import counts it.
-        AddCreditImages(root, holder, p, tenthsOfUnits(page->GetHeight()), tenthsOfUnits);
-        CollectBarTexts(page);
     }
+}
+
+void Exporter::AddCredit(MxElement& root, CScTextMsg* text, const QString& type, const QString& words,
+                         const QString& justify, int p, double x, double y)
+{
+    MxElement* credit = root.AddChild(kCredit);
+    credit->AddAttribute(QStringLiteral("page"), QString::number(p + 1));
+    if (!type.isEmpty())
+        credit->AddChild(kCreditType, type);
+    MxElement* element = credit->AddChild(kCreditWords, words);
+    element->AddAttribute(QStringLiteral("default-x"), QString::number(x, 'f', 2));
+    element->AddAttribute(QStringLiteral("default-y"), QString::number(y, 'f', 2));
+    element->AddAttribute(QStringLiteral("justify"), justify);
+    element->AddAttribute(QStringLiteral("valign"), QStringLiteral("top"));
+    const CMTE_FontInfo font = text->GetFontInfo();
+    const QString family = CMusicXML3::SanitizeXmlText(font.faceName).trimmed();
+    if (!family.isEmpty())
+        element->AddAttribute(QStringLiteral("font-family"), family);
+    if (font.nStyle == 1)
+        element->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
+    else if (font.nStyle == 2)
+        element->AddAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
+    else if (font.nStyle == 4)
+        element->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
+    // Measured by the staff the reader takes from the file's scaling, so the credit reads back
+    // at its size.
+    const QString points =
+        MxExport::PointsOfModelSize(font.nSize, MxImport::StaffSizeFromScaling(m_fStaffMM, 40.0));
+    if (!points.isEmpty())
+        element->AddAttribute(QStringLiteral("font-size"), points);
 }
 
 namespace {
@@ -1339,6 +1360,20 @@ void Exporter::BuildPartList(MxElement& root)
     }
 }
 
+// A further instrument of a part: its name and the catalogue's sound of that name, and the channel and program
+// it plays on.
+void AddScoreInstrument(MxElement* scorePart, const QString& id, const QString& name, const PlayValues& play)
+{
+    MxElement* instrument = scorePart->AddChild(kScoreInstrument);
+    instrument->AddAttribute(QStringLiteral("id"), id);
+    instrument->AddChild(kInstrumentName, CMusicXML3::SanitizeXmlText(name));
+    instrument->AddChild(kInstrumentSound, CMusicXML3::SanitizeXmlText(CatalogueSoundOf(name)));
+    MxElement* midi = scorePart->AddChild(kMidiInstrument);
+    midi->AddAttribute(QStringLiteral("id"), id);
+    midi->AddChild(kMidiChannel, QString::number(play.channel));
+    midi->AddChild(kMidiProgram, QString::number(play.program));
+}
+
 void Exporter::BuildScorePart(MxElement* list, CScPart* part, CScStaff* first, int number)
 {
     const QString id = QStringLiteral("P%1").arg(number);
@@ -1382,14 +1417,6 @@ void Exporter::BuildScorePart(MxElement* list, CScPart* part, CScStaff* first, i
     std::map<QString, QString>& rangeIds = m_rangeInstrumentIds[part];
     if (!rangeNames.isEmpty())
         rangeIds[QString()] = instrument; // bars outside every range: the part's own
-    for (int r = 0; r < rangeNames.size(); ++r) {
-        const QString rangeId = id + QStringLiteral("-I%1").arg(r + 2);
-        rangeIds[rangeNames[r]] = rangeId;
-        MxElement* further = scorePart->AddChild(kScoreInstrument);
-        further->AddAttribute(QStringLiteral("id"), rangeId);
-        further->AddChild(kInstrumentName, CMusicXML3::SanitizeXmlText(rangeNames[r]));
-        further->AddChild(kInstrumentSound, CMusicXML3::SanitizeXmlText(CatalogueSoundOf(rangeNames[r])));
-    }
     MxElement* midi = scorePart->AddChild(kMidiInstrument);
     midi->AddAttribute(QStringLiteral("id"), instrument);
     const PlayValues play = PlayValuesOf(part);
@@ -1398,12 +1425,12 @@ void Exporter::BuildScorePart(MxElement* list, CScPart* part, CScStaff* first, i
         midi->AddChild(kMidiProgram, QString::number(play.program));
     midi->AddChild(kVolume, QString::number(play.volume, 'f', 2));
     midi->AddChild(kPan, QString::number(play.pan, 'f', 2));
+    // The schema's order, every score-instrument before the midi-instruments, is the sort's.
     for (int r = 0; r < rangeNames.size(); ++r) {
-        MxElement* further = scorePart->AddChild(kMidiInstrument);
-        further->AddAttribute(QStringLiteral("id"), rangeIds[rangeNames[r]]);
-        const PlayValues range = RangePlayValuesOf(part, rangeStaves[rangeNames[r]], rangeNames[r]);
-        further->AddChild(kMidiChannel, QString::number(range.channel));
-        further->AddChild(kMidiProgram, QString::number(range.program));
+        const QString rangeId = id + QStringLiteral("-I%1").arg(r + 2);
+        rangeIds[rangeNames[r]] = rangeId;
+        AddScoreInstrument(scorePart, rangeId, rangeNames[r],
+                           RangePlayValuesOf(part, rangeStaves[rangeNames[r]], rangeNames[r]));
     }
 }
 
@@ -1457,6 +1484,14 @@ void Exporter::AddSystemLayout(MxElement& print, const SystemStart& start)
     }
 }
 
+// Where a chord stands in its beam: at its first note the beam begins, at its last it ends.
+QString GetBeamValue(CScBaseNote* note, CScBeam* beam)
+{
+    return beam->GetFirstNoteInBeam() == note  ? QStringLiteral("begin")
+           : beam->GetLastNoteInBeam() == note ? QStringLiteral("end")
+                                               : QStringLiteral("continue");
+}
+
 // The beams of a chord as they are drawn, a level at a time: a line joined on both sides continues, one
 // joined on one side begins or ends there, and a stub is a hook towards its side. A chord whose lines were
 // never laid out counts as one line from the beam's first note to its last.
@@ -1468,10 +1503,7 @@ void WriteBeams(MxElement& element, CScBaseNote* note, CScBeam* beam)
     const int rightStubs = note->GetRightPartialBeamCount();
     const int levels = std::max({left + leftStubs, right + rightStubs, left, right});
     if (levels == 0) {
-        const QString state = beam->GetFirstNoteInBeam() == note  ? QStringLiteral("begin")
-                              : beam->GetLastNoteInBeam() == note ? QStringLiteral("end")
-                                                                  : QStringLiteral("continue");
-        element.AddChild(kBeam, state)->AddAttribute(QStringLiteral("number"), QStringLiteral("1"));
+        element.AddChild(kBeam, GetBeamValue(note, beam))->AddAttribute(QStringLiteral("number"), QStringLiteral("1"));
         return;
     }
     for (int level = 1; level <= levels; ++level) {

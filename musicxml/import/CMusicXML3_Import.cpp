@@ -336,6 +336,14 @@ private:
     void ReadPart(PartShape& shape, int partIndex);
     void ReadAttributes(const MxElement& attributes, PartState& state, int measure, int staffBase, int time);
     void ReadNote(const MxElement& note, PartState& state, int measure);
+    // The rest of a note element, at its time in its voice.
+    CScRest* CreateRest(const MxElement& note, PartState& state, CScBar* bar, int staff, unsigned char voice, int start,
+                        unsigned char code, unsigned char dots, unsigned char crossStaff);
+    // The head of a pitched or unpitched note, in the chord it joins or in a new one; its head type and the
+    // stem its chord takes.
+    CScNoteHead* CreateChordNote(const MxElement& note, PartState& state, CScBar* bar, int start, unsigned char voice,
+                                 unsigned char code, unsigned char dots, bool inTuplet, int key, int diat,
+                                 bool unpitched, unsigned char crossStaff);
     // Runs of bars whose notes name one further instrument of their part become that staff's instrument
     // ranges.
     void AddInstrumentRanges();
@@ -567,10 +575,20 @@ bool Importer::Prepare(const MxElement& root, QString* error)
         for (const auto& measure : child->GetChildren()) {
             if (measure->GetKind() != MxKind::kMeasure)
                 continue;
-            // The staves start with the clefs of the first measure; later ones are changes.
+            // The staves start with the clefs of the first measure at its start; later ones are changes. A clef
+            // read after notes that moved the cursor on is a change inside the measure, as the walk places it.
             const bool first = shape.measures == 0;
             ++shape.measures;
+            long units = 0;
             for (const auto& item : measure->GetChildren()) {
+                if (first) {
+                    const int kind = item->GetKind();
+                    if ((kind == MxKind::kNote && !item->HasChild(MxKind::kChord) && !item->HasChild(MxKind::kGrace)) ||
+                        kind == MxKind::kForward)
+                        units += item->FindInt(MxKind::kDuration, 0);
+                    else if (kind == MxKind::kBackup)
+                        units -= item->FindInt(MxKind::kDuration, 0);
+                }
                 if (item->GetKind() != MxKind::kAttributes)
                     continue;
                 if (const MxElement* staves = item->GetChild(MxKind::kStaves))
@@ -582,7 +600,7 @@ bool Importer::Prepare(const MxElement& root, QString* error)
                         continue;
                     const int s = BoundedInt(clef->GetAttributeLong("number", 1) - 1, 0, kMaxStaves - 1);
                     const int type = ClefOfElement(*clef);
-                    if (first && shape.firstClef[s] < 0)
+                    if (first && units <= 0 && shape.firstClef[s] < 0)
                         shape.firstClef[s] = type;
                     // A percussion clef is the file's own word that the part is a kit.
                     if (type == kPercussionClef && shape.scorePart >= 0)
@@ -2184,20 +2202,7 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
 
     CScBaseNote* note = nullptr;
     if (restElement) {
-        auto* rest = new CScRest(bar);
-        rest->SetNoteDuration(code, dots);
-        rest->SetVoice(voice);
-        rest->SetTimePosition(start);
-        if (element.GetAttribute("print-object") == QLatin1String("no"))
-            rest->SetVisible(false);
-        bar->AddSubObject(rest);
-        if (crossStaff != 0)
-            m_crossStaffRests.emplace_back(rest, crossStaff);
-        note = rest;
-        state.lastChord = nullptr;
-        const int voiceKey = staff * 16 + voice;
-        state.noteBeforeOfVoice.insert(voiceKey, state.lastNoteOfVoice.value(voiceKey));
-        state.lastNoteOfVoice.insert(voiceKey, rest);
+        note = CreateRest(element, state, bar, staff, voice, start, code, dots, crossStaff);
     } else {
         // The written pitch, or the place an unpitched note is shown at.
         QString step;
@@ -2222,53 +2227,9 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         const int key = std::clamp(SemitoneOfStep(stepIndex) + 12 * (octave + 1) + semitones + state.chromatic, 0, 127);
         const int diat = std::clamp(7 * octave + stepIndex + 7 + state.diatonic, 0, static_cast<int>(CScNoteHead::kMaxDiat));
 
-        CScStem* chord = nullptr;
-        if (chordMember && state.lastChord && state.lastChord->GetSuperObject() == bar)
-            chord = state.lastChord;
-        if (!chord && !grace) {
-            // A note at a chord's time in the same voice with the same value joins it (after a backup).
-            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-                auto* other = qobject_cast<CScStem*>(sub);
-                if (other && other->GetTimePosition() == start && other->GetVoice() == voice && !other->IsGrace() &&
-                    other->GetLogicDuration() == ((code << 4) | dots) && other->GetTupletCount() == 0 && actual == 0) {
-                    chord = other;
-                    break;
-                }
-            }
-        }
-        if (!chord) {
-            chord = new CScStem(bar);
-            chord->SetNoteDuration(code, dots);
-            chord->SetVoice(voice);
-            chord->SetTimePosition(start);
-            if (grace) {
-                chord->SetGrace(true);
-                // A grace note is slashed only where the file says so: without it, it is a long one.
-                const MxElement* graceElement = element.GetChild(MxKind::kGrace);
-                chord->SetHideSlantLineOfGrace(graceElement->GetAttribute("slash") != QLatin1String("yes"));
-            }
-            bar->AddSubObject(chord);
-        }
-        auto* head = new CScNoteHead(chord);
-        if (unpitchedNote)
-            m_unpitchedHeads.push_back(head);
-        head->SetVelocity(64);
-        chord->AddSubObject(head);
-        head->SetDiat(static_cast<unsigned char>(diat));
-        head->SetMIDIKey(static_cast<unsigned char>(key));
-        if (element.GetAttribute("print-object") == QLatin1String("no"))
-            head->SetVisible(false);
-        if (const int headType = HeadTypeOf(TextOf(element.GetChild(MxKind::kNotehead))))
-            head->SetHeadType(static_cast<unsigned char>(headType));
-        // The stem the file gives: a chord's first note decides, its other notes follow it.
-        if (!chordMember || !state.lastChord) {
-            const QString stem = TextOf(element.GetChild(MxKind::kStem));
-            state.lastStemDir = stem == QLatin1String("down") ? 2 : stem == QLatin1String("up") ? 1 : 0;
-        }
-        if (state.lastStemDir != 0)
-            m_stemDirs.insert(chord, state.lastStemDir);
-        if (crossStaff != 0)
-            m_crossStaffHeads.emplace_back(head, crossStaff);
+        CScNoteHead* head =
+            CreateChordNote(element, state, bar, start, voice, code, dots, actual != 0, key, diat, unpitchedNote, crossStaff);
+        auto* chord = static_cast<CScStem*>(head->GetSuperObject());
         note = chord;
         state.lastChord = chord;
         state.lastChordStaff = staff;
@@ -2485,6 +2446,81 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         state.lastStartUnits = startUnits;
         state.units = std::min<long long>(startUnits + durationUnits, static_cast<long long>(kMaxDurationQuarters) * state.divisions);
     }
+}
+
+CScRest* Importer::CreateRest(const MxElement& element, PartState& state, CScBar* bar, int staff, unsigned char voice,
+                              int start, unsigned char code, unsigned char dots, unsigned char crossStaff)
+{
+    auto* rest = new CScRest(bar);
+    rest->SetNoteDuration(code, dots);
+    rest->SetVoice(voice);
+    rest->SetTimePosition(start);
+    if (element.GetAttribute("print-object") == QLatin1String("no"))
+        rest->SetVisible(false);
+    bar->AddSubObject(rest);
+    if (crossStaff != 0)
+        m_crossStaffRests.emplace_back(rest, crossStaff);
+    state.lastChord = nullptr;
+    const int voiceKey = staff * 16 + voice;
+    state.noteBeforeOfVoice.insert(voiceKey, state.lastNoteOfVoice.value(voiceKey));
+    state.lastNoteOfVoice.insert(voiceKey, rest);
+    return rest;
+}
+
+CScNoteHead* Importer::CreateChordNote(const MxElement& element, PartState& state, CScBar* bar, int start,
+                                       unsigned char voice, unsigned char code, unsigned char dots, bool inTuplet,
+                                       int key, int diat, bool unpitched, unsigned char crossStaff)
+{
+    const bool chordMember = element.HasChild(MxKind::kChord);
+    const bool grace = element.HasChild(MxKind::kGrace);
+    CScStem* chord = nullptr;
+    if (chordMember && state.lastChord && state.lastChord->GetSuperObject() == bar)
+        chord = state.lastChord;
+    if (!chord && !grace) {
+        // A note at a chord's time in the same voice with the same value joins it (after a backup).
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* other = qobject_cast<CScStem*>(sub);
+            if (other && other->GetTimePosition() == start && other->GetVoice() == voice && !other->IsGrace() &&
+                other->GetLogicDuration() == ((code << 4) | dots) && other->GetTupletCount() == 0 && !inTuplet) {
+                chord = other;
+                break;
+            }
+        }
+    }
+    if (!chord) {
+        chord = new CScStem(bar);
+        chord->SetNoteDuration(code, dots);
+        chord->SetVoice(voice);
+        chord->SetTimePosition(start);
+        if (grace) {
+            chord->SetGrace(true);
+            // A grace note is slashed only where the file says so: without it, it is a long one.
+            const MxElement* graceElement = element.GetChild(MxKind::kGrace);
+            chord->SetHideSlantLineOfGrace(graceElement->GetAttribute("slash") != QLatin1String("yes"));
+        }
+        bar->AddSubObject(chord);
+    }
+    auto* head = new CScNoteHead(chord);
+    if (unpitched)
+        m_unpitchedHeads.push_back(head);
+    head->SetVelocity(64);
+    chord->AddSubObject(head);
+    head->SetDiat(static_cast<unsigned char>(diat));
+    head->SetMIDIKey(static_cast<unsigned char>(key));
+    if (element.GetAttribute("print-object") == QLatin1String("no"))
+        head->SetVisible(false);
+    if (const int headType = HeadTypeOf(TextOf(element.GetChild(MxKind::kNotehead))))
+        head->SetHeadType(static_cast<unsigned char>(headType));
+    // The stem the file gives: a chord's first note decides, its other notes follow it.
+    if (!chordMember || !state.lastChord) {
+        const QString stem = TextOf(element.GetChild(MxKind::kStem));
+        state.lastStemDir = stem == QLatin1String("down") ? 2 : stem == QLatin1String("up") ? 1 : 0;
+    }
+    if (state.lastStemDir != 0)
+        m_stemDirs.insert(chord, state.lastStemDir);
+    if (crossStaff != 0)
+        m_crossStaffHeads.emplace_back(head, crossStaff);
+    return head;
 }
 
 // The note's marks go to its chord or rest once, whichever of the chord's notes carries them; breath marks

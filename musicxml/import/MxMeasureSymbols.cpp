@@ -441,9 +441,11 @@ CScCodaMsg* MxMeasureSymbols::AddJumpMark(CScGuideBar* column, short symbolKind,
     column->AddSubObject(mark);
     m_columnMarkParts.insert(mark, m_pPart);
     mark->CreateAliases();
-    // Signs mark the place they stand at; the layout decides where that is.
+    // Signs mark the place they stand at, the direction's offset counted in: a sign the export wrote after
+    // a bar's last note stands at the note before it, set off by the time between.
     const bool sign = jumpKind == CScCodaMsg::kSegno || jumpKind == CScCodaMsg::kCoda;
-    m_jumpMarks.push_back({mark, sign && m_nTime == 0});
+    const int time = std::max(m_nTime + OffsetTicks(getDirectionOffset()), 0);
+    m_jumpMarks.push_back({mark, sign && time == 0, sign ? time : -1});
     return mark;
 }
 
@@ -453,6 +455,15 @@ void MxMeasureSymbols::PlaceJumpMarks()
         auto* column = qobject_cast<CScGuideBar*>(jump.mark->GetSuperObject());
         if (!column)
             continue;
+        // A sign inside the bar stands at its time; instructions, and a sign at the bar line, at the bar's end.
+        if (!jump.atStart && jump.time > 0 && jump.time < column->GetBarDuration()) {
+            jump.mark->SetOffsetPoint(column->GetPosXAtTime(jump.time, 0), -100);
+            jump.mark->SetTimePosition(jump.time);
+            jump.mark->SetTimeSliceOffsetX(0);
+            jump.mark->PlaceAliases();
+            jump.mark->Invalidate();
+            continue;
+        }
         const int x = jump.atStart ? 0 : std::max(column->GetViewWidth() - 50, 0);
         jump.mark->SetOffsetPoint(x, -100);
         jump.mark->Invalidate();

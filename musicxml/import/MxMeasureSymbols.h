@@ -237,6 +237,7 @@ private:
     {
         CScCodaMsg* mark;
         bool atStart; // a sign read before the measure's notes marks the measure's start
+        int time;     // a sign's time in the measure, its direction's offset counted in; -1 for words
     };
     std::vector<JumpMark> m_jumpMarks;
 

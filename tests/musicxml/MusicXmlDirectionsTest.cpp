@@ -356,6 +356,49 @@ TEST_F(MusicXmlDirections, SegnosAndCodasBecomeJumpMarksOfTheirKind)
     EXPECT_GT(ObjectsIn<CScCodaMsg>(column)[0]->GetPosX(), column->GetViewWidth() / 2);
 }
 
+// A segno or coda sign inside a bar stands at its time, the direction's offset counted in, and keeps it through
+// a write and a read: placed at the bar's end, or at its start when the export had written it with an offset,
+// it moved at every round.
+TEST_F(MusicXmlDirections, SignsInsideABarStandAtTheirTimeThroughAWriteAndARead)
+{
+    auto note = []() {
+        return QByteArray("<note><pitch><step>C</step><octave>5</octave></pitch><duration>2</duration><type>quarter</type></note>");
+    };
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>P</part-name>"
+        "</score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>2</divisions>"
+        "<time><beats>4</beats><beat-type>4</beat-type></time></attributes>" +
+        note() + "<direction placement=\"above\"><direction-type><segno/></direction-type></direction>" + note() +
+        note() + "<direction placement=\"above\"><direction-type><coda/></direction-type><offset>1</offset></direction>" +
+        note() + "</measure></part></score-partwise>";
+    auto score = std::make_unique<CScScore>();
+    {
+        CMusicXML3 reader(score.get());
+        ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("signs.xml"))) << reader.GetErrorText().toStdString();
+    }
+    const int q = score->GetQuarterTicks();
+    auto timesOf = [](CScScore* read) {
+        QStringList times;
+        for (CScCodaMsg* mark : ObjectsIn<CScCodaMsg>(ColumnOf(read, 0)))
+            times << QStringLiteral("%1@%2").arg(mark->GetCodaKind()).arg(mark->GetTimePosition() * 2 / read->GetQuarterTicks());
+        return times.join(' ').toStdString();
+    };
+    const std::string expected = QStringLiteral("%1@2 %2@7").arg(CScCodaMsg::kSegno).arg(CScCodaMsg::kCoda).toStdString();
+    EXPECT_EQ(timesOf(score.get()), expected) << "in eighths, quarter " << q;
+    for (int round = 1; round <= 2; ++round) {
+        QByteArray written;
+        {
+            CMusicXML3 writer(score.get());
+            written = MxWriter::ToBytes(*writer.BuildScorePartwise());
+        }
+        auto again = std::make_unique<CScScore>();
+        CMusicXML3 reader(again.get());
+        ASSERT_TRUE(reader.ReadBytes(written, QStringLiteral("again.xml"))) << reader.GetErrorText().toStdString();
+        EXPECT_EQ(timesOf(again.get()), expected) << "round " << round;
+        score = std::move(again);
+    }
+}
+
 TEST_F(MusicXmlDirections, PedalsStayInTheirPartAndRehearsalsAreTrimmed)
 {
     std::unique_ptr<CScScore> score = ImportPath(DataFile("pedals-rehearsals.musicxml"));
@@ -977,6 +1020,40 @@ TEST_F(MusicXmlDirections, ValuesNoScoreHasStayInRange)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_GE(lines[0]->GetTimePosition(), 0);
     EXPECT_GE(lines[0]->GetEndTimeSlice(), 0);
+}
+
+// A direction's offset is a whole number of the file's divisions: it is turned into ticks exactly. With 56
+// divisions a quarter (septuplet thirty-seconds), an offset of 119 is 17 thirty-seconds; counted by a rounded
+// ratio of ticks per division, it fell a tick short and the marks stood before the note they belong to.
+TEST_F(MusicXmlDirections, AnOffsetInDivisionsIsItsExactTime)
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>P</part-name>"
+        "</score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>56</divisions>"
+        "<time><beats>4</beats><beat-type>4</beat-type></time></attributes>"
+        "<direction placement=\"above\"><direction-type><words>dolce</words></direction-type>"
+        "<offset>119</offset></direction>"
+        "<direction placement=\"above\"><direction-type><metronome><beat-unit>quarter</beat-unit>"
+        "<per-minute>72</per-minute></metronome></direction-type><offset>119</offset></direction>"
+        "<direction placement=\"below\"><direction-type><dynamics><p/></dynamics></direction-type>"
+        "<offset>119</offset></direction>"
+        "<note><pitch><step>C</step><octave>5</octave></pitch><duration>224</duration><type>whole</type></note>"
+        "</measure></part></score-partwise>";
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("offset.xml"))) << reader.GetErrorText().toStdString();
+    const int expected = score->GetQuarterTicks() * 17 / 8;
+    ASSERT_EQ(expected * 8, score->GetQuarterTicks() * 17);
+
+    std::vector<CScTextMsg*> words = ObjectsIn<CScTextMsg>(BarOf(score.get(), 0, 0));
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words[0]->GetTimePosition(), expected);
+    std::vector<CScTempoMsg*> tempos = ObjectsIn<CScTempoMsg>(ColumnOf(score.get(), 0));
+    ASSERT_EQ(tempos.size(), 1u);
+    EXPECT_EQ(tempos[0]->GetTimePosition(), expected);
+    std::vector<CScDynamicMsg*> dynamics = ObjectsIn<CScDynamicMsg>(BarOf(score.get(), 0, 0));
+    ASSERT_EQ(dynamics.size(), 1u);
+    EXPECT_EQ(dynamics[0]->GetTimePosition(), expected);
 }
 
 TEST_F(MusicXmlDirections, SuiteFilesKeepTheirEndingsRepeatsOctaveLinesBreaksAndChords)

@@ -1027,6 +1027,33 @@ TEST_F(MusicXmlExportMarks, LinesEndInTheBarAndAtTheTimeTheyEndAt)
               "before 4 octave-shift size=8 type=stop number=1 ; note 4 notations [articulations [caesura]]");
 }
 
+// A breath mark or a caesura is a notation of the chord it follows, which a reader draws it after: the file
+// read back puts it where it stood, also at the bar's end, where the next note written is the next bar's.
+TEST_F(MusicXmlExportMarks, BreathsAndCaesurasReadBackWhereTheyStood)
+{
+    const QByteArray quarters = kQuarter + kQuarter + kQuarter + kQuarter;
+    auto score = Imported({quarters, quarters});
+    const int q = score->GetQuarterTicks();
+    AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, 0), 2 * q)->SetKind(6);
+    AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, 0), 4 * q)->SetKind(0);
+    AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, 1), 3 * q)->SetKind(6);
+    QByteArray xml;
+    {
+        CMusicXML3 writer(score.get());
+        xml = MxWriter::ToBytes(*writer.BuildScorePartwise());
+    }
+    std::unique_ptr<CScScore> again = ImportedXml(xml);
+    ASSERT_NE(again, nullptr);
+    QStringList found;
+    for (int b = 0; b < 2; ++b) {
+        for (CScObject* sub = BarOf(again.get(), 0, b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* mark = qobject_cast<CScSingleMarkMsg*>(sub))
+                found << QStringLiteral("%1:%2 kind %3").arg(b + 1).arg(mark->GetTimePosition() / q).arg(mark->GetKind());
+        }
+    }
+    EXPECT_EQ(found.join(" | ").toStdString(), "1:2 kind 6 | 1:4 kind 0 | 2:3 kind 6");
+}
+
 TEST_F(MusicXmlExportMarks, ALineEndingInABarOfRestsStopsOnTheLastChordItCovers)
 {
     // From bar 1 beat 3 into bar 2, which holds a bar rest: the stop goes to bar 1's last chord, as a reader

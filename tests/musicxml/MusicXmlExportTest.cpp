@@ -264,6 +264,53 @@ TEST_F(MusicXmlExport, PitchesAreSpelledAtWrittenPitch)
     }
 }
 
+
+// A written alter says the head's pitch, whatever signs stand before it in the bar: a sign holds in its own
+// octave only, so the letter an octave above a sharp or a natural keeps the pitch the key gives it, and shows
+// no sign. Each file reads back to the pitches it had.
+TEST_F(MusicXmlExport, AnAlterIsThePitchNotTheSignsInForce)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray part;
+        const char* alters; // per written note, "-" for none
+        const char* signs;
+    } cases[] = {
+        {"a natural against the key and the letter an octave above",
+         FirstMeasure("<key><fifths>1</fifths></key>",
+                      "<note><pitch><step>F</step><octave>4</octave></pitch><duration>4</duration><type>half</type>"
+                      "<accidental>natural</accidental></note><note><pitch><step>F</step><alter>1</alter>"
+                      "<octave>5</octave></pitch><duration>4</duration><type>half</type></note>"),
+         "- 1", "natural -"},
+        {"a sharp and the letter an octave above",
+         FirstMeasure("", "<note><pitch><step>F</step><alter>1</alter><octave>4</octave></pitch><duration>4</duration>"
+                          "<type>half</type><accidental>sharp</accidental></note><note><pitch><step>F</step>"
+                          "<octave>5</octave></pitch><duration>4</duration><type>half</type></note>"),
+         "1 -", "sharp -"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto score = ImportedXml(Score(c.part));
+        ASSERT_NE(score, nullptr);
+        auto root = Exported(score.get());
+        QStringList alters;
+        QStringList signs;
+        for (int m = 0; MeasureOf(*root, 0, m); ++m) {
+            for (const MxElement* note : ChildrenOf(MeasureOf(*root, 0, m), MxKind::kNote)) {
+                const QString alter = Path(note, {MxKind::kPitch, MxKind::kAlter});
+                alters << (alter == QLatin1String("<none>") ? QStringLiteral("-") : alter);
+                const QString sign = Path(note, {MxKind::kAccidental});
+                signs << (sign == QLatin1String("<none>") ? QStringLiteral("-") : sign);
+            }
+        }
+        EXPECT_EQ(alters.join(' ').toStdString(), c.alters);
+        EXPECT_EQ(signs.join(' ').toStdString(), c.signs);
+        auto again = ImportedXml(MxWriter::ToBytes(*root));
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(SameNotes(NotesOfScore(again.get(), true), NotesOfScore(score.get(), true)));
+    }
+}
 TEST_F(MusicXmlExport, ATransposedPartCarriesItsTranspositionInTheFirstMeasureOnly)
 {
     const QByteArray note = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration><type>whole</type></note>";

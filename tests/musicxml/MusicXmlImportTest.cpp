@@ -908,6 +908,24 @@ TEST_F(MusicXmlImport, ClefChangesStandWhereTheyAreRead)
     EXPECT_EQ(clefsIn(2), (QList<QPair<int, int>>{{1, 960}}));
 }
 
+// A clef read after a measure's last note, at its end, is the clef of the next measure from its first note:
+// held back for a note reaching its time, it would wait for a note the next measure may never have.
+TEST_F(MusicXmlImport, AClefReadAtAMeasuresEndHoldsFromTheNextMeasuresFirstNote)
+{
+    QList<QByteArray> measures;
+    measures << Measure(Attributes() + Note("C", 5, 1, "quarter") + Note("C", 5, 1, "quarter") +
+                        Note("C", 5, 1, "quarter") + Note("C", 5, 1, "quarter") +
+                        "<attributes><clef><sign>F</sign><line>4</line></clef></attributes>");
+    measures << Measure(Note("C", 3, 1, "quarter") + Note("C", 3, 1, "quarter") + Note("C", 3, 1, "quarter") +
+                        Note("C", 3, 1, "quarter"));
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", measures)}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(BarOf(result.score.get(), 0, 0)->GetClefType(), 1);
+    EXPECT_EQ(BarOf(result.score.get(), 0, 1)->GetClefType(), 2);
+    for (CScObject* sub = BarOf(result.score.get(), 0, 1)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        EXPECT_EQ(qobject_cast<CScClefMsg*>(sub), nullptr) << "no change inside the bass clef's own measure";
+}
+
 TEST_F(MusicXmlImport, BeamsJoinTheirChords)
 {
     QByteArray content = Attributes(2, "<time><beats>2</beats><beat-type>4</beat-type></time>");
