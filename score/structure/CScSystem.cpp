@@ -516,6 +516,8 @@ CScSystemStaff* CScSystem::AddSystemStaff(CScStaff* staff, bool placeBelow)
         y = placeBelow ? last->GetPosY() + last->GetStaffHeight() + kStaffGapLines * lineSpace
                        : last->GetPosY();
         visible = placeBelow;
+        // Placed from the staff above, it has moved with it when the page spread that staff.
+        systemStaff->SetJustifyShiftY(last->GetJustifyShiftY());
     }
     systemStaff->SetOffsetPoint(0, y);
     systemStaff->SetVisible(visible);
@@ -536,9 +538,15 @@ CScSystemStaff* CScSystem::InsertSystemStaff(int index, CScStaff* staff, bool pl
     CScSystemStaff* systemStaff = NewSystemStaff(staff);
     const int lineSpace = StaffLineSpace(staff);
     int y = at ? at->GetPosY() : kFirstStaffLines * lineSpace;
-    if (prev)
+    CScSystemStaff* placedFrom = at;
+    if (prev) {
         y = placeBelow ? prev->GetPosY() + prev->GetStaffHeight() + kStaffGapLines * lineSpace
                        : prev->GetPosY();
+        placedFrom = prev;
+    }
+    // Placed from a staff the page spread, it has moved with that staff.
+    if (placedFrom)
+        systemStaff->SetJustifyShiftY(placedFrom->GetJustifyShiftY());
     systemStaff->SetOffsetPoint(0, y);
     systemStaff->SetVisible(placeBelow);
     InsertSubObjectBefore(at, systemStaff);
