@@ -40,9 +40,22 @@ int FirstStaffHeightOf(CScSystem* system)
 }
 
 // The staves go back up by what a justification of the page moved them down: stacked systems stand with
-// their staves at their own distances, whatever page spread them before.
+// their staves at their own distances, whatever page spread them before. A spreading leaves the moves growing
+// down the shown staves, a hidden staff with the move of the shown one above it; a system whose staves were
+// moved since without their moves kept (a staff hidden and its room closed) no longer fits that pattern and
+// keeps its staves where they stand rather than running them into each other.
 void TakeBackJustifyShifts(CScSystem* system)
 {
+    int above = 0;
+    for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
+        CScSystemStaff* staff = system->GetSystemStaffAt(i);
+        if (!staff)
+            continue;
+        const int shift = staff->GetJustifyShiftY();
+        if (staff->IsVisible() ? shift < above : shift != above)
+            return;
+        above = shift;
+    }
     for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
         CScSystemStaff* staff = system->GetSystemStaffAt(i);
         const int shift = staff ? staff->GetJustifyShiftY() : 0;

@@ -569,9 +569,13 @@ void CScSystem::RemoveSystemStaff(CScStaff* staff)
     if (systemStaff->IsVisible()) {
         if (CScSystemStaff* nextVisible = systemStaff->GetNextVisibleSystemStaff()) {
             const int shift = nextVisible->GetPosY() - systemStaff->GetPosY();
+            // The staves below take the place, and so the spreading, of the one that goes.
+            const int spread = nextVisible->GetJustifyShiftY() - systemStaff->GetJustifyShiftY();
             for (CScSystemStaff* next = systemStaff->GetNextSystemStaff(); next;
-                 next = next->GetNextSystemStaff())
+                 next = next->GetNextSystemStaff()) {
                 next->SetPosY(next->GetPosY() - shift);
+                next->SetJustifyShiftY(next->GetJustifyShiftY() - spread);
+            }
         }
     }
     RemoveSubObject(systemStaff, true);
@@ -594,9 +598,14 @@ void CScSystem::MoveSystemStaffUp(CScStaff* staff)
     CScSystemStaff* below = moving->GetNextVisibleSystemStaff();
     const int movingY = moving->GetPosY();
     const int aboveY = above->GetPosY();
+    const int movingSpread = moving->GetJustifyShiftY();
+    const int aboveSpread = above->GetJustifyShiftY();
     // The moved staff takes the upper place; the other keeps the gap the moved one had to the staff below.
+    // Each takes the page's spreading of the place it goes to.
     moving->SetPosY(aboveY);
+    moving->SetJustifyShiftY(aboveSpread);
     above->SetPosY(below ? aboveY + (below->GetPosY() - movingY) : movingY);
+    above->SetJustifyShiftY(below ? aboveSpread + (below->GetJustifyShiftY() - movingSpread) : movingSpread);
     SwapSubObjects(moving, above);
 }
 

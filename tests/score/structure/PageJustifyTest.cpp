@@ -293,4 +293,61 @@ TEST_F(SpreadScoreTest, AReopenedSpreadPageStacksItsStavesAtTheirOwnDistancesAnd
     EXPECT_EQ(StaffGaps(olderPage), saved);
 }
 
+// The distances between the shown staves of a system, in order.
+std::vector<int> ShownStaffGaps(CScSystem* system)
+{
+    std::vector<int> gaps;
+    CScSystemStaff* above = system->GetFirstVisibleSystemStaff();
+    for (CScSystemStaff* staff = above ? above->GetNextVisibleSystemStaff() : nullptr; staff;
+         staff = staff->GetNextVisibleSystemStaff()) {
+        gaps.push_back(staff->GetPosY() - above->GetPosY());
+        above = staff;
+    }
+    return gaps;
+}
+
+// Staves removed, moved or hidden on a spread page: stacked again, the shown staves stand at their own
+// distances where the moves of the spreading went with them (a part removed, a part moved up), and never
+// closer than that where they did not (a staff hidden and its room closed as the hide command closes it).
+TEST_F(SpreadScoreTest, StavesRemovedMovedOrHiddenOnASpreadPageNeverComeCloserThanTheirOwnDistance)
+{
+    const struct
+    {
+        const char* what;
+        void (*change)(CScScore*);
+        bool ownDistances;
+    } cases[] = {
+        {"part removed", [](CScScore* score) { score->GetPartList()->RemovePart(1); }, true},
+        {"part moved up", [](CScScore* score) { score->GetPartList()->MovePartUp(2); }, true},
+        {"staff hidden",
+         [](CScScore* score) {
+             CScSystem* system = score->GetPage(0)->GetSystemAt(0);
+             CScSystemStaff* hidden = system->GetSystemStaffAt(1);
+             const int room = system->GetSystemStaffAt(2)->GetPosY() - hidden->GetPosY();
+             hidden->SetVisible(false);
+             for (int i = 2; i < system->GetSystemStaffCount(); ++i)
+                 system->GetSystemStaffAt(i)->SetPosY(system->GetSystemStaffAt(i)->GetPosY() - room);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        auto score = kit::MakeNewScore({"Flute", "Oboe", "Violin", "Cello"}, 24);
+        CScPage* page = score->GetPage(0);
+        const int own = StaffGaps(page)[0];
+        FitSystems(page, nullptr, 0, -1, 0, page->GetSystemCount() - 1);
+        page->JustifySystems(true);
+        ASSERT_GT(StaffGaps(page)[0], own) << c.what;
+        c.change(score.get());
+        page->ArrangeSystemsVertically();
+        for (int s = 0; s < page->GetSystemCount(); ++s) {
+            for (int gap : ShownStaffGaps(page->GetSystemAt(s))) {
+                if (c.ownDistances)
+                    EXPECT_EQ(gap, own) << c.what << " system " << s;
+                else
+                    EXPECT_GE(gap, own) << c.what << " system " << s;
+            }
+        }
+    }
+}
+
 } // namespace
