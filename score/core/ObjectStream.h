@@ -13,7 +13,7 @@ struct CScStreamContext
 {
     static constexpr unsigned char kCompactKinds = 0x01;
     static constexpr unsigned char kWriteObjectIDs = 0x01;
-    static constexpr unsigned short kWriteVersion = 1048;
+    static constexpr unsigned short kWriteVersion = 1049;
 
     unsigned char nFlags = 0;                     // bit 0: kinds are one-byte indexes into the class table
     const int* pClassTable = nullptr;             // reading only: the writer's registry order

@@ -647,6 +647,7 @@ void PartScoreBuilder::CopySystem(CScSystem* target, CScSystem* source, bool kee
         added->SetStaffNo(from->GetStaffNo());
         const CMPoint offset = from->GetOffsetPoint();
         added->SetOffsetPoint(offset.x(), offset.y());
+        added->SetJustifyShiftY(from->GetJustifyShiftY());
     }
     CScPage* page = target->GetPage();
     if (page && source->GetFirstBarNo() == 0) {

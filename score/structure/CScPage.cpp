@@ -39,6 +39,33 @@ int FirstStaffHeightOf(CScSystem* system)
     return first ? first->GetStaffHeight() : 0;
 }
 
+// The staves go back up by what a justification of the page moved them down: stacked systems stand with
+// their staves at their own distances, whatever page spread them before. A spreading leaves the moves growing
+// down the shown staves, a hidden staff with the move of the shown one above it; a system whose staves were
+// moved since without their moves kept (a staff hidden and its room closed) no longer fits that pattern and
+// keeps its staves where they stand rather than running them into each other.
+void TakeBackJustifyShifts(CScSystem* system)
+{
+    int above = 0;
+    for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
+        CScSystemStaff* staff = system->GetSystemStaffAt(i);
+        if (!staff)
+            continue;
+        const int shift = staff->GetJustifyShiftY();
+        if (staff->IsVisible() ? shift < above : shift != above)
+            return;
+        above = shift;
+    }
+    for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
+        CScSystemStaff* staff = system->GetSystemStaffAt(i);
+        const int shift = staff ? staff->GetJustifyShiftY() : 0;
+        if (shift == 0)
+            continue;
+        staff->SetPosY(staff->GetPosY() - shift);
+        staff->SetJustifyShiftY(0);
+    }
+}
+
 } // namespace
 
 void CScPage::CreateAuxiSystem()
@@ -303,6 +330,8 @@ void CScPage::ArrangeSystemsVertically()
     CScSystem* prev = GetSystemAt(0);
     if (!prev)
         return;
+    for (CScSystem* system = prev; system; system = system->GetNextSystemInPage())
+        TakeBackJustifyShifts(system);
     // The first system's staves make room for their marks too; the others do while their space is measured.
     const MarkPlacement::StackingScope scope;
     MarkPlacement::PlaceSystem(prev, true);
@@ -393,6 +422,7 @@ void CScPage::JustifySystems(bool force)
                 ++passed;
             const int staffShift = static_cast<int>(static_cast<long long>(free) * passed / gaps) - systemShift;
             staff->SetPosY(staff->GetPosY() + staffShift);
+            staff->SetJustifyShiftY(staff->GetJustifyShiftY() + staffShift);
         }
     }
     Invalidate();

@@ -516,6 +516,8 @@ CScSystemStaff* CScSystem::AddSystemStaff(CScStaff* staff, bool placeBelow)
         y = placeBelow ? last->GetPosY() + last->GetStaffHeight() + kStaffGapLines * lineSpace
                        : last->GetPosY();
         visible = placeBelow;
+        // Placed from the staff above, it has moved with it when the page spread that staff.
+        systemStaff->SetJustifyShiftY(last->GetJustifyShiftY());
     }
     systemStaff->SetOffsetPoint(0, y);
     systemStaff->SetVisible(visible);
@@ -536,9 +538,15 @@ CScSystemStaff* CScSystem::InsertSystemStaff(int index, CScStaff* staff, bool pl
     CScSystemStaff* systemStaff = NewSystemStaff(staff);
     const int lineSpace = StaffLineSpace(staff);
     int y = at ? at->GetPosY() : kFirstStaffLines * lineSpace;
-    if (prev)
+    CScSystemStaff* placedFrom = at;
+    if (prev) {
         y = placeBelow ? prev->GetPosY() + prev->GetStaffHeight() + kStaffGapLines * lineSpace
                        : prev->GetPosY();
+        placedFrom = prev;
+    }
+    // Placed from a staff the page spread, it has moved with that staff.
+    if (placedFrom)
+        systemStaff->SetJustifyShiftY(placedFrom->GetJustifyShiftY());
     systemStaff->SetOffsetPoint(0, y);
     systemStaff->SetVisible(placeBelow);
     InsertSubObjectBefore(at, systemStaff);
@@ -561,9 +569,13 @@ void CScSystem::RemoveSystemStaff(CScStaff* staff)
     if (systemStaff->IsVisible()) {
         if (CScSystemStaff* nextVisible = systemStaff->GetNextVisibleSystemStaff()) {
             const int shift = nextVisible->GetPosY() - systemStaff->GetPosY();
+            // The staves below take the place, and so the spreading, of the one that goes.
+            const int spread = nextVisible->GetJustifyShiftY() - systemStaff->GetJustifyShiftY();
             for (CScSystemStaff* next = systemStaff->GetNextSystemStaff(); next;
-                 next = next->GetNextSystemStaff())
+                 next = next->GetNextSystemStaff()) {
                 next->SetPosY(next->GetPosY() - shift);
+                next->SetJustifyShiftY(next->GetJustifyShiftY() - spread);
+            }
         }
     }
     RemoveSubObject(systemStaff, true);
@@ -586,9 +598,14 @@ void CScSystem::MoveSystemStaffUp(CScStaff* staff)
     CScSystemStaff* below = moving->GetNextVisibleSystemStaff();
     const int movingY = moving->GetPosY();
     const int aboveY = above->GetPosY();
+    const int movingSpread = moving->GetJustifyShiftY();
+    const int aboveSpread = above->GetJustifyShiftY();
     // The moved staff takes the upper place; the other keeps the gap the moved one had to the staff below.
+    // Each takes the page's spreading of the place it goes to.
     moving->SetPosY(aboveY);
+    moving->SetJustifyShiftY(aboveSpread);
     above->SetPosY(below ? aboveY + (below->GetPosY() - movingY) : movingY);
+    above->SetJustifyShiftY(below ? aboveSpread + (below->GetJustifyShiftY() - movingSpread) : movingSpread);
     SwapSubObjects(moving, above);
 }
 

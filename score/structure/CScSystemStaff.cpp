@@ -357,12 +357,20 @@ void CScSystemStaff::CopyData(CScObject* other)
         CopyBaseData(source);
         m_nAboveSpaceDeltaY = source->m_nAboveSpaceDeltaY;
         m_nClosedRoom = source->m_nClosedRoom;
+        m_nJustifyShiftY = source->m_nJustifyShiftY;
         m_nStaffNo = source->m_nStaffNo;
         m_nPartID = source->m_nPartID;
         m_pPart = source->m_pPart;
         m_pStaff = source->m_pStaff;
     }
     CScObjectList::CopyData(other);
+}
+
+void CScSystemStaff::SetJustifyShiftY(int shift)
+{
+    if (shift == m_nJustifyShiftY)
+        return;
+    ChangeMember<int>(this, kPropJustifyShiftY, m_nJustifyShiftY, shift);
 }
 
 void CScSystemStaff::ChangePlacementShiftY(int shift)
@@ -388,6 +396,10 @@ void CScSystemStaff::SetProperty(int id, const void* value)
         m_nClosedRoom = *static_cast<const int*>(value);
         return;
     }
+    if (value && id == kPropJustifyShiftY) {
+        m_nJustifyShiftY = *static_cast<const int*>(value);
+        return;
+    }
     if (value && id == kPropStaffNo) {
         m_nStaffNo = *static_cast<const short*>(value);
         return;
@@ -407,6 +419,8 @@ bool CScSystemStaff::WriteProperties(QIODevice* device, void* context)
     if (m_nStaffNo != -1 && !ScTagged::Write<qint16>(device, kPropStaffNo, m_nStaffNo))
         return false;
     if (m_nClosedRoom != 0 && !ScTagged::Write<qint32>(device, kPropClosedRoom, m_nClosedRoom))
+        return false;
+    if (m_nJustifyShiftY != 0 && !ScTagged::Write<qint32>(device, kPropJustifyShiftY, m_nJustifyShiftY))
         return false;
     // The room the marks between the staves were given is kept with the score: the view, the print and the
     // exports of a score opened again show the staves where they stood when it was saved, although a
@@ -432,6 +446,8 @@ bool CScSystemStaff::ReadProperty(QIODevice* device, char tag, void* context)
         return ScStreamReadValue<qint16>(device, &m_nPartID);
     case kPropClosedRoom:
         return ScStreamReadValue<qint32>(device, &m_nClosedRoom);
+    case kPropJustifyShiftY:
+        return ScStreamReadValue<qint32>(device, &m_nJustifyShiftY);
     case kPropPlacementShiftY: {
         qint32 shift = 0;
         if (!ScStreamReadValue<qint32>(device, &shift))

@@ -31,6 +31,7 @@ public:
         kPropPartID = 53,
         kPropClosedRoom = 54,
         kPropPlacementShiftY = 55,
+        kPropJustifyShiftY = 56,
     };
 
     Q_INVOKABLE explicit CScSystemStaff(CScObject* superObject);
@@ -111,6 +112,11 @@ public:
     // Gives the staff the placement shift the spreading of its system worked out, recorded (property 55), so
     // that undoing the edit that made room for a mark also gives the staves back their places.
     void ChangePlacementShiftY(int shift);
+    // How far the page's justification moved the staff down in its system (the shares of the gaps above it,
+    // its y included). Stored and recorded, so that the page stacked again, after a reopen too, gives the
+    // staff back its own place and a second spreading starts from there instead of adding to the first.
+    int GetJustifyShiftY() const { return m_nJustifyShiftY; }
+    void SetJustifyShiftY(int shift);
     int GetRemainSpace() const { return m_nRemainSpace; }
     void SetRemainSpace(int space) { m_nRemainSpace = space; }
     // The bar under a point in this system staff's frame (else the nearest one by x); the point rewritten
@@ -145,6 +151,7 @@ private:
     QPointer<CScObject> m_pPart;
     int m_nAboveSpaceDeltaY = -1;
     int m_nClosedRoom = 0;
+    int m_nJustifyShiftY = 0;
     short m_nStaffNo = -1;
     short m_nPartID = -1;
     int m_nRemainSpace = 0;

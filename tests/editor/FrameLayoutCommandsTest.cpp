@@ -12,6 +12,9 @@
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QApplication>
 
@@ -387,6 +390,18 @@ TEST_F(FrameLayoutCommandsTest, ABreakThatCannotChangeTheLayoutLeavesNoStepAndNo
     EXPECT_EQ(score->GetPartList()->GetGuideBarAt(14)->GetLayoutMarkKind(), 0);
 }
 
+// The distance of each pair of neighbouring staves in every system of the page.
+std::vector<int> StaffGapsOf(CScPage* page)
+{
+    std::vector<int> gaps;
+    for (int s = 0; s < page->GetSystemCount(); ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        for (int i = 1; i < system->GetSystemStaffCount(); ++i)
+            gaps.push_back(system->GetSystemStaffAt(i)->GetPosY() - system->GetSystemStaffAt(i - 1)->GetPosY());
+    }
+    return gaps;
+}
+
 TEST_F(FrameLayoutCommandsTest, MoreSystemsPerPageTakesTheNextSystemUpAsOneUndoStep)
 {
     PutCaretOn(2);
@@ -427,6 +442,7 @@ TEST_F(FrameLayoutCommandsTest, FewerSystemsPerPageSpreadTheSystemsOfALargeScore
         // The system that stays last on the page.
         CScSystem* staying = page->GetSystemAt(held - 2);
         const int bottomBefore = staying->GetPosY() + staying->GetHeight();
+        const std::vector<int> ownGaps = StaffGapsOf(page);
 
         frame->DecreaseSystemsPerPage();
 
@@ -439,6 +455,11 @@ TEST_F(FrameLayoutCommandsTest, FewerSystemsPerPageSpreadTheSystemsOfALargeScore
             EXPECT_GT(bottom, bottomBefore + staying->GetHeight()) << staves;
         else
             EXPECT_EQ(bottom, bottomBefore) << staves;
+        // More again: the page takes its system back, its staves at their own distances, not at the spread
+        // ones that would leave it no room.
+        frame->IncreaseSystemsPerPage();
+        EXPECT_EQ(page->GetSystemCount(), held) << staves;
+        EXPECT_EQ(StaffGapsOf(page), ownGaps) << staves;
         frame->DeleteDocument();
     }
     Attach(score.get());

@@ -221,10 +221,10 @@ TEST_F(ScoreChunkTest, TheHeaderConfiguresTheStream)
 {
     auto score = MakeNewScore({"Piano"}, 2);
     const QByteArray compact = ChunkOf(score.get());
-    // "SDOC", length, flags 1, version 1048, header bytes 1 1 0 0, then the class table.
+    // "SDOC", length, flags 1, version 1049, header bytes 1 1 0 0, then the class table.
     EXPECT_EQ(kit::Hex(compact.left(4)), kit::Hex(QByteArray("SDOC")));
     EXPECT_EQ(qFromLittleEndian<qint32>(compact.constData() + 4), compact.size() - 8);
-    EXPECT_EQ(kit::Hex(compact.mid(8, 7)), QStringLiteral("01 18 04 01 01 00 00"));
+    EXPECT_EQ(kit::Hex(compact.mid(8, 7)), QStringLiteral("01 19 04 01 01 00 00"));
     const int tableCount = static_cast<unsigned char>(compact.at(15));
     EXPECT_EQ(tableCount, VRObjectClassTable::GetCount());
     // No abbreviations: the letters section follows the table at once.
@@ -232,7 +232,7 @@ TEST_F(ScoreChunkTest, TheHeaderConfiguresTheStream)
 
     CScStreamContext plain;
     const QByteArray wide = ChunkOf(score.get(), &plain);
-    EXPECT_EQ(kit::Hex(wide.mid(8, 7)), QStringLiteral("00 18 04 01 01 00 00"));
+    EXPECT_EQ(kit::Hex(wide.mid(8, 7)), QStringLiteral("00 19 04 01 01 00 00"));
     EXPECT_EQ(wide.mid(15, 4), QByteArray("rmul"));
     CScScore copy;
     ASSERT_TRUE(ReadChunk(wide, &copy));
@@ -242,7 +242,7 @@ TEST_F(ScoreChunkTest, TheHeaderConfiguresTheStream)
     kit::ReadDevice device(compact.mid(8));
     ASSERT_TRUE(ReadScoreChunkHeader(device.get(), &probe));
     EXPECT_TRUE(probe.IsCompact());
-    EXPECT_EQ(probe.nVersion, 1048);
+    EXPECT_EQ(probe.nVersion, 1049);
     EXPECT_EQ(probe.nHeaderBytes[1], 1);
     EXPECT_EQ(probe.pClassTable, nullptr);
     EXPECT_FALSE(ReadScoreChunkHeader(device.get(), nullptr));

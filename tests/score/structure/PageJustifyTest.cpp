@@ -1,9 +1,17 @@
+#include "kit/Bytes.h"
+#include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
+#include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/root/ScorePageLayout.h"
 #include "score/structure/CScPage.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +94,7 @@ TEST_F(PageJustifyTest, AFullPageSpreadsItsSystemsAndTheirStavesDownToTheBottomL
         {quarter + 10, false, -1, false},
         {quarter + 10, true, -1, true},
     };
+    const std::vector<int> ownStaves = SecondStaffYs();
     for (const auto& c : cases) {
         page->GetSystemAt(2)->SetBelowSpaceDeltaY(c.ownBelow);
         StackLeaving(c.room);
@@ -105,9 +114,11 @@ TEST_F(PageJustifyTest, AFullPageSpreadsItsSystemsAndTheirStavesDownToTheBottomL
             EXPECT_EQ(staffAfter[1] - staffBefore[1], free * 3 / 5 - free * 2 / 5) << c.room;
             EXPECT_EQ(staffAfter[2] - staffBefore[2], free - free * 4 / 5) << c.room;
         } else {
-            // Only arranged: stacked one below the other, not left where they stood.
+            // Only arranged: stacked one below the other, not left where they stood, and their staves at
+            // their own distances, whatever the cases before spread them by.
             EXPECT_NE(after, before) << c.room;
-            EXPECT_EQ(SecondStaffYs(), staffBefore) << c.room;
+            EXPECT_NE(staffBefore, ownStaves) << c.room;
+            EXPECT_EQ(SecondStaffYs(), ownStaves) << c.room;
             page->ArrangeSystemsVertically();
             EXPECT_EQ(Tops(), after) << c.room;
         }
@@ -165,6 +176,178 @@ TEST_F(PageJustifyTest, TheRoomForMoreSystemsCountsSystemsOfTheAverageHeight)
     average /= 3;
     StackLeaving(2 * average + average / 2);
     EXPECT_EQ(page->GetAddableSystemCount(), 2);
+}
+
+// What a spreading gave the staves is taken back when the page is stacked again: a page spread, stacked and
+// spread once more stands as after the first spreading, not with the staves twice as far apart.
+TEST_F(PageJustifyTest, StackingASpreadPageGivesTheStavesTheirOwnDistancesAgain)
+{
+    page->ArrangeSystemsVertically();
+    const std::vector<int> ownStaves = SecondStaffYs();
+    const std::vector<int> ownTops = Tops();
+    page->JustifySystems(true);
+    const std::vector<int> spreadStaves = SecondStaffYs();
+    const std::vector<int> spreadTops = Tops();
+    ASSERT_NE(spreadStaves, ownStaves);
+    page->ArrangeSystemsVertically();
+    EXPECT_EQ(SecondStaffYs(), ownStaves);
+    EXPECT_EQ(Tops(), ownTops);
+    page->JustifySystems(true);
+    EXPECT_EQ(SecondStaffYs(), spreadStaves);
+    EXPECT_EQ(Tops(), spreadTops);
+}
+
+// The distance of each pair of neighbouring staves in every system of the page.
+std::vector<int> StaffGaps(CScPage* page)
+{
+    std::vector<int> gaps;
+    for (int s = 0; s < page->GetSystemCount(); ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        for (int i = 1; i < system->GetSystemStaffCount(); ++i)
+            gaps.push_back(system->GetSystemStaffAt(i)->GetPosY() - system->GetSystemStaffAt(i - 1)->GetPosY());
+    }
+    return gaps;
+}
+
+class SpreadScoreTest : public kit::ScoreTest
+{
+};
+
+// A large score's page thinned out by one system stands spread over the paper; asked for one system more it
+// takes it back, its systems at their own heights again, not at the spread ones that leave no room.
+TEST_F(SpreadScoreTest, APageSpreadAfterFewerSystemsTakesASystemBackWhenAskedForMore)
+{
+    auto score = kit::MakeNewScore({"Flute", "Oboe", "Violin", "Cello"}, 24);
+    CScPage* page = score->GetPage(0);
+    const int held = page->GetSystemCount();
+    ASSERT_GE(held, 3);
+    const std::vector<int> own = StaffGaps(page);
+    FitSystems(page, nullptr, 0, -1, 0, held - 1);
+    page->JustifySystems(true);
+    ASSERT_EQ(page->GetSystemCount(), held - 1);
+    ASSERT_GT(StaffGaps(page)[0], own[0]);
+    FitSystems(page, nullptr, 0, -1, 0, held);
+    EXPECT_EQ(page->GetSystemCount(), held);
+    EXPECT_EQ(StaffGaps(page), own);
+}
+
+// A part added to a spread score gets its staff below the last one at the usual distance; stacked again, every
+// staff of the page stands at its own distance from the one above, the new one as well.
+TEST_F(SpreadScoreTest, AStaffAddedToASpreadPageStandsAtItsOwnDistanceWhenThePageIsStackedAgain)
+{
+    auto score = kit::MakeNewScore({"Flute", "Oboe", "Violin"}, 24);
+    CScPage* page = score->GetPage(0);
+    const std::vector<int> own = StaffGaps(page);
+    ASSERT_FALSE(own.empty());
+    page->JustifySystems(true);
+    ASSERT_NE(StaffGaps(page), own);
+    ASSERT_NE(score->GetPartList()->AddPart(), nullptr);
+    page->ArrangeSystemsVertically();
+    const std::vector<int> gaps = StaffGaps(page);
+    ASSERT_EQ(gaps.size(), own.size() + static_cast<size_t>(page->GetSystemCount()));
+    for (size_t i = 0; i < gaps.size(); ++i)
+        EXPECT_EQ(gaps[i], own[0]) << i;
+}
+
+// A score chunk read as the project reader reads it: kind and length, then the score.
+bool ReadScoreChunk(const QByteArray& bytes, CScScore* score)
+{
+    kit::ReadDevice device(bytes);
+    qint32 kind = 0;
+    qint32 length = 0;
+    return ScStreamReadValue<qint32>(device.get(), &kind) && ScStreamReadValue<qint32>(device.get(), &length) &&
+           kind == ScKind::kScore && score->ReadObject(device.get(), length, nullptr);
+}
+
+// Saved and opened again, a spread page still knows what the spreading gave its staves and stacks them at
+// their own distances; a score the build before saved with a spread page opens with its staves where they
+// stood, and stacking its page leaves them there, as that build did.
+TEST_F(SpreadScoreTest, AReopenedSpreadPageStacksItsStavesAtTheirOwnDistancesAndAnOlderOneKeepsThem)
+{
+    auto written = kit::MakeNewScore({"Flute", "Oboe", "Violin", "Cello"}, 24);
+    CScPage* page = written->GetPage(0);
+    const std::vector<int> own = StaffGaps(page);
+    FitSystems(page, nullptr, 0, -1, 0, page->GetSystemCount() - 1);
+    page->JustifySystems(true);
+    ASSERT_NE(StaffGaps(page), own);
+    bool ok = false;
+    const QByteArray chunk = kit::Written([&](QIODevice* device) { return written->WriteObject(device, nullptr); }, &ok);
+    ASSERT_TRUE(ok);
+    CScScore reopened;
+    ASSERT_TRUE(ReadScoreChunk(chunk, &reopened));
+    EXPECT_EQ(StaffGaps(reopened.GetPage(0)), StaffGaps(page));
+    reopened.GetPage(0)->ArrangeSystemsVertically();
+    const std::vector<int> stacked = StaffGaps(reopened.GetPage(0));
+    EXPECT_EQ(std::vector<int>(own.begin(), own.begin() + static_cast<long>(stacked.size())), stacked);
+
+    QFile file(kit::SourcePath(QStringLiteral("tests/data/old-files/score-66d5425c-justified-page.sdoc")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    CScScore older;
+    ASSERT_TRUE(ReadScoreChunk(file.readAll(), &older));
+    CScPage* olderPage = older.GetPage(0);
+    ASSERT_NE(olderPage, nullptr);
+    const std::vector<int> saved = StaffGaps(olderPage);
+    ASSERT_EQ(saved.size(), 9u);
+    EXPECT_GT(saved[0], own[0]) << "the page was spread when it was saved";
+    olderPage->ArrangeSystemsVertically();
+    EXPECT_EQ(StaffGaps(olderPage), saved);
+}
+
+// The distances between the shown staves of a system, in order.
+std::vector<int> ShownStaffGaps(CScSystem* system)
+{
+    std::vector<int> gaps;
+    CScSystemStaff* above = system->GetFirstVisibleSystemStaff();
+    for (CScSystemStaff* staff = above ? above->GetNextVisibleSystemStaff() : nullptr; staff;
+         staff = staff->GetNextVisibleSystemStaff()) {
+        gaps.push_back(staff->GetPosY() - above->GetPosY());
+        above = staff;
+    }
+    return gaps;
+}
+
+// Staves removed, moved or hidden on a spread page: stacked again, the shown staves stand at their own
+// distances where the moves of the spreading went with them (a part removed, a part moved up), and never
+// closer than that where they did not (a staff hidden and its room closed as the hide command closes it).
+TEST_F(SpreadScoreTest, StavesRemovedMovedOrHiddenOnASpreadPageNeverComeCloserThanTheirOwnDistance)
+{
+    const struct
+    {
+        const char* what;
+        void (*change)(CScScore*);
+        bool ownDistances;
+    } cases[] = {
+        {"part removed", [](CScScore* score) { score->GetPartList()->RemovePart(1); }, true},
+        {"part moved up", [](CScScore* score) { score->GetPartList()->MovePartUp(2); }, true},
+        {"staff hidden",
+         [](CScScore* score) {
+             CScSystem* system = score->GetPage(0)->GetSystemAt(0);
+             CScSystemStaff* hidden = system->GetSystemStaffAt(1);
+             const int room = system->GetSystemStaffAt(2)->GetPosY() - hidden->GetPosY();
+             hidden->SetVisible(false);
+             for (int i = 2; i < system->GetSystemStaffCount(); ++i)
+                 system->GetSystemStaffAt(i)->SetPosY(system->GetSystemStaffAt(i)->GetPosY() - room);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        auto score = kit::MakeNewScore({"Flute", "Oboe", "Violin", "Cello"}, 24);
+        CScPage* page = score->GetPage(0);
+        const int own = StaffGaps(page)[0];
+        FitSystems(page, nullptr, 0, -1, 0, page->GetSystemCount() - 1);
+        page->JustifySystems(true);
+        ASSERT_GT(StaffGaps(page)[0], own) << c.what;
+        c.change(score.get());
+        page->ArrangeSystemsVertically();
+        for (int s = 0; s < page->GetSystemCount(); ++s) {
+            for (int gap : ShownStaffGaps(page->GetSystemAt(s))) {
+                if (c.ownDistances)
+                    EXPECT_EQ(gap, own) << c.what << " system " << s;
+                else
+                    EXPECT_GE(gap, own) << c.what << " system " << s;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -152,6 +152,7 @@ struct PageScene
         first->GetSystemStaffAt(2)->SetVisible(false);
         first->GetSystemStaffAt(2)->SetClosedRoom(312);
         first->GetSystemStaffAt(1)->SetPlacementShiftY(37);
+        first->GetSystemStaffAt(1)->SetJustifyShiftY(52);
         auto* ossia = new CScOssiaSystem(page);
         page->AddSubObject(ossia);
         ossia->CreateStaffWithBars(2, 0);
@@ -198,6 +199,9 @@ TEST_P(StructureStreamTest, PageReadsBackWithSystemsOssiaAndAuxiliarySystem)
     EXPECT_EQ(copy->GetSystemAt(0)->GetSystemStaffAt(1)->GetPlacementShiftY(), 37);
     EXPECT_EQ(copy->GetSystemAt(0)->GetSystemStaffAt(1)->GetPosY(), storedY + 37);
     EXPECT_EQ(top->GetPlacementShiftY(), 0);
+    // So does what the page's spreading moved it by, for the page stacked again after the reopen.
+    EXPECT_EQ(copy->GetSystemAt(0)->GetSystemStaffAt(1)->GetJustifyShiftY(), 52);
+    EXPECT_EQ(top->GetJustifyShiftY(), 0);
     // The ossia system brought its own part list; the holder bar keeps its flag and its text.
     ASSERT_NE(copy->GetOssiaSystemAt(0), nullptr);
     EXPECT_EQ(copy->GetOssiaSystemAt(0)->GetSystemStaffAt(0)->GetBarCount(), 2);
