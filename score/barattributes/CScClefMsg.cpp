@@ -3,6 +3,7 @@
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "score/barattributes/BarAttributeChanges.h"
+#include "score/core/CScObjectAlias.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/fonts/CScKayFontCode.h"
@@ -249,8 +250,11 @@ bool CScClefMsg::IsEndOfBarClef()
     CScObject* latest = nullptr;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         CScObject* note = sub;
-        if (sub->IsKindOf(ScKind::kNoteHead))
-            note = sub->GetSuperObject(); // a head shown here from another staff stands for its chord
+        // A head of another staff shown here stands for its chord.
+        if (auto* alias = sub->IsKindOf(ScKind::kAlias) ? qobject_cast<CScObjectAlias*>(sub) : nullptr) {
+            auto* head = qobject_cast<CScNoteHead*>(alias->GetOriginalObject());
+            note = head ? head->GetSuperStem() : nullptr;
+        }
         if (!note || (!note->IsKindOf(ScKind::kStem) && !note->IsKindOf(ScKind::kRest)))
             continue;
         if (!latest || note->GetTimePosition() >= latest->GetTimePosition())

@@ -6,6 +6,7 @@
 #include "score/notes/CScStem.h"
 
 #include "foundation/containers/CMPtrArray.h"
+#include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
@@ -232,8 +233,22 @@ int CScNoteHead::SetAttribute(int code, int voice, void* data)
             Invalidate();
             return 0;
         }
-        chord->SetStemDirection(chord->GetAutoStemType(), false);
+        const unsigned char direction = chord->GetAutoStemType();
+        chord->SetStemDirection(direction, false);
         chord->ArrangeNoteHeads(true);
+        // The stem just took the chord's own length: a beamed chord goes back to its beam, an end of the beam
+        // laying the beam out anew for the new size.
+        if (CScBeam* beam = chord->GetBeam()) {
+            if (code == MakeActionCode("GraZ") && beam->GetFirstNoteInBeam() == chord) {
+                beam->SetSizePercent(static_cast<short>(chord->GetSizePercent()));
+                beam->Invalidate();
+            }
+            if (beam->GetFirstNoteInBeam() == chord || beam->GetLastNoteInBeam() == chord)
+                beam->CalcBeamLayout(direction, false);
+            else
+                beam->UpdateInnerStems(true);
+        }
+        chord->UpdateDotPosX();
         chord->Invalidate();
     } else if (code == MakeActionCode("MChS")) {
         if (SetStretchCmd(true)) {

@@ -663,6 +663,16 @@ CScTempoMsg* CScGuideBar::AddTempoMsg(CScTempoMsg* source, int tempo, bool visib
     }
     mark->SetTimePosition(0);
     mark->SetTimeSliceOffsetX(0);
+    // Over a time signature the mark stands where the signature does, as a mark placed from the palette.
+    CScBar* first = GetFirstVisibleBar();
+    CScGuideBar* previous = GetPrevBar();
+    const bool overSignature = first && first->ShowsTimeSignAtHead(!previous || HasOtherTimeThan(*previous));
+    if (overSignature) {
+        // The x alone moves: the mark still belongs to the bar's first time, not to one the x falls on.
+        mark->SetPosX(GetPosTimeSign());
+        mark->SetTimePosition(0);
+        mark->SetTimeSliceOffsetX(0);
+    }
     AddSubObject(mark);
     mark->CreateAliases();
     const int index = GetBarIndex();
@@ -675,6 +685,9 @@ CScTempoMsg* CScGuideBar::AddTempoMsg(CScTempoMsg* source, int tempo, bool visib
         if (!alias)
             continue;
         alias->SetStaffStep(-12);
+        // What each staff draws is the alias: it stands over the signature as a mark placed there by hand.
+        if (overSignature)
+            alias->SetPosX(GetPosTimeSign());
         CScBar* sourceBar = source ? staff->GetBarAt(sourceIndex) : nullptr;
         CScObject* sourceAlias = sourceBar ? source->FindAliasIn(sourceBar) : nullptr;
         if (sourceAlias && sourceAlias->IsVisible()) {
@@ -707,6 +720,10 @@ void CScGuideBar::UpdateLongRest(CScLongRest* source, bool deleteContent)
         ShowCoveredColumns(rest->GetBarCount(), true);
         rest->SetFlag(1u << 16, source->GetFlag(1u << 16), true);
         rest->SetBarCount(source->GetBarCount());
+        rest->SetBarWidthPercent(source->GetBarWidthPercent());
+        rest->SetFontName(source->GetFontName());
+        rest->SetFontSize(source->GetFontSize());
+        rest->SetFontStyle(source->GetFontStyle());
         rest->SetMergedBarCount(source->GetMergedBarCount());
         rest->Invalidate();
     } else {

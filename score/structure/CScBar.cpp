@@ -6,6 +6,7 @@
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
@@ -681,4 +682,23 @@ bool CScBar::ReadSubObjects(QIODevice* device, int length, void* context)
     if (ok)
         CScMultiBarMsgAlias::DropUnlinkedAliases(this, lastBefore);
     return ok;
+}
+
+bool CScBar::OnDelete(bool invalidate)
+{
+    // A head whose own bar goes as well goes with it; one that stays would keep a view bar no page shows.
+    QVector<CScNoteHead*> shown;
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* alias = sub->IsKindOf(ScKind::kAlias) ? qobject_cast<CScObjectAlias*>(sub) : nullptr;
+        auto* head = alias ? qobject_cast<CScNoteHead*>(alias->GetOriginalObject()) : nullptr;
+        if (head && head->GetViewBarInStaffStep() == this)
+            shown.append(head);
+    }
+    for (CScNoteHead* head : shown) {
+        CScStem* chord = head->GetSuperStem();
+        CScBar* own = head->GetSuperBar();
+        if (chord && own && own != this && !chord->IsDeleted() && !own->IsDeleted())
+            head->SetViewStaff(0);
+    }
+    return CScObjectList::OnDelete(invalidate);
 }

@@ -421,6 +421,8 @@ public:
     bool WriteSubObject(QIODevice* device, CScObject* sub, void* context) override;
     // A read keeps the stream's order: it is the order the writer had.
     bool ReadSubObjects(QIODevice* device, int length, void* context) override;
+    // The heads of other staves shown in the bar go back to their own staves before it goes.
+    bool OnDelete(bool invalidate) override;
     unsigned char GetVoice() override { return 0; }
 
 private:

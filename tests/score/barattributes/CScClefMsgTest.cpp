@@ -148,6 +148,53 @@ TEST_F(CScClefMsgTest, ATinyLineSpaceStillGivesAStep)
     EXPECT_EQ(CScNoteHead::CalcDiatAtPosY(bar, 0, -3), 40);
 }
 
+// A clef at the last eighth of the bar is a courtesy clef when nothing of the bar starts at or after it,
+// whether the bar's own chords or the heads of the staff below shown in it.
+TEST_F(CScClefMsgTest, AClefIsACourtesyClefOnlyWhenNoNoteOfTheBarStandsAtOrBehindIt)
+{
+    struct Case
+    {
+        const char* name;
+        int ownChordAt;   // -1: none
+        int shownChordAt; // a chord of the staff below with its head shown here; -1: none
+        bool courtesy;
+    };
+    const Case cases[] = {
+        {"an empty bar", -1, -1, true},
+        {"a chord of the bar before it", 960, -1, true},
+        {"a chord of the bar at its time", 1680, -1, false},
+        {"a head shown from below at its time", -1, 1680, false},
+        {"a head shown from below before it", -1, 960, true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        CScBar* bar = Bar(index % 4);
+        CScBar* below = Bar(index % 4, lower);
+        ++index;
+        for (CScBar* emptied : {bar, below}) {
+            for (CScObject* sub = emptied->GetFirstSubObject(); sub;) {
+                CScObject* next = sub->GetNextObject();
+                sub->Delete(false);
+                sub = next;
+            }
+        }
+        if (c.ownChordAt >= 0)
+            AddChord(bar, c.ownChordAt, 4, {37});
+        if (c.shownChordAt >= 0) {
+            CScNoteHead* head = AddChord(below, c.shownChordAt, 4, {28})->GetFirstNoteHead();
+            head->SetViewStaff(1);
+            ASSERT_EQ(head->GetViewBarInStaffStep(), bar) << c.name;
+        }
+        auto* clef = new CScClefMsg(bar);
+        bar->AddSubObject(clef);
+        clef->SetClefType(2);
+        clef->SetClefSize(75);
+        clef->SetTimePosition(1680);
+        clef->SetTimeSliceOffsetX(0);
+        EXPECT_EQ(clef->IsEndOfBarClef(), c.courtesy) << c.name;
+    }
+}
+
 // A bass clef change standing right of an E4 quarter at the bar's third beat; the head sits on the treble
 // staff's bottom line while the clef is behind it.
 class ClefMoveTest : public NotesTest

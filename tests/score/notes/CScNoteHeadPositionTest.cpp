@@ -1,9 +1,11 @@
 #include "NotesFixture.h"
 
 #include "foundation/draw/MusicFonts.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/CScObjectAlias.h"
 #include "score/core/KindCode.h"
 #include "score/fonts/CScKayFontCode.h"
+#include "score/parts/CScPart.h"
 
 #include <QFont>
 #include <QRawFont>
@@ -170,6 +172,34 @@ TEST_F(CScNoteHeadPositionTest, HeadMovedToTheStaffAboveAndBackLeavesNothingBehi
     CScStem* top = AddChord(Bar(2, upper), 0, 3, {37});
     top->GetFirstNoteHead()->SetViewStaff(1);
     EXPECT_EQ(top->GetFirstNoteHead()->GetViewBarInStaffStep(), nullptr);
+}
+
+// A staff that goes takes its bars with it: a head of another staff shown in one of them goes back to its
+// own staff first, at its own clef's height, and an undo shows it there again.
+TEST_F(CScNoteHeadPositionTest, AHeadShownInABarThatIsDeletedGoesBackToItsOwnStaff)
+{
+    CScNoteHead* stay = AddChord(Bar(1, lower), 480, 3, {28})->GetFirstNoteHead();
+    CScNoteHead* head = AddChord(Bar(1, lower), 0, 3, {28})->GetFirstNoteHead();
+    CScBar* above = Bar(1, upper);
+    head->SetViewStaff(1);
+    ASSERT_EQ(head->GetViewBarInStaffStep(), above);
+    const int shownY = head->GetPosY();
+    ASSERT_NE(shownY, stay->GetPosY()) << "the treble clef above puts the step elsewhere";
+
+    CScActionManager* manager = score.GetActionManager();
+    manager->StartAction(CMString("Remove staff"), true);
+    upper->GetPart()->RemoveStaff(0, false);
+    manager->EndAction();
+    ASSERT_TRUE(above->IsDeleted());
+    EXPECT_EQ(head->GetViewBarInStaffStep(), nullptr);
+    EXPECT_EQ(head->GetPosY(), stay->GetPosY());
+    EXPECT_EQ(head->GetDiat(), 28);
+
+    manager->Undo();
+    EXPECT_FALSE(above->IsDeleted());
+    EXPECT_EQ(head->GetViewBarInStaffStep(), above);
+    EXPECT_EQ(CountAliasesOf(above, head), 1);
+    EXPECT_EQ(head->GetPosY(), shownY);
 }
 
 // A head copied from one shown on another staff has no view bar of its own: it is marked to take its place

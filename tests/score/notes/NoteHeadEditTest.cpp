@@ -2,9 +2,11 @@
 #include "kit/HeadlessHost.h"
 
 #include "foundation/shortkeys/CShortKeyPress.h"
+#include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
+#include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
@@ -360,6 +362,37 @@ TEST_F(NoteHeadEditTest, CommandsOfTheHead)
         head->SetAttribute(MakeActionCode("ChKn"), 0, nullptr);
         EXPECT_EQ(head->GetHeadType(), c.to) << int(c.from);
     }
+}
+
+// A head's size changes its chord's stem: a beamed chord keeps meeting its beam, and a grace chord that
+// begins a beam gives the beam its size.
+TEST_F(NoteHeadEditTest, AHeadsSizeKeepsItsChordOnItsBeam)
+{
+    QVector<CScStem*> chords;
+    for (int i = 0; i < 3; ++i)
+        chords.append(AddChord(Bar(0), 240 * i, 4, {30 + 4 * i}));
+    auto* beam = qobject_cast<CScBeam*>(upper->GetPart()->CreateMultiNodeObject(ScKind::kBeam));
+    ASSERT_TRUE(beam->SetBeamNotes(chords[0], chords[2], true));
+    const qint32 sizes[] = {60, 200};
+    for (qint32 size : sizes) {
+        for (CScStem* chord : chords) {
+            qint32 sent = size;
+            chord->GetFirstNoteHead()->SetAttribute(MakeActionCode("SymZ"), 0, &sent);
+            EXPECT_EQ(chord->GetFirstNoteHead()->GetSizePercent(), size);
+            for (CScStem* each : chords)
+                EXPECT_EQ(each->GetLinePosY(), beam->GetBeamPosYAt(each)) << size << " stem on the beam";
+        }
+    }
+
+    // Only a grace chord takes the grace size; the first of its beam hands it to the beam.
+    qint32 grace = 70;
+    EXPECT_EQ(chords[1]->GetFirstNoteHead()->SetAttribute(MakeActionCode("GraZ"), 0, &grace), 0);
+    EXPECT_EQ(chords[1]->GetFirstNoteHead()->GetSizePercent(), 200);
+    for (CScStem* chord : chords)
+        chord->SetGrace(true);
+    chords[0]->GetFirstNoteHead()->SetAttribute(MakeActionCode("GraZ"), 0, &grace);
+    EXPECT_EQ(chords[0]->GetFirstNoteHead()->GetSizePercent(), 70);
+    EXPECT_EQ(beam->GetSizePercent(), 70);
 }
 
 TEST_F(NoteHeadEditTest, TwoSelectedHeadsOfAChordToggleANoteMarkOnce)

@@ -341,6 +341,29 @@ TEST_F(CScGuideBarSymbolTest, TempoMarksShowTheirValueInThePreferredUnit)
     }
 }
 
+// A tempo mark the command adds stands over the time signature where the first bar shows one, else at the
+// column's first time.
+TEST_F(CScGuideBarSymbolTest, AnAddedTempoMarkStandsOverTheTimeSignatureTheBarShows)
+{
+    CScGuideBar* opening = Column(&score, 0);
+    CScGuideBar* plain = Column(&score, 1);
+    ASSERT_TRUE(Bar(0)->ShowsTimeSignAtHead(true));
+    ASSERT_FALSE(Bar(1)->ShowsTimeSignAtHead(false));
+    // Where the system's layout put the signatures of the two columns.
+    opening->SetPosTimeSign(150);
+    plain->SetPosTimeSign(150);
+    CScTempoMsg* over = opening->AddTempoMsg(nullptr, 96, true);
+    CScTempoMsg* before = plain->AddTempoMsg(nullptr, 96, true);
+    ASSERT_TRUE(over && before);
+    EXPECT_EQ(over->GetPosX(), 150);
+    EXPECT_EQ(over->GetTimePosition(), 0);
+    CScObject* shown = over->FindAliasIn(Bar(0));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetPosX(), 150) << "each staff shows it over the signature";
+    EXPECT_NE(before->GetPosX(), 150);
+    EXPECT_EQ(before->GetTimePosition(), 0);
+}
+
 TEST_F(CScGuideBarSymbolTest, LayoutMarksAndLongRestsMoveBetweenColumns)
 {
     Column(&score, 0)->SetLayoutMarkKind(2);
@@ -357,9 +380,18 @@ TEST_F(CScGuideBarSymbolTest, LayoutMarksAndLongRestsMoveBetweenColumns)
     CScLongRest source;
     source.SetBarCount(2);
     source.SetMergedBarCount(5);
+    source.SetBarWidthPercent(150);
+    source.SetFontName(CMString("Serif"));
+    source.SetFontSize(17);
+    source.SetFontStyle(1);
     Column(&score, 0)->UpdateLongRest(&source, false);
     EXPECT_EQ(Column(&score, 0)->GetLongRestBarCount(), 2);
     EXPECT_EQ(Column(&score, 0)->GetLongRest()->GetMergedBarCount(), 5);
+    // The rest the column keeps takes every setting of the source, not only its counts.
+    EXPECT_EQ(Column(&score, 0)->GetLongRest()->GetBarWidthPercent(), 150);
+    EXPECT_EQ(Column(&score, 0)->GetLongRest()->GetFontName(), CMString("Serif"));
+    EXPECT_EQ(Column(&score, 0)->GetLongRest()->GetFontSize(), 17);
+    EXPECT_EQ(Column(&score, 0)->GetLongRest()->GetFontStyle(), 1);
     EXPECT_FALSE(Column(&score, 1)->IsVisible());
     EXPECT_TRUE(Column(&score, 2)->IsVisible());
     EXPECT_TRUE(Column(&score, 0)->RemoveLongRest());
