@@ -473,7 +473,7 @@ void FreeTextResults()
     gArea.nResultRoom = 0;
 }
 
-void FreeTextAreaWork()
+void FreeTextAreaTables()
 {
     FreeTextClusters();
     FreeTextResults();

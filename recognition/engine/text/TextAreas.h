@@ -33,5 +33,6 @@ void FreeTextPieceLists();
 // Free the stage's clusters, resp. its results with their words; the counts become 0.
 void FreeTextClusters();
 void FreeTextResults();
-// Frees the stage's work tables (clusters and results).
-void FreeTextAreaWork();
+// Frees the work tables of the stage's grouping passes (clusters and results), those that exist;
+// harmless when repeated. Run at stage 99 and with the engine's other page buffers.
+void FreeTextAreaTables();
