@@ -19,8 +19,8 @@ struct TextClusterTable
     TextCluster* pClusters = nullptr;
     int nCount = 0;
 };
-extern thread_local TextClusterTable gTextLineClusters; // the pieces of each text line, kept after the stage
-extern thread_local TextClusterTable gIndividualClusters; // one piece per entry
+extern thread_local TextClusterTable gpstTextLineClusters; // the pieces of each text line, kept after the stage
+extern thread_local TextClusterTable gpstIndividualClusters; // one piece per entry
 
 void RecognizeTextAreas(int bWanted, int bEnabled);
 bool IsTextPieceSize(int nWidth, int nHeight);

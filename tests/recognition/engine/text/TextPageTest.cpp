@@ -84,8 +84,8 @@ TEST_F(TextPageTest, AChordNameAboveAStaffIsReadAsAChordText)
     ASSERT_EQ(Run(MakePage({{QStringLiteral("Am7"), 700}})), nullptr);
     ASSERT_EQ(gTextLines.nLineNum, 1);
     // The staff-text pass was the last reader of the lines' piece lists: stage 99 let them go.
-    EXPECT_EQ(gTextLineClusters.nCount, 0);
-    EXPECT_EQ(gTextLineClusters.pClusters, nullptr);
+    EXPECT_EQ(gpstTextLineClusters.nCount, 0);
+    EXPECT_EQ(gpstTextLineClusters.pClusters, nullptr);
     char text[kChordTextRoom];
     int nIndividual = -1;
     EXPECT_FALSE(CorrectChordText(0, text, &nIndividual));
@@ -129,7 +129,7 @@ TEST_F(TextPageTest, WordsJoinIntoOneTextLineOnlyWhileTheGapIsUnderTwoSpaces)
         }
         EXPECT_EQ(nRead, c.nLines);
         EXPECT_GE(nWords, c.nLines);
-        EXPECT_EQ(gTextLines.nLineNum, gTextLineClusters.nCount);
+        EXPECT_EQ(gTextLines.nLineNum, gpstTextLineClusters.nCount);
         ResetRecognitionEngine();
         FreePageImages();
     }
