@@ -105,7 +105,7 @@ void ReleaseEngineBuffers()
     FreeLinePixelMap();
     FreeTextTables();
     FreeTextPieceLists();
-    FreeTextAreaWork();
+    FreeTextAreaTables();
     FreeTextReaderTables();
     FreeHeadSourceTables();
     FreeHairpins();
@@ -437,8 +437,9 @@ const char* RunStages()
     if (CheckProgressStop(99))
         return kEngineUserStop;
     WriteStaffTexts();
-    // The text lines' piece lists stay until the reset frees them with the text lines, so that the
-    // chord reading of a line (CorrectChordText) can still be asked about the page after the run.
+    // The chord reading of the staff texts was the last reader of the text lines' piece lists.
+    FreeTextPieceLists();
+    FreeTextAreaTables();
     // The bitmap pieces stay as the passes above left them; each of the two thinnings reads worse.
     // Dropping the pieces over the chord texts' areas (RemovePiecesEnclosingTextAreas, before the
     // dynamics) changes no note on the corpus or on 58 rendered sets, clean and noisy, but takes

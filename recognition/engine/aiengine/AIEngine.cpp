@@ -5,7 +5,6 @@
 #include "recognition/engine/aiengine/BitmapPreparation.h"
 #include "recognition/engine/aiengine/TupletCandidates.h"
 #include "recognition/engine/aiengine/WholeNotes.h"
-#include "recognition/engine/text/TextAreas.h"
 
 #include "platform/imaging/CxImage.h"
 
@@ -293,13 +292,6 @@ bool IsPedalPiece(const CxImage& piece)
 double PowInt(int nExponent, double dBase)
 {
     return std::pow(dBase, nExponent);
-}
-
-// The driver does not call this at stage 99: the lists are released with the engine's other page
-// buffers after every page (ReleaseEngineBuffers), also after a page that ended early.
-void FreeTextAreaTables()
-{
-    FreeTextPieceLists();
 }
 
 void FreeAIEngineTables()

@@ -119,9 +119,6 @@ bool IsPedalSymbol(const uint8_t* pStamp, int nWidth, int nHeight, double* pdPer
 // Small numeric helpers ----------------------------------------------------------------------------
 double PowInt(int nExponent, double dBase);
 
-// The text-area pass's tables of its second grouping.
-void FreeTextAreaTables();
-
 // Frees everything the special-symbol stages hold: templates, tremolo buffers, segment infos, the
 // whole-note scan arrays, the triplet tables and the page copies. Harmless when repeated.
 void FreeAIEngineTables();

@@ -921,13 +921,12 @@ const uint8_t (*PaperBytesOfInk())[8]
 
 } // namespace
 
-void BuildSystemStrokes()
+namespace {
+
+// The staves' area of the working image, with every brace painted white: braces reach through whole
+// systems as the strokes looked for do.
+AreaCopy CopyWithoutBraces(const Component* pComps, int nComps, const EngineRect& area)
 {
-    EngineFree(&gPieces.pSystemStrokes);
-    gPieces.nSystemStrokeNum = 0;
-    const EngineRect area = GetAllStavesRect();
-    if (area.right <= area.left || area.bottom <= area.top)
-        return;
     AreaCopy copy;
     copy.nLeft = area.left, copy.nTop = area.top;
     copy.nWidth = area.right - area.left, copy.nHeight = area.bottom - area.top;
@@ -958,13 +957,6 @@ void BuildSystemStrokes()
                 pTo[x - area.left] = 0;
     }
 
-    // Braces reach through whole systems as well; they leave the copy first.
-    VerticalRun* pRuns = nullptr;
-    EngineBlockGuard<VerticalRun> runsGuard(&pRuns);
-    int nRuns = FilterRuns(gPieces.pSymbolRuns, gPieces.nSymbolRunNum, &pRuns, 40, false);
-    Component* pComps = nullptr;
-    int nComps = BuildComponents(pRuns, nRuns, &pComps);
-    EngineFree(&pRuns);
     for (int i = 0; i < nComps; ++i) {
         const Component& c = pComps[i];
         if (!IsBraceShape(c))
@@ -975,7 +967,37 @@ void BuildSystemStrokes()
                     c.nTop + r >= area.top && c.nLeft + x >= area.left)
                     copy.At(c.nTop + r, c.nLeft + x) = 1;
     }
-    FreeComponentArray(&pComps, &nComps);
+    return copy;
+}
+
+// Frees a component array when the scope ends, also when an engine check ends the page.
+struct ComponentArrayScope
+{
+    Component** ppComponents;
+    int* pnCount;
+    ~ComponentArrayScope() { FreeComponentArray(ppComponents, pnCount); }
+};
+
+} // namespace
+
+void BuildSystemStrokes()
+{
+    EngineFree(&gPieces.pSystemStrokes);
+    gPieces.nSystemStrokeNum = 0;
+    const EngineRect area = GetAllStavesRect();
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    VerticalRun* pRuns = nullptr;
+    EngineBlockGuard<VerticalRun> runsGuard(&pRuns);
+    int nRuns = FilterRuns(gPieces.pSymbolRuns, gPieces.nSymbolRunNum, &pRuns, 40, false);
+    Component* pComps = nullptr;
+    int nComps = BuildComponents(pRuns, nRuns, &pComps);
+    EngineFree(&pRuns);
+    AreaCopy copy;
+    {
+        const ComponentArrayScope compsScope{&pComps, &nComps};
+        copy = CopyWithoutBraces(pComps, nComps, area);
+    }
 
     FillShortVerticalGaps(copy.pixels.data(), copy.nWidth, copy.nHeight);
     VerticalRun* pCopyRuns = nullptr;

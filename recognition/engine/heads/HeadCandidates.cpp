@@ -666,7 +666,7 @@ void ExtractHeadCandidates(HeadCandidateList* pList, int nKind)
         head.nStep = c.nStep;
         head.nKind = nKind;
         head.nValidity = c.nValidity;
-        if (!HasHeadInk(head))
+        if (!HasInkAcrossHead(head))
             continue;
         // A black head's ink closes no hole about its middle. One that does is an open head whose hole
         // the black templates passed over: a thin slit (as some faces print it, and as a blurred copy

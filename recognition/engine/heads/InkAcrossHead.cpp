@@ -4,7 +4,7 @@
 #include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/staff/StaffTable.h"
 
-int HasHeadInk(const NoteHead& head)
+int HasInkAcrossHead(const NoteHead& head)
 {
     const int nHalf = ScaleByStaffSpace(40);
     const int nHeight = ScaleByStaffSpace(80);

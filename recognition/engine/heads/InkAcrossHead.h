@@ -6,4 +6,4 @@ struct NoteHead;
 
 // 1 when at least 20 % of the box from S(40) above the centre row, S(80) high, between the left and
 // the right column, is black; else 0.
-int HasHeadInk(const NoteHead& head);
+int HasInkAcrossHead(const NoteHead& head);

@@ -131,7 +131,7 @@ int FallbackCost(const int* pnMembers, int nMask)
     int n = MemberCount(nMask);
     if (n == 1) {
         int a = MemberAt(pnMembers, nMask, 0);
-        if (GetOtherSymbol(a).nOrigin == 1)
+        if (IsOtherSymbolFromObject(a))
             return GetOtherSymbol(a).nCost;
     } else if (n == 2) {
         int a = MemberAt(pnMembers, nMask, 0);
@@ -409,7 +409,7 @@ void InterpretOtherSymbolCluster(BLLINK* pNode)
             continue;
         int nMask = result.pnSubsets[s];
         int nCount = MemberCount(nMask);
-        if (nCount == 1 && GetOtherSymbol(MemberAt(anMembers, nMask, 0)).nOrigin == 1) {
+        if (nCount == 1 && IsOtherSymbolFromObject(MemberAt(anMembers, nMask, 0))) {
             DeleteCutObject(MemberAt(anMembers, nMask, 0));
         } else if (nCount == 2) {
             int a = MemberAt(anMembers, nMask, 0);

@@ -29,7 +29,7 @@ const TextLine* IndividualOf(int p)
 
 bool PieceStillKept(int p)
 {
-    return p >= 0 && p < gIndividualClusters.nCount && gIndividualClusters.pClusters[p].nPieceCount > 0;
+    return p >= 0 && p < gpstIndividualClusters.nCount && gpstIndividualClusters.pClusters[p].nPieceCount > 0;
 }
 
 void AppendText(char* pszOut, const char* pszAdd)
@@ -89,9 +89,9 @@ bool CorrectChordText(int nLine, char* pszText, int* pnIndividual)
 {
     pszText[0] = '\0';
     *pnIndividual = -1;
-    if (nLine < 0 || nLine >= gTextLines.nLineNum || nLine >= gTextLineClusters.nCount)
+    if (nLine < 0 || nLine >= gTextLines.nLineNum || nLine >= gpstTextLineClusters.nCount)
         return false;
-    const TextCluster& cluster = gTextLineClusters.pClusters[nLine];
+    const TextCluster& cluster = gpstTextLineClusters.pClusters[nLine];
     int nPieces = cluster.nPieceCount;
     uint8_t* pFlags = nullptr;
     EngineAllocOrThrow(&pFlags, nPieces > 0 ? nPieces : 1);

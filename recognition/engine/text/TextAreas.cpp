@@ -17,8 +17,8 @@
 #include <cmath>
 #include <cstring>
 
-thread_local TextClusterTable gTextLineClusters;
-thread_local TextClusterTable gIndividualClusters;
+thread_local TextClusterTable gpstTextLineClusters;
+thread_local TextClusterTable gpstIndividualClusters;
 
 namespace {
 
@@ -444,7 +444,7 @@ void RecognizeTextAreas(int bWanted, int bEnabled)
         gArea.bIndividualMode = false;
         RecognizeTextClusters(1);
         FillTextLineTable(&gTextLines);
-        KeepClusters(&gTextLineClusters);
+        KeepClusters(&gpstTextLineClusters);
         FreeTextClusters();
         FreeTextResults();
 
@@ -452,7 +452,7 @@ void RecognizeTextAreas(int bWanted, int bEnabled)
         gArea.bIndividualMode = true;
         RecognizeTextClusters(1);
         FillTextLineTable(&gIndividuals);
-        KeepClusters(&gIndividualClusters);
+        KeepClusters(&gpstIndividualClusters);
         FreeTextClusters();
         FreeTextResults();
     }
@@ -473,7 +473,7 @@ void FreeTextResults()
     gArea.nResultRoom = 0;
 }
 
-void FreeTextAreaWork()
+void FreeTextAreaTables()
 {
     FreeTextClusters();
     FreeTextResults();
@@ -482,6 +482,6 @@ void FreeTextAreaWork()
 
 void FreeTextPieceLists()
 {
-    FreeClusterTable(&gTextLineClusters);
-    FreeClusterTable(&gIndividualClusters);
+    FreeClusterTable(&gpstTextLineClusters);
+    FreeClusterTable(&gpstIndividualClusters);
 }

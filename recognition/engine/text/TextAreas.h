@@ -19,8 +19,8 @@ struct TextClusterTable
     TextCluster* pClusters = nullptr;
     int nCount = 0;
 };
-extern thread_local TextClusterTable gTextLineClusters; // the pieces of each text line, kept after the stage
-extern thread_local TextClusterTable gIndividualClusters; // one piece per entry
+extern thread_local TextClusterTable gpstTextLineClusters; // the pieces of each text line, kept after the stage
+extern thread_local TextClusterTable gpstIndividualClusters; // one piece per entry
 
 void RecognizeTextAreas(int bWanted, int bEnabled);
 bool IsTextPieceSize(int nWidth, int nHeight);
@@ -33,5 +33,6 @@ void FreeTextPieceLists();
 // Free the stage's clusters, resp. its results with their words; the counts become 0.
 void FreeTextClusters();
 void FreeTextResults();
-// Frees the stage's work tables (clusters and results).
-void FreeTextAreaWork();
+// Frees the work tables of the stage's grouping passes (clusters and results), those that exist;
+// harmless when repeated. Run at stage 99 and with the engine's other page buffers.
+void FreeTextAreaTables();

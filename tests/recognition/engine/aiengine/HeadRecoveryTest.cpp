@@ -326,7 +326,7 @@ TEST_F(HeadRecoveryTest, ACandidateIsAHeadOnlyWithAFifthOfABandAcrossItsMiddleIn
         head.nLeft = nLeft;
         head.nRight = nLeft + 20;
         head.nRow = nRow;
-        EXPECT_EQ(HasHeadInk(head) != 0, c.bHead);
+        EXPECT_EQ(HasInkAcrossHead(head) != 0, c.bHead);
         nLeft += 60;
     }
 }

@@ -172,7 +172,7 @@ TEST_F(NoteHeadAccessTest, AHeadNeedsAFifthOfItsBoxBlack)
             FillRect(132, 99, 148, 100);
             FillRect(132, 120, 148, 121);
         }
-        EXPECT_EQ(HasHeadInk(head), c.bHead) << c.pszName;
+        EXPECT_EQ(HasInkAcrossHead(head), c.bHead) << c.pszName;
     }
 }
 

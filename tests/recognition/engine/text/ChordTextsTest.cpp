@@ -42,24 +42,24 @@ protected:
         int n = static_cast<int>(pieces.size());
         EngineAllocOrThrow(&gIndividuals.pstLines, n * static_cast<int>(sizeof(TextLine)));
         gIndividuals.nLineNum = n;
-        EngineAllocOrThrow(&gIndividualClusters.pClusters, n * static_cast<int>(sizeof(TextCluster)));
-        gIndividualClusters.nCount = n;
+        EngineAllocOrThrow(&gpstIndividualClusters.pClusters, n * static_cast<int>(sizeof(TextCluster)));
+        gpstIndividualClusters.nCount = n;
         for (int p = 0; p < n; ++p) {
             if (!pieces[static_cast<size_t>(p)].empty())
                 FillLine(&gIndividuals.pstLines[p], {pieces[static_cast<size_t>(p)]}, 10 + 20 * p);
-            gIndividualClusters.pClusters[p].nPieceCount = 1;
-            EngineAllocOrThrow(&gIndividualClusters.pClusters[p].pnPieces, static_cast<int>(sizeof(int)));
-            gIndividualClusters.pClusters[p].pnPieces[0] = p;
+            gpstIndividualClusters.pClusters[p].nPieceCount = 1;
+            EngineAllocOrThrow(&gpstIndividualClusters.pClusters[p].pnPieces, static_cast<int>(sizeof(int)));
+            gpstIndividualClusters.pClusters[p].pnPieces[0] = p;
         }
         EngineAllocOrThrow(&gTextLines.pstLines, static_cast<int>(sizeof(TextLine)));
         gTextLines.nLineNum = 1;
         FillLine(&gTextLines.pstLines[0], lineWords, 10);
-        EngineAllocOrThrow(&gTextLineClusters.pClusters, static_cast<int>(sizeof(TextCluster)));
-        gTextLineClusters.nCount = 1;
-        gTextLineClusters.pClusters[0].nPieceCount = n;
-        EngineAllocOrThrow(&gTextLineClusters.pClusters[0].pnPieces, n * static_cast<int>(sizeof(int)));
+        EngineAllocOrThrow(&gpstTextLineClusters.pClusters, static_cast<int>(sizeof(TextCluster)));
+        gpstTextLineClusters.nCount = 1;
+        gpstTextLineClusters.pClusters[0].nPieceCount = n;
+        EngineAllocOrThrow(&gpstTextLineClusters.pClusters[0].pnPieces, n * static_cast<int>(sizeof(int)));
         for (int p = 0; p < n; ++p)
-            gTextLineClusters.pClusters[0].pnPieces[p] = p;
+            gpstTextLineClusters.pClusters[0].pnPieces[p] = p;
     }
 };
 

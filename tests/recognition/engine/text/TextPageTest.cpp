@@ -6,6 +6,7 @@
 #include "recognition/engine/StaffSearchPage.h"
 
 #include "recognition/engine/ResultTree.h"
+#include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineOptions.h"
 #include "recognition/engine/text/ChordTexts.h"
@@ -82,13 +83,13 @@ TEST_F(TextPageTest, AChordNameAboveAStaffIsReadAsAChordText)
 {
     ASSERT_EQ(Run(MakePage({{QStringLiteral("Am7"), 700}})), nullptr);
     ASSERT_EQ(gTextLines.nLineNum, 1);
+    // The staff-text pass was the last reader of the lines' piece lists: stage 99 let them go.
+    EXPECT_EQ(gpstTextLineClusters.nCount, 0);
+    EXPECT_EQ(gpstTextLineClusters.pClusters, nullptr);
     char text[kChordTextRoom];
     int nIndividual = -1;
-    ResetActualTextRects();
-    ASSERT_TRUE(CorrectChordText(0, text, &nIndividual));
-    EXPECT_STREQ(text, "Am7");
-    EXPECT_GE(nIndividual, 0);
-    // One rectangle per letter piece, each inside the line's word.
+    EXPECT_FALSE(CorrectChordText(0, text, &nIndividual));
+    // The run's own chord reading left one rectangle per letter piece, each inside the line's word.
     ASSERT_EQ(gnActualTextNum, 3);
     const TextWord& word = gTextLines.pstLines[0].pstWord[0];
     for (int i = 0; i < gnActualTextNum; ++i) {
@@ -114,10 +115,12 @@ TEST_F(TextPageTest, WordsJoinIntoOneTextLineOnlyWhileTheGapIsUnderTwoSpaces)
         int nGap;
         int nLines;
     } cases[] = {{14, 1}, {60, 2}};
+    // The page stops before stage 99, which lets the lines' piece lists go.
+    gpfnOcrProgress = [](int n) { return n == 99 ? 1 : 0; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nGap);
-        ASSERT_EQ(Run(MakePage({{QStringLiteral("Allegro"), 200}, {QStringLiteral("Am7"), 200 + nInkRight + c.nGap}})),
-                  nullptr);
+        ASSERT_STREQ(Run(MakePage({{QStringLiteral("Allegro"), 200}, {QStringLiteral("Am7"), 200 + nInkRight + c.nGap}})),
+                     kEngineUserStop);
         int nRead = 0;
         int nWords = 0;
         for (int l = 0; l < gTextLines.nLineNum; ++l) {
@@ -126,7 +129,7 @@ TEST_F(TextPageTest, WordsJoinIntoOneTextLineOnlyWhileTheGapIsUnderTwoSpaces)
         }
         EXPECT_EQ(nRead, c.nLines);
         EXPECT_GE(nWords, c.nLines);
-        EXPECT_EQ(gTextLines.nLineNum, gTextLineClusters.nCount);
+        EXPECT_EQ(gTextLines.nLineNum, gpstTextLineClusters.nCount);
         ResetRecognitionEngine();
         FreePageImages();
     }
