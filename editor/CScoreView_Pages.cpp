@@ -111,11 +111,13 @@ void CScoreView::ArrangePages()
             if (CScPage* page = score->GetPage(i))
                 rowWidth += page->GetWidth() + 40;
         }
-        // Measured against what the scroll area shows, so that the frame sized to the row afterwards stays
-        // within the viewport.
+        // Measured against what the scroll area shows whether or not its vertical bar is up, so that the pages
+        // stay put when the bar comes or goes and the frame sized to the row afterwards stays within the viewport.
         const CFrameView* frame = GetFrameView();
         const QScrollArea* area = frame ? frame->GetScrollArea() : nullptr;
-        const int shownWidth = area ? area->viewport()->width() - x() : viewWidth;
+        const int shownWidth = area ? area->maximumViewportSize().width() -
+                                          area->verticalScrollBar()->sizeHint().width() - x()
+                                    : viewWidth;
         rowStart = qMax(rowStart, (shownWidth - m_dc.LPtoDP(rowWidth) - 4) / 2);
     }
     for (int i = 0; i < score->GetPageCount(); ++i) {

@@ -54,11 +54,19 @@ TEST_F(ScoreViewPagesTest, ARowNarrowerThanTheViewportStandsInItsMiddleAndAWider
         const int shown = area->viewport()->width() - View()->x();
         if (c.centred) {
             EXPECT_GT(first.left(), 20) << c.pages << " pages at " << c.zoom;
-            EXPECT_NEAR(first.left() + last.right(), shown, 8) << c.pages << " pages at " << c.zoom;
+            // The middle is that of the area less a vertical bar, whether or not the bar is up.
+            const int bar = area->verticalScrollBar()->sizeHint().width();
+            EXPECT_NEAR(first.left() + last.right(), shown, bar + 8) << c.pages << " pages at " << c.zoom;
             EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << c.pages << " pages at " << c.zoom;
         } else {
             EXPECT_EQ(first.left(), 20) << c.pages << " pages at " << c.zoom;
         }
+        // The vertical bar coming up moves no page: the pages' places are saved with the score.
+        frame->setFixedHeight(3 * area->height());
+        QApplication::processEvents();
+        ASSERT_TRUE(area->verticalScrollBar()->isVisible());
+        View()->ArrangePages();
+        EXPECT_EQ(View()->GetPageDeviceRect(score->GetPage(0)).left(), first.left()) << c.pages << " pages";
         frame->DeleteDocument();
     }
 }
