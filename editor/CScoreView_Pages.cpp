@@ -102,6 +102,24 @@ void CScoreView::ArrangePages()
     int rowX = 0;
     int columnY = 0;
     int index = 0;
+    // A row narrower than the view stands in its middle: the frame is never narrower than the viewport, and
+    // from the left edge a part score's page fitted to the height would leave the rest of the view empty.
+    int rowStart = 20;
+    if (m_viewMode == 3) {
+        int rowWidth = -40;
+        for (int i = 0; i < score->GetPageCount(); ++i) {
+            if (CScPage* page = score->GetPage(i))
+                rowWidth += page->GetWidth() + 40;
+        }
+        // Measured against what the scroll area shows whether or not its vertical bar is up, so that the pages
+        // stay put when the bar comes or goes and the frame sized to the row afterwards stays within the viewport.
+        const CFrameView* frame = GetFrameView();
+        const QScrollArea* area = frame ? frame->GetScrollArea() : nullptr;
+        const int shownWidth = area ? area->maximumViewportSize().width() -
+                                          area->verticalScrollBar()->sizeHint().width() - x()
+                                    : viewWidth;
+        rowStart = qMax(rowStart, (shownWidth - m_dc.LPtoDP(rowWidth) - 4) / 2);
+    }
     for (int i = 0; i < score->GetPageCount(); ++i) {
         CScPage* page = score->GetPage(i);
         if (!page)
@@ -124,7 +142,7 @@ void CScoreView::ArrangePages()
             break;
         case 3:
             if (index == 0) {
-                rowX = m_dc.DPtoLP(20);
+                rowX = m_dc.DPtoLP(rowStart);
                 columnY = m_dc.DPtoLP(AtLeastTwo((viewHeight - pageHeight) / 2));
             }
             x = rowX;

@@ -316,6 +316,16 @@ bool VorlisWindow::OpenScanProject(const QString& path)
     // source pane shows the page beside the score.
     if (m_ui.listWidget->GetPieceCount() > 0)
         m_ui.listWidget->SelectPiece(0, true, false);
+    // The pages come back as the run that read them left them: the end of a run steps the frame's zoom out
+    // twice from the arrangement's own, and the source pane follows the view's zoom.
+    if (pScore) {
+        if (CFrameView* pFrame = GetFrameView()) {
+            pFrame->OnCmd_ZoomOut();
+            QApplication::processEvents();
+            pFrame->OnCmd_ZoomOut();
+            ShowViewZoom();
+        }
+    }
     UpdateTempoBox();
     UpdateFeelBox();
     // Whichever way the project came (a drop, a second start, a recent entry), its pages can be closed.

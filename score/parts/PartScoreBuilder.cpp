@@ -327,11 +327,10 @@ void PartScoreBuilder::CopyPageTexts(CScPage* target, CScPage* source)
                 continue;
             copy->SetPosX(text->GetPosX());
             copy->SetPosY(text->GetPosY());
-            if (from != sourceHolder)
-                continue;
             // The part's paper may differ from the full score's: the text keeps its place against the page
-            // edge, or the middle, it stands nearest to, and against the top or the bottom.
-            const CMPoint origin = CScPage::GetBarOriginOnPage(sourceHolder);
+            // edge, or the middle, it stands nearest to, and against the top or the bottom. A text the page
+            // holds itself (a recognised page's title and credits) stands in page coordinates.
+            const CMPoint origin = from == source ? CMPoint(0, 0) : CScPage::GetBarOriginOnPage(sourceHolder);
             const CMRect frame = text->GetFrameRect();
             const int left = origin.x() + text->GetPosX();
             const int top = origin.y() + text->GetPosY();
@@ -363,11 +362,12 @@ void PartScoreBuilder::PlacePageTexts()
     for (const PageTextPlace& place : m_pageTexts) {
         CScTextMsg* text = place.text;
         auto* holder = text ? qobject_cast<CScBar*>(text->GetSuperObject()) : nullptr;
-        CScPage* page =
-            holder ? qobject_cast<CScPage*>(holder->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
+        CScPage* page = holder ? qobject_cast<CScPage*>(holder->GetSuperObjectOfKind(ScKind::kPage))
+                        : text ? qobject_cast<CScPage*>(text->GetSuperObject())
+                               : nullptr;
         if (!page)
             continue;
-        const CMPoint origin = CScPage::GetBarOriginOnPage(holder);
+        const CMPoint origin = holder ? CScPage::GetBarOriginOnPage(holder) : CMPoint(0, 0);
         const int width = text->GetFrameRect().Width();
         const int middle = page->GetLeftMargin() + page->GetPrintWidth() / 2;
         const int left = place.nSide == 0 ? page->GetLeftMargin() + place.nDistanceX

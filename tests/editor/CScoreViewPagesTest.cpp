@@ -33,6 +33,44 @@ TEST_F(ScoreViewPagesTest, InARowTheSecondPageStartsItsWidthAndFortyUnitsRightOf
     EXPECT_TRUE(second->IsVisible());
 }
 
+TEST_F(ScoreViewPagesTest, ARowNarrowerThanTheViewportStandsInItsMiddleAndAWiderOneAtTheLeft)
+{
+    struct Case
+    {
+        int pages;
+        int zoom;
+        bool centred;
+    };
+    // At 25 % one page is a narrow strip in the 800-pixel area; at 100 % three pages overflow it.
+    for (const Case& c : {Case{1, 25, true}, Case{2, 25, true}, Case{3, 100, false}}) {
+        auto score = MakePagedScore(c.pages);
+        Attach(score.get());
+        View()->SetPageViewMode(3, true);
+        View()->OnCmd_ChangeZoom(c.zoom);
+        View()->ArrangePages();
+        const QRect first = View()->GetPageDeviceRect(score->GetPage(0));
+        const QRect last = View()->GetPageDeviceRect(score->GetPage(c.pages - 1));
+        // The part of the view the scroll area shows, right of the ruler.
+        const int shown = area->viewport()->width() - View()->x();
+        if (c.centred) {
+            EXPECT_GT(first.left(), 20) << c.pages << " pages at " << c.zoom;
+            // The middle is that of the area less a vertical bar, whether or not the bar is up.
+            const int bar = area->verticalScrollBar()->sizeHint().width();
+            EXPECT_NEAR(first.left() + last.right(), shown, bar + 8) << c.pages << " pages at " << c.zoom;
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << c.pages << " pages at " << c.zoom;
+        } else {
+            EXPECT_EQ(first.left(), 20) << c.pages << " pages at " << c.zoom;
+        }
+        // The vertical bar coming up moves no page: the pages' places are saved with the score.
+        frame->setFixedHeight(3 * area->height());
+        QApplication::processEvents();
+        ASSERT_TRUE(area->verticalScrollBar()->isVisible());
+        View()->ArrangePages();
+        EXPECT_EQ(View()->GetPageDeviceRect(score->GetPage(0)).left(), first.left()) << c.pages << " pages";
+        frame->DeleteDocument();
+    }
+}
+
 TEST_F(ScoreViewPagesTest, InAColumnPagesFollowDownwards)
 {
     auto score = MakePagedScore(3);

@@ -5,6 +5,8 @@
 #include "app/widgets/CFilesListItem.h"
 #include "app/widgets/CImageSourceView.h"
 #include "app/widgets/CInnerListWidget.h"
+#include "app/widgets/CScrollAreaWithToolbar.h"
+#include "app/widgets/CZoomComboBox.h"
 #include "dialogs/assistant/CDlgScanAssistant.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/mixer/CDlgPlayback.h"
@@ -210,6 +212,22 @@ TEST_F(DocumentWorkflowTest, AnOpenedScanProjectShowsItsFirstPageBesideTheScore)
     CInnerListWidget* pFirstPages = Files()->GetItemWidget(0)->getInnerListWidget();
     EXPECT_EQ(pFirstPages->GetSelectedRow(), 0);
     EXPECT_EQ(Files()->FindSelectedPageItem(), pFirstPages->item(0));
+}
+
+// The arrangement shows a page at 100 %, in the fresh window's row as in the single page the layout takes after
+// a project closed; the end of a run steps out twice from there (90, 80), and an opened project comes back so.
+TEST_F(DocumentWorkflowTest, AnOpenedScanProjectShowsItsPagesAtTheZoomTheRunLeftThemAt)
+{
+    const QString first = WriteProject(QStringLiteral("first.ctvo"), {QStringLiteral("a.png")});
+    const QString second = WriteProject(QStringLiteral("second.ctvo"), {QStringLiteral("b.png")});
+    for (const QString& path : {first, second}) {
+        ASSERT_TRUE(Window().OpenScanProject(path)) << path.toStdString();
+        QApplication::processEvents();
+        CScoreView* pView = Window().GetFrameView()->GetScoreView();
+        EXPECT_EQ(pView->GetZoomPercent(), 80) << path.toStdString();
+        // The zoom box of the score area says so too.
+        EXPECT_EQ(Window().GetUI().scrollArea->GetZoomBox()->GetCurrentZoom(), 80) << path.toStdString();
+    }
 }
 
 // A file that fails to open, as a scan project or as a notation project, over a scan or a notation project:

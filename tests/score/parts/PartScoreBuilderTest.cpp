@@ -20,6 +20,7 @@
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/parts/PartScoreBuilder.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
@@ -1061,6 +1062,49 @@ TEST_F(PartScoreBuilderTest, TitlesStackFromTheTopMarginAndTheMusicStartsFourSpa
 } // namespace
 
 namespace {
+
+// A recognised page holds its title and credits itself, in page coordinates, above a first system the
+// scan put well below the top margin; the part's paper has a wider top margin than the scan's page.
+TEST_F(PartScoreBuilderTest, APartScoreOfAPageHoldingItsTitleStartsItsMusicBelowTheTitle)
+{
+    auto score = MakeNewScore({"Trumpet", "Horn"}, 8);
+    FillBars(score.get());
+    CScPage* fullPage = score->GetPage(0);
+    fullPage->SetTopMargin(66);
+    CScSystem* fullFirst = fullPage->GetSystemAt(0);
+    fullFirst->SetPosY(552);
+    CMTE_FontInfo font;
+    auto text = [&](const QString& line, unsigned char kind, int y, int height) {
+        CScTextMsg* made = CScTextMsg::MakeTextMsg(fullPage, {line}, font, kind);
+        made->SetPosX(fullPage->GetLeftMargin() + 400);
+        made->SetPosY(y);
+        made->SetHeight(height);
+        return made;
+    };
+    text(QStringLiteral("Brass Band March"), 3, 132, 254);
+    text(QStringLiteral("A. Composer"), 7, 324, 142);
+    ASSERT_GT(fullFirst->GetPosY(), 324 + 142) << "the fixture wants the credits above the music";
+
+    CScPartScore* part = score->CreatePartScore(0);
+    ASSERT_NE(part, nullptr);
+    CScPage* page = part->GetPage(0);
+    ASSERT_NE(page->GetTopMargin(), fullPage->GetTopMargin()) << "the fixture wants the part on other paper";
+    QVector<CScTextMsg*> credits;
+    for (CScObject* sub = page->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* credit = qobject_cast<CScTextMsg*>(sub))
+            credits.append(credit);
+    }
+    ASSERT_EQ(credits.size(), 2);
+    CScBar* first = part->GetStaffAt(0)->GetBarAt(0);
+    const int topLine = CScPage::GetBarOriginOnPage(first).y() - first->GetSuperSystemStaff()->GetStaffHeight();
+    for (CScTextMsg* credit : credits) {
+        const CMRect frame(CMPoint(GetPositionOnPages(credit) - page->GetAbsolutePos()),
+                           credit->GetFrameRect().Size());
+        SCOPED_TRACE(QString(credit->GetText()).toStdString());
+        EXPECT_GE(frame.top(), page->GetTopMargin());
+        EXPECT_GT(topLine, frame.bottom());
+    }
+}
 
 TEST_F(PartScoreBuilderTest, AColumnSymbolShowsInThePartAsInTheNearestStaffAboveThatShowsIt)
 {
