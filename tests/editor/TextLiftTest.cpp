@@ -182,7 +182,8 @@ TEST_F(TextLiftTest, AfterAZoomTheFirstPaintLiftsTheTextWhereTheNextLeavesIt)
         CScPage* page = m_pScore->GetPage(0);
         shown.OffsetRect(page->GetBasePosX(), page->GetBasePosY());
         View()->GetMDC()->LPtoDP(&shown);
-        EXPECT_FALSE(label.top() >= shown.top() && label.top() <= shown.bottom()) << "the label meets the text";
+        EXPECT_FALSE(label.top() >= shown.top() && label.top() <= shown.bottom())
+            << "the label meets the text";
         Paint();
         EXPECT_EQ(text->GetPosY(), first) << "the second paint moved the text";
     }
