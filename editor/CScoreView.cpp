@@ -267,7 +267,9 @@ void CScoreView::paintEvent(QPaintEvent* event)
     }
     const bool emptyWorkspace = EditorHost::Get()->IsEmptyWorkspace();
     if (!emptyWorkspace) {
-        // Texts move before the render, so the image shows them where they end.
+        // Texts move before the render, so the image shows them where they end: clear of the labels as this
+        // paint places them (a zoom or a scroll moved them since the last one).
+        PlaceBarNumbers();
         KeepTextsClearOfBarNumbers();
         RenderScoreImages();
     }
@@ -324,15 +326,24 @@ bool CScoreView::CanDrawLabels() const
 
 void CScoreView::DrawBarNumbers(QPainter* painter)
 {
-    m_drawnBarNumbers.clear();
-    CScScore* score = GetScore();
-    if (!CanDrawLabels() || !EditorHost::Get()->GetState_MeasNumVisible())
+    if (m_barNumberLabels.isEmpty())
         return;
     const int zoom = GetZoomPercent();
     QFont font(QStringLiteral("Verdana"));
     font.setPixelSize(qMax(1, zoom * (zoom < 100 ? 7 : 10) / 100));
     painter->setFont(font);
     painter->setPen(kLabel);
+    for (const auto& label : m_barNumberLabels)
+        painter->drawText(label.first.bottomLeft(), label.second);
+}
+
+void CScoreView::PlaceBarNumbers()
+{
+    m_drawnBarNumbers.clear();
+    m_barNumberLabels.clear();
+    CScScore* score = GetScore();
+    if (!CanDrawLabels() || !EditorHost::Get()->GetState_MeasNumVisible())
+        return;
     const QRect view = visibleRegion().isEmpty() ? rect() : visibleRegion().boundingRect();
     for (int i = 0; i < score->GetPageCount(); ++i) {
         CScPage* page = score->GetPage(i);
@@ -369,7 +380,7 @@ void CScoreView::DrawBarNumbers(QPainter* painter)
                     const int overClef = b == 0 && bar->GetClefType() != 0 ? m_dc.LPtoDP(2 * bar->GetLineSpace()) : 0;
                     const QRect label(left, rect.top() - 13 - overClef, 20, 10);
                     if (shownPage.contains(label)) {
-                        painter->drawText(label.bottomLeft(), text);
+                        m_barNumberLabels.append({label, text});
                         m_drawnBarNumbers.insert(bar, label);
                     }
                 }

@@ -6,7 +6,9 @@
 
 #include <QBasicTimer>
 #include <QHash>
+#include <QPair>
 #include <QPoint>
+#include <QVector>
 #include <QWidget>
 
 class CFrameView;
@@ -418,8 +420,9 @@ public:
 private:
     // Every text and lyric in the bars of the visible pages, before the score is rendered.
     void KeepTextsClearOfBarNumbers();
-    // Keys only, never followed: filled anew by each drawing of the bar numbers.
+    // Keys only, never followed: filled anew by each placing of the bar numbers.
     QHash<const CScBar*, QRect> m_drawnBarNumbers;
+    QVector<QPair<QRect, QString>> m_barNumberLabels;
     QHash<const CScSystemStaff*, QRect> m_drawnStaffNames;
 
     // ---- end of the text placement against bar numbers and the part-score view
@@ -441,6 +444,8 @@ private:
     void FitPages(int fitMode, int viewMode);
     void Notify(unsigned kind, void* data);
     void DrawPageNumbers(QPainter* painter);
+    // Where this paint shows the bar numbers, worked out before the texts are kept clear of them.
+    void PlaceBarNumbers();
     void DrawBarNumbers(QPainter* painter);
     // The names of the staves whose start is scrolled out of sight, at the view's left edge.
     void DrawStaffNames(QPainter* painter);

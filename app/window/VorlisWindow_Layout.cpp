@@ -108,8 +108,12 @@ void VorlisWindow::FitScoreViewToPane()
     } else if (pView->GetViewMode() == 0 || pView->GetViewMode() == 2) {
         pView->SetPageViewMode(pView->GetViewMode(), true);
     } else {
-        const int nRulers = pFrame->GetRulerShowInfo() ? CFrameView::kRulerThickness : 0;
-        pFrame->SetMinimumForContent(pFrame->width() - nRulers, pFrame->height() - nRulers);
+        // Sized to the pages at the zoom shown, and at least to the pane: the frame's own size may be that of
+        // a wider pane it filled before (the empty window has no scan pane), and the pages, centred in it,
+        // stood at the far right of the narrower pane.
+        pView->SetNotChangeZoom(true);
+        pView->FitLayoutToViewMode();
+        pView->SetNotChangeZoom(false);
         pView->ArrangePages();
     }
     pFrame->update();

@@ -330,6 +330,9 @@ bool VorlisWindow::OpenScanProject(const QString& path)
     UpdateFeelBox();
     // Whichever way the project came (a drop, a second start, a recent entry), its pages can be closed.
     ShowCloseButton(m_ui.listWidget->count() > 0);
+    // The scan pane came back beside the score area, which is narrower now than in the empty window: the
+    // pages are fitted to it once the layouts have run.
+    ReapplyPageViewMode();
     repaint();
     return true;
 }

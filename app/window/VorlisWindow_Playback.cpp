@@ -1,15 +1,19 @@
 #include "app/window/VorlisWindow.h"
 
 #include "dialogs/mixer/CDlgMixer.h"
+#include "dialogs/mixer/CMixerTrackItem.h"
 
 #include "app/widgets/CFilesList.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
+#include "editor/CScoreView.h"
 #include "foundation/util/SettingsValue.h"
+#include "score/root/CScScore.h"
 #include "sound/player/CMidiPlayer.h"
 #include "sound/player/CMusicDevice.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
@@ -63,9 +67,18 @@ void VorlisWindow::cmd_ScoreStop()
 
 void VorlisWindow::cmd_playStopScore()
 {
-    // Space typed into a part name of the mixer is a blank, not a play command.
-    if (m_pMixer && m_pMixer->IsPartNameEditing())
+    // While an object is open for in-place editing the key is the editor's, wherever the focus went.
+    CFrameView* pFrame = GetFrameView();
+    CScoreView* pView = pFrame ? pFrame->GetScoreView() : nullptr;
+    if (CScScore* pScore = pView ? pView->GetScore() : nullptr; pScore && pScore->IsEditStatus())
         return;
+    // Space on a control of a mixer track is that control's: a blank in a part name, a tick of Mute or Solo.
+    if (m_pMixer) {
+        for (QWidget* pFocus = QApplication::focusWidget(); pFocus; pFocus = pFocus->parentWidget()) {
+            if (qobject_cast<CMixerTrackItem*>(pFocus) && m_pMixer->isAncestorOf(pFocus))
+                return;
+        }
+    }
     if (m_ui.actionPlay->isEnabled())
         cmd_ScorePlay();
     else if (m_ui.actionStop->isEnabled())

@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 
@@ -193,6 +194,7 @@ CDlgScanAssistant::CDlgScanAssistant(QWidget* pParent, const QString& appStyleSh
     ui->checkBoxDontShow->installEventFilter(this);
     installEventFilter(this);
     installChildFilters();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &CDlgScanAssistant::onFocusWindowChanged);
 }
 
 CDlgScanAssistant::~CDlgScanAssistant()
@@ -223,6 +225,23 @@ void CDlgScanAssistant::initAssistant()
     if (!ReadSettingsBool(Settings(), QStringLiteral("ShowScanAssistant"), true))
         ui->checkBoxDontShow->setChecked(true);
     m_currentStep = 0;
+}
+
+void CDlgScanAssistant::onFocusWindowChanged(QWindow* pFocus)
+{
+    // Above the score while the user works there; below a dialog of the program that the user works in (the
+    // tools "Open Tool" opens among them), which would otherwise open hidden behind the assistant. Focus
+    // leaving the program, or going to a menu or a pop-up, changes nothing.
+    QWindow* pOwn = windowHandle();
+    if (!pFocus || !pOwn || !isVisible())
+        return;
+    const Qt::WindowType type = pFocus->type();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen)
+        return;
+    QWidget* pParent = parentWidget();
+    const bool bOnTop = pFocus == pOwn || (pParent && pFocus == pParent->window()->windowHandle());
+    if (pOwn->flags().testFlag(Qt::WindowStaysOnTopHint) != bOnTop)
+        pOwn->setFlag(Qt::WindowStaysOnTopHint, bOnTop);
 }
 
 void CDlgScanAssistant::installChildFilters()

@@ -13,6 +13,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class QWindow;
 
 struct Ui_CDlgScanAssistant
 {
@@ -90,6 +91,7 @@ private:
     void showPreviewPopup();
     void showCloseHint();
     void installChildFilters();
+    void onFocusWindowChanged(QWindow* pFocus);
 
     std::unique_ptr<Ui_CDlgScanAssistant> ui;
     QPushButton* m_previewButton = nullptr;

@@ -157,6 +157,38 @@ TEST_F(TextLiftTest, TheViewsNumberLabelPushesATextUpUntilTheLabelsGo)
     EXPECT_EQ(text->GetBarNumberLift(), 0);
 }
 
+// A zoom moves the view's number labels; the first paint at the new zoom lifts the text clear of the label
+// where it is drawn in that paint, and the next paint moves nothing. Lifted by the labels of the paint
+// before (drawn at the old zoom), the text jumped at the next paint, and the partial redraw that followed
+// left a copy of it where it had stood until the view was scrolled.
+TEST_F(TextLiftTest, AfterAZoomTheFirstPaintLiftsTheTextWhereTheNextLeavesIt)
+{
+    kit::UseHeadless<EditorHost, HeadlessEditorHost>();
+    CScTextMsg* text = AddText(-200);
+    text->SetHeight(200);
+    Paint();
+    Paint();
+    for (const int zoom : {200, 150, 100}) {
+        SCOPED_TRACE(zoom);
+        View()->OnCmd_ChangeZoom(zoom);
+        ASSERT_EQ(View()->GetZoomPercent(), zoom);
+        Paint();
+        const int first = text->GetPosY();
+        const QRect label = View()->GetDrawnBarNumberRect(m_pBar);
+        ASSERT_FALSE(label.isEmpty());
+        CMRect shown(0, 0, 60, 200);
+        shown.OffsetRect(text->GetPosX(), text->GetPosY());
+        shown.OffsetRect(CScPage::GetBarOriginOnPage(m_pBar));
+        CScPage* page = m_pScore->GetPage(0);
+        shown.OffsetRect(page->GetBasePosX(), page->GetBasePosY());
+        View()->GetMDC()->LPtoDP(&shown);
+        EXPECT_FALSE(label.top() >= shown.top() && label.top() <= shown.bottom())
+            << "the label meets the text";
+        Paint();
+        EXPECT_EQ(text->GetPosY(), first) << "the second paint moved the text";
+    }
+}
+
 // A lift is the text's own business: the place the mark placement derives for it is not folded into the
 // stored place, so that the stored place moves by the lift alone.
 TEST_F(TextLiftTest, ALiftMovesTheStoredPlaceByTheLiftAlone)

@@ -230,6 +230,51 @@ TEST_F(DocumentWorkflowTest, AnOpenedScanProjectShowsItsPagesAtTheZoomTheRunLeft
     }
 }
 
+// Fitted to a new pane (a project opened, the scan pane shown or hidden), the score view is sized to its
+// pages at the zoom shown, and at least to the pane: kept at the width it had filled in the empty window,
+// where no scan pane stands, it centred the page there, and an opened project's page stood at the far right
+// of the pane.
+TEST_F(DocumentWorkflowTest, FittedToItsPaneTheScoreViewShowsThePageAtThePanesLeftNotInAnOldWiderFrame)
+{
+    const QString path = WriteProject(QStringLiteral("book.ctvo"), {QStringLiteral("a.png")});
+    ASSERT_TRUE(Window().OpenScanProject(path));
+    QApplication::processEvents();
+    CFrameView* pFrame = Window().GetFrameView();
+    CScoreView* pView = pFrame->GetScoreView();
+    const auto pageLeft = [&pView] {
+        return QRect(pView->GetPageDeviceRect(pView->GetScore()->GetPage(0))).left();
+    };
+    for (const int nMode : {1, 3}) {
+        SCOPED_TRACE(nMode);
+        pView->SetPageViewMode(nMode, true);
+        // A zoom the user chose stays.
+        pView->OnCmd_ChangeZoom(80);
+        Window().FitScoreViewToPane();
+        const int nWidth = pFrame->width();
+        const int nLeft = pageLeft();
+        // What the empty window leaves behind: a frame as wide as the whole score area.
+        pFrame->SetMinimumForContent(4 * nWidth, pFrame->height());
+        pView->ArrangePages();
+        Window().FitScoreViewToPane();
+        EXPECT_EQ(pFrame->width(), nWidth);
+        EXPECT_EQ(pageLeft(), nLeft);
+        EXPECT_EQ(pView->GetZoomPercent(), 80);
+    }
+
+    // Opened again after a close, the project is fitted to the pane the scan layout gives it.
+    Window().cmd_CloseProject();
+    QApplication::processEvents();
+    pFrame->SetMinimumForContent(4 * pFrame->width(), pFrame->height());
+    ASSERT_TRUE(Window().OpenScanProject(path));
+    QApplication::processEvents();
+    pView = pFrame->GetScoreView();
+    const int nOpened = pFrame->width();
+    const int nLeft = pageLeft();
+    Window().FitScoreViewToPane();
+    EXPECT_EQ(pFrame->width(), nOpened) << "the open left the frame as wide as before";
+    EXPECT_EQ(pageLeft(), nLeft);
+}
+
 // A file that fails to open, as a scan project or as a notation project, over a scan or a notation project:
 // the open project stays as it was, with its title, its file list and its saved state, and one message names
 // the file and what is wrong with it.

@@ -7,6 +7,7 @@
 #include "dialogs/mixer/CMixerTrackItem.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
+#include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
@@ -18,12 +19,15 @@
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/player/CMidiPlayer.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
 #include <QThread>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -167,22 +171,48 @@ TEST_F(MixerWindowTest, AnInstrumentChosenInTheMixerIsOneUndoStepOfTheWindow)
     EXPECT_EQ(row->findChild<QToolButton*>(QStringLiteral("toolButton_Instrument"))->text(), former);
 }
 
-TEST_F(MixerWindowTest, SpaceInAPartNameTypesInsteadOfPlaying)
+// Space on any control of a track strip is that control's (a blank in the name, a tick of Mute or Solo).
+TEST_F(MixerWindowTest, SpaceOnATrackControlIsTheControlsInsteadOfPlaying)
 {
     Action("actionMixer_4")->setChecked(false);
     Action("actionMixer_4")->trigger();
     CDlgMixer* mixer = Window().GetMixer();
     ASSERT_NE(mixer, nullptr);
     Ui().actionPlay->setEnabled(true);
-    QLineEdit* name = In<QLineEdit>(0, "lineEdit_PartName");
     mixer->activateWindow();
-    name->setFocus();
-    QApplication::processEvents();
-    if (!name->hasFocus())
-        GTEST_SKIP() << "the platform gives the tool window no keyboard focus";
+    const std::function<QWidget*()> controls[] = {[this] { return In<QLineEdit>(0, "lineEdit_PartName"); },
+                                                  [this] { return In<QCheckBox>(1, "checkBox_Mute"); },
+                                                  [this] { return In<QCheckBox>(2, "checkBox_Solo"); },
+                                                  [this] { return In<QSpinBox>(0, "spinBox_Channel"); }};
+    for (const auto& control : controls) {
+        QWidget* pControl = control();
+        ASSERT_NE(pControl, nullptr);
+        SCOPED_TRACE(pControl->objectName().toStdString());
+        pControl->setFocus();
+        QApplication::processEvents();
+        if (!pControl->hasFocus())
+            GTEST_SKIP() << "the platform gives the tool window no keyboard focus";
+        Ui().actionPlay_Score_Stop_Score->trigger();
+        EXPECT_EQ(CScoreDoc::GetPlayingDoc(), nullptr);
+        pControl->clearFocus();
+    }
+    Ui().actionPlay_Score_Stop_Score->trigger();
+    EXPECT_NE(CScoreDoc::GetPlayingDoc(), nullptr);
+}
+
+// While the score edits an object (the note the note-input tool holds), Play/Stop starts nothing, wherever
+// the keyboard focus is.
+TEST_F(MixerWindowTest, PlayStopDoesNothingWhileTheScoreEditsAnObject)
+{
+    Ui().actionPlay->setEnabled(true);
+    CScoreView* view = Window().GetFrameView()->GetScoreView();
+    view->on_OnCmd_EditStatus_triggered();
+    ASSERT_TRUE(m_pScore->IsEditStatus());
+    Window().setFocus();
     Ui().actionPlay_Score_Stop_Score->trigger();
     EXPECT_EQ(CScoreDoc::GetPlayingDoc(), nullptr);
-    name->clearFocus();
+    view->SetSelectStatus();
+    ASSERT_FALSE(m_pScore->IsEditStatus());
     Ui().actionPlay_Score_Stop_Score->trigger();
     EXPECT_NE(CScoreDoc::GetPlayingDoc(), nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -214,6 +215,45 @@ TEST_F(CDlgScanAssistantTest, AStepKeepsThePlaceTheWindowSystemMisreported)
     QTest::mouseRelease(ui->labelTitle, Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 20));
     QTest::mouseClick(ui->buttonNext, Qt::LeftButton);
     EXPECT_EQ(assistant.pos(), QPoint(330, 220));
+}
+
+// A tool the assistant opened comes in front of it while the user works in it; back in the score the
+// assistant is on top again. A menu of the score's window leaves it where it is.
+TEST_F(CDlgScanAssistantTest, ADialogOfTheProgramInUseComesAboveTheAssistant)
+{
+    CDlgScanAssistant assistant(&m_window);
+    m_window.show();
+    assistant.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&assistant));
+    const auto onTop = [&assistant] {
+        return assistant.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    // The window system tells the program which window has the focus; the assistant follows that news.
+    const auto focus = [](QWidget* pWidget) {
+        pWidget->activateWindow();
+        return QTest::qWaitFor(
+            [pWidget] { return QGuiApplication::focusWindow() == pWidget->windowHandle(); });
+    };
+    EXPECT_TRUE(onTop());
+
+    QDialog tool(&m_window);
+    tool.show();
+    ASSERT_TRUE(focus(&tool));
+    EXPECT_FALSE(onTop());
+
+    ASSERT_TRUE(focus(&m_window));
+    EXPECT_TRUE(onTop());
+    QMenu menu(&m_window);
+    menu.addAction(QStringLiteral("Cut"));
+    menu.popup(m_window.mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitFor([&menu] { return QGuiApplication::focusWindow() == menu.windowHandle(); }));
+    EXPECT_TRUE(onTop());
+    menu.close();
+
+    // Activating the assistant itself puts it on top too.
+    ASSERT_TRUE(focus(&tool));
+    ASSERT_TRUE(focus(&assistant));
+    EXPECT_TRUE(onTop());
 }
 
 TEST(CDlgScanAssistantPopupsTest, PopupsStayOnTheScreen)
