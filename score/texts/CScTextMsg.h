@@ -259,6 +259,9 @@ public:
     // frame may be far larger than them; marks placed around the text keep clear of this instead. The frame
     // where fonts cannot be measured.
     CMRect GetInkRect();
+    // What the selection frame and the white ground of a selected text enclose, relative to the text at its
+    // size: the frame, or for a made text without handles its lines as they are drawn.
+    CMRect GetSelectionOutline();
     // Draws the text unless it is the tool's text being dragged out while the score is not being edited
     // (its handlers draw that themselves) or has no font size.
     void Draw(CMDC* dc, CScScore* score) override;
