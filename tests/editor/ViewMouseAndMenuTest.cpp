@@ -992,7 +992,8 @@ TEST_F(ViewMouseAndMenuTest, ARightClickOnAWordWithNothingSelectedOffersTheKinds
     Select({});
     const CMRect rect = GetRectOnPages(word);
     ASSERT_FALSE(rect.IsRectEmpty());
-    const QPoint onWord = View()->GetMDC()->LPtoDP(rect.CenterPoint());
+    // The middle of the letters: the frame keeps room below and right of them that takes no press.
+    const QPoint onWord = View()->GetMDC()->LPtoDP(rect.TopLeft() + word->GetSelectionOutline().CenterPoint());
     struct Case
     {
         const char* what;

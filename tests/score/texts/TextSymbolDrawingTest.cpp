@@ -606,9 +606,9 @@ TEST_F(TextSymbolTest, ASelectedTextShowsItsKindsFrameAndItsArrowOnlyWhenSelecte
 }
 
 // A made text (a title an import brings, a recognised word) has no handles: its selection frame hugs the
-// lines as they are drawn, a few units right of the last letter, not the room its frame keeps for the editor's
-// caret. Left-aligned, centred between the margins and over two lines alike.
-TEST_F(TextSymbolTest, AMadeTextsSelectionFrameEndsJustRightOfItsLetters)
+// lines as they are drawn, a few units right of the last letter and below the last line, not the room its
+// frame keeps for the editor's caret, and a press beside it in that room does not take the text.
+TEST_F(TextSymbolTest, AMadeTextsSelectionFrameAndPressAreaEndJustRightOfItsLetters)
 {
     ShownControlPoints shown;
     ScPreferenceStates::Register(&shown);
@@ -649,6 +649,13 @@ TEST_F(TextSymbolTest, AMadeTextsSelectionFrameEndsJustRightOfItsLetters)
                     frameBottom = std::max(frameBottom, y);
         EXPECT_GE(frameBottom, ink.bottom()) << c.lines.join(' ').toStdString();
         EXPECT_LE(frameBottom, ink.bottom() + c.size / 2 + 2) << c.lines.join(' ').toStdString();
+        // A press is taken inside that frame, and not in the room the text's frame keeps right of it.
+        const CMRect outline = text->GetSelectionOutline();
+        QPoint inside(outline.right() - 2, outline.top() + outline.Height() / 2);
+        QPoint beside((outline.right() + 1 + text->GetWidth()) / 2, inside.y());
+        ASSERT_GT(beside.x(), outline.right() + 8);
+        EXPECT_EQ(text->HitPart(nullptr, &inside), 0) << c.lines.join(' ').toStdString();
+        EXPECT_EQ(text->HitPart(nullptr, &beside), -1) << c.lines.join(' ').toStdString();
         m_score->GetSelect()->ClearSelection(false);
     }
     ApplicationMode::Reset();
