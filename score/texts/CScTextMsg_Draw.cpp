@@ -115,7 +115,7 @@ QByteArray CScTextMsg::GetDrawBlock() const
     // and colour and in the text's own family, never in what the text drawn before left behind.
     if (m_convertedBlock.isEmpty() && HasGuiApplication()) {
         QByteArray converted = m_buffer;
-        if (OldTextLayout::Convert(&converted, true, CMString(m_font.family())))
+        if (OldTextLayout::ConvertOldTextBlock(&converted, true, CMString(m_font.family())))
             m_convertedBlock = converted;
     }
     return m_convertedBlock;
