@@ -296,7 +296,7 @@ public:
     // Where the text is drawn in the view's page coordinates: a text under a guide bar stands at the place
     // of the column's first visible bar on its page.
     CMPoint GetOriginOnPages();
-    // The text of a column shown on the page whose frame holds the point (page coordinates of the view),
+    // The text of a column shown on the page whose frame (a made text's selection outline) holds the point (page coordinates of the view),
     // and where it is drawn; none when no column text is there. Column texts lie in no list of the page.
     static CScTextMsg* FindColumnTextAt(CScPage* page, CMPoint point, CMPoint* origin);
     // The lyric search's hits in this text, one rectangle per line a hit covers, relative to the text in its

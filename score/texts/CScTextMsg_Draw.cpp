@@ -595,7 +595,9 @@ CScTextMsg* CScTextMsg::FindColumnTextAt(CScPage* page, CMPoint point, CMPoint* 
                     continue;
                 CMPoint at = CScPage::GetBarOriginOnPage(bar);
                 at.Offset(text->GetPosX(), text->GetPosY());
-                if (text->GetFrameRect().PtInRect(point - at)) {
+                // A made text is taken on its lines as its selection frame shows them (HitPart).
+                const CMRect area = text->IsOlded() ? text->GetSelectionOutline() : text->GetFrameRect();
+                if (area.PtInRect(point - at)) {
                     if (origin)
                         *origin = page->GetAbsolutePos() + at;
                     return text;

@@ -656,7 +656,14 @@ TEST_F(TextSymbolTest, AMadeTextsSelectionFrameAndPressAreaEndJustRightOfItsLett
         ASSERT_GT(beside.x(), outline.right() + 8);
         EXPECT_EQ(text->HitPart(nullptr, &inside), 0) << c.lines.join(' ').toStdString();
         EXPECT_EQ(text->HitPart(nullptr, &beside), -1) << c.lines.join(' ').toStdString();
+        // The page's own search for the column's texts (press, cursor and double click) answers alike.
+        CMPoint at = CScPage::GetBarOriginOnPage(m_column->GetFirstVisibleBar());
+        at.Offset(text->GetPosX(), text->GetPosY());
+        EXPECT_EQ(CScTextMsg::FindColumnTextAt(Page(), at + CMPoint(inside.x(), inside.y()), nullptr), text);
+        EXPECT_EQ(CScTextMsg::FindColumnTextAt(Page(), at + CMPoint(beside.x(), beside.y()), nullptr), nullptr);
         m_score->GetSelect()->ClearSelection(false);
+        // Out of the way of the next case's search.
+        text->Delete(false);
     }
     ApplicationMode::Reset();
     kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
