@@ -151,7 +151,7 @@ void MoveLetter(char* letter, char* acci, int d, unsigned char keyKind)
     int semitone = GetKeyPitchClass(*letter, *acci) + d;
     while (semitone < 0)
         semitone += 12;
-    SpellSemitone(semitone % 12, letter, acci, keyKind);
+    SpellPitchClass(semitone % 12, letter, acci, keyKind);
 }
 
 } // namespace

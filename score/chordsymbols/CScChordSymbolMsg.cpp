@@ -436,7 +436,7 @@ void CScChordSymbolMsg::TransposeBySemitones(bool up, short semitones)
     const unsigned char keyKind = bar->GetKeyAcciKind();
     auto move = [&](char* letter, char* acci) {
         const int pitchClass = ((GetKeyPitchClass(*letter, *acci) + d) % 12 + 12) % 12;
-        SpellSemitone(pitchClass, letter, acci, keyKind);
+        SpellPitchClass(pitchClass, letter, acci, keyKind);
     };
     char letter = m_cRootKey;
     char acci = m_nRootAcci;
@@ -828,7 +828,7 @@ int GetKeyPitchClass(char letter, char acci)
     return semitone % 12;
 }
 
-void SpellSemitone(int semitone, char* letter, char* acci, unsigned char keyKind)
+void SpellPitchClass(int semitone, char* letter, char* acci, unsigned char keyKind)
 {
     static const char kSharpLetters[12] = {'C', 'C', 'D', 'D', 'E', 'F', 'F', 'G', 'G', 'A', 'A', 'B'};
     static const char kFlatLetters[12] = {'C', 'D', 'D', 'E', 'E', 'F', 'G', 'G', 'A', 'A', 'B', 'B'};

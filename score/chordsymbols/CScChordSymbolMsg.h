@@ -254,7 +254,7 @@ int GetChordSymbolPosY(CScBar* bar, int x);
 // letter 0); a sharp adds 1, a flat takes 1, a double sharp adds 2, a double flat takes 2.
 int GetKeyPitchClass(char letter, char acci);
 // Spells a pitch class (taken modulo 12) with sharps for key kind 1 and with flats for any other kind.
-void SpellSemitone(int semitone, char* letter, char* acci, unsigned char keyKind);
+void SpellPitchClass(int semitone, char* letter, char* acci, unsigned char keyKind);
 // The fret-board library's name of a key: its pitch class spelled with sharps ("A#" for Bb); empty for 0.
 QByteArray GetChordKeyText(char letter, char acci);
 // A base fret as one character: '0'..'9' 0 to 9, 'a'..'z' 10 to 35, anything else 0.

@@ -508,8 +508,8 @@ public:
     bool RemoveStaffNameSuggestion(const QString& name);
     bool ReplaceStaffNameSuggestion(const QString& oldName, const QString& newName);
     // Only a page of this score takes the rectangle.
-    void AddLyricSearchRect(CScPage* page, const CMRect& rect);
-    void ClearLyricSearchRects();
+    void AddSearchLyricRect(CScPage* page, const CMRect& rect);
+    void ClearSearchLyricRects();
     // In the scan layout, the bars merged into long rests before the column beyond the first of each rest.
     int CountMergedRestBars(int columns);
     bool HasSpecialModeStaff();

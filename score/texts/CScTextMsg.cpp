@@ -424,7 +424,7 @@ QString CScTextMsg::NormalizePlainText()
     QString words;
     if (IsOlded()) {
         QByteArray copy = m_buffer;
-        if (OldTextLayout::Convert(&copy, true, CMString()))
+        if (OldTextLayout::ConvertOldTextBlock(&copy, true, CMString()))
             words = CMTextEditor::GetPlainText(copy);
     } else {
         words = CMTextEditor::GetPlainText(m_buffer);
@@ -897,7 +897,7 @@ bool BlockHasText(QByteArray* block, bool isOldLayout)
     if (!block)
         return false;
     // A block that does not convert keeps the old layout and is judged by its runs' words.
-    if (isOldLayout && !OldTextLayout::Convert(block, false, CMString()))
+    if (isOldLayout && !OldTextLayout::ConvertOldTextBlock(block, false, CMString()))
         return IsVisibleText(OldTextLayout::PlainText(*block, false));
     return IsVisibleText(CMTextEditor::GetPlainText(*block));
 }

@@ -259,6 +259,9 @@ public:
     // frame may be far larger than them; marks placed around the text keep clear of this instead. The frame
     // where fonts cannot be measured.
     CMRect GetInkRect();
+    // What the selection frame and the white ground of a selected text enclose, relative to the text at its
+    // size: the frame, or for a made text without handles its lines as they are drawn.
+    CMRect GetSelectionOutline();
     // Draws the text unless it is the tool's text being dragged out while the score is not being edited
     // (its handlers draw that themselves) or has no font size.
     void Draw(CMDC* dc, CScScore* score) override;
@@ -293,7 +296,7 @@ public:
     // Where the text is drawn in the view's page coordinates: a text under a guide bar stands at the place
     // of the column's first visible bar on its page.
     CMPoint GetOriginOnPages();
-    // The text of a column shown on the page whose frame holds the point (page coordinates of the view),
+    // The text of a column shown on the page whose frame (a made text's selection outline) holds the point (page coordinates of the view),
     // and where it is drawn; none when no column text is there. Column texts lie in no list of the page.
     static CScTextMsg* FindColumnTextAt(CScPage* page, CMPoint point, CMPoint* origin);
     // The lyric search's hits in this text, one rectangle per line a hit covers, relative to the text in its

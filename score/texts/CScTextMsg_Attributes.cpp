@@ -131,7 +131,7 @@ void CScTextMsg::ConvertIfOlded()
     if (!IsOlded())
         return;
     QByteArray converted = m_buffer;
-    if (!OldTextLayout::Convert(&converted, true, CMString(m_font.family())))
+    if (!OldTextLayout::ConvertOldTextBlock(&converted, true, CMString(m_font.family())))
         return;
     // SetBuffer clears the flag in the same step once the block is a stored one.
     if (SetBuffer(converted))

@@ -115,7 +115,7 @@ QByteArray CScTextMsg::GetDrawBlock() const
     // and colour and in the text's own family, never in what the text drawn before left behind.
     if (m_convertedBlock.isEmpty() && HasGuiApplication()) {
         QByteArray converted = m_buffer;
-        if (OldTextLayout::Convert(&converted, true, CMString(m_font.family())))
+        if (OldTextLayout::ConvertOldTextBlock(&converted, true, CMString(m_font.family())))
             m_convertedBlock = converted;
     }
     return m_convertedBlock;
@@ -280,6 +280,23 @@ CMRect CScTextMsg::GetInkRect()
                   m_ink.bottom() * percent / 100);
 }
 
+CMRect CScTextMsg::GetSelectionOutline()
+{
+    const CMRect frame(0, 0, m_nWidth * GetSizePercent() / 100, m_nHeight * GetSizePercent() / 100);
+    // A current-layout text is framed by its frame: its corners are the handles that resize it. A made text
+    // (an old layout: a title an import brings, a recognised word) has no handles, and its frame keeps the
+    // editor's room for the caret right of the letters and below them; its outline holds the lines as they
+    // are drawn, four units clear of their last character and their last line.
+    if (!IsOlded())
+        return frame;
+    const CMRect lines = GetInkRect();
+    if (lines.IsRectEmpty() || frame.IsRectEmpty())
+        return frame;
+    const int room = 4 * GetSizePercent() / 100;
+    return CMRect(0, 0, std::min(frame.right(), lines.right() + room) + 1,
+                  std::min(frame.bottom(), lines.bottom() + room) + 1);
+}
+
 CScObject* CScTextMsg::GetSuperObjectOfKind(int kind)
 {
     auto* column = qobject_cast<CScGuideBar*>(GetSuperObject());
@@ -336,7 +353,7 @@ CMPoint CScTextMsg::DrawTextMsg(CMDC* dc, CScScore* score)
         ground.NormalizeRect();
         dc->FillSolidRect(ground, IsSelected() ? CMColorRef(220, 240, 220) : CMColorRef(200, 240, 200));
     } else if (marked && pageText) {
-        CMRect ground = GetFrameRect();
+        CMRect ground = GetSelectionOutline();
         ground.InflateRect(8, 8);
         dc->FillSolidRect(ground, CMColorRef(255, 255, 255));
     }
@@ -363,7 +380,7 @@ CMPoint CScTextMsg::DrawTextMsg(CMDC* dc, CScScore* score)
         // Among several selected objects only the page texts show where they stand; the rest would hide the
         // music under frames.
         const bool framed = several ? pageText && m_nKind != kKindCommon : true;
-        const CMRect outline(0, 0, m_nWidth * GetSizePercent() / 100, m_nHeight * GetSizePercent() / 100);
+        const CMRect outline = GetSelectionOutline();
         if (framed && ScPreferenceStates::Get()->GetState_CtrlPointVisible()) {
             const bool oldAntialiasing = dc->SetAntialiasing(false);
             CMPen pen;
@@ -578,7 +595,9 @@ CScTextMsg* CScTextMsg::FindColumnTextAt(CScPage* page, CMPoint point, CMPoint* 
                     continue;
                 CMPoint at = CScPage::GetBarOriginOnPage(bar);
                 at.Offset(text->GetPosX(), text->GetPosY());
-                if (text->GetFrameRect().PtInRect(point - at)) {
+                // A made text is taken on its lines as its selection frame shows them (HitPart).
+                const CMRect area = text->IsOlded() ? text->GetSelectionOutline() : text->GetFrameRect();
+                if (area.PtInRect(point - at)) {
                     if (origin)
                         *origin = page->GetAbsolutePos() + at;
                     return text;

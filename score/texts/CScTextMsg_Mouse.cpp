@@ -126,7 +126,12 @@ short CScTextMsg::HitPart(CMDC* dc, QPoint* point)
         return frame.PtInRect(CMPoint(x, y)) ? 0 : -1;
     }
     // Any other text is grabbed on the area its lines cover, gaps between words included, not only on ink.
-    const CMRect lines = GetTextAreaRect();
+    CMRect lines = GetTextAreaRect();
+    // A made text is taken where its selection frame shows it, not in the caret's room beside its letters.
+    if (IsOlded() && !lines.IsRectEmpty()) {
+        if (const CMRect outline = GetSelectionOutline(); !outline.IsRectEmpty())
+            lines = lines.intersected(outline);
+    }
     if (!lines.IsRectEmpty())
         return lines.PtInRect(CMPoint(x, y)) ? 0 : -1;
     return CScObject::HitPart(dc, point);

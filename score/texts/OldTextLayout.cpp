@@ -225,7 +225,7 @@ QString PlainText(const QByteArray& block, bool keepLineFeeds)
     return text;
 }
 
-bool Convert(QByteArray* block, bool keepLineFeeds, const CMString& fontName)
+bool ConvertOldTextBlock(QByteArray* block, bool keepLineFeeds, const CMString& fontName)
 {
     if (!block)
         return false;

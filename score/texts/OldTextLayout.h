@@ -57,7 +57,7 @@ QString PlainText(const QByteArray& block, bool keepLineFeeds);
 // The block in the current stored layout: each run keeps its own size, style and colour, the family is
 // fontName (the text's font record) when not empty and Verdana otherwise; the alignment and a fixed line
 // spacing apply to every paragraph. False when no editor block could be written.
-bool Convert(QByteArray* block, bool keepLineFeeds, const CMString& fontName);
+bool ConvertOldTextBlock(QByteArray* block, bool keepLineFeeds, const CMString& fontName);
 
 // The block with every style and size record set to the given values (a negative one keeps the records')
 // and every colour record to colour (when valid); the records keep their order, runs their text.

@@ -2,6 +2,7 @@
 // scores typed in at the caret and shown in an offscreen frame.
 
 #include "EditorFixture.h"
+#include "kit/score/PassiveInPlaceEditor.h"
 #include "kit/HeadlessHost.h"
 
 #include "editor/services/EditorScoreHost.h"
@@ -21,6 +22,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/services/ScEditWidgets.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/selection/CScSelectRangeItem.h"
@@ -550,6 +552,47 @@ TEST_F(ViewMouseAndMenuTest, ADoubleClickOnTheEmptyLinesOfABarLeavesThatBarSelec
     EXPECT_EQ(ranges.first()->GetEndBarNo(), 1);
 }
 
+// A double click on a selected made word opens the in-place editor over it; one beside its letters, in the
+// room its frame keeps for the caret, does not: its first press takes nothing there.
+TEST_F(ViewMouseAndMenuTest, ADoubleClickOpensTheEditorOnASelectedWordsLettersOnly)
+{
+    kit::ReportingWidgets widgets;
+    ScEditWidgets::Register(&widgets);
+    auto* word = new CScTextMsg(Bar(1));
+    word->SetText(CMString(QStringLiteral("dolce")));
+    Bar(1)->AddSubObject(word);
+    word->SetOffsetPoint(CMPoint(60, -200));
+    View()->RefreshScoreViews(false);
+    View()->grab();
+    const CMRect outline = word->GetSelectionOutline();
+    ASSERT_GT(word->GetFrameRect().right(), outline.right() + 40);
+    const CMPoint origin = GetRectOnPages(word).TopLeft();
+    const struct
+    {
+        const char* what;
+        CMPoint at;
+        bool opens;
+    } cases[] = {
+        {"on the letters", origin + outline.CenterPoint(), true},
+        {"beside them", origin + CMPoint((outline.right() + word->GetFrameRect().right()) / 2, outline.CenterPoint().y()),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select({word});
+        const QPoint at = View()->GetMDC()->LPtoDP(c.at);
+        QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, View()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(View(), &twice);
+        QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(score->GetEdit()->GetTextEdit() != nullptr, c.opens);
+        score->GetEdit()->CloseEditWidgets();
+    }
+    ScEditWidgets::Reset();
+}
+
 TEST_F(ViewMouseAndMenuTest, AViewThatIsNotTheWorkingViewTakesNoMouse)
 {
     CScoreView::SetWorkingScoreView(nullptr);
@@ -992,7 +1035,8 @@ TEST_F(ViewMouseAndMenuTest, ARightClickOnAWordWithNothingSelectedOffersTheKinds
     Select({});
     const CMRect rect = GetRectOnPages(word);
     ASSERT_FALSE(rect.IsRectEmpty());
-    const QPoint onWord = View()->GetMDC()->LPtoDP(rect.CenterPoint());
+    // The middle of the letters: the frame keeps room below and right of them that takes no press.
+    const QPoint onWord = View()->GetMDC()->LPtoDP(rect.TopLeft() + word->GetSelectionOutline().CenterPoint());
     struct Case
     {
         const char* what;

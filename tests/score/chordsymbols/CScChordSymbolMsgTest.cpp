@@ -31,7 +31,7 @@ TEST(ChordKeysTest, SpellingBySharpsOrFlats)
         for (unsigned char kind : {1, 2, 0}) {
             char letter = 0;
             char acci = 0;
-            SpellSemitone(i, &letter, &acci, kind);
+            SpellPitchClass(i, &letter, &acci, kind);
             std::string spelled(1, letter);
             if (acci)
                 spelled += acci == 1 ? "#" : "b";

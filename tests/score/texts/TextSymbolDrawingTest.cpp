@@ -566,8 +566,9 @@ TEST_F(TextSymbolTest, ASelectedTextShowsItsKindsFrameAndItsArrowOnlyWhenSelecte
         kit::SaveTestImage(alone, QStringLiteral("selected-kind-%1").arg(int(c.kind)));
         // The frame's bottom edge, below the letters and clear of the arrow at the top: the pixel row near the
         // bottom with most of the selection colour.
-        const int width = text->GetWidth() * text->GetSizePercent() / 100 / 4;
-        const int bottom = 10 + text->GetHeight() * text->GetSizePercent() / 100 / 4;
+        const CMRect outline = text->GetSelectionOutline();
+        const int width = outline.Width() / 4;
+        const int bottom = 10 + (outline.bottom() + 1) / 4;
         auto edgeMarks = [&](const QImage& image) {
             int most = 0;
             for (int y = bottom - 2; y <= bottom + 1; ++y) {
@@ -599,6 +600,70 @@ TEST_F(TextSymbolTest, ASelectedTextShowsItsKindsFrameAndItsArrowOnlyWhenSelecte
         EXPECT_EQ(kit::ColourCount(several, gColorControlPoint.GetRGB()), 0) << int(c.kind);
         EXPECT_TRUE(text->GetCachedRect() == frame) << "no arrow among several " << int(c.kind);
         select->ClearSelection(false);
+    }
+    ApplicationMode::Reset();
+    kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
+}
+
+// A made text (a title an import brings, a recognised word) has no handles: its selection frame hugs the
+// lines as they are drawn, a few units right of the last letter and below the last line, not the room its
+// frame keeps for the editor's caret, and a press beside it in that room does not take the text.
+TEST_F(TextSymbolTest, AMadeTextsSelectionFrameAndPressAreaEndJustRightOfItsLetters)
+{
+    ShownControlPoints shown;
+    ScPreferenceStates::Register(&shown);
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    struct Case
+    {
+        QStringList lines;
+        int size;
+        int style;
+        unsigned char kind;
+    };
+    const Case cases[] = {{{QStringLiteral("Wasserfluth")}, 24, 1, CScTextMsg::kKindTitle},
+                          {{QStringLiteral("Wilhelm Mueller")}, 12, 0, CScTextMsg::kKindComposer},
+                          {{QStringLiteral("Moderato"), QStringLiteral("sempre legato")}, 14, 2, CScTextMsg::kKindCommon}};
+    for (const Case& c : cases) {
+        CScTextMsg* text = CScTextMsg::MakeTextMsg(m_column, c.lines, Font(c.size, c.style), c.kind);
+        ASSERT_TRUE(text);
+        ASSERT_TRUE(text->IsOlded());
+        const QRect ink = kit::InkBounds(DrawAt(text, 100, nullptr, 600));
+        ASSERT_FALSE(ink.isNull());
+        m_score->GetSelect()->AddSelectObject(text, true);
+        const QImage selected = DrawAt(text, 100, m_score.get(), 600);
+        kit::SaveTestImage(selected, QStringLiteral("made-%1").arg(int(c.kind)));
+        // The frame's right edge: the rightmost column with the selection colour below the letters' top (the
+        // arrow to the bar runs above and to the left).
+        int frameRight = -1;
+        for (int x = 0; x < selected.width(); ++x)
+            for (int y = ink.top(); y <= ink.bottom(); ++y)
+                if ((selected.pixel(x, y) & 0xFFFFFF) == (gColorSelection.rgb() & 0xFFFFFF))
+                    frameRight = std::max(frameRight, x);
+        EXPECT_GE(frameRight, ink.right()) << c.lines.join(' ').toStdString();
+        EXPECT_LE(frameRight, ink.right() + 4) << c.lines.join(' ').toStdString();
+        // Below, the frame clears the last line's descent, not the caret's room.
+        int frameBottom = -1;
+        for (int y = 0; y < selected.height(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x)
+                if ((selected.pixel(x, y) & 0xFFFFFF) == (gColorSelection.rgb() & 0xFFFFFF))
+                    frameBottom = std::max(frameBottom, y);
+        EXPECT_GE(frameBottom, ink.bottom()) << c.lines.join(' ').toStdString();
+        EXPECT_LE(frameBottom, ink.bottom() + c.size / 2 + 2) << c.lines.join(' ').toStdString();
+        // A press is taken inside that frame, and not in the room the text's frame keeps right of it.
+        const CMRect outline = text->GetSelectionOutline();
+        QPoint inside(outline.right() - 2, outline.top() + outline.Height() / 2);
+        QPoint beside((outline.right() + 1 + text->GetWidth()) / 2, inside.y());
+        ASSERT_GT(beside.x(), outline.right() + 8);
+        EXPECT_EQ(text->HitPart(nullptr, &inside), 0) << c.lines.join(' ').toStdString();
+        EXPECT_EQ(text->HitPart(nullptr, &beside), -1) << c.lines.join(' ').toStdString();
+        // The page's own search for the column's texts (press, cursor and double click) answers alike.
+        CMPoint at = CScPage::GetBarOriginOnPage(m_column->GetFirstVisibleBar());
+        at.Offset(text->GetPosX(), text->GetPosY());
+        EXPECT_EQ(CScTextMsg::FindColumnTextAt(Page(), at + CMPoint(inside.x(), inside.y()), nullptr), text);
+        EXPECT_EQ(CScTextMsg::FindColumnTextAt(Page(), at + CMPoint(beside.x(), beside.y()), nullptr), nullptr);
+        m_score->GetSelect()->ClearSelection(false);
+        // Out of the way of the next case's search.
+        text->Delete(false);
     }
     ApplicationMode::Reset();
     kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();

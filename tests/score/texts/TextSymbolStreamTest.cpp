@@ -280,7 +280,7 @@ TEST(OldTextLayoutTest, ConversionKeepsEachRunsFont)
     const QByteArray block =
         kit::FromHex("01 00 01 09 00 05 04 00 0a 06 00 02 61 62 03 01 04 00 14 05 00 00 00 ff 06 00 02 63 64");
     QByteArray converted = block;
-    ASSERT_TRUE(OldTextLayout::Convert(&converted, true, CMString("Liberation Sans")));
+    ASSERT_TRUE(OldTextLayout::ConvertOldTextBlock(&converted, true, CMString("Liberation Sans")));
     ASSERT_TRUE(OldTextLayout::IsStoredBlock(converted));
     CTextEditView view;
     ASSERT_TRUE(view.LoadRichText(converted));
