@@ -398,12 +398,11 @@ bool CScCodaMsg::ReadObject(QIODevice* device, int length, void* context)
 bool CScCodaMsg::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
-    if ((!m_label.IsEmpty() && !ScTagged::WriteString(device, kPropLabel, m_label)) ||
-        !Write<qint16>(device, kPropSymbolKind, m_nSymbolKind) ||
-        !ScTagged::WriteString(device, kPropFontName, m_fontName) ||
-        !Write<qint32>(device, kPropFontSize, m_nFontSize) ||
-        !Write<quint8>(device, kPropFontStyle, m_nFontStyle) || !Write<qint16>(device, kPropLeft, m_nLeft) ||
-        !Write<qint16>(device, kPropTop, m_nTop) || !Write<quint8>(device, kPropCodaKind, m_nCodaKind) ||
+    if (!ScTagged::WriteString(device, kPropFontName, m_fontName) ||
+        (!m_label.IsEmpty() && !ScTagged::WriteString(device, kPropLabel, m_label)) ||
+        !Write<qint16>(device, kPropSymbolKind, m_nSymbolKind) || !Write<qint16>(device, kPropLeft, m_nLeft) ||
+        !Write<qint16>(device, kPropTop, m_nTop) || !Write<qint32>(device, kPropFontSize, m_nFontSize) ||
+        !Write<quint8>(device, kPropFontStyle, m_nFontStyle) || !Write<quint8>(device, kPropCodaKind, m_nCodaKind) ||
         !WriteJumpProperties(device) || !WriteSpacingProperties(device))
         return false;
     return CScGuideMsg::WriteProperties(device, context);
