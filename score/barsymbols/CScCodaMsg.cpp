@@ -392,7 +392,17 @@ bool CScCodaMsg::ReadObject(QIODevice* device, int length, void* context)
     m_nFontSize = kPlainFontSize;
     m_nFontStyle = 0;
     SetColor(gColorBlack, false);
-    return CScGuideMsg::ReadObject(device, length, context);
+    // The previous form left a count or a target bar of 0 out of the stream; the current one writes both.
+    m_nCount = 0;
+    m_nTargetMeas = 0;
+    if (!CScGuideMsg::ReadObject(device, length, context))
+        return false;
+    // Only a Jump To plays by them: the other kinds take the new mark's, which the dialog accepts.
+    if (m_nCodaKind != kNumberedCoda) {
+        m_nCount = std::max<short>(m_nCount, 1);
+        m_nTargetMeas = std::max<short>(m_nTargetMeas, 1);
+    }
+    return true;
 }
 
 bool CScCodaMsg::WriteProperties(QIODevice* device, void* context)

@@ -4,6 +4,7 @@
 
 #include "kit/Bytes.h"
 #include "score/barsymbols/CScCodaMsg.h"
+#include "score/core/ObjectStream.h"
 #include "score/core/CScActionManager.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
@@ -17,6 +18,22 @@ using JumpMarkFieldsTest = StructureTest;
 QByteArray Body(CScCodaMsg* mark)
 {
     return kit::Written([&](QIODevice* device) { return mark->WriteBody(device, nullptr); });
+}
+
+QByteArray Properties(CScCodaMsg* mark)
+{
+    return kit::Written([&](QIODevice* device) { return mark->WriteProperties(device, nullptr); });
+}
+
+// Read as a file is read: a new mark, then its object record.
+std::unique_ptr<CScCodaMsg> ReadProperties(const QByteArray& body)
+{
+    CScStreamContext context;
+    auto mark = std::make_unique<CScCodaMsg>();
+    kit::ReadDevice device(body);
+    if (!mark->ReadObject(device.get(), body.size(), &context))
+        return nullptr;
+    return mark;
 }
 
 TEST_F(JumpMarkFieldsTest, AStreamedOrCopiedMarkKeepsItsJump)
@@ -45,8 +62,9 @@ TEST_F(JumpMarkFieldsTest, AStreamedOrCopiedMarkKeepsItsJump)
 }
 
 // A new mark acts on the first pass and goes to the first bar, and its stream holds every number, defaults
-// included; the previous form, which left the jump and spacing numbers out at their defaults, reads the same.
-TEST_F(JumpMarkFieldsTest, ANewMarkWritesEveryNumberAndThePreviousFormReadsTheDefaults)
+// included. The previous form left the jump and spacing numbers out at their defaults, a count and a target
+// of 0 among them: a Jump To of that form keeps its 0 (it never acts), the other kinds read the new mark's.
+TEST_F(JumpMarkFieldsTest, ANewMarkWritesEveryNumberAndThePreviousFormReadsAsItWas)
 {
     CScCodaMsg fresh;
     EXPECT_EQ(fresh.GetCodaKind(), CScCodaMsg::kDaCapoAlCoda);
@@ -56,26 +74,33 @@ TEST_F(JumpMarkFieldsTest, ANewMarkWritesEveryNumberAndThePreviousFormReadsTheDe
     EXPECT_EQ(fresh.GetTargetMeas(), 1);
     // Named, as an empty name reads as the family it is drawn in.
     fresh.SetFontName(CMString("Verdana"));
-    const QByteArray body = Body(&fresh);
-    // Tags 80 to 82 (type 0, count 1, target 1), then 83 h-space, 84 v-space, 86 mode, 85 size, 87 adjust.
-    const QByteArray jump = kit::FromHex("50 00 00 51 01 00 52 01 00");
-    const QByteArray spacing = kit::FromHex("53 00 00 54 00 00 00 00 56 00 55 64 00 57 00 00");
-    const QByteArray both = jump + spacing;
-    const int at = body.indexOf(both);
-    ASSERT_GE(at, 0) << kit::Hex(body).toStdString();
+    for (const unsigned char kind : {CScCodaMsg::kDaCapoAlCoda, CScCodaMsg::kNumberedCoda}) {
+        SCOPED_TRACE(int(kind));
+        fresh.SetCodaKind(kind);
+        const QByteArray body = Properties(&fresh);
+        // Tags 80 to 82 (type 0, count 1, target 1), then 83 h-space, 84 v-space, 86 mode, 85 size, 87 adjust.
+        const QByteArray jump = kit::FromHex("50 00 00 51 01 00 52 01 00");
+        const QByteArray spacing = kit::FromHex("53 00 00 54 00 00 00 00 56 00 55 64 00 57 00 00");
+        const int at = body.indexOf(jump + spacing);
+        ASSERT_GE(at, 0) << kit::Hex(body).toStdString();
 
-    QByteArray previous = body;
-    previous.remove(at, both.size());
-    // The body's length comes first (int32, little-endian).
-    const qint32 length = previous.size() - 4;
-    for (int i = 0; i < 4; ++i)
-        previous[i] = static_cast<char>((length >> (8 * i)) & 0xff);
-    CScCodaMsg back;
-    kit::ReadDevice in(previous);
-    ASSERT_TRUE(back.ReadBody(in.get(), nullptr));
-    EXPECT_EQ(back.GetJumpType(), CScCodaMsg::kJumpGoAtCount);
-    EXPECT_EQ(back.GetSizePercent(), 100);
-    EXPECT_EQ(Body(&back), body);
+        QByteArray previous = body;
+        previous.remove(at, jump.size() + spacing.size());
+        std::unique_ptr<CScCodaMsg> back = ReadProperties(previous);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetJumpType(), CScCodaMsg::kJumpGoAtCount);
+        EXPECT_EQ(back->GetSizePercent(), 100);
+        if (kind == CScCodaMsg::kNumberedCoda) {
+            EXPECT_EQ(back->GetCount(), 0);
+            EXPECT_EQ(back->GetTargetMeas(), 0);
+        } else {
+            EXPECT_EQ(Properties(back.get()), body);
+        }
+        // The current form reads back as written.
+        std::unique_ptr<CScCodaMsg> again = ReadProperties(body);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(Properties(again.get()), body);
+    }
 }
 
 TEST_F(JumpMarkFieldsTest, ChangesOfTheJumpAreUndone)
