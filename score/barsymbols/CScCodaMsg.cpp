@@ -392,18 +392,27 @@ bool CScCodaMsg::ReadObject(QIODevice* device, int length, void* context)
     m_nFontSize = kPlainFontSize;
     m_nFontStyle = 0;
     SetColor(gColorBlack, false);
-    return CScGuideMsg::ReadObject(device, length, context);
+    // The previous form left a count or a target bar of 0 out of the stream; the current one writes both.
+    m_nCount = 0;
+    m_nTargetMeas = 0;
+    if (!CScGuideMsg::ReadObject(device, length, context))
+        return false;
+    // Only a Jump To plays by them: the other kinds take the new mark's, which the dialog accepts.
+    if (m_nCodaKind != kNumberedCoda) {
+        m_nCount = std::max<short>(m_nCount, 1);
+        m_nTargetMeas = std::max<short>(m_nTargetMeas, 1);
+    }
+    return true;
 }
 
 bool CScCodaMsg::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
-    if ((!m_label.IsEmpty() && !ScTagged::WriteString(device, kPropLabel, m_label)) ||
-        !Write<qint16>(device, kPropSymbolKind, m_nSymbolKind) ||
-        !ScTagged::WriteString(device, kPropFontName, m_fontName) ||
-        !Write<qint32>(device, kPropFontSize, m_nFontSize) ||
-        !Write<quint8>(device, kPropFontStyle, m_nFontStyle) || !Write<qint16>(device, kPropLeft, m_nLeft) ||
-        !Write<qint16>(device, kPropTop, m_nTop) || !Write<quint8>(device, kPropCodaKind, m_nCodaKind) ||
+    if (!ScTagged::WriteString(device, kPropFontName, m_fontName) ||
+        (!m_label.IsEmpty() && !ScTagged::WriteString(device, kPropLabel, m_label)) ||
+        !Write<qint16>(device, kPropSymbolKind, m_nSymbolKind) || !Write<qint16>(device, kPropLeft, m_nLeft) ||
+        !Write<qint16>(device, kPropTop, m_nTop) || !Write<qint32>(device, kPropFontSize, m_nFontSize) ||
+        !Write<quint8>(device, kPropFontStyle, m_nFontStyle) || !Write<quint8>(device, kPropCodaKind, m_nCodaKind) ||
         !WriteJumpProperties(device) || !WriteSpacingProperties(device))
         return false;
     return CScGuideMsg::WriteProperties(device, context);

@@ -39,9 +39,11 @@ public:
     };
     static constexpr unsigned int kFlagSymbolBased = 1u << 16;
     static constexpr unsigned int kFlagRelatived = 1u << 17;
-    // Jump kinds: 5 D.C., 6 D.S., 7 coda, 8 to coda, 9 segno, 10 a numbered coda.
+    // Jump kinds: 0 D.C. al Coda, 1 D.S. al Coda, 2 D.C. al Fine, 3 D.S. al Fine, 4 Fine, 5 D.C., 6 D.S.,
+    // 7 coda, 8 to coda, 9 segno, 10 a numbered coda. A new mark is of kind 0 with the coda sign.
     enum CodaKind : unsigned char
     {
+        kDaCapoAlCoda = 0,
         kDaCapo = 5,
         kDalSegno = 6,
         kCoda = 7,
@@ -165,10 +167,10 @@ protected:
 private:
     CMString m_label;
     CMString m_fontName;
-    short m_nSymbolKind = 0;
+    short m_nSymbolKind = 1;
     int m_nFontSize = kPlainFontSize;
     unsigned char m_nFontStyle = 0;
-    unsigned char m_nCodaKind = kCoda;
+    unsigned char m_nCodaKind = kDaCapoAlCoda;
     short m_nLeft = 0;
     short m_nTop = 0;
     short m_nHSpace = 0;
@@ -183,7 +185,8 @@ private:
     // Numbered jump marks (kind 10, CScCodaMsg_Jumps.cpp): what the mark does when playback reaches its column.
     // Type 0 goes to a target bar on the count-th arrival (the target 1-based, or counted from the mark's bar
     // when the mark is relative), type 1 stops the play there, type 2 goes on to the next bar. Recorded;
-    // stream tags 80 type, 81 count, 82 target bar (int16, written when not 0).
+    // stream tags 80 type, 81 count, 82 target bar (int16, always written). A new mark acts on the first
+    // pass and goes to the first bar, the values the dialog accepts.
 public:
     enum JumpProperty
     {
@@ -209,8 +212,7 @@ private:
     bool ReadJumpProperty(QIODevice* device, char tag, bool* ok);
     bool WriteJumpProperties(QIODevice* device) const;
     void CopyJumpData(const CScCodaMsg* source);
-    // The label-spacing fields (CScCodaMsg_Spacing.cpp): stream tags 83 to 87, written when not at their
-    // defaults, so that marks without them keep the stream they had.
+    // The label-spacing fields (CScCodaMsg_Spacing.cpp): stream tags 83 to 87, always written.
     bool SetSpacingProperty(int id, const void* value);
     bool ReadSpacingProperty(QIODevice* device, char tag, bool* ok);
     bool WriteSpacingProperties(QIODevice* device) const;
@@ -220,6 +222,6 @@ private:
     void EmptyPartRects();
 
     short m_nJumpType = kJumpGoAtCount;
-    short m_nCount = 0;
-    short m_nTargetMeas = 0;
+    short m_nCount = 1;
+    short m_nTargetMeas = 1;
 };

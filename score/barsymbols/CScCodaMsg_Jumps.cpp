@@ -58,10 +58,8 @@ bool CScCodaMsg::ReadJumpProperty(QIODevice* device, char tag, bool* ok)
 bool CScCodaMsg::WriteJumpProperties(QIODevice* device) const
 {
     using ScTagged::Write;
-    // Marks without jump fields keep the stream they had.
-    return (m_nJumpType == 0 || Write<qint16>(device, kPropJumpType, m_nJumpType)) &&
-           (m_nCount == 0 || Write<qint16>(device, kPropCount, m_nCount)) &&
-           (m_nTargetMeas == 0 || Write<qint16>(device, kPropTargetMeas, m_nTargetMeas));
+    return Write<qint16>(device, kPropJumpType, m_nJumpType) && Write<qint16>(device, kPropCount, m_nCount) &&
+           Write<qint16>(device, kPropTargetMeas, m_nTargetMeas);
 }
 
 void CScCodaMsg::CopyJumpData(const CScCodaMsg* source)

@@ -78,11 +78,10 @@ bool CScCodaMsg::WriteSpacingProperties(QIODevice* device) const
     using ScTagged::Write;
     quint32 bits = 0;
     std::memcpy(&bits, &m_fVSpace, sizeof bits);
-    return (m_nHSpace == 0 || Write<qint16>(device, kPropHSpace, m_nHSpace)) &&
-           (bits == 0 || Write<quint32>(device, kPropVSpace, bits)) &&
-           (!m_bVSpaceMode || Write<quint8>(device, kPropVSpaceMode, 1)) &&
-           (m_nSizePercent == 100 || Write<qint16>(device, kPropSizePercent, m_nSizePercent)) &&
-           (m_nLineAdjust == 0 || Write<qint16>(device, kPropLineAdjust, m_nLineAdjust));
+    return Write<qint16>(device, kPropHSpace, m_nHSpace) && Write<quint32>(device, kPropVSpace, bits) &&
+           Write<quint8>(device, kPropVSpaceMode, m_bVSpaceMode ? 1 : 0) &&
+           Write<qint16>(device, kPropSizePercent, m_nSizePercent) &&
+           Write<qint16>(device, kPropLineAdjust, m_nLineAdjust);
 }
 
 void CScCodaMsg::CopySpacingData(const CScCodaMsg* source)

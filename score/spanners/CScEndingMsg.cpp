@@ -606,10 +606,11 @@ void CScEndingMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* a
     if (kind == SegmentWhole) {
         rect.setTop(std::min(rect.top(), top + std::min(sh, eh)));
         rect.setBottom(std::max(rect.bottom(), rect.bottom() + std::max(sh, eh)));
-    } else if (kind == SegmentFirst) {
-        rect.setBottom(std::max(rect.bottom(), top + sh));
-    } else if (kind == SegmentLast) {
-        rect.setBottom(std::max(rect.bottom(), top + eh));
+    } else if (kind == SegmentFirst || kind == SegmentLast) {
+        // The piece's one hook, down or turned up over the line.
+        const int hook = top + (kind == SegmentFirst ? sh : eh);
+        rect.setTop(std::min(rect.top(), hook));
+        rect.setBottom(std::max(rect.bottom(), hook));
     }
     rect.NormalizeRect();
     if ((kind == SegmentWhole || kind == SegmentFirst) && !m_rectLabel.IsRectEmpty())

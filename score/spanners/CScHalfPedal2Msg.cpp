@@ -117,7 +117,7 @@ void CScHalfPedal2Msg::SetOwnPoint(int, int count, int ticks, int offset)
     SetAcuteTimeSliceOffsetX(static_cast<short>(offset));
 }
 
-bool CScHalfPedal2Msg::DragAcuteToBar(CScBar* bar, CMPoint point)
+bool CScHalfPedal2Msg::DragAcuteHandle(CScBar* bar, CMPoint point)
 {
     CScBar* start = GetStartBar();
     CScBar* end = GetEndBar();
@@ -255,7 +255,7 @@ bool CScHalfPedal2Msg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     CScBar* bar = GetStartBar() ? FindOwnStaffBarAt(score, OwnFrameToPages(CMPoint(point->x(), point->y())), &local) : nullptr;
     if (!bar || !HasAliasInBar(bar))
         return true;
-    ChangeInOneStep(score, [&] { DragAcuteToBar(bar, local); });
+    ChangeInOneStep(score, [&] { DragAcuteHandle(bar, local); });
     return true;
 }
 

@@ -54,7 +54,7 @@ public:
 
     // Moves the peak to a point relative to a bar of the line's staff, kept a line space inside the ends;
     // nothing when the line has no piece in that bar.
-    bool DragAcuteToBar(CScBar* bar, CMPoint point);
+    bool DragAcuteHandle(CScBar* bar, CMPoint point);
     // Below the staff.
     int GetPreferredStaffStep() const { return 8; }
 

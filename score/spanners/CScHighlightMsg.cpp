@@ -3,6 +3,7 @@
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMPen.h"
+#include "foundation/services/ApplicationMode.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
@@ -58,8 +59,11 @@ void CScHighlightMsg::ClampEndPoint(CScObject* aliasObject, CMPoint* p1, CMPoint
 
 void CScHighlightMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind)
 {
-    // Only on screen, only while it is edited, and always for a hit test.
-    if (!dc || !alias || !score || kind >= SegmentNone || dc->IsPrinting() || score->IsScoreLocked())
+    // Only on the editor's screen, only while it is edited, and always for a hit test: never on paper nor in a
+    // picture made without the editor's layout.
+    const int mode = ApplicationMode::Get();
+    if (!dc || !alias || !score || kind >= SegmentNone || dc->IsPrinting() || score->IsScoreLocked() ||
+        !dc->GetHighSpeedDrawMode() || mode < ApplicationMode::kNotation || mode > ApplicationMode::kNotationAlternate)
         return;
     if (!IsEditStarted() && !dc->GetHitDraw())
         return;

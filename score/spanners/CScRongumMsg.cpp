@@ -247,7 +247,7 @@ void CScRongumMsg::SetSustainPoint(CScBar* bar, CMPoint point)
     SetOwnPointX(0, bar, point.x());
 }
 
-bool CScRongumMsg::DragSustainToBar(CScBar* bar, CMPoint point)
+bool CScRongumMsg::DragSustainHandle(CScBar* bar, CMPoint point)
 {
     CScBar* start = GetStartBar();
     CScBar* end = GetEndBar();
@@ -524,7 +524,7 @@ bool CScRongumMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
         else if (part == kHitCycle)
             DragCycleTo(inPiece.x() - piece.origin.x());
         else
-            DragSustainToBar(bar, local);
+            DragSustainHandle(bar, local);
     });
     return true;
 }

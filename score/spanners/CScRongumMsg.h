@@ -63,7 +63,7 @@ public:
     void SetSustainPoint(CScBar* bar, CMPoint point);
     // Moves the sustain point to a point relative to a bar of the line's staff, kept between the start and
     // the end; nothing when the line has no piece in that bar.
-    bool DragSustainToBar(CScBar* bar, CMPoint point);
+    bool DragSustainHandle(CScBar* bar, CMPoint point);
     // A sustain count outside the line's bars (a damaged stream, deleted bars) is pulled to its nearest bar.
     void KeepSustainInside();
     // The sustain point as the line's one own point, following bar edits and meter changes.

@@ -285,6 +285,42 @@ TEST_F(MarkDialogsWindowTest, AJumpMarkFromItsToolKeepsItsRule)
     EXPECT_EQ(Column(3)->FindSubObject(ScKind::kCoda), nullptr);
 }
 
+// A "To Coda" as the recognition places it (kind, text and sign only) opened by its double click: the
+// window's dialog takes a new text without asking about the jump rule its kind does not use.
+TEST_F(MarkDialogsWindowTest, ARecognisedToCodaTakesANewTextInItsDialog)
+{
+    CScCodaMsg pattern(Column(4));
+    pattern.SetCodaKind(CScCodaMsg::kToCoda);
+    pattern.SetLabelStr(CMString(QStringLiteral("To")));
+    pattern.SetSymbolKind(1);
+    CScCodaMsg* mark = pattern.AddToColumn(Bar(4));
+    ASSERT_NE(mark, nullptr);
+    QStringList refused;
+    bool answered = false;
+    uitest::ModalDriver driver([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            refused << box->text();
+            modal->close();
+            return;
+        }
+        auto* dialog = qobject_cast<CDlgCoda*>(modal);
+        // A dialog back after a refused OK is closed.
+        if (!dialog || answered) {
+            modal->close();
+            return;
+        }
+        answered = true;
+        dialog->GetLabelEdit()->setText(QStringLiteral("To Coda"));
+        // Pressed from the event loop, so that a message the press opens is answered too.
+        QTimer::singleShot(0, dialog, [dialog]() { dialog->GetButtonBox()->button(QDialogButtonBox::Ok)->click(); });
+    });
+    EXPECT_TRUE(mark->EditProperties());
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_TRUE(refused.isEmpty()) << refused.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(QString(mark->GetLabelStr()), QStringLiteral("To Coda"));
+    EXPECT_EQ(mark->GetCodaKind(), CScCodaMsg::kToCoda);
+}
+
 TEST_F(MarkDialogsWindowTest, AJumpToTextClickedAtABarsEndStandsRightAlignedToItsBarLine)
 {
     // An imported page whose bars carry chord diagrams above the staff; the last bar of the first system

@@ -199,6 +199,31 @@ TEST_F(CDlgCodaTest, APlacedJumpToOpensAndClosesWithItsJumpSettings)
     EXPECT_EQ(QString(working->GetLabelStr()), QStringLiteral("Stop at specified number of times(4)"));
 }
 
+// A mark the recognition or the import placed sets only its kind, text and sign: its jump rule, which its
+// kind does not use, is the new mark's, and OK takes the mark as it is.
+TEST_F(CDlgCodaTest, APlacedMarkWithoutAJumpRuleIsAcceptedAsItIs)
+{
+    for (const int kind : {int(CScCodaMsg::kToCoda), int(CScCodaMsg::kSegno), int(CScCodaMsg::kDaCapo)}) {
+        SCOPED_TRACE(kind);
+        auto working = Working(true);
+        working->SetCodaKind(static_cast<unsigned char>(kind));
+        working->SetLabelStr(CMString(QStringLiteral("To Coda")));
+        CDlgCoda dialog(nullptr, 10);
+        dialog.SetCodaMsg(working.get());
+        ASSERT_FALSE(dialog.IsNewMark());
+        QString shown;
+        uitest::ModalDriver driver([&shown](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                shown = box->text();
+            modal->close();
+        });
+        dialog.GetButtonBox()->button(QDialogButtonBox::Ok)->click();
+        EXPECT_EQ(shown, QString());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(working->GetCodaKind(), kind);
+    }
+}
+
 TEST_F(CDlgCodaTest, EachKindProposesItsTextAndSign)
 {
     struct Row

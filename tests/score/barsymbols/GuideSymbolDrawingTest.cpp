@@ -197,6 +197,7 @@ TEST_F(GuideSymbolDrawingTest, AJumpMarksSizeLetterSpacingAndShiftChangeWhatItPa
         auto* mark = Add<CScCodaMsg>(column);
         mark->SetCodaKind(CScCodaMsg::kDaCapo);
         mark->SetLabelStr(CMString("Fine"));
+        mark->SetSymbolKind(0);
         mark->SetFontSize(16);
         CScGuideMsgAlias* alias = mark->FindAliasIn(Bar(0, column));
         ASSERT_NE(alias, nullptr);
@@ -433,6 +434,7 @@ TEST_F(GuideSymbolDrawingTest, AMarkSelectedAloneLinksToItsTimeInTheBar)
     CScCodaMsg codaPattern;
     codaPattern.SetCodaKind(CScCodaMsg::kDalSegno);
     codaPattern.SetLabelStr(CMString("D.S. al Coda"));
+    codaPattern.SetSymbolKind(0);
     CScRehearsalMark markPattern;
     markPattern.SetText(QStringLiteral("B"), false);
     struct Row
@@ -586,6 +588,7 @@ TEST_F(GuideSymbolDrawingTest, AMultiBarRestIsHitWhereItInksAndTheMarksOverTheir
     auto* coda = Add<CScCodaMsg>(8);
     coda->SetCodaKind(CScCodaMsg::kDalSegno);
     coda->SetLabelStr(QStringLiteral("D.S. al Coda"));
+    coda->SetSymbolKind(0);
     coda->ResetCachedRect();
     CScGuideMsgAlias* codaAlias = coda->FindAliasIn(Bar(0, 8));
     ASSERT_NE(codaAlias, nullptr);

@@ -96,11 +96,11 @@ TEST_F(HalfPedalTest, ThePeakDragStaysALineSpaceInsideTheEnds)
         {2, 900, 1, 300 - h}, // past the end: a line space before it
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(pedal->DragAcuteToBar(Bar(c.bar), CMPoint(c.x, 0)), c.bar != 0) << c.bar << " " << c.x;
+        EXPECT_EQ(pedal->DragAcuteHandle(Bar(c.bar), CMPoint(c.x, 0)), c.bar != 0) << c.bar << " " << c.x;
         EXPECT_EQ(pedal->GetAcuteInterBarNum(), c.peakBars) << c.bar << " " << c.x;
         EXPECT_NEAR(pedal->GetAcutePoint().x(), c.peakX, 1) << c.bar << " " << c.x;
     }
-    EXPECT_FALSE(pedal->DragAcuteToBar(Bar(5), CMPoint(10, 0)));
+    EXPECT_FALSE(pedal->DragAcuteHandle(Bar(5), CMPoint(10, 0)));
 }
 
 TEST_F(HalfPedalTest, APeakPointingPastTheEndIsPulledBackBeforeIt)

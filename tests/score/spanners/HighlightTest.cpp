@@ -2,6 +2,7 @@
 // edited, open at a system break, its edges the handles, the same whichever way the tool drags it; an other
 // line carries sticks by its kind.
 #include "EightBarLineTest.h"
+#include "foundation/services/ApplicationMode.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/root/CScScore.h"
@@ -22,6 +23,17 @@ namespace {
 class HighlightTest : public kit::EightBarLineTest
 {
 protected:
+    // A highlight is an editing aid: it shows only in the editor's layouts.
+    void SetUp() override
+    {
+        kit::EightBarLineTest::SetUp();
+        ApplicationMode::Set(ApplicationMode::kNotation);
+    }
+    void TearDown() override
+    {
+        ApplicationMode::Reset();
+        kit::EightBarLineTest::TearDown();
+    }
     CScHighlightMsg* Highlight(int from, int to, int endX)
     {
         auto* highlight = new CScHighlightMsg(Bar(from));
@@ -74,6 +86,12 @@ TEST_F(HighlightTest, AOneBarHighlightIsAClosedFrameShownOnlyWhileEditedAndNever
     EXPECT_LE(middle.front(), ink.left() + 1);
     EXPECT_GE(middle.back(), ink.right() - 1);
     EXPECT_EQ(kit::InkCount(Drawn(alias, true)), 0);
+    // The scan layout edits it too; a picture made without the editor's layout leaves it out.
+    ApplicationMode::Set(ApplicationMode::kScan);
+    EXPECT_GT(kit::InkCount(Drawn(alias)), 0);
+    ApplicationMode::Set(ApplicationMode::kNone);
+    EXPECT_EQ(kit::InkCount(Drawn(alias)), 0);
+    ApplicationMode::Set(ApplicationMode::kNotation);
 
     // Its step stays at the staff.
     highlight->SetStaffStep(6);

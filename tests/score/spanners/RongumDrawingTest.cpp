@@ -178,18 +178,18 @@ TEST_F(RongumDrawingTest, TheSustainPointStaysBetweenTheEnds)
         {4, 10, false, 1, 200}, // a bar the line does not cross: nothing
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(line->DragSustainToBar(Bar(c.bar), CMPoint(c.x, 0)), c.moved) << c.bar << " " << c.x;
+        EXPECT_EQ(line->DragSustainHandle(Bar(c.bar), CMPoint(c.x, 0)), c.moved) << c.bar << " " << c.x;
         EXPECT_EQ(line->GetSustainInterBarNum(), c.count) << c.bar << " " << c.x;
         EXPECT_NEAR(line->GetSustainPoint().x(), c.atX, 1) << c.bar << " " << c.x;
     }
     // The start dragged past the sustain point pushes it to the new start; the end pulls it back.
-    line->DragSustainToBar(Bar(2), CMPoint(50, 0));
+    line->DragSustainHandle(Bar(2), CMPoint(50, 0));
     auto* pushed = qobject_cast<CScRongumMsg*>(line->DragStartHandle(Bar(2), CMPoint(120, 0), 0));
     ASSERT_NE(pushed, nullptr);
     EXPECT_EQ(pushed->GetStartBar(), Bar(2));
     EXPECT_EQ(pushed->GetSustainInterBarNum(), 0);
     EXPECT_NEAR(pushed->GetSustainPoint().x(), 120, 1);
-    pushed->DragSustainToBar(Bar(2), CMPoint(180, 0));
+    pushed->DragSustainHandle(Bar(2), CMPoint(180, 0));
     CScMultiBarMsg* pulled = pushed->DragEndHandle(Bar(2), CMPoint(150, 0), 0);
     ASSERT_EQ(pulled, pushed);
     EXPECT_NEAR(pushed->GetSustainPoint().x(), 150, 1);

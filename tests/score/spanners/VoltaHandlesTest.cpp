@@ -2,6 +2,7 @@
 // and the break points follow a drag, each drag one undo step that Escape takes back; the hooks, the label's
 // place, the font and the break are written and read back, and the former form still opens.
 #include "kit/Bytes.h"
+#include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
@@ -284,6 +285,36 @@ TEST_F(VoltaHandlesTest, APieceDraggedUpKeepsTheLowerEndOfItsHook)
     ASSERT_EQ(actions->Undo(), CScActionManager::kDone);
     EXPECT_EQ(last->GetPosY(), pieceY);
     EXPECT_EQ(volta->GetEndHeight(), endHook);
+}
+
+// A bracket over two systems whose hooks were dragged up over its line: each piece's repaint area holds its
+// hook, as it does for hooks hanging down.
+TEST_F(VoltaHandlesTest, APiecesAreaHoldsItsHookUpOrDown)
+{
+    CScEndingMsg* volta = Volta(2, 5, 0);
+    CScMultiBarMsgAlias* first = volta->GetStartAlias();
+    CScMultiBarMsgAlias* last = volta->GetEndAlias();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(volta->GetSegmentKind(first), CScMultiBarMsg::SegmentFirst);
+    ASSERT_EQ(volta->GetSegmentKind(last), CScMultiBarMsg::SegmentLast);
+    for (const short hook : {short(48), short(-48), short(-120)}) {
+        SCOPED_TRACE(hook);
+        volta->SetStaHeight(hook);
+        volta->SetEndHeight(hook);
+        for (CScMultiBarMsgAlias* piece : {first, last}) {
+            const int kind = volta->GetSegmentKind(piece);
+            CMPoint p1;
+            CMPoint p2;
+            volta->GetSegmentPoints(piece, &p1, &p2, kind);
+            kit::Canvas canvas(400, 200);
+            piece->DrawAlias(canvas.DC(), &score);
+            const CMRect area = piece->GetCachedRect();
+            const int hookEnd = p1.y() + hook;
+            EXPECT_LT(area.top(), std::min(p1.y(), hookEnd)) << kind;
+            EXPECT_GT(area.bottom(), std::max(p1.y(), hookEnd)) << kind;
+        }
+    }
 }
 
 // A bracket with a break over two bars loses its second bar: over one bar it draws the same line without a

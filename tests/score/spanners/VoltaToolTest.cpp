@@ -388,6 +388,68 @@ TEST_F(VoltaToolTest, PlacingAgainOverAVoltaGivesItsNewLineToTheBracketOfEverySt
     }
 }
 
+// A bracket of other passes in the second staff that the new volta's bars cut into: one that ends inside them
+// is cut back to the bar before them and ends at that bar's end; one that runs past them is split, its part
+// after them a bracket of its own to its old end, with the old passes, label and end.
+TEST_F(VoltaToolTest, ABracketOfOtherPassesInAnotherStaffIsCutBackOrSplitAroundTheNewVolta)
+{
+    struct Row
+    {
+        const char* name;
+        int to;
+        bool split;
+    } const rows[] = {{"ends inside", 6, false}, {"runs past", 9, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScScore own;
+        kit::BuildParts(&own, {1, 1}, 12);
+        CScPage* page = kit::AppendPage(&own);
+        kit::AppendSystem(page, 6);
+        kit::AppendSystem(page, 6);
+        CScStaff* second = own.GetStaffAt(1);
+        auto* old = new CScEndingMsg(second->GetBarAt(3));
+        second->GetBarAt(3)->AddSubObject(old);
+        old->SetTimePosition(0);
+        old->SetInterBarNum(static_cast<short>(row.to - 3));
+        old->SetEndTimeFromX(second->GetBarAt(row.to)->GetBarRealWidth() - 12);
+        old->CreateAliases(false);
+        old->SetVerses(1);
+        old->SetLabel(QStringLiteral("1."));
+        const int oldEndTime = old->GetEndTimeSlice();
+        const int oldEndOffset = old->GetEndTimeSliceOffsetX();
+
+        dialogs = ScriptedEndingDialog();
+        dialogs.bars = {5, 6};
+        dialogs.passes = 2;
+        dialogs.label = QStringLiteral("2.");
+        ASSERT_NE(tool->PlaceOverBars(own.GetStaffAt(0), 5, 5), nullptr);
+
+        CScEndingMsg* before = EndingIn(second->GetBarAt(3));
+        ASSERT_NE(before, nullptr);
+        EXPECT_EQ(before->GetInterBarNum(), 1);
+        EXPECT_EQ(before->GetVerses(), 1);
+        EXPECT_EQ(before->GetEndTimeSlice(), second->GetBarAt(4)->GetGuideBarMaxDuration());
+        EXPECT_EQ(before->GetEndTimeSliceOffsetX(), 0);
+        CScEndingMsg* fresh = EndingIn(second->GetBarAt(5));
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(fresh->GetVerses(), 2);
+        EXPECT_EQ(fresh->GetInterBarNum(), 1);
+        CScEndingMsg* after = EndingIn(second->GetBarAt(7));
+        ASSERT_EQ(after != nullptr, row.split);
+        if (after) {
+            EXPECT_EQ(after->GetInterBarNum(), 2);
+            EXPECT_EQ(after->GetVerses(), 1);
+            EXPECT_EQ(after->GetLabel(), CMString("1."));
+            EXPECT_EQ(after->GetEndTimeSlice(), oldEndTime);
+            EXPECT_EQ(after->GetEndTimeSliceOffsetX(), oldEndOffset);
+            for (int b = 7; b <= 9; ++b) {
+                CScMultiBarMsgAlias* piece = after->GetAliasInBar(second->GetBarAt(b));
+                EXPECT_NE(piece, nullptr) << b;
+            }
+        }
+    }
+}
+
 // A change to a line type with a break gives the bracket its default break.
 TEST_F(VoltaToolTest, ADoubleClickToALineTypeWithABreakGivesTheDefaultBreak)
 {
