@@ -38,7 +38,8 @@ CDlgBarStartValue::CDlgBarStartValue(QWidget* parent, CScScore* score) : QDialog
     lineEdit_FromBar->setValidator(validator);
     lineEdit_ToBar->setValidator(validator);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgBarStartValue::accept);
+    buttons->setObjectName(QStringLiteral("buttonBox"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgBarStartValue::OnCmd_OkClicked);
     connect(buttons, &QDialogButtonBox::rejected, this, &CDlgBarStartValue::reject);
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(tr("Show as from"), this), 0, 1);
@@ -56,7 +57,7 @@ CDlgBarStartValue::CDlgBarStartValue(QWidget* parent, CScScore* score) : QDialog
     }
 }
 
-void CDlgBarStartValue::accept()
+void CDlgBarStartValue::OnCmd_OkClicked()
 {
     CScScoreHeadView* view = m_pScore ? m_pScore->GetHeadView() : nullptr;
     CScPartList* parts = m_pScore ? m_pScore->GetPartList() : nullptr;

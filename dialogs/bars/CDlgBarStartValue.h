@@ -15,7 +15,8 @@ class CDlgBarStartValue : public QDialog
 public:
     CDlgBarStartValue(QWidget* parent, CScScore* score);
 
-    void accept() override;
+private slots:
+    void OnCmd_OkClicked();
 
 private:
     CScScore* m_pScore;

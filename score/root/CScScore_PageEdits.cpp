@@ -276,13 +276,19 @@ void CScScore::InsertPageWithBars(int index, int count)
     // A page beyond the asked count goes with its bars: a page deleted alone would leave bars no system
     // shows.
     while (added > count) {
-        CScPage* surplus = GetPage(index + count);
+        QPointer<CScPage> surplus = GetPage(index + count);
         const int first = surplus ? surplus->GetFirstBarNo() : -1;
         const int bars = surplus ? surplus->GetBarCount() : 0;
         if (first < 0 || bars <= 0)
             break;
         DeleteBars(partList, first, bars, false, true);
         DeleteEmptyPages();
+        // A page its bars left without a system goes too: kept, it would stand blank before the music.
+        if (surplus && surplus->GetSystemCount() == 0) {
+            surplus->Invalidate();
+            surplus->Delete(true);
+            SetPagesReset(true);
+        }
         if (GetPageCount() - p0 >= added)
             break;
         added = GetPageCount() - p0;

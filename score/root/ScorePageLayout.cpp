@@ -294,6 +294,18 @@ void ReflowSystems(CScPage* page, CScSystem* S, int blockChoice, int widthChoice
 
     const QPointer<CScSystem> keptStart(S);
     const QPointer<CScPage> keptPage(page);
+    // The system that starts just after the page break shows the music beyond this flow (as after a page of
+    // new bars put before it): taken over for the flow's bars, its own would be left without a system.
+    QPointer<CScSystem> beyond;
+    if (!toLast && lastBar < total - 1) {
+        for (CScSystem* next = S->GetNextSystem(); next && next->GetFirstBarNo() <= lastBar + 1;
+             next = next->GetNextSystem()) {
+            if (next->GetFirstBarNo() == lastBar + 1) {
+                beyond = next;
+                break;
+            }
+        }
+    }
     CScSystem* system = S;
     while (system && start <= lastBar) {
         system->Invalidate();
@@ -308,9 +320,12 @@ void ReflowSystems(CScPage* page, CScSystem* S, int blockChoice, int widthChoice
         if (start > lastBar)
             break;
         CScSystem* following = system->GetNextSystem();
+        if (following && following == beyond)
+            following = nullptr;
         if (!toLast && following && following->GetFirstBarNo() == start &&
             ChainShowsBars(following, start, lastBar))
             break;
+
         if (!following) {
             CScPage* systemPage = system->GetPage();
             following = systemPage ? systemPage->InsertSystemAfter(system, start, newBarCount) : nullptr;
@@ -318,6 +333,9 @@ void ReflowSystems(CScPage* page, CScSystem* S, int blockChoice, int widthChoice
         system = following;
     }
 
+    // The flow's bar counts moved the chain on; the system beyond starts after the break again.
+    if (beyond)
+        beyond->SetFirstBarNo(lastBar + 1, false, false);
     // Systems that start at or beyond the last bar are no longer needed; the others show their bars again.
     CScSystem* first = page->GetSystemAt(0);
     for (CScSystem* current = first ? first : S; current;) {
