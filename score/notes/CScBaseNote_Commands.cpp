@@ -405,6 +405,13 @@ int CScBaseNote::MoveBy(int dx, int dy)
             const int x = GetPosX() + dx;
             if (x >= hx && x < gx) {
                 SetPosX(x);
+                // Left of the first onset no time lies under the x (a grace note before its main note): the
+                // note keeps onset 0 and stands off its slice to the left.
+                const int origin = column->GetPosXAtTime(0, 0);
+                if (x < origin) {
+                    SetTimePosition(0);
+                    SetTimeSliceOffsetX(static_cast<short>(x - origin));
+                }
                 if (CScBeam* beam = GetBeam())
                     beam->UpdateLayout(false);
                 moved = 1;

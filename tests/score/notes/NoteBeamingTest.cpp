@@ -120,4 +120,30 @@ TEST_F(NoteBeamingTest, APendingBeamCommandIsAppliedOnceWhenTheNoteIsPlaced)
     EXPECT_EQ(first->GetLeftBeamJoined() + first->GetLeftBeamStubs(), 0);
 }
 
+TEST_F(NoteBeamingTest, APlacedGraceNoteJoinsOnlyTheGraceNotesRightBesideIt)
+{
+    // Grace eighths before the second and the third beat; the grace note placed last stands before the
+    // third beat's note, with the second beat's note between it and the earlier graces.
+    auto grace = [this](int time) {
+        CScStem* chord = AddChord(Bar(0), time, 4, {30});
+        chord->SetGrace(true);
+        return chord;
+    };
+    CScStem* early = grace(480);
+    CScStem* earlySecond = grace(480);
+    AddChord(Bar(0), 480, 3, {30});
+    CScStem* late = grace(960);
+    AddChord(Bar(0), 960, 3, {30});
+
+    earlySecond->OnInserted(earlySecond);
+    ASSERT_NE(earlySecond->GetBeam(), nullptr);
+    EXPECT_EQ(early->GetBeam(), earlySecond->GetBeam());
+
+    late->OnInserted(late);
+    EXPECT_EQ(late->GetBeam(), nullptr);
+    CScBeam* beam = early->GetBeam();
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(beam->GetLastNoteInBeam(), earlySecond);
+}
+
 } // namespace

@@ -10,6 +10,8 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScTimeSlice.h"
 #include "score/texts/CScLyricMsg.h"
 
 namespace {
@@ -251,6 +253,43 @@ TEST_F(ScanNudgeTest, ANudgePastAnotherVoiceSortsTheNoteAnew)
     EXPECT_EQ(moved->GetPosX(), 160);
     EXPECT_GE(moved->GetTimePosition(), other->GetTimePosition());
     EXPECT_GT(Bar(0)->GetSubObjectIndex(moved), Bar(0)->GetSubObjectIndex(other));
+}
+
+class NotationNudgeTest : public NotesTest
+{
+};
+
+// A grace note stands before its main note on the same onset, off its time slice to the left: a nudge keeps
+// it there, a little further on, rather than putting it onto the main note.
+TEST_F(NotationNudgeTest, AGraceNoteLeftOfItsOnsetKeepsItsPlaceBeforeIt)
+{
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    CScStem* grace = AddChord(Bar(0), 0, 4, {37});
+    grace->SetGrace(true);
+    CScStem* main = AddChord(Bar(0), 0, 3, {37});
+    CScGuideBar* column = Bar(0)->GetSuperGuideBar();
+    ASSERT_NE(column, nullptr);
+    // The first onset stands off the start of the notes, as the space before the first note puts it.
+    auto* slice = new CScTimeSlice(column);
+    slice->SetTimePosition(0);
+    column->AddSubObject(slice);
+    slice->SetPosX(40);
+    const int onset = column->GetPosXAtTime(0, 0);
+    const int step = grace->GetStaffSize() / 5;
+    ASSERT_GT(step, 0);
+    // The grace note at the start of the notes, room for a nudge on before the onset.
+    const int before = onset - column->GetNoteStart();
+    ASSERT_GT(before, step);
+    grace->SetTimeSliceOffsetX(static_cast<short>(-before));
+    ASSERT_EQ(grace->GetPosX(), onset - before);
+    ASSERT_EQ(main->GetPosX(), onset);
+
+    unsigned char right[8] = {2};
+    grace->SetAttribute(MakeActionCode("NoEM"), 0, right);
+    EXPECT_EQ(grace->GetTimePosition(), 0);
+    EXPECT_EQ(grace->GetTimeSliceOffsetX(), step - before);
+    EXPECT_EQ(grace->GetPosX(), onset - before + step);
+    EXPECT_EQ(main->GetPosX(), onset);
 }
 
 } // namespace
