@@ -210,6 +210,16 @@ void CHRulerView::mousePressEvent(QMouseEvent* event)
 {
     CFrameView* frame = GetFrame();
     CScoreView* view = frame ? frame->GetScoreView() : nullptr;
+    CScoreDoc* doc = frame ? frame->GetScoreDoc() : nullptr;
+    if (view && doc && !doc->IsPlayingDoc() && HitBoundary(event->pos()) != 0) {
+        // Taking a margin ends a symbol being placed; an open text editor stays, its area is the grey zone.
+        CScScore* score = frame->GetCurrentScore();
+        CScEdit* edit = score ? score->GetEdit() : nullptr;
+        if (edit && !edit->GetActiveEditWidget() && edit->IsEditStatus()) {
+            const CScoreView::CCaretHideGuard guard(view);
+            edit->EndEdit(true);
+        }
+    }
     if (view) {
         view->SetGuidePoint(QPoint(event->pos().x() + geometry().left() - view->geometry().left(), 0));
         view->SetVerticalGuide(true);
