@@ -212,10 +212,11 @@ void CHRulerView::mousePressEvent(QMouseEvent* event)
     CScoreView* view = frame ? frame->GetScoreView() : nullptr;
     CScoreDoc* doc = frame ? frame->GetScoreDoc() : nullptr;
     if (view && doc && !doc->IsPlayingDoc() && HitBoundary(event->pos()) != 0) {
-        // Taking a margin ends a symbol being placed; an open text editor stays, its area is the grey zone.
+        // Taking a margin closes what is left of the in-place editing (the lyrics strip, a symbol being
+        // placed); an open text editor stays, its area is the grey zone.
         CScScore* score = frame->GetCurrentScore();
         CScEdit* edit = score ? score->GetEdit() : nullptr;
-        if (edit && !edit->GetActiveEditWidget() && edit->IsEditStatus()) {
+        if (edit && !edit->GetActiveEditWidget()) {
             const CScoreView::CCaretHideGuard guard(view);
             edit->EndEdit(true);
         }
