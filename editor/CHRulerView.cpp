@@ -210,6 +210,17 @@ void CHRulerView::mousePressEvent(QMouseEvent* event)
 {
     CFrameView* frame = GetFrame();
     CScoreView* view = frame ? frame->GetScoreView() : nullptr;
+    CScoreDoc* doc = frame ? frame->GetScoreDoc() : nullptr;
+    if (view && doc && !doc->IsPlayingDoc() && HitBoundary(event->pos()) != 0) {
+        // Taking a margin closes what is left of the in-place editing (the lyrics strip, a symbol being
+        // placed); an open text editor stays, its area is the grey zone.
+        CScScore* score = frame->GetCurrentScore();
+        CScEdit* edit = score ? score->GetEdit() : nullptr;
+        if (edit && !edit->GetActiveEditWidget()) {
+            const CScoreView::CCaretHideGuard guard(view);
+            edit->EndEdit(true);
+        }
+    }
     if (view) {
         view->SetGuidePoint(QPoint(event->pos().x() + geometry().left() - view->geometry().left(), 0));
         view->SetVerticalGuide(true);

@@ -23,6 +23,7 @@
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CTextsCorrector.h"
 
 #include <QAction>
@@ -136,6 +137,27 @@ CScObject* TextLikeObjectAt(CScScore* score, CMDC* dc, QPoint logical)
             return hit;
     }
     return nullptr;
+}
+
+// The lyric-type entry, which has no text of its own in the form, names what it will do to the selected
+// lyrics of any voice: make single ones syllabic, or syllabic ones single; a mixed selection keeps the text.
+void SetLyricTypeText(QAction* action, CScScore* score)
+{
+    CScSelect* select = score->GetSelect();
+    if (!action || !select)
+        return;
+    CMPtrArray lyrics;
+    select->CollectSelectedObjectsOfKind(&lyrics, ScKind::kLyric, 0);
+    int syllabic = 0;
+    for (int i = 0; i < lyrics.GetSize(); ++i) {
+        auto* lyric = qobject_cast<CScLyricMsg*>(static_cast<CScObject*>(lyrics.GetAt(i)));
+        if (lyric && lyric->GetLyricType() != 0)
+            ++syllabic;
+    }
+    if (syllabic == 0)
+        action->setText(ViewText("Set Syllabic"));
+    else if (syllabic == lyrics.GetSize())
+        action->setText(ViewText("Set Single"));
 }
 
 QMenu* AddStyledSubMenu(QMenu* menu, const QString& title)
@@ -346,6 +368,7 @@ QMenu* CScoreView::BuildContextMenu(QPoint point, int)
                     "actionChange_Tempo", "actionChangeTuplet", "actionOrganize_Staves"},
                    find);
         QMenu* text = AddStyledSubMenu(menu.get(), QStringLiteral("Text"));
+        SetLyricTypeText(FormAction("actionChangeLyricType"), score);
         AddActions(text, {"actionTitle", "actionSubTitle", "actionComposer", "actionInsertLyric",
                           "actionChangeLyricType"},
                    find);

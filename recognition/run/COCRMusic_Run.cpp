@@ -381,6 +381,9 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
             OcrRunHost::Get()->ReportRunFailure(LoadTableString(5, 69));
         return false;
     }
+    // The staves that carry the bar-level symbols are marked as in a score made by hand: the first staff of
+    // the first part, and that of the first strings group (or of the first singers' group).
+    m_pScore->UpdateGuideMsgStaves(false);
     g_nOcrStartPage = nFirstUnread;
     return true;
 }

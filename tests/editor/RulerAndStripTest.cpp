@@ -159,6 +159,41 @@ TEST_F(RulerAndStripTest, TheLeftBoundaryStopsAtThePageEdge)
     Mouse(ruler, QEvent::MouseButtonRelease, QPoint(ruler->GetPageRect().left() - 30, boundary.y()));
 }
 
+// A press on a margin boundary ends a symbol being placed, so the drag that follows changes only the margin;
+// a press on the band between the boundaries leaves it.
+TEST_F(RulerAndStripTest, APressOnABoundaryEndsTheSymbolBeingPlaced)
+{
+    auto score = MakePagedScore(1);
+    Attach(score.get());
+    View()->SetPageViewMode(1, true);
+    View()->OnCmd_ChangeZoom(400);
+    CHRulerView* ruler = frame->GetHRulerView();
+    ruler->UpdateMargins();
+    CScEdit* edit = score->GetEdit();
+    ASSERT_NE(edit, nullptr);
+    const int y = CHRulerView::kBandTop + 4;
+    const struct
+    {
+        const char* name;
+        int x;
+        bool ends;
+    } cases[] = {
+        {"left boundary", ruler->GetLeftBoundary(), true},
+        {"right boundary", ruler->GetRightBoundary(), true},
+        {"between them", (ruler->GetLeftBoundary() + ruler->GetRightBoundary()) / 2, false},
+    };
+    for (const auto& c : cases) {
+        edit->ResumeEdit();
+        ASSERT_TRUE(edit->IsEditStatus()) << c.name;
+        held = Qt::LeftButton;
+        Mouse(ruler, QEvent::MouseButtonPress, QPoint(c.x, y));
+        EXPECT_EQ(edit->IsEditStatus(), !c.ends) << c.name;
+        Mouse(ruler, QEvent::MouseButtonRelease, QPoint(c.x, y));
+        held = Qt::NoButton;
+        edit->EndEdit(false);
+    }
+}
+
 class StripTest : public RulerAndStripTest
 {
 protected:

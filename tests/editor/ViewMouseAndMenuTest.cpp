@@ -29,6 +29,7 @@
 #include "foundation/strings/CMStringList.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QAction>
@@ -74,6 +75,7 @@ public:
             {"actionEdit_Chord", "Edit Chord"},
             {"actionChange_Key", "Change Key"},
             {"actionTitle", "Title"},
+            {"actionChangeLyricType", ""},
         };
         for (const auto& entry : actions) {
             auto* action = new QAction(QString::fromLatin1(entry.second), &window);
@@ -274,6 +276,41 @@ TEST_F(ViewMouseAndMenuTest, TheSharedVoiceEntryIsCheckedForSelectedNotesOrRests
     EXPECT_EQ(voices->actions().last(), shared);
     EXPECT_TRUE(shared->isChecked());
     EXPECT_FALSE(signalled);
+}
+
+// The lyric-type entry has no text in the form: the menu names what it will do to the selected lyrics.
+TEST_F(ViewMouseAndMenuTest, TheLyricTypeEntryNamesWhatItWillDoToTheSelectedLyrics)
+{
+    QVector<CScLyricMsg*> lyrics;
+    for (unsigned char type : {0, 1}) {
+        auto* lyric = new CScLyricMsg(Bar(1));
+        Bar(1)->AddSubObject(lyric);
+        lyric->SetLyricType(type);
+        lyrics.append(lyric);
+    }
+    QAction* entry = services.Action("actionChangeLyricType");
+    const struct
+    {
+        const char* what;
+        QVector<CScObject*> selection;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"a single lyric", {lyrics[0]}, "", "Set Syllabic"},
+        {"a syllabic lyric", {lyrics[1]}, "", "Set Single"},
+        {"both kinds", {lyrics[0], lyrics[1]}, "kept", "kept"},
+        {"no lyric", {}, "", "Set Syllabic"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        entry->setText(QString::fromLatin1(c.before));
+        Select(c.selection);
+        std::unique_ptr<QMenu> menu(View()->BuildContextMenu(QPoint(100, 100), 0));
+        QMenu* text = menu ? SubMenu(menu.get(), QStringLiteral("Text")) : nullptr;
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->actions().contains(entry));
+        EXPECT_EQ(entry->text(), QString::fromLatin1(c.after));
+    }
 }
 
 TEST_F(ViewMouseAndMenuTest, AScreenshotOfTheNotesMenu)

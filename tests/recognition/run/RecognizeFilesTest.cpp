@@ -10,7 +10,10 @@
 #include "recognition/run/OcrRunProgress.h"
 #include "recognition/run/RecognitionUtilities.h"
 #include "recognition/services/OcrRunHost.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScPage.h"
 
 #include <QDir>
@@ -212,6 +215,31 @@ TEST_F(RecognizeFilesTest, FivePagesOfOneFileAreReportedPageByPage)
     EXPECT_EQ(g_nOcrStartPage.load(), 5);
     EXPECT_EQ(m_ocr.GetPageAt(2)->nOrigWidth, 12);
     EXPECT_TRUE(m_host.questions.empty());
+}
+
+// The score of a run marks the staves that show the bar-level symbols as a score made by hand does: the first
+// staff of the first part and the first staff of the first strings part (bracket group 7), no other.
+TEST_F(RecognizeFilesTest, TheScoreOfARunMarksTheStavesThatShowBarLevelSymbols)
+{
+    m_ocr.SetPageBuilder([](CScScore* pScore, const OcrPageBuildInput&, std::vector<int>* pWidths,
+                            std::vector<int>* pHeights) {
+        if (pScore->GetStaffCount() == 0) {
+            kit::BuildParts(pScore, {1, 1, 1}, 2);
+            for (int p : {1, 2})
+                pScore->GetPartList()->GetPartAt(p)->SetBracketGroupID(7);
+        }
+        kit::AppendPage(pScore);
+        pWidths->push_back(100);
+        pHeights->push_back(200);
+        return true;
+    });
+    AddPages({"quartet.png"});
+    ASSERT_TRUE(m_ocr.RecognizeFiles(nullptr));
+    CScScore* score = m_ocr.GetScore();
+    ASSERT_EQ(score->GetStaffCount(), 3);
+    EXPECT_TRUE(score->GetStaffAt(0)->IsGuideMsgShow());
+    EXPECT_TRUE(score->GetStaffAt(1)->IsGuideMsgShow());
+    EXPECT_FALSE(score->GetStaffAt(2)->IsGuideMsgShow());
 }
 
 TEST_F(RecognizeFilesTest, NothingToRecogniseSendsNothing)
