@@ -353,7 +353,9 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
     const int program = staff->GetPartProgramNo();
     const bool drums = staff->IsDrumStaff();
     const bool nativePercussion = m_nativePercussion[static_cast<size_t>(staffNo)] != 0;
-    const int length = chord->GetDuration(true);
+    // What a tremolo's repetitions fill: the chord's sounding length, cut short by the next chord of its voice
+    // or the bar's end.
+    const int length = chord->GetSoundingDuration();
     const int heads = chord->GetNoteHeadCount();
     const int quarterTicks = GetScore() ? GetScore()->GetQuarterTicks() : 480;
     std::vector<std::unique_ptr<CScBaseEffect>> chordEffects;
@@ -398,7 +400,7 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
                              : m_arpeggios.GetHeadTime(head, quarterTicks) - chord->GetTimePosition();
         const int offset = head->GetOffsetTime();
         const int start = tick + delay + offset + roll;
-        int duration = tick + (strokes ? length : GetPlayDuration(head)) + offset - start;
+        int duration = tick + (strokes || tremoloChord ? length : GetPlayDuration(head)) + offset - start;
         if (duration <= 0)
             duration = 1;
         auto* event =

@@ -279,8 +279,10 @@ void CScScoreToMidi::RenderFermata(CScStem* chord, int tempoScale)
     CScScoreHeadPlay* play = score ? score->GetHeadPlay() : nullptr;
     if (!chord || tempoScale <= 0 || !play || !play->IsPlayFermataMsg() || m_nState.load() == kPreRoll)
         return;
+    // The held chord slows only while it sounds: up to the next chord of its voice or the bar's end, which
+    // come before its written end where it overlaps them.
     const unsigned tick = GetAbsoluteTick(PlayTimeOf(chord));
-    const unsigned end = GetAbsoluteTick(PlayTimeOf(chord) + chord->GetDuration(true));
+    const unsigned end = GetAbsoluteTick(PlayTimeOf(chord) + chord->GetSoundingDuration());
     const int tempo = GetTempoAtTick(tick);
     const int after = GetTempoAtTick(end);
     m_pSequence->AddTempo(tick, tempo * 100 / tempoScale);

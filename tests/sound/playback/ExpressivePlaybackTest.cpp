@@ -20,6 +20,7 @@
 #include "score/spanners/CScRongumMsg.h"
 #include "score/texts/CScTextMsg.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -167,6 +168,45 @@ TEST_F(ExpressivePlaybackTest, FermataHalvesTheTempoForItsChord)
     EXPECT_EQ(tempos, (std::vector<std::pair<unsigned, int>>{{0, 120}, {0xE0, 60}, {0xC0, 120}}));
 }
 
+// The tempo comes back where the held chord stops sounding: at the next chord of its voice, or at the bar's
+// end, where either comes before the chord's written end.
+TEST_F(ExpressivePlaybackTest, FermataTempoComesBackWhereTheChordStopsSounding)
+{
+    const struct
+    {
+        const char* pName;
+        int heldAt;                  // time of the held half note in the first bar
+        std::vector<int> quartersAt; // further quarters of its voice in the bar
+        unsigned restoredAt;
+    } cases[] = {
+        {"HalfNoteAsWritten", 0, {960, 1440}, 960},
+        {"NextChordOfTheVoiceComesFirst", 0, {480, 960, 1440}, 480},
+        {"BarEndsFirst", 1440, {0, 480, 960}, 1920},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        MakeScore({1}, 2);
+        CScBar* bar = staves[0]->GetBarAt(0);
+        // In time order, as the bar keeps its chords.
+        std::vector<int> times = c.quartersAt;
+        times.push_back(c.heldAt);
+        std::sort(times.begin(), times.end());
+        for (int at : times) {
+            if (at == c.heldAt)
+                Mark(AddNote(bar, at, 2, 60), CScNoteMarkMsg::kFermata);
+            else
+                AddNote(bar, at, 3, 64);
+        }
+        const kit::SmfFile file = Export();
+        std::vector<std::pair<unsigned, int>> tempos;
+        for (const kit::SmfEvent& e : file.tracks[0].events)
+            if (e.bytes.size() == 5 && e.bytes[0] == 0xFF && e.bytes[1] == 0x51)
+                tempos.push_back({e.nTick, 60000000 / ((e.bytes[2] << 16) | (e.bytes[3] << 8) | e.bytes[4])});
+        EXPECT_EQ(tempos, (std::vector<std::pair<unsigned, int>>{
+                              {0, 120}, {static_cast<unsigned>(c.heldAt), 60}, {c.restoredAt, 120}}));
+    }
+}
+
 // Stem strokes repeat the note at the value they draw over the chord they stand on; a tie does not slow them
 // down. A tied-to note with strokes of its own repeats on; one without them holds the note.
 TEST_F(ExpressivePlaybackTest, StemStrokesOnATiedNoteRepeatAtTheirOwnValue)
@@ -200,6 +240,22 @@ TEST_F(ExpressivePlaybackTest, StemStrokesOnATiedNoteRepeatAtTheirOwnValue)
                 notes.push_back({at.first, length});
         EXPECT_EQ(notes, c.notes) << c.pName;
     }
+}
+
+// Strokes repeat only while the chord sounds: a half note on the bar's last beat keeps its eight repetitions
+// but plays them up to the bar's end, not into the next bar.
+TEST_F(ExpressivePlaybackTest, StemStrokesStopAtTheBarsEnd)
+{
+    MakeScore({1}, 2);
+    AddQuarters(staves[0], {64, 64, 64});
+    Mark(AddNote(staves[0]->GetBarAt(0), 1440, 2, 60), 21); // two strokes: sixteenths
+    AddNote(staves[0]->GetBarAt(1), 0, 1, 67);
+    std::vector<std::pair<unsigned, unsigned>> notes;
+    for (const auto& [at, length] : Lengths(Export().tracks[1]))
+        if (at.second == 60)
+            notes.push_back({at.first, length});
+    EXPECT_EQ(notes, (std::vector<std::pair<unsigned, unsigned>>{{1440, 60}, {1500, 60}, {1560, 60}, {1620, 60},
+                                                          {1680, 60}, {1740, 60}, {1800, 60}, {1860, 60}}));
 }
 
 TEST_F(ExpressivePlaybackTest, TwoSlursFromOneChordPressTheLegatoPedalOnce)
