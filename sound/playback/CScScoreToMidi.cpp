@@ -179,7 +179,7 @@ void CScScoreToMidi::ReleaseEffectLists()
 {
     m_pEffectLists.clear();
     m_spannerEffects.clear();
-    m_legatoCounts.clear();
+    m_legatoEffects.clear();
     m_legatoChanges.clear();
     m_shownOtherPart.clear();
     m_techniques.clear();
@@ -294,7 +294,7 @@ bool CScScoreToMidi::CreateTracks()
     m_pEffectLists.resize(m_staves.size());
     m_spannerEffects.clear();
     m_spannerEffects.resize(m_staves.size());
-    m_legatoCounts.clear();
+    m_legatoEffects.clear();
     m_legatoChanges.clear();
     m_shownOtherPart.assign(m_staves.size(), 0);
     m_techniques.assign(m_staves.size(), QString());

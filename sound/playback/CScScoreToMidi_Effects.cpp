@@ -384,15 +384,18 @@ void CScScoreToMidi::FlushLegatoChanges()
                      });
     for (const LegatoChange& change : m_legatoChanges) {
         const int channel = m_staffChannels[static_cast<size_t>(change.nStaffNo)];
-        int& open = m_legatoCounts[channel];
+        std::vector<std::unique_ptr<CScLegatoEffect>>& open = m_legatoEffects[channel];
         // A slur whose beginning was not played (playback started inside it) ends nothing.
-        if (change.nDelta < 0 && open == 0)
+        if (change.nDelta < 0 && open.empty())
             continue;
-        const int before = open;
-        open += change.nDelta;
-        if (change.bSent && ((before == 0) != (open == 0)))
+        const bool wasDown = !open.empty();
+        if (change.nDelta > 0)
+            open.push_back(std::make_unique<CScLegatoEffect>());
+        else
+            open.erase(open.begin());
+        if (change.bSent && wasDown != !open.empty())
             m_pSequence->GetTrack(change.nStaffNo)
-                ->AddChannelMsg(change.nTick, static_cast<short>(channel), 0xB0, 68, open > 0 ? 127 : 0);
+                ->AddChannelMsg(change.nTick, static_cast<short>(channel), 0xB0, 68, open.empty() ? 0 : 127);
     }
     m_legatoChanges.clear();
 }
