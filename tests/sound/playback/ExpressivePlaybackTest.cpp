@@ -9,6 +9,7 @@
 #include "score/effects/CScFeelEffect.h"
 #include "score/effects/CScFermataEffect.h"
 #include "score/effects/CScMarkEffects.h"
+#include "score/effects/CScNoteTremoloEffect.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
@@ -256,6 +257,33 @@ TEST_F(ExpressivePlaybackTest, StemStrokesStopAtTheBarsEnd)
             notes.push_back({at.first, length});
     EXPECT_EQ(notes, (std::vector<std::pair<unsigned, unsigned>>{{1440, 60}, {1500, 60}, {1560, 60}, {1620, 60},
                                                           {1680, 60}, {1740, 60}, {1800, 60}, {1860, 60}}));
+}
+
+// Strokes with a period in milliseconds repeat at that period at the chord's tempo, at least one tick apart,
+// whatever their value draws; the last repetition ends where the chord does.
+TEST_F(ExpressivePlaybackTest, StemStrokesWithAPeriodRepeatAtItsTicksAtTheTempo)
+{
+    const struct
+    {
+        unsigned short ms;
+        unsigned step; // ticks at 120 quarters a minute, 480 ticks a quarter
+    } cases[] = {{100, 96}, {250, 239}, {125, 119}, {1, 1}}; // the conversion truncates 239.99… and 119.99…
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ms);
+        MakeScore({1}, 1);
+        CScStem* chord = AddNote(staves[0]->GetBarAt(0), 0, 3, 60);
+        auto* strokes = dynamic_cast<CScNoteTremoloEffect*>(Mark(chord, 21)->GetEffect());
+        ASSERT_NE(strokes, nullptr);
+        strokes->SetDivMS(c.ms);
+        std::vector<std::pair<unsigned, unsigned>> notes;
+        for (const auto& [at, length] : Lengths(Export().tracks[1]))
+            if (at.second == 60)
+                notes.push_back({at.first, length});
+        ASSERT_EQ(notes.size(), 480u / c.step);
+        for (size_t i = 0; i < notes.size(); ++i)
+            EXPECT_EQ(notes[i], std::make_pair(static_cast<unsigned>(i) * c.step,
+                                               i + 1 < notes.size() ? c.step : 480 - static_cast<unsigned>(i) * c.step));
+    }
 }
 
 TEST_F(ExpressivePlaybackTest, TwoSlursFromOneChordPressTheLegatoPedalOnce)
