@@ -40,6 +40,7 @@
 #include "sound/midi/CMidiChannelMsg.h"
 #include "sound/midi/CMidiSequence.h"
 #include "sound/midi/CMidiTrack.h"
+#include "sound/player/CMidiPlayer.h"
 #include "sound/player/CMusicPort.h"
 #include "sound/player/CMusicPortTrack.h"
 
@@ -377,6 +378,8 @@ void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
 
 void CScScoreToMidi::FlushLegatoChanges()
 {
+    // A device that does not take the legato controller gets none; the slurs are still counted.
+    const bool pedal = CMidiPlayer::SupportsLegatoPedal();
     // In time order; at one tick a slur that ends lets the pedal up before one that begins presses it again.
     std::stable_sort(m_legatoChanges.begin(), m_legatoChanges.end(),
                      [](const LegatoChange& a, const LegatoChange& b) {
@@ -393,7 +396,7 @@ void CScScoreToMidi::FlushLegatoChanges()
             open.push_back(std::make_unique<CScLegatoEffect>());
         else
             open.erase(open.begin());
-        if (change.bSent && wasDown != !open.empty())
+        if (pedal && change.bSent && wasDown != !open.empty())
             m_pSequence->GetTrack(change.nStaffNo)
                 ->AddChannelMsg(change.nTick, static_cast<short>(channel), 0xB0, 68, open.empty() ? 0 : 127);
     }

@@ -1,4 +1,7 @@
 #include "ScoreToMidiFixture.h"
+#include "../player/SoundTestDoubles.h"
+#include "sound/player/CMidiPlayer.h"
+#include "sound/player/CSynthPort.h"
 
 #include "score/midievents/CScMIDIEventMsg.h"
 #include "score/connectors/CScSlur.h"
@@ -306,6 +309,37 @@ TEST_F(ExpressivePlaybackTest, TwoSlursFromOneChordPressTheLegatoPedalOnce)
             changes.push_back(c);
     // On where both begin, off only where the longer one ends.
     EXPECT_EQ(changes, (std::vector<std::pair<unsigned, int>>{{0, 127}, {1440, 0}}));
+}
+
+// The legato controller goes only to a device that takes it: with one that does not, a slur sends none, not
+// even the set-up's release.
+TEST_F(ExpressivePlaybackTest, ADeviceWithoutTheLegatoPedalGetsNoLegatoController)
+{
+    class NoLegatoDevice : public RecordingDevice
+    {
+    public:
+        bool SupportsLegatoPedal() override { return false; }
+    };
+    MakeScore({1}, 1);
+    AddQuarters(staves[0], {60, 62, 64, 65});
+    std::vector<CScStem*> chords;
+    for (int i = 0; i < staves[0]->GetBarAt(0)->GetSubObjectCount(); ++i)
+        if (auto* chord = qobject_cast<CScStem*>(staves[0]->GetBarAt(0)->GetSubObjectAt(i)))
+            chords.push_back(chord);
+    ASSERT_EQ(chords.size(), 4u);
+    ASSERT_TRUE(score->AttachSymbolToNotes(new CScSlur(nullptr), chords[0], chords[2]));
+    ManualClock clock;
+    PlaybackClock::Install(&clock);
+    CSynthPort::SetSoundFontForNewEngines(QString());
+    CMidiPlayer::CreateMusicPlayer();
+    CMidiPlayer::GetMusicPlayer()->InstallMusicDevice(1, std::make_unique<RecordingDevice>());
+    const auto accepted = Controllers(Export().tracks[1], 68);
+    CMidiPlayer::GetMusicPlayer()->InstallMusicDevice(1, std::make_unique<NoLegatoDevice>());
+    const auto refused = Controllers(Export().tracks[1], 68);
+    CMidiPlayer::DestroyMusicPlayer();
+    PlaybackClock::Reset();
+    EXPECT_EQ(accepted, (std::vector<std::pair<unsigned, int>>{{0, 0}, {0, 127}, {1440, 0}}));
+    EXPECT_TRUE(refused.empty());
 }
 
 // The legato pedal is the channel's: both hands of a piano play on one channel, so the pedal stays down while
