@@ -342,6 +342,41 @@ TEST_F(ExpressivePlaybackTest, ADeviceWithoutTheLegatoPedalGetsNoLegatoControlle
     EXPECT_TRUE(refused.empty());
 }
 
+// Setting up a staff's track hands the device a device-wide pair and the staff's two further channel bytes.
+TEST_F(ExpressivePlaybackTest, TrackSetUpHandsTheDeviceTheStaffsChannelBytes)
+{
+    class HookDevice : public RecordingDevice
+    {
+    public:
+        void ParamHook2(unsigned char value) override { calls << QStringLiteral("2:%1").arg(value); }
+        void ParamHook3(int channel, unsigned char value) override { calls << QStringLiteral("3:%1:%2").arg(channel).arg(value); }
+        void ParamHook4(unsigned char value) override { calls << QStringLiteral("4:%1").arg(value); }
+        void ParamHook5(int channel, unsigned char value) override { calls << QStringLiteral("5:%1:%2").arg(channel).arg(value); }
+        QStringList calls;
+    };
+    MakeScore({1, 1}, 1);
+    AddQuarters(staves[0], {60});
+    AddQuarters(staves[1], {48});
+    staves[0]->SetChannelByte2(7);
+    staves[0]->SetChannelByte3(9);
+    staves[1]->SetChannelByte2(20);
+    ManualClock clock;
+    PlaybackClock::Install(&clock);
+    CSynthPort::SetSoundFontForNewEngines(QString());
+    CMidiPlayer::CreateMusicPlayer();
+    auto owned = std::make_unique<HookDevice>();
+    HookDevice* device = owned.get();
+    CMidiPlayer::GetMusicPlayer()->InstallMusicDevice(1, std::move(owned));
+    Export();
+    const QStringList calls = device->calls;
+    CMidiPlayer::DestroyMusicPlayer();
+    PlaybackClock::Reset();
+    const int a = staves[0]->GetPlayChannelNo(false);
+    const int b = staves[1]->GetPlayChannelNo(false);
+    EXPECT_EQ(calls, (QStringList{"2:127", "4:127", QStringLiteral("3:%1:7").arg(a), QStringLiteral("5:%1:9").arg(a),
+                                  "2:127", "4:127", QStringLiteral("3:%1:20").arg(b), QStringLiteral("5:%1:0").arg(b)}));
+}
+
 // The legato pedal is the channel's: both hands of a piano play on one channel, so the pedal stays down while
 // a slur of either hand lasts, however the staves are rendered; a slur of another channel has a pedal of its
 // own.
