@@ -154,6 +154,31 @@ TEST_F(ExpressivePlaybackTest, ArticulationsShortenAndOrnamentsDivide)
     EXPECT_EQ(plain.at({960, 67}), 160u); // ornaments still play
 }
 
+// An articulation scales the chord's sounding length: a head's own played share (a recorded note's) gives way
+// to it; without an articulation the share holds.
+TEST_F(ExpressivePlaybackTest, AnArticulationScalesTheSoundingLengthNotTheHeadsPlayedShare)
+{
+    const struct
+    {
+        const char* pName;
+        short mark; // 0 for none
+        unsigned length;
+    } cases[] = {
+        {"PlayedShareAlone", 0, 240},
+        {"Tenuto", CScNoteMarkMsg::kTenuto, 480},
+        {"Staccato", 8, 240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        MakeScore({1}, 1);
+        CScStem* chord = AddNote(staves[0]->GetBarAt(0), 0, 3, 60);
+        chord->GetNoteHead(0)->SetRealDurRatio(50);
+        if (c.mark)
+            Mark(chord, c.mark);
+        EXPECT_EQ(Lengths(Export().tracks[1]).at({0, 60}), c.length);
+    }
+}
+
 TEST_F(ExpressivePlaybackTest, FermataHalvesTheTempoForItsChord)
 {
     MakeScore({1}, 1);
