@@ -1329,11 +1329,11 @@ void Importer::Build()
         }
         else
             part->SetProgramNo(static_cast<short>(scorePart && scorePart->program > 0 ? scorePart->program - 1 : 0));
-        // The instrument names the part after itself; the document's names win.
-        if (scorePart) {
-            part->SetPartName(scorePart->name);
-            part->SetAbbrevName(scorePart->abbreviation);
-        }
+        // The instrument names the part after itself; the document's names win. A part the part list leaves
+        // out is named nothing: named after the piano it falls back to, it would be written as a part named
+        // so and read back as the piano.
+        part->SetPartName(scorePart ? scorePart->name : QString());
+        part->SetAbbrevName(scorePart ? scorePart->abbreviation : QString());
         // Like a recognised part, the part is known by its catalogue row and shows its name on its first staff:
         // the mixer and the instrument dialogs read them there.
         CMString catalogueName =

@@ -52,8 +52,9 @@ CScBaseEffect* CreateEffectOfKind(unsigned char kind)
         return new CScSoundEffect;
     case CScNativeTrapEffect::kKind:
         return new CScNativeTrapEffect;
+    case CScLegatoEffect::kKind:
+        return new CScLegatoEffect;
     default:
-        // The legato marker (18) belongs to the renderer alone and never stands in a score.
         return nullptr;
     }
 }
@@ -101,6 +102,8 @@ CScBaseEffect* CScBaseEffect::CreateCopy(const CScBaseEffect* effect)
         return CopyAs<CScSoundEffect>(effect);
     case CScNativeTrapEffect::kKind:
         return CopyAs<CScNativeTrapEffect>(effect);
+    case CScLegatoEffect::kKind:
+        return CopyAs<CScLegatoEffect>(effect);
     default:
         return nullptr;
     }

@@ -40,6 +40,8 @@ public:
 
 protected:
     explicit CScBaseEffect(unsigned char kind) : m_nKind(kind) {}
+    // An effect the renderer makes for itself, not retained by any notation object: it deletes it when it drops it.
+    CScBaseEffect(unsigned char kind, bool retain) : m_nKind(kind), m_bRetain(retain) {}
 
 private:
     unsigned char m_nKind = 0;

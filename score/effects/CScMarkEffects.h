@@ -29,6 +29,17 @@ private:
     short m_nSoundKind = kDefaultSoundKind;
 };
 
+// Kind 18: one slur's part in the legato pedal. The renderer makes one for every slur that starts at a chord
+// and drops one at each slur's last chord; while any stands in a channel's list the pedal (controller 68) is
+// down. It shapes no event and stores no value.
+class CScLegatoEffect : public CScBaseEffect
+{
+public:
+    static constexpr unsigned char kKind = 18;
+
+    CScLegatoEffect() : CScBaseEffect(kKind, false) {}
+};
+
 // Kind 19: the drum stroke a percussion text plays; every note-on takes the stroke's key. Tag 8 with the
 // byte, written when not 0.
 class CScNativeTrapEffect : public CScBaseEffect

@@ -179,7 +179,7 @@ void CScScoreToMidi::ReleaseEffectLists()
 {
     m_pEffectLists.clear();
     m_spannerEffects.clear();
-    m_legatoCounts.clear();
+    m_legatoEffects.clear();
     m_legatoChanges.clear();
     m_shownOtherPart.clear();
     m_techniques.clear();
@@ -275,7 +275,9 @@ bool CScScoreToMidi::ExportWave(const CMString& path, CScPartList* partList)
 
 bool CScScoreToMidi::CreateTracks()
 {
-    CMusicDevice* device = m_pPlayer ? m_pPlayer->GetMusicDevice() : nullptr;
+    // A renderer made before the player (a file export's) still reaches the process's player.
+    CMidiPlayer* player = m_pPlayer ? m_pPlayer : CMidiPlayer::GetMusicPlayer();
+    CMusicDevice* device = player ? player->GetMusicDevice() : nullptr;
     if (m_nMode == kModeLive && (!device || device->GetPortCount() < 1))
         return false;
     ReleaseEffectLists();
@@ -283,18 +285,18 @@ bool CScScoreToMidi::CreateTracks()
     if (m_nMode == kModeLive) {
         CMusicPort* port = nullptr;
         for (int channel = 0; channel < 128 && !port; channel += 16)
-            port = m_pPlayer->GetPortForChannel(channel);
+            port = player->GetPortForChannel(channel);
         m_pSequence->GetTempoTrack()->SetMusicPort(port);
         m_pSequence->GetConductorTrack()->SetMusicPort(port);
         m_pSequence->GetMetronomeTrack()->SetMusicPort(port);
         m_pSequence->GetRhythmTrack()->SetMusicPort(port);
     }
-    const bool ownChannels = m_nMode == kModeLive && m_pPlayer && m_pPlayer->GetMusicDeviceID() > 0;
+    const bool ownChannels = m_nMode == kModeLive && player && player->GetMusicDeviceID() > 0;
     m_pEffectLists.clear();
     m_pEffectLists.resize(m_staves.size());
     m_spannerEffects.clear();
     m_spannerEffects.resize(m_staves.size());
-    m_legatoCounts.clear();
+    m_legatoEffects.clear();
     m_legatoChanges.clear();
     m_shownOtherPart.assign(m_staves.size(), 0);
     m_techniques.assign(m_staves.size(), QString());
@@ -307,7 +309,7 @@ bool CScScoreToMidi::CreateTracks()
         CMidiTrack* track = m_pSequence->AddTrack();
         const int channel = staff->GetPlayChannelNo(ownChannels);
         if (m_nMode == kModeLive)
-            track->SetMusicPort(m_pPlayer->GetPortForChannel(channel));
+            track->SetMusicPort(player->GetPortForChannel(channel));
         m_staffChannels.push_back(channel);
         m_nativePercussion[i] = IsNativePercussion(part ? part->GetProgramNo() : -1) ? 1 : 0;
         const auto c = static_cast<short>(channel);
@@ -324,6 +326,14 @@ bool CScScoreToMidi::CreateTracks()
         track->AddChannelMsg(0, c, 0xB0, 11, 90);
         if (CMidiPlayer::SupportsLegatoPedal())
             track->AddChannelMsg(0, c, 0xB0, 68, 0);
+        // The device may give the staff's settings a meaning of its own: a device-wide pair, then the staff's
+        // two further channel bytes on its channel.
+        if (device) {
+            device->ParamHook2(127);
+            device->ParamHook4(127);
+            device->ParamHook3(channel, staff->GetChannelByte2());
+            device->ParamHook5(channel, staff->GetChannelByte3());
+        }
         // The renderer's own copy: the document may replace the part's effect while the worker plays.
         auto transpose = std::make_unique<CScNoteTransposeEffect>();
         if (part) {

@@ -2,6 +2,7 @@
 
 #include "foundation/core/CMString.h"
 #include "foundation/thread/CMThread.h"
+#include "score/effects/CScMarkEffects.h"
 #include "score/effects/CScPlayEvent.h"
 #include "score/playback/BarPlayTimes.h"
 #include "sound/playback/CScArpeggioPlayList.h"
@@ -344,7 +345,8 @@ private:
         int nDelta = 0;    // +1 a slur begins, -1 one ends
         bool bSent = true; // false in the pre-roll, where nothing is sent
     };
-    std::map<int, int> m_legatoCounts;
+    // per channel: the legato markers of the slurs sounding on it, oldest first
+    std::map<int, std::vector<std::unique_ptr<CScLegatoEffect>>> m_legatoEffects;
     std::vector<LegatoChange> m_legatoChanges;
     void FlushLegatoChanges();
     // per staff: the program in force came from a system staff that shows another part

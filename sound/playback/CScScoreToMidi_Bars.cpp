@@ -11,6 +11,7 @@
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/effects/CScFeelEffect.h"
 #include "score/effects/CScMarkEffects.h"
+#include "score/effects/CScNoteAttrEffect.h"
 #include "score/effects/CScNoteTremoloEffect.h"
 #include "score/effects/CScTremoloEffect.h"
 #include "score/spanners/CScCrescendoMsg.h"
@@ -353,7 +354,9 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
     const int program = staff->GetPartProgramNo();
     const bool drums = staff->IsDrumStaff();
     const bool nativePercussion = m_nativePercussion[static_cast<size_t>(staffNo)] != 0;
-    const int length = chord->GetDuration(true);
+    // What a tremolo's repetitions fill: the chord's sounding length, cut short by the next chord of its voice
+    // or the bar's end.
+    const int length = chord->GetSoundingDuration();
     const int heads = chord->GetNoteHeadCount();
     const int quarterTicks = GetScore() ? GetScore()->GetQuarterTicks() : 480;
     std::vector<std::unique_ptr<CScBaseEffect>> chordEffects;
@@ -363,9 +366,13 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
     // Stem strokes count their repetitions from the chord's own value, so they fill the chord's own span
     // and no more: a tie on from it does not stretch them, and a tied-to chord strikes again.
     bool strokes = false;
+    // An articulation sets the length itself: it scales the chord's sounding length, not the head's own
+    // played share of it.
+    bool articulated = false;
     for (const auto& effect : chordEffects) {
         tremoloChord = tremoloChord || effect->GetKind() == CScTremoloEffect::kKind;
         strokes = strokes || RepeatsNote(effect.get());
+        articulated = articulated || effect->GetKind() == CScNoteAttrEffect::kKind;
     }
     for (int h = 0; h < heads; ++h) {
         CScNoteHead* head = chord->GetNoteHead(h);
@@ -398,7 +405,8 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
                              : m_arpeggios.GetHeadTime(head, quarterTicks) - chord->GetTimePosition();
         const int offset = head->GetOffsetTime();
         const int start = tick + delay + offset + roll;
-        int duration = tick + (strokes ? length : GetPlayDuration(head)) + offset - start;
+        const bool sounding = strokes || tremoloChord || (articulated && !head->IsTieStart());
+        int duration = tick + (sounding ? length : GetPlayDuration(head)) + offset - start;
         if (duration <= 0)
             duration = 1;
         auto* event =

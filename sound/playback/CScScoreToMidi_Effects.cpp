@@ -40,6 +40,7 @@
 #include "sound/midi/CMidiChannelMsg.h"
 #include "sound/midi/CMidiSequence.h"
 #include "sound/midi/CMidiTrack.h"
+#include "sound/player/CMidiPlayer.h"
 #include "sound/player/CMusicPort.h"
 #include "sound/player/CMusicPortTrack.h"
 
@@ -279,8 +280,10 @@ void CScScoreToMidi::RenderFermata(CScStem* chord, int tempoScale)
     CScScoreHeadPlay* play = score ? score->GetHeadPlay() : nullptr;
     if (!chord || tempoScale <= 0 || !play || !play->IsPlayFermataMsg() || m_nState.load() == kPreRoll)
         return;
+    // The held chord slows only while it sounds: up to the next chord of its voice or the bar's end, which
+    // come before its written end where it overlaps them.
     const unsigned tick = GetAbsoluteTick(PlayTimeOf(chord));
-    const unsigned end = GetAbsoluteTick(PlayTimeOf(chord) + chord->GetDuration(true));
+    const unsigned end = GetAbsoluteTick(PlayTimeOf(chord) + chord->GetSoundingDuration());
     const int tempo = GetTempoAtTick(tick);
     const int after = GetTempoAtTick(end);
     m_pSequence->AddTempo(tick, tempo * 100 / tempoScale);
@@ -375,6 +378,8 @@ void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
 
 void CScScoreToMidi::FlushLegatoChanges()
 {
+    // A device that does not take the legato controller gets none; the slurs are still counted.
+    const bool pedal = CMidiPlayer::SupportsLegatoPedal();
     // In time order; at one tick a slur that ends lets the pedal up before one that begins presses it again.
     std::stable_sort(m_legatoChanges.begin(), m_legatoChanges.end(),
                      [](const LegatoChange& a, const LegatoChange& b) {
@@ -382,15 +387,18 @@ void CScScoreToMidi::FlushLegatoChanges()
                      });
     for (const LegatoChange& change : m_legatoChanges) {
         const int channel = m_staffChannels[static_cast<size_t>(change.nStaffNo)];
-        int& open = m_legatoCounts[channel];
+        std::vector<std::unique_ptr<CScLegatoEffect>>& open = m_legatoEffects[channel];
         // A slur whose beginning was not played (playback started inside it) ends nothing.
-        if (change.nDelta < 0 && open == 0)
+        if (change.nDelta < 0 && open.empty())
             continue;
-        const int before = open;
-        open += change.nDelta;
-        if (change.bSent && ((before == 0) != (open == 0)))
+        const bool wasDown = !open.empty();
+        if (change.nDelta > 0)
+            open.push_back(std::make_unique<CScLegatoEffect>());
+        else
+            open.erase(open.begin());
+        if (pedal && change.bSent && wasDown != !open.empty())
             m_pSequence->GetTrack(change.nStaffNo)
-                ->AddChannelMsg(change.nTick, static_cast<short>(channel), 0xB0, 68, open > 0 ? 127 : 0);
+                ->AddChannelMsg(change.nTick, static_cast<short>(channel), 0xB0, 68, open.empty() ? 0 : 127);
     }
     m_legatoChanges.clear();
 }

@@ -111,22 +111,6 @@ void PlaceAt(CScBar* bar, CScObject* object, int time)
     object->SetTimePosition(time);
 }
 
-// The distance to the next chord or rest of the voice in the bar, else the written value up to the bar's end.
-int ChordTicks(CScBar* bar, CScStem* chord, int valueTicks)
-{
-    const int start = chord->GetTimePosition();
-    int end = std::min(start + valueTicks, bar->GetNominalDuration());
-    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        if (sub == chord || sub->IsDeleted() || (!sub->IsKindOf(ScKind::kStem) && !sub->IsKindOf(ScKind::kRest)))
-            continue;
-        auto* note = static_cast<CScBaseNote*>(sub);
-        const int time = note->GetTimePosition();
-        if (note->GetVoice() == chord->GetVoice() && time > start && time < end)
-            end = time;
-    }
-    return end - start;
-}
-
 } // namespace
 
 CScRealTimeRecord::CScRealTimeRecord(CScScore* score) : m_pScore(score)
@@ -842,8 +826,7 @@ void CScRealTimeRecord::CreateNotes()
             bool duplicate = false;
             for (int h = 0; h < chord->GetNoteHeadCount(); ++h)
                 duplicate = duplicate || chord->GetNoteHead(h)->GetMIDIKey() == key;
-            const int chordTicks = ChordTicks(bar, chord, UnitsOf(chord->GetNoteType(), chord->GetDotCount()) *
-                                                              m_nWholeNoteTicks / 512);
+            const int chordTicks = chord->GetSoundingDuration();
             if (!duplicate && chordTicks >= 1) {
                 auto* head = qobject_cast<CScNoteHead*>(CreateScObject(&CScNoteHead::staticMetaObject, chord));
                 if (head) {

@@ -18,6 +18,7 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/texts/CScTextMsg.h"
+#include "score/staves/CScStaffNameMsg.h"
 
 #include <QDir>
 #include <QStringList>
@@ -279,6 +280,50 @@ TEST_F(PartListRoundTrip, TheWrittenChannelIsThePlayedOne)
         texts << QString::number(channel);
     EXPECT_EQ(writtenChannels(), texts.join(' ').toStdString());
     EXPECT_NE(writtenChannels(), set);
+}
+
+} // namespace
+
+namespace {
+// Each part's name, the instrument it is known by and the name its first staff shows.
+QStringList PartNames(CScScore* score)
+{
+    QStringList names;
+    for (int p = 0; p < score->GetPartList()->GetPartCount(); ++p) {
+        CScPart* part = score->GetPartList()->GetPartAt(p);
+        CScStaffNameMsg* shown = part->GetStaffCount() > 0 ? part->GetStaffAt(0)->GetStaffNameAt(0) : nullptr;
+        names << QStringLiteral("\"%1\" instrument \"%2\" shown \"%3\"")
+                     .arg(QString(part->GetPartName()), QString(part->GetInstrumentName()),
+                          shown ? QString(shown->GetStringLine(0)) : QString());
+    }
+    return names;
+}
+
+// A part the part list leaves out plays the piano but is named nothing, and stays so however often the
+// score is written and read: named after the piano, it came back as a part named and shown so.
+TEST_F(PartListRoundTrip, APartOutsideThePartListKeepsItsEmptyNameThroughRoundTrips)
+{
+    const QByteArray measure = "<measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats>"
+                               "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
+                               "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration>"
+                               "<type>whole</type></note></measure>";
+    QByteArray bytes = "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\">"
+                       "<part-name>Flute</part-name></score-part><score-part id=\"P2\"><part-name></part-name>"
+                       "</score-part></part-list><part id=\"P1\">" + measure + "</part><part id=\"P2\">" + measure +
+                       "</part><part id=\"P3\">" + measure + "</part></score-partwise>";
+    const QStringList expected = {QStringLiteral("\"Flute\" instrument \"Flute\" shown \"Flute\""),
+                                  QStringLiteral("\"\" instrument \"\" shown \"\""),
+                                  QStringLiteral("\"\" instrument \"\" shown \"\"")};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        CScScore score;
+        CMusicXML3 reader(&score);
+        ASSERT_TRUE(reader.ReadBytes(bytes, QStringLiteral("parts.xml"))) << reader.GetErrorText().toStdString();
+        EXPECT_EQ(PartNames(&score).join('\n').toStdString(), expected.join('\n').toStdString());
+        CMusicXML3 writer(&score);
+        bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+        EXPECT_TRUE(IsSchemaValid(bytes));
+    }
 }
 
 } // namespace

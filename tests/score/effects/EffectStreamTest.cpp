@@ -85,6 +85,7 @@ TEST(EffectStreamTest, EachClassWritesItsTagsAndReadsThemBack)
         {"pizzicato", [] { auto* e = new CScSoundEffect; e->SetSoundKind(0); return e; }, "10 08 00 00"},
         {"fresh sound", [] { return new CScSoundEffect; }, "10"},
         {"stroke 5", [] { auto* e = new CScNativeTrapEffect; e->SetPlayKind(5); return e; }, "13 08 05"},
+        {"legato marker", [] { return new CScLegatoEffect; }, "12"},
         {"spare byte after the class's tags",
          [] {
              auto* e = new CScNoteAttrEffect;
@@ -102,6 +103,8 @@ TEST(EffectStreamTest, EachClassWritesItsTagsAndReadsThemBack)
         EXPECT_NE(copy.get(), effect.get());
         EXPECT_EQ(copy->GetKind(), effect->GetKind()) << c.what;
         EXPECT_EQ(copy->GetSpare(), effect->GetSpare()) << c.what;
+        // Only the renderer's own legato marker is not a notation object's: it is deleted when dropped.
+        EXPECT_EQ(copy->IsRetain(), effect->GetKind() != CScLegatoEffect::kKind) << c.what;
         EXPECT_EQ(BlockOf(*copy), QLatin1String(c.bytes)) << c.what;
         // The renderer's copy holds the same values in an object of the same class.
         std::unique_ptr<CScBaseEffect> direct(CScBaseEffect::CreateCopy(effect.get()));
@@ -115,7 +118,7 @@ TEST(EffectStreamTest, EachClassWritesItsTagsAndReadsThemBack)
 
 TEST(EffectStreamTest, BlocksThatAreNoEffectOfTheseClassesGiveNone)
 {
-    for (const char* hex : {"03", "12", "07 0A 01", "0A 0C 00 00", "0E 08", "09 09"}) {
+    for (const char* hex : {"03", "12 08 00", "07 0A 01", "0A 0C 00 00", "0E 08", "09 09"}) {
         CMMemBuffer buffer(kit::FromHex(hex));
         EXPECT_EQ(CreateEffectFromBuffer(&buffer, nullptr), nullptr) << hex;
     }

@@ -1,4 +1,7 @@
 #include "ScoreToMidiFixture.h"
+#include "../player/SoundTestDoubles.h"
+#include "sound/player/CMidiPlayer.h"
+#include "sound/player/CSynthPort.h"
 
 #include "score/midievents/CScMIDIEventMsg.h"
 #include "score/connectors/CScSlur.h"
@@ -9,6 +12,7 @@
 #include "score/effects/CScFeelEffect.h"
 #include "score/effects/CScFermataEffect.h"
 #include "score/effects/CScMarkEffects.h"
+#include "score/effects/CScNoteTremoloEffect.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
@@ -20,6 +24,7 @@
 #include "score/spanners/CScRongumMsg.h"
 #include "score/texts/CScTextMsg.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -149,6 +154,31 @@ TEST_F(ExpressivePlaybackTest, ArticulationsShortenAndOrnamentsDivide)
     EXPECT_EQ(plain.at({960, 67}), 160u); // ornaments still play
 }
 
+// An articulation scales the chord's sounding length: a head's own played share (a recorded note's) gives way
+// to it; without an articulation the share holds.
+TEST_F(ExpressivePlaybackTest, AnArticulationScalesTheSoundingLengthNotTheHeadsPlayedShare)
+{
+    const struct
+    {
+        const char* pName;
+        short mark; // 0 for none
+        unsigned length;
+    } cases[] = {
+        {"PlayedShareAlone", 0, 240},
+        {"Tenuto", CScNoteMarkMsg::kTenuto, 480},
+        {"Staccato", 8, 240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        MakeScore({1}, 1);
+        CScStem* chord = AddNote(staves[0]->GetBarAt(0), 0, 3, 60);
+        chord->GetNoteHead(0)->SetRealDurRatio(50);
+        if (c.mark)
+            Mark(chord, c.mark);
+        EXPECT_EQ(Lengths(Export().tracks[1]).at({0, 60}), c.length);
+    }
+}
+
 TEST_F(ExpressivePlaybackTest, FermataHalvesTheTempoForItsChord)
 {
     MakeScore({1}, 1);
@@ -165,6 +195,45 @@ TEST_F(ExpressivePlaybackTest, FermataHalvesTheTempoForItsChord)
         tempos.push_back({meta[0] | 0u, 60000000 / ((meta[1] << 16) | (meta[2] << 8) | meta[3])});
     // MetaAt keeps only the low byte of the tick: 480 is 0xE0, 960 is 0xC0.
     EXPECT_EQ(tempos, (std::vector<std::pair<unsigned, int>>{{0, 120}, {0xE0, 60}, {0xC0, 120}}));
+}
+
+// The tempo comes back where the held chord stops sounding: at the next chord of its voice, or at the bar's
+// end, where either comes before the chord's written end.
+TEST_F(ExpressivePlaybackTest, FermataTempoComesBackWhereTheChordStopsSounding)
+{
+    const struct
+    {
+        const char* pName;
+        int heldAt;                  // time of the held half note in the first bar
+        std::vector<int> quartersAt; // further quarters of its voice in the bar
+        unsigned restoredAt;
+    } cases[] = {
+        {"HalfNoteAsWritten", 0, {960, 1440}, 960},
+        {"NextChordOfTheVoiceComesFirst", 0, {480, 960, 1440}, 480},
+        {"BarEndsFirst", 1440, {0, 480, 960}, 1920},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        MakeScore({1}, 2);
+        CScBar* bar = staves[0]->GetBarAt(0);
+        // In time order, as the bar keeps its chords.
+        std::vector<int> times = c.quartersAt;
+        times.push_back(c.heldAt);
+        std::sort(times.begin(), times.end());
+        for (int at : times) {
+            if (at == c.heldAt)
+                Mark(AddNote(bar, at, 2, 60), CScNoteMarkMsg::kFermata);
+            else
+                AddNote(bar, at, 3, 64);
+        }
+        const kit::SmfFile file = Export();
+        std::vector<std::pair<unsigned, int>> tempos;
+        for (const kit::SmfEvent& e : file.tracks[0].events)
+            if (e.bytes.size() == 5 && e.bytes[0] == 0xFF && e.bytes[1] == 0x51)
+                tempos.push_back({e.nTick, 60000000 / ((e.bytes[2] << 16) | (e.bytes[3] << 8) | e.bytes[4])});
+        EXPECT_EQ(tempos, (std::vector<std::pair<unsigned, int>>{
+                              {0, 120}, {static_cast<unsigned>(c.heldAt), 60}, {c.restoredAt, 120}}));
+    }
 }
 
 // Stem strokes repeat the note at the value they draw over the chord they stand on; a tie does not slow them
@@ -202,6 +271,49 @@ TEST_F(ExpressivePlaybackTest, StemStrokesOnATiedNoteRepeatAtTheirOwnValue)
     }
 }
 
+// Strokes repeat only while the chord sounds: a half note on the bar's last beat keeps its eight repetitions
+// but plays them up to the bar's end, not into the next bar.
+TEST_F(ExpressivePlaybackTest, StemStrokesStopAtTheBarsEnd)
+{
+    MakeScore({1}, 2);
+    AddQuarters(staves[0], {64, 64, 64});
+    Mark(AddNote(staves[0]->GetBarAt(0), 1440, 2, 60), 21); // two strokes: sixteenths
+    AddNote(staves[0]->GetBarAt(1), 0, 1, 67);
+    std::vector<std::pair<unsigned, unsigned>> notes;
+    for (const auto& [at, length] : Lengths(Export().tracks[1]))
+        if (at.second == 60)
+            notes.push_back({at.first, length});
+    EXPECT_EQ(notes, (std::vector<std::pair<unsigned, unsigned>>{{1440, 60}, {1500, 60}, {1560, 60}, {1620, 60},
+                                                          {1680, 60}, {1740, 60}, {1800, 60}, {1860, 60}}));
+}
+
+// Strokes with a period in milliseconds repeat at that period at the chord's tempo, at least one tick apart,
+// whatever their value draws; the last repetition ends where the chord does.
+TEST_F(ExpressivePlaybackTest, StemStrokesWithAPeriodRepeatAtItsTicksAtTheTempo)
+{
+    const struct
+    {
+        unsigned short ms;
+        unsigned step; // ticks at 120 quarters a minute, 480 ticks a quarter
+    } cases[] = {{100, 96}, {250, 239}, {125, 119}, {1, 1}}; // the conversion truncates 239.99… and 119.99…
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ms);
+        MakeScore({1}, 1);
+        CScStem* chord = AddNote(staves[0]->GetBarAt(0), 0, 3, 60);
+        auto* strokes = dynamic_cast<CScNoteTremoloEffect*>(Mark(chord, 21)->GetEffect());
+        ASSERT_NE(strokes, nullptr);
+        strokes->SetDivMS(c.ms);
+        std::vector<std::pair<unsigned, unsigned>> notes;
+        for (const auto& [at, length] : Lengths(Export().tracks[1]))
+            if (at.second == 60)
+                notes.push_back({at.first, length});
+        ASSERT_EQ(notes.size(), 480u / c.step);
+        for (size_t i = 0; i < notes.size(); ++i)
+            EXPECT_EQ(notes[i], std::make_pair(static_cast<unsigned>(i) * c.step,
+                                               i + 1 < notes.size() ? c.step : 480 - static_cast<unsigned>(i) * c.step));
+    }
+}
+
 TEST_F(ExpressivePlaybackTest, TwoSlursFromOneChordPressTheLegatoPedalOnce)
 {
     MakeScore({1}, 1);
@@ -222,6 +334,72 @@ TEST_F(ExpressivePlaybackTest, TwoSlursFromOneChordPressTheLegatoPedalOnce)
             changes.push_back(c);
     // On where both begin, off only where the longer one ends.
     EXPECT_EQ(changes, (std::vector<std::pair<unsigned, int>>{{0, 127}, {1440, 0}}));
+}
+
+// The legato controller goes only to a device that takes it: with one that does not, a slur sends none, not
+// even the set-up's release.
+TEST_F(ExpressivePlaybackTest, ADeviceWithoutTheLegatoPedalGetsNoLegatoController)
+{
+    class NoLegatoDevice : public RecordingDevice
+    {
+    public:
+        bool SupportsLegatoPedal() override { return false; }
+    };
+    MakeScore({1}, 1);
+    AddQuarters(staves[0], {60, 62, 64, 65});
+    std::vector<CScStem*> chords;
+    for (int i = 0; i < staves[0]->GetBarAt(0)->GetSubObjectCount(); ++i)
+        if (auto* chord = qobject_cast<CScStem*>(staves[0]->GetBarAt(0)->GetSubObjectAt(i)))
+            chords.push_back(chord);
+    ASSERT_EQ(chords.size(), 4u);
+    ASSERT_TRUE(score->AttachSymbolToNotes(new CScSlur(nullptr), chords[0], chords[2]));
+    ManualClock clock;
+    PlaybackClock::Install(&clock);
+    CSynthPort::SetSoundFontForNewEngines(QString());
+    CMidiPlayer::CreateMusicPlayer();
+    CMidiPlayer::GetMusicPlayer()->InstallMusicDevice(1, std::make_unique<RecordingDevice>());
+    const auto accepted = Controllers(Export().tracks[1], 68);
+    CMidiPlayer::GetMusicPlayer()->InstallMusicDevice(1, std::make_unique<NoLegatoDevice>());
+    const auto refused = Controllers(Export().tracks[1], 68);
+    CMidiPlayer::DestroyMusicPlayer();
+    PlaybackClock::Reset();
+    EXPECT_EQ(accepted, (std::vector<std::pair<unsigned, int>>{{0, 0}, {0, 127}, {1440, 0}}));
+    EXPECT_TRUE(refused.empty());
+}
+
+// Setting up a staff's track hands the device a device-wide pair and the staff's two further channel bytes.
+TEST_F(ExpressivePlaybackTest, TrackSetUpHandsTheDeviceTheStaffsChannelBytes)
+{
+    class HookDevice : public RecordingDevice
+    {
+    public:
+        void ParamHook2(unsigned char value) override { calls << QStringLiteral("2:%1").arg(value); }
+        void ParamHook3(int channel, unsigned char value) override { calls << QStringLiteral("3:%1:%2").arg(channel).arg(value); }
+        void ParamHook4(unsigned char value) override { calls << QStringLiteral("4:%1").arg(value); }
+        void ParamHook5(int channel, unsigned char value) override { calls << QStringLiteral("5:%1:%2").arg(channel).arg(value); }
+        QStringList calls;
+    };
+    MakeScore({1, 1}, 1);
+    AddQuarters(staves[0], {60});
+    AddQuarters(staves[1], {48});
+    staves[0]->SetChannelByte2(7);
+    staves[0]->SetChannelByte3(9);
+    staves[1]->SetChannelByte2(20);
+    ManualClock clock;
+    PlaybackClock::Install(&clock);
+    CSynthPort::SetSoundFontForNewEngines(QString());
+    CMidiPlayer::CreateMusicPlayer();
+    auto owned = std::make_unique<HookDevice>();
+    HookDevice* device = owned.get();
+    CMidiPlayer::GetMusicPlayer()->InstallMusicDevice(1, std::move(owned));
+    Export();
+    const QStringList calls = device->calls;
+    CMidiPlayer::DestroyMusicPlayer();
+    PlaybackClock::Reset();
+    const int a = staves[0]->GetPlayChannelNo(false);
+    const int b = staves[1]->GetPlayChannelNo(false);
+    EXPECT_EQ(calls, (QStringList{"2:127", "4:127", QStringLiteral("3:%1:7").arg(a), QStringLiteral("5:%1:9").arg(a),
+                                  "2:127", "4:127", QStringLiteral("3:%1:20").arg(b), QStringLiteral("5:%1:0").arg(b)}));
 }
 
 // The legato pedal is the channel's: both hands of a piano play on one channel, so the pedal stays down while
