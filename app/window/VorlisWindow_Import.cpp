@@ -90,7 +90,15 @@ bool VorlisWindow::ImportMusicXMLFile(const QString& path)
     // project's own score, the empty project's bar would stay in front of the file's bars.
     auto pRead = std::make_unique<CScScore>();
     bool bRead = false;
-    pFrame->ImportMusicXml(path, pRead.get(), &bRead);
+    {
+        // The file becomes a notation project, so it is laid out by the notation layout's rules (a bar's head
+        // keeps the room before its key), however the window stands now: read under the scan layout's, its
+        // bars were all spaced anew at the first undo.
+        const int nMode = ApplicationMode::Get();
+        ApplicationMode::Set(ApplicationMode::kNotation);
+        pFrame->ImportMusicXml(path, pRead.get(), &bRead);
+        ApplicationMode::Set(nMode);
+    }
     if (!bRead || !MayReplaceDocument())
         return false;
     const QString folder = CMFile::CreateTempFolder(CMString(QStringLiteral("ImportMusicXML")));

@@ -13,6 +13,10 @@
 #include "musicxml/CMusicXML3.h"
 #include "platform/sound/SynthEngine.h"
 #include "score/root/CScScore.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -155,6 +159,42 @@ TEST_F(ImportAndHandOverTest, AnImportedFileBecomesANotationProjectInAWorkingCop
     CScScore otherDirect;
     ASSERT_TRUE(CMusicXML3(&otherDirect).ReadFile(other));
     EXPECT_EQ(ShownScore()->GetBarCount(), otherDirect.GetBarCount());
+    for (const auto& box : none.boxes)
+        ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
+}
+
+// A file imported while the window shows the scan layout is laid out as the notation project it becomes: read
+// under the scan layout's rules, every bar of it was spaced anew by the first undo, which re-spaces the systems
+// whose bar heads changed.
+TEST_F(ImportAndHandOverTest, AFileImportedFromTheScanLayoutKeepsItsBarsWhereTheFirstUndoPutsThem)
+{
+    const QByteArray corpus = qgetenv("CANTIVO_CORPUS");
+    const QString folder =
+        corpus.isEmpty() ? kit::SourcePath(QStringLiteral("../shared/corpus")) : QString::fromLocal8Bit(corpus);
+    const QString xml = folder + QStringLiteral("/scores/Brahms__Johannes_5_Trennung.musicxml");
+    if (!QFileInfo(xml).isFile())
+        GTEST_SKIP() << "no corpus at " << folder.toStdString();
+    Window().SetAppMode(ApplicationMode::kScan);
+    Answers none({});
+    ASSERT_TRUE(Window().ImportMusicXMLFile(xml));
+    CScScore* pScore = ShownScore();
+    ASSERT_NE(pScore, nullptr);
+    EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+    const auto barLefts = [pScore] {
+        QList<int> lefts;
+        for (int p = 0; p < pScore->GetPageCount(); ++p)
+            for (int s = 0; s < pScore->GetPage(p)->GetSystemCount(); ++s) {
+                CScSystem* pSystem = pScore->GetPage(p)->GetSystemAt(s);
+                for (int t = 0; t < pSystem->GetSystemStaffCount(); ++t)
+                    for (int b = 0; b < pSystem->GetSystemStaffAt(t)->GetBarCount(); ++b)
+                        lefts << pSystem->GetSystemStaffAt(t)->GetBarAt(b)->GetAbsolutePos().x();
+            }
+        return lefts;
+    };
+    const QList<int> imported = barLefts();
+    ASSERT_GT(imported.size(), 20);
+    pScore->JustifySystemsWithChangedBarHeads();
+    EXPECT_EQ(barLefts(), imported);
     for (const auto& box : none.boxes)
         ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
 }
