@@ -11,6 +11,7 @@
 #include "kit/TempFolder.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
+#include "score/connectors/CScTremolo.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
@@ -349,6 +350,41 @@ TEST_F(CorrectionWindowTest, ATieAndASlurAreTakenByAClickTheEraserAndARubberBand
             Key(Qt::Key_Escape);
         }
     }
+}
+
+// The tremolo hangs in the part, not in a bar: a band round both of its chords takes it with them, a band round
+// one chord leaves it, as it leaves any object only partly inside.
+TEST_F(CorrectionWindowTest, ABandRoundTheTwoChordsOfATremoloTakesTheTremolo)
+{
+    CScStem* first = ChordAt(2, 0);
+    CScStem* second = ChordAt(2, 480);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const int space = Bar(2)->GetLineSpace();
+    const auto band = [&](std::initializer_list<CScStem*> chords) {
+        CMRect box;
+        for (CScStem* chord : chords) {
+            const CMRect rect = GetRectOnPages(chord);
+            box = box.IsRectEmpty() ? rect : CMRect(box.united(rect));
+        }
+        Drag(OnScreen(CMPoint(box.left() - space, box.top() - 2 * space)),
+             OnScreen(CMPoint(box.right() + space, box.bottom() + 2 * space)));
+    };
+    band({first, second});
+    ASSERT_TRUE(Select()->IsObjectSelected(first));
+    ASSERT_TRUE(Select()->IsObjectSelected(second));
+    Action("action8th_Tremolo")->trigger();
+    QApplication::processEvents();
+    CScTremolo* tremolo = first->GetTremolo();
+    ASSERT_NE(tremolo, nullptr) << "the command joins no tremolo";
+    ASSERT_EQ(second->GetTremolo(), tremolo);
+    Key(Qt::Key_Escape);
+    band({first, second});
+    EXPECT_TRUE(Select()->IsObjectSelected(tremolo)) << "the band misses the tremolo";
+    EXPECT_TRUE(Select()->IsObjectSelected(first));
+    band({first});
+    EXPECT_TRUE(Select()->IsObjectSelected(first));
+    EXPECT_FALSE(Select()->IsObjectSelected(tremolo)) << "a band round one chord takes the tremolo";
 }
 
 TEST_F(CorrectionWindowTest, AStaccatoIsSelectedByAClickAndRemovedWithDelete)
