@@ -32,6 +32,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QToolButton>
 
@@ -385,6 +386,50 @@ TEST_F(CorrectionWindowTest, ABandRoundTheTwoChordsOfATremoloTakesTheTremolo)
     band({first});
     EXPECT_TRUE(Select()->IsObjectSelected(first));
     EXPECT_FALSE(Select()->IsObjectSelected(tremolo)) << "a band round one chord takes the tremolo";
+}
+
+// A release that comes before the view has painted the band's last move, as a quick flick of the mouse gives,
+// ends the band on the screen too: no frame stays standing until the pointer moves again.
+TEST_F(CorrectionWindowTest, AQuickReleaseLeavesNoRubberBandOnTheScreen)
+{
+    CScStem* chord = ChordAt(2, 0);
+    ASSERT_NE(chord, nullptr);
+    CMRect box = GetRectOnPages(chord);
+    const int space = Bar(2)->GetLineSpace();
+    box.InflateRect(space, 2 * space);
+    const QPoint from = OnScreen(box.topLeft());
+    const QPoint to = OnScreen(box.bottomRight());
+    // The band's pixels down its left edge, as the screen shows them.
+    const auto bandPixels = [&]() {
+        QApplication::processEvents();
+        const QPoint origin = View()->mapTo(&Window(), QPoint(0, 0));
+        const QImage shot = Window()
+                                .screen()
+                                ->grabWindow(Window().winId(), origin.x(), origin.y(), View()->width(),
+                                             View()->height())
+                                .toImage();
+        int count = 0;
+        for (int y = from.y(); y <= to.y(); ++y) {
+            for (int x = from.x() - 2; x <= from.x() + 2; ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                count += c.blue() > 150 && c.red() < 80 && c.green() < 80 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    Mouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    ASSERT_GT(bandPixels(), 0) << "the band is not shown while it is dragged";
+    // The last move and the release in one go, no paint between them.
+    QMouseEvent move(QEvent::MouseMove, to + QPoint(4, 4), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(View(), &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to + QPoint(4, 4), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(View(), &release);
+    EXPECT_EQ(bandPixels(), 0) << "the band's frame stays on the screen";
+    EXPECT_TRUE(Select()->IsObjectSelected(chord));
 }
 
 TEST_F(CorrectionWindowTest, AStaccatoIsSelectedByAClickAndRemovedWithDelete)
