@@ -330,6 +330,10 @@ bool CScoreView::OnLeftButtonUpBody(QPoint point, int modifiers)
     CScScore* score = GetScore();
     if (score && !IsEditBlocked()) {
         QPoint logical = m_dc.DPtoLP(CMPoint(point));
+        // The gesture's feedback ends with it. A release that comes before the last move was painted would
+        // otherwise show that move's band or outline, and leave it standing until the pointer moves again.
+        if (!m_overlayImage.isNull())
+            m_overlayImage.FillColor();
         CMDC* dc = BeginOverlayGesture();
         const bool changed = score->MouseUp(dc, &logical, modifiers);
         EndOverlayGesture(dc);

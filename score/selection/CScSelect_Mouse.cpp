@@ -5,6 +5,7 @@
 #include "foundation/strings/CMStringList.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
+#include "score/connectors/CScTremolo.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
@@ -1379,6 +1380,16 @@ void CScSelect::AddObjectsInRect(const CMRect& band)
                         continue;
                     if (CurveLiesInBand(slur, band))
                         AddSelectObject(slur, false);
+                }
+                // A tremolo hangs in its part, not in a bar: it is taken at its first chord, its strokes in that
+                // chord's frame as a click finds them.
+                CScTremolo* tremolo = chord->GetTremolo();
+                if (tremolo && !tremolo->IsDeleted() && tremolo->GetStartStem() == chord &&
+                    !IsObjectSelected(tremolo)) {
+                    CMRect box = tremolo->GetBoundRect();
+                    box.OffsetRect(GetMouseFrameOnPages(tremolo));
+                    if (BoxLiesInBand(box, band))
+                        AddSelectObject(tremolo, false);
                 }
             }
         };

@@ -11,6 +11,7 @@
 #include "kit/TempFolder.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
+#include "score/connectors/CScTremolo.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
@@ -31,6 +32,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QToolButton>
 
@@ -349,6 +351,85 @@ TEST_F(CorrectionWindowTest, ATieAndASlurAreTakenByAClickTheEraserAndARubberBand
             Key(Qt::Key_Escape);
         }
     }
+}
+
+// The tremolo hangs in the part, not in a bar: a band round both of its chords takes it with them, a band round
+// one chord leaves it, as it leaves any object only partly inside.
+TEST_F(CorrectionWindowTest, ABandRoundTheTwoChordsOfATremoloTakesTheTremolo)
+{
+    CScStem* first = ChordAt(2, 0);
+    CScStem* second = ChordAt(2, 480);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const int space = Bar(2)->GetLineSpace();
+    const auto band = [&](std::initializer_list<CScStem*> chords) {
+        CMRect box;
+        for (CScStem* chord : chords) {
+            const CMRect rect = GetRectOnPages(chord);
+            box = box.IsRectEmpty() ? rect : CMRect(box.united(rect));
+        }
+        Drag(OnScreen(CMPoint(box.left() - space, box.top() - 2 * space)),
+             OnScreen(CMPoint(box.right() + space, box.bottom() + 2 * space)));
+    };
+    band({first, second});
+    ASSERT_TRUE(Select()->IsObjectSelected(first));
+    ASSERT_TRUE(Select()->IsObjectSelected(second));
+    Action("action8th_Tremolo")->trigger();
+    QApplication::processEvents();
+    CScTremolo* tremolo = first->GetTremolo();
+    ASSERT_NE(tremolo, nullptr) << "the command joins no tremolo";
+    ASSERT_EQ(second->GetTremolo(), tremolo);
+    Key(Qt::Key_Escape);
+    band({first, second});
+    EXPECT_TRUE(Select()->IsObjectSelected(tremolo)) << "the band misses the tremolo";
+    EXPECT_TRUE(Select()->IsObjectSelected(first));
+    band({first});
+    EXPECT_TRUE(Select()->IsObjectSelected(first));
+    EXPECT_FALSE(Select()->IsObjectSelected(tremolo)) << "a band round one chord takes the tremolo";
+}
+
+// A release that comes before the view has painted the band's last move, as a quick flick of the mouse gives,
+// ends the band on the screen too: no frame stays standing until the pointer moves again.
+TEST_F(CorrectionWindowTest, AQuickReleaseLeavesNoRubberBandOnTheScreen)
+{
+    CScStem* chord = ChordAt(2, 0);
+    ASSERT_NE(chord, nullptr);
+    CMRect box = GetRectOnPages(chord);
+    const int space = Bar(2)->GetLineSpace();
+    box.InflateRect(space, 2 * space);
+    const QPoint from = OnScreen(box.topLeft());
+    const QPoint to = OnScreen(box.bottomRight());
+    // The band's pixels down its left edge, as the screen shows them.
+    const auto bandPixels = [&]() {
+        QApplication::processEvents();
+        const QPoint origin = View()->mapTo(&Window(), QPoint(0, 0));
+        const QImage shot = Window()
+                                .screen()
+                                ->grabWindow(Window().winId(), origin.x(), origin.y(), View()->width(),
+                                             View()->height())
+                                .toImage();
+        int count = 0;
+        for (int y = from.y(); y <= to.y(); ++y) {
+            for (int x = from.x() - 2; x <= from.x() + 2; ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                count += c.blue() > 150 && c.red() < 80 && c.green() < 80 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    Mouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    ASSERT_GT(bandPixels(), 0) << "the band is not shown while it is dragged";
+    // The last move and the release in one go, no paint between them.
+    QMouseEvent move(QEvent::MouseMove, to + QPoint(4, 4), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(View(), &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to + QPoint(4, 4), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(View(), &release);
+    EXPECT_EQ(bandPixels(), 0) << "the band's frame stays on the screen";
+    EXPECT_TRUE(Select()->IsObjectSelected(chord));
 }
 
 TEST_F(CorrectionWindowTest, AStaccatoIsSelectedByAClickAndRemovedWithDelete)
