@@ -374,6 +374,58 @@ TEST_F(GraphicSymbolsTest, TheProportionalModifierDrawsSquaresAndSnapsLines)
     }
 }
 
+
+// The start handle dragged with the snap modifier turns the line about its end, which stays where it was.
+TEST_F(GraphicSymbolsTest, AStartHandleDraggedWithTheSnapModifierTurnsTheLineAboutItsEnd)
+{
+    struct Case
+    {
+        const char* what;
+        bool multiple;
+        QPoint to;       // the pointer, from the start as it was
+        QPoint extent;   // the line from its new start to the end
+    };
+    // The end stands at (200, 100) from the old start.
+    const Case cases[] = {
+        {"nearly level", false, {-100, 140}, {300, 0}},
+        {"nearly upright", false, {180, 300}, {0, -200}},
+        {"diagonal, the longer side cut", false, {0, 260}, {160, -160}},
+        {"a multiple line nearly level", true, {-100, 140}, {300, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select()->ClearSelection(true);
+        CScBar* bar = Bar(0, 1);
+        CScBaseGraphicMsg* line = nullptr;
+        if (c.multiple) {
+            auto* lines = new CScMultiLineMsg(bar);
+            lines->SetWidth(200);
+            lines->SetHeight(100);
+            // Its gap handle well away from the start.
+            lines->SetGapLine(60);
+            line = lines;
+        } else {
+            auto* single = new CScLineMsg(bar);
+            single->SetWidth(200);
+            single->SetHeight(100);
+            line = single;
+        }
+        line->SetOffsetPoint(40, 10);
+        bar->AddSubObject(line);
+        const CMPoint origin = GetPositionOnPages(line);
+        const CMPoint end = origin + CMPoint(200, 100);
+        Select()->SelectObject(line, 0, true);
+        QPoint start(origin.x(), origin.y());
+        ASSERT_TRUE(Select()->MouseDown(nullptr, &start, 0));
+        ASSERT_EQ(line->GetHitPartID(), 1);
+        QPoint to = start + c.to;
+        Select()->MouseMove(nullptr, &to, Qt::ShiftModifier);
+        Select()->MouseUp(nullptr, &to, Qt::ShiftModifier);
+        EXPECT_EQ(QPoint(line->GetExtentX(), line->GetExtentY()), c.extent);
+        EXPECT_EQ(GetPositionOnPages(line) + CMPoint(line->GetExtentX(), line->GetExtentY()), end);
+        line->Delete(true);
+    }
+}
 TEST_F(GraphicSymbolsTest, AShiftResizeKeepsTheRatioInOneStep)
 {
     DrawWithTool(&CScRectMsg::staticMetaObject, InBar(0), QPoint(200, 100));
