@@ -48,6 +48,8 @@ public:
     bool IsVertical() const;
     // The waves (and arrowheads) as drawn, from the music font's wave glyph.
     CMRect GetBoundRect() override;
+    // The band takes it by what it draws, as the bound rectangle already is.
+    CMRect BandRect() override { return GetBoundRect(); }
     short HitPart(CMDC* dc, QPoint* point) override;
     // The axis with a line space on every side: the room the wave may swing into, which spacing keeps
     // between the line and its chord.

@@ -623,6 +623,17 @@ int CScBaseGraphicMsg::AlignedPosX(int code, CScPage* page)
            (r.left() + r.right()) / 2;
 }
 
+void CScBaseGraphicMsg::IntersectsRect(CMRect rect)
+{
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    const CMRect shape = BandRect();
+    if (!select || shape.IsRectNull())
+        return;
+    if (rect.PtInRect(shape.TopLeft()) && rect.PtInRect(shape.BottomRight()))
+        select->AddSelectObject(this, false);
+}
+
 int CScBaseGraphicMsg::SetAttribute(int code, int value, void* data)
 {
     const int number = data ? *static_cast<const int*>(data) : value;

@@ -50,6 +50,8 @@ public:
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     int SetAttribute(int code, int value, void* data) override;
+    // A rubber band takes the symbol when it holds the whole of BandRect, edges included.
+    void IntersectsRect(CMRect rect) override;
     int GetLineWidth() override { return GetStrokeWidth(); }
     // Undo and redo write a value back with no drawing step of their own: the area before and after is
     // repainted around ApplyProperty.
@@ -146,6 +148,9 @@ protected:
     // What the page alignment puts between the margins, relative to the origin: the extent's rectangle, or
     // what a symbol without an extent of its own covers.
     virtual CMRect AlignmentRect() { return ExtentRect(); }
+    // The shape a rubber band must hold to take the symbol, relative to the origin: what the symbol shows,
+    // without the room its handles take around it.
+    virtual CMRect BandRect() { return AlignmentRect(); }
 
 private:
     // The drag copy of this symbol that the selection holds, null when there is none or it is of another

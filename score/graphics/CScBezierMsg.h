@@ -75,6 +75,8 @@ public:
 
     void DrawShape(CMDC* dc, CScScore* score) override;
     CMRect GetBoundRect() override;
+    // The curve as drawn, its stroke included: its end point says nothing of where the curve bows.
+    CMRect BandRect() override { return GetBoundRect(); }
     void CopyData(CScObject* other) override;
     bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

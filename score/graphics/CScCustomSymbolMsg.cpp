@@ -153,6 +153,17 @@ CMRect CScCustomSymbolMsg::GetRect()
     return Scaled(GetChildrenRect(), m_nSizePercent);
 }
 
+void CScCustomSymbolMsg::IntersectsRect(CMRect rect)
+{
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    const CMRect shape = GetRect();
+    if (!select || shape.IsRectNull())
+        return;
+    if (rect.PtInRect(shape.TopLeft()) && rect.PtInRect(shape.BottomRight()))
+        select->AddSelectObject(this, false);
+}
+
 CMRect CScCustomSymbolMsg::GetBoundRect()
 {
     CMRect total;

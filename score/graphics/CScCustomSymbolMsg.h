@@ -42,6 +42,8 @@ public:
     CMRect GetChildrenRect();
     // The children rectangle at the size percent: where the corner handles are.
     CMRect GetRect();
+    // A rubber band that holds the whole of GetRect takes the symbol, never its members one by one.
+    void IntersectsRect(CMRect rect) override;
     // What the members draw at the size percent, with room for the handles; null without members.
     CMRect GetBoundRect() override;
     // 1 top-left, 2 bottom-right, 3 bottom-left, 4 top-right corner of GetRect, 0 the body (the members'

@@ -106,7 +106,7 @@ int CScLineMsg::CursorForPart(short part)
     return CScBaseGraphicMsg::CursorForPart(part);
 }
 
-void CScLineMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute)
+void CScLineMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint)
 {
     if (part != 1)
         return;
@@ -115,9 +115,14 @@ void CScLineMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute)
     const CMPoint end(origin.x() + m_nWidth, origin.y() + m_nHeight);
     SetOffsetPoint(inOwner);
     const CMPoint start = GetPositionOnPages(this);
-    SetWidth(static_cast<short>(end.x() - start.x()));
-    SetHeight(static_cast<short>(end.y() - start.y()));
-    (void)absolute;
+    int w = end.x() - start.x();
+    int h = end.y() - start.y();
+    // With the snap modifier the line turns about the end that stays, as the end handle turns it about the start.
+    if (IsProportionalDrag())
+        SnapToAngle(&w, &h);
+    SetOffsetPoint(inOwner + CMPoint(end.x() - w - start.x(), end.y() - h - start.y()));
+    SetWidth(static_cast<short>(w));
+    SetHeight(static_cast<short>(h));
 }
 
 int CScLineMsg::AlignedPosX(int code, CScPage* page)

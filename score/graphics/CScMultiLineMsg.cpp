@@ -139,12 +139,17 @@ void CScMultiLineMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint absol
 {
     const CMPoint origin = GetPositionOnPages(this);
     if (part == 1) {
-        // The start moves, the end stays.
+        // The start moves, the end stays; the snap modifier turns the line about the end.
         const CMPoint end(origin.x() + m_nWidth, origin.y() + m_nHeight);
         SetOffsetPoint(inOwner);
         const CMPoint start = GetPositionOnPages(this);
-        SetWidth(static_cast<short>(end.x() - start.x()));
-        SetHeight(static_cast<short>(end.y() - start.y()));
+        int w = end.x() - start.x();
+        int h = end.y() - start.y();
+        if (IsProportionalDrag())
+            CScLineMsg::SnapToAngle(&w, &h);
+        SetOffsetPoint(inOwner + CMPoint(end.x() - w - start.x(), end.y() - h - start.y()));
+        SetWidth(static_cast<short>(w));
+        SetHeight(static_cast<short>(h));
         return;
     }
     if (part != 3)

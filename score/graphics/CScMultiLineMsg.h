@@ -78,6 +78,8 @@ public:
 
 protected:
     void ApplyProperty(int id, const void* value) override;
+    // The base line alone: the lines beside it may stand out of the band.
+    CMRect BandRect() override { return ExtentRect(); }
     int AlignedPosX(int code, CScPage* page) override;
 
 private:

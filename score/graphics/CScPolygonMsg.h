@@ -67,6 +67,7 @@ public:
     void OnHandleDragStart() override;
     void DragEndHandle(CMPoint origin, CMPoint p) override;
     CMString HandleDragActionName() override;
+    CMRect BandRect() override { return GetNodeRect(); }
     // Its nodes stand on the margin, without the half line width a box keeps inside it.
     int AlignedPosX(int code, CScPage* page) override;
     void ResetPrototype() override;

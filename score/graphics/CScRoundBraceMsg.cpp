@@ -91,6 +91,13 @@ CMRect CScRoundBraceMsg::GetShapeRect() const
     return BoxOf(crescent, 7);
 }
 
+CMRect CScRoundBraceMsg::BandRect()
+{
+    CMRect rect = GetShapeRect();
+    rect.NormalizeRect();
+    return rect;
+}
+
 short CScRoundBraceMsg::HitHandle(CMPoint point, int tolerance)
 {
     if (std::abs(point.x()) <= tolerance && std::abs(point.y()) <= tolerance)

@@ -41,6 +41,8 @@ public:
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
 
 protected:
+    // The drawn curve or crescent.
+    CMRect BandRect() override;
     int AlignedPosX(int code, CScPage* page) override;
 
 private:

@@ -17,6 +17,7 @@
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/graphics/CScBaseGraphicMsg.h"
+#include "score/graphics/CScCustomSymbolMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
@@ -1359,6 +1360,15 @@ void CScSelect::AddObjectsInRect(const CMRect& band)
         // Only what lies wholly inside: both corners.
         const auto addInside = [this, &band](CScBar* bar) {
             for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                if (qobject_cast<CScBaseGraphicMsg*>(sub) || qobject_cast<CScCustomSymbolMsg*>(sub)) {
+                    // A drawn symbol tells which of its shapes the band must hold: what it shows, not the room
+                    // its handles take around it.
+                    const CMPoint at = GetPositionOnPages(sub);
+                    CMRect local = band;
+                    local.OffsetRect(-at.x(), -at.y());
+                    sub->IntersectsRect(local);
+                    continue;
+                }
                 const CMRect rect = GetRectOnPages(sub);
                 if (!rect.IsRectEmpty() && band.PtInRect(rect.topLeft()) && band.PtInRect(rect.bottomRight()))
                     AddSelectObject(sub, false);

@@ -374,6 +374,58 @@ TEST_F(GraphicSymbolsTest, TheProportionalModifierDrawsSquaresAndSnapsLines)
     }
 }
 
+
+// The start handle dragged with the snap modifier turns the line about its end, which stays where it was.
+TEST_F(GraphicSymbolsTest, AStartHandleDraggedWithTheSnapModifierTurnsTheLineAboutItsEnd)
+{
+    struct Case
+    {
+        const char* what;
+        bool multiple;
+        QPoint to;       // the pointer, from the start as it was
+        QPoint extent;   // the line from its new start to the end
+    };
+    // The end stands at (200, 100) from the old start.
+    const Case cases[] = {
+        {"nearly level", false, {-100, 140}, {300, 0}},
+        {"nearly upright", false, {180, 300}, {0, -200}},
+        {"diagonal, the longer side cut", false, {0, 260}, {160, -160}},
+        {"a multiple line nearly level", true, {-100, 140}, {300, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select()->ClearSelection(true);
+        CScBar* bar = Bar(0, 1);
+        CScBaseGraphicMsg* line = nullptr;
+        if (c.multiple) {
+            auto* lines = new CScMultiLineMsg(bar);
+            lines->SetWidth(200);
+            lines->SetHeight(100);
+            // Its gap handle well away from the start.
+            lines->SetGapLine(60);
+            line = lines;
+        } else {
+            auto* single = new CScLineMsg(bar);
+            single->SetWidth(200);
+            single->SetHeight(100);
+            line = single;
+        }
+        line->SetOffsetPoint(40, 10);
+        bar->AddSubObject(line);
+        const CMPoint origin = GetPositionOnPages(line);
+        const CMPoint end = origin + CMPoint(200, 100);
+        Select()->SelectObject(line, 0, true);
+        QPoint start(origin.x(), origin.y());
+        ASSERT_TRUE(Select()->MouseDown(nullptr, &start, 0));
+        ASSERT_EQ(line->GetHitPartID(), 1);
+        QPoint to = start + c.to;
+        Select()->MouseMove(nullptr, &to, Qt::ShiftModifier);
+        Select()->MouseUp(nullptr, &to, Qt::ShiftModifier);
+        EXPECT_EQ(QPoint(line->GetExtentX(), line->GetExtentY()), c.extent);
+        EXPECT_EQ(GetPositionOnPages(line) + CMPoint(line->GetExtentX(), line->GetExtentY()), end);
+        line->Delete(true);
+    }
+}
 TEST_F(GraphicSymbolsTest, AShiftResizeKeepsTheRatioInOneStep)
 {
     DrawWithTool(&CScRectMsg::staticMetaObject, InBar(0), QPoint(200, 100));
@@ -519,6 +571,68 @@ TEST_F(GraphicSymbolsTest, ARubberBandSelectsSymbolsInBarsAndOnThePageAlike)
     EXPECT_TRUE(inStaff->IsSelected());
 }
 
+
+// A band is tested against the shape a symbol shows, not against the room its handles take; a group is
+// taken whole, never as its members.
+TEST_F(GraphicSymbolsTest, ARubberBandJustAroundASymbolsShapeSelectsItAndAGroupComesAsOne)
+{
+    CScBar* bar = Bar(0, 1);
+    auto* rect = new CScRectMsg(bar);
+    rect->SetWidth(100);
+    rect->SetHeight(50);
+    rect->SetOffsetPoint(40, 10);
+    bar->AddSubObject(rect);
+    auto* lines = new CScMultiLineMsg(bar);
+    lines->SetWidth(200);
+    lines->SetHeight(20);
+    lines->SetOffsetPoint(300, 10);
+    bar->AddSubObject(lines);
+    auto* group = new CScCustomSymbolMsg(bar);
+    group->SetOffsetPoint(600, 10);
+    auto* member = new CScRectMsg(group);
+    member->SetWidth(80);
+    member->SetHeight(40);
+    group->AddSubObject(member);
+    bar->AddSubObject(group);
+    // Nodes to the left of and above the origin: the band must hold them, not the extent from the origin.
+    auto* polygon = new CScPolygonMsg(bar);
+    for (CMPoint node : {CMPoint(-40, -30), CMPoint(60, 0), CMPoint(0, 40)})
+        polygon->AddNode(node);
+    polygon->SetOffsetPoint(900, 60);
+    bar->AddSubObject(polygon);
+
+    auto bandOf = [&](CScObject* object, CMRect shape, int grow) {
+        const CMPoint origin = GetPositionOnPages(object);
+        CMRect band;
+        band.SetRect(origin.x() + shape.left() - grow, origin.y() + shape.top() - grow,
+                     origin.x() + shape.right() + grow, origin.y() + shape.bottom() + grow);
+        return band;
+    };
+    struct Case
+    {
+        const char* what;
+        CScObject* object;
+        CMRect band;
+        bool selected;
+    };
+    const Case cases[] = {
+        {"a rectangle held by a band one unit wider", rect, bandOf(rect, CMRect(0, 0, 100, 50), 1), true},
+        {"a rectangle cut by the band", rect, bandOf(rect, CMRect(0, 0, 60, 50), 1), false},
+        // The multiple line is taken by its base line; the lines below it may stand out of the band.
+        {"a multiple line whose base line the band holds", lines, bandOf(lines, CMRect(0, 0, 200, 20), 1), true},
+        {"a multiple line whose base line is cut", lines, bandOf(lines, CMRect(0, 0, 150, 20), 1), false},
+        {"a group held by the band", group, bandOf(group, group->GetRect(), 1), true},
+        {"a polygon whose nodes the band holds", polygon, bandOf(polygon, CMRect(-40, -30, 60, 40), 1), true},
+        {"a polygon held only from its origin on", polygon, bandOf(polygon, CMRect(0, 0, 60, 40), 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select()->ClearSelection(true);
+        Select()->SelectInRect(c.band, false);
+        EXPECT_EQ(c.object->IsSelected(), c.selected);
+        EXPECT_FALSE(Select()->IsObjectSelected(member)) << "a member is never taken out of its group";
+    }
+}
 TEST_F(GraphicSymbolsTest, PageAlignmentOnlyForPageAnchoredSymbols)
 {
     CScBar* holder = pages[0]->GetAuxiSystemFirstBar();
