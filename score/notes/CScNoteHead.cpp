@@ -187,7 +187,8 @@ CScStem* CScNoteHead::GetSuperStem() const
 int CScNoteHead::GetOffsetTime() const
 {
     CScStem* chord = GetSuperStem();
-    return chord ? chord->GetDuration(true) * GetOffsetTimeRatio() / 100 : 0;
+    // The late start is a share of what the chord sounds, so a chord cut short by its neighbour starts less late.
+    return chord ? chord->GetSoundingDuration() * GetOffsetTimeRatio() / 100 : 0;
 }
 
 int CScNoteHead::GetTiedPlayLength() const
@@ -199,7 +200,8 @@ int CScNoteHead::GetTiedPlayLength() const
         return 0;
     int tied = 0;
     for (int depth = 0;; ++depth) {
-        const int length = head->GetSuperStem()->GetDuration(true);
+        // Each link sounds only until the next onset of its voice or the bar's end, as the untied chord does.
+        const int length = head->GetSuperStem()->GetSoundingDuration();
         CScTie* tie = head->GetTieStartingHere();
         CScNoteHead* next = tie ? tie->GetEndNoteHead() : nullptr;
         if (next && next != head && next->GetSuperStem() && depth < kMaxTieChain) {

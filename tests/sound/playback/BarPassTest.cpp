@@ -12,6 +12,7 @@
 #include "score/staves/CScPercInfoList.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -165,6 +166,48 @@ TEST_F(BarPassTest, AHeadsOffsetMovesItLaterAndItsRatioSetsItsLength)
     EXPECT_EQ(notes[0].end, 600u);
     EXPECT_EQ(notes[1].tick, 480u);
     EXPECT_EQ(notes[1].end, 720u);
+}
+
+// A half note that is cut short sounds, is tied on and starts late by what it sounds, not by what is written.
+TEST_F(BarPassTest, ACutChordTiesAndStartsLateByItsSoundingLength)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> build;
+        unsigned tick;
+        unsigned end;
+    } cases[] = {
+        {"tied over the bar's end",
+         [this] {
+             CScStem* half = AddNote(staves[0]->GetBarAt(0), 1440, 2, 60);
+             Tie(half, AddNote(staves[0]->GetBarAt(1), 0, 3, 60));
+         },
+         1440, 2400},
+        {"tied into the next chord of its voice",
+         [this] {
+             CScStem* half = AddNote(staves[0]->GetBarAt(0), 0, 2, 60);
+             Tie(half, AddNote(staves[0]->GetBarAt(0), 480, 3, 60));
+         },
+         0, 960},
+        {"late before the next chord of its voice",
+         [this] {
+             AddNote(staves[0]->GetBarAt(0), 0, 2, 60)->GetNoteHead(0)->SetOffsetTimeRatio(50);
+             AddNote(staves[0]->GetBarAt(0), 480, 3, 62);
+         },
+         240, 720},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeScore({1}, 2);
+        c.build();
+        std::vector<Sounded> notes = Sound();
+        notes.erase(std::remove_if(notes.begin(), notes.end(), [](const Sounded& n) { return n.key != 60; }),
+                    notes.end());
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].tick, c.tick);
+        EXPECT_EQ(notes[0].end, c.end);
+    }
 }
 
 TEST_F(BarPassTest, APercussionHeadIsSilentOnAPitchedChannel)
