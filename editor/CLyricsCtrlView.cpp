@@ -6,6 +6,7 @@
 #include "foundation/containers/CMDWordArray.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/containers/CMWordArray.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -40,6 +41,11 @@ QPointer<CLyricsCtrlView> gShownStrip;
 // Undo names of the verse row's commands (table 4).
 constexpr int kDeleteLineName = 273;
 constexpr int kCopyLineName = 274;
+
+// The shared modifier rules: Alt alone over a verse's handle copies the line, Shift or Ctrl alone drags it in
+// every system; Meta and the keypad flag do not change either.
+constexpr int kCopyVerseKind = 5;
+constexpr int kEveryStaffKind = 17;
 
 // The live syllables of a verse in the bars a system staff shows, bar by bar.
 QVector<CScLyricMsg*> VerseSyllables(CScSystemStaff* systemStaff, int verse)
@@ -391,7 +397,8 @@ bool CLyricsCtrlView::CopyVerse(int verse)
 void CLyricsCtrlView::UpdateMode(QPoint point)
 {
     m_nMode = 0;
-    const bool altAlone = QApplication::keyboardModifiers() == Qt::AltModifier;
+    const bool altAlone =
+        CShortKeyPress::CheckModifierKind(static_cast<int>(QApplication::keyboardModifiers()), kCopyVerseKind);
     for (int v = 0; v < kVerseCount; ++v) {
         const auto rows = GetHandleRows(v);
         if (rows.first <= point.y() && point.y() <= rows.second && rows.second >= 0) {
@@ -435,8 +442,7 @@ void CLyricsCtrlView::DragStep(QPoint point, int verse, Qt::KeyboardModifiers mo
     CMString name = LoadTableString(4, 272);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("Unde"), score, &name, true);
     const short position = m_verses[verse];
-    modifiers &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (page && (modifiers == Qt::ShiftModifier || modifiers == Qt::ControlModifier)) {
+    if (page && CShortKeyPress::CheckModifierKind(static_cast<int>(modifiers), kEveryStaffKind)) {
         // Every system that shows the staff.
         CScStaff* staff = m_pSystemStaff->GetStaff();
         for (int p = 0; p < score->GetPageCount(); ++p) {

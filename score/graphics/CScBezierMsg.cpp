@@ -95,7 +95,7 @@ void CScBezierMsg::SetExtentY(short y)
 bool CScBezierMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 {
     // Ctrl alone bends the arch downwards while it is drawn.
-    m_bDownward = (modifiers & CShortKeyPress::kControl) != 0 && (modifiers & CShortKeyPress::kShift) == 0;
+    m_bDownward = CShortKeyPress::CheckModifierKind(modifiers, kControlAloneKind);
     return CScBaseGraphicMsg::MouseMove(dc, point, m_bDownward ? 0 : modifiers);
 }
 

@@ -302,6 +302,51 @@ TEST_F(StripTest, APlainDragMovesTheVerseInTheCurrentSystemOnly)
     EXPECT_EQ(lyrics[1][0]->GetPosY(), 200);
 }
 
+TEST_F(StripTest, OnlyShiftOrCtrlAloneTakeTheDragToEverySystemWhateverMetaOrTheKeypadSay)
+{
+    struct Case
+    {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        bool bEverySystem;
+    };
+    const Case cases[] = {
+        {"Ctrl+Meta", Qt::ControlModifier | Qt::MetaModifier, true},
+        {"Shift+Keypad", Qt::ShiftModifier | Qt::KeypadModifier, true},
+        {"Shift+Ctrl", Qt::ShiftModifier | Qt::ControlModifier, false},
+        {"Ctrl+Alt", Qt::ControlModifier | Qt::AltModifier, false},
+        {"Meta", Qt::MetaModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int other = lyrics[1][0]->GetPosY();
+        const QPoint handle(10, strip->GetVerseLineY(0) - 2);
+        held = Qt::NoButton;
+        Mouse(strip, QEvent::MouseMove, handle);
+        ASSERT_EQ(strip->GetMouseMode(), 10);
+        held = Qt::LeftButton;
+        Mouse(strip, QEvent::MouseButtonPress, handle, c.modifiers);
+        Mouse(strip, QEvent::MouseMove, handle + QPoint(0, 10), c.modifiers);
+        Mouse(strip, QEvent::MouseButtonRelease, handle + QPoint(0, 10), c.modifiers);
+        const int moved = strip->GetVersePos(0);
+        ASSERT_EQ(lyrics[0][0]->GetPosY(), moved);
+        EXPECT_EQ(lyrics[1][0]->GetPosY(), c.bEverySystem ? moved : other);
+    }
+}
+
+TEST_F(StripTest, AltWithMetaOverAVerseHandleStillCopiesTheLine)
+{
+    const QPoint handle(10, strip->GetVerseLineY(0) - 2);
+    QTest::keyPress(strip, Qt::Key_Alt, Qt::AltModifier | Qt::MetaModifier);
+    ASSERT_EQ(QApplication::keyboardModifiers(), Qt::AltModifier | Qt::MetaModifier);
+    Mouse(strip, QEvent::MouseMove, handle);
+    EXPECT_EQ(strip->GetMouseMode(), 30);
+    QTest::keyPress(strip, Qt::Key_Shift, Qt::AltModifier | Qt::ShiftModifier);
+    Mouse(strip, QEvent::MouseMove, handle);
+    EXPECT_EQ(strip->GetMouseMode(), 10) << "Alt with Shift is another rule";
+    QTest::keyRelease(strip, Qt::Key_Alt, Qt::NoModifier);
+}
+
 TEST_F(StripTest, ADragStepIsAnUndoStepNamedFromTheStringTables)
 {
     score->GetActionManager()->Reset();

@@ -145,6 +145,48 @@ TEST_F(CurveHandleTest, ACurveDrawnOrDraggedFromRightToLeftStartsAtItsLeftEnd)
     EXPECT_EQ(curve->GetBezPos(0), CMPoint(0, 0));
 }
 
+TEST_F(CurveHandleTest, OnlyCtrlAloneBendsACurveBeingDrawnDownwardsWhateverMetaSays)
+{
+    // The arch of a curve drawn level with the tool: above the line, or below it with the modifier.
+    auto draw = [this](int modifiers) {
+        const CMPoint barOrigin = Bar(0, 1)->GetPositionOnPages();
+        QPoint press(barOrigin.x() + 100, barOrigin.y() - 60);
+        score.GetEdit()->BeginCreateObject(&CScBezierMsg::staticMetaObject);
+        score.GetEdit()->MouseDown(nullptr, &press, modifiers);
+        QPoint to(press.x() + 300, press.y());
+        score.GetEdit()->MouseMove(nullptr, &to, modifiers);
+        score.GetEdit()->MouseUp(nullptr, &to, modifiers);
+        score.GetEdit()->EndEdit(true);
+        CScBezierMsg* drawn = nullptr;
+        for (CScObject* sub = Bar(0, 1)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            if (auto* curve = qobject_cast<CScBezierMsg*>(sub))
+                drawn = curve;
+        const int inner = drawn ? drawn->GetBezPos(1).y() : 0;
+        if (drawn)
+            drawn->Delete(false);
+        return inner;
+    };
+    const int up = draw(0);
+    const int down = draw(CShortKeyPress::kControl);
+    ASSERT_LT(up, 0);
+    ASSERT_GT(down, 0);
+    struct Case
+    {
+        const char* name;
+        int modifiers;
+        bool bDownward;
+    };
+    const Case cases[] = {
+        {"Ctrl+Meta", CShortKeyPress::kControl | Qt::MetaModifier, true},
+        {"Ctrl+Alt", CShortKeyPress::kControl | CShortKeyPress::kAlt, false},
+        {"Ctrl+Shift", CShortKeyPress::kControl | CShortKeyPress::kShift, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(draw(c.modifiers), c.bDownward ? down : up);
+    }
+}
+
 TEST_F(CurveHandleTest, ASolidCurveIsABandThickestInTheMiddleLikeASlur)
 {
     // A wide arch of line width 20 (5 pixels), drawn at 4 units a pixel with its start at pixel (10, 60).
