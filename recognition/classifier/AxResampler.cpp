@@ -192,11 +192,9 @@ int AxResampler::ResampleChunk(const short* input, short* output, int n, int m)
     const long long step = (static_cast<long long>(n) * kPhases) / m;
     const long long end = static_cast<long long>(n) * kPhases;
     int written = 0;
-    for (long long position = 0; written < m && position < end; position += step) {
+    // A step of 0 (more than 4096 outputs per input sample) stays on the first sample; the count bounds it.
+    for (long long position = 0; written < m && position < end; position += step)
         output[written++] = static_cast<short>(Interpolate(input, static_cast<int>(position), 0, static_cast<int>(end)));
-        if (step == 0)
-            break;
-    }
     return written;
 }
 

@@ -331,6 +331,9 @@ void AppendMsgCopy(SEMBar* pBar, const SEMMsg& msg)
 {
     if (!pBar)
         return;
+    // Refused here rather than when the bar is ordered: a pass that appends after the bars were
+    // closed would otherwise leave a message no reader can place.
+    OcrAssert(msg.nType >= kMsgChord && msg.nType <= kMsgBarline);
     SEMMsg* pSlot = AppendSlot(pBar);
     CopyMsgPayload(pSlot, msg);
     pBar->nMsgCount += 1;

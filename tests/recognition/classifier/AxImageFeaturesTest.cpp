@@ -182,4 +182,41 @@ TEST(AxResamplerTest, DecimationAndCopyingResample)
         EXPECT_EQ(doubled[k], 32767) << k;
 }
 
+// A long signal goes through in chunks of 4096 input samples, each chunk starting its positions afresh at
+// its first sample and asking for as many output samples as the one before it produced.
+TEST(AxResamplerTest, LongSignalsAreResampledChunkByChunk)
+{
+    AxResampler resampler;
+    AxVector<short> signal(10000);
+    for (unsigned int i = 0; i < 10000; ++i)
+        signal[i] = static_cast<short>(static_cast<int>(i * 7 % 30000) - 15000);
+    AxVector<short> out;
+    resampler.Resample(5, signal, out, 0.3);
+    // 1228 from each whole chunk and 542 from the last 1808 samples: the last two of the 3000 stay 0.
+    ASSERT_EQ(out.GetSize(), 3000u);
+    EXPECT_EQ(out[0], signal[0]);
+    EXPECT_EQ(out[1227], signal[4092]);
+    EXPECT_EQ(out[1228], signal[4096]) << "the second chunk starts on its own first sample";
+    EXPECT_EQ(out[2456], signal[8192]);
+    EXPECT_EQ(out[2997], signal[8192 + (541 * (1808 * 4096 / 542) >> 12)]);
+    EXPECT_EQ(out[2998], 0);
+    EXPECT_EQ(out[2999], 0);
+}
+
+// A step below 1/4096 of a sample (more than 4096 outputs per input sample) keeps the position on the
+// first sample: every output is filled from it rather than one output and zeros after it.
+TEST(AxResamplerTest, FactorsAboveThePhaseCountFillEveryOutput)
+{
+    AxResampler resampler;
+    AxVector<short> one(1);
+    one[0] = 1234;
+    for (int mode : {5, 4}) {
+        AxVector<short> out;
+        resampler.Resample(mode, one, out, 5000.0);
+        ASSERT_EQ(out.GetSize(), 5000u) << mode;
+        for (unsigned int k : {0u, 1u, 4096u, 4999u})
+            EXPECT_EQ(out[k], 1234) << "mode " << mode << " at " << k;
+    }
+}
+
 } // namespace

@@ -333,17 +333,25 @@ TEST_F(ResultTreeBars, CopiesCarryOnlyTheirKindsPayload)
     clef.payload.clef.nShape = 1;
     clef.payload.chord.FlagPos.x = 77; // beyond the clef record: not copied
     AppendMsgCopy(&Bar(), clef);
-    SEMMsg odd{};
-    odd.nType = 9;
-    odd.payload.clef.nShape = 1;
-    AppendMsgCopy(&Bar(), odd);
     AppendMsgCopy(nullptr, clef);
-    ASSERT_EQ(Bar().nMsgCount, 2);
+    ASSERT_EQ(Bar().nMsgCount, 1);
     EXPECT_EQ(Bar().pMsgs[0].payload.clef.nShape, 1);
     EXPECT_EQ(Bar().pMsgs[0].payload.chord.FlagPos.x, 0);
-    EXPECT_EQ(Bar().pMsgs[1].nType, 9);
-    EXPECT_EQ(Bar().pMsgs[1].payload.clef.nShape, 0);
-    EXPECT_THROW(FinishBar(0, 0), OCRException) << "an unknown kind cannot be ordered";
+}
+
+TEST_F(ResultTreeBars, AMessageOfNoKnownKindIsRefusedWhenAppended)
+{
+    AddBar(0, 0);
+    for (int nKind : {-1, 5, 9}) {
+        SEMMsg odd{};
+        odd.nType = nKind;
+        EXPECT_THROW(AppendMsgCopy(&Bar(), odd), OCRException) << nKind;
+        EXPECT_EQ(Bar().nMsgCount, 0) << nKind;
+    }
+    SEMMsg barline{};
+    barline.nType = kMsgBarline;
+    AppendMsgCopy(&Bar(), barline);
+    EXPECT_EQ(Bar().nMsgCount, 1) << "the last known kind is kept";
 }
 
 TEST(ResultTreeChords, ANewPayloadHoldsOneDefaultNote)
