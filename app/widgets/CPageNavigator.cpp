@@ -89,6 +89,10 @@ void CPageNavigator::layoutButtons()
     }
     if (m_nPagesCount > 1)
         nHint += nButtonWidth * m_nPagesCount;
+    // The strip is lower than a page button is wide: its height does not make the room of "<" and ">", and a
+    // navigator no wider than that would always hold a page button fewer than the pages, one of two pages.
+    if (m_nPagesCount > 1)
+        nHint = qMax(nHint, nButtonWidth * (m_nPagesCount + 2));
     if (nHint > 0)
         setMaximumWidth(nHint);
 }

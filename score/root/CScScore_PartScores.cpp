@@ -217,13 +217,37 @@ void AnnounceStepOf(CScScore* score, CScActionManager::UndoResult result)
         emit related->instrumentChanged();
 }
 
+// The page count of the score and of each related score, in the order RelatedScoresOf gives them.
+QVector<int> PageCountsOf(CScScore* score)
+{
+    QVector<int> counts{score->GetPageCount()};
+    for (CScScore* related : RelatedScoresOf(score))
+        counts << related->GetPageCount();
+    return counts;
+}
+
+// The records of a step add and take away pages in the page list itself, past the score's page operations that
+// mark its pages as reset: a score whose page count a step changed is marked here, so that its views arrange
+// their pages again and the window's page buttons count the pages it has now.
+void MarkChangedPageCounts(CScScore* score, const QVector<int>& before)
+{
+    QVector<CScScore*> scores{score};
+    scores << RelatedScoresOf(score);
+    for (int i = 0; i < scores.size() && i < before.size(); ++i) {
+        if (scores[i]->GetPageCount() != before[i])
+            scores[i]->SetPagesReset(true);
+    }
+}
+
 } // namespace
 
 // The undo records give back what the edit changed, not the places of the notes the layout derives from them
 // (where a column's notes start): a bar back at a system's start needs room for its clef again.
 void CScScore::Undo()
 {
+    const QVector<int> pages = PageCountsOf(this);
     const CScActionManager::UndoResult result = GetActionManager()->UndoEdit();
+    MarkChangedPageCounts(this, pages);
     RebuildBarArraysOfRelatedScores(this);
     JustifySystemsWithChangedBarHeads();
     for (CScScore* related : RelatedScoresOf(this))
@@ -233,7 +257,9 @@ void CScScore::Undo()
 
 void CScScore::Redo()
 {
+    const QVector<int> pages = PageCountsOf(this);
     const CScActionManager::UndoResult result = GetActionManager()->RedoEdit();
+    MarkChangedPageCounts(this, pages);
     RebuildBarArraysOfRelatedScores(this);
     JustifySystemsWithChangedBarHeads();
     for (CScScore* related : RelatedScoresOf(this))

@@ -2,6 +2,7 @@
 #include "app/widgets/CPageNavigator.h"
 #include "app/widgets/CScrollAreaWithToolbar.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -211,4 +212,34 @@ TEST(ScoreAreaNavigatorsTest, TheAreaPassesTheNavigatorsRequestsOnAndFeedsThemBa
     area.GetPageNavigator()->GetForwardButton()->click();
     ASSERT_EQ(pages.count(), 1);
     EXPECT_EQ(pages.at(0).at(0).toInt(), 3);
+}
+
+// In the strip beside the scroll bar the navigator is as wide as the strip lays it out: a new pages count gives
+// it a button per page as long as they fit in a third of the strip, and takes the surplus away again; two pages
+// have two buttons.
+TEST(ScoreAreaNavigatorsTest, ThePageButtonsFollowThePagesCountInTheStrip)
+{
+    CScrollAreaWithToolbar area;
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area.resize(2400, 400);
+    area.show();
+    QApplication::processEvents();
+    CPageNavigator* pNavigator = area.GetPageNavigator();
+    ASSERT_GT(pNavigator->parentWidget()->width(), 2000);
+    const int nFit = pNavigator->parentWidget()->width() / 3 / pNavigator->GetBackButton()->width() - 2;
+    ASSERT_GT(nFit, 6);
+
+    for (int nPages : {2, 6, 1, nFit + 5, 3}) {
+        SCOPED_TRACE(nPages);
+        area.setPagesCount(nPages);
+        area.selectPages({1});
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        const int nButtons = qMin(nPages, nFit);
+        ASSERT_EQ(pNavigator->GetPageButtons().size(), nButtons);
+        QStringList expected;
+        for (int nPage = 1; nPage <= nButtons; ++nPage)
+            expected << QString::number(nPage);
+        EXPECT_EQ(ButtonTexts(*pNavigator), expected);
+    }
 }
