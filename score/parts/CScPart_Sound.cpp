@@ -187,9 +187,9 @@ CScStem* CScPart::FindNearestStem(int barIndex, const QPoint& point, int time, u
         CScStem* best = nullptr;
         int bestDistance = 0;
         for (CScObject* sub = candidate.pBar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-            // Chords carry no grace-note mark yet, so every chord of the voice takes part.
+            // A grace note is not where a glissando starts or ends.
             auto* stem = qobject_cast<CScStem*>(sub);
-            if (!stem || !sub->IsKindOf(ScKind::kStem))
+            if (!stem || !sub->IsKindOf(ScKind::kStem) || stem->IsGrace())
                 continue;
             if (voice != 0 && !stem->IsInVoice(voice))
                 continue;

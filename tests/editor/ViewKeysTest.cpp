@@ -322,6 +322,24 @@ TEST_F(ViewKeysTest, EscapeInTheZoomToolOrEraserReturnsToSelectAndKeepsTheSelect
     EXPECT_FALSE(score->GetSelect()->IsAnySelected());
 }
 
+TEST_F(ViewKeysTest, EscapeEndsARepeatSeriesSoTheNextRepeatCopiesTheNewSelection)
+{
+    // The first repeat copies the flute's first bar and pastes it behind; after Escape, a repeat with the
+    // drums' first bar selected copies that bar, not the flute's again.
+    QApplication::clipboard()->clear();
+    score->GetSelect()->SelectBar(Bar(0, 0), Bar(0, 0)->GetSuperSystemStaff(), 0);
+    View()->OnCmd_RepeatInputNote(0);
+    ASSERT_NE(Chord(0, 1, 2), nullptr);
+    ASSERT_EQ(Chord(1, 1, 0), nullptr);
+
+    Key(Qt::Key_Escape);
+    score->GetSelect()->SelectBar(Bar(1, 0), Bar(1, 0)->GetSuperSystemStaff(), 0);
+    View()->OnCmd_RepeatInputNote(0);
+    // The drums' bar holds one chord, the flute's three.
+    EXPECT_NE(Chord(1, 1, 0), nullptr) << "the drums' bar was not copied behind itself";
+    EXPECT_EQ(Chord(1, 1, 1), nullptr) << "the flute's bar was pasted once more";
+}
+
 TEST_F(ViewKeysTest, BarJumpsMoveTheCaretAndDropTheSelection)
 {
     struct Case

@@ -1,8 +1,10 @@
 #include "../core/ScoreCoreFixture.h"
 #include "kit/HeadlessHost.h"
+#include "kit/score/ScoreBuilder.h"
 
 #include "foundation/strings/CMStringList.h"
 #include "score/core/KindCode.h"
+#include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/services/ScSoundCatalogue.h"
@@ -10,6 +12,8 @@
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameMsg.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "settings/strings/StringTables.h"
 
 #include <QMap>
@@ -162,4 +166,45 @@ TEST_F(CScPartSoundTest, InstrumentIdIsMatchedFromTheNamesOrTheSound)
     part->SetProgramNo(203);
     part->MatchInstrumentID();
     EXPECT_EQ(part->GetInstrumentID(), 5);
+}
+
+TEST_F(CScPartSoundTest, TheNearestChordToAGlissandoPassesOverGraceNotes)
+{
+    // One part of two staves, one bar each. The upper bar's chord at time 0 is a grace note; in the second
+    // case it is the bar's only chord, so the lower staff's bar is tried.
+    struct Case
+    {
+        const char* name;
+        bool upperHasMainChord;
+        int expectedStaff;
+        int expectedTime;
+    };
+    const Case cases[] = {{"main chord later in the bar", true, 0, 960},
+                          {"grace chord alone", false, 1, 480}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScScore score;
+        kit::BuildParts(&score, {2}, 1);
+        kit::AppendSystem(kit::AppendPage(&score), 1);
+        CScPart* part = score.GetPartList()->GetPartAt(0);
+        ASSERT_NE(part, nullptr);
+        auto addChord = [](CScBar* bar, int time, bool grace) {
+            auto* chord = new CScStem(bar);
+            chord->SetTimePosition(time);
+            chord->SetVoice(1);
+            chord->SetFlag(CScBaseNote::kFlagGrace, grace, false);
+            bar->AddSubObject(chord);
+            return chord;
+        };
+        CScBar* upper = part->GetStaffAt(0)->GetBarAt(0);
+        CScBar* lower = part->GetStaffAt(1)->GetBarAt(0);
+        addChord(upper, 0, true);
+        CScStem* upperMain = c.upperHasMainChord ? addChord(upper, 960, false) : nullptr;
+        CScStem* lowerMain = addChord(lower, 480, false);
+        const QPoint point(0, upper->GetAbsolutePos().y() - 2 * upper->GetLineSpace());
+        CScStem* found = part->FindNearestStem(0, point, 0, 0, -1);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found, c.expectedStaff == 0 ? upperMain : lowerMain);
+        EXPECT_EQ(found->GetTimePosition(), c.expectedTime);
+    }
 }
