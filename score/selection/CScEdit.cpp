@@ -95,7 +95,8 @@ void CScEdit::EndEdit(bool refresh)
     if (CScObject* object = m_pEditObject.data()) {
         SuspendEditObject(object);
         m_pEditObject = nullptr;
-        m_pEditTarget = nullptr;
+        // The bar that showed the caret's target is drawn again without it.
+        SetInputTarget(nullptr);
     }
     // A rhythm-pattern mark being dragged shows only while a symbol is placed: the marks are drawn anew.
     if (refresh) {

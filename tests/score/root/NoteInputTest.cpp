@@ -423,3 +423,24 @@ TEST_F(NoteInputTest, ANoteThatWouldReachPastTheBarsEndIsCutThere)
 }
 
 } // namespace
+
+// Ending the note input takes the caret's target away: the bar that showed it is drawn again, or the mark
+// of the target stays on the screen after the input has ended.
+TEST_F(NoteInputTest, EndingTheInputRedrawsTheBarOfTheTargetItLeaves)
+{
+    Type({60});
+    CScObject* target = score->GetEditTarget();
+    ASSERT_NE(target, nullptr);
+    auto* bar = qobject_cast<CScBar*>(target->GetSuperObjectOfKind(ScKind::kBar));
+    ASSERT_NE(bar, nullptr);
+    CMRect barRect = bar->GetTotalBoundRect();
+    barRect.OffsetRect(bar->GetPositionOnPages());
+    ASSERT_FALSE(barRect.IsRectEmpty());
+    score->SetAbleToRefresh(true);
+    score->SetRefreshRect(nullptr);
+
+    score->GetEdit()->EndEdit(true);
+    EXPECT_EQ(score->GetEditTarget(), nullptr);
+    const CMRect refresh = score->GetRefreshRect();
+    EXPECT_TRUE(refresh.contains(barRect)) << "the bar of the left target is not drawn again";
+}
