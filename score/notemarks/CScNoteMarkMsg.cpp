@@ -659,7 +659,10 @@ void CScNoteMarkMsg::PlaceAtRest(CScRest* rest, int voiceContext)
     CMRect box = GetGlyphRect();
     box.DeflateRect(4, 4);
     const int ls = std::max(1, GetLineSpace());
-    const CMRect restBox = rest->GetBoundRect();
+    // The rest's box as it stands in its own frame: a mark of a rest drawn away from its place (centred in
+    // its bar, or shown on another staff) is moved with it by its absolute position, not twice.
+    CMRect restBox = rest->GetBoundRect();
+    restBox.OffsetRect(-rest->GetDrawOffset());
     const int restX = (restBox.left() + restBox.right()) / 2;
     const int restY = rest->GetPosY();
     const int height = box.bottom() - box.top();

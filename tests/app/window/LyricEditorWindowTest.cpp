@@ -367,3 +367,47 @@ TEST_F(LyricEditorWindowTest, NavigationKeysInTheEditorLeaveItOpenAndTheCaretInI
     QTest::keyClicks(field, QStringLiteral("lo"));
     EXPECT_EQ(QString(edit->GetText()), QStringLiteral("Hallo"));
 }
+
+// Shift+Tab (sent by the keyboard as Backtab) and Ctrl+Tab step the editor back to the previous chord, writing
+// the typed syllable first; the editor keeps the keys.
+TEST_F(LyricEditorWindowTest, ShiftTabAndCtrlTabStepBackToThePreviousChord)
+{
+    Window().show();
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    CScoreView* view = Window().GetFrameView()->GetScoreView();
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } backKeys[] = {{Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Tab, Qt::ControlModifier}};
+    for (const auto& back : backKeys) {
+        SCOPED_TRACE(back.modifiers == Qt::ShiftModifier ? "Shift+Tab" : "Ctrl+Tab");
+        view->setFocus();
+        m_pScore->SetCaretBarAndTime(m_pScore->GetStaffAt(0)->GetBarAt(0), 0);
+        QTest::keyClick(view, Qt::Key_L, Qt::ControlModifier);
+        QApplication::processEvents();
+        CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit();
+        ASSERT_NE(edit, nullptr);
+        ASSERT_EQ(edit->GetTime(), 0);
+        CTextEditWidget* field = edit->GetTextWidget();
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_EQ(edit->GetTime(), 480);
+        const int steps = m_pScore->GetActionManager()->GetActionCount();
+        QTest::keyClicks(field, QStringLiteral("lo"));
+        QTest::keyClick(field, back.key, back.modifiers);
+        QApplication::processEvents();
+        ASSERT_EQ(CLyricEdit::GetCurrentLyricEdit(), edit);
+        EXPECT_EQ(edit->GetTime(), 0) << "back at the first chord";
+        EXPECT_EQ(QApplication::focusWidget(), edit->GetTextWidget());
+        EXPECT_EQ(m_pScore->GetActionManager()->GetActionCount(), steps + 1) << "the syllable is written first";
+        const QList<CScLyricMsg*> syllables = Syllables();
+        ASSERT_EQ(syllables.size(), 1);
+        EXPECT_EQ(syllables[0]->GetText(), QStringLiteral("lo"));
+        EXPECT_EQ(syllables[0]->GetTimePosition(), 480);
+        QTest::keyClick(edit->GetTextWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_EQ(CLyricEdit::GetCurrentLyricEdit(), nullptr);
+        syllables[0]->Delete(true);
+    }
+}

@@ -11,6 +11,7 @@
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScRest.h"
 #include "score/parts/CScPart.h"
+#include <cstdlib>
 
 namespace {
 
@@ -117,6 +118,15 @@ TEST_F(NoteMarkTreeTest, AMarkOfARestDrawnCentredStandsWhereTheRestIsDrawn)
     ASSERT_NE(fermata, nullptr);
     EXPECT_EQ(fermata->GetAbsolutePos(), rest->GetAbsolutePos() + shift + fermata->GetOffsetPoint());
     EXPECT_EQ(fermata->GetTimePosition(), 0);
+    // The mark stands over the rest's glyph as drawn, centred on it, once shifted: its box is met in the
+    // rest's own frame.
+    CMRect drawnRest = rest->GetBoundRect();
+    drawnRest.OffsetRect(rest->GetAbsolutePos());
+    CMRect drawnMark = fermata->GetGlyphRect();
+    drawnMark.OffsetRect(fermata->GetAbsolutePos());
+    EXPECT_LE(std::abs((drawnMark.left() + drawnMark.right()) / 2 - (drawnRest.left() + drawnRest.right()) / 2), 1);
+    EXPECT_LT(drawnMark.bottom(), drawnRest.top()) << "above the rest";
+    EXPECT_GT(drawnMark.bottom(), drawnRest.top() - 2 * LineSpace()) << "close above it";
 
     // A mark of a chord has no such shift.
     CScStem* chord = AddChord(Bar(2), 0, 3, {36});
