@@ -6,6 +6,7 @@
 #include "score/midievents/CScMIDIEventMsg.h"
 #include "score/connectors/CScSlur.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/effects/CScDynamicEffect.h"
@@ -101,6 +102,24 @@ TEST_F(ExpressivePlaybackTest, DynamicSetsTheExpressionAndAHairpinRampsFromIt)
     const std::vector<std::pair<unsigned, int>> expected = {
         {0, 90},   {0, 80},   {480, 80}, {530, 80}, {580, 81}, {630, 82}, {680, 83},
         {730, 84}, {780, 85}, {830, 85}, {880, 86}, {930, 88}};
+    EXPECT_EQ(expression, expected);
+}
+
+TEST_F(ExpressivePlaybackTest, ABarPlayedAgainByARepeatSignSaysItsDynamicsAgainWhereTheyStand)
+{
+    MakeScore({1}, 3);
+    AddQuarters(staves[0], {60, 62, 64, 65});
+    CScBar* first = staves[0]->GetBarAt(0);
+    Dynamic(first, 0, 80);
+    Dynamic(first, 960, 60);
+    auto* sign = new CScMeasReprizeMsg(staves[0]->GetBarAt(1));
+    sign->SetKind(0);
+    staves[0]->GetBarAt(1)->AddSubObject(sign);
+
+    const unsigned bar = 1920;
+    const auto expression = Controllers(Export().tracks[1], 11);
+    const std::vector<std::pair<unsigned, int>> expected = {
+        {0, 90}, {0, 80}, {960, 60}, {bar, 80}, {bar + 960, 60}};
     EXPECT_EQ(expression, expected);
 }
 
