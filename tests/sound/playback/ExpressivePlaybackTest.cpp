@@ -525,6 +525,8 @@ TEST_F(ExpressivePlaybackTest, GlissandiPlayRunsOfTheirMode)
         int endPitch;   // 128: to the second note
         std::vector<int> keys; // every key sounded in the bar, in order
         std::vector<unsigned> starts;
+        int firstNote = 60;
+        int secondNote = 0; // 0: 60 when the bar sounds 60 last, else 67
     };
     const std::vector<Case> cases = {
         {"chromatic to a note", 1, 128, 128, {60, 61, 62, 63, 64, 65, 66, 67},
@@ -534,12 +536,14 @@ TEST_F(ExpressivePlaybackTest, GlissandiPlayRunsOfTheirMode)
         {"whole tones to a note", 0, 128, 128, {60, 62, 64, 66, 67}, {0, 240, 480, 720, 960}},
         {"to the same key", 1, 128, 128, {60, 60}, {0, 960}},
         {"no such mode", 3, 128, 128, {60, 67}, {0, 960}},
+        // A key stored above the keyboard plays as 127, in the run as for the note itself.
+        {"to a note stored above the keyboard", 1, 128, 128, {124, 125, 126, 127}, {0, 320, 640, 960}, 124, 130},
     };
     for (const Case& c : cases) {
         MakeScore({1}, 1);
         CScBar* bar = staves[0]->GetBarAt(0);
-        AddNote(bar, 0, 2, 60);
-        AddNote(bar, 960, 2, c.keys.back() == 60 ? 60 : 67);
+        AddNote(bar, 0, 2, c.firstNote);
+        AddNote(bar, 960, 2, c.secondNote ? c.secondNote : (c.keys.back() == 60 ? 60 : 67));
         auto* glissando = new CScGlissandoMsg(bar);
         bar->AddSubObject(glissando);
         glissando->SetTimePosition(0);
