@@ -562,6 +562,26 @@ TEST_F(ExpressivePlaybackTest, GlissandiPlayRunsOfTheirMode)
     }
 }
 
+TEST_F(ExpressivePlaybackTest, AGlissandoToANoteTheBarsAheadNeverReachIsNotPlayedAndItsNoteSoundsAsWritten)
+{
+    MakeScore({1}, 2);
+    AddNote(staves[0]->GetBarAt(0), 0, 1, 67);
+    CScBar* bar = staves[0]->GetBarAt(1);
+    AddNote(bar, 0, 1, 60);
+    auto* glissando = new CScGlissandoMsg(bar);
+    bar->AddSubObject(glissando);
+    glissando->SetTimePosition(0);
+    glissando->SetInterBarNum(-1); // ends on the note of the bar before
+    glissando->SetEndTimeSlice(0);
+    glissando->SetPlayMode(1);
+    glissando->SetStartPitch(CScGlissandoMsg::kAtNote);
+    glissando->SetEndPitch(CScGlissandoMsg::kAtNote);
+    std::vector<std::pair<unsigned, int>> struck;
+    for (const Note& n : NoteOns(Export().tracks[1]))
+        struck.push_back({n.tick, n.key});
+    EXPECT_EQ(struck, (std::vector<std::pair<unsigned, int>>{{0, 67}, {1920, 60}}));
+}
+
 // Between two chords each glissando joins heads of its own: three lines placed alike play three runs, one
 // from each head, and no run twice.
 TEST_F(ExpressivePlaybackTest, GlissandiBetweenTwoChordsJoinADifferentHeadEach)
