@@ -615,13 +615,14 @@ bool CScScoreToMidi::RenderNoteGlissando(int staffNo, int column, CScNoteHead* h
             return false;
         span = m_columnStart[static_cast<size_t>(endColumn)] - m_columnStart[static_cast<size_t>(column)] +
                PlayTimeOf(join->pEnd->GetSuperStem()) - PlayTimeOf(chord);
-        endKey = join->pEnd->GetMIDIKey();
+        endKey = GetNoteKey(join->pEnd);
     } else {
         span = GetSpannerLength(column, glissando) + std::max(PlayTimeOf(glissando), 0) - PlayTimeOf(chord);
         endKey = std::min<int>(glissando->GetEndPitch(), 127);
     }
     const int offset = delay + head->GetOffsetTime();
-    return PlayGlissandoRun(staffNo, head->GetMIDIKey(), endKey, PlayTimeOf(chord), span - delay, offset,
+    // The run starts and ends on the keys the notes themselves play (a key stored above the keyboard as 127).
+    return PlayGlissandoRun(staffNo, GetNoteKey(head), endKey, PlayTimeOf(chord), span - delay, offset,
                             head->GetVelocity(), glissando, !join->pEnd);
 }
 
@@ -634,7 +635,7 @@ void CScScoreToMidi::RenderGlissandoMsg(int staffNo, int column, CScGlissandoMsg
     const int length = GetSpannerLength(column, glissando);
     const int start = std::max(PlayTimeOf(glissando), 0);
     if (join->pEnd) {
-        PlayGlissandoRun(staffNo, glissando->GetStartPitch(), join->pEnd->GetMIDIKey(), start,
+        PlayGlissandoRun(staffNo, glissando->GetStartPitch(), GetNoteKey(join->pEnd), start,
                          length + PlayTimeOf(join->pEnd->GetSuperStem()) - glissando->GetEndTimeSlice(), 0,
                          join->pEnd->GetVelocity(), glissando, false);
         return;

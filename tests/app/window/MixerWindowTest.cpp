@@ -25,6 +25,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QThread>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -215,6 +216,38 @@ TEST_F(MixerWindowTest, PlayStopDoesNothingWhileTheScoreEditsAnObject)
     ASSERT_FALSE(m_pScore->IsEditStatus());
     Ui().actionPlay_Score_Stop_Score->trigger();
     EXPECT_NE(CScoreDoc::GetPlayingDoc(), nullptr);
+}
+
+TEST_F(MixerWindowTest, SpacePressedInTheMixerTypesABlankInAPartNameAndElsewherePlays)
+{
+    Action("actionMixer_4")->setChecked(false);
+    Action("actionMixer_4")->trigger();
+    CDlgMixer* mixer = Window().GetMixer();
+    ASSERT_NE(mixer, nullptr);
+    Ui().actionPlay->setEnabled(true);
+    QLineEdit* name = In<QLineEdit>(0, "lineEdit_PartName");
+    mixer->activateWindow();
+    name->setFocus();
+    QApplication::processEvents();
+    if (!name->hasFocus())
+        GTEST_SKIP() << "the platform gives the tool window no keyboard focus";
+    name->end(false);
+    const QString before = name->text();
+    QTest::keyClick(name, Qt::Key_Space);
+    EXPECT_EQ(CScoreDoc::GetPlayingDoc(), nullptr);
+    EXPECT_EQ(name->text(), before + QLatin1Char(' '));
+
+    auto* volume = In<QSlider>(0, "horizontalSlider_Volume");
+    ASSERT_NE(volume, nullptr);
+    volume->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(volume->hasFocus());
+    const int level = volume->value();
+    QTest::keyClick(volume, Qt::Key_Space);
+    EXPECT_NE(CScoreDoc::GetPlayingDoc(), nullptr);
+    EXPECT_EQ(volume->value(), level);
+    Ui().actionStop->trigger();
+    EXPECT_EQ(CScoreDoc::GetPlayingDoc(), nullptr);
 }
 
 } // namespace

@@ -265,6 +265,36 @@ TEST_F(TimeSignatureDialogTest, InputCompoundTimeOpensTheCompoundDialogOnTheWork
     EXPECT_EQ(Time(1, 0)->GetMixedTimeDnAt(0), 8);
 }
 
+TEST_F(TimeSignatureDialogTest, CancelLeavesTheScoreAsItWasAlsoAfterAnAcceptedCompoundTime)
+{
+    m_pScore->GetSelect()->AddRangeForAllStaves(2, 5);
+    const QStringList flute = Meters(0);
+    const QStringList oboe = Meters(1);
+    const int position = m_pScore->GetActionManager()->GetPosition();
+    QPointer<CDlgOcrTimeSign> dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    uitest::ModalDriver driver([](QWidget* modal) {
+        modal->findChild<QLineEdit*>(QStringLiteral("lineEdit_UP1"))->setText(QStringLiteral("3"));
+        modal->findChild<QLineEdit*>(QStringLiteral("lineEdit_DOWN1"))->setText(QStringLiteral("8"));
+        modal->findChild<QLineEdit*>(QStringLiteral("lineEdit_UP2"))->setText(QStringLiteral("2"));
+        modal->findChild<QLineEdit*>(QStringLiteral("lineEdit_DOWN2"))->setText(QStringLiteral("8"));
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    dialog->CompoundButton()->click();
+    ASSERT_EQ(driver.Seen(), 1);
+    dialog->KindButton(CDlgOcrTimeSign::kKindOther)->click();
+    dialog->OtherUpEdit()->setText(QStringLiteral("5"));
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+    EXPECT_EQ(Meters(0), flute);
+    EXPECT_EQ(Meters(1), oboe);
+    for (int staff = 0; staff < 2; ++staff)
+        for (int bar = 0; bar < 12; ++bar)
+            EXPECT_EQ(Time(staff, bar)->GetMixedTimeUpAt(0), 0) << staff << " " << bar;
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), position);
+}
+
 TEST_F(TimeSignatureDialogTest, ThePreviewFollowsTheOtherMeterAsItIsTyped)
 {
     QPointer<CDlgOcrTimeSign> dialog = Open();

@@ -72,4 +72,26 @@ TEST_F(CDlgInsertBarsTest, OkInsertsAtTheCheckedPlaceInOneUndoStep)
     }
 }
 
+TEST_F(CDlgInsertBarsTest, CancelAfterChoosingAPlaceAndACountLeavesTheScore)
+{
+    std::unique_ptr<CScScore> pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 10);
+    CScBar* pCaret = pScore->GetStaffAt(0)->GetBarAt(4);
+    pScore->SetCaretBar(pCaret);
+    pScore->SetModified(false);
+    const int nSteps = pScore->GetActionManager()->GetPosition();
+    for (const char* place : {"radioButtonBefore", "radioButtonAfterLast", "radioButtonBeforeFirst"}) {
+        SCOPED_TRACE(place);
+        CDlgInsertBars dialog(nullptr, pScore.get());
+        dialog.findChild<QRadioButton*>(QLatin1String(place))->click();
+        dialog.findChild<QSpinBox*>(QStringLiteral("spinBoxBars"))->setValue(200);
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(pScore->GetBarCount(), 10);
+        EXPECT_EQ(pScore->GetStaffAt(1)->GetBarCount(), 10);
+        EXPECT_EQ(pScore->GetActionManager()->GetPosition(), nSteps);
+        EXPECT_FALSE(pScore->IsModified());
+        EXPECT_EQ(pScore->GetSettedCaretBar(), pCaret);
+    }
+}
+
 } // namespace

@@ -141,6 +141,31 @@ TEST_F(CDlgMixerTest, AVolumeMoveSetsEveryStaffOfItsPartOnlyAndReportsThePartsCh
     EXPECT_EQ(Part(0)->GetStaffAt(0)->GetVolume(), 60);
 }
 
+TEST_F(CDlgMixerTest, AChannelChosenOnARowIsThePartsAndEveryStaffsAndTheLaterSignalsCarryIt)
+{
+    Make({1, 2, 1});
+    QSpinBox* channel = Channel(2);
+    ASSERT_TRUE(channel->isEnabled());
+    EXPECT_EQ(channel->value(), 4) << "shown one above the staff's channel";
+    QSignalSpy volume(m_pMixer.get(), &CDlgMixer::mixerVolumeChanged);
+    QSignalSpy pan(m_pMixer.get(), &CDlgMixer::mixerPanChanged);
+
+    channel->setValue(7);
+    EXPECT_EQ(Part(1)->GetAutoChannelNo(), 6);
+    EXPECT_EQ(Part(1)->GetStaffAt(0)->GetStaffChannelNo(), 6);
+    EXPECT_EQ(Part(1)->GetStaffAt(1)->GetStaffChannelNo(), 6);
+    EXPECT_EQ(Part(0)->GetStaffAt(0)->GetStaffChannelNo(), 2);
+    EXPECT_EQ(Part(2)->GetStaffAt(0)->GetStaffChannelNo(), 4);
+
+    Volume(1)->setValue(70);
+    In<QSlider>(2, "horizontalSlider_Pan")->setValue(12);
+    ASSERT_EQ(volume.count(), 1);
+    EXPECT_EQ(volume[0][0].toInt(), 6);
+    ASSERT_EQ(pan.count(), 1);
+    EXPECT_EQ(pan[0][0].toInt(), 6);
+    EXPECT_EQ(pan[0][1].toInt(), 12);
+}
+
 TEST_F(CDlgMixerTest, APanMoveReportsThePartsChannelAndLeavesOtherPartsAlone)
 {
     Make({1, 2});

@@ -74,4 +74,46 @@ TEST_F(CDlgStaffConnectTest, TheRangeRunsBetweenTheChosenStavesWhicheverComesFir
     }
 }
 
+TEST_F(CDlgStaffConnectTest, AGroupCutByAPressIsRepairedOnBothSides)
+{
+    // Marks per staff: 0 alone, 1 first of a group, 2 inside, 3 last, 4 a group of one.
+    struct Case
+    {
+        const char* what;
+        QVector<int> before;
+        int nFrom;
+        int nTo;
+        const char* button;
+        QVector<int> after;
+    };
+    const Case cases[] = {
+        {"connect inside a group of five", {1, 2, 2, 2, 3}, 1, 3, "pushButton_Link", {4, 1, 2, 3, 4}},
+        {"disconnect the middle of a group of four", {1, 2, 2, 3, 0}, 1, 2, "pushButton_Divistion", {4, 0, 0, 4, 0}},
+        {"disconnect the first staff of a group of three", {1, 2, 3, 0, 0}, 0, 0, "pushButton_Divistion",
+         {0, 1, 3, 0, 0}},
+    };
+    m_score = std::make_unique<CScScore>();
+    kit::BuildParts(m_score.get(), {1, 1, 1, 1, 1}, 4);
+    CScPage* page = kit::AppendPage(m_score.get());
+    kit::AppendSystem(page, 2);
+    kit::AppendSystem(page, 2);
+    m_score->SetCaretBar(m_score->GetStaffAt(0)->GetBarAt(0));
+    const int barline = CDlgStaffConnect::MarkKindOfType(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int s = 0; s < 5; ++s)
+            m_score->GetStaffAt(s)->SetChannelParam(barline, c.before[s]);
+        CDlgStaffConnect dialog(nullptr, m_score.get());
+        ASSERT_EQ(dialog.FromBox()->count(), 5);
+        dialog.FromBox()->setCurrentIndex(c.nFrom);
+        dialog.ToBox()->setCurrentIndex(c.nTo);
+        dialog.findChild<QRadioButton*>(QStringLiteral("radioButton_MeasLine"))->click();
+        dialog.findChild<QPushButton*>(QLatin1String(c.button))->click();
+        EXPECT_EQ(Marks(barline), c.after);
+        // One undo takes back every mark the press changed, the neighbours' repairs included.
+        m_score->Undo();
+        EXPECT_EQ(Marks(barline), c.before);
+    }
+}
+
 } // namespace

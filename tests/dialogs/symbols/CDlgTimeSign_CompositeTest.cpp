@@ -81,6 +81,26 @@ TEST_F(CDlgTimeSign_CompositeTest, OpensOnTheCompoundTimeOfTheSignature)
     EXPECT_TRUE(Box(dialog, "checkBox_PRECHANGE")->isChecked());
 }
 
+TEST_F(CDlgTimeSign_CompositeTest, TheBracketKindListFollowsShowBracketAndItsChoiceIsTheCopysAtOnce)
+{
+    time->SetStyleFlags(static_cast<short>(1 | (1 << 3)));
+    CDlgTimeSign_Composite dialog(nullptr);
+    dialog.SetTimeSign(time, false);
+    auto* kind = dialog.findChild<QComboBox*>(QStringLiteral("comboBox_PARENTHKIND"));
+    QCheckBox* bracket = Box(dialog, "checkBox_PARENTH");
+    ASSERT_TRUE(Box(dialog, "checkBox_SHOW")->isChecked());
+    ASSERT_FALSE(kind->isEnabled());
+    bracket->click();
+    EXPECT_TRUE(kind->isEnabled());
+    kind->setCurrentIndex(1);
+    EXPECT_TRUE(dialog.GetWorkingTimeSign()->IsSetMixedTimeBracket());
+    kind->setCurrentIndex(0);
+    EXPECT_FALSE(dialog.GetWorkingTimeSign()->IsSetMixedTimeBracket());
+    bracket->click();
+    EXPECT_FALSE(kind->isEnabled()) << "\"Show time\" is still checked";
+    EXPECT_FALSE(time->IsSetMixedTimeBracket()) << "the signature itself waits for OK";
+}
+
 TEST_F(CDlgTimeSign_CompositeTest, TypedNumbersAboveAByteBecome255AtOnce)
 {
     CDlgTimeSign_Composite dialog(nullptr);

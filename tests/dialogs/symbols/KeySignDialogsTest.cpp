@@ -11,6 +11,7 @@
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadView.h"
+#include "score/selection/CScSelect.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -155,6 +156,55 @@ TEST_F(KeySignDialogsTest, AChangeStopsAtALaterKeyOfNoAccidentalsWhereASystemSta
     dialog.findChild<QRadioButton*>(QStringLiteral("radioButton_8"))->click();
     dialog.ButtonBox()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(Kinds(), (QVector<int>{21, 21, 21, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(KeySignDialogsTest, ARangeSelectionCarriesTheChangeThroughItsLastBarAndCancelChangesNothing)
+{
+    // Two flats from bar 0, three flats from bar 3 (where the second system starts), two sharps from bar 6.
+    struct Case
+    {
+        int nRangeLast; // last bar of the selected range; -1: no selection
+        QVector<int> expected;
+    };
+    const Case cases[] = {
+        {-1, {11, 11, 11, 23, 23, 23, 12, 12}},
+        {4, {11, 11, 11, 11, 11, 11, 12, 12}},
+        {6, {11, 11, 11, 11, 11, 11, 11, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nRangeLast);
+        SetKeyFrom(0, 2, 2);
+        SetKeyFrom(3, 2, 3);
+        SetKeyFrom(6, 1, 2);
+        m_score->GetSelect()->ClearSelection(false);
+        if (c.nRangeLast >= 0)
+            m_score->GetSelect()->AddRangeItem(m_score->GetStaffAt(0), 0, c.nRangeLast, -1);
+        const QVector<int> before = Kinds();
+        const int position = m_score->GetActionManager()->GetPosition();
+
+        // Cancel after several clicks: the score and its undo history stay as they were.
+        {
+            CDlgOcrKeySign dialog(nullptr);
+            dialog.SetKeySign(Key(0));
+            dialog.findChild<QRadioButton*>(QStringLiteral("radioButton_1"))->click();
+            dialog.findChild<QRadioButton*>(QStringLiteral("radioButton_15"))->click();
+            QSignalSpy rejected(&dialog, &QDialog::rejected);
+            dialog.ButtonBox()->button(QDialogButtonBox::Cancel)->click();
+            EXPECT_EQ(rejected.size(), 1);
+            EXPECT_EQ(Kinds(), before);
+            EXPECT_EQ(m_score->GetActionManager()->GetPosition(), position);
+        }
+
+        CDlgOcrKeySign dialog(nullptr);
+        dialog.SetKeySign(Key(0));
+        dialog.findChild<QRadioButton*>(QStringLiteral("radioButton_1"))->click();
+        dialog.ButtonBox()->button(QDialogButtonBox::Ok)->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(Kinds(), c.expected);
+        EXPECT_EQ(m_score->GetActionManager()->GetPosition(), position + 1);
+        m_score->Undo();
+        EXPECT_EQ(Kinds(), before);
+    }
 }
 
 TEST_F(KeySignDialogsTest, OkWaitsForAKeyAndStaysOpenWhenTheKeyHasNoStaff)

@@ -6,6 +6,7 @@
 #include "score/midievents/CScMIDIEventMsg.h"
 #include "score/connectors/CScSlur.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/effects/CScDynamicEffect.h"
@@ -101,6 +102,24 @@ TEST_F(ExpressivePlaybackTest, DynamicSetsTheExpressionAndAHairpinRampsFromIt)
     const std::vector<std::pair<unsigned, int>> expected = {
         {0, 90},   {0, 80},   {480, 80}, {530, 80}, {580, 81}, {630, 82}, {680, 83},
         {730, 84}, {780, 85}, {830, 85}, {880, 86}, {930, 88}};
+    EXPECT_EQ(expression, expected);
+}
+
+TEST_F(ExpressivePlaybackTest, ABarPlayedAgainByARepeatSignSaysItsDynamicsAgainWhereTheyStand)
+{
+    MakeScore({1}, 3);
+    AddQuarters(staves[0], {60, 62, 64, 65});
+    CScBar* first = staves[0]->GetBarAt(0);
+    Dynamic(first, 0, 80);
+    Dynamic(first, 960, 60);
+    auto* sign = new CScMeasReprizeMsg(staves[0]->GetBarAt(1));
+    sign->SetKind(0);
+    staves[0]->GetBarAt(1)->AddSubObject(sign);
+
+    const unsigned bar = 1920;
+    const auto expression = Controllers(Export().tracks[1], 11);
+    const std::vector<std::pair<unsigned, int>> expected = {
+        {0, 90}, {0, 80}, {960, 60}, {bar, 80}, {bar + 960, 60}};
     EXPECT_EQ(expression, expected);
 }
 
@@ -506,6 +525,8 @@ TEST_F(ExpressivePlaybackTest, GlissandiPlayRunsOfTheirMode)
         int endPitch;   // 128: to the second note
         std::vector<int> keys; // every key sounded in the bar, in order
         std::vector<unsigned> starts;
+        int firstNote = 60;
+        int secondNote = 0; // 0: 60 when the bar sounds 60 last, else 67
     };
     const std::vector<Case> cases = {
         {"chromatic to a note", 1, 128, 128, {60, 61, 62, 63, 64, 65, 66, 67},
@@ -515,12 +536,14 @@ TEST_F(ExpressivePlaybackTest, GlissandiPlayRunsOfTheirMode)
         {"whole tones to a note", 0, 128, 128, {60, 62, 64, 66, 67}, {0, 240, 480, 720, 960}},
         {"to the same key", 1, 128, 128, {60, 60}, {0, 960}},
         {"no such mode", 3, 128, 128, {60, 67}, {0, 960}},
+        // A key stored above the keyboard plays as 127, in the run as for the note itself.
+        {"to a note stored above the keyboard", 1, 128, 128, {124, 125, 126, 127}, {0, 320, 640, 960}, 124, 130},
     };
     for (const Case& c : cases) {
         MakeScore({1}, 1);
         CScBar* bar = staves[0]->GetBarAt(0);
-        AddNote(bar, 0, 2, 60);
-        AddNote(bar, 960, 2, c.keys.back() == 60 ? 60 : 67);
+        AddNote(bar, 0, 2, c.firstNote);
+        AddNote(bar, 960, 2, c.secondNote ? c.secondNote : (c.keys.back() == 60 ? 60 : 67));
         auto* glissando = new CScGlissandoMsg(bar);
         bar->AddSubObject(glissando);
         glissando->SetTimePosition(0);
@@ -537,6 +560,26 @@ TEST_F(ExpressivePlaybackTest, GlissandiPlayRunsOfTheirMode)
         EXPECT_EQ(keys, c.keys) << c.what;
         EXPECT_EQ(starts, c.starts) << c.what;
     }
+}
+
+TEST_F(ExpressivePlaybackTest, AGlissandoToANoteTheBarsAheadNeverReachIsNotPlayedAndItsNoteSoundsAsWritten)
+{
+    MakeScore({1}, 2);
+    AddNote(staves[0]->GetBarAt(0), 0, 1, 67);
+    CScBar* bar = staves[0]->GetBarAt(1);
+    AddNote(bar, 0, 1, 60);
+    auto* glissando = new CScGlissandoMsg(bar);
+    bar->AddSubObject(glissando);
+    glissando->SetTimePosition(0);
+    glissando->SetInterBarNum(-1); // ends on the note of the bar before
+    glissando->SetEndTimeSlice(0);
+    glissando->SetPlayMode(1);
+    glissando->SetStartPitch(CScGlissandoMsg::kAtNote);
+    glissando->SetEndPitch(CScGlissandoMsg::kAtNote);
+    std::vector<std::pair<unsigned, int>> struck;
+    for (const Note& n : NoteOns(Export().tracks[1]))
+        struck.push_back({n.tick, n.key});
+    EXPECT_EQ(struck, (std::vector<std::pair<unsigned, int>>{{0, 67}, {1920, 60}}));
 }
 
 // Between two chords each glissando joins heads of its own: three lines placed alike play three runs, one
