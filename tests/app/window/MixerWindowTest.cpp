@@ -218,7 +218,7 @@ TEST_F(MixerWindowTest, PlayStopDoesNothingWhileTheScoreEditsAnObject)
     EXPECT_NE(CScoreDoc::GetPlayingDoc(), nullptr);
 }
 
-TEST_F(MixerWindowTest, SpacePressedInTheMixerTypesABlankInAPartNameAndElsewherePlays)
+TEST_F(MixerWindowTest, SpacePressedOnAMixerTrackTypesABlankInAPartNameAndLeavesASliderAndThePlayAlone)
 {
     Action("actionMixer_4")->setChecked(false);
     Action("actionMixer_4")->trigger();
@@ -243,11 +243,10 @@ TEST_F(MixerWindowTest, SpacePressedInTheMixerTypesABlankInAPartNameAndElsewhere
     QApplication::processEvents();
     ASSERT_TRUE(volume->hasFocus());
     const int level = volume->value();
+    // The key belongs to the track's control: it neither plays the score nor moves the slider.
     QTest::keyClick(volume, Qt::Key_Space);
-    EXPECT_NE(CScoreDoc::GetPlayingDoc(), nullptr);
-    EXPECT_EQ(volume->value(), level);
-    Ui().actionStop->trigger();
     EXPECT_EQ(CScoreDoc::GetPlayingDoc(), nullptr);
+    EXPECT_EQ(volume->value(), level);
 }
 
 } // namespace
