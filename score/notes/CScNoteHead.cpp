@@ -807,17 +807,16 @@ bool CScNoteHead::Respell(unsigned char mode)
         if (candidate.y() == CalcCurrentVarietyKind(static_cast<short>(candidate.x()), true))
             candidate.setY(0);
     }
-    const short best = PickSpelling(candidates, true, -1);
+    // From the lowest step up, the first spelling the direction allows: towards flats a flat or no sign,
+    // towards sharps a sharp or no sign, without a direction any but a double accidental.
     int found = -1;
     for (const QPoint& candidate : candidates) {
         const int kind = candidate.y();
-        if (mode == 1 || mode == 2) {
-            if (kind == (mode == 1 ? 2 : 1) || kind == 0) {
-                found = candidate.x();
-                break;
-            }
-        } else if (kind >= 0 && kind <= 3) {
-            found = best;
+        const bool allowed = mode == 1   ? kind == 2 || kind == 0
+                             : mode == 2 ? kind == 1 || kind == 0
+                                         : kind >= 0 && kind <= 3;
+        if (allowed) {
+            found = candidate.x();
             break;
         }
     }

@@ -153,6 +153,29 @@ TEST_F(UiStateRefreshTest, PageCommandsFollowThePageCount)
     }
 }
 
+// The Organize menu sets Delete Page by the page count as it opens, between two passes of the refresh; without
+// a score it leaves the state as it is.
+TEST_F(UiStateRefreshTest, OpeningTheOrganizeMenuOffersDeletePageOnlyWithASecondPage)
+{
+    struct Case
+    {
+        int nPages;
+        bool bBefore;
+        bool bAfter;
+    };
+    const Case cases[] = {{0, true, true}, {0, false, false}, {1, true, false}, {2, false, true}};
+    for (const Case& c : cases) {
+        if (c.nPages > 0)
+            OpenDocument(c.nPages);
+        Ui().actionDeletePage->setEnabled(c.bBefore);
+        Ui().menuOrganize->popup(QPoint(0, 0));
+        EXPECT_EQ(Ui().actionDeletePage->isEnabled(), c.bAfter) << c.nPages << " pages";
+        Ui().menuOrganize->hide();
+        Window().GetFrameView()->DeleteDocument();
+        Window().GetScanProject().DeleteScore();
+    }
+}
+
 TEST_F(UiStateRefreshTest, OneBarLeavesNothingToGoToOrSelectAll)
 {
     OpenDocument(1, 1);

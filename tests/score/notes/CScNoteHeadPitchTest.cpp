@@ -183,6 +183,24 @@ TEST_F(CScNoteHeadPitchTest, DiatonicMovesTakeTheAccidentalInForceButAnOctaveKee
     }
 }
 
+// Respelled without a direction, a note takes the first spelling from the lowest step up that needs no double
+// accidental, also when a later step would need no sign at all because an earlier note of the bar set its double
+// accidental in force: an F after a G double flat becomes E sharp.
+TEST_F(CScNoteHeadPitchTest, AnUndirectedRespellingTakesTheLowestStepWithoutADoubleAccidental)
+{
+    CScStem* before = AddChord(Bar(3), 0, 3, {39});
+    CScNoteHead* gDoubleFlat = before->GetFirstNoteHead();
+    gDoubleFlat->SetMIDIKey(65);
+    gDoubleFlat->SetVarietyShow(true);
+    CScStem* chord = AddChord(Bar(3), 480, 3, {38});
+    CScNoteHead* f = chord->GetFirstNoteHead();
+    f->SetMIDIKey(65);
+    ASSERT_EQ(f->CalcCurrentVarietyKind(39, true), 5);
+    EXPECT_TRUE(f->Respell(0));
+    EXPECT_EQ(f->GetDiat(), 37);
+    EXPECT_EQ(f->GetMIDIKey(), 65);
+}
+
 TEST_F(CScNoteHeadPitchTest, AnEnharmonicChangeNeedsAShownAccidental)
 {
     // The key's F sharp carries no accidental of its own: towards flats there is nothing to change.
