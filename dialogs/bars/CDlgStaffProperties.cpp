@@ -238,6 +238,9 @@ void CDlgStaffProperties::OnCmd_OKClicked()
         reject();
         return;
     }
+    // One OK is one undo step, however many staves it changes; nothing changed records nothing.
+    CScActionManager* actions = m_pScore->GetActionManager();
+    bool opened = false;
     for (int s = 0; s < m_vecProperties.size(); ++s) {
         const CStaffProperty& record = m_vecProperties[s];
         // The staff the row was made for, wherever it stands now; a staff deleted meanwhile is passed over.
@@ -251,8 +254,11 @@ void CDlgStaffProperties::OnCmd_OKClicked()
         const bool time = record.bHideTime != staff->GetViewMode(CScStaff::kViewHideTimeSign);
         const bool rate = record.nRate != staff->GetStaffValue61();
         const bool colour = QColor(record.color) != QColor(staff->GetColor());
-        CMString name = LoadTableString(4, kNameStaffProperties);
-        m_pScore->GetActionManager()->StartAction(name, true);
+        if (!opened) {
+            CMString name = LoadTableString(4, kNameStaffProperties);
+            actions->StartAction(name, true);
+            opened = true;
+        }
         if (clef)
             staff->SetViewMode(CScStaff::kViewHideStartClef, record.bHideClef);
         if (time)
@@ -266,9 +272,10 @@ void CDlgStaffProperties::OnCmd_OKClicked()
         // A sign hidden or shown again at every bar head changes the room the heads take.
         if (clef || key || time)
             m_pScore->JustifySystemsWithChangedBarHeads();
-        m_pScore->GetActionManager()->EndAction();
         staff->Invalidate();
         m_pScore->Invalidate();
     }
+    if (opened)
+        actions->EndAction();
     QDialog::accept();
 }

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QSettings>
 #include <QSpinBox>
@@ -68,8 +70,15 @@ TEST_F(CDlgStaffPropertiesTest, TheStaffOfTheCaretIsShownAndWithoutACaretTheFirs
     EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("comboBox_Staff"))->currentIndex(), 2);
 }
 
+// The dialog's OK button, as the user presses it.
+void PressOk(CDlgStaffProperties& dialog)
+{
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
 // Hidden time signatures on every staff: the heads of the first system lose their room, its notes move up
-// behind the clef, each staff is one undo step and undoing them gives the room back.
+// behind the clef; the one OK is one undo step, and undoing it shows every staff's signature again and gives
+// the room back.
 TEST_F(CDlgStaffPropertiesTest, HidingTheTimeSignaturesTakesTheirRoomFromTheBarHeads)
 {
     CScSystem* system = score->GetFirstSystem();
@@ -85,15 +94,43 @@ TEST_F(CDlgStaffPropertiesTest, HidingTheTimeSignaturesTakesTheirRoomFromTheBarH
             staves->setCurrentIndex(i);
             time->setChecked(true);
         }
-        dialog.OnCmd_OKClicked();
+        PressOk(dialog);
     }
-    EXPECT_EQ(actions->GetPosition(), position + 3);
+    EXPECT_EQ(actions->GetPosition(), position + 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(score->GetStaffAt(i)->GetViewMode(CScStaff::kViewHideTimeSign)) << "staff " << i;
     EXPECT_LT(system->GetBarHeadWidth(0), headBefore);
     EXPECT_EQ(system->GetBarColumn(0)->GetPosNoteStart(), system->GetBarHeadWidth(0));
+    score->Undo();
+    EXPECT_EQ(actions->GetPosition(), position);
     for (int i = 0; i < 3; ++i)
-        score->Undo();
+        EXPECT_FALSE(score->GetStaffAt(i)->GetViewMode(CScStaff::kViewHideTimeSign)) << "staff " << i;
     EXPECT_EQ(system->GetBarHeadWidth(0), headBefore);
     EXPECT_EQ(system->GetBarColumn(0)->GetPosNoteStart(), headBefore);
+}
+
+// OK on values the user left as they were, and Cancel after changing them, leave the history and the
+// changed mark alone.
+TEST_F(CDlgStaffPropertiesTest, OkWithoutChangesAndCancelRecordNothing)
+{
+    score->SetModified(false);
+    CScActionManager* actions = score->GetActionManager();
+    const int position = actions->GetPosition();
+    const int rate = score->GetStaffAt(1)->GetStaffValue61();
+    {
+        CDlgStaffProperties dialog(nullptr, score.get());
+        PressOk(dialog);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    {
+        CDlgStaffProperties dialog(nullptr, score.get());
+        dialog.findChild<QComboBox*>(QStringLiteral("comboBox_Staff"))->setCurrentIndex(1);
+        dialog.findChild<QSpinBox*>(QStringLiteral("spinBox_rate"))->setValue(rate == 60 ? 70 : 60);
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    }
+    EXPECT_EQ(actions->GetPosition(), position);
+    EXPECT_EQ(score->GetStaffAt(1)->GetStaffValue61(), rate);
+    EXPECT_FALSE(score->IsModified());
 }
 
 // The German labels need the wider dialog; the user cannot resize it in either language.
