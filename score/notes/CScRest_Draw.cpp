@@ -208,14 +208,13 @@ void CScRest::Draw(CMDC* dc, CScScore* score)
     } else if (!IsVisible() && hiddenShown && voiceShown) {
         color = gColorHiddenNote;
     }
-    if (voice != 0 && !voiceShown && voices && !voices->IsVoiceFlag6(voice))
+    // Outside its own voice a rest shows only when its voice is shown and so are the voice's rests; with no
+    // voice current that holds for every voice, as it does for the heads.
+    if (voice != 0 && current != voice && voices && (!voices->IsVoiceFlag7(voice) || !voices->IsVoiceFlag6(voice)))
         return;
     if (IsVisible() && voice != 0 && voices) {
-        if (current != 0 && current != voice) {
-            if (!voices->IsVoiceFlag7(voice))
-                return;
+        if (current != 0 && current != voice)
             color = voices->GetVoiceColor(0);
-        }
         if (current != 0 && IsVoiceMember(current)) {
             color = kColorVoiceMember;
             if (IsSelected() && !printing)

@@ -5,6 +5,7 @@
 #include "kit/HeadlessHost.h"
 #include "score/notes/CScRest.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/settings/CScScoreHeadVoice.h"
 #include "score/staves/CScStaff.h"
 
 namespace {
@@ -241,6 +242,32 @@ int RestInkHeight(CScRest* rest, CScScore* score, int zoom)
     canvas.DC()->SetViewportOrg(100, 200);
     rest->Draw(canvas.DC(), score);
     return kit::InkBounds(canvas.Finish()).height();
+}
+
+// A rest outside the current voice, or with no voice current, is drawn only when its voice's byte shows both
+// the voice (bit 7) and its rests (bit 6); a rest of the current voice is always drawn.
+TEST_F(RestDrawingTest, ARestShowsOutsideItsVoiceOnlyWhenItsVoiceAndItsRestsAreShown)
+{
+    struct Row
+    {
+        unsigned char current;
+        unsigned char voiceByte;
+        bool drawn;
+    };
+    const Row rows[] = {{0, 0xC0, true},  {0, 0x80, false}, {0, 0x40, false},
+                        {1, 0x00, true},  {2, 0xC0, true},  {2, 0x80, false}, {2, 0x40, false}};
+    CScRest* rest = AddRest(Bar(1), 0, 3, 0);
+    rest->SetVoice(1);
+    for (const Row& row : rows) {
+        score.GetHeadVoice()->SetProperty(50, &row.voiceByte);
+        score.GetHeadVoice()->SetCurrentVoice(row.current);
+        kit::Canvas canvas(400, 400);
+        canvas.DC()->SetViewportOrg(100, 200);
+        rest->Draw(canvas.DC(), &score);
+        EXPECT_EQ(kit::InkCount(canvas.Finish()) > 0, row.drawn)
+            << "current voice " << int(row.current) << ", voice byte " << int(row.voiceByte);
+    }
+    score.GetHeadVoice()->SetCurrentVoice(0);
 }
 
 TEST_F(RestDrawingTest, RestGlyphsFollowTheZoomAsHeadsDo)

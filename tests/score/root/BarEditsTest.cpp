@@ -1054,6 +1054,57 @@ TEST_F(BarEditsTest, BreaksAfterTheFirstBarOrInTheLastSystemAreRefused)
     EXPECT_EQ(SystemSizes(score.get()), (QVector<int>{6, 6}));
 }
 
+// Taking back the user's spacing over the caret's bar: the space above systems (mode 0), the space above each
+// system staff (mode 1). Only the caret's system loses its value; the others keep theirs.
+TEST_F(BarEditsTest, SpacingResetsTakeBackTheUsersSpaceAboveOnlyOverTheCaretsSystem)
+{
+    struct Case
+    {
+        int nMode;
+        int nCaretBar;
+        int nSystem;
+    };
+    const Case cases[] = {{0, 1, 0}, {0, 5, 1}, {1, 1, 0}, {1, 9, 2}};
+    for (const Case& c : cases) {
+        auto score = MakeScore(2, {4, 4, 4}, 3);
+        for (CScSystem* system = score->GetFirstSystem(); system; system = system->GetNextSystem()) {
+            system->SetAboveSpaceDeltaY(50);
+            for (int i = 0; i < system->GetSystemStaffCount(); ++i)
+                system->GetSystemStaffAt(i)->SetAboveSpaceDeltaY(30);
+        }
+        score->SetCaretBar(score->GetStaffAt(0)->GetBarAt(c.nCaretBar));
+        score->ResetSystemSpacing(c.nMode);
+        int index = 0;
+        for (CScSystem* system = score->GetFirstSystem(); system; system = system->GetNextSystem(), ++index) {
+            const bool reset = index == c.nSystem;
+            EXPECT_EQ(system->GetAboveSpaceDeltaY(), reset && c.nMode == 0 ? -1 : 50)
+                << "mode " << c.nMode << " system " << index;
+            for (int i = 0; i < system->GetSystemStaffCount(); ++i)
+                EXPECT_EQ(system->GetSystemStaffAt(i)->GetAboveSpaceDeltaY(), reset && c.nMode == 1 ? -1 : 30)
+                    << "mode " << c.nMode << " system " << index << " staff " << i;
+        }
+    }
+}
+
+// The system widths reset puts the system's left edge right after its staff names and the page margin, and
+// keeps its right edge where it stood.
+TEST_F(BarEditsTest, TheSystemWidthResetStartsTheSystemAfterItsNamesAndKeepsItsRightEdge)
+{
+    auto score = MakeScore(1, {4, 4}, 2);
+    CScPage* page = score->GetPage(0);
+    page->SetLeftMargin(113);
+    CScSystem* second = score->GetFirstSystem()->GetNextSystem();
+    second->SetIndent(300);
+    second->SetPosX(700);
+    second->SetWidth(1500);
+    const int firstX = score->GetFirstSystem()->GetPosX();
+    score->SetCaretBar(score->GetStaffAt(0)->GetBarAt(6));
+    score->ResetSystemSpacing(2);
+    EXPECT_EQ(second->GetPosX(), 413);
+    EXPECT_EQ(second->GetPosX() + second->GetWidth(), 2200);
+    EXPECT_EQ(score->GetFirstSystem()->GetPosX(), firstX) << "a system outside the range stays";
+}
+
 TEST_F(BarEditsTest, ABreakIsTakenAwayFromEveryColumnTheFirstToo)
 {
     auto score = MakeScore(1, {6, 6}, 2);
