@@ -473,6 +473,14 @@ int CScChordSymbolMsg::SetAttribute(int code, int value, void* data)
                 MoveByX(distance);
             else
                 MoveByY(distance);
+            // The move leaves the time wherever the new x falls between two beats: the symbol takes the beat
+            // (or chord) under it, as a placement click gives it, and stays where the key put it.
+            auto* bar = qobject_cast<CScBar*>(GetSuperObject());
+            if (bar && !bar->GetFlag(CScBar::kFlagAuxiliaryBar)) {
+                const CMPoint moved = GetOffsetPoint();
+                PlaceInBar(bar, moved);
+                SetTimeSliceOffsetX(static_cast<short>(moved.x() + GetTimeSliceOffsetX() - GetPosX()));
+            }
             Invalidate();
             SetHitPartID(grabbed);
         }
