@@ -297,7 +297,12 @@ void CScChordSymbolMsg::PlaceInBar(CScBar* bar, CMPoint point)
     CScGuideBar* column = bar->GetSuperGuideBar();
     if (!timeSign || !column)
         return;
-    const auto length = static_cast<short>(bar->GetGuideBarMaxDuration());
+    // A bar nothing has been written into yet (a new lead sheet) still has its beats: its column is empty, and
+    // without them every symbol typed into it would fall onto its first beat.
+    int filled = bar->GetGuideBarMaxDuration();
+    if (filled <= 0)
+        filled = bar->GetNominalDuration();
+    const auto length = static_cast<short>(filled);
     int t = static_cast<short>(column->FindTimeAtPosX(point.x(), 1, nullptr));
     const int step = BarMarkPlacement::BeatGrid(length, timeSign->GetTimeUp());
     t = step > 0 ? (t + step / 2) / step * step : 0;
