@@ -360,6 +360,19 @@ TEST_F(ChordSymbolPlacementTest, AKeyMoveGivesTheSymbolTheBeatItNowStandsAtAndKe
     chord->SetAttribute(MakeActionCode("OffY"), 0, &up);
     EXPECT_EQ(chord->GetTimePosition(), 1440);
     EXPECT_EQ(chord->GetPosX(), x);
+
+    // One key move is one undo step: its beat goes back with its place.
+    score.GetActionManager()->Reset();
+    CMString name("key move");
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("OffX"), &score, &name, true));
+    CScMoveRequest left;
+    left.nStep = column->GetPosXAtTime(480, 0) - x;
+    chord->SetAttribute(MakeActionCode("OffX"), 0, &left);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    ASSERT_EQ(chord->GetTimePosition(), 480);
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(chord->GetTimePosition(), 1440);
+    EXPECT_EQ(chord->GetPosX(), x);
 }
 
 TEST_F(ChordSymbolPlacementTest, AKeyChangeTransposesRootAndBassSpelledByTheBarsKey)
