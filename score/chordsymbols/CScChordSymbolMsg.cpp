@@ -297,7 +297,12 @@ void CScChordSymbolMsg::PlaceInBar(CScBar* bar, CMPoint point)
     CScGuideBar* column = bar->GetSuperGuideBar();
     if (!timeSign || !column)
         return;
-    const auto length = static_cast<short>(bar->GetGuideBarMaxDuration());
+    // A bar nothing has been written into yet (a new lead sheet) still has its beats: its column is empty, and
+    // without them every symbol typed into it would fall onto its first beat.
+    int filled = bar->GetGuideBarMaxDuration();
+    if (filled <= 0)
+        filled = bar->GetNominalDuration();
+    const auto length = static_cast<short>(filled);
     int t = static_cast<short>(column->FindTimeAtPosX(point.x(), 1, nullptr));
     const int step = BarMarkPlacement::BeatGrid(length, timeSign->GetTimeUp());
     t = step > 0 ? (t + step / 2) / step * step : 0;
@@ -473,6 +478,14 @@ int CScChordSymbolMsg::SetAttribute(int code, int value, void* data)
                 MoveByX(distance);
             else
                 MoveByY(distance);
+            // The move leaves the time wherever the new x falls between two beats: the symbol takes the beat
+            // (or chord) under it, as a placement click gives it, and stays where the key put it.
+            auto* bar = qobject_cast<CScBar*>(GetSuperObject());
+            if (bar && !bar->GetFlag(CScBar::kFlagAuxiliaryBar)) {
+                const CMPoint moved = GetOffsetPoint();
+                PlaceInBar(bar, moved);
+                SetTimeSliceOffsetX(static_cast<short>(moved.x() + GetTimeSliceOffsetX() - GetPosX()));
+            }
             Invalidate();
             SetHitPartID(grabbed);
         }

@@ -325,6 +325,56 @@ TEST_F(ChordSymbolPlacementTest, TheTimeSnapsToTheBeatGridOfAnEmptyBar)
     }
 }
 
+TEST_F(ChordSymbolPlacementTest, AKeyMoveGivesTheSymbolTheBeatItNowStandsAtAndKeepsItsPlace)
+{
+    for (int time : {0, 1440})
+        AddChord(Bar(1, 1), time, {4});
+    CScBar* bar = Bar(0, 1);
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    ASSERT_NE(column, nullptr);
+    auto* chord = new CScChordSymbolMsg(bar);
+    bar->AddSubObject(chord);
+    chord->SetChordText(CMString("C7"));
+    chord->PlaceInBar(bar, CMPoint(column->GetPosXAtTime(0, 0), -90));
+    // Arrow keys move what is selected.
+    score.GetSelect()->AddSelectObject(chord, true);
+    struct Case
+    {
+        int time;  // the beat the symbol is moved near
+        int slack; // how far from that beat's x it is let go
+    };
+    const Case cases[] = {{960, 2}, {480, -3}, {0, 4}, {1440, 0}};
+    for (const Case& c : cases) {
+        const int to = column->GetPosXAtTime(c.time, 0) + c.slack;
+        CScMoveRequest request;
+        request.nStep = to - chord->GetPosX();
+        chord->SetAttribute(MakeActionCode("OffX"), 0, &request);
+        EXPECT_EQ(chord->GetTimePosition(), c.time) << "played on the beat, not " << c.slack << " ticks off it";
+        EXPECT_EQ(chord->GetPosX(), to) << "the symbol stays where the key put it";
+        EXPECT_EQ(chord->GetSuperObject(), bar);
+    }
+    // Up and down leaves the beat and the x as they are.
+    const int x = chord->GetPosX();
+    CScMoveRequest up;
+    up.nStep = -30;
+    chord->SetAttribute(MakeActionCode("OffY"), 0, &up);
+    EXPECT_EQ(chord->GetTimePosition(), 1440);
+    EXPECT_EQ(chord->GetPosX(), x);
+
+    // One key move is one undo step: its beat goes back with its place.
+    score.GetActionManager()->Reset();
+    CMString name("key move");
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("OffX"), &score, &name, true));
+    CScMoveRequest left;
+    left.nStep = column->GetPosXAtTime(480, 0) - x;
+    chord->SetAttribute(MakeActionCode("OffX"), 0, &left);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    ASSERT_EQ(chord->GetTimePosition(), 480);
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(chord->GetTimePosition(), 1440);
+    EXPECT_EQ(chord->GetPosX(), x);
+}
+
 TEST_F(ChordSymbolPlacementTest, AKeyChangeTransposesRootAndBassSpelledByTheBarsKey)
 {
     CScBar* bar = Bar(0, 1);

@@ -133,6 +133,22 @@ TEST_F(ChordSymbolMouseEditTest, KeyMovesCarryTheWholeSymbolWhateverThePressGrab
     EXPECT_EQ(chord->GetPosY(), clear) << "not into the staff";
 }
 
+TEST_F(ChordSymbolMouseEditTest, ASymbolPlacedInABarWithNothingWrittenTakesTheBeatUnderIt)
+{
+    CScBar* bar = Bar(1);
+    ASSERT_EQ(bar->GetGuideBarMaxDuration(), 0) << "a bar of a new score";
+    ASSERT_EQ(bar->GetNominalDuration(), 1920);
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    ASSERT_NE(column, nullptr);
+    for (const auto& row : {std::pair<int, int>{700, 480}, {730, 960}, {1500, 1440}, {100, 0}}) {
+        CScChordSymbolMsg symbol(bar);
+        const int x = column->GetPosXAtTime(row.first, 0);
+        symbol.PlaceInBar(bar, CMPoint(x, -90));
+        EXPECT_EQ(symbol.GetTimePosition(), row.second) << row.first;
+        EXPECT_EQ(symbol.GetPosX(), column->GetPosXAtTime(row.second, 0)) << "drawn at its beat";
+    }
+}
+
 TEST_F(ChordSymbolMouseEditTest, ArrowKeysMoveBothWaysButNotAPageAnchoredSymbol)
 {
     const CMPoint before = chord->GetOffsetPoint();
