@@ -8,6 +8,7 @@
 #include "app/window/ImagePaneNotify.h"
 #include "app/window/WindowScanLayoutHost.h"
 #include "dialogs/mixer/CDlgMixer.h"
+#include "dialogs/mixer/CDlgPlayback.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "dialogs/systems/CDlgSystemEditor.h"
 #include "dialogs/systems/CDlgSystemManager.h"
@@ -438,6 +439,9 @@ void VorlisWindow::UpdateFeelBox()
         m_pFeelBox->setCurrentIndex(static_cast<CScFeelEffect*>(pEffect)->GetFeelKind());
         break;
     }
+    // The playback panel names the same feel as the box, also after the score changed under it.
+    if (m_pPlaybackDialog)
+        m_pPlaybackDialog->SetFeelIndex(m_pFeelBox->currentIndex());
 }
 
 void VorlisWindow::CreateCloseButton()

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
-QString LocalizeKeyNames(const QString& portableText)
+QString LocalizeShortcutText(const QString& portableText)
 {
     static const char* const kNames[] = {
         QT_TRANSLATE_NOOP("CDlgEditShortcuts", "Ctrl"),

@@ -7,6 +7,7 @@
 #include "../../sound/record/FakeMidiInputs.h"
 #include "app/widgets/CCustomComboBox.h"
 #include "app/widgets/CFilesList.h"
+#include "dialogs/mixer/CDlgPlayback.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
@@ -41,6 +42,8 @@
 #include <QMessageBox>
 #include <QSignalBlocker>
 #include <QValidator>
+
+#include <functional>
 
 namespace {
 
@@ -349,6 +352,38 @@ TEST_F(PlaybackTempoTest, DeletingTheFeelTextPutsTheBoxBackToStraight)
     EXPECT_EQ(Window().GetFeelBox()->currentText(), CScFeelEffect::GetFeelName(6));
     Window().GetFrameView()->Redo();
     EXPECT_EQ(Window().GetFeelBox()->currentText(), QStringLiteral("Straight"));
+}
+
+// The playback panel shown beside the score names the score's feel as the window's box does, also when the
+// feel text goes away under it and comes back with Undo.
+TEST_F(PlaybackTempoTest, TheShownPlaybackPanelFollowsTheFeelTheScoreHas)
+{
+    Action("actionPlayback")->setChecked(true);
+    Window().cmd_actionPlayback();
+    CDlgPlayback* panel = Window().GetPlaybackDialog();
+    ASSERT_NE(panel, nullptr);
+    Window().SetFeelBoxIndex(6);
+    ASSERT_EQ(FeelKinds(), QVector<int>{6});
+    ASSERT_EQ(panel->GetFeelIndex(), 6);
+    CScObject* feelText = FirstBar()->GetSubObjectOfKindAt(0, ScKind::kText);
+    ASSERT_NE(feelText, nullptr);
+    m_pScore->GetSelect()->AddSelectObject(feelText, true);
+    const struct
+    {
+        const char* name;
+        std::function<void()> run;
+        int feel;
+    } steps[] = {
+        {"delete", [this] { Window().GetFrameView()->OnCmd_Delete(); }, 0},
+        {"undo", [this] { Window().GetFrameView()->Undo(); }, 6},
+        {"redo", [this] { Window().GetFrameView()->Redo(); }, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        EXPECT_EQ(Window().GetFeelBox()->currentIndex(), step.feel);
+        EXPECT_EQ(panel->GetFeelIndex(), step.feel);
+    }
 }
 
 TEST_F(PlaybackTempoTest, TheFeelTextStandsAboveTheFirstBarInThePartNameFont)
