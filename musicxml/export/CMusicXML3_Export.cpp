@@ -1044,6 +1044,26 @@ void Exporter::AddPageHeaderCredits(MxElement& root, CScPage* page, int p)
     }
 }
 
+namespace {
+
+// A text's family and its one style (1 bold, 2 italic, 4 underlined); a plain text says "normal" only where
+// the caller asks, as a direction's words do.
+void AddFontFamilyAndStyle(MxElement* element, const QString& family, int nStyle, bool bSayNormal)
+{
+    if (!family.isEmpty())
+        element->AddAttribute(QStringLiteral("font-family"), family);
+    if (nStyle == 1)
+        element->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
+    else if (nStyle == 2)
+        element->AddAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
+    else if (nStyle == 4)
+        element->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
+    else if (bSayNormal)
+        element->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("normal"));
+}
+
+} // namespace
+
 void Exporter::AddCredit(MxElement& root, CScTextMsg* text, const QString& type, const QString& words,
                          const QString& justify, int p, double x, double y)
 {
@@ -1058,14 +1078,7 @@ void Exporter::AddCredit(MxElement& root, CScTextMsg* text, const QString& type,
     element->AddAttribute(QStringLiteral("valign"), QStringLiteral("top"));
     const CMTE_FontInfo font = text->GetFontInfo();
     const QString family = CMusicXML3::SanitizeXmlText(font.faceName).trimmed();
-    if (!family.isEmpty())
-        element->AddAttribute(QStringLiteral("font-family"), family);
-    if (font.nStyle == 1)
-        element->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
-    else if (font.nStyle == 2)
-        element->AddAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
-    else if (font.nStyle == 4)
-        element->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
+    AddFontFamilyAndStyle(element, family, font.nStyle, false);
     // Measured by the staff the reader takes from the file's scaling, so the credit reads back
     // at its size.
     const QString points =
@@ -1269,16 +1282,7 @@ std::unique_ptr<MxElement> Exporter::WriteBarTextWords(CScTextMsg* text, CScBar*
     QString family = CMusicXML3::SanitizeXmlText(font.faceName).trimmed();
     if (family.isEmpty() && m_pScore->GetHeadFont() && m_pScore->GetHeadFont()->GetFontText())
         family = CMusicXML3::SanitizeXmlText(m_pScore->GetHeadFont()->GetFontText()->GetFaceName()).trimmed();
-    if (!family.isEmpty())
-        element->AddAttribute(QStringLiteral("font-family"), family);
-    if (font.nStyle == 1)
-        element->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
-    else if (font.nStyle == 2)
-        element->AddAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
-    else if (font.nStyle == 4)
-        element->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
-    else
-        element->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("normal"));
+    AddFontFamilyAndStyle(element, family, font.nStyle, true);
     const int points = static_cast<int>(font.nSize * m_fStaffMM / 8.54);
     if (points > 0)
         element->AddAttribute(QStringLiteral("font-size"), QString::number(points));
