@@ -625,8 +625,9 @@ public:
     static bool IsStaveLineLabel(const QString& text);
     // Accents, hairpin tips, ornaments and specks read as letters come out as one or two consonants ("V",
     // "SZ", "m"); a sung syllable of one or two letters has a vowel, or stands in a row of other syllables.
-    // Deletes every such consonant syllable whose row holds at most one other syllable (hyphens aside); so
-    // too any syllable of one or two letters there that the reader was unsure of (confidence under 70).
+    // Deletes every such consonant syllable whose row holds at most one other syllable (hyphens aside), and
+    // digits read with such consonants; so too any syllable of one or two letters there that the reader was
+    // unsure of (confidence under 70).
     void DropLoneMarkSyllables(LyricLines* pLines);
     // Text under a staff is sung when it reads as words: under a staff of the page, three or more syllables
     // that look like words (a word of one letter counts half), and at least half of all it holds. Under a

@@ -64,6 +64,21 @@ bool IsConsonantMark(const QString& text)
     return true;
 }
 
+// A slur's end or a speck beside a stem read with digits ("17T", "1l"): digits and a consonant or two, which
+// no sung word mixes. A verse number ("2.") has no letter and stays.
+bool IsDigitsWithConsonants(const QString& text)
+{
+    QString letters;
+    bool bDigit = false;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            bDigit = true;
+        else
+            letters.append(c);
+    }
+    return bDigit && IsConsonantMark(letters);
+}
+
 } // namespace
 
 bool CLoadSem::IsStaveLineLabel(const QString& text)
@@ -91,7 +106,7 @@ void CLoadSem::DropLoneMarkSyllables(LyricLines* pLines)
             const QString text = QString(syllable->m_strText);
             const auto read = m_syllableConfidence.constFind(syllable);
             const bool bUnsure = read != m_syllableConfidence.constEnd() && read.value() < kUnsureShortWord;
-            if (IsConsonantMark(text) || (bUnsure && IsShortWord(text)))
+            if (IsConsonantMark(text) || IsDigitsWithConsonants(text) || (bUnsure && IsShortWord(text)))
                 dropped.push_back(syllable);
         }
         for (CScLyricMsg* syllable : dropped) {

@@ -80,6 +80,11 @@ TEST_F(StaveMarkWordsTest, LineLabelsAndLoneMarksReadAsLettersMakeNoSyllablesWor
         {{"my"}, {"my"}},
         {{"Lrn"}, {"Lrn"}},
         {{"2."}, {"2."}},
+        // A slur's end beside a stem read with digits; a word with digits and a vowel is sung.
+        {{"17T"}, {}},
+        {{"1l,"}, {}},
+        {{"2nd"}, {}},
+        {{"4te"}, {"4te"}},
         // Within a row of lyrics a lone consonant is part of what is sung ("Lie" "be" "s").
         {{"Lie", "be", "s"}, {"Lie", "be", "s"}},
         // A hyphen is no word of the row.
