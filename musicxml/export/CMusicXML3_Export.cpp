@@ -1020,6 +1020,19 @@ void Exporter::AddPageHeaderCredits(MxElement& root, CScPage* page, int p)
                 // The header text's (or the lyricist's) middle, where it stands.
                 x = tenthsOfUnits(baseX + linesWidth / 2);
             }
+            if (kind == 3 || kind == 4) {
+                // A title or subtitle is centred on the page; one the page prints at a side (a poet's name
+                // under the title, read from a scan as its subtitle) keeps that side, or reading the file
+                // back would move it to the middle.
+                const double middle = tenthsOfUnits(baseX + linesWidth / 2);
+                if (middle < width * 3 / 8) {
+                    x = std::max(left, tenthsOfUnits(baseX));
+                    justify = QStringLiteral("left");
+                } else if (middle > width * 5 / 8) {
+                    x = std::min(width - right, tenthsOfUnits(baseX + linesWidth));
+                    justify = QStringLiteral("right");
+                }
+            }
             if (kind == 7) {
                 // A composer's name keeps to its side of the page, within the margins: one whose frame ends
                 // at the right margin stands against it, its letters as far right as the frame lets them.

@@ -846,6 +846,7 @@ TEST_F(MusicXmlExportMarks, TitlesSubtitlesAndComposersAreCreditsOfTheirPage)
         {7, "J. Composer", 185, 0}, // reaches the right margin (210 - 15 mm)
         {7, "arr. Someone", 5, 3},   // left of the left margin
         {4, "Subtitle", 80, 2},
+        {4, "Words: A. Poet", 5, 0}, // printed at the left under the title
         {3, "Title\x01", 90, 1},
         {0, "a common text", 90, 0},
         {3, "   ", 90, 0},
@@ -883,6 +884,7 @@ TEST_F(MusicXmlExportMarks, TitlesSubtitlesAndComposersAreCreditsOfTheirPage)
               ("1 title 'Title ' default-x=" + middle + " justify=center valign=top font-family=Georgia font-weight=bold font-size=9.78 | "
                "1 subtitle 'Subtitle' default-x=" + middle + " justify=center valign=top font-family=Georgia font-style=italic "
                "font-size=9.78 | "
+               "1 subtitle 'Words: A. Poet' default-x=" + left + " justify=left valign=top font-family=Georgia font-size=9.78 | "
                "1 composer 'J. Composer' default-x=" + right + " justify=right valign=top font-family=Georgia font-size=9.78 | "
                "1 composer 'arr. Someone' default-x=" + left + " justify=left valign=top font-family=Georgia font-size=9.78")
                   .toStdString());
@@ -891,7 +893,7 @@ TEST_F(MusicXmlExportMarks, TitlesSubtitlesAndComposersAreCreditsOfTheirPage)
     for (const auto& child : root->GetChildren())
         order << QLatin1String(MxKind::NameOf(child->GetKind()));
     EXPECT_EQ(order.join(' ').toStdString(),
-              "work movement-title identification defaults credit credit credit credit part-list part");
+              "work movement-title identification defaults credit credit credit credit credit part-list part");
 
     // Read back, every credit has the size it was written with.
     auto again = ImportedXml(MxWriter::ToBytes(*root));
@@ -904,15 +906,16 @@ TEST_F(MusicXmlExportMarks, TitlesSubtitlesAndComposersAreCreditsOfTheirPage)
             sizes << text->GetText().trimmed() + "=" + QString::number(text->GetFontInfo().nSize);
     }
     sizes.sort();
-    EXPECT_EQ(sizes.join(' ').toStdString(), "J. Composer=12 Subtitle=12 Title=12 arr. Someone=12");
-    // Written again, every credit stands at the height it was read from, in its weight (an x is kept to the
+    EXPECT_EQ(sizes.join(' ').toStdString(), "J. Composer=12 Subtitle=12 Title=12 Words: A. Poet=12 arr. Someone=12");
+    // Written again, every credit stands at the height and on the side it was read from, in its weight (an x is kept to the
     // model's unit, finer than a tenth).
     auto placesOf = [](const MxElement& document) {
         QStringList places;
         for (const MxElement* credit : ChildrenOf(&document, MxKind::kCredit)) {
             const MxElement* words = credit->GetChild(MxKind::kCreditWords);
-            places << QStringLiteral("%1 y=%2 %3")
-                          .arg(words->GetText().trimmed(), words->GetAttribute("default-y"), words->GetAttribute("font-weight"));
+            places << QStringLiteral("%1 y=%2 %3 %4")
+                          .arg(words->GetText().trimmed(), words->GetAttribute("default-y"), words->GetAttribute("font-weight"),
+                               words->GetAttribute("justify"));
         }
         return places.join(" | ").toStdString();
     };
