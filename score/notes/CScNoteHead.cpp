@@ -184,36 +184,6 @@ CScStem* CScNoteHead::GetSuperStem() const
     return super && super->IsKindOf(ScKind::kStem) ? static_cast<CScStem*>(super) : nullptr;
 }
 
-int CScNoteHead::GetOffsetTime() const
-{
-    CScStem* chord = GetSuperStem();
-    // The late start is a share of what the chord sounds, so a chord cut short by its neighbour starts less late.
-    return chord ? chord->GetSoundingDuration() * GetOffsetTimeRatio() / 100 : 0;
-}
-
-int CScNoteHead::GetTiedPlayLength() const
-{
-    // A tie chain can only be as long as the score; the bound keeps a damaged loop from hanging playback.
-    constexpr int kMaxTieChain = 4096;
-    const CScNoteHead* head = this;
-    if (!head->GetSuperStem())
-        return 0;
-    int tied = 0;
-    for (int depth = 0;; ++depth) {
-        // Each link sounds only until the next onset of its voice or the bar's end, as the untied chord does.
-        const int length = head->GetSuperStem()->GetSoundingDuration();
-        CScTie* tie = head->GetTieStartingHere();
-        CScNoteHead* next = tie ? tie->GetEndNoteHead() : nullptr;
-        if (next && next != head && next->GetSuperStem() && depth < kMaxTieChain) {
-            tied += length;
-            head = next;
-            continue;
-        }
-        const int ratio = head->GetRealDurRatio() > 0 ? head->GetRealDurRatio() : 100;
-        return tied + length * ratio / 100;
-    }
-}
-
 CScBar* CScNoteHead::GetSuperBar() const
 {
     CScStem* chord = GetSuperStem();

@@ -99,11 +99,6 @@ public:
 
     // Chord and neighbours.
     CScStem* GetSuperStem() const;
-    // Playback lengths in ticks, 0 without a chord. The head starts late by its chord's length scaled by its
-    // offset ratio, and sounds for its chord's length scaled by its duration ratio, through a tie for the
-    // heads it is tied on to as well.
-    int GetOffsetTime() const;
-    int GetTiedPlayLength() const;
     CScBar* GetSuperBar() const;
     CScNoteHead* GetNextNoteHead() const;
     CScNoteHead* GetPrevNoteHead() const;
@@ -291,10 +286,11 @@ public:
     void SetVelocityBy(int mode, int a, int b, CScObject* first, CScObject* last);
     int GetPlayMIDIKey() const;
     int GetDiatonicNeighbourKey(short n);
-    // The played length in ticks: a tie chain plays to the end of its last head, whose ratio alone applies.
-    // A chain that comes back to a head already met (a damaged file) ends there.
-    int GetPlayDuration();
-    int GetPlayOffsetTime();
+    // Playback lengths in ticks, 0 without a chord. The played length: a tie chain plays to the end of its
+    // last head, whose duration ratio alone applies; a chain that comes back to a head already met (a
+    // damaged file) ends there. The head starts late by its chord's length scaled by its offset ratio.
+    int GetPlayDuration() const;
+    int GetPlayOffsetTime() const;
     // The edit preview of this head alone (silent unless notes sound while edited and a player is there).
     void PlayOnEdit();
 
@@ -319,8 +315,6 @@ public:
     static void ResetMouseEditFlags();
 
 private:
-    int GetPlayDurationVisited(QSet<CScNoteHead*>* visited);
-
     unsigned char m_nHeadType = kDefaultHeadType;
     short m_nSizePercent = 100;
     unsigned char m_nVarietyInfo = 0;

@@ -532,31 +532,35 @@ int CScNoteHead::GetDiatonicNeighbourKey(short n)
     return std::clamp(key, 0, 127);
 }
 
-int CScNoteHead::GetPlayDuration()
+int CScNoteHead::GetPlayDuration() const
 {
-    QSet<CScNoteHead*> visited;
-    return GetPlayDurationVisited(&visited);
-}
-
-int CScNoteHead::GetPlayDurationVisited(QSet<CScNoteHead*>* visited)
-{
-    CScStem* chord = GetSuperStem();
-    if (!chord)
-        return 0;
-    visited->insert(this);
-    const int sounding = chord->GetSoundingDuration();
-    if (CScTie* tie = GetTieStartingHere()) {
-        CScNoteHead* next = tie->GetEndNoteHead();
-        // A chain that comes back to a head already counted ends here instead of recursing forever.
-        if (!next || visited->contains(next))
-            return sounding;
-        return sounding + next->GetPlayDurationVisited(visited);
+    // Walked rather than recursed: a long tie chain costs no stack.
+    QSet<const CScNoteHead*> visited;
+    int tied = 0;
+    for (const CScNoteHead* head = this;;) {
+        CScStem* chord = head->GetSuperStem();
+        if (!chord)
+            return tied;
+        visited.insert(head);
+        // Each link sounds only until the next onset of its voice or the bar's end, as the untied chord does.
+        const int sounding = chord->GetSoundingDuration();
+        if (CScTie* tie = head->GetTieStartingHere()) {
+            CScNoteHead* next = tie->GetEndNoteHead();
+            if (!next || visited.contains(next))
+                return tied + sounding;
+            tied += sounding;
+            head = next;
+            continue;
+        }
+        // A ratio of 0 (read from a damaged file) plays the note whole rather than not at all.
+        const int ratio = head->GetRealDurRatio() > 0 ? head->GetRealDurRatio() : 100;
+        return tied + sounding * ratio / 100;
     }
-    return sounding * GetRealDurRatio() / 100;
 }
 
-int CScNoteHead::GetPlayOffsetTime()
+int CScNoteHead::GetPlayOffsetTime() const
 {
+    // The late start is a share of what the chord sounds, so a chord cut short by its neighbour starts less late.
     CScStem* chord = GetSuperStem();
     return chord ? chord->GetSoundingDuration() * GetOffsetTimeRatio() / 100 : 0;
 }

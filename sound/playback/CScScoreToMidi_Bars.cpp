@@ -90,7 +90,7 @@ bool CScScoreToMidi::IsNativePercussion(int program)
 
 int CScScoreToMidi::GetPlayDuration(CScNoteHead* head)
 {
-    return head ? head->GetTiedPlayLength() : 0;
+    return head ? head->GetPlayDuration() : 0;
 }
 
 bool CScScoreToMidi::IsPlayedVoice(CScStem* chord) const
@@ -403,7 +403,7 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
         const int roll = m_arpeggios.IsEmpty()
                              ? 0
                              : m_arpeggios.GetHeadTime(head, quarterTicks) - chord->GetTimePosition();
-        const int offset = head->GetOffsetTime();
+        const int offset = head->GetPlayOffsetTime();
         const int start = tick + delay + offset + roll;
         const bool sounding = strokes || tremoloChord || (articulated && !head->IsTieStart());
         int duration = tick + (sounding ? length : GetPlayDuration(head)) + offset - start;

@@ -620,7 +620,7 @@ bool CScScoreToMidi::RenderNoteGlissando(int staffNo, int column, CScNoteHead* h
         span = GetSpannerLength(column, glissando) + std::max(PlayTimeOf(glissando), 0) - PlayTimeOf(chord);
         endKey = std::min<int>(glissando->GetEndPitch(), 127);
     }
-    const int offset = delay + head->GetOffsetTime();
+    const int offset = delay + head->GetPlayOffsetTime();
     // The run starts and ends on the keys the notes themselves play (a key stored above the keyboard as 127).
     return PlayGlissandoRun(staffNo, GetNoteKey(head), endKey, PlayTimeOf(chord), span - delay, offset,
                             head->GetVelocity(), glissando, !join->pEnd);

@@ -1713,7 +1713,7 @@
     </message>
     <message>
         <source>Add Lyrics</source>
-        <translation>Liedtext hinzufügen</translation>
+        <translation>Hinzufügen Text</translation>
     </message>
     <message>
         <source>Ctrl+L</source>

@@ -63,8 +63,10 @@ TEST(FormLanguageTest, GermanCatalogueTranslatesTextsAndShortcutTexts)
     EXPECT_EQ(form.ui.actionShow_Note_2->text(), QStringLiteral("Einblenden"));
     EXPECT_EQ(form.ui.actionShow_Bar_Number->text(), QStringLiteral("Einblenden"));
     EXPECT_EQ(form.ui.actionSelect_right_note->text(), QStringLiteral("Rechte Note auswählen"));
-    EXPECT_EQ(form.ui.actionAdd_Lyrics->text(), QStringLiteral("Liedtext hinzufügen"));
-    EXPECT_EQ(form.ui.actionInsertLyric->text(), QStringLiteral("Liedtext hinzufügen"));
+    // The form's own pass gives both lyric actions the German entry of "Add Lyrics"; the window sets the
+    // lyric button's text from its own entry afterwards.
+    EXPECT_EQ(form.ui.actionAdd_Lyrics->text(), QStringLiteral("Hinzufügen Text"));
+    EXPECT_EQ(form.ui.actionInsertLyric->text(), QStringLiteral("Hinzufügen Text"));
     EXPECT_EQ(QCoreApplication::translate("VorlisScanClass", "actionInsertLyric"),
               QStringLiteral("Liedtext hinzufügen"));
     // Fixed what's-this texts stay; translated ones follow the language.

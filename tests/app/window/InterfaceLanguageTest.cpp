@@ -40,6 +40,9 @@ TEST_F(InterfaceLanguageTest, GermanShowsItsMenusAndIsStored)
     EXPECT_EQ(FileMenuTitle(), QStringLiteral("Datei"));
     EXPECT_EQ(Settings().value("Language").toInt(), 1);
     EXPECT_EQ(Window().GetProgramLogAction()->text(), QStringLiteral("Programmprotokoll anzeigen"));
+    // The lyric button reads its own entry, not the form's German of "Add Lyrics".
+    EXPECT_EQ(Ui().actionInsertLyric->text(), QStringLiteral("Liedtext hinzufügen"));
+    EXPECT_EQ(Ui().actionAdd_Lyrics->text(), QStringLiteral("Hinzufügen Text"));
 
     // Choosing the active language again rewrites nothing.
     Store("Language", 7);
