@@ -11,6 +11,7 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
+#include "score/parts/InstrumentGrouping.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/staves/CScStaff.h"
@@ -751,6 +752,8 @@ bool CDlgChangeInstrument::ApplyInstrument(CScPart* part, const QString& name)
     if (!SetPartInstrument(part, name, false))
         return false;
     ResetStaffName(part);
+    // Staves of one instrument next to each other are joined; a staff whose instrument changed leaves its join.
+    UpdateSameInstrumentGrouping(score, part);
     if (rewrite) {
         score->RetransposePart(part, false);
         score->RestoreAccidentalHeads(&accidentals);

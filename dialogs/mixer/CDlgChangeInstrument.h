@@ -36,7 +36,8 @@ public:
     void HideButtonBox();
 
     // Gives a part the catalogue instrument of that name inside the caller's transaction: SetPartInstrument,
-    // then the first staff's name. False, with nothing changed, when no catalogue row has the name.
+    // then the first staff's name and the join with a neighbouring staff of the same instrument. False, with
+    // nothing changed, when no catalogue row has the name.
     static bool ApplyInstrument(CScPart* part, const QString& name);
     // Names, sound, transposition and, for every staff (outside the scan layout) or for the staves whose
     // drum-ness differs from the instrument's, staff type and clefs. False for a null part or unknown name.

@@ -387,6 +387,39 @@ TEST_F(CDlgChangeInstrumentTest, PianoToViolinIsOneStepOnEveryStaff)
     EXPECT_EQ(lower->GetBarAt(5)->GetClefType(), lowerClef);
 }
 
+TEST_F(CDlgChangeInstrumentTest, AChangedInstrumentJoinsANeighbourOfTheSameNameAndLeavesItWhenItChangesAgain)
+{
+    CScStaff* drums = Part(1)->GetStaffAt(0);
+    CScStaff* violin = Part(2)->GetStaffAt(0);
+    constexpr int kGrouping = 2;
+    CDlgChangeInstrument dialog(nullptr, nullptr);
+    dialog.SetScore(m_score.get());
+    dialog.show();
+    ClickStavesRow(&dialog, 2);
+    ChooseInstrument(&dialog, QStringLiteral("Strings"), QStringLiteral("Violin"));
+    Child<QPushButton>(&dialog, "changeInstrument_2")->click();
+    ASSERT_EQ(QString(Part(1)->GetInstrumentName()), QStringLiteral("Violin"));
+    // Two violins in a row are grouped, the upper one opening the join.
+    EXPECT_EQ(drums->GetStaffConnection(kGrouping), 1);
+    EXPECT_EQ(violin->GetStaffConnection(kGrouping), 3);
+    EXPECT_EQ(Actions(), m_nBaseActions + 1);
+
+    ClickStavesRow(&dialog, 2);
+    ChooseInstrument(&dialog, QStringLiteral("Woodwinds"), QStringLiteral("Flute"));
+    Child<QPushButton>(&dialog, "changeInstrument_2")->click();
+    ASSERT_EQ(QString(Part(1)->GetInstrumentName()), QStringLiteral("Flute"));
+    EXPECT_EQ(drums->GetStaffConnection(kGrouping), 0);
+    EXPECT_EQ(violin->GetStaffConnection(kGrouping), 0);
+
+    // The join was part of the change's one step.
+    m_score->GetActionManager()->Undo();
+    EXPECT_EQ(drums->GetStaffConnection(kGrouping), 1);
+    EXPECT_EQ(violin->GetStaffConnection(kGrouping), 3);
+    m_score->GetActionManager()->Undo();
+    EXPECT_EQ(drums->GetStaffConnection(kGrouping), 0);
+    EXPECT_EQ(violin->GetStaffConnection(kGrouping), 0);
+}
+
 TEST_F(CDlgChangeInstrumentTest, TranspositionAndProgramOfTheAssignment)
 {
     struct Case

@@ -781,6 +781,38 @@ TEST_F(ExpressivePlaybackTest, ModulationLineBendsTheNotesItCovers)
         EXPECT_FALSE(e.bytes.size() == 3 && (e.bytes[0] & 0xF0) == 0xE0) << e.nTick;
 }
 
+// A line over two notes goes on bending the second: the first note's end does not end the line.
+TEST_F(ExpressivePlaybackTest, AModulationLineOverTwoNotesBendsBoth)
+{
+    MakeScore({1}, 1);
+    AddQuarters(staves[0], {60, 62, 64, 65});
+    CScBar* bar = staves[0]->GetBarAt(0);
+    auto* line = new CScRongumMsg(bar);
+    bar->AddSubObject(line);
+    line->SetTimePosition(480);
+    line->SetEndTimeSlice(960);
+    line->SetPlayDepth(50);
+    line->SetPlayCycle(60);
+
+    const kit::SmfFile file = Export();
+    unsigned first = 0;
+    unsigned second = 0;
+    unsigned outside = 0;
+    for (const kit::SmfEvent& e : file.tracks[1].events) {
+        if (e.bytes.size() != 3 || (e.bytes[0] & 0xF0) != 0xE0)
+            continue;
+        if (e.nTick >= 480 && e.nTick < 960)
+            ++first;
+        else if (e.nTick >= 960 && e.nTick < 1440)
+            ++second;
+        else
+            ++outside;
+    }
+    EXPECT_EQ(first, 480u);
+    EXPECT_EQ(second, 480u);
+    EXPECT_EQ(outside, 0u);
+}
+
 TEST_F(ExpressivePlaybackTest, MidiEventSymbolsSendTheirMessageOnTheStaffsChannel)
 {
     MakeScore({1, 1}, 1);

@@ -204,6 +204,109 @@ TEST_F(RealTimeRecordTest, ANoteOverTheBarLineIsTwoTiedPiecesAndOneStepPastItIsC
     EXPECT_EQ(Pieces(3), (std::vector<Piece>{{0, 1920, false, true}}));
 }
 
+// One raw event of the input: play position, ticks into the bar, status, key, velocity.
+struct RawEvent
+{
+    int nPosition;
+    int nTick;
+    unsigned char nStatus;
+    unsigned char nKey;
+    unsigned char nVelocity;
+};
+
+// A piece of the prepared list with the key and velocity it plays (both 0 for a rest).
+struct KeyedPiece
+{
+    int nPosition;
+    int nStart;
+    int nEnd;
+    bool bTied;
+    bool bRest;
+    int nKey;
+    int nVelocity;
+    bool operator==(const KeyedPiece& o) const
+    {
+        return nPosition == o.nPosition && nStart == o.nStart && nEnd == o.nEnd && bTied == o.bTied &&
+               bRest == o.bRest && nKey == o.nKey && nVelocity == o.nVelocity;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const KeyedPiece& p)
+{
+    out << "@" << p.nPosition << " " << (p.bRest ? "rest " : "note ") << p.nStart << "-" << p.nEnd;
+    if (!p.bRest)
+        out << " key " << p.nKey << " vel " << p.nVelocity;
+    return out << (p.bTied ? " tied" : "");
+}
+
+struct PassCase
+{
+    const char* name;
+    int nGridIndex;
+    int nFirst;
+    int nLast;
+    std::vector<RawEvent> events;
+    std::vector<KeyedPiece> pieces;
+};
+
+class PreparePassesTest : public RealTimeRecordTest, public ::testing::WithParamInterface<PassCase>
+{
+};
+
+TEST_P(PreparePassesTest, TheListHoldsTheNoteAndRestPiecesOfTheRecordedBars)
+{
+    const PassCase& c = GetParam();
+    MakeScore(4, 4);
+    for (const RawEvent& e : c.events)
+        recording->AddEvent(e.nPosition, e.nTick, 0, e.nStatus, e.nKey, e.nVelocity);
+    recording->SetRange(staff, c.nFirst, c.nLast, c.nGridIndex);
+    recording->PrepareItems();
+    std::vector<KeyedPiece> pieces;
+    for (const GUESSITEM& item : recording->GetItems()) {
+        const bool rest = (item.nFlags & GUESSITEM::kRest) != 0;
+        pieces.push_back({item.nStartPosition, item.nStartTick, item.nEndTick,
+                          (item.nFlags & GUESSITEM::kTiedOn) != 0, rest,
+                          rest ? 0 : static_cast<int>((item.nMessage >> 8) & 0x7F),
+                          rest ? 0 : static_cast<int>((item.nMessage >> 16) & 0x7F)});
+    }
+    EXPECT_EQ(pieces, c.pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, PreparePassesTest,
+    ::testing::Values(
+        // The key went down before the recording: a note of velocity 100 from the start of the play, of which
+        // only the piece inside the recorded bar stays.
+        PassCase{"AReleaseWithoutItsPressKeepsItsPieceInTheRange", 5, 1, 1,
+                 {{1, 400, 0x80, 60, 0}},
+                 {{1, 0, 480, false, false, 60, 100}, {1, 480, 960, true, true, 0, 0}, {1, 960, 1920, false, true, 0, 0}}},
+        PassCase{"AKeyHeldWhenTheRecordingStopsLastsToItsBarLine", 5, 0, 1,
+                 {{0, 0, 0x90, 60, 90}},
+                 {{0, 0, 1920, false, false, 60, 90}, {1, 0, 1920, false, true, 0, 0}}},
+        PassCase{"ANoteReleasedAfterTheLastBarEndsAtItsBarLine", 5, 0, 1,
+                 {{0, 1440, 0x90, 60, 90}, {2, 100, 0x80, 60, 0}},
+                 {{0, 0, 1440, false, true, 0, 0}, {0, 1440, 1920, true, false, 60, 90}, {1, 0, 1920, false, false, 60, 90}}},
+        // The shorter note of a chord stays; the longer one begins where it ends.
+        PassCase{"TheLongerNoteOfAChordFollowsTheShorterOne", 5, 0, 0,
+                 {{0, 0, 0x90, 60, 90}, {0, 0, 0x90, 64, 80}, {0, 400, 0x80, 60, 0}, {0, 900, 0x80, 64, 0}},
+                 {{0, 0, 480, false, false, 60, 90}, {0, 480, 960, false, false, 64, 80}, {0, 960, 1920, false, true, 0, 0}}},
+        // Two onsets in one beat: each half beat is rounded for itself, and the held note stops at the next.
+        PassCase{"ANoteStopsWhereTheNextOnsetOfItsBeatBegins", 5, 0, 0,
+                 {{0, 0, 0x90, 60, 90}, {0, 240, 0x90, 62, 90}, {0, 300, 0x80, 62, 0}, {0, 700, 0x80, 60, 0}},
+                 {{0, 0, 240, false, false, 60, 90}, {0, 240, 480, false, false, 62, 90}, {0, 480, 960, true, true, 0, 0},
+                  {0, 960, 1920, false, true, 0, 0}}},
+        // A gap of one sixteenth after a note is the player letting go early: the note takes it.
+        PassCase{"AOneStepRestIsAbsorbedOnTheSixteenthGrid", 5, 0, 0,
+                 {{0, 600, 0x90, 60, 90}, {0, 650, 0x80, 60, 0}, {0, 960, 0x90, 62, 90}, {0, 1400, 0x80, 62, 0}},
+                 {{0, 0, 600, false, true, 0, 0}, {0, 600, 960, false, false, 60, 90}, {0, 960, 1440, false, false, 62, 90},
+                  {0, 1440, 1920, false, true, 0, 0}}},
+        // On the eighth grid a rest of one step is a rest.
+        PassCase{"AOneStepRestStaysOnTheEighthGrid", 4, 0, 0,
+                 {{0, 720, 0x90, 60, 90}, {0, 750, 0x80, 60, 0}, {0, 1200, 0x90, 62, 90}, {0, 1250, 0x80, 62, 0}},
+                 {{0, 0, 720, false, true, 0, 0}, {0, 720, 960, false, false, 60, 90}, {0, 960, 1200, false, true, 0, 0},
+                  {0, 1200, 1440, false, false, 62, 90}, {0, 1440, 1920, false, true, 0, 0}}}),
+    [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
+
 struct ValueCase
 {
     const char* name;
