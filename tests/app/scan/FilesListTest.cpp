@@ -395,6 +395,86 @@ TEST_F(FilesListTest, TheSeparatorBarsLieOverThePanesOnlyWhenTheyAreOneAboveTheO
     Window().GetFrameView()->DeleteDocument();
 }
 
+TEST_F(FilesListTest, TheScanPanesFollowTheApplicationModeAndTheNotationLayoutLeavesTheArrowButtons)
+{
+    auto& ui = Window().GetUI();
+    CScrollAreaWithToolbar* pArea = ui.scrollArea;
+    struct Case
+    {
+        const char* name;
+        bool bShow;
+        int nMode;
+        Qt::Orientation splitter;
+        bool bArrowsBefore;
+        bool bPanesBefore;
+        bool bPanes;
+        bool bToolbar;
+        Qt::ScrollBarPolicy policy;
+        bool bScoreAction;
+        bool bArrowsAfter;
+    } cases[] = {
+        {"scan, one above the other", true, ApplicationMode::kScan, Qt::Vertical, false, false, true, false,
+         Qt::ScrollBarAsNeeded, true, true},
+        {"scan, side by side", true, ApplicationMode::kScan, Qt::Horizontal, true, false, true, false,
+         Qt::ScrollBarAsNeeded, true, false},
+        {"notation, arrows shown", true, ApplicationMode::kNotation, Qt::Vertical, true, true, true, true,
+         Qt::ScrollBarAlwaysOn, false, true},
+        {"notation, arrows hidden", true, ApplicationMode::kNotation, Qt::Vertical, false, false, false, true,
+         Qt::ScrollBarAlwaysOn, false, false},
+        {"no layout yet", true, ApplicationMode::kNone, Qt::Horizontal, true, true, true, true,
+         Qt::ScrollBarAlwaysOn, true, true},
+        {"hidden", false, ApplicationMode::kScan, Qt::Vertical, true, true, false, false,
+         Qt::ScrollBarAsNeeded, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ApplicationMode::Set(c.nMode);
+        // Each case starts from the opposite of what it should end with, so that whatever the call leaves
+        // alone shows; the other layouts leave the scan panes as they are.
+        Window().ShowScanPane(c.bPanesBefore);
+        pArea->showToolbar(!c.bToolbar);
+        pArea->showScrollBars(!c.bShow);
+        pArea->setHorizontalScrollBarPolicy(c.policy == Qt::ScrollBarAsNeeded ? Qt::ScrollBarAlwaysOn
+                                                                              : Qt::ScrollBarAsNeeded);
+        ui.actionScore->setEnabled(!c.bScoreAction);
+        ui.splitter_scoreview->setOrientation(c.splitter);
+        ui.pushButton_MoveUp->setVisible(c.bArrowsBefore);
+        ui.pushButton_MoveDown->setVisible(c.bArrowsBefore);
+        Window().UpdateScanPanes(c.bShow);
+        for (QWidget* pPane : {static_cast<QWidget*>(ui.listWidget), static_cast<QWidget*>(ui.widget_source),
+                               static_cast<QWidget*>(ui.labelOriginal), static_cast<QWidget*>(ui.labelScan)})
+            EXPECT_EQ(!pPane->isHidden(), c.bPanes) << pPane->objectName().toStdString();
+        EXPECT_EQ(!pArea->GetToolbar()->isHidden(), c.bToolbar);
+        EXPECT_EQ(!pArea->horizontalScrollBar()->isHidden(), c.bShow);
+        if (c.bShow) {
+            EXPECT_EQ(pArea->horizontalScrollBarPolicy(), c.policy);
+        }
+        EXPECT_EQ(ui.actionScore->isEnabled(), c.bScoreAction);
+        EXPECT_EQ(!ui.pushButton_MoveUp->isHidden(), c.bArrowsAfter);
+        EXPECT_EQ(!ui.pushButton_MoveDown->isHidden(), c.bArrowsAfter);
+    }
+    ApplicationMode::Set(ApplicationMode::kScan);
+}
+
+TEST_F(FilesListTest, APageWithoutImageEmptiesTheSourcePaneAndLeavesTheScoreWhereItWas)
+{
+    ListThreeEntries();
+    std::unique_ptr<CScScore> pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 120);
+    ASSERT_GE(pScore->GetPageCount(), 2);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pScore.get(), false));
+    QApplication::processEvents();
+    Window().ShowSourcePage(0, b, 300, false, true);
+    ASSERT_TRUE(Window().GetImageSourceView()->HasImage());
+    CScoreView* pView = Window().GetFrameView()->GetScoreView();
+    const int nFirstShown = pView->GetFirstVisiblePageIndex();
+    CScPage* pCurrent = pScore->GetCurrentPage(false);
+    Window().ShowSourcePage(1, QString(), 300, true, true);
+    EXPECT_FALSE(Window().GetImageSourceView()->HasImage());
+    EXPECT_EQ(pView->GetFirstVisiblePageIndex(), nFirstShown);
+    EXPECT_EQ(pScore->GetCurrentPage(false), pCurrent);
+    Window().GetFrameView()->DeleteDocument();
+}
+
 TEST_F(FilesListTest, ReplacingTheScoreMakesItTheBooksFirstAndTheShownOne)
 {
     CScBook book;

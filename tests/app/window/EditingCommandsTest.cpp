@@ -843,6 +843,31 @@ TEST_F(EditingCommandsTest, UpAndDownMoveTheSelectedNotesByAStaffStepEach)
     EXPECT_EQ(Steps(), nBefore + 3);
 }
 
+// The four entries of the Filter Chords menu reach their slots by the slots' names alone: a renamed slot would
+// leave its entry doing nothing.
+TEST_F(EditingCommandsTest, EachFilterChordsEntryKeepsItsOwnHeadOfTheSelectedChordInOneStep)
+{
+    CScStem* pChord = AddChord(Bar(0, 0), 0, {28, 30, 32, 34});
+    ASSERT_EQ(pChord->GetNoteHeadCount(), 4);
+    struct Entry
+    {
+        const char* pszAction;
+        int nHead;
+    };
+    const Entry entries[] = {
+        {"actionTopNote", 0}, {"actionSecondNote", 1}, {"actionThirdNote", 2}, {"actionBottomNote", 3}};
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.pszAction);
+        SelectOnly({pChord});
+        const int nBefore = Steps();
+        Trigger(entry.pszAction);
+        EXPECT_EQ(Steps(), nBefore + 1);
+        EXPECT_FALSE(Select()->IsObjectSelected(pChord));
+        for (int i = 0; i < pChord->GetNoteHeadCount(); ++i)
+            EXPECT_EQ(Select()->IsObjectSelected(pChord->GetNoteHead(i)), i == entry.nHead) << i;
+    }
+}
+
 TEST_F(EditingCommandsTest, ReturnSelectsTheCaretsBarInPlaceOfTheSelection)
 {
     CScStem* pChord = AddChord(Bar(0, 0), 0, {30});

@@ -386,6 +386,34 @@ TEST_F(HandOverTest, WithoutAFavouriteTheScoreGoesOutAsMusicXml)
     EXPECT_FALSE(QDir(ExportFolder()).exists() && !QDir(ExportFolder()).isEmpty());
 }
 
+TEST_F(HandOverTest, AStoredFavouriteOutsideTheProgramCodesBecomesTheMusicXmlExportAndIsWrittenBack)
+{
+    const struct
+    {
+        const char* name;
+        QVariant stored;
+        int nFavorite;
+    } cases[] = {
+        {"above the codes", 12, VorlisWindow::kNoNotationProgram},
+        {"below the codes", -1, VorlisWindow::kNoNotationProgram},
+        {"not a number", QStringLiteral("MuseScore"), VorlisWindow::kNoNotationProgram},
+        {"absent", QVariant(), VorlisWindow::kNoNotationProgram},
+        {"the first code", 0, 0},
+        {"a program", 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored.isValid())
+            Settings().setValue(QStringLiteral("FavoriteNotationEditor"), c.stored);
+        else
+            Settings().remove(QStringLiteral("FavoriteNotationEditor"));
+        Window().SetFavoriteNotationEditor(5);
+        Window().LoadFavoriteNotationEditor();
+        EXPECT_EQ(Window().GetFavoriteNotationEditor(), c.nFavorite);
+        EXPECT_EQ(Settings().value(QStringLiteral("FavoriteNotationEditor")).toInt(), c.nFavorite);
+    }
+}
+
 TEST_F(HandOverTest, ADesktopEntryIsFoundNewestFirstAndStartedByItsExecLine)
 {
     const QString program = InstallProgram(QStringLiteral("scorer"));
