@@ -188,9 +188,6 @@ public:
     // Every chord symbol of the bars of this symbol's system (mode 1) or of its whole staff (mode 2) takes
     // this symbol's staff step and step offset. Returns the mode, 0 without a bar (and for other modes).
     char AlignOthersVertically(char mode);
-    // With 1, every chord symbol in the bars of every staff of this symbol's system takes this symbol's staff
-    // step and step offset, so that the chord names of a system stand on one line; other values do nothing.
-    void AlignChordSymbols(unsigned char mode);
     // Runs the window's chord dialog over a copy of the symbol; an accepted dialog changes the symbol (and,
     // when asked, what every chord symbol of the score shows) in one undo step. False when cancelled or not
     // asked (while placing a symbol, or outside a score).

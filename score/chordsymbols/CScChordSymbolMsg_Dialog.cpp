@@ -17,7 +17,6 @@
 #include "score/services/ScSymbolDialogs.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
-#include "score/structure/CScSystemStaff.h"
 
 #include <QList>
 
@@ -248,25 +247,4 @@ char CScChordSymbolMsg::AlignOthersVertically(char mode)
         }
     }
     return mode;
-}
-
-void CScChordSymbolMsg::AlignChordSymbols(unsigned char mode)
-{
-    auto* system = mode == 1 ? qobject_cast<CScSystem*>(GetSuperObjectOfKind(ScKind::kSystem)) : nullptr;
-    if (!system)
-        return;
-    for (int s = 0; s < system->GetSystemStaffCount(); ++s) {
-        CScSystemStaff* systemStaff = system->GetSystemStaffAt(s);
-        for (int b = 0; systemStaff && b < systemStaff->GetBarCount(); ++b) {
-            CScBar* bar = systemStaff->GetBarAt(b);
-            for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-                if (sub == this || !sub->IsKindOf(ScKind::kChordSymbol) || sub->IsDeleted())
-                    continue;
-                sub->Invalidate();
-                sub->SetStaffStep(GetStaffStep());
-                sub->SetStaffStepOffsetY(GetStaffStepOffsetY());
-                sub->Invalidate();
-            }
-        }
-    }
 }

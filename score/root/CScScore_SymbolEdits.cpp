@@ -53,8 +53,9 @@ void AfterPlacement(CScObject* target, CScObject* placed, unsigned char flag)
 {
     if (placed->IsKindOf(ScKind::kNoteMark) && IsNoteKind(target))
         target->Invalidate();
+    // The operation's flag is the chord symbol's alignment mode: 1 its system's bars, 2 its whole staff.
     if (auto* chord = qobject_cast<CScChordSymbolMsg*>(placed))
-        chord->AlignChordSymbols(flag);
+        chord->AlignOthersVertically(static_cast<char>(flag));
 }
 
 // Aliases of the spanner where the pattern has aliases, counted from each one's start bar (which holds one

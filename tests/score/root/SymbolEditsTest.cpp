@@ -206,12 +206,12 @@ TEST_F(SymbolEditsTest, ADeletedLyricClearsTheSelectionOnlyWhenAsked)
     }
 }
 
-TEST_F(SymbolEditsTest, AChordSymbolPlacedWithTheAlignFlagLinesUpTheSystemsChordSymbols)
+TEST_F(SymbolEditsTest, AChordSymbolPlacedWithTheAlignFlagLinesUpTheChordSymbolsOfItsStaffInTheSystem)
 {
     auto* near = AddTo<CScChordSymbolMsg>(Bar(0), 0);
     near->SetStaffStep(12);
-    auto* lower = AddTo<CScChordSymbolMsg>(Bar(4, 1), 0);
-    lower->SetStaffStep(9);
+    auto* otherStaff = AddTo<CScChordSymbolMsg>(Bar(4, 1), 0);
+    otherStaff->SetStaffStep(9);
     CScChordSymbolMsg pattern;
     pattern.SetStaffStep(16);
     pattern.SetStaffStepOffsetY(3);
@@ -219,10 +219,9 @@ TEST_F(SymbolEditsTest, AChordSymbolPlacedWithTheAlignFlagLinesUpTheSystemsChord
     score.MoveObjectToBar(Bar(2), nullptr, nullptr, &pattern, 0);
     EXPECT_EQ(near->GetStaffStep(), 12) << "without the flag nothing else moves";
     score.MoveObjectToBar(Bar(3), nullptr, nullptr, &pattern, 1);
-    for (CScChordSymbolMsg* symbol : {near, lower}) {
-        EXPECT_EQ(symbol->GetStaffStep(), 16);
-        EXPECT_EQ(symbol->GetStaffStepOffsetY(), 3);
-    }
+    EXPECT_EQ(near->GetStaffStep(), 16);
+    EXPECT_EQ(near->GetStaffStepOffsetY(), 3);
+    EXPECT_EQ(otherStaff->GetStaffStep(), 9) << "another staff's chord names keep their line";
 }
 
 TEST_F(SymbolEditsTest, ACopiedSpannerGetsAliasesWhereItsPatternHasThemPointingToTheCopy)
