@@ -86,7 +86,7 @@ void InstrumentTranspose(const CDefaultInstrument_Info& row, int* chromatic, int
     *diatonic = 0;
     if (row.m_strGroup == QLatin1String("Guitars")) {
         *chromatic = -12;
-        *diatonic = ChromaticToDiatonic(-12);
+        *diatonic = DiatonicFromChromatic(-12);
         return;
     }
     const QString longName = row.m_strName.isEmpty() ? QStringLiteral("Piano") : QString(row.m_strName);

@@ -159,7 +159,7 @@ CScCodaMsg* CScCodaMsg::AddToColumn(CScBar* bar, CScGuideBar* column, CScScore* 
         mark->Invalidate();
         mark->TakeValues(this);
         mark->CreateAliases();
-        for (CScGuideMsgAlias* alias : mark->GetAliases())
+        for (CScGuideMsgAlias* alias : mark->GetSubObjectListAlias())
             mark->KeepAliasInColumn(alias);
         mark->Invalidate();
         return mark;
@@ -173,7 +173,7 @@ CScCodaMsg* CScCodaMsg::AddToColumn(CScBar* bar, CScGuideBar* column, CScScore* 
     mark->CreateAliases();
     // A click near the bar line would otherwise start a long text there and run it over the next bar or off
     // the page.
-    for (CScGuideMsgAlias* alias : mark->GetAliases())
+    for (CScGuideMsgAlias* alias : mark->GetSubObjectListAlias())
         mark->KeepAliasInColumn(alias);
     mark->Invalidate();
     return mark;

@@ -74,7 +74,7 @@ bool IsBarShown(CScBar* bar)
 
 } // namespace
 
-QVector<CScGuideMsgAlias*> CScGuideMsg::GetAliases()
+QVector<CScGuideMsgAlias*> CScGuideMsg::GetSubObjectListAlias()
 {
     QVector<CScGuideMsgAlias*> aliases;
     for (CScBar* bar : ColumnBars(this)) {
@@ -134,7 +134,7 @@ void CScGuideMsg::CreateAliases()
 void CScGuideMsg::DeleteAliases()
 {
     CScSelect* selection = GetScore() ? GetScore()->GetSelect() : nullptr;
-    for (CScGuideMsgAlias* alias : GetAliases()) {
+    for (CScGuideMsgAlias* alias : GetSubObjectListAlias()) {
         if (selection && alias->IsSelected())
             selection->RemoveSelectObject(alias, false);
         alias->Delete(true);
@@ -143,7 +143,7 @@ void CScGuideMsg::DeleteAliases()
 
 void CScGuideMsg::PlaceAliases()
 {
-    for (CScGuideMsgAlias* alias : GetAliases()) {
+    for (CScGuideMsgAlias* alias : GetSubObjectListAlias()) {
         if (!alias->IsPlacedByHand())
             PlaceAlias(alias);
     }
@@ -152,7 +152,7 @@ void CScGuideMsg::PlaceAliases()
 void CScGuideMsg::SetColorToAll(const CMColorRef& color)
 {
     SetColor(color, true);
-    for (CScGuideMsgAlias* alias : GetAliases())
+    for (CScGuideMsgAlias* alias : GetSubObjectListAlias())
         alias->SetColor(color, true);
 }
 
@@ -295,20 +295,20 @@ bool CScGuideMsg::WriteProperties(QIODevice* device, void* context)
 void CScGuideMsg::SetSelected(bool on)
 {
     CScObject::SetSelected(on);
-    for (CScGuideMsgAlias* alias : GetAliases())
+    for (CScGuideMsgAlias* alias : GetSubObjectListAlias())
         alias->SetSelected(on);
 }
 
 void CScGuideMsg::ResetCachedRect()
 {
-    for (CScGuideMsgAlias* alias : GetAliases())
+    for (CScGuideMsgAlias* alias : GetSubObjectListAlias())
         alias->CScObject::ResetCachedRect();
     CScObject::ResetCachedRect();
 }
 
 void CScGuideMsg::Invalidate()
 {
-    for (CScGuideMsgAlias* alias : GetAliases())
+    for (CScGuideMsgAlias* alias : GetSubObjectListAlias())
         alias->Invalidate();
 }
 

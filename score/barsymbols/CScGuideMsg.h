@@ -42,8 +42,8 @@ public:
     CScGuideMsgAlias* FindAliasIn(CScObject* bar);
     bool HasAliasIn(CScObject* bar) { return FindAliasIn(bar) != nullptr; }
     // Every alias of the symbol in its column, in staff order.
-    QVector<CScGuideMsgAlias*> GetAliases();
-    int GetAliasCount() { return GetAliases().size(); }
+    QVector<CScGuideMsgAlias*> GetSubObjectListAlias();
+    int GetAliasCount() { return GetSubObjectListAlias().size(); }
 
     // One alias in the bar, linked, coloured, shown like the symbol and placed (all recorded); null when the
     // bar already has one and force is false, or for a null bar.

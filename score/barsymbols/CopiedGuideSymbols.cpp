@@ -31,9 +31,9 @@ void GiveAliases(CScGuideMsg* symbol, CScScore* source)
     auto* original = qobject_cast<CScGuideMsg*>(FindSameObjectInScore(source, symbol));
     if (!original)
         return;
-    for (CScGuideMsgAlias* alias : symbol->GetAliases()) {
+    for (CScGuideMsgAlias* alias : symbol->GetSubObjectListAlias()) {
         const int staff = StaffIndexOf(alias);
-        for (CScGuideMsgAlias* model : original->GetAliases()) {
+        for (CScGuideMsgAlias* model : original->GetSubObjectListAlias()) {
             if (StaffIndexOf(model) == staff) {
                 alias->SetVisible(model->IsVisible());
                 break;

@@ -454,7 +454,7 @@ bool CScPart::ReadProperty(QIODevice* device, char tag, void* context)
         if (!ScStreamReadValue<qint8>(device, reinterpret_cast<qint8*>(&m_nPartTranspose)))
             return false;
         if (!textForm)
-            m_nPartDiat = static_cast<char>(ChromaticToDiatonic(m_nPartTranspose));
+            m_nPartDiat = static_cast<char>(DiatonicFromChromatic(m_nPartTranspose));
         return true;
     case kPropPartValue:
         return ScStreamReadValue<qint16>(device, &m_nPartValue);

@@ -72,8 +72,7 @@ void UpdateBarNumberMsgsFrom(CScScore* score, int firstColumn)
         return;
     }
     const bool hideFirst = view->IsViewFlag1() || view->IsViewFlag2();
-    CScGuideBar* column0 = guide->GetGuideBarAt(0);
-    const bool pickup = column0 && column0->IsUpbeatBar();
+    const bool pickup = score->IsFirstBarPickup();
 
     // Which columns show their number.
     QVector<bool> show(columns, false);

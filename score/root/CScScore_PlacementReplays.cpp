@@ -545,7 +545,7 @@ void DropDraggedAlias(CScGuideMsg* old, CScGuideMsg* moved, CScGuideMsgAlias* dr
     }
     const bool rehearsal = qobject_cast<CScRehearsalMark*>(moved) != nullptr;
     if (target == column) {
-        for (CScGuideMsgAlias* other : old->GetAliases()) {
+        for (CScGuideMsgAlias* other : old->GetSubObjectListAlias()) {
             auto* bar = qobject_cast<CScBar*>(other->GetSuperObject());
             if (other == dragged || !bar || bar == drop)
                 continue;

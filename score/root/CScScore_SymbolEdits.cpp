@@ -4,6 +4,7 @@
 #include "score/root/CScScore.h"
 
 #include "foundation/containers/CMPtrArray.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/KindCode.h"
 #include "score/core/LongRestQueue.h"
@@ -15,12 +16,11 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CScMultiBarMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
-#include "score/structure/CScSystem.h"
-#include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QVector>
@@ -49,35 +49,13 @@ bool IsNoteKind(CScObject* object)
     return object && (object->IsKindOf(ScKind::kStem) || object->IsKindOf(ScKind::kRest));
 }
 
-// Every chord symbol in the bars of the symbol's system takes its staff step and step offset, so that the
-// chord names of a system stand on one line.
-void AlignChordSymbolsOfSystem(CScObject* symbol)
-{
-    auto* system = qobject_cast<CScSystem*>(symbol->GetSuperObjectOfKind(ScKind::kSystem));
-    if (!system)
-        return;
-    for (int s = 0; s < system->GetSystemStaffCount(); ++s) {
-        CScSystemStaff* systemStaff = system->GetSystemStaffAt(s);
-        for (int b = 0; systemStaff && b < systemStaff->GetBarCount(); ++b) {
-            CScBar* bar = systemStaff->GetBarAt(b);
-            for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-                if (sub == symbol || !sub->IsKindOf(ScKind::kChordSymbol) || sub->IsDeleted())
-                    continue;
-                sub->Invalidate();
-                sub->SetStaffStep(symbol->GetStaffStep());
-                sub->SetStaffStepOffsetY(symbol->GetStaffStepOffsetY());
-                sub->Invalidate();
-            }
-        }
-    }
-}
-
 void AfterPlacement(CScObject* target, CScObject* placed, unsigned char flag)
 {
     if (placed->IsKindOf(ScKind::kNoteMark) && IsNoteKind(target))
         target->Invalidate();
-    if (placed->IsKindOf(ScKind::kChordSymbol) && flag == 1)
-        AlignChordSymbolsOfSystem(placed);
+    // The operation's flag is the chord symbol's alignment mode: 1 its system's bars, 2 its whole staff.
+    if (auto* chord = qobject_cast<CScChordSymbolMsg*>(placed))
+        chord->AlignOthersVertically(static_cast<char>(flag));
 }
 
 // Aliases of the spanner where the pattern has aliases, counted from each one's start bar (which holds one
@@ -123,13 +101,7 @@ CScObject* CScScore::CopyTextToColumn(void* data)
     copy->CopyData(text);
     own->AddSubObject(copy);
     // The size follows the score's scale: a part score of smaller staves shows the text smaller.
-    const int from = text->GetLineSpace();
-    const int to = copy->GetLineSpace();
-    if (from > 0 && to > 0 && from != to) {
-        CMTE_FontInfo font = copy->GetFontInfo();
-        font.nSize = static_cast<short>(qMax(1, font.nSize * to / from));
-        copy->SetFontInfo(font);
-    }
+    copy->RescaleFontSize(copy->GetLineSpace(), text->GetLineSpace());
     copy->Invalidate();
     // A part that shows the column under a multi-bar rest breaks the rest there, so that the text shows.
     MarkGuideBarForRespace(own->GetFirstVisibleBar());
@@ -241,6 +213,14 @@ void CScScore::MoveSpannerToBar(CScObject* target, CScObject* oldBar, CScObject*
             hairpin->SetInversed(patternHairpin->IsInversed());
         into->AddSubObject(moved);
         RebuildAliasesAfter(moved, pattern);
+        // A half-pedal line's peak lies where the pattern's does, counted from its own start bar.
+        auto* halfPedal = qobject_cast<CScHalfPedal2Msg*>(moved);
+        auto* patternHalfPedal = qobject_cast<CScHalfPedal2Msg*>(pattern);
+        if (halfPedal && patternHalfPedal) {
+            halfPedal->SetAcuteTimeSlice(patternHalfPedal->GetAcuteTimeSlice());
+            halfPedal->SetAcuteTimeSliceOffsetX(patternHalfPedal->GetAcuteTimeSliceOffsetX());
+            halfPedal->SetAcuteInterBarNum(patternHalfPedal->GetAcuteInterBarNum());
+        }
     }
     moved->Invalidate();
 }

@@ -285,7 +285,7 @@ CMString ScSoundCatalogue::GetStandardInstrumentName(const QString& text)
     return CMString(text);
 }
 
-int ChromaticToDiatonic(int semitones)
+int DiatonicFromChromatic(int semitones)
 {
     static const int kStepOfSemitone[12] = {0, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 6};
     // A transposition below five octaves down has no entry in the table; it is read as five octaves down.

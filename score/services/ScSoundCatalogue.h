@@ -107,4 +107,4 @@ public:
 
 // Steps of a chromatic interval as the instrument catalogue counts them: n = semitones + 60, then
 // table[n mod 12] + (n div 12) x 7 - 35. Defined from -60 up; smaller values are taken as -60.
-int ChromaticToDiatonic(int semitones);
+int DiatonicFromChromatic(int semitones);

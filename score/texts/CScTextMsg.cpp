@@ -445,6 +445,22 @@ void CScTextMsg::SetFontSize(int size)
     m_font.setPointSize(std::max(1, m_nFontSize));
 }
 
+void CScTextMsg::RescaleFontSize(int newPercent, int oldPercent)
+{
+    if (newPercent <= 0 || oldPercent <= 0)
+        return;
+    constexpr int kLeastScale = 20;
+    constexpr int kUpperScales = 60;
+    CMTE_FontInfo font = GetFontInfo();
+    const int size = font.nSize;
+    const int scale = std::max(kLeastScale, newPercent * 100 / oldPercent);
+    const int scaled = size * scale / 100;
+    int result = std::max(scaled, size * 3 / 4);
+    result = scale > kUpperScales ? std::min(result, size) : std::min(result, scaled * 3 / 2);
+    font.nSize = static_cast<short>(std::max(1, result));
+    SetFontInfo(font);
+}
+
 void CScTextMsg::ApplyStyleToFont(int style)
 {
     m_font.setBold((style & 1) != 0);

@@ -165,6 +165,11 @@ public:
     int GetFontSize() const { return m_nFontSize; }
     // Recorded through property 55; the font record follows also when the value is unchanged.
     void SetFontSize(int size);
+    // A text moved between scales of (new, old) percent: its size follows the ratio (at least 20 percent of
+    // it), but never below three quarters of the old size, and from there at most the old size above 60
+    // percent and at most 1.5 times the plainly scaled size below, so that a small part score keeps its texts
+    // readable.
+    void RescaleFontSize(int newPercent, int oldPercent);
     // The font record as a font description (colour: the text's first colour), and a thin setter for makers
     // of texts: the record takes family, size and style, an old-layout block its size, style and colour, not
     // recorded.

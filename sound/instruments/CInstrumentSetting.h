@@ -22,7 +22,7 @@ signed char NoteToDiatonic(int note, int octave);
 // The first spelled note that fits both values; C with the computed octave when none does (the semitones are
 // then lost). Null outputs are skipped.
 void TransposeToNote(int* pNote, int* pOctave, int chromatic, int diatonic);
-// The diatonic steps of a chromatic interval are ChromaticToDiatonic's (ScSoundCatalogue.h): semitones spelled
+// The diatonic steps of a chromatic interval are DiatonicFromChromatic's (ScSoundCatalogue.h): semitones spelled
 // with flats, so 6 is Gb, 4 steps.
 int GetSemitoneCount();
 CMString GetSemitoneName(int semitone);

@@ -5,19 +5,19 @@
 namespace {
 
 // Index of each note's spelling in the pitch names, and its semitone above the letter's C.
-const int kNoteNameIndex[kNoteNameCount] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 20};
-const int kNoteSemitone[kNoteNameCount] = {0, 1, 1, 2, 3, 3, 4, 5, 4, 5, 6, 6, 7, 8, 8, 9, 10, 10, 11, 12, -1};
+const int gNoteNameIndex[kNoteNameCount] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 20};
+const int gNoteSemitone[kNoteNameCount] = {0, 1, 1, 2, 3, 3, 4, 5, 4, 5, 6, 6, 7, 8, 8, 9, 10, 10, 11, 12, -1};
 
 } // namespace
 
 CMString GetNoteIndexName(int noteIndex)
 {
-    return noteIndex >= 0 && noteIndex < kNoteNameCount ? GetPitchName(kNoteNameIndex[noteIndex]) : CMString();
+    return noteIndex >= 0 && noteIndex < kNoteNameCount ? GetPitchName(gNoteNameIndex[noteIndex]) : CMString();
 }
 
 int GetNoteIndexSemitone(int noteIndex)
 {
-    return noteIndex >= 0 && noteIndex < kNoteNameCount ? kNoteSemitone[noteIndex] : 0;
+    return noteIndex >= 0 && noteIndex < kNoteNameCount ? gNoteSemitone[noteIndex] : 0;
 }
 
 bool ParseNoteName(const CMString& text, int* pNoteIndex, int* pOctave)
@@ -59,7 +59,7 @@ int NoteNameToKey(const CMString& text)
     ParseNoteName(text, &noteIndex, &octave);
     if (noteIndex < 0)
         return 0;
-    return kNoteSemitone[noteIndex] + (octave > 0 ? 12 * octave : 0);
+    return gNoteSemitone[noteIndex] + (octave > 0 ? 12 * octave : 0);
 }
 
 CMString KeyToNoteName(int key)
@@ -67,7 +67,7 @@ CMString KeyToNoteName(int key)
     const int octave = key / 12;
     const int semitone = key % 12;
     for (int i = 0; i < kNoteNameCount; ++i) {
-        if (kNoteSemitone[i] == semitone)
+        if (gNoteSemitone[i] == semitone)
             return CMString(GetNoteIndexName(i) + QString::number(octave));
     }
     return CMString();

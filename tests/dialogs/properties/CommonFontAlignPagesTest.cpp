@@ -625,7 +625,7 @@ TEST_F(CommonFontAlignPagesTest, TheFontPageShowsAndSetsTheLetterSpacingOfJumpAn
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         row.setHSpace(3);
-        CScGuideMsgAlias* alias = row.mark->GetAliases().isEmpty() ? nullptr : row.mark->GetAliases().first();
+        CScGuideMsgAlias* alias = row.mark->GetSubObjectListAlias().isEmpty() ? nullptr : row.mark->GetSubObjectListAlias().first();
         ASSERT_NE(alias, nullptr);
         Select({alias});
         auto* page = new CProperty_FontView(&window);
@@ -666,11 +666,11 @@ TEST_F(CommonFontAlignPagesTest, TheFontPageOffersOnlyTheSpacingAndAlignmentTheS
         bool bAlignment;
         bool bSpacing;
     } cases[] = {
-        {"tempo mark", tempo->GetAliases().first(), true, true},
+        {"tempo mark", tempo->GetSubObjectListAlias().first(), true, true},
         {"ending", ending, false, false},
         {"text", text1, true, true},
         {"lyric", lyric, false, true},
-        {"tempo mark again", tempo->GetAliases().first(), true, true},
+        {"tempo mark again", tempo->GetSubObjectListAlias().first(), true, true},
         {"expression", expression, false, false},
     };
     auto* page = new CProperty_FontView(&window);
@@ -702,7 +702,7 @@ TEST_F(CommonFontAlignPagesTest, AnAutomaticLineSpacingShowsOnTheFractionScaleAn
     tempo->CreateAliases();
     tempo->SetVSpaceMode(true);
     tempo->SetVSpace(1.5);
-    Select({tempo->GetAliases().first()});
+    Select({tempo->GetSubObjectListAlias().first()});
     auto* page = new CProperty_FontView(&window);
     page->OnCmd_Update();
     QDoubleSpinBox* shift = page->Form().spinBox_VSpace;

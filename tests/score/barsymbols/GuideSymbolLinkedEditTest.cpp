@@ -175,7 +175,7 @@ TEST_F(GuideSymbolLinkedEditTest, PartScoresCentreTheirRehearsalMarksWhereTheFul
     ASSERT_NE(mark, nullptr);
     auto firstAlias = [](CScScore* score) {
         CScRehearsalMark* own = In<CScRehearsalMark>(score);
-        QVector<CScGuideMsgAlias*> aliases = own ? own->GetAliases() : QVector<CScGuideMsgAlias*>();
+        QVector<CScGuideMsgAlias*> aliases = own ? own->GetSubObjectListAlias() : QVector<CScGuideMsgAlias*>();
         return aliases.isEmpty() ? nullptr : aliases.first();
     };
     ASSERT_NE(firstAlias(m_main.get()), nullptr);

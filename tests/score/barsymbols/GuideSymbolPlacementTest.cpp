@@ -483,7 +483,7 @@ TEST_F(GuideSymbolPlacementTest, ATemplateTakesWhatTheDialogChangesIntoThePlaced
     // The symbol's offset follows its new size.
     EXPECT_EQ(mark->GetLeft(), 40);
     EXPECT_EQ(mark->GetTop(), -5);
-    for (CScGuideMsgAlias* alias : mark->GetAliases())
+    for (CScGuideMsgAlias* alias : mark->GetSubObjectListAlias())
         EXPECT_EQ(alias->GetColor(), CMColorRef(200, 0, 0));
 }
 

@@ -235,7 +235,7 @@ TEST_F(CScPartTest, ChromaticToDiatonicCountsSteps)
     const int cases[][2] = {{0, 0},  {2, 1},   {7, 4},     {-12, -7},  {-3, -2},
                             {12, 7}, {-1, -1}, {-60, -35}, {-100, -35}};
     for (const auto& c : cases)
-        EXPECT_EQ(ChromaticToDiatonic(c[0]), c[1]) << c[0];
+        EXPECT_EQ(DiatonicFromChromatic(c[0]), c[1]) << c[0];
 }
 
 TEST_F(CScPartTest, DamagedStreamsFail)

@@ -9,6 +9,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/CScPage.h"
 #include "score/texts/CScLyricMsg.h"
@@ -205,12 +206,12 @@ TEST_F(SymbolEditsTest, ADeletedLyricClearsTheSelectionOnlyWhenAsked)
     }
 }
 
-TEST_F(SymbolEditsTest, AChordSymbolPlacedWithTheAlignFlagLinesUpTheSystemsChordSymbols)
+TEST_F(SymbolEditsTest, AChordSymbolPlacedWithTheAlignFlagLinesUpTheChordSymbolsOfItsStaffInTheSystem)
 {
     auto* near = AddTo<CScChordSymbolMsg>(Bar(0), 0);
     near->SetStaffStep(12);
-    auto* lower = AddTo<CScChordSymbolMsg>(Bar(4, 1), 0);
-    lower->SetStaffStep(9);
+    auto* otherStaff = AddTo<CScChordSymbolMsg>(Bar(4, 1), 0);
+    otherStaff->SetStaffStep(9);
     CScChordSymbolMsg pattern;
     pattern.SetStaffStep(16);
     pattern.SetStaffStepOffsetY(3);
@@ -218,10 +219,9 @@ TEST_F(SymbolEditsTest, AChordSymbolPlacedWithTheAlignFlagLinesUpTheSystemsChord
     score.MoveObjectToBar(Bar(2), nullptr, nullptr, &pattern, 0);
     EXPECT_EQ(near->GetStaffStep(), 12) << "without the flag nothing else moves";
     score.MoveObjectToBar(Bar(3), nullptr, nullptr, &pattern, 1);
-    for (CScChordSymbolMsg* symbol : {near, lower}) {
-        EXPECT_EQ(symbol->GetStaffStep(), 16);
-        EXPECT_EQ(symbol->GetStaffStepOffsetY(), 3);
-    }
+    EXPECT_EQ(near->GetStaffStep(), 16);
+    EXPECT_EQ(near->GetStaffStepOffsetY(), 3);
+    EXPECT_EQ(otherStaff->GetStaffStep(), 9) << "another staff's chord names keep their line";
 }
 
 TEST_F(SymbolEditsTest, ACopiedSpannerGetsAliasesWhereItsPatternHasThemPointingToTheCopy)
@@ -274,6 +274,46 @@ TEST_F(SymbolEditsTest, AMovedSpannerTakesThePatternsPlaceEndAndAliasesAndLeaves
 
     score.MoveSpannerToBar(nullptr, Bar(4), moved, pattern);
     EXPECT_EQ(CountIn<CScCrescendoMsg>(Bar(4)), 0);
+}
+
+// A half-pedal line moved after its pattern takes the pattern's peak as well as its ends.
+TEST_F(SymbolEditsTest, AMovedHalfPedalLineTakesThePatternsPeak)
+{
+    auto* moved = AddTo<CScHalfPedal2Msg>(Bar(0), 0);
+    auto* pattern = AddTo<CScHalfPedal2Msg>(Bar(4, 1), 0);
+    pattern->SetInterBarNum(2);
+    pattern->SetAcuteInterBarNum(1);
+    pattern->SetAcuteTimeSlice(360);
+    pattern->SetAcuteTimeSliceOffsetX(12);
+
+    score.MoveSpannerToBar(Bar(4), Bar(0), moved, pattern);
+    ASSERT_EQ(moved->GetSuperObject(), Bar(4));
+    EXPECT_EQ(moved->GetAcuteInterBarNum(), 1);
+    EXPECT_EQ(moved->GetAcuteTimeSlice(), 360);
+    EXPECT_EQ(moved->GetAcuteTimeSliceOffsetX(), 12);
+}
+
+// A text's size between scales: the ratio, but three quarters of the old size at the least, never more than
+// the old size above 60 percent, never more than 1.5 times the plain ratio below it, and the ratio taken as 20
+// percent at the least.
+TEST(TextRescaleTest, TheSizeFollowsTheScaleWithinItsBounds)
+{
+    struct Case
+    {
+        int newPercent;
+        int oldPercent;
+        short expected;
+    };
+    const Case cases[] = {{100, 100, 20}, {80, 100, 16}, {65, 100, 15}, {50, 100, 15}, {40, 100, 12},
+                          {10, 100, 6},   {200, 100, 20}, {40, 50, 16},  {0, 100, 20},  {50, 0, 20}};
+    for (const Case& c : cases) {
+        CScTextMsg text;
+        CMTE_FontInfo font;
+        font.nSize = 20;
+        text.SetFontInfo(font);
+        text.RescaleFontSize(c.newPercent, c.oldPercent);
+        EXPECT_EQ(text.GetFontInfo().nSize, c.expected) << c.newPercent << "/" << c.oldPercent;
+    }
 }
 
 } // namespace

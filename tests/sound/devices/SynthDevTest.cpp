@@ -2,6 +2,7 @@
 #include "sound/dictionary/CSDInstrument.h"
 #include "sound/dictionary/CSoundDB.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -251,6 +252,91 @@ TEST_F(SynthDevTest, SoundTreeBuiltOnceAcrossThreads)
     for (const CSDSoundItem* tree : trees)
         EXPECT_EQ(tree, trees[0]);
     EXPECT_EQ(trees[0]->GetName(), QString("VoxariumPro"));
+}
+
+// A device file built byte by byte: little-endian ints, counted UTF-8 strings.
+class DeviceFileBytes
+{
+public:
+    DeviceFileBytes& Str(const char* text)
+    {
+        m_bytes.append(char(qstrlen(text)));
+        m_bytes.append(text);
+        return *this;
+    }
+    DeviceFileBytes& Int(qint32 value)
+    {
+        for (int i = 0; i < 4; ++i)
+            m_bytes.append(char((quint32(value) >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    DeviceFileBytes& Byte(quint8 value)
+    {
+        m_bytes.append(char(value));
+        return *this;
+    }
+    QByteArray m_bytes;
+};
+
+// Header with the given mechanism, no controllers, volume or attack types, one switch definition of one
+// switch without controls, then the patch list (one sample-player patch, and an empty category).
+DeviceFileBytes DeviceUpToThePatchList(const char* mechanism)
+{
+    DeviceFileBytes file;
+    file.Str("SYNTH DIC").Str("Version=1.0");
+    file.Int(50001).Str("Test").Str(mechanism).Int(16).Byte(0).Int(1).Byte(0);
+    file.Int(0).Int(0).Int(0);
+    file.Int(1).Str("Strings").Int(1).Str("[reset]").Byte(0).Int(-1).Int(0).Int(-1).Int(-1);
+    file.Int(2).Str("Pads").Int(1);
+    file.Str("Warm").Byte(0).Int(0).Str("warm pad").Str("lib").Str("Pads").Int(0).Int(5).Int(-1).Int(-1).Int(0).Byte(0).Int(-1);
+    file.Str("Empty").Int(0);
+    return file;
+}
+
+TEST(SynthDevFileTest, AnyMechanismButMIDIReadsSamplePlayerPatchesAndDrumSoundsReadTheirBlocks)
+{
+    DeviceFileBytes file = DeviceUpToThePatchList("midi");
+    // One kit: a sound without its switch block, one with a block of no pairs, one with a pair.
+    file.Int(1).Str("Kit").Int(0).Int(3);
+    file.Int(55).Int(7).Str("Side Stick").Byte(0);
+    file.Int(-3).Int(8).Str("Low").Byte(1).Byte(0).Int(0).Int(-1).Int(-1);
+    file.Int(54).Int(9).Str("High").Byte(1).Byte(0).Int(1).Int(4).Int(5).Int(-1).Int(-1);
+    QBuffer buffer(&file.m_bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    CSDSynthDev device(nullptr);
+    ASSERT_TRUE(device.Read(&buffer));
+    EXPECT_TRUE(buffer.atEnd());
+    EXPECT_FALSE(device.IsMIDIDevice()) << "the mechanism is compared exactly";
+    ASSERT_EQ(device.GetPatchList().GetSize(), 2);
+    ASSERT_EQ(device.GetPatchList().GetAt(0)->GetCatagorys().GetSize(), 1);
+    EXPECT_NE(dynamic_cast<const CSDVoxariumPro*>(device.GetPatchList().GetAt(0)->GetCatagorys().GetAt(0)), nullptr);
+    EXPECT_EQ(device.GetPatchList().GetAt(1)->GetCatagorys().GetSize(), 0);
+    const CSDSynthSwitch* plain = device.GetSwitchType(0)->GetSwitchs().GetAt(0);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetControlCount(), 0);
+    EXPECT_EQ(plain->GetControlIDs(), nullptr);
+    EXPECT_EQ(plain->GetControlValues(), nullptr);
+    EXPECT_EQ(device.GetSwitchType(1), nullptr);
+    ASSERT_EQ(device.GetDrumMapList().GetSize(), 1);
+    const auto& sounds = device.GetDrumMapList().GetAt(0)->GetDrumSounds();
+    ASSERT_EQ(sounds.GetSize(), 3);
+    const int pitches[] = {27, -1, 27};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(sounds.GetAt(i)->GetPitch(), pitches[i]) << i;
+    EXPECT_EQ(sounds.GetAt(2)->GetPatchID(), 9);
+}
+
+TEST(SynthDevFileTest, AFileEndingAfterItsPatchListFailsAsAWhole)
+{
+    DeviceFileBytes file = DeviceUpToThePatchList("Sibelius");
+    QBuffer buffer(&file.m_bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    CSDSynthDev device(nullptr);
+    EXPECT_FALSE(device.Read(&buffer));
+    EXPECT_EQ(device.GetPatchList().GetSize(), 2) << "what was read stays until the loader clears it";
+    device.Clear();
+    EXPECT_EQ(device.GetPatchList().GetSize(), 0);
+    EXPECT_EQ(device.GetHeader(), nullptr);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST(InstrumentSettingConversions, TranspositionsBetweenNumbersAndSpelledNotes)
 
     const int flats[][2] = {{0, 0}, {-2, -1}, {6, 4}, {-7, -4}, {3, 2}};
     for (const auto& f : flats)
-        EXPECT_EQ(ChromaticToDiatonic(f[0]), f[1]) << f[0];
+        EXPECT_EQ(DiatonicFromChromatic(f[0]), f[1]) << f[0];
     EXPECT_EQ(GetSpelledNoteName(17), QString("Bb"));
     EXPECT_EQ(GetSpelledNoteName(19), QString("B#"));
     EXPECT_EQ(GetSemitoneName(10), QString("A#"));
