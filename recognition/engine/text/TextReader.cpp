@@ -295,7 +295,7 @@ void MakeTextWord(TextReadingWord* pWord, const WordReading& reading)
     // The word keeps at most 31 letters, so that a NUL always ends it.
     std::memset(pWord->szText, 0, sizeof pWord->szText);
     std::memcpy(pWord->szText, reading.szText, strnlen(reading.szText, sizeof pWord->szText - 1));
-    ComputeStyleScores(&reading, pWord->anStyle);
+    GetLetterStyleScores(&reading, pWord->anStyle);
 }
 
 // Paints the letter of segments nFirst .. nEnd - 1, whose box is given, into gaLetterImage: one byte per
