@@ -25,7 +25,8 @@ bool AxPackageFile::ExtractPackage(const QString& packagePath)
     const bool written = temp.write(plain) == plain.size();
     temp.close();
     plain.clear();
-    const bool extracted = written && m_ZipFile.ExtractAll(tempPath, folder);
+    if (written)
+        m_ZipFile.ExtractAll(tempPath, folder);
     QFile::remove(tempPath);
-    return extracted;
+    return written;
 }

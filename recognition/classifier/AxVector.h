@@ -33,7 +33,8 @@ public:
     unsigned int GetSize() const { return m_nSize; }
     T* GetPtr() { return m_pData; }
     const T* GetPtr() const { return m_pData; }
-    T* GetElement(unsigned int i) { return m_pData + i; }
+    T& GetElement(unsigned int i) { return m_pData[i]; }
+    const T& GetElement(unsigned int i) const { return m_pData[i]; }
     T& operator[](unsigned int i) { return m_pData[i]; }
     const T& operator[](unsigned int i) const { return m_pData[i]; }
 

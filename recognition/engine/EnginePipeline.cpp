@@ -61,11 +61,14 @@
 #include "recognition/engine/symbols/ObjectWhitening.h"
 #include "recognition/engine/symbols/OtherSymbols.h"
 #include "recognition/engine/symbols/SymbolGrouping.h"
+#include "recognition/engine/text/CellCache.h"
 #include "recognition/engine/text/ChordTexts.h"
+#include "recognition/engine/text/ShapeFeatures.h"
 #include "recognition/engine/text/TextAreas.h"
 #include "recognition/engine/text/TextLines.h"
 #include "recognition/engine/text/TextReadAsNotes.h"
 #include "recognition/engine/text/TextReader.h"
+#include "recognition/engine/text/TextSegmentation.h"
 
 #include <cstring>
 
@@ -81,46 +84,49 @@ void InitEngineTables()
 // release in its place here.
 void ReleaseEngineBuffers()
 {
-    ResetOcrMusicData();
-    ResetChordWork();
-    ResetBarContents();
-    FreeSystemBarBuffers();
-    FreeBarRects();
+    // Every step frees what it holds and leaves null pointers, so none depends on another's order; they
+    // follow the engine's release table. Several owners' releases cover more than one step of it (the text
+    // reader's tables hold its span table, line model, letter tables and letter cache; the note-head
+    // buffers its scoring arrays; the other symbols their sorted triples; the link graph its sorted index).
     ResetConflicts();
-    FreeKeyAccidentals();
     FreeSplitSweepLists();
     FreeStemHeadPairs();
-    FreeOtherSymbols();
-    FreeSymbolGrouping();
-    // The link graph names objects of the tables below, so it goes first; the registry indexes
-    // them, so it goes with them.
-    FreeDistinctAll();
-    FreeFoundSymbols();
-    FreeNoteHeadBuffers();
-    FreeColBars();
+    ResetChordWork();
+    ResetBarContents();
+    FreeBarRects();
+    FreeSystemBarBuffers();
+    FreeCellCache();
+    FreeImagePieces();
+    FreeShapeFeatureTables();
     FreeBeamLineBuffers();
-    FreeCurves();
-    FreeHairpins();
-    FreeEndings();
-    FreeLinePixelMap();
-    FreeTextTables();
-    FreeTextPieceLists();
-    FreeTextAreaTables();
-    FreeTextReaderTables();
+    FreeSegmentationBuffers();
+    FreeNoteHeadBuffers();
     FreeHeadSourceTables();
     FreeHairpins();
     FreeEndings();
     FreeLedgerLines();
-    FreeLnHeadpts();
-    FreeImagePieces();
+    FreeCurves();
     FreeStaffTable();
+    FreeTextTables();
+    FreeTextPieceLists();
+    FreeTextAreaTables();
+    FreeColBars();
+    FreeOtherSymbols();
+    FreeFoundSymbols();
+    FreeLnHeadpts();
+    FreeBLLinks();
+    FreeDistinctAll();
+    ResetOcrMusicData();
     FreeSymbolTemplates();
-    FreeGapClosingCopies();
+    FreeTextReaderTables();
     ReleasePageBitmap();
+    FreeGapClosingCopies();
+    FreeLinePixelMap();
     FreeVerticalRuns();
     FreeBarInfos();
+    FreeSymbolGrouping();
+    FreeKeyAccidentals();
     FreePageSymbolLists();
-    FreeBLLinks();
 }
 
 namespace {

@@ -232,43 +232,9 @@ void BuildCellLattice()
     int n = letters.nSpans;
     if (n <= 0)
         return;
-    int W = GetLetterWidth();
-    GapCostTable gaps;
-    SetupGapCosts(&gaps, W);
-    int nScale = RoundDiv(1024, 2 * gaps.nL);
     SpanRecord* pTable = nullptr;
     EngineAllocOrThrow(&pTable, EngineByteCount(EngineByteCount(n, kMaxWordSpan), sizeof(SpanRecord)));
-    for (int l = 1; l <= kMaxWordSpan; ++l) {
-        for (int p = 0; p + l <= n; ++p) {
-            SpanRecord& s = pTable[SpanIndex(l, p, n)];
-            int q = p + l - 1;
-            int nTop, nBottom, nLeft, nRight;
-            GetSegmentsBox(letters.pnBoundaries[q], letters.pnBoundaries[q + 1], &nTop, &nBottom, &nLeft,
-                           &nRight);
-            if (l == 1) {
-                s.nTop = nTop;
-                s.nBottom = nBottom;
-                s.nLeft = nLeft;
-                s.nRight = nRight;
-                // The first letter of the line has no neighbour before it: nothing keeps it.
-                int nGap = p == 0 ? gaps.anWidth[5] + 1 : nLeft - pTable[SpanIndex(1, p - 1, n)].nRight;
-                s.nGapCost = SplitCost(&gaps, nGap);
-            } else {
-                const SpanRecord& prev = pTable[SpanIndex(l - 1, p, n)];
-                const SpanRecord& last = pTable[SpanIndex(1, q, n)];
-                s.nTop = MinInt(prev.nTop, last.nTop);
-                s.nBottom = MaxInt(prev.nBottom, last.nBottom);
-                s.nLeft = MinInt(prev.nLeft, last.nLeft);
-                s.nRight = MaxInt(prev.nRight, last.nRight);
-                int nGap = last.nLeft - pTable[SpanIndex(1, q - 1, n)].nRight;
-                s.nGapCost = prev.nGapCost + JoinCost(&gaps, nGap);
-            }
-            s.nFirst = p;
-            s.nEnd = p + l;
-            s.nWidthCost = CellShapeCost(s.nRight - s.nLeft, s.nBottom - s.nTop, nScale);
-            s.nExtraCost = 0;
-        }
-    }
+    FillCellLattice(pTable, letters, GetLetterWidth());
     FindBestSegmentation(&gTextReader.wordPath, pTable, n, kMaxWordSpan, 1, 100);
     EngineFree(&pTable);
 }
@@ -329,7 +295,7 @@ void MakeTextWord(TextReadingWord* pWord, const WordReading& reading)
     // The word keeps at most 31 letters, so that a NUL always ends it.
     std::memset(pWord->szText, 0, sizeof pWord->szText);
     std::memcpy(pWord->szText, reading.szText, strnlen(reading.szText, sizeof pWord->szText - 1));
-    ComputeStyleScores(&reading, pWord->anStyle);
+    GetLetterStyleScores(&reading, pWord->anStyle);
 }
 
 // Paints the letter of segments nFirst .. nEnd - 1, whose box is given, into gaLetterImage: one byte per
@@ -415,6 +381,49 @@ void ReadTextLines(int nKind)
 }
 
 } // namespace
+
+// Words ------------------------------------------------------------------------------------------
+
+void FillCellLattice(SpanRecord* pTable, const SegmentPath& letters, int nLetterWidth)
+{
+    int n = letters.nSpans;
+    GapCostTable gaps;
+    SetupGapCosts(&gaps, nLetterWidth);
+    int nScale = RoundDiv(1024, 2 * gaps.nL);
+    for (int l = 1; l <= kMaxWordSpan; ++l) {
+        for (int p = 0; p + l <= n; ++p) {
+            SpanRecord& s = pTable[SpanIndex(l, p, n)];
+            int q = p + l - 1;
+            int nTop, nBottom, nLeft, nRight;
+            GetSegmentsBox(letters.pnBoundaries[q], letters.pnBoundaries[q + 1], &nTop, &nBottom, &nLeft,
+                           &nRight);
+            if (l == 1) {
+                s.nTop = nTop;
+                s.nBottom = nBottom;
+                s.nLeft = nLeft;
+                s.nRight = nRight;
+                // The first letter of the line has no neighbour before it: nothing keeps it.
+                int nGap = p == 0 ? gaps.anWidth[5] + 1 : nLeft - pTable[SpanIndex(1, p - 1, n)].nRight;
+                // A word that begins where the letter cut went through ink pays for each stroke cut.
+                int nSevered = gSegments.pSegments[letters.pnBoundaries[p]].nCrossingLinks;
+                s.nGapCost = SplitCost(&gaps, nGap) + 10 * nSevered;
+            } else {
+                const SpanRecord& prev = pTable[SpanIndex(l - 1, p, n)];
+                const SpanRecord& last = pTable[SpanIndex(1, q, n)];
+                s.nTop = MinInt(prev.nTop, last.nTop);
+                s.nBottom = MaxInt(prev.nBottom, last.nBottom);
+                s.nLeft = MinInt(prev.nLeft, last.nLeft);
+                s.nRight = MaxInt(prev.nRight, last.nRight);
+                int nGap = last.nLeft - pTable[SpanIndex(1, q - 1, n)].nRight;
+                s.nGapCost = prev.nGapCost + JoinCost(&gaps, nGap);
+            }
+            s.nFirst = p;
+            s.nEnd = p + l;
+            s.nWidthCost = CellShapeCost(s.nRight - s.nLeft, s.nBottom - s.nTop, nScale);
+            s.nExtraCost = 0;
+        }
+    }
+}
 
 // Paths ------------------------------------------------------------------------------------------
 

@@ -106,6 +106,13 @@ bool InitSegmentPaths(SegmentPaths* pPaths, int nMaxSpans, int nRoom);
 void FreeSegmentPaths(SegmentPaths* pPaths);
 void FindBestSegmentation(SegmentPaths* pPaths, const SpanRecord* pTable, int c, int w, int k, int L);
 
+// Words ------------------------------------------------------------------------------------------
+// The cells of the word search over the letters of a path (n × 31 records, span l of letter p at
+// SpanIndex(l, p, n)): a cell's cost is the split cost of the gap before its first letter, 10 for each
+// stroke the letter cut there went through, and the join cost of each gap inside it; its shape cost
+// rates its size against the letter width.
+void FillCellLattice(SpanRecord* pTable, const SegmentPath& letters, int nLetterWidth);
+
 // Letters ----------------------------------------------------------------------------------------
 // The letter cache entry of letter k of the path: -1 when the cache is full, 0 when the letter was
 // classified before, 1 when it was classified now (drawn from its segments and compared with the

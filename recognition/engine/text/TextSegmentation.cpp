@@ -439,8 +439,10 @@ void AccumulateBoundaryLinks(int L)
         const SegmentLink* pList = gWork.pLinks + s.nLinkOffset;
         for (int k = 0; k < s.nLinkCount; ++k) {
             int r = gWork.pnRank[pList[k].nSegment];
-            for (int p = r + 1; p <= i; ++p)
+            for (int p = r + 1; p <= i; ++p) {
                 gSegments.pSegments[gWork.pnOrder[p]].nCrossing += pList[k].nWeight;
+                gSegments.pSegments[gWork.pnOrder[p]].nCrossingLinks += 1;
+            }
         }
     }
 }

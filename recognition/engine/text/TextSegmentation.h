@@ -32,8 +32,9 @@ struct TextSegment
     int32_t nRight;     // exclusive
     int32_t nLinkCount; // -1 once merged into another
     int32_t nLinkOffset;
-    int32_t nCrossing; // link weight crossing the boundary in front of it
-    int32_t nGap;      // gap value of the boundary in front of it
+    int32_t nCrossing;      // link weight crossing the boundary in front of it
+    int32_t nCrossingLinks; // how many links cross it: the strokes a cut there severs
+    int32_t nGap;           // gap value of the boundary in front of it
 };
 
 struct CutCandidate

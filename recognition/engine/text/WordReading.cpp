@@ -411,7 +411,7 @@ int WordInnerGapCost(int g)
     return g <= 0 ? v : v + gWord.nInnerFactor / 10;
 }
 
-void ComputeStyleScores(const WordReading* r, int16_t anOut[12])
+void GetLetterStyleScores(const WordReading* r, int16_t anOut[12])
 {
     long long anSum[12] = {};
     for (int k = 0; k < r->nLetterCount; ++k) {

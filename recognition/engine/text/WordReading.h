@@ -32,7 +32,7 @@ int WordCharWidthCost(int w);
 int WordLeadingGapCost(int g);
 int WordInnerGapCost(int g);
 // Twelve style scores of a word from its letters' candidates.
-void ComputeStyleScores(const WordReading* pReading, int16_t anOut[12]);
+void GetLetterStyleScores(const WordReading* pReading, int16_t anOut[12]);
 
 using SpanCostFn = int (*)(int);
 void RereadWord(SegmentPaths* pPaths, WordReading* pReading, SpanCostFn pfnWidth, SpanCostFn pfnLeadingGap,

@@ -155,7 +155,9 @@ TEST(AxZipFileTest, ScramblingIsItsOwnInverseInBlocksThatDivideTheLength)
     EXPECT_EQ(data, original);
 }
 
-TEST(AxZipFileTest, PackageUnpacksIntoItsFolderAndDamageIsReported)
+// A package that unscrambles into no container is still extracted: nothing comes out of it, the temporary
+// container goes, and the package counts as read.
+TEST(AxZipFileTest, PackageUnpacksIntoItsFolderAndADamagedOneUnpacksNothing)
 {
     kit::TempFolder folder;
     const QString archive = MakeArchive(folder, {{"net.dat", "[RCE]\nabc\n"}});
@@ -171,8 +173,10 @@ TEST(AxZipFileTest, PackageUnpacksIntoItsFolderAndDamageIsReported)
 
     EXPECT_FALSE(reader.ExtractPackage(packFolder + "/missing.bin"));
     ASSERT_TRUE(WriteFile(package, "definitely not a container"));
-    EXPECT_FALSE(reader.ExtractPackage(package));
+    const QStringList before = QDir(packFolder).entryList(QDir::Files);
+    EXPECT_TRUE(reader.ExtractPackage(package));
     EXPECT_FALSE(QFile::exists(packFolder + "/_temp_.zip"));
+    EXPECT_EQ(QDir(packFolder).entryList(QDir::Files), before);
 }
 
 } // namespace

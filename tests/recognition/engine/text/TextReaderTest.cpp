@@ -8,6 +8,7 @@
 #include "recognition/engine/text/ShapeFeatures.h"
 #include "recognition/engine/text/TextReader.h"
 #include "recognition/engine/text/TextSegmentation.h"
+#include "recognition/engine/text/WordScoring.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,41 @@ TEST_F(TextReaderTest, TwoSeparateLettersBecomeTwoSegmentsWithAGapBetween)
     EXPECT_GT(gSegments.pSegments[1].nGap, 0);
     gPieceRuns = PieceRunList{};
     FreeSegmentTable();
+}
+
+// Three letters of one segment each, 4 and 16 pixels apart. A word may begin at the second letter only at
+// the price of the strokes its letter cut went through; a word that keeps the cut inside pays nothing for
+// them, and the first letter of the line has nothing before it to keep.
+TEST_F(TextReaderTest, AWordBeginningAtACutThroughInkPaysForEachStrokeCut)
+{
+    std::vector<TextSegment> segments(3);
+    const int anLeft[3] = {0, 14, 40};
+    for (int k = 0; k < 3; ++k) {
+        segments[k].nTop = 0;
+        segments[k].nBottom = 20;
+        segments[k].nLeft = anLeft[k];
+        segments[k].nRight = anLeft[k] + 10;
+    }
+    const SegmentTable saved = gSegments;
+    gSegments.pSegments = segments.data();
+    gSegments.nCount = 3;
+    int16_t anBoundaries[4] = {0, 1, 2, 3};
+    const SegmentPath letters{0, 3, anBoundaries};
+    const int W = 12;
+    GapCostTable gaps;
+    SetupGapCosts(&gaps, W);
+    std::vector<SpanRecord> cells(3 * 31);
+    for (int nSevered : {0, 1, 3}) {
+        segments[1].nCrossingLinks = nSevered;
+        FillCellLattice(cells.data(), letters, W);
+        const int nSplitAtSecond = SplitCost(&gaps, 4) + 10 * nSevered;
+        EXPECT_EQ(cells[SpanIndex(1, 0, 3)].nGapCost, 0) << nSevered;
+        EXPECT_EQ(cells[SpanIndex(1, 1, 3)].nGapCost, nSplitAtSecond) << nSevered;
+        EXPECT_EQ(cells[SpanIndex(2, 1, 3)].nGapCost, nSplitAtSecond + JoinCost(&gaps, 16)) << nSevered;
+        EXPECT_EQ(cells[SpanIndex(2, 0, 3)].nGapCost, JoinCost(&gaps, 4)) << nSevered;
+        EXPECT_EQ(cells[SpanIndex(3, 0, 3)].nGapCost, JoinCost(&gaps, 4) + JoinCost(&gaps, 16)) << nSevered;
+    }
+    gSegments = saved;
 }
 
 // Random glyph features, and a packed prototype whose pairs each hold a reference byte and a table row.

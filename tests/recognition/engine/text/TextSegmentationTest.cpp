@@ -147,9 +147,11 @@ TEST_F(TextSegmentationTest, AThinJointIsCutOnceAndItsBoundaryKeepsNoGap)
         if (c.bJoined) {
             EXPECT_EQ(nStrokeCuts, 1) << c.pszName;
             EXPECT_GT(seg[1].nCrossing, 0) << c.pszName;
+            EXPECT_EQ(seg[1].nCrossingLinks, 1) << c.pszName;
             EXPECT_EQ(seg[1].nGap, 0) << c.pszName;
         } else {
             EXPECT_EQ(seg[1].nCrossing, 0) << c.pszName;
+            EXPECT_EQ(seg[1].nCrossingLinks, 0) << c.pszName;
             EXPECT_GT(seg[1].nGap, 0) << c.pszName;
         }
     }
