@@ -104,10 +104,11 @@ void CFrameView::OnCmd_MoveVoice(int commandId)
     auto value = static_cast<unsigned char>(voice);
     CScSelect* select = score->GetSelect();
     select->SetAttribute(MakeActionCode("CVoi"), CurrentVoice(score), &value);
-    CScActionProcess::EndProcess(true, score, &value, true);
-    // The moved notes no longer belong to the voice being edited.
+    // The moved notes no longer belong to the voice being edited. Cleared inside the step, so that its undo
+    // gives the notes back their voice and their selection.
     if (select->IsAnySelected())
         select->ClearSelection(false);
+    CScActionProcess::EndProcess(true, score, &value, true);
     RefreshFrameViews(this);
 }
 

@@ -267,7 +267,7 @@ public slots:
     // The chord brackets of the selected chords from the bracket button of the id (1026 braces, 1027 square).
     void SetChordBracketsOfSelection(int id);
     // True when a chord is selected, or else the object being edited hangs from a chord.
-    bool IsChordSelectedOrEdited();
+    bool IsChordTargeted();
     // Keeps the two bracket buttons in step with the chord under attention (the interface timer's tick).
     void OnNoteSelected();
 

@@ -4,6 +4,7 @@
 #include "app/window/VorlisWindow.h"
 
 #include "app/widgets/CFilesList.h"
+#include "dialogs/startscreen/CDlgStart.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
@@ -13,6 +14,7 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QListWidgetItem>
 #include <QMenuBar>
@@ -95,6 +97,12 @@ void VorlisWindow::resizeEvent(QResizeEvent* pEvent)
                 pItem->setSizeHint(QSize(panes.first() - 16, pItem->sizeHint().height()));
             }
         }
+    }
+    // The start panel centres itself over the score area on its own resize events, and the window's size
+    // never changes the panel's: without this one it would stay where the window's first size put it.
+    if (m_pStartScreen) {
+        QResizeEvent panelEvent(m_pStartScreen->size(), m_pStartScreen->size());
+        QCoreApplication::sendEvent(m_pStartScreen, &panelEvent);
     }
     // The page view mode fits the pages to the view's new size.
     if (ApplicationMode::IsNotationLayout()) {

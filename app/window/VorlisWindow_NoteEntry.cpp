@@ -363,7 +363,7 @@ void VorlisWindow::OnCmd_Accid_Parenth(int inCommandID)
     if (!score)
         return;
     CScObject* edited = EditedObject(score);
-    if (!edited && IsChordSelectedOrEdited()) {
+    if (!edited && IsChordTargeted()) {
         SetChordBracketsOfSelection(inCommandID);
         return;
     }
@@ -465,7 +465,7 @@ void VorlisWindow::ApplyAccidentalParenthesis(int kind)
     RefreshViews();
 }
 
-bool VorlisWindow::IsChordSelectedOrEdited()
+bool VorlisWindow::IsChordTargeted()
 {
     CScScore* score = WorkingScore();
     if (!score)

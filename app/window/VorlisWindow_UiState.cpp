@@ -378,7 +378,7 @@ void VorlisWindow::RefreshCommandStates()
     }
 
     // The note-input buttons follow the note at hand.
-    if (bEditingChord || IsChordSelectedOrEdited()) {
+    if (bEditingChord || IsChordTargeted()) {
         Enable({m_ui.pushButton_NoteTool_Acci_Parenth, m_ui.pushButton_NoteTool_Acci_Parenth2,
                 m_ui.pushButton_NoteTool_Grace},
                true);

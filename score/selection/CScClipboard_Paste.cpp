@@ -14,6 +14,8 @@
 #include "score/selection/CScSelectRangeItem.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScMultiBarMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -259,8 +261,15 @@ bool CScClipboard::CanPasteNotes()
     CScScore* temp = ReadTempScore(payload);
     if (!temp)
         return true;
-    CScBar* target = GetTargetBar(true);
-    const int time = GetPasteTime(true);
+    // The paste time depends on whether the copy held notes: the header of this payload says so, not what an
+    // earlier copy of this handler left.
+    m_nKind = KindFromBytes(payload.constData());
+    m_nContentFlag = static_cast<unsigned char>(payload.at(4));
+    m_nVoiceByte = static_cast<unsigned char>(payload.at(5));
+    // A repeat press lands where the previous one ended, not at the caret.
+    const bool repeat = m_pScore->GetPastedStateByRKey();
+    CScBar* target = repeat ? m_pScore->GetNextPastedBar() : GetTargetBar(true);
+    const int time = repeat ? m_pScore->GetLastBarsInSelectedRange() : GetPasteTime(true);
     bool fits = true;
     CScStaff* targetStaff = target ? target->GetStaff() : nullptr;
     CScPartList* tempParts = temp->GetPartList();
@@ -657,7 +666,16 @@ void CScClipboard::PastePageObjects(CScScore* temp, CScPage* target, bool skipMu
                 continue;
             if (skipMultiBarAliases && sub->IsKindOf(ScKind::kMultiBarMsgAlias))
                 continue;
+            CScObject* before = targetAnchor->GetLastSubObject();
             AttachCopy(sub, targetAnchor);
+            // A line is drawn by its aliases, which the clipboard does not carry: without new ones the pasted
+            // line would be there but never shown. Its first segment keeps the height the copied one had.
+            auto* spanner = qobject_cast<CScMultiBarMsg*>(targetAnchor->GetLastSubObject());
+            if (spanner && spanner != before) {
+                spanner->CreateAliases(false);
+                if (CScMultiBarMsgAlias* start = spanner->GetStartAlias())
+                    start->SetPosY(spanner->GetFirstAliasBasePosY());
+            }
         }
     }
     for (CScObject* sub = source->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {

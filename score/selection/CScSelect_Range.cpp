@@ -9,6 +9,7 @@
 #include "score/selection/CScSelectObjectItem.h"
 #include "score/selection/CScSelectPageItem.h"
 #include "score/selection/CScSelectRangeItem.h"
+#include "score/services/ScEditorHost.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScOssiaSystem.h"
@@ -320,8 +321,13 @@ bool CScSelect::ConvertToRange()
         const int first = range ? range->GetStartBarNo() : 0;
         const int last = range ? range->GetEndBarNo() : 0;
         ClearSelection(false);
-        if (!range)
+        if (!range) {
+            // A page without systems selected nothing to extend: the property window must not go on
+            // showing the page that is no longer selected.
+            if (!IsAnySelected())
+                ScEditorHost::Get()->ResetPropertyWindow();
             return false;
+        }
         for (CScStaff* staff = score->GetStaffAt(0); staff; staff = staff->GetNextStaff())
             AddRangeItem(staff, first, last, -1);
         return true;

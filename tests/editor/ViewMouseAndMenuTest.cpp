@@ -655,6 +655,14 @@ TEST_F(ViewMouseAndMenuTest, NoteCommandsDecodeTheirIdentifiersAndMakeOneStepEac
     EXPECT_EQ(UndoSteps(), 1);
     EXPECT_EQ(chords[0]->GetVoice(), 2);
     EXPECT_FALSE(score->GetSelect()->IsAnySelected());
+    // The undo gives the chord its voice and its selection back, in one step.
+    frame->Undo();
+    EXPECT_EQ(chords[0]->GetVoice(), 1);
+    EXPECT_TRUE(score->GetSelect()->IsObjectSelected(chords[0]));
+    EXPECT_EQ(UndoSteps(), 0);
+    frame->Redo();
+    EXPECT_EQ(chords[0]->GetVoice(), 2);
+    EXPECT_EQ(UndoSteps(), 1);
 
     Select({chords[1]});
     frame->OnCmd_StemDown();

@@ -5,6 +5,7 @@
 
 #include "app/widgets/CBarNavigator.h"
 #include "app/widgets/CScrollAreaWithToolbar.h"
+#include "dialogs/startscreen/CDlgStart.h"
 #include "dialogs/startup/CIntroductoryWindow.h"
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
@@ -400,6 +401,32 @@ TEST_F(WindowLayoutTest, TheStartsQuestionsComeOneAtATimeAndTheIntroductionWaits
 }
 
 } // namespace
+
+// The start panel stands centred over the score area, raised by one button height; when the window changes
+// its size the panel goes with the area's new centre.
+TEST_F(WindowLayoutTest, TheStartPanelStaysCentredWhenTheWindowChangesItsSize)
+{
+    Window().SetAppMode(ApplicationMode::kScan);
+    Window().ShowStartScreen(true);
+    Settle();
+    CDlgStart* pPanel = Window().GetStartScreen();
+    ASSERT_NE(pPanel, nullptr);
+    QWidget* pArea = pPanel->parentWidget()->parentWidget()->parentWidget();
+    ASSERT_NE(pArea, nullptr);
+    auto* pButton = pPanel->findChild<QWidget*>(QStringLiteral("toolButtonScanMode"));
+    ASSERT_NE(pButton, nullptr) << "the first panel is the scan-or-score choice";
+    auto centred = [pPanel, pArea, pButton]() {
+        return pArea->frameGeometry().center() - pPanel->rect().center() - QPoint(0, pButton->height());
+    };
+    const QPoint before = pPanel->pos();
+    EXPECT_EQ(before, centred());
+    Window().showNormal();
+    Window().resize(Window().width() + 400, Window().height() + 200);
+    Settle();
+    EXPECT_NE(pPanel->pos(), before) << "the area's centre moved with the window";
+    EXPECT_EQ(pPanel->pos(), centred());
+    Window().ShowStartScreen(false);
+}
 
 // A score opened at the start, from the command line, leaves the start screen for the notation layout: the
 // panel's going gave the scan layout's page list and picture back, over half of the window.

@@ -1,6 +1,9 @@
 #include "SelectionFixture.h"
 
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/parts/CScPartList.h"
 #include "score/selection/CScClipboard.h"
+#include "score/spacing/CScGuideBar.h"
 
 namespace {
 
@@ -36,6 +39,43 @@ TEST_F(ClipboardPartScoreTest, APasteIntoTheMainScoreIsRepeatedInTheOpenPartScor
     score.GetActionManager()->Undo();
     EXPECT_TRUE(ChordTimes(Bar(0, 5)).isEmpty());
     EXPECT_TRUE(ChordTimes(partBar).isEmpty());
+}
+
+// A tempo mark travels with the copied bars; the part score that shows the pasted staff gets it in the same
+// column, as it gets the notes.
+TEST_F(ClipboardPartScoreTest, ATempoMarkOfThePastedBarsReachesThePartScore)
+{
+    auto tempos = [](CScScore* of, int column) {
+        QVector<int> found;
+        CScGuideBar* bar = of->GetPartList()->GetGuideBarAt(column);
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (auto* tempo = qobject_cast<CScTempoMsg*>(sub); tempo && !tempo->IsDeleted())
+                found.append(tempo->GetPlayTempo());
+        }
+        return found;
+    };
+    CScGuideBar* column = score.GetPartList()->GetGuideBarAt(1);
+    ASSERT_NE(column, nullptr);
+    auto* tempo = new CScTempoMsg(column);
+    tempo->SetTimePosition(480);
+    column->AddSubObject(tempo);
+    tempo->CreateAliases();
+    tempo->SetPlayValue(132);
+    AddChord(Bar(0, 1), 0, {30});
+    Select()->AddRangeItem(staves[0], 1, 1, -1);
+    CScClipboard clipboard(&score);
+    const QByteArray payload = clipboard.CopyToBytes();
+    kit::PutSelectionInMode(Select(), 0);
+    Select()->AddRangeItem(staves[0], 5, 5, -1);
+    ASSERT_TRUE(tempos(part, 5).isEmpty());
+
+    ASSERT_TRUE(clipboard.PasteBytes(payload, false));
+    EXPECT_EQ(tempos(&score, 5), (QVector<int>{132}));
+    EXPECT_EQ(tempos(part, 5), (QVector<int>{132})) << "the part score shows the pasted mark";
+
+    score.GetActionManager()->Undo();
+    EXPECT_TRUE(tempos(&score, 5).isEmpty());
+    EXPECT_TRUE(tempos(part, 5).isEmpty());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
 
 #include "foundation/strings/CMStringList.h"
@@ -18,6 +19,8 @@
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/spanners/CScOtherLineMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -544,6 +547,102 @@ TEST_F(ClipboardTest, ACopiedBarTextIsPastedIntoTheTargetBarAndAPageTextOntoTheP
         EXPECT_EQ(pageTexts(), before);
         text->Delete(false);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A line on the page itself is drawn by its alias in the page's own bar when it is not selected; the
+// clipboard carries the line alone, so a pasted line needs an alias of its own to be seen at all.
+TEST_F(ClipboardTest, APastedLineOfThePageGetsItsOwnSegmentAtTheCopiedHeight)
+{
+    Make(4, 1);
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    auto* line = new CScOtherLineMsg(holder);
+    holder->AddSubObject(line);
+    ASSERT_TRUE(line->AttachToBar(300, 400));
+    line->SetEndTimeSliceOffsetX(200);
+    line->CreateAliases(false);
+    ASSERT_EQ(line->GetAliasCount(), 1);
+    line->GetStartAlias()->SetPosY(120);
+    score->SetCaretBar(Bar(0, 1));
+    SelectObjects({line});
+    // Drawn selected, as the user sees it before copying: the line notes its segment's height.
+    kit::Canvas canvas;
+    line->Draw(canvas.DC(), score.get());
+    ASSERT_EQ(line->GetFirstAliasBasePosY(), 120);
+
+    const QByteArray payload = CScClipboard(score.get()).CopyToBytes();
+    const int steps = Undo()->GetActionCount();
+    CScClipboard clipboard(score.get());
+    ASSERT_TRUE(clipboard.PasteBytes(payload, false));
+    QVector<CScOtherLineMsg*> lines;
+    int segments = 0;
+    for (CScObject* sub = holder->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* each = qobject_cast<CScOtherLineMsg*>(sub); each && !each->IsDeleted())
+            lines.append(each);
+        segments += sub->IsKindOf(ScKind::kMultiBarMsgAlias) && !sub->IsDeleted() ? 1 : 0;
+    }
+    ASSERT_EQ(lines.size(), 2);
+    CScOtherLineMsg* copy = lines.at(1);
+    EXPECT_EQ(copy->GetAliasCount(), 1);
+    ASSERT_NE(copy->GetStartAlias(), nullptr);
+    EXPECT_NE(copy->GetStartAlias(), line->GetStartAlias());
+    EXPECT_EQ(copy->GetStartAlias()->GetPosY(), 120);
+    EXPECT_EQ(segments, 2);
+    EXPECT_EQ(Undo()->GetActionCount(), steps + 1);
+
+    Undo()->Undo();
+    segments = 0;
+    for (CScObject* sub = holder->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        segments += sub->IsKindOf(ScKind::kMultiBarMsgAlias) && !sub->IsDeleted() ? 1 : 0;
+    EXPECT_EQ(segments, 1) << "the undo takes the pasted line's segment away with it";
+}
+
+} // namespace
+
+namespace {
+
+// Whether a copied half note has room: from the caret, or during a repeat from where the previous copy ended.
+TEST_F(ClipboardTest, CopiedNotesFitAtTheCaretOrWhereTheRepeatGoesOn)
+{
+    Make(4, 1);
+    CScStem* half = AddChord(Bar(0, 0), 0, 30);
+    half->SetNoteDuration(2, 0);
+    SelectObjects({half});
+    CScClipboard(score.get()).Copy();
+    ASSERT_TRUE(CScClipboard::HasScoreData());
+    score->GetSelect()->ClearSelection(false);
+    struct Case
+    {
+        const char* what;
+        bool repeat;
+        int bar;  // the caret bar, or the bar where the repeat goes on (-1: none)
+        int time; // the repeat's time
+        bool fits;
+    };
+    const Case cases[] = {
+        {"an empty caret bar", false, 2, 0, true},
+        {"a repeat from the start of a bar", true, 2, 0, true},
+        {"a repeat ending with its bar", true, 2, 3 * kQuarter - kQuarter, true},
+        {"a repeat a quarter before the bar's end", true, 2, 3 * kQuarter, false},
+        {"a repeat with nowhere to go on", true, -1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The caret stands where nothing fits, so that a repeat answers from its own place.
+        score->SetCaretBarAndTime(c.repeat ? Bar(0, 0) : Bar(0, c.bar), c.repeat ? 3 * kQuarter : 0);
+        score->SetPastedStateByRKey(c.repeat);
+        score->SetNextPastedBar(c.repeat && c.bar >= 0 ? Bar(0, c.bar) : nullptr);
+        score->SetLastBarsInSelectedRange(c.time);
+        CScClipboard clipboard(score.get());
+        EXPECT_EQ(clipboard.CanPasteNotes(), c.fits);
+    }
+    score->SetPastedStateByRKey(false);
 }
 
 } // namespace

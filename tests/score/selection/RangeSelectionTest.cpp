@@ -1,8 +1,10 @@
 #include "SelectionFixture.h"
 
 #include "foundation/shortkeys/CShortKeyPress.h"
+#include "kit/HeadlessHost.h"
 #include "kit/InkCanvas.h"
 #include "score/selection/CScSelectAllItem.h"
+#include "score/services/ScEditorHost.h"
 #include "score/structure/CScSystem.h"
 
 namespace {
@@ -96,6 +98,45 @@ TEST_F(RangeSelectionTest, AnObjectSelectionBecomesRangesOverItsBarsAndStaves)
     EXPECT_EQ(Ranges(Select()), (QVector<QVector<int>>{{1, 2, 6}, {2, 2, 6}, {3, 2, 6}}));
     EXPECT_EQ(Select()->GetSubObjectCount(), 3) << "no object items left";
     EXPECT_TRUE(Bar(2, 4)->IsSelected());
+}
+
+// Counts the requests to empty the floating property window.
+class PropertyResetHost : public HeadlessScEditorHost
+{
+public:
+    int resets = 0;
+    void ResetPropertyWindow() override { ++resets; }
+};
+
+// Shift+arrow on a selected page extends the page's bars; a page without systems has none, and then the
+// property window has to stop showing the page that is no longer selected.
+TEST_F(RangeSelectionTest, ASelectedPageBecomesItsBarsOrWithoutSystemsEmptiesThePropertyWindow)
+{
+    CScPage* empty = AppendPage(&score);
+    struct Case
+    {
+        const char* what;
+        CScPage* page;
+        bool converted;
+        int resets;
+        QVector<QVector<int>> ranges;
+    };
+    const Case cases[] = {
+        {"a page of two systems", pages[0], true, 0, {{0, 0, 7}, {1, 0, 7}, {2, 0, 7}, {3, 0, 7}, {4, 0, 7}}},
+        {"a page without systems", empty, false, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PropertyResetHost host;
+        ScEditorHost::Register(&host);
+        Select()->SelectPage(c.page);
+        ASSERT_TRUE(Select()->IsPageSelectMode());
+        EXPECT_EQ(Select()->ConvertToRange(), c.converted);
+        EXPECT_EQ(host.resets, c.resets);
+        EXPECT_EQ(Ranges(Select()), c.ranges);
+        EXPECT_EQ(Select()->IsAnySelected(), c.converted);
+        kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
+    }
 }
 
 TEST_F(RangeSelectionTest, SelectAllCoversEveryStaffAndIsNoTarget)
