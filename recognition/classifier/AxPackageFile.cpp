@@ -25,8 +25,7 @@ bool AxPackageFile::ExtractPackage(const QString& packagePath)
     const bool written = temp.write(plain) == plain.size();
     temp.close();
     plain.clear();
-    if (written)
-        m_ZipFile.ExtractAll(tempPath, folder);
+    const bool extracted = written && m_ZipFile.ExtractAll(tempPath, folder);
     QFile::remove(tempPath);
-    return written;
+    return extracted;
 }

@@ -12,9 +12,7 @@ class AxPackageFile
 public:
     virtual ~AxPackageFile() = default;
 
-    // True when the package was read whole, unscrambled and written out as the temporary container; what the
-    // container held is not reported (a damaged one unpacks nothing, or the entries before the damage). False
-    // when the package cannot be read or the temporary file cannot be written.
+    // True only when the package was read, unscrambled and every entry of the container was unpacked whole.
     bool ExtractPackage(const QString& packagePath);
 
 private:

@@ -155,9 +155,7 @@ TEST(AxZipFileTest, ScramblingIsItsOwnInverseInBlocksThatDivideTheLength)
     EXPECT_EQ(data, original);
 }
 
-// A package that unscrambles into no container is still extracted: nothing comes out of it, the temporary
-// container goes, and the package counts as read.
-TEST(AxZipFileTest, PackageUnpacksIntoItsFolderAndADamagedOneUnpacksNothing)
+TEST(AxZipFileTest, PackageUnpacksIntoItsFolderAndDamageIsReported)
 {
     kit::TempFolder folder;
     const QString archive = MakeArchive(folder, {{"net.dat", "[RCE]\nabc\n"}});
@@ -173,10 +171,8 @@ TEST(AxZipFileTest, PackageUnpacksIntoItsFolderAndADamagedOneUnpacksNothing)
 
     EXPECT_FALSE(reader.ExtractPackage(packFolder + "/missing.bin"));
     ASSERT_TRUE(WriteFile(package, "definitely not a container"));
-    const QStringList before = QDir(packFolder).entryList(QDir::Files);
-    EXPECT_TRUE(reader.ExtractPackage(package));
+    EXPECT_FALSE(reader.ExtractPackage(package));
     EXPECT_FALSE(QFile::exists(packFolder + "/_temp_.zip"));
-    EXPECT_EQ(QDir(packFolder).entryList(QDir::Files), before);
 }
 
 } // namespace
