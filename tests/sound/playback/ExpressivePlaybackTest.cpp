@@ -53,6 +53,21 @@ protected:
         dynamic->SetEffect(effect);
         return dynamic;
     }
+    // A modulation line over four quarters of the first staff, from its second quarter to the end time given,
+    // with a depth and a cycle that play.
+    CScRongumMsg* ModulationLine(int endTimeSlice)
+    {
+        MakeScore({1}, 1);
+        AddQuarters(staves[0], {60, 62, 64, 65});
+        CScBar* bar = staves[0]->GetBarAt(0);
+        auto* line = new CScRongumMsg(bar);
+        bar->AddSubObject(line);
+        line->SetTimePosition(480);
+        line->SetEndTimeSlice(endTimeSlice);
+        line->SetPlayDepth(50);
+        line->SetPlayCycle(60);
+        return line;
+    }
     // Controller messages of one number on a track: tick and value.
     static std::vector<std::pair<unsigned, int>> Controllers(const kit::SmfTrack& track, int number)
     {
@@ -749,15 +764,7 @@ TEST_F(ExpressivePlaybackTest, ArpeggioOverTwoStavesRollsBothChordsAsOne)
 // note's start, a bend every tick follows, and the range returns to two at the note's last tick.
 TEST_F(ExpressivePlaybackTest, ModulationLineBendsTheNotesItCovers)
 {
-    MakeScore({1}, 1);
-    AddQuarters(staves[0], {60, 62, 64, 65});
-    CScBar* bar = staves[0]->GetBarAt(0);
-    auto* line = new CScRongumMsg(bar);
-    bar->AddSubObject(line);
-    line->SetTimePosition(480);
-    line->SetEndTimeSlice(480);
-    line->SetPlayDepth(50);
-    line->SetPlayCycle(60);
+    CScRongumMsg* line = ModulationLine(480);
 
     const kit::SmfFile file = Export();
     std::vector<unsigned> bends;
@@ -784,15 +791,7 @@ TEST_F(ExpressivePlaybackTest, ModulationLineBendsTheNotesItCovers)
 // A line over two notes goes on bending the second: the first note's end does not end the line.
 TEST_F(ExpressivePlaybackTest, AModulationLineOverTwoNotesBendsBoth)
 {
-    MakeScore({1}, 1);
-    AddQuarters(staves[0], {60, 62, 64, 65});
-    CScBar* bar = staves[0]->GetBarAt(0);
-    auto* line = new CScRongumMsg(bar);
-    bar->AddSubObject(line);
-    line->SetTimePosition(480);
-    line->SetEndTimeSlice(960);
-    line->SetPlayDepth(50);
-    line->SetPlayCycle(60);
+    ModulationLine(960);
 
     const kit::SmfFile file = Export();
     unsigned first = 0;
