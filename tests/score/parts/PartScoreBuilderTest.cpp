@@ -824,6 +824,52 @@ TEST_F(PartScoreBuilderTest, AWholeScoreCopyWithoutContentsKeepsTheLayout)
     EXPECT_NE(source->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(), nullptr);
 }
 
+// With its contents, a whole-score copy takes the notes and rests only when asked: without them every other
+// bar object still comes over.
+class WholeScoreNotesTest : public PartScoreBuilderTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(WholeScoreNotesTest, NotesAndRestsComeOverOnlyWhenAsked)
+{
+    const bool cloneNotes = GetParam();
+    auto source = MakeNewScore({"Flute", "Cello"}, 4);
+    for (int s = 0; s < 2; ++s) {
+        CScBar* bar = source->GetStaffAt(s)->GetBarAt(1);
+        AddChord(bar, 0, {4, 6});
+        AddRest(bar, 960);
+        auto* dynamic = new CScDynamicMsg(bar);
+        bar->AddSubObject(dynamic);
+        dynamic->SetTimePosition(480);
+    }
+
+    CScScore copy;
+    PartScoreBuilder builder(&copy, source.get());
+    ASSERT_TRUE(builder.CopyWholeScore(false, false, cloneNotes));
+
+    ASSERT_EQ(copy.GetStaffCount(), 2);
+    for (int s = 0; s < 2; ++s) {
+        CScBar* bar = copy.GetStaffAt(s)->GetBarAt(1);
+        int chords = 0, rests = 0, dynamics = 0;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            chords += qobject_cast<CScStem*>(sub) != nullptr;
+            rests += qobject_cast<CScRest*>(sub) != nullptr;
+            dynamics += qobject_cast<CScDynamicMsg*>(sub) != nullptr;
+        }
+        EXPECT_EQ(chords, cloneNotes ? 1 : 0) << "staff " << s;
+        EXPECT_EQ(rests, cloneNotes ? 1 : 0) << "staff " << s;
+        EXPECT_EQ(dynamics, 1) << "staff " << s;
+    }
+    // The source keeps everything.
+    EXPECT_NE(source->GetStaffAt(0)->GetBarAt(1)->GetFirstSubObject(), nullptr);
+    int sourceChords = 0;
+    for (CScObject* sub = source->GetStaffAt(1)->GetBarAt(1)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        sourceChords += qobject_cast<CScStem*>(sub) != nullptr;
+    EXPECT_EQ(sourceChords, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CloneNotes, WholeScoreNotesTest, ::testing::Bool());
+
 TEST_F(PartScoreBuilderTest, AWholeScoreCopyFailsWithoutBarsOrParts)
 {
     CScScore copy;
