@@ -240,9 +240,12 @@ TEST_P(PartScoreFontTest, MarksThatSteerTheReadingAreResizedInThePart)
     fonts->SetFontLongRest(CMFont(face, c.longRest, 1));
     fonts->SetFontTempo(CMFont(face, c.tempo, 0));
     fonts->SetColorTempo(CMColorRef(0, 0, 160));
+    fonts->SetColorLongRest(CMColorRef(160, 0, 0));
     CScTempoMsg* tempo = score->GetPartList()->GetGuideBarAt(0)->AddTempoMsg(nullptr, 100, true);
     ASSERT_NE(tempo, nullptr);
     tempo->SetFontSize(c.tempo);
+    tempo->SetTempoValueFontSize(c.tempo);
+    tempo->SetFontStyle(1);
     CScPartScore* part = score->CreatePartScore(1);
     ASSERT_NE(part, nullptr);
     // The part's tempo marks are written in its tempo font and colour.
@@ -251,6 +254,9 @@ TEST_P(PartScoreFontTest, MarksThatSteerTheReadingAreResizedInThePart)
     EXPECT_EQ(copied->GetFontSize(), c.tempoAfter);
     EXPECT_EQ(QString(copied->GetFontName()), QString(face));
     EXPECT_EQ(copied->GetColor(), CMColorRef(0, 0, 160));
+    EXPECT_EQ(copied->GetSymbolColor(), CMColorRef(0, 0, 160));
+    EXPECT_EQ(copied->GetTempoValueFontSize(), c.tempoAfter);
+    EXPECT_EQ(copied->GetFontStyle(), 0);
     CScScoreHeadFont* taken = part->GetHeadFont();
     EXPECT_EQ(taken->GetFontRehearsalMark()->GetSize(), c.rehearsalAfter);
     EXPECT_EQ(taken->GetFontExpression()->GetSize(), c.expressionAfter);
@@ -264,6 +270,7 @@ TEST_P(PartScoreFontTest, MarksThatSteerTheReadingAreResizedInThePart)
             ++rests;
             EXPECT_EQ(rest->GetFontSize(), c.longRestAfter) << b;
             EXPECT_EQ(QString(rest->GetFontName()), QString(face)) << b;
+            EXPECT_EQ(rest->GetColor(), CMColorRef(160, 0, 0)) << b;
         }
     }
     EXPECT_GT(rests, 0);
