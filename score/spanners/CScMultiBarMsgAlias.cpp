@@ -1,5 +1,7 @@
 #include "score/spanners/CScMultiBarMsgAlias.h"
 
+#include "foundation/shortkeys/CShortKeyPress.h"
+
 #include "foundation/outline/CMRectsBound.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
@@ -282,6 +284,14 @@ CScMultiBarMsgAlias* CScMultiBarMsgAlias::FindPieceAlias(QPoint* point)
     return this;
 }
 
+bool CScMultiBarMsgAlias::MovesAlone(short part, int kind, int modifiers)
+{
+    // Ctrl alone on the body of the piece a line starts with lifts or lowers that piece without moving the
+    // line to other bars.
+    return part == 0 && (kind == CScMultiBarMsg::SegmentWhole || kind == CScMultiBarMsg::SegmentFirst) &&
+           CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kPieceAloneDrag);
+}
+
 short CScMultiBarMsgAlias::HitPart(CMDC* dc, QPoint* point)
 {
     CScMultiBarMsg* spanner = GetOriginalMsg();
@@ -311,7 +321,8 @@ bool CScMultiBarMsgAlias::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
     if (part != 0 && part != 1 && part != 2)
         return spanner->SetHandleCursor();
     const int kind = spanner->GetSegmentKind(this);
-    const bool onlyVertical = part == 0 && kind >= CScMultiBarMsg::SegmentMiddle;
+    const bool onlyVertical =
+        part == 0 && (kind >= CScMultiBarMsg::SegmentMiddle || MovesAlone(part, kind, modifiers));
     ScEditorHost::Get()->SetBusyCursor(onlyVertical ? Qt::SizeVerCursor : Qt::SizeAllCursor);
     return true;
 }
@@ -335,8 +346,8 @@ bool CScMultiBarMsgAlias::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     if (part == 1 || part == 2 || part == 3 || part >= 500) {
         spanner->SetClickedAlias(this);
         SetCurrentEditObject(spanner);
-    } else if (part != 0 || kind >= CScMultiBarMsg::SegmentMiddle) {
-        // The body of a continuation moves only this piece, up or down.
+    } else if (part != 0 || kind >= CScMultiBarMsg::SegmentMiddle || MovesAlone(part, kind, modifiers)) {
+        // The body of a continuation moves only this piece, up or down; so does the first piece's with Ctrl.
         SetCurrentEditObject(this);
         if (CScSelect* select = score->GetSelect()) {
             select->RemoveSelectObject(spanner, false);
@@ -411,6 +422,13 @@ bool CScMultiBarMsgAlias::MouseUp(CMDC*, QPoint* point, int)
             const bool opened = CScActionProcess::StartProcess(MakeActionCode("MvMA"), score, &name, true);
             Invalidate();
             SetPosY(GetPosY() + dy);
+            // A line drawn whole by this piece ends at the end alias's height: it moves along, so the line
+            // keeps its slope.
+            CScMultiBarMsgAlias* end = spanner->GetEndAlias();
+            if (spanner->GetSegmentKind(this) == CScMultiBarMsg::SegmentWhole && end && end != this) {
+                end->Invalidate();
+                end->SetPosY(end->GetPosY() + dy);
+            }
             if (auto* ending = qobject_cast<CScEndingMsg*>(spanner))
                 ending->KeepHookEndsOnPieceMove(this, dy);
             Invalidate();
