@@ -285,6 +285,38 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PartScoreFontTest,
                          ::testing::Values(FontCase{24, 14, 35, 16, 17, 13, 50, 14},
                                            FontCase{10, 10, 10, 10, 7, 9, 14, 8}));
 
+// A part of three staves comes over whole, bars, notes and all, the other parts not at all; the breaks the full
+// score's layout set are not the part's.
+TEST_F(PartScoreBuilderTest, APartOfThreeStavesComesOverWithoutTheFullScoresBreaks)
+{
+    auto score = MakeStaffedScore({1, 3, 1}, 8);
+    FillBars(score.get());
+    score->GetPartList()->GetGuideBarAt(2)->SetLayoutMarkKind(1);
+    score->GetPartList()->GetGuideBarAt(5)->SetLayoutMarkKind(2);
+    CScPartScore* part = score->CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->GetPartCount(), 1);
+    ASSERT_EQ(part->GetStaffCount(), 3);
+    for (int s = 0; s < 3; ++s) {
+        CScStaff* from = score->GetStaffAt(1 + s);
+        CScStaff* to = part->GetStaffAt(s);
+        EXPECT_EQ(FindSameObjectInScore(part, from), to) << s;
+        ASSERT_EQ(to->GetBarCount(), 8) << s;
+        for (int b = 0; b < 8; ++b) {
+            int chords = 0;
+            for (CScObject* sub = to->GetBarAt(b)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+                chords += qobject_cast<CScStem*>(sub) != nullptr;
+            EXPECT_EQ(chords, 4) << s << "/" << b;
+        }
+    }
+    for (CScStaff* other : {score->GetStaffAt(0), score->GetStaffAt(4)})
+        EXPECT_EQ(FindSameObjectInScore(part, other), nullptr);
+    for (int b = 0; b < 8; ++b)
+        EXPECT_EQ(part->GetPartList()->GetGuideBarAt(b)->GetLayoutMarkKind(), 0) << b;
+    EXPECT_EQ(score->GetPartList()->GetGuideBarAt(2)->GetLayoutMarkKind(), 1);
+    EXPECT_EQ(score->GetPartList()->GetGuideBarAt(5)->GetLayoutMarkKind(), 2);
+}
+
 struct ConnectionCase
 {
     std::vector<int> before;
