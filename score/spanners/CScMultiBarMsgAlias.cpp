@@ -346,14 +346,18 @@ bool CScMultiBarMsgAlias::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     if (part == 1 || part == 2 || part == 3 || part >= 500) {
         spanner->SetClickedAlias(this);
         SetCurrentEditObject(spanner);
-    } else if (part != 0 || kind >= CScMultiBarMsg::SegmentMiddle || MovesAlone(part, kind, modifiers)) {
-        // The body of a continuation moves only this piece, up or down; so does the first piece's with Ctrl.
+    } else if (part != 0 || kind >= CScMultiBarMsg::SegmentMiddle) {
+        // The body of a continuation moves only this piece, up or down.
         SetCurrentEditObject(this);
         if (CScSelect* select = score->GetSelect()) {
             select->RemoveSelectObject(spanner, false);
             select->SelectObject(this, modifiers, false);
         }
         return true;
+    } else if (MovesAlone(part, kind, modifiers)) {
+        // A drag lifts or lowers the first piece alone; the press still selects the line as a Ctrl press does,
+        // so that Ctrl clicks gather lines into one selection.
+        SetCurrentEditObject(this);
     } else {
         SetCurrentEditObject(spanner);
     }

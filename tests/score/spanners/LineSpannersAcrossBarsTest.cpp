@@ -798,9 +798,9 @@ TEST_F(LineSpannersAcrossBarsTest, APressOverALaterBarOfAPieceReachesTheAliasTha
     EXPECT_EQ(octave->GetAliasInBar(Bar(3))->FindPieceAlias(nullptr), octave->GetAliasInBar(Bar(2)));
 }
 
-// A press on the body of the piece a line starts with takes the whole line, except with Ctrl alone: then the
-// piece is lifted or lowered by itself, the line staying in its bars, and a line drawn whole by that piece
-// keeps its slope, its end going along.
+// A press on the body of the piece a line starts with takes the whole line, except with Ctrl alone: then a drag
+// lifts or lowers the piece by itself, the line staying in its bars, and a line drawn whole by that piece
+// keeps its slope, its end going along. Either press selects the line, so Ctrl clicks still gather lines.
 TEST_F(LineSpannersAcrossBarsTest, CtrlOnTheFirstPieceMovesThatPieceAlone)
 {
     auto* hairpin = Span<CScCrescendoMsg>(0, 0, 2, 960);
@@ -838,8 +838,8 @@ TEST_F(LineSpannersAcrossBarsTest, CtrlOnTheFirstPieceMovesThatPieceAlone)
         QPoint at = body;
         ASSERT_TRUE(first->MouseDown(nullptr, &at, press.modifiers));
         EXPECT_EQ(CScObject::GetCurrentEditObject(), press.alone ? static_cast<CScObject*>(first) : hairpin);
-        EXPECT_EQ(score.GetSelect()->IsObjectSelected(first), press.alone);
-        EXPECT_EQ(score.GetSelect()->IsObjectSelected(hairpin), !press.alone);
+        EXPECT_FALSE(score.GetSelect()->IsObjectSelected(first));
+        EXPECT_TRUE(score.GetSelect()->IsObjectSelected(hairpin));
         CScObject::SetCurrentEditObject(nullptr);
     }
 
