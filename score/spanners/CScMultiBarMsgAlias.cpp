@@ -212,6 +212,10 @@ void CScMultiBarMsgAlias::DrawAlias(CMDC* dc, CScScore* score)
     const bool printing = dc && dc->IsPrinting();
     if (!IsVisible() && (printing || !ScPreferenceStates::Get()->GetState_HidenObjectVisible()))
         return;
+    // Drawn with its handles, the first piece tells the line the height it stands at, whatever kind draws it.
+    if ((kind == CScMultiBarMsg::SegmentWhole || kind == CScMultiBarMsg::SegmentFirst) &&
+        spanner->IsShowHandles(dc, score, this))
+        spanner->SetFirstAliasBasePosY(GetPosY());
     const CMColorRef saved = spanner->GetColor();
     if (!IsVisible() && !printing)
         spanner->SetColor(gColorHidden, false);
