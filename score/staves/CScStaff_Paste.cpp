@@ -96,6 +96,14 @@ void FinishPastedObject(CScObject* copy, CScStaff* source, CScStaff* destination
         Respell(copy, source, destination);
 }
 
+// The copied line carries the length it spanned where it was copied from; the copy holds only the copied bars,
+// where that length may not fit: the clone keeps the carried length instead of measuring it there.
+void MarkSpannerForPaste(CScObject* object)
+{
+    if (auto* spanner = qobject_cast<CScMultiBarMsg*>(object))
+        spanner->SetMultiBarMsgID(-1);
+}
+
 // A pasted line comes without the pieces that show it in its bars (an alias is never copied): its end is found
 // again in the target staff from the length it spans, it gets its pieces, and its first piece takes the height
 // the copied one stood at when it was last drawn selected (the end too, for a line within one system), so that
@@ -157,6 +165,7 @@ void CScStaff::PasteBarsFrom(CScStaff* source, int firstBar, bool voiceOnly, CMP
         for (CScObject* sub = from->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             if (voiceOnly && voice != 0 && !(IsChordOrRest(sub) && sub->GetVoice() == voice))
                 continue;
+            MarkSpannerForPaste(sub);
             CScObject* copy = map.CloneInto(sub, to);
             if (!copy)
                 continue;
@@ -231,6 +240,7 @@ CScBar* CScStaff::PasteNotesAt(CScStaff* source, CPtrConvertor* map, int barInde
             for (CScObject* old : going)
                 old->Delete(false);
         }
+        MarkSpannerForPaste(sub);
         CScObject* copy = links->CloneInto(sub, bar);
         if (!copy)
             continue;

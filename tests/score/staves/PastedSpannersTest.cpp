@@ -112,4 +112,28 @@ TEST_F(PastedSpannersTest, APastedLineShowsInItsNewBarsAtTheHeightItWasCopiedAt)
     }
 }
 
+// A line copied on its own, as an object, pastes at the caret whole: the copy holds one bar, the line keeps the
+// length it spanned.
+TEST_F(PastedSpannersTest, ALineCopiedAloneKeepsItsLengthWhereItIsPasted)
+{
+    auto* hairpin = new CScCrescendoMsg(Bar(1));
+    Bar(1)->AddSubObject(hairpin);
+    hairpin->SetInterBarNum(1);
+    hairpin->SetEndTimeSlice(960);
+    hairpin->CreateAliases(false);
+    score->GetSelect()->ClearSelection(false);
+    score->GetSelect()->SelectObject(hairpin, 0, false);
+    CScClipboard clipboard(score.get());
+    const QByteArray bytes = clipboard.CopyToBytes();
+    score->GetSelect()->ClearSelection(false);
+    score->SetCaretBar(Bar(7));
+    ASSERT_TRUE(clipboard.PasteBytes(bytes, true));
+    auto* pasted = FirstIn<CScCrescendoMsg>(Bar(7));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->GetInterBarNum(), 1);
+    EXPECT_EQ(pasted->GetEndTimeSlice(), 960);
+    EXPECT_EQ(pasted->GetAliasCount(), 2);
+    EXPECT_TRUE(pasted->HasAliasInBar(Bar(8)));
+}
+
 } // namespace
