@@ -17,6 +17,7 @@ public:
     enum Kind
     {
         kAxisLockDrag = 13,
+        kPieceAloneDrag = 15,
         kNoteMarkMouseDown = 18,
         kPlaceFirstVariant = 23,
         kPlaceSecondVariant = 24,

@@ -362,9 +362,28 @@ bool CScRepeatMsg::PlaceWithQuestion(CScBar* bar)
 int CScRepeatMsg::SetAttribute(int code, int value, void* data)
 {
     if (code == MakeActionCode("ChKn")) {
-        m_nKind = static_cast<short>(value);
-        ResetCachedRect();
+        // The kind change turns a one-bar sign into a two-bar one and back, as one undoable step that keeps
+        // the bars' repeat flags in step with what the sign covers. The command's value is the current voice,
+        // which means nothing to the sign. A second bar that is not free to repeat (none, a sign of its own,
+        // notes the change would hide) keeps the sign a one-bar sign.
+        CScBar* bar = BarOf(this);
+        const short kind = m_nKind == 1 ? 0 : 1;
+        if (!bar)
+            return 0;
+        if (kind == 1) {
+            CScBar* next = SecondBarOf(bar);
+            if (!next || next->IsFreeTimeFlag() || !IsRestOnly(next))
+                return 0;
+        }
         Invalidate();
+        SetBarsFreeTime(false);
+        SetKind(kind);
+        SetBarsFreeTime(true);
+        PlaceInBar(bar);
+        Invalidate();
+        bar->Invalidate();
+        if (CScBar* next = SecondBarOf(bar))
+            next->Invalidate();
         return 0;
     }
     if (code == MakeActionCode("BRAC")) {

@@ -251,17 +251,13 @@ void CScPartList::DeleteBars(int index, int count)
     if (count <= 0 || index < 0 || index >= columns)
         return;
     count = std::min(count, columns - index);
-    // A long rest that covers a deleted column is broken first, so that no rest counts columns that are gone.
-    for (int i = index; i < index + count; ++i) {
-        for (int start = i; start >= 0; --start) {
-            CScGuideBar* column = GetGuideBarAt(start);
-            const int restBars = column ? column->GetLongRestBarCount() : 0;
-            if (restBars > 0) {
-                if (start + restBars > i)
-                    BreakLongRest(column, restBars, false);
-                break;
-            }
-        }
+    // A long rest that covers a deleted column is cut there first, so that no rest counts columns that are
+    // gone: the empty bars before the range and after it stay long rests of their own. Each cut leaves the
+    // columns after the column in a rest that starts behind it, which the next column of the range cuts in
+    // turn; the systems are the caller's.
+    if (CScScore* score = GetScore()) {
+        for (int i = index; i < index + count; ++i)
+            score->RemakeLongRest(GetGuideBarAt(i), false, false);
     }
     m_pGuideStaff->RemoveGuideBars(index, count);
     for (int s = 0; s < GetStaffCount(); ++s)

@@ -44,6 +44,8 @@ constexpr int kLayoutMarkKind = MakeKindCode("LyMk");
 constexpr int kBarNumberKind = MakeKindCode("BNum");
 constexpr int kGuideAliasKind = MakeKindCode("GMAs");
 constexpr int kBarSpanAliasKind = MakeKindCode("MBAL");
+constexpr int kChordKind = MakeKindCode("STEM");
+constexpr int kRestKind = MakeKindCode("REST");
 
 // Children gathered first: the walks delete some of them.
 QVector<CScObject*> ChildrenOf(CScObject* parent)
@@ -156,7 +158,7 @@ bool PartScoreBuilder::Run()
     m_extractedParts.clear();
     m_pTarget->SetAbleToRefresh(false);
     CopySettingsAndHeaders();
-    if (!CopyParts(false))
+    if (!CopyParts(false, true))
         return false;
     MeasureMarkNudges();
     CopyColumns();
@@ -195,7 +197,7 @@ void PartScoreBuilder::CopySettingsAndHeaders()
     }
 }
 
-bool PartScoreBuilder::CopyParts(bool barsWithoutContent)
+bool PartScoreBuilder::CopyParts(bool barsWithoutContent, bool cloneNotes)
 {
     CScPartList* source = m_pSource->GetPartList();
     CScPartList* target = m_pTarget->GetPartList();
@@ -240,6 +242,16 @@ bool PartScoreBuilder::CopyParts(bool barsWithoutContent)
         for (int p = 0; p < target->GetPartCount(); ++p) {
             if (CScObject* list = target->GetPartAt(p)->GetMultiNodeList()) {
                 DeleteChildren(list, [](CScObject*) { return true; });
+            }
+        }
+    } else if (!cloneNotes) {
+        // The bars keep their symbols and texts; the notes and rests are left for the caller to fill.
+        for (int s = 0; s < m_pTarget->GetStaffCount(); ++s) {
+            CScStaff* staff = m_pTarget->GetStaffAt(s);
+            for (int b = 0; b < staff->GetBarCount(); ++b) {
+                DeleteChildren(staff->GetBarAt(b), [](CScObject* child) {
+                    return child->IsKindOf(kChordKind) || child->IsKindOf(kRestKind);
+                });
             }
         }
     }
@@ -557,7 +569,7 @@ void PartScoreBuilder::RebindCrossStaffHeads()
     }
 }
 
-bool PartScoreBuilder::CopyWholeScore(bool fixColumnSymbols, bool barsWithoutContent, bool)
+bool PartScoreBuilder::CopyWholeScore(bool fixColumnSymbols, bool barsWithoutContent, bool cloneNotes)
 {
     if (!m_pSource || !m_pTarget)
         return false;
@@ -574,7 +586,7 @@ bool PartScoreBuilder::CopyWholeScore(bool fixColumnSymbols, bool barsWithoutCon
     m_extractedParts.clear();
     m_pTarget->SetAbleToRefresh(false);
     CopySettingsAndHeaders();
-    if (!CopyParts(barsWithoutContent))
+    if (!CopyParts(barsWithoutContent, cloneNotes))
         return false;
     CopyColumns();
     for (int p = 0; p < m_pSource->GetPageCount(); ++p) {

@@ -74,8 +74,9 @@ public:
     // A part score of several parts (a user part score); false for a count below 1 or an index out of range.
     bool BuildParts(int count, const int* partIndexes);
     // The whole source on the target: every part, and every page with its systems and system staves as they
-    // stand. Without bar contents only clefs, signatures and bar lines come over. False without a source, or
-    // when it has no bar, part or staff.
+    // stand. Without bar contents only clefs, signatures and bar lines come over; with them but without
+    // cloneNotes every bar object but the chords and rests does. False without a source, or when it has no bar,
+    // part or staff.
     bool CopyWholeScore(bool fixColumnSymbols, bool barsWithoutContent, bool cloneNotes);
 
     // Page settings (paper and fonts of a part score).
@@ -121,7 +122,7 @@ public:
 private:
     bool SelectParts(const std::vector<char>& partMask);
     bool Run();
-    bool CopyParts(bool barsWithoutContent);
+    bool CopyParts(bool barsWithoutContent, bool cloneNotes);
     void CopyColumns();
     void CopySettingsAndHeaders();
     void CollapseLayout();

@@ -2,8 +2,9 @@
 #include "score/parts/PartScoreBuilder.h"
 
 #include "foundation/draw/CMFont.h"
-#include "score/barsymbols/CScLongRest.h"
-#include "score/barsymbols/CScTempoMsg.h"
+#include "score/barsymbols/CScGuideMsg.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/core/KindCode.h"
 #include "score/headers/CScHeaderFooter.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartList.h"
@@ -134,25 +135,20 @@ void PartScoreBuilder::ApplyPageSettings()
     fonts->SetFontLongRest(ScaledFont(*fonts->GetFontLongRest(), 50, 35));
     fonts->SetFontTempo(ScaledFont(*fonts->GetFontTempo(), 14, 16));
 
-    // Tempo marks take the part's tempo font and colour, multi-bar rests the part's long-rest font: their
-    // numbers are what a player counts by.
+    // Tempo marks take the part's tempo font and colour, multi-bar rests the part's long-rest font and colour:
+    // their numbers are what a player counts by. The first alias applies the score's defaults to its symbol,
+    // as the style reset of a mark in the score does.
     CScGuideStaff* guide = target->GetPartList() ? target->GetPartList()->GetGuideStaff() : nullptr;
     for (int i = 0; guide && i < guide->GetGuideBarCount(); ++i) {
         CScGuideBar* column = guide->GetGuideBarAt(i);
         for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-            if (auto* tempo = qobject_cast<CScTempoMsg*>(sub)) {
-                const CMFont* font = fonts->GetFontTempo();
-                tempo->SetFontName(font->GetFaceName());
-                tempo->SetFontSize(font->GetSize());
-                tempo->SetColor(fonts->GetColorTempo(), true);
-            } else if (auto* rest = qobject_cast<CScLongRest*>(sub)) {
-                const CMFont* font = fonts->GetFontLongRest();
-                rest->SetFontName(font->GetFaceName());
-                if (font->GetSize() > 0)
-                    rest->SetFontSize(font->GetSize());
-                rest->SetFontStyle(static_cast<unsigned char>(font->GetStyle()));
-                rest->ResetCachedRect();
-            }
+            auto* symbol = qobject_cast<CScGuideMsg*>(sub);
+            if (!symbol || (!sub->IsKindOf(ScKind::kLongRest) && !sub->IsKindOf(ScKind::kTempo)))
+                continue;
+            const QVector<CScGuideMsgAlias*> aliases = symbol->GetAliases();
+            if (!aliases.isEmpty())
+                aliases.first()->SetAttribute(
+                    sub->IsKindOf(ScKind::kLongRest) ? MakeActionCode("LStP") : MakeActionCode("TpDs"), 0, nullptr);
         }
     }
 

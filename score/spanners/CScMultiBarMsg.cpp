@@ -781,12 +781,10 @@ void CScMultiBarMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias*
     if (IsShowHandles(dc, score, alias)) {
         switch (kind) {
         case SegmentWhole:
-            m_nFirstAliasBasePosY = alias->GetPosY();
             DrawCtrlPointAt(dc, p1);
             DrawCtrlPointAt(dc, p2);
             break;
         case SegmentFirst:
-            m_nFirstAliasBasePosY = alias->GetPosY();
             DrawCtrlPointAt(dc, p1);
             break;
         case SegmentLast:

@@ -75,6 +75,8 @@ public:
     int GetInterDuration() const { return m_nInterDuration; }
     int GetInterDurationOffsetX() const { return m_nInterDurationOffsetX; }
     int GetFirstAliasBasePosY() const { return m_nFirstAliasBasePosY; }
+    // Kept, without a record, each time the first piece is drawn with its handles: a paste gives it back.
+    void SetFirstAliasBasePosY(int y) { m_nFirstAliasBasePosY = y; }
     bool IsHorizoned() const { return GetFlag(kFlagHorizoned); }
     void SetHorizoned(bool on) { SetFlag(kFlagHorizoned, on, true); }
 

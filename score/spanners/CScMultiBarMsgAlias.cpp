@@ -1,5 +1,7 @@
 #include "score/spanners/CScMultiBarMsgAlias.h"
 
+#include "foundation/shortkeys/CShortKeyPress.h"
+
 #include "foundation/outline/CMRectsBound.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
@@ -210,6 +212,10 @@ void CScMultiBarMsgAlias::DrawAlias(CMDC* dc, CScScore* score)
     const bool printing = dc && dc->IsPrinting();
     if (!IsVisible() && (printing || !ScPreferenceStates::Get()->GetState_HidenObjectVisible()))
         return;
+    // Drawn with its handles, the first piece tells the line the height it stands at, whatever kind draws it.
+    if ((kind == CScMultiBarMsg::SegmentWhole || kind == CScMultiBarMsg::SegmentFirst) &&
+        spanner->IsShowHandles(dc, score, this))
+        spanner->SetFirstAliasBasePosY(GetPosY());
     const CMColorRef saved = spanner->GetColor();
     if (!IsVisible() && !printing)
         spanner->SetColor(gColorHidden, false);
@@ -282,6 +288,14 @@ CScMultiBarMsgAlias* CScMultiBarMsgAlias::FindPieceAlias(QPoint* point)
     return this;
 }
 
+bool CScMultiBarMsgAlias::MovesAlone(short part, int kind, int modifiers)
+{
+    // Ctrl alone on the body of the piece a line starts with lifts or lowers that piece without moving the
+    // line to other bars.
+    return part == 0 && (kind == CScMultiBarMsg::SegmentWhole || kind == CScMultiBarMsg::SegmentFirst) &&
+           CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kPieceAloneDrag);
+}
+
 short CScMultiBarMsgAlias::HitPart(CMDC* dc, QPoint* point)
 {
     CScMultiBarMsg* spanner = GetOriginalMsg();
@@ -311,7 +325,8 @@ bool CScMultiBarMsgAlias::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
     if (part != 0 && part != 1 && part != 2)
         return spanner->SetHandleCursor();
     const int kind = spanner->GetSegmentKind(this);
-    const bool onlyVertical = part == 0 && kind >= CScMultiBarMsg::SegmentMiddle;
+    const bool onlyVertical =
+        part == 0 && (kind >= CScMultiBarMsg::SegmentMiddle || MovesAlone(part, kind, modifiers));
     ScEditorHost::Get()->SetBusyCursor(onlyVertical ? Qt::SizeVerCursor : Qt::SizeAllCursor);
     return true;
 }
@@ -343,6 +358,10 @@ bool CScMultiBarMsgAlias::MouseDown(CMDC* dc, QPoint* point, int modifiers)
             select->SelectObject(this, modifiers, false);
         }
         return true;
+    } else if (MovesAlone(part, kind, modifiers)) {
+        // A drag lifts or lowers the first piece alone; the press still selects the line as a Ctrl press does,
+        // so that Ctrl clicks gather lines into one selection.
+        SetCurrentEditObject(this);
     } else {
         SetCurrentEditObject(spanner);
     }
@@ -411,6 +430,13 @@ bool CScMultiBarMsgAlias::MouseUp(CMDC*, QPoint* point, int)
             const bool opened = CScActionProcess::StartProcess(MakeActionCode("MvMA"), score, &name, true);
             Invalidate();
             SetPosY(GetPosY() + dy);
+            // A line drawn whole by this piece ends at the end alias's height: it moves along, so the line
+            // keeps its slope.
+            CScMultiBarMsgAlias* end = spanner->GetEndAlias();
+            if (spanner->GetSegmentKind(this) == CScMultiBarMsg::SegmentWhole && end && end != this) {
+                end->Invalidate();
+                end->SetPosY(end->GetPosY() + dy);
+            }
             if (auto* ending = qobject_cast<CScEndingMsg*>(spanner))
                 ending->KeepHookEndsOnPieceMove(this, dy);
             Invalidate();

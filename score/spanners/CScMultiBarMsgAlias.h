@@ -79,6 +79,9 @@ public:
     int SetAttribute(int code, int value, void* data) override;
 
 private:
+    // Whether a press with these modifiers on this part of a piece of this segment kind moves the alias alone.
+    static bool MovesAlone(short part, int kind, int modifiers);
+
     bool m_bParked = false;
     short m_nParkedBarNo = 0;
     short m_nParkedID = 0;

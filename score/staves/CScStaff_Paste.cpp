@@ -13,8 +13,11 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CPtrConvertor.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/spanners/CScMultiBarMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/CScBar.h"
 
+#include <QPointer>
 #include <QVector>
 
 namespace {
@@ -93,6 +96,36 @@ void FinishPastedObject(CScObject* copy, CScStaff* source, CScStaff* destination
         Respell(copy, source, destination);
 }
 
+// The copied line carries the length it spanned where it was copied from; the copy holds only the copied bars,
+// where that length may not fit: the clone keeps the carried length instead of measuring it there.
+void MarkSpannerForPaste(CScObject* object)
+{
+    if (auto* spanner = qobject_cast<CScMultiBarMsg*>(object))
+        spanner->SetMultiBarMsgID(-1);
+}
+
+// A pasted line comes without the pieces that show it in its bars (an alias is never copied): its end is found
+// again in the target staff from the length it spans, it gets its pieces, and its first piece takes the height
+// the copied one stood at when it was last drawn selected (the end too, for a line within one system), so that
+// it shows as it was copied.
+void ShowPastedSpanners(const QVector<QPointer<CScMultiBarMsg>>& spanners)
+{
+    for (const QPointer<CScMultiBarMsg>& spanner : spanners) {
+        if (!spanner || spanner->IsDeleted() || !spanner->GetStartBar())
+            continue;
+        spanner->UpdateEndFromInterDuration();
+        spanner->CreateAliases(false);
+        CScMultiBarMsgAlias* start = spanner->GetStartAlias();
+        if (!start)
+            continue;
+        const int y = spanner->GetFirstAliasBasePosY();
+        start->SetPosY(y);
+        CScMultiBarMsgAlias* end = spanner->GetEndAlias();
+        if (end && end != start && spanner->GetSegmentKind(start) == CScMultiBarMsg::SegmentWhole)
+            end->SetPosY(y);
+    }
+}
+
 int NoteDuration(CScObject* object)
 {
     auto* note = qobject_cast<CScBaseNote*>(object);
@@ -120,6 +153,7 @@ void CScStaff::PasteBarsFrom(CScStaff* source, int firstBar, bool voiceOnly, CMP
     const unsigned char voice = CurrentVoiceOf(qobject_cast<CScScore*>(GetSuperObjectOfKind(ScKind::kScore)));
     CPtrConvertor map;
     QVector<CScBar*> changed;
+    QVector<QPointer<CScMultiBarMsg>> spanners;
     for (int i = 0; i < source->GetBarCount(); ++i) {
         CScBar* from = source->GetBarAt(i);
         CScBar* to = GetBarAt(firstBar + i);
@@ -131,16 +165,20 @@ void CScStaff::PasteBarsFrom(CScStaff* source, int firstBar, bool voiceOnly, CMP
         for (CScObject* sub = from->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             if (voiceOnly && voice != 0 && !(IsChordOrRest(sub) && sub->GetVoice() == voice))
                 continue;
+            MarkSpannerForPaste(sub);
             CScObject* copy = map.CloneInto(sub, to);
             if (!copy)
                 continue;
             copy->SetTimePosition(sub->GetStoredTimePosition());
             FinishPastedObject(copy, source, this, voice, transpose);
             to->AddSubObject(copy);
+            if (auto* spanner = qobject_cast<CScMultiBarMsg*>(copy))
+                spanners.append(spanner);
         }
         changed.append(to);
     }
     map.DeleteUnlinkedObjects();
+    ShowPastedSpanners(spanners);
     for (CScBar* bar : changed) {
         bar->SortNotesByTime();
         // As for a note-flow paste: the column is spaced again and the system shares its width anew.
@@ -165,6 +203,7 @@ CScBar* CScStaff::PasteNotesAt(CScStaff* source, CPtrConvertor* map, int barInde
     const unsigned char voice = CurrentVoiceOf(score);
     CScBar* last = start;
     QVector<CScBar*> changed;
+    QVector<QPointer<CScMultiBarMsg>> spanners;
     bool stopped = false;
     for (CScObject* sub = from->GetFirstSubObject(); sub && !stopped; sub = sub->GetNextObject()) {
         if (voiceOnly && voice != 0 && IsChordOrRest(sub) && sub->GetVoice() != voice)
@@ -201,6 +240,7 @@ CScBar* CScStaff::PasteNotesAt(CScStaff* source, CPtrConvertor* map, int barInde
             for (CScObject* old : going)
                 old->Delete(false);
         }
+        MarkSpannerForPaste(sub);
         CScObject* copy = links->CloneInto(sub, bar);
         if (!copy)
             continue;
@@ -218,11 +258,14 @@ CScBar* CScStaff::PasteNotesAt(CScStaff* source, CPtrConvertor* map, int barInde
         }
         FinishPastedObject(copy, source, this, voice, transpose);
         bar->AddSubObject(copy);
+        if (auto* spanner = qobject_cast<CScMultiBarMsg*>(copy))
+            spanners.append(spanner);
         if (!changed.contains(bar))
             changed.append(bar);
         last = bar;
     }
     links->DeleteUnlinkedObjects();
+    ShowPastedSpanners(spanners);
     for (CScBar* bar : changed) {
         bar->SortNotesByTime();
         bar->ResetCopiedRests();

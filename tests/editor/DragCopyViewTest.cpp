@@ -15,6 +15,8 @@
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -317,6 +319,73 @@ TEST_F(DragCopyViewTest, AColumnsTitleIsTakenOnThePageAndDraggedToANewHeightOrFr
         EXPECT_EQ(title->GetWidth(), 600);
         title->Delete(false);
     }
+}
+
+// A hairpin over two bars of one system, pressed on its body with Ctrl held and dragged down as the window
+// system sends it: the hairpin stays the same object in its bars, its first piece and its end go down
+// together in one undo step.
+TEST_F(DragCopyViewTest, ACtrlDragOfALinesFirstPieceMovesThatPieceInItsBars)
+{
+    auto* hairpin = new CScCrescendoMsg(Bar(1));
+    Bar(1)->AddSubObject(hairpin);
+    hairpin->SetInterBarNum(1);
+    hairpin->SetEndTimeSlice(960);
+    hairpin->CreateAliases(false);
+    hairpin->AttachToBar(0, 200);
+    CScMultiBarMsgAlias* first = hairpin->GetStartAlias();
+    CScMultiBarMsgAlias* end = hairpin->GetEndAlias();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(end, first);
+    ASSERT_EQ(hairpin->GetSegmentKind(first), CScMultiBarMsg::SegmentWhole);
+    score->GetActionManager()->Reset();
+    View()->update();
+    QApplication::processEvents();
+    // A point of the body, in the alias's frame as the bar hands it on, and on the pages.
+    CMPoint body;
+    bool found = false;
+    for (int x = 8; x < 1600 && !found; x += 4) {
+        for (int y = -40; y <= 40 && !found; y += 2) {
+            QPoint at(x, y);
+            if (first->HitPart(nullptr, &at) == 0) {
+                body = CMPoint(x, y);
+                found = true;
+            }
+        }
+    }
+    ASSERT_TRUE(found);
+    const CMPoint onPages = Bar(1)->GetPositionOnPages() + first->GetOffsetPoint() + body;
+    const int firstY = first->GetPosY();
+    const int endY = end->GetPosY();
+    const auto stored = [](CScObject* alias) {
+        return qMakePair(alias->GetStaffStep(), alias->GetStaffStepOffsetY());
+    };
+    const auto firstStored = stored(first);
+    const auto endStored = stored(end);
+
+    Press(Device(onPages), Qt::ControlModifier);
+    ASSERT_EQ(CScObject::GetCurrentEditObject(), first);
+    EXPECT_TRUE(hairpin->IsSelected());
+    const int steps = UndoSteps();
+    MoveHeld(Device(onPages + CMPoint(0, 20)), Qt::ControlModifier);
+    const QPoint drop = Device(onPages + CMPoint(0, 60));
+    MoveHeld(drop, Qt::ControlModifier);
+    Release(drop, Qt::ControlModifier);
+
+    EXPECT_FALSE(hairpin->IsDeleted());
+    EXPECT_EQ(hairpin->GetSuperObject(), Bar(1));
+    EXPECT_EQ(hairpin->GetInterBarNum(), 1);
+    const int moved = first->GetPosY() - firstY;
+    EXPECT_NEAR(moved, 60, 4);
+    EXPECT_EQ(end->GetPosY() - endY, moved);
+    EXPECT_EQ(UndoSteps(), steps + 1) << "one step for the drag";
+    // Drawn again, the piece stays where it was put.
+    View()->update();
+    QApplication::processEvents();
+    EXPECT_EQ(first->GetPosY() - firstY, moved);
+    // Undo gives both their stored places back; the rules place them from there again.
+    score->GetActionManager()->Undo();
+    EXPECT_EQ(stored(first), firstStored);
+    EXPECT_EQ(stored(end), endStored);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "score/barsymbols/CScRepeatMsg.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/services/ScEditorHost.h"
@@ -201,6 +202,55 @@ TEST(MeasureRepeatQuestionTest, WithoutAWindowTheQuestionIsCancelled)
 {
     ScEditorHost::Reset();
     EXPECT_FALSE(ScEditorHost::Get()->AskOkCancel(QStringLiteral("anything")));
+}
+
+// The kind-change command on a placed sign, as the view sends it (the current voice as its value): a one-bar sign
+// becomes a two-bar one only when the next bar is free to repeat, and back, in one undoable step that keeps the
+// bars' repeat flags in step.
+TEST_F(MeasureRepeatPlacementTest, TheKindChangeSwitchesBetweenOneAndTwoBarsWithTheFlagsInOneStep)
+{
+    const struct
+    {
+        const char* name;
+        int bar;
+        short kind;
+        short after;
+    } rows[] = {
+        {"an empty next bar", 2, 0, 1},
+        {"a next bar with notes", 5, 0, 0},
+        {"a two-bar sign", 2, 1, 0},
+        {"the last bar", 13, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScRepeatMsg pattern;
+        pattern.SetKind(row.kind);
+        host.answer = true;
+        ASSERT_TRUE(pattern.PlaceWithQuestion(Bar(0, row.bar)));
+        auto* sign = qobject_cast<CScRepeatMsg*>(Bar(0, row.bar)->FindSubObject(ScKind::kRepeat));
+        ASSERT_NE(sign, nullptr);
+        const int before = score.GetActionManager()->GetActionCount();
+        CMString name = QStringLiteral("kind");
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("ChKn"), &score, &name, true));
+        sign->SetAttribute(MakeActionCode("ChKn"), 1, nullptr);
+        CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+        EXPECT_EQ(sign->GetKind(), row.after);
+        EXPECT_TRUE(Bar(0, row.bar)->IsFreeTimeFlag());
+        CScBar* next = Bar(0, row.bar + 1);
+        if (next) {
+            EXPECT_EQ(next->IsFreeTimeFlag(), row.after == 1);
+        }
+        EXPECT_EQ(Count(Bar(0, 6), ScKind::kStem), 1) << "no notes go";
+        if (row.after != row.kind) {
+            EXPECT_EQ(score.GetActionManager()->GetActionCount(), before + 1);
+            score.GetActionManager()->Undo();
+            EXPECT_EQ(sign->GetKind(), row.kind);
+            EXPECT_TRUE(Bar(0, row.bar)->IsFreeTimeFlag());
+            EXPECT_EQ(next->IsFreeTimeFlag(), row.kind == 1);
+        }
+        CScRepeatMsg::RemoveRepeatMsgFromBar(Bar(0, row.bar));
+        ASSERT_FALSE(Bar(0, row.bar + (row.bar < 13 ? 1 : 0))->IsFreeTimeFlag());
+    }
 }
 
 } // namespace

@@ -279,18 +279,54 @@ TEST_F(CScPartListTest, ALongRestsSystemTakesTheColumnsItCoversAndGivesThemBackW
     EXPECT_EQ(ShownBarCount(m_score.get()), 8);
 }
 
-TEST_F(CScPartListTest, DeletingBarsBreaksTheLongRestOverThem)
+// Deleting columns inside a long rest cuts the rest there: the empty columns left before and after the range
+// stay long rests of their own when they are two or more, a single one is shown as a plain bar.
+struct DeleteInRestCase
 {
+    int restStart;
+    int restBars;
+    int deleteIndex;
+    int deleteCount;
+    QVector<QPair<int, int>> rests; // first column and bar count of each long rest left
+};
+
+class DeleteInLongRestTest : public CScPartListTest, public ::testing::WithParamInterface<DeleteInRestCase>
+{
+};
+
+TEST_P(DeleteInLongRestTest, TheColumnsLeftOnEitherSideStayLongRests)
+{
+    const DeleteInRestCase& c = GetParam();
     m_partList->AddPart();
-    m_partList->AddBars(10, false);
-    m_partList->MakeLongRest(m_partList->GetGuideBarAt(2), 4, false, false);
-    m_partList->DeleteBars(4, 1);
-    EXPECT_EQ(m_partList->GetBarCount(), 9);
-    for (int i = 0; i < 9; ++i) {
-        EXPECT_FALSE(m_partList->GetGuideBarAt(i)->IsLongRestBar()) << i;
-        EXPECT_TRUE(m_partList->GetGuideBarAt(i)->IsVisible()) << i;
+    m_partList->AddBars(16, false);
+    m_partList->MakeLongRest(m_partList->GetGuideBarAt(c.restStart), c.restBars, false, false);
+    m_partList->DeleteBars(c.deleteIndex, c.deleteCount);
+    ASSERT_EQ(m_partList->GetBarCount(), 16 - c.deleteCount);
+    ExpectBarsMatchColumns(m_partList);
+    QVector<QPair<int, int>> rests;
+    for (int i = 0; i < m_partList->GetBarCount(); ++i) {
+        CScGuideBar* column = m_partList->GetGuideBarAt(i);
+        if (column->GetLongRest())
+            rests.append(qMakePair(i, column->GetLongRestBarCount()));
+    }
+    EXPECT_EQ(rests, c.rests);
+    // What a rest covers is hidden behind it, every other column is shown.
+    for (int i = 0; i < m_partList->GetBarCount(); ++i) {
+        bool covered = false;
+        for (const auto& rest : c.rests)
+            covered = covered || (i > rest.first && i < rest.first + rest.second);
+        EXPECT_EQ(m_partList->GetGuideBarAt(i)->IsVisible(), !covered) << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, DeleteInLongRestTest,
+    ::testing::Values(DeleteInRestCase{2, 4, 4, 1, {{2, 2}}},                 // 2..3 a rest, 5 alone
+                      DeleteInRestCase{2, 8, 4, 2, {{2, 2}, {4, 4}}},         // 2..3 and 6..9 stay rests
+                      DeleteInRestCase{2, 8, 2, 1, {{2, 7}}},                 // its first column
+                      DeleteInRestCase{2, 8, 9, 1, {{2, 7}}},                 // its last column
+                      DeleteInRestCase{2, 8, 8, 4, {{2, 6}}},                 // a range reaching past its end
+                      DeleteInRestCase{6, 4, 1, 3, {{3, 4}}}));               // a range before it
 
 TEST_F(CScPartListTest, MovingPartsSwapsThemAndTheirSystemStaves)
 {

@@ -240,9 +240,12 @@ TEST_P(PartScoreFontTest, MarksThatSteerTheReadingAreResizedInThePart)
     fonts->SetFontLongRest(CMFont(face, c.longRest, 1));
     fonts->SetFontTempo(CMFont(face, c.tempo, 0));
     fonts->SetColorTempo(CMColorRef(0, 0, 160));
+    fonts->SetColorLongRest(CMColorRef(160, 0, 0));
     CScTempoMsg* tempo = score->GetPartList()->GetGuideBarAt(0)->AddTempoMsg(nullptr, 100, true);
     ASSERT_NE(tempo, nullptr);
     tempo->SetFontSize(c.tempo);
+    tempo->SetTempoValueFontSize(c.tempo);
+    tempo->SetFontStyle(1);
     CScPartScore* part = score->CreatePartScore(1);
     ASSERT_NE(part, nullptr);
     // The part's tempo marks are written in its tempo font and colour.
@@ -251,6 +254,9 @@ TEST_P(PartScoreFontTest, MarksThatSteerTheReadingAreResizedInThePart)
     EXPECT_EQ(copied->GetFontSize(), c.tempoAfter);
     EXPECT_EQ(QString(copied->GetFontName()), QString(face));
     EXPECT_EQ(copied->GetColor(), CMColorRef(0, 0, 160));
+    EXPECT_EQ(copied->GetSymbolColor(), CMColorRef(0, 0, 160));
+    EXPECT_EQ(copied->GetTempoValueFontSize(), c.tempoAfter);
+    EXPECT_EQ(copied->GetFontStyle(), 0);
     CScScoreHeadFont* taken = part->GetHeadFont();
     EXPECT_EQ(taken->GetFontRehearsalMark()->GetSize(), c.rehearsalAfter);
     EXPECT_EQ(taken->GetFontExpression()->GetSize(), c.expressionAfter);
@@ -264,6 +270,7 @@ TEST_P(PartScoreFontTest, MarksThatSteerTheReadingAreResizedInThePart)
             ++rests;
             EXPECT_EQ(rest->GetFontSize(), c.longRestAfter) << b;
             EXPECT_EQ(QString(rest->GetFontName()), QString(face)) << b;
+            EXPECT_EQ(rest->GetColor(), CMColorRef(160, 0, 0)) << b;
         }
     }
     EXPECT_GT(rests, 0);
@@ -277,6 +284,38 @@ TEST_P(PartScoreFontTest, MarksThatSteerTheReadingAreResizedInThePart)
 INSTANTIATE_TEST_SUITE_P(Sizes, PartScoreFontTest,
                          ::testing::Values(FontCase{24, 14, 35, 16, 17, 13, 50, 14},
                                            FontCase{10, 10, 10, 10, 7, 9, 14, 8}));
+
+// A part of three staves comes over whole, bars, notes and all, the other parts not at all; the breaks the full
+// score's layout set are not the part's.
+TEST_F(PartScoreBuilderTest, APartOfThreeStavesComesOverWithoutTheFullScoresBreaks)
+{
+    auto score = MakeStaffedScore({1, 3, 1}, 8);
+    FillBars(score.get());
+    score->GetPartList()->GetGuideBarAt(2)->SetLayoutMarkKind(1);
+    score->GetPartList()->GetGuideBarAt(5)->SetLayoutMarkKind(2);
+    CScPartScore* part = score->CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->GetPartCount(), 1);
+    ASSERT_EQ(part->GetStaffCount(), 3);
+    for (int s = 0; s < 3; ++s) {
+        CScStaff* from = score->GetStaffAt(1 + s);
+        CScStaff* to = part->GetStaffAt(s);
+        EXPECT_EQ(FindSameObjectInScore(part, from), to) << s;
+        ASSERT_EQ(to->GetBarCount(), 8) << s;
+        for (int b = 0; b < 8; ++b) {
+            int chords = 0;
+            for (CScObject* sub = to->GetBarAt(b)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+                chords += qobject_cast<CScStem*>(sub) != nullptr;
+            EXPECT_EQ(chords, 4) << s << "/" << b;
+        }
+    }
+    for (CScStaff* other : {score->GetStaffAt(0), score->GetStaffAt(4)})
+        EXPECT_EQ(FindSameObjectInScore(part, other), nullptr);
+    for (int b = 0; b < 8; ++b)
+        EXPECT_EQ(part->GetPartList()->GetGuideBarAt(b)->GetLayoutMarkKind(), 0) << b;
+    EXPECT_EQ(score->GetPartList()->GetGuideBarAt(2)->GetLayoutMarkKind(), 1);
+    EXPECT_EQ(score->GetPartList()->GetGuideBarAt(5)->GetLayoutMarkKind(), 2);
+}
 
 struct ConnectionCase
 {
@@ -823,6 +862,52 @@ TEST_F(PartScoreBuilderTest, AWholeScoreCopyWithoutContentsKeepsTheLayout)
     // The source keeps its notes.
     EXPECT_NE(source->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(), nullptr);
 }
+
+// With its contents, a whole-score copy takes the notes and rests only when asked: without them every other
+// bar object still comes over.
+class WholeScoreNotesTest : public PartScoreBuilderTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(WholeScoreNotesTest, NotesAndRestsComeOverOnlyWhenAsked)
+{
+    const bool cloneNotes = GetParam();
+    auto source = MakeNewScore({"Flute", "Cello"}, 4);
+    for (int s = 0; s < 2; ++s) {
+        CScBar* bar = source->GetStaffAt(s)->GetBarAt(1);
+        AddChord(bar, 0, {4, 6});
+        AddRest(bar, 960);
+        auto* dynamic = new CScDynamicMsg(bar);
+        bar->AddSubObject(dynamic);
+        dynamic->SetTimePosition(480);
+    }
+
+    CScScore copy;
+    PartScoreBuilder builder(&copy, source.get());
+    ASSERT_TRUE(builder.CopyWholeScore(false, false, cloneNotes));
+
+    ASSERT_EQ(copy.GetStaffCount(), 2);
+    for (int s = 0; s < 2; ++s) {
+        CScBar* bar = copy.GetStaffAt(s)->GetBarAt(1);
+        int chords = 0, rests = 0, dynamics = 0;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            chords += qobject_cast<CScStem*>(sub) != nullptr;
+            rests += qobject_cast<CScRest*>(sub) != nullptr;
+            dynamics += qobject_cast<CScDynamicMsg*>(sub) != nullptr;
+        }
+        EXPECT_EQ(chords, cloneNotes ? 1 : 0) << "staff " << s;
+        EXPECT_EQ(rests, cloneNotes ? 1 : 0) << "staff " << s;
+        EXPECT_EQ(dynamics, 1) << "staff " << s;
+    }
+    // The source keeps everything.
+    EXPECT_NE(source->GetStaffAt(0)->GetBarAt(1)->GetFirstSubObject(), nullptr);
+    int sourceChords = 0;
+    for (CScObject* sub = source->GetStaffAt(1)->GetBarAt(1)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        sourceChords += qobject_cast<CScStem*>(sub) != nullptr;
+    EXPECT_EQ(sourceChords, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CloneNotes, WholeScoreNotesTest, ::testing::Bool());
 
 TEST_F(PartScoreBuilderTest, AWholeScoreCopyFailsWithoutBarsOrParts)
 {

@@ -798,6 +798,74 @@ TEST_F(LineSpannersAcrossBarsTest, APressOverALaterBarOfAPieceReachesTheAliasTha
     EXPECT_EQ(octave->GetAliasInBar(Bar(3))->FindPieceAlias(nullptr), octave->GetAliasInBar(Bar(2)));
 }
 
+// A press on the body of the piece a line starts with takes the whole line, except with Ctrl alone: then a drag
+// lifts or lowers the piece by itself, the line staying in its bars, and a line drawn whole by that piece
+// keeps its slope, its end going along. Either press selects the line, so Ctrl clicks still gather lines.
+TEST_F(LineSpannersAcrossBarsTest, CtrlOnTheFirstPieceMovesThatPieceAlone)
+{
+    auto* hairpin = Span<CScCrescendoMsg>(0, 0, 2, 960);
+    CScMultiBarMsgAlias* first = hairpin->GetStartAlias();
+    CScMultiBarMsgAlias* end = hairpin->GetEndAlias();
+    ASSERT_EQ(hairpin->GetSegmentKind(first), CScMultiBarMsg::SegmentWhole);
+    ASSERT_NE(end, first);
+    QPoint body;
+    bool found = false;
+    for (int x = 0; x < 2000 && !found; x += 4) {
+        for (int y = -60; y <= 60 && !found; y += 2) {
+            QPoint at(x, y);
+            if (first->HitPart(nullptr, &at) == 0) {
+                body = at;
+                found = true;
+            }
+        }
+    }
+    ASSERT_TRUE(found) << "a point on the line's body";
+
+    const struct
+    {
+        int modifiers;
+        bool alone;
+    } presses[] = {
+        {0, false},
+        {static_cast<int>(Qt::ShiftModifier), false},
+        {static_cast<int>(Qt::ControlModifier), true},
+        {static_cast<int>(Qt::ControlModifier | Qt::ShiftModifier), false},
+        {static_cast<int>(Qt::ControlModifier | Qt::AltModifier), false},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.modifiers);
+        score.GetSelect()->ClearSelection(false);
+        QPoint at = body;
+        ASSERT_TRUE(first->MouseDown(nullptr, &at, press.modifiers));
+        EXPECT_EQ(CScObject::GetCurrentEditObject(), press.alone ? static_cast<CScObject*>(first) : hairpin);
+        EXPECT_FALSE(score.GetSelect()->IsObjectSelected(first));
+        EXPECT_TRUE(score.GetSelect()->IsObjectSelected(hairpin));
+        CScObject::SetCurrentEditObject(nullptr);
+    }
+
+    // Dragged 30 down with Ctrl: the piece and the end go down, the line stays the same object in its bars.
+    score.GetSelect()->ClearSelection(false);
+    QPoint at = body;
+    ASSERT_TRUE(first->MouseDown(nullptr, &at, static_cast<int>(Qt::ControlModifier)));
+    const int firstY = first->GetPosY();
+    const int endY = end->GetPosY();
+    score.GetSelect()->SetDragStartPos(Bar(0)->GetPositionOnPages() + CMPoint(body.x(), body.y() + firstY));
+    QPoint moving(body.x(), body.y() + 10);
+    ASSERT_TRUE(first->MouseMove(nullptr, &moving, static_cast<int>(Qt::ControlModifier)));
+    QPoint release(body.x(), body.y() + 30);
+    ASSERT_TRUE(first->MouseUp(nullptr, &release, static_cast<int>(Qt::ControlModifier)));
+    CScObject::SetCurrentEditObject(nullptr);
+    EXPECT_FALSE(hairpin->IsDeleted());
+    EXPECT_EQ(FirstIn<CScCrescendoMsg>(Bar(0)), hairpin);
+    EXPECT_EQ(hairpin->GetInterBarNum(), 2);
+    EXPECT_EQ(first->GetPosY(), firstY + 30);
+    EXPECT_EQ(end->GetPosY(), endY + 30);
+    // One step takes both back.
+    score.Undo();
+    EXPECT_EQ(first->GetPosY(), firstY);
+    EXPECT_EQ(end->GetPosY(), endY);
+}
+
 TEST_F(LineSpannersAcrossBarsTest, AHairpinLiesUnderTheSelectedNotesDynamicsAndEarlierHairpins)
 {
     auto* hairpin = Span<CScCrescendoMsg>(2, 0, 3, 0);
