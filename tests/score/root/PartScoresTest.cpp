@@ -1,5 +1,6 @@
 // Part scores made from a main score, and the walks that keep the related scores in step.
 #include "ScoreWalksFixture.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
 #include "kit/Bytes.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
@@ -11,6 +12,7 @@
 #include "score/parts/CScPartScore.h"
 #include "score/parts/CScUsrPartScoreList.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectObjectItem.h"
 #include "score/selection/CScSelectPageItem.h"
 #include "score/selection/CScSelectRangeItem.h"
 #include "score/settings/CScScoreHeadInfo.h"
@@ -301,6 +303,75 @@ TEST_F(PartScoresTest, PartScoresAreSavedAndOpenedWithWhatTheUserPutInThem)
     CScScore reopened;
     ASSERT_TRUE(OpenChunk(again, &reopened));
     EXPECT_EQ(kit::Hex(SavedChunk(&reopened)).toStdString(), kit::Hex(again).toStdString());
+}
+
+// A selection made in the main score is made again in its part score, as far as what it selects is there too:
+// objects and bar ranges by their counterparts, a page by the bar ranges of its bars; a select-all is not
+// passed on and only empties the part score's selection.
+TEST_F(PartScoresTest, ASelectionInTheMainScoreIsMadeAgainInThePartScoreAsFarAsItMaps)
+{
+    auto score = MakeNewScore({"Flute", "Oboe"}, 8);
+    CScStem* fluteChord = AddChord(score->GetStaffAt(0)->GetBarAt(0), 0);
+    CScStem* oboeChord = AddChord(score->GetStaffAt(1)->GetBarAt(1), 0);
+    CScPartScore* part = score->CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    CScSelect* select = score->GetSelect();
+    CScSelect* partSelect = part->GetSelect();
+    CScObject* partChord = FindSameObjectInScore(part, oboeChord);
+    ASSERT_NE(partChord, nullptr);
+
+    struct Range
+    {
+        CScStaff* staff;
+        int first, last, partId;
+        bool operator==(const Range& o) const
+        {
+            return staff == o.staff && first == o.first && last == o.last && partId == o.partId;
+        }
+    };
+    auto ranges = [](CScSelect* s) {
+        QVector<Range> out;
+        for (CScSelectRangeItem* r : s->GetRangeItems())
+            out.append({r->GetStaff(), r->GetStartBarNo(), r->GetEndBarNo(), r->GetPartID()});
+        return out;
+    };
+    auto objects = [](CScSelect* s) {
+        QVector<CScObject*> out;
+        for (CScSelectItem* item : s->GetItems()) {
+            if (auto* objectItem = qobject_cast<CScSelectObjectItem*>(item))
+                out.append(objectItem->GetSelectObject());
+        }
+        return out;
+    };
+
+    // Two chords, one of each part: only the oboe's has a counterpart.
+    select->SelectObject(oboeChord, 0, true);
+    select->SelectObject(fluteChord, CShortKeyPress::kControl, true);
+    ASSERT_EQ(objects(select).size(), 2);
+    EXPECT_EQ(objects(partSelect), QVector<CScObject*>{partChord});
+    EXPECT_TRUE(ranges(partSelect).isEmpty());
+
+    // A bar range of the oboe staff, with the range's part id dropped; one of the flute staff has none.
+    select->SelectStaffRange(score->GetStaffAt(1), 1, 2, 5, 0);
+    EXPECT_TRUE(objects(partSelect).isEmpty());
+    EXPECT_EQ(ranges(partSelect), (QVector<Range>{{part->GetStaffAt(0), 2, 5, -1}}));
+    select->SelectStaffRange(score->GetStaffAt(0), 0, 2, 5, 0);
+    EXPECT_FALSE(partSelect->IsAnySelected());
+
+    // A page: the part score takes the page's bars on its staves, not the page itself.
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    select->SelectPage(page);
+    const QVector<Range> pageRanges = ranges(select);
+    ASSERT_EQ(pageRanges.size(), 2);
+    EXPECT_FALSE(partSelect->IsPageSelectMode());
+    EXPECT_EQ(ranges(partSelect),
+              (QVector<Range>{{part->GetStaffAt(0), pageRanges[1].first, pageRanges[1].last, -1}}));
+
+    // Select-all stays in the score it was made in.
+    select->SelectAll();
+    ASSERT_TRUE(select->IsAllSelectMode());
+    EXPECT_FALSE(partSelect->IsAnySelected());
 }
 
 } // namespace
