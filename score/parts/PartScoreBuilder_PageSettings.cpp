@@ -145,7 +145,7 @@ void PartScoreBuilder::ApplyPageSettings()
             auto* symbol = qobject_cast<CScGuideMsg*>(sub);
             if (!symbol || (!sub->IsKindOf(ScKind::kLongRest) && !sub->IsKindOf(ScKind::kTempo)))
                 continue;
-            const QVector<CScGuideMsgAlias*> aliases = symbol->GetAliases();
+            const QVector<CScGuideMsgAlias*> aliases = symbol->GetSubObjectListAlias();
             if (!aliases.isEmpty())
                 aliases.first()->SetAttribute(
                     sub->IsKindOf(ScKind::kLongRest) ? MakeActionCode("LStP") : MakeActionCode("TpDs"), 0, nullptr);
