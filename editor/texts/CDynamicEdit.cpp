@@ -34,8 +34,20 @@ CDynamicEdit::CDynamicEdit(const ScEditorRequest& request)
     if (auto* dynamic = qobject_cast<CScDynamicMsg*>(request.pObject)) {
         m_strOriginal = dynamic->GetDynamicText();
         InsertText(m_strOriginal);
+        // The box shows the letters: the mark under it is not drawn meanwhile, or both would show while
+        // the box holds other letters.
+        dynamic->Invalidate();
+        dynamic->SetInPlaceEdited(true);
     }
     SetChanged(false);
+}
+
+CDynamicEdit::~CDynamicEdit()
+{
+    if (auto* dynamic = qobject_cast<CScDynamicMsg*>(m_pDynamic.data()); dynamic && dynamic->IsInPlaceEdited()) {
+        dynamic->SetInPlaceEdited(false);
+        dynamic->Invalidate();
+    }
 }
 
 ScInPlaceEditor* CDynamicEdit::Make(const ScEditorRequest& request)
@@ -109,11 +121,15 @@ void CDynamicEdit::CloseEdit()
         return;
     m_bClosed = true;
     CScScore* score = m_pScore.data();
+    auto* dynamic = qobject_cast<CScDynamicMsg*>(m_pDynamic.data());
+    if (dynamic && dynamic->IsInPlaceEdited()) {
+        dynamic->SetInPlaceEdited(false);
+        dynamic->Invalidate();
+    }
     const QString letters = QString(GetText()).trimmed();
     // Dynamic letters that name no fixed mark ("sfzp") stay as the mark's own text; anything else is refused.
     if (!score || !CScDynamicMsg::IsDynamicText(CMString(letters)))
         return;
-    auto* dynamic = qobject_cast<CScDynamicMsg*>(m_pDynamic.data());
     if (dynamic && letters == m_strOriginal)
         return;
     auto* bar = qobject_cast<CScBar*>(m_pOwner.data());

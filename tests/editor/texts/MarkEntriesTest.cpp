@@ -6,6 +6,7 @@
 #include "editor/texts/CTextEditWidget.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/strings/CMStringList.h"
+#include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/dynamics/CScDynamicMsg.h"
@@ -102,6 +103,49 @@ TEST_F(MarkEntriesTest, TypedLettersGiveTheDynamicTheirKindInOneStepAndNothingEl
     }
     score->GetActionManager()->Undo();
     EXPECT_EQ(dynamic->GetDynamicKind(), 5) << "one undo takes the last change back";
+}
+
+// The box shows the letters being typed: the mark under it is not painted meanwhile (or the old letters
+// would show beside or through the new ones), keeps its rectangle, and is painted again once the box closes,
+// also when the entry goes without its close, and after an undo that reaches the mark.
+TEST_F(MarkEntriesTest, ADynamicTypedOverIsNotPaintedUntilItsEntryCloses)
+{
+    auto* dynamic = Add<CScDynamicMsg>();
+    dynamic->SetDynamicKind(5);
+    dynamic->SetOffsetPoint(200, 60);
+    auto ink = [&]() {
+        kit::Canvas canvas(400, 200);
+        canvas.dc.SetViewportOrg(100, 100);
+        dynamic->Draw(&canvas.dc, score.get());
+        return kit::InkCount(canvas.Finish());
+    };
+    const int shown = ink();
+    ASSERT_GT(shown, 0);
+    const CMRect box = dynamic->GetBoundRect();
+    {
+        CDynamicEdit edit(Request(ScEditorRequest::kDynamic, dynamic));
+        EXPECT_EQ(ink(), 0) << "typed over";
+        dynamic->ResetCachedRect();
+        EXPECT_EQ(dynamic->GetBoundRect(), box) << "measured while typed over";
+        edit.ReplaceText(QStringLiteral("ff"));
+        edit.CloseEdit();
+        EXPECT_GT(ink(), 0) << "changed and closed";
+    }
+    {
+        CDynamicEdit edit(Request(ScEditorRequest::kDynamic, dynamic));
+        edit.CloseEdit();
+        EXPECT_GT(ink(), 0) << "closed unchanged";
+    }
+    {
+        CDynamicEdit edit(Request(ScEditorRequest::kDynamic, dynamic));
+        EXPECT_EQ(ink(), 0);
+    }
+    EXPECT_GT(ink(), 0) << "the entry went without its close";
+
+    CDynamicEdit edit(Request(ScEditorRequest::kDynamic, dynamic));
+    score->GetActionManager()->Undo();
+    EXPECT_EQ(dynamic->GetDynamicKind(), 5);
+    EXPECT_EQ(ink(), shown) << "the undo shows the mark it put back";
 }
 
 // The part score shows the same mark: letters typed over the main score's mark reach it in the same step,
