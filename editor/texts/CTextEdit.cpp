@@ -8,6 +8,7 @@
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
@@ -433,6 +434,8 @@ void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed, const 
     text->Invalidate();
     text->SetWidth(width);
     text->SetHeight(height);
+    // A comment that went to another bar, one the other scores of the book show too.
+    CScBar* relinkedTo = nullptr;
     if (moved) {
         const CMPoint delta = move.now - m_ptOpenedAt;
         auto* owner = qobject_cast<CScObjectList*>(text->GetSuperObject());
@@ -454,6 +457,8 @@ void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed, const 
                 bar->RemoveSubObject(text, false);
                 target->AddSubObject(text);
                 text->SetOffsetPoint(inBar);
+                if (IsPartScoreLinkedKind(text) && FindSameObjectInScore(score, target) == target)
+                    relinkedTo = target;
             } else {
                 text->SetOffsetPoint(text->GetPosX() + delta.x(), text->GetPosY() + delta.y());
             }
@@ -474,10 +479,16 @@ void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed, const 
     // frame is repeated there now, by its own code: that step's end repeats only the words.
     if (column && CScActionProcess::GetNestingDepth() > 0)
         CScActionProcess::CompleteInRelated(code, text, text, true);
-    if (column)
+    if (column) {
         CScActionProcess::EndProcess(true, text, text, true);
-    else
+    } else if (relinkedTo) {
+        // The other scores take their copy of the comment out of the old bar (the one they hold selected, as
+        // the selection is shared) and make it again in their own new bar, as a dropped comment is.
+        CScContainerActionData record{relinkedTo, text, 0};
+        CScActionProcess::EndProcess(true, score, &record, true);
+    } else {
         CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    }
 }
 
 void CTextEdit::CreateText(CScScore* score, const QByteArray& block)
