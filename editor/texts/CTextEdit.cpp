@@ -457,7 +457,10 @@ void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed, const 
                 bar->RemoveSubObject(text, false);
                 target->AddSubObject(text);
                 text->SetOffsetPoint(inBar);
-                if (IsPartScoreLinkedKind(text) && FindSameObjectInScore(score, target) == target)
+                // The other scores find their copy through the shared selection: an unselected one would be
+                // made again beside the old.
+                if (IsPartScoreLinkedKind(text) && text->IsSelected() &&
+                    FindSameObjectInScore(score, target) == target)
                     relinkedTo = target;
             } else {
                 text->SetOffsetPoint(text->GetPosX() + delta.x(), text->GetPosY() + delta.y());
