@@ -959,10 +959,9 @@ bool CScNoteMarkMsg::AttachToNoteAtDrop()
     const bool atRest = qobject_cast<CScRest*>(note) != nullptr;
     if (!qobject_cast<CScStem*>(note) && !(atRest && (m_nKind == kFermata || m_nKind == kFermataInverted)))
         return false;
-    for (CScNoteMarkMsg* mark : note->GetNoteMarks()) {
-        if (mark != this && !mark->IsDeleted() && mark->IsSameGroup(m_nKind))
-            return false;
-    }
+    // The mark still hangs in the bar: any mark of its group on the chord is another one.
+    if (note->HasNoteMarkOfGroup(m_nKind))
+        return false;
     Invalidate();
     note->Invalidate();
     bar->RemoveSubObject(this, false);
