@@ -44,7 +44,8 @@ CDynamicEdit::CDynamicEdit(const ScEditorRequest& request)
 
 CDynamicEdit::~CDynamicEdit()
 {
-    if (auto* dynamic = qobject_cast<CScDynamicMsg*>(m_pDynamic.data()); dynamic && dynamic->IsInPlaceEdited()) {
+    auto* dynamic = qobject_cast<CScDynamicMsg*>(m_pDynamic.data());
+    if (dynamic && dynamic->IsInPlaceEdited()) {
         dynamic->SetInPlaceEdited(false);
         dynamic->Invalidate();
     }
