@@ -9,6 +9,7 @@
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/texts/CTextEditView.h"
@@ -55,6 +56,18 @@ ScInPlaceEditor* CDynamicEdit::Make(const ScEditorRequest& request)
 {
     auto* edit = new CDynamicEdit(request);
     CInPlaceEditorFactory::PlaceOverView(edit, request, kBoxWidth, kBoxHeight);
+    // The letters typed are the one thing worked on: the mark typed over is selected alone, and a box opened
+    // where no mark is leaves nothing selected (a mark typed over before would stay selected otherwise). No
+    // step of its own: the first undo takes back the letters.
+    CScSelect* select = request.pScore && !request.bLoadOnly ? request.pScore->GetSelect() : nullptr;
+    if (CScObject* dynamic = select ? edit->m_pDynamic.data() : nullptr) {
+        if (dynamic->IsSelected() && select->IsMultiSelected())
+            select->ClearSelection(false);
+        if (!dynamic->IsSelected())
+            select->SelectObject(dynamic, 0, false);
+    } else if (select) {
+        select->ClearSelection(false);
+    }
     return edit;
 }
 

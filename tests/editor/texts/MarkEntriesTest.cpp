@@ -16,6 +16,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "settings/strings/StringTables.h"
@@ -146,6 +147,41 @@ TEST_F(MarkEntriesTest, ADynamicTypedOverIsNotPaintedUntilItsEntryCloses)
     score->GetActionManager()->Undo();
     EXPECT_EQ(dynamic->GetDynamicKind(), 5);
     EXPECT_EQ(ink(), shown) << "the undo shows the mark it put back";
+}
+
+// The window's maker opens the entry: the mark typed over is selected alone, and an entry opened where no
+// mark is leaves nothing selected, so the next command reaches none of the symbols selected before.
+TEST_F(MarkEntriesTest, TheDynamicsEntryLeavesOnlyTheMarkItTypesOverSelected)
+{
+    auto* typedOver = Add<CScDynamicMsg>();
+    auto* other = Add<CScDynamicMsg>();
+    other->SetOffsetPoint(300, 0);
+    CScSelect* select = score->GetSelect();
+    const struct
+    {
+        CScDynamicMsg* opened;
+        QVector<CScObject*> before;
+    } cases[] = {
+        {typedOver, {other}},
+        {typedOver, {typedOver, other}},
+        {typedOver, {typedOver}},
+        {nullptr, {typedOver, other}},
+    };
+    for (const auto& c : cases) {
+        select->ClearSelection(false);
+        for (CScObject* object : c.before)
+            select->AddSelectObject(object, true);
+        ScEditorRequest request = Request(ScEditorRequest::kDynamic, c.opened);
+        request.bLoadOnly = false;
+        const int before = Steps();
+        std::unique_ptr<ScInPlaceEditor> edit(CDynamicEdit::Make(request));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(Steps(), before) << "the first undo takes back the letters, not a selection";
+        EXPECT_EQ(typedOver->IsSelected(), c.opened != nullptr) << c.before.size();
+        EXPECT_FALSE(other->IsSelected()) << c.before.size();
+        EXPECT_EQ(select->IsAnySelected(), c.opened != nullptr);
+        edit->CloseEdit();
+    }
 }
 
 // The part score shows the same mark: letters typed over the main score's mark reach it in the same step,
