@@ -457,10 +457,11 @@ void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed, const 
                 bar->RemoveSubObject(text, false);
                 target->AddSubObject(text);
                 text->SetOffsetPoint(inBar);
-                // The other scores find their copy through the shared selection: an unselected one would be
-                // made again beside the old.
-                if (IsPartScoreLinkedKind(text) && text->IsSelected() &&
-                    FindSameObjectInScore(score, target) == target)
+                // The other scores find their copy through the shared selection and take every object
+                // selected there out: only a comment selected alone has its copy alone selected there.
+                CScSelect* selection = score->GetSelect();
+                if (IsPartScoreLinkedKind(text) && text->IsSelected() && selection &&
+                    !selection->IsMultiSelected() && FindSameObjectInScore(score, target) == target)
                     relinkedTo = target;
             } else {
                 text->SetOffsetPoint(text->GetPosX() + delta.x(), text->GetPosY() + delta.y());
