@@ -106,6 +106,11 @@ ScInPlaceEditor* CTextEdit::Make(const ScEditorRequest& request)
     // stay where the page shows them.
     edit->move(edit->pos() - (edit->GetTextRect().topLeft() - edit->pos() - QPoint(1, 1)));
     edit->m_bHasOpenedAt = edit->GetBoxOrigin(&edit->m_ptOpenedAt);
+    // A box for a new text leaves nothing selected: what was selected before is not what is typed now. No
+    // step of its own, so that one undo takes the new text away.
+    if (!request.bLoadOnly && !request.pObject && request.pScore)
+        if (CScSelect* select = request.pScore->GetSelect())
+            select->ClearSelection(false);
     return edit;
 }
 

@@ -360,10 +360,15 @@ TEST_F(TextWriteBackTest, ANewTextOfAToolIsMadeUnderThePageInOneStep)
         // The frame the tool's drag drew.
         tool->SetWidth(1000);
         tool->SetHeight(300);
+        // A text selected before the box opens is not what is typed now.
+        CScTextMsg* selected = AddText(QStringLiteral("Andante"));
+        score->GetSelect()->AddSelectObject(selected, true);
         score->GetActionManager()->Reset();
         const int before = PageTexts().size();
         std::unique_ptr<CTextEdit> edit = Open(nullptr);
         ASSERT_NE(edit, nullptr);
+        EXPECT_FALSE(score->GetSelect()->IsAnySelected());
+        EXPECT_EQ(Steps(), 0) << "no step of its own";
         EXPECT_EQ(edit->GetEditTextKind(), c.kind);
         edit->ReplaceText(QString::fromLatin1(c.typed));
         edit->CloseEdit();
