@@ -9,6 +9,7 @@
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/texts/CTextEditView.h"
@@ -34,14 +35,39 @@ CDynamicEdit::CDynamicEdit(const ScEditorRequest& request)
     if (auto* dynamic = qobject_cast<CScDynamicMsg*>(request.pObject)) {
         m_strOriginal = dynamic->GetDynamicText();
         InsertText(m_strOriginal);
+        // The box shows the letters: the mark under it is not drawn meanwhile, or both would show while
+        // the box holds other letters.
+        dynamic->Invalidate();
+        dynamic->SetInPlaceEdited(true);
     }
     SetChanged(false);
+}
+
+CDynamicEdit::~CDynamicEdit()
+{
+    auto* dynamic = qobject_cast<CScDynamicMsg*>(m_pDynamic.data());
+    if (dynamic && dynamic->IsInPlaceEdited()) {
+        dynamic->SetInPlaceEdited(false);
+        dynamic->Invalidate();
+    }
 }
 
 ScInPlaceEditor* CDynamicEdit::Make(const ScEditorRequest& request)
 {
     auto* edit = new CDynamicEdit(request);
     CInPlaceEditorFactory::PlaceOverView(edit, request, kBoxWidth, kBoxHeight);
+    // The letters typed are the one thing worked on: the mark typed over is selected alone, and a box opened
+    // where no mark is leaves nothing selected (a mark typed over before would stay selected otherwise). No
+    // step of its own: the first undo takes back the letters.
+    CScSelect* select = request.pScore && !request.bLoadOnly ? request.pScore->GetSelect() : nullptr;
+    if (CScObject* dynamic = select ? edit->m_pDynamic.data() : nullptr) {
+        if (dynamic->IsSelected() && select->IsMultiSelected())
+            select->ClearSelection(false);
+        if (!dynamic->IsSelected())
+            select->SelectObject(dynamic, 0, false);
+    } else if (select) {
+        select->ClearSelection(false);
+    }
     return edit;
 }
 
@@ -109,11 +135,15 @@ void CDynamicEdit::CloseEdit()
         return;
     m_bClosed = true;
     CScScore* score = m_pScore.data();
+    auto* dynamic = qobject_cast<CScDynamicMsg*>(m_pDynamic.data());
+    if (dynamic && dynamic->IsInPlaceEdited()) {
+        dynamic->SetInPlaceEdited(false);
+        dynamic->Invalidate();
+    }
     const QString letters = QString(GetText()).trimmed();
     // Dynamic letters that name no fixed mark ("sfzp") stay as the mark's own text; anything else is refused.
     if (!score || !CScDynamicMsg::IsDynamicText(CMString(letters)))
         return;
-    auto* dynamic = qobject_cast<CScDynamicMsg*>(m_pDynamic.data());
     if (dynamic && letters == m_strOriginal)
         return;
     auto* bar = qobject_cast<CScBar*>(m_pOwner.data());

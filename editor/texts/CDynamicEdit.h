@@ -18,6 +18,8 @@ class CDynamicEdit : public CMTextEdit
 
 public:
     explicit CDynamicEdit(const ScEditorRequest& request);
+    // An entry taken away without its close still gives the mark back to the page.
+    ~CDynamicEdit() override;
 
     // The factory's maker of the dynamic slot.
     static ScInPlaceEditor* Make(const ScEditorRequest& request);

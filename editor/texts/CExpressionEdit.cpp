@@ -150,7 +150,9 @@ void CExpressionEdit::CloseEdit()
         return;
     CMString name(text.isEmpty() ? QCoreApplication::translate("CExpressionEdit", "Delete Text")
                                  : QCoreApplication::translate("CExpressionEdit", "Change Text"));
-    const bool opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
+    // Emptied words take the symbol away: a removal step, not a change of its words.
+    const bool opened =
+        CScActionProcess::StartProcess(MakeActionCode(text.isEmpty() ? "MgMv" : "MOFS"), score, &name, true);
     expression->Invalidate();
     if (text.isEmpty()) {
         // An emptied technique text is no mark any more.

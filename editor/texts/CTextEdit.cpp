@@ -8,6 +8,7 @@
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
@@ -105,6 +106,11 @@ ScInPlaceEditor* CTextEdit::Make(const ScEditorRequest& request)
     // stay where the page shows them.
     edit->move(edit->pos() - (edit->GetTextRect().topLeft() - edit->pos() - QPoint(1, 1)));
     edit->m_bHasOpenedAt = edit->GetBoxOrigin(&edit->m_ptOpenedAt);
+    // A box for a new text leaves nothing selected: what was selected before is not what is typed now. No
+    // step of its own, so that one undo takes the new text away.
+    if (!request.bLoadOnly && !request.pObject && request.pScore)
+        if (CScSelect* select = request.pScore->GetSelect())
+            select->ClearSelection(false);
     return edit;
 }
 
@@ -433,6 +439,8 @@ void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed, const 
     text->Invalidate();
     text->SetWidth(width);
     text->SetHeight(height);
+    // A comment that went to another bar, one the other scores of the book show too.
+    CScBar* relinkedTo = nullptr;
     if (moved) {
         const CMPoint delta = move.now - m_ptOpenedAt;
         auto* owner = qobject_cast<CScObjectList*>(text->GetSuperObject());
@@ -454,6 +462,12 @@ void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed, const 
                 bar->RemoveSubObject(text, false);
                 target->AddSubObject(text);
                 text->SetOffsetPoint(inBar);
+                // The other scores find their copy through the shared selection and take every object
+                // selected there out: only a comment selected alone has its copy alone selected there.
+                CScSelect* selection = score->GetSelect();
+                if (IsPartScoreLinkedKind(text) && text->IsSelected() && selection &&
+                    !selection->IsMultiSelected() && FindSameObjectInScore(score, target) == target)
+                    relinkedTo = target;
             } else {
                 text->SetOffsetPoint(text->GetPosX() + delta.x(), text->GetPosY() + delta.y());
             }
@@ -474,10 +488,16 @@ void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed, const 
     // frame is repeated there now, by its own code: that step's end repeats only the words.
     if (column && CScActionProcess::GetNestingDepth() > 0)
         CScActionProcess::CompleteInRelated(code, text, text, true);
-    if (column)
+    if (column) {
         CScActionProcess::EndProcess(true, text, text, true);
-    else
+    } else if (relinkedTo) {
+        // The other scores take their copy of the comment out of the old bar (the one they hold selected, as
+        // the selection is shared) and make it again in their own new bar, as a dropped comment is.
+        CScContainerActionData record{relinkedTo, text, 0};
+        CScActionProcess::EndProcess(true, score, &record, true);
+    } else {
         CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    }
 }
 
 void CTextEdit::CreateText(CScScore* score, const QByteArray& block)

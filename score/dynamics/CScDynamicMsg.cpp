@@ -359,6 +359,7 @@ void CScDynamicMsg::CopyData(CScObject* other)
         // The copy plays as the original does.
         SetVelocity(source->GetVelocity());
     }
+    SetInPlaceEdited(false);
 }
 
 void CScDynamicMsg::SetProperty(int id, const void* value)
@@ -379,6 +380,8 @@ void CScDynamicMsg::SetProperty(int id, const void* value)
         break;
     default:
         CScObject::SetProperty(id, value);
+        // An undo while the letters are typed over shows them again where the step puts them.
+        SetInPlaceEdited(false);
     }
 }
 
@@ -448,8 +451,9 @@ short CScDynamicMsg::HitPart(CMDC*, QPoint* point)
 
 void CScDynamicMsg::Draw(CMDC* dc, CScScore* score)
 {
-    // An open in-place entry shows the mark itself.
-    if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
+    // A mark being dragged is drawn by the drag; one typed over by its in-place entry is shown by the entry.
+    // Measuring (no score) still draws it, so that it keeps its rectangles meanwhile.
+    if (!dc || (score && ((!score->IsEditStatus() && IsEditStarted()) || IsInPlaceEdited())))
         return;
     DrawDynamic(dc, score);
 }

@@ -55,6 +55,13 @@ public:
     // Kinds ppp to fff take the score's dynamic value of their step; the others play without a velocity.
     void DeriveVelocity();
 
+    // Object flag 8: the in-place entry types over the letters, which are not drawn on the page meanwhile
+    // (the entry shows them). Never recorded; a copy starts without it, and undo or redo of a base property
+    // clears it.
+    static constexpr unsigned int kFlagInPlaceEdited = 1u << 8;
+    bool IsInPlaceEdited() const { return GetFlag(kFlagInPlaceEdited); }
+    void SetInPlaceEdited(bool on) { SetFlag(kFlagInPlaceEdited, on, false); }
+
     // Set while a mark taken from its note is dragged: it then keeps its bar and time and only its offsets
     // change. A run-time state: neither stored, copied nor recorded.
     bool GetClosedToStem() const { return m_bClosedToStem; }

@@ -870,7 +870,10 @@ bool CScNoteMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
             if (mark->IsDeleted() || mark->GetKind() != m_nKind)
                 continue;
             auto* chord = qobject_cast<CScStem*>(note);
-            const int noteTop = chord ? chord->GetTopPoint().y() : note->GetBoundRect().top();
+            // The mark's y lies in the rest's own frame: the rest's box is met there too, without the shift
+            // of a rest drawn centred or on another staff.
+            const int noteTop = chord ? chord->GetTopPoint().y()
+                                      : note->GetBoundRect().top() - (rest ? rest->GetDrawOffset().y() : 0);
             const int y = mark->GetPosY();
             const bool outwardUp = y + mark->GetGlyphRect().bottom() < noteTop;
             CMString nudge(QCoreApplication::translate("CScNoteMarkMsg", "Move Note Mark"));
@@ -959,10 +962,9 @@ bool CScNoteMarkMsg::AttachToNoteAtDrop()
     const bool atRest = qobject_cast<CScRest*>(note) != nullptr;
     if (!qobject_cast<CScStem*>(note) && !(atRest && (m_nKind == kFermata || m_nKind == kFermataInverted)))
         return false;
-    for (CScNoteMarkMsg* mark : note->GetNoteMarks()) {
-        if (mark != this && !mark->IsDeleted() && mark->IsSameGroup(m_nKind))
-            return false;
-    }
+    // The mark still hangs in the bar: any mark of its group on the chord is another one.
+    if (note->HasNoteMarkOfGroup(m_nKind))
+        return false;
     Invalidate();
     note->Invalidate();
     bar->RemoveSubObject(this, false);

@@ -302,7 +302,9 @@ public:
     CScNoteMarkMsg* ToggleNoteMark(int kind, bool select);
     CScNoteMarkMsg* ToggleNoteMark(int kind, bool select, int modifiers);
     bool RemoveAllNoteMarks();
-    bool HasConflictingMark(int kind);
+    // True when the chord or rest holds a mark of the kind's group: a mark of that group dropped on it is
+    // refused.
+    bool HasNoteMarkOfGroup(short kind);
     // Takes every mark off and puts it back in its order after the note's other children, each placed again.
     void ReinsertNoteMarks(unsigned long mode);
     QVector<CScNoteMarkMsg*> GetNoteMarks();

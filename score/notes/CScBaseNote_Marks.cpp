@@ -118,10 +118,10 @@ bool CScBaseNote::RemoveAllNoteMarks()
     return any;
 }
 
-bool CScBaseNote::HasConflictingMark(int kind)
+bool CScBaseNote::HasNoteMarkOfGroup(short kind)
 {
     for (CScNoteMarkMsg* mark : GetNoteMarks()) {
-        if (mark->IsSameGroup(static_cast<short>(kind)))
+        if (!mark->IsDeleted() && mark->IsSameGroup(kind))
             return true;
     }
     return false;

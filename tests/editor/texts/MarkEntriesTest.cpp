@@ -6,6 +6,7 @@
 #include "editor/texts/CTextEditWidget.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/strings/CMStringList.h"
+#include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/dynamics/CScDynamicMsg.h"
@@ -15,6 +16,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "settings/strings/StringTables.h"
@@ -102,6 +104,84 @@ TEST_F(MarkEntriesTest, TypedLettersGiveTheDynamicTheirKindInOneStepAndNothingEl
     }
     score->GetActionManager()->Undo();
     EXPECT_EQ(dynamic->GetDynamicKind(), 5) << "one undo takes the last change back";
+}
+
+// The box shows the letters being typed: the mark under it is not painted meanwhile (or the old letters
+// would show beside or through the new ones), keeps its rectangle, and is painted again once the box closes,
+// also when the entry goes without its close, and after an undo that reaches the mark.
+TEST_F(MarkEntriesTest, ADynamicTypedOverIsNotPaintedUntilItsEntryCloses)
+{
+    auto* dynamic = Add<CScDynamicMsg>();
+    dynamic->SetDynamicKind(5);
+    dynamic->SetOffsetPoint(200, 60);
+    auto ink = [&]() {
+        kit::Canvas canvas(400, 200);
+        canvas.dc.SetViewportOrg(100, 100);
+        dynamic->Draw(&canvas.dc, score.get());
+        return kit::InkCount(canvas.Finish());
+    };
+    const int shown = ink();
+    ASSERT_GT(shown, 0);
+    const CMRect box = dynamic->GetBoundRect();
+    {
+        CDynamicEdit edit(Request(ScEditorRequest::kDynamic, dynamic));
+        EXPECT_EQ(ink(), 0) << "typed over";
+        dynamic->ResetCachedRect();
+        EXPECT_EQ(dynamic->GetBoundRect(), box) << "measured while typed over";
+        edit.ReplaceText(QStringLiteral("ff"));
+        edit.CloseEdit();
+        EXPECT_GT(ink(), 0) << "changed and closed";
+    }
+    {
+        CDynamicEdit edit(Request(ScEditorRequest::kDynamic, dynamic));
+        edit.CloseEdit();
+        EXPECT_GT(ink(), 0) << "closed unchanged";
+    }
+    {
+        CDynamicEdit edit(Request(ScEditorRequest::kDynamic, dynamic));
+        EXPECT_EQ(ink(), 0);
+    }
+    EXPECT_GT(ink(), 0) << "the entry went without its close";
+
+    CDynamicEdit edit(Request(ScEditorRequest::kDynamic, dynamic));
+    score->GetActionManager()->Undo();
+    EXPECT_EQ(dynamic->GetDynamicKind(), 5);
+    EXPECT_EQ(ink(), shown) << "the undo shows the mark it put back";
+}
+
+// The window's maker opens the entry: the mark typed over is selected alone, and an entry opened where no
+// mark is leaves nothing selected, so the next command reaches none of the symbols selected before.
+TEST_F(MarkEntriesTest, TheDynamicsEntryLeavesOnlyTheMarkItTypesOverSelected)
+{
+    auto* typedOver = Add<CScDynamicMsg>();
+    auto* other = Add<CScDynamicMsg>();
+    other->SetOffsetPoint(300, 0);
+    CScSelect* select = score->GetSelect();
+    const struct
+    {
+        CScDynamicMsg* opened;
+        QVector<CScObject*> before;
+    } cases[] = {
+        {typedOver, {other}},
+        {typedOver, {typedOver, other}},
+        {typedOver, {typedOver}},
+        {nullptr, {typedOver, other}},
+    };
+    for (const auto& c : cases) {
+        select->ClearSelection(false);
+        for (CScObject* object : c.before)
+            select->AddSelectObject(object, true);
+        ScEditorRequest request = Request(ScEditorRequest::kDynamic, c.opened);
+        request.bLoadOnly = false;
+        const int before = Steps();
+        std::unique_ptr<ScInPlaceEditor> edit(CDynamicEdit::Make(request));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(Steps(), before) << "the first undo takes back the letters, not a selection";
+        EXPECT_EQ(typedOver->IsSelected(), c.opened != nullptr) << c.before.size();
+        EXPECT_FALSE(other->IsSelected()) << c.before.size();
+        EXPECT_EQ(select->IsAnySelected(), c.opened != nullptr);
+        edit->CloseEdit();
+    }
 }
 
 // The part score shows the same mark: letters typed over the main score's mark reach it in the same step,

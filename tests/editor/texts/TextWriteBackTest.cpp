@@ -10,8 +10,13 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/core/RelatedScores.h"
+#include "score/parts/CScDefPartScoreList.h"
+#include "score/parts/CScPartList.h"
+#include "score/parts/CScPartScore.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
@@ -29,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -354,10 +360,15 @@ TEST_F(TextWriteBackTest, ANewTextOfAToolIsMadeUnderThePageInOneStep)
         // The frame the tool's drag drew.
         tool->SetWidth(1000);
         tool->SetHeight(300);
+        // A text selected before the box opens is not what is typed now.
+        CScTextMsg* selected = AddText(QStringLiteral("Andante"));
+        score->GetSelect()->AddSelectObject(selected, true);
         score->GetActionManager()->Reset();
         const int before = PageTexts().size();
         std::unique_ptr<CTextEdit> edit = Open(nullptr);
         ASSERT_NE(edit, nullptr);
+        EXPECT_FALSE(score->GetSelect()->IsAnySelected());
+        EXPECT_EQ(Steps(), 0) << "no step of its own";
         EXPECT_EQ(edit->GetEditTextKind(), c.kind);
         edit->ReplaceText(QString::fromLatin1(c.typed));
         edit->CloseEdit();
@@ -505,6 +516,70 @@ TEST_F(TextWriteBackTest, AWordOfABarMovedToAnotherBarGoesToThatBar)
     EXPECT_EQ(TextsIn(from), QList<CScTextMsg*>({text}));
     EXPECT_TRUE(TextsIn(to).isEmpty());
     EXPECT_EQ(text->GetOffsetPoint(), CMPoint(40, 200));
+}
+
+// A comment stands in every score of the book: moved by its box to another bar, it goes to that bar in the
+// part score too, in the same step, and one undo takes both back.
+TEST_F(TextWriteBackTest, ACommentMovedToAnotherBarGoesThereInThePartScoreToo)
+{
+    CScPartScore* part = kit::AddPartScore(score->GetDefPartScoreList(), QStringLiteral("Flute"), 4);
+    ASSERT_NE(part, nullptr);
+    CScBar* from = score->GetStaffAt(0)->GetBarAt(0);
+    CScBar* to = score->GetStaffAt(0)->GetBarAt(2);
+    CScBar* partFrom = part->GetStaffAt(0)->GetBarAt(0);
+    CScBar* partTo = part->GetStaffAt(0)->GetBarAt(2);
+    // The ids the object-id upkeep would give, which pair the two scores' objects.
+    for (auto [mainBar, partBar, barId] : {std::tuple{from, partFrom, 2}, std::tuple{to, partTo, 4}}) {
+        CScObject* mainStep = mainBar;
+        for (CScObject* partStep = partBar; partStep && mainStep && !qobject_cast<CScPartList*>(partStep);
+             partStep = partStep->GetSuperObject(), mainStep = mainStep->GetSuperObject()) {
+            const short id = static_cast<short>(partStep == partBar ? barId : 2);
+            partStep->SetObjectID(id);
+            mainStep->SetObjectID(id);
+        }
+    }
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("Liberation Sans"));
+    font.nSize = 14;
+    auto make = [&](CScBar* bar) {
+        auto* text = CScTextMsg::CreateFromString(QStringLiteral("check the tempo"), font);
+        text->SetKind(CScTextMsg::kKindHilite);
+        text->SetSuperObject(bar);
+        bar->AddSubObject(text);
+        text->SetOffsetPoint(CMPoint(40, -300));
+        text->SetWidth(900);
+        text->SetHeight(200);
+        text->SetObjectID(7);
+        bar->SetMaxSubObjectID(7);
+        return text;
+    };
+    CScTextMsg* text = make(from);
+    CScTextMsg* partText = make(partFrom);
+    ASSERT_EQ(FindSameObjectInScore(part, text), partText);
+    score->GetSelect()->SelectObject(text, 0, true);
+    score->GetActionManager()->Reset();
+
+    std::unique_ptr<CTextEdit> edit = Open(text);
+    ASSERT_NE(edit, nullptr);
+    const CMPoint distance =
+        dc.LPtoDP(CScPage::GetBarOriginOnPage(to)) - dc.LPtoDP(CScPage::GetBarOriginOnPage(from));
+    edit->move(edit->pos() + QPoint(distance.x(), distance.y()));
+    edit->CloseEdit();
+    ASSERT_EQ(TextsIn(to).size(), 1);
+    EXPECT_TRUE(TextsIn(from).isEmpty());
+    EXPECT_TRUE(TextsIn(partFrom).isEmpty()) << "the part score's comment left the old bar";
+    ASSERT_EQ(TextsIn(partTo).size(), 1) << "and stands in the new one";
+    CScTextMsg* moved = TextsIn(partTo).front();
+    EXPECT_EQ(QString(moved->GetPlainText(false)), QStringLiteral("check the tempo"));
+    EXPECT_EQ(moved->GetKind(), CScTextMsg::kKindHilite);
+    // Each score lays its bar out on its own: the copy keeps the main score's time in the bar and its height.
+    EXPECT_EQ(moved->GetTimePosition(), TextsIn(to).front()->GetTimePosition());
+    EXPECT_EQ(moved->GetOffsetPoint().y(), TextsIn(to).front()->GetOffsetPoint().y());
+    EXPECT_EQ(FindSameObjectInScore(part, TextsIn(to).front()), moved) << "the two stay paired";
+    score->GetActionManager()->Undo();
+    EXPECT_EQ(TextsIn(from).size(), 1);
+    EXPECT_EQ(TextsIn(partFrom).size(), 1);
+    EXPECT_TRUE(TextsIn(partTo).isEmpty());
 }
 
 // A text of the page held by the page's holder of loose marks stays the page's when its box is moved over a

@@ -94,6 +94,37 @@ TEST_F(NoteMarkToolTest, TheNudgeModifierMovesTheSameMarkOutwardInsteadOfTakingI
     EXPECT_TRUE(chord->GetNoteMarks().isEmpty() || chord->GetNoteMarks()[0]->IsDeleted());
 }
 
+// A rest shown on the staff below (its bar stays in the upper staff) carries its marks where it is drawn: the
+// nudge judges a mark's side in the rest's own frame, so a fermata under it goes further down, one over it up.
+TEST_F(NoteMarkToolTest, TheNudgeMovesAMarkOfARestShownOnTheStaffBelowOutward)
+{
+    const struct
+    {
+        short kind;
+        int step;
+    } cases[] = {{CScNoteMarkMsg::kFermataInverted, 4}, {CScNoteMarkMsg::kFermata, -4}};
+    for (const auto& c : cases) {
+        auto* rest = new CScRest(Bar(1));
+        rest->SetTimePosition(480);
+        rest->SetNoteDuration(3, 0);
+        Bar(1)->AddSubObject(rest);
+        rest->SetViewBarInStaffStep(Bar(1, lower));
+        ASSERT_GT(rest->GetDrawOffset().y(), 0) << "drawn on the lower staff";
+        CScNoteMarkMsg* fermata = rest->ToggleNoteMark(c.kind, false, 0);
+        ASSERT_NE(fermata, nullptr);
+        const int y = fermata->GetPosY();
+        const CMPoint onRest(rest->GetOffsetPoint().x(), -2 * LineSpace());
+
+        StartTool(c.kind);
+        Press(Bar(1), onRest, CShortKeyPress::kShift);
+        ASSERT_EQ(rest->GetNoteMarks().size(), 1) << c.kind;
+        EXPECT_EQ(rest->GetNoteMarks()[0], fermata) << c.kind;
+        EXPECT_EQ(fermata->GetPosY(), y + c.step) << c.kind;
+        score.GetEdit()->EndEdit(true);
+        rest->Delete(false);
+    }
+}
+
 TEST_F(NoteMarkToolTest, InTwoVoicesAPressBesideTheChordsGoesToTheCurrentVoicesChord)
 {
     CScStem* high = AddChord(Bar(0), 0, 3, {44});

@@ -68,7 +68,7 @@ TEST_F(NoteMarksTest, ToggleAddsRemovesAndReplacesWithinAFamily)
         const QVector<short> expected =
             row.replaces ? QVector<short>{row.second} : QVector<short>{row.first, row.second};
         EXPECT_EQ(Kinds(chord), expected) << row.first << " then " << row.second;
-        EXPECT_TRUE(chord->HasConflictingMark(row.second));
+        EXPECT_TRUE(chord->HasNoteMarkOfGroup(row.second));
     }
 }
 
