@@ -471,8 +471,8 @@ public:
     // Hands a text to the text corrector, which gives it the text kind.
     void ReclassifyText(CScObject* text, int textKind, bool flag);
     // Objects of a kind, appended to the list in score order. Texts of the page kinds (0, 3 to 8 and 10) are
-    // looked for on the pages from the first with a system; every other kind in every bar of every staff.
-    // Texts must be of the text kind asked; -1 takes every text kind.
+    // looked for on the pages from the first with a system, of that text kind only; every other kind in every
+    // bar of every staff, where a text of any text kind is taken (-1 and the bar kinds 1, 2, 9 alike).
     void CollectObjectsOfKind(int kind, int textKind, QList<CScObject*>* list);
     // Texts of a page kind wherever a score keeps them, in score order: on the pages, in the holder bars of
     // the pages' auxiliary systems (imported credits), in the guide staff's columns (imported headers); texts
@@ -480,7 +480,8 @@ public:
     // leaves a heading it read twice. The score-wide text styles reach texts through this; the selection
     // commands keep to the pages.
     void CollectPageTextsWhereverKept(int textKind, QList<CScObject*>* list);
-    // The same search, limited to one page and the bars its systems show.
+    // The same search, limited to one page and the bars its systems show; here text kind 10 is looked for in
+    // the bars.
     void CollectPageObjectsOfKind(CScPage* page, int kind, int textKind, QList<CScObject*>* list);
     // Objects of one page and of the bars its systems show whose rectangle meets the rectangle; a page object
     // of empty rectangle counts when its top-left corner lies inside.
