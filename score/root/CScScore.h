@@ -158,7 +158,7 @@ public:
     void SetPastedStateAtNewPlace(bool on) { m_bPastedAtNewPlace = on; }
     bool GetShouldElaborateFlag() const { return m_bShouldElaborate; }
     void SetShouldElaborateFlag(bool on) { m_bShouldElaborate = on; }
-    void ClearPasteState();
+    void ResetPastedState();
     // The repeat paste (R key, CScScore_Paste.cpp): the first press of a series copies the selection, and
     // each press pastes it once more after the previous copy. The copy stays in the score's own clipboard
     // handler; the user's system clipboard is left alone.
@@ -509,8 +509,8 @@ public:
     bool RemoveStaffNameSuggestion(const QString& name);
     bool ReplaceStaffNameSuggestion(const QString& oldName, const QString& newName);
     // Only a page of this score takes the rectangle.
-    void AddSearchLyricRect(CScPage* page, const CMRect& rect);
-    void ClearSearchLyricRects();
+    void AddLyricSearchRect(CScPage* page, const CMRect& rect);
+    void ClearLyricSearchRects();
     // In the scan layout, the bars merged into long rests before the column beyond the first of each rest.
     int CountMergedRestBars(int columns);
     bool HasSpecialModeStaff();
@@ -1031,7 +1031,7 @@ public:
     // and committed at once, after a change of its kind or fonts: a text's frame is fitted to the text as it
     // is laid out now (inside the caller's step), a lyric is written back in the current settings; other
     // kinds open nothing.
-    void ReformatTextObject(CScObject* object);
+    void PassTextThroughEditor(CScObject* object);
 
     // ---- Play order and click lookups (CScScore_Lookups.cpp).
     // The first play position of a column, -1 when none; the column at a play position, -1 outside.

@@ -176,7 +176,7 @@ void CScScore::SelectObjectsOfKind(int kind, int textKind)
         select->NormalizeSelection();
 }
 
-void CScScore::ReformatTextObject(CScObject* object)
+void CScScore::PassTextThroughEditor(CScObject* object)
 {
     CScEdit* edit = GetEdit();
     if (!edit || !object)

@@ -214,7 +214,7 @@ TEST_F(CollectByKindTest, ATextOrLyricPassesThroughItsEditorAndOtherObjectsDoNot
     auto* expression = new CScExpressionMsg(bar);
     bar->AddSubObject(expression);
 
-    m_score->ReformatTextObject(lyric);
+    m_score->PassTextThroughEditor(lyric);
     ASSERT_EQ(widgets.requests.size(), 1);
     EXPECT_EQ(widgets.requests[0].pBar, bar);
     EXPECT_EQ(widgets.requests[0].pObject, lyric);
@@ -222,14 +222,14 @@ TEST_F(CollectByKindTest, ATextOrLyricPassesThroughItsEditorAndOtherObjectsDoNot
                                         QStringLiteral("committed"), QStringLiteral("closed")}));
 
     widgets.log.clear();
-    m_score->ReformatTextObject(m_pageTexts[0]);
+    m_score->PassTextThroughEditor(m_pageTexts[0]);
     ASSERT_EQ(widgets.requests.size(), 2);
     EXPECT_EQ(widgets.requests[1].pObject, m_pageTexts[0]);
     EXPECT_EQ(widgets.log, (QStringList{QStringLiteral("opened 0 at 0 verse 0 to load"),
                                         QStringLiteral("committed"), QStringLiteral("closed")}));
 
     widgets.log.clear();
-    m_score->ReformatTextObject(expression);
+    m_score->PassTextThroughEditor(expression);
     EXPECT_TRUE(widgets.log.isEmpty());
     ScEditWidgets::Reset();
 }
