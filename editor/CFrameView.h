@@ -221,6 +221,10 @@ public slots:
     void PageBreak();
     // '_LSS' system break, '_LPS' page break, anything else takes the break away.
     void SetLayoutBreak(int commandId);
+    // The user's spacing over the selected bars (else the caret's) goes back to the default, one undo step:
+    // mode 0 the space above systems, 1 the space above their staves, 2 the system widths (each system then
+    // starts after its staff names).
+    void ResetSystemSpacing(int mode);
     // The selected staves (else the caret's) in the selected systems (else the caret's) are hidden.
     void HideStaff();
     void ShowOrHideStaffs();

@@ -5,6 +5,7 @@
 #include "editor/CScoreView.h"
 #include "editor/services/FrameCommandHost.h"
 #include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPartList.h"
@@ -256,6 +257,29 @@ void CFrameView::SetLayoutBreak(int commandId)
         FrameCommandHost::Get()->SetChanged();
     if (m_pView)
         m_pView->RefreshScoreViews(false);
+}
+
+void CFrameView::ResetSystemSpacing(int mode)
+{
+    CScScore* score = GetCurrentScore();
+    if (!score || mode < 0 || mode > 2)
+        return;
+    static const int kNameEntries[3] = {98, 97, 99};
+    CMString name = LoadTableString(kEditActionNames, kNameEntries[mode]);
+    CScActionManager* undo = score->GetActionManager();
+    const int stepsBefore = undo ? undo->GetPosition() : 0;
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("ScOd"), score, &name, true);
+    score->ResetSystemSpacing(mode);
+    // Each score keeps its own spacing: the part scores are not changed with it.
+    if (opened)
+        CScActionProcess::EndProcess(false, score, nullptr, false);
+    // Spacing already at its default records no step and leaves the document unchanged.
+    if (undo && undo->GetPosition() != stepsBefore)
+        FrameCommandHost::Get()->SetChanged();
+    if (m_pView) {
+        m_pView->RefreshScoreViews(true);
+        m_pView->ArrangePages();
+    }
 }
 
 void CFrameView::ShowOrHideStaffs()

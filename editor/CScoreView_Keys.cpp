@@ -176,7 +176,7 @@ void CScoreView::OnCmd_ESC()
     m_viewStatus = kStatusSelect;
     host->RestoreCursor();
     // Escape ends a series of repeats: the next repeat copies what is selected then.
-    score->ClearPasteState();
+    score->ResetPastedState();
     CScSelect* select = score->GetSelect();
     if (score->IsEditStatus()) {
         if (CScEdit* edit = score->GetEdit())

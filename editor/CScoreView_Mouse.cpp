@@ -240,7 +240,7 @@ bool CScoreView::OnLeftButtonDownBody(QPoint point, int modifiers)
         return true;
     // A press ends a lyric search in either application mode.
     if (!score->GetSearchLyricString().IsEmpty()) {
-        score->ClearSearchLyricRects();
+        score->ClearLyricSearchRects();
         score->SetSearchLyricString(CMString());
         score->Invalidate();
         RefreshScoreViews(true);

@@ -517,6 +517,10 @@ public slots:
     void OnCmd_actionAuto_Set_the_Number_of_Systems_per_Page_When_Editing();
     void OnCmd_actionSystem_Break();
     void OnCmd_actionPage_Break();
+    // The user's spacing over the selected bars (else the caret's) back to the default.
+    void OnCmd_actionReset_Space_above_Systems();
+    void OnCmd_actionReset_Space_above_Staves();
+    void OnCmd_actionReset_System_Widths();
     void OnCmd_actionIncrease_the_Number_of_Bars_per_System();
     void OnCmd_actionDecrease_the_Number_of_Bars_per_Systems();
     void OnCmd_actionChange_the_Number_of_Bars_per_System();

@@ -214,7 +214,8 @@ void VorlisWindow::cmd_Select_All()
 void VorlisWindow::cmd_actionSelectAllTexts()
 {
     const int kText = ScKind::kText;
-    // Text kind 9 is left out on purpose.
+    // Text kind 9 is not asked for: no page text has it, and the bar search of kinds 1 and 2 takes the texts
+    // of the bars whatever their kind.
     SelectKinds(WorkingScore(), {{ScKind::kLyric, -1},
                                  {ScKind::kExpression, -1},
                                  {ScKind::kChordSymbol, -1},

@@ -214,7 +214,7 @@ bool VorlisWindow::HasShortcutText(QAction* pAction, const QString& text)
     if (!pAction)
         return false;
     for (const QKeySequence& shortcut : pAction->shortcuts()) {
-        if (LocalizeShortcutText(shortcut.toString(QKeySequence::PortableText)) == text)
+        if (LocalizeKeyNames(shortcut.toString(QKeySequence::PortableText)) == text)
             return true;
     }
     return false;

@@ -181,6 +181,24 @@ void VorlisWindow::OnCmd_actionPage_Break()
     }
 }
 
+void VorlisWindow::OnCmd_actionReset_Space_above_Systems()
+{
+    if (CFrameView* pFrame = GetFrameView())
+        pFrame->ResetSystemSpacing(0);
+}
+
+void VorlisWindow::OnCmd_actionReset_Space_above_Staves()
+{
+    if (CFrameView* pFrame = GetFrameView())
+        pFrame->ResetSystemSpacing(1);
+}
+
+void VorlisWindow::OnCmd_actionReset_System_Widths()
+{
+    if (CFrameView* pFrame = GetFrameView())
+        pFrame->ResetSystemSpacing(2);
+}
+
 void VorlisWindow::OnCmd_actionIncrease_the_Number_of_Bars_per_System()
 {
     if (CFrameView* pFrame = GetFrameView())

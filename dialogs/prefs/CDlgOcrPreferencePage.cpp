@@ -301,7 +301,7 @@ void CDlgOcrPreferencePage::Apply()
         accept();
 }
 
-void CDlgOcrPreferencePage::HideButtons()
+void CDlgOcrPreferencePage::HideDialogButtons()
 {
     Btn_OK->hide();
     Btn_Cancel->hide();

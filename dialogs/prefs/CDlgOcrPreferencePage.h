@@ -37,7 +37,7 @@ public:
     void InitDialog();
     // Stores the page; closes it too unless it is embedded in the preferences dialog.
     void Apply();
-    void HideButtons();
+    void HideDialogButtons();
     // The page as a tab of the preferences window, whose height is fixed: applying it does not close it, and
     // the pairing code is shown smaller so that the line under it keeps its room.
     void SetEmbedded();

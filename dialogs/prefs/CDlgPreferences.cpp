@@ -89,7 +89,7 @@ void CDlgPreferences::InitTabs()
     // Each page is a dialog of its own; as a tab it becomes a plain child widget.
     m_pCommonPage = new CDlgOcrPreferencePage(this);
     m_pCommonPage->setWindowFlags(Qt::Widget);
-    m_pCommonPage->HideButtons();
+    m_pCommonPage->HideDialogButtons();
     m_pCommonPage->SetEmbedded();
     m_pTabWidget->addTab(m_pCommonPage, tr("Common"));
     m_pCommonPage->installEventFilter(this);

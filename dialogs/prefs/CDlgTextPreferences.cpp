@@ -3,6 +3,7 @@
 #include "dialogs/prefs/CDlgZoom.h"
 #include "editor/CScoreView.h"
 #include "foundation/draw/CMFont.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -33,6 +34,10 @@
 #include <QStyle>
 
 namespace {
+
+// The undo step of every change the page makes: entry 323 of the edit action names.
+constexpr int kEditActionNames = 4;
+constexpr int kFontSettingsName = 323;
 
 // What texts and lyrics read for "VSpc": the mode (non-zero automatic) and the value.
 struct LineSpacing
@@ -652,7 +657,7 @@ CScScore* CDlgTextPreferences::BeginChange()
         return nullptr;
     if (CScSelect* pSelect = pScore->GetSelect())
         pSelect->ClearSelection(false);
-    CMString name(tr("Text Style"));
+    CMString name = LoadTableString(kEditActionNames, kFontSettingsName);
     CScActionProcess::StartProcess(MakeCode("FtUp"), pScore, &name, true);
     return pScore;
 }

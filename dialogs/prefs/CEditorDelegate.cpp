@@ -48,7 +48,7 @@ void CLineEdit::clear()
 
 void CLineEdit::setText(const QString& str)
 {
-    QLineEdit::setText(LocalizeShortcutText(str));
+    QLineEdit::setText(LocalizeKeyNames(str));
 }
 
 void CLineEdit::resizeEvent(QResizeEvent* event)
@@ -129,7 +129,7 @@ void CEditorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QString text = index.model()->data(index, Qt::DisplayRole).toString();
     QStyleOptionViewItem shown = option;
     shown.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    drawDisplay(painter, shown, shown.rect, LocalizeShortcutText(text));
+    drawDisplay(painter, shown, shown.rect, LocalizeKeyNames(text));
     drawFocus(painter, shown, shown.rect);
 }
 

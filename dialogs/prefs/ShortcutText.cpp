@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
-QString LocalizeShortcutText(const QString& portableText)
+QString LocalizeKeyNames(const QString& portableText)
 {
     static const char* const kNames[] = {
         QT_TRANSLATE_NOOP("CDlgEditShortcuts", "Ctrl"),

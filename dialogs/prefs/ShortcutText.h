@@ -6,4 +6,4 @@
 // "Backspace", "Del" and "Return" in the interface language (their translations in the context
 // "CDlgEditShortcuts"; without a German catalogue in force they stay as they are). Other names and the
 // separators are kept.
-QString LocalizeShortcutText(const QString& portableText);
+QString LocalizeKeyNames(const QString& portableText);

@@ -1077,6 +1077,13 @@ void CDlgSystemEditor::CopyPageContent(CScPage* pPage, const SystemStaffList& li
     }
 }
 
+void CDlgSystemEditor::CollectPageStaffLists(CScScore* pScore, std::map<int, SystemStaffList>& lists)
+{
+    lists.clear();
+    for (int p = 0; pScore && p < pScore->GetPageCount(); ++p)
+        CollectVisibleSystemStaves(pScore->GetPage(p), lists[p]);
+}
+
 void CDlgSystemEditor::CopyStaffBars(CScSystemStaff* pFrom, CScSystemStaff* pTo)
 {
     CScSystem* fromSystem = pFrom ? pFrom->GetSystem() : nullptr;
@@ -1134,8 +1141,7 @@ void CDlgSystemEditor::On_ClickedApply()
         }
     }
     std::map<int, SystemStaffList> lists;
-    for (int p = 0; p < document->GetPageCount(); ++p)
-        CollectVisibleSystemStaves(document->GetPage(p), lists[p]);
+    CollectPageStaffLists(document, lists);
     if (!m_pBook)
         return;
     // The copy pairs its staves with the score's by their place on each page; a score changed meanwhile

@@ -130,6 +130,8 @@ private:
 
     // Apply.
     static void CollectVisibleSystemStaves(CScPage* pPage, SystemStaffList& list);
+    // Every page's visible system staves by page index (the map emptied first); nothing for a null score.
+    static void CollectPageStaffLists(CScScore* pScore, std::map<int, SystemStaffList>& lists);
     void CopyPageContent(CScPage* pPage, const SystemStaffList& list);
     static void CopyStaffBars(CScSystemStaff* pFrom, CScSystemStaff* pTo);
 

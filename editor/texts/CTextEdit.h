@@ -72,7 +72,7 @@ private:
     FrameMove FindFrameMove(CScScore* score, CScTextMsg* text) const;
     void WriteFrame(CScScore* score, CScTextMsg* text, bool typed, const FrameMove& move);
     void CreateText(CScScore* score, const QByteArray& block);
-    // A text loaded only to be laid out again (ReformatTextObject): its frame fitted to it.
+    // A text loaded only to be laid out again (PassTextThroughEditor): its frame fitted to it.
     void RefitFrame(CScScore* score, CScTextMsg* text);
 
     QPointer<CScScore> m_pScore;

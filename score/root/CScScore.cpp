@@ -407,7 +407,7 @@ bool CScScore::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
 
 bool CScScore::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
-    ClearPasteState();
+    ResetPastedState();
     CScObject* editing = m_pEdit->GetEditObject();
     if (!(editing && editing->IsKindOf(ScKind::kOssiaSystem)))
         SetCaretAtPoint(point);

@@ -158,7 +158,7 @@ public:
     void SetPastedStateAtNewPlace(bool on) { m_bPastedAtNewPlace = on; }
     bool GetShouldElaborateFlag() const { return m_bShouldElaborate; }
     void SetShouldElaborateFlag(bool on) { m_bShouldElaborate = on; }
-    void ClearPasteState();
+    void ResetPastedState();
     // The repeat paste (R key, CScScore_Paste.cpp): the first press of a series copies the selection, and
     // each press pastes it once more after the previous copy. The copy stays in the score's own clipboard
     // handler; the user's system clipboard is left alone.
@@ -471,8 +471,8 @@ public:
     // Hands a text to the text corrector, which gives it the text kind.
     void ReclassifyText(CScObject* text, int textKind, bool flag);
     // Objects of a kind, appended to the list in score order. Texts of the page kinds (0, 3 to 8 and 10) are
-    // looked for on the pages from the first with a system; every other kind in every bar of every staff.
-    // Texts must be of the text kind asked; -1 takes every text kind.
+    // looked for on the pages from the first with a system, of that text kind only; every other kind in every
+    // bar of every staff, where a text of any text kind is taken (-1 and the bar kinds 1, 2, 9 alike).
     void CollectObjectsOfKind(int kind, int textKind, QList<CScObject*>* list);
     // Texts of a page kind wherever a score keeps them, in score order: on the pages, in the holder bars of
     // the pages' auxiliary systems (imported credits), in the guide staff's columns (imported headers); texts
@@ -480,7 +480,8 @@ public:
     // leaves a heading it read twice. The score-wide text styles reach texts through this; the selection
     // commands keep to the pages.
     void CollectPageTextsWhereverKept(int textKind, QList<CScObject*>* list);
-    // The same search, limited to one page and the bars its systems show.
+    // The same search, limited to one page and the bars its systems show; here text kind 10 is looked for in
+    // the bars.
     void CollectPageObjectsOfKind(CScPage* page, int kind, int textKind, QList<CScObject*>* list);
     // Objects of one page and of the bars its systems show whose rectangle meets the rectangle; a page object
     // of empty rectangle counts when its top-left corner lies inside.
@@ -508,8 +509,8 @@ public:
     bool RemoveStaffNameSuggestion(const QString& name);
     bool ReplaceStaffNameSuggestion(const QString& oldName, const QString& newName);
     // Only a page of this score takes the rectangle.
-    void AddSearchLyricRect(CScPage* page, const CMRect& rect);
-    void ClearSearchLyricRects();
+    void AddLyricSearchRect(CScPage* page, const CMRect& rect);
+    void ClearLyricSearchRects();
     // In the scan layout, the bars merged into long rests before the column beyond the first of each rest.
     int CountMergedRestBars(int columns);
     bool HasSpecialModeStaff();
@@ -1030,7 +1031,7 @@ public:
     // and committed at once, after a change of its kind or fonts: a text's frame is fitted to the text as it
     // is laid out now (inside the caller's step), a lyric is written back in the current settings; other
     // kinds open nothing.
-    void ReformatTextObject(CScObject* object);
+    void PassTextThroughEditor(CScObject* object);
 
     // ---- Play order and click lookups (CScScore_Lookups.cpp).
     // The first play position of a column, -1 when none; the column at a play position, -1 outside.

@@ -18,22 +18,19 @@
 
 namespace {
 
-// Titles, credits, headers and the other texts that hang on a page rather than on a bar.
-bool IsPageTextKind(int textKind)
+// Titles, credits, headers and the other texts that hang on a page rather than on a bar. The whole score's
+// search also counts kind 10 among them; one page's search looks for kind 10 in its bars.
+bool IsPageTextKind(int textKind, bool withKind10)
 {
-    return textKind == 0 || (textKind >= 3 && textKind <= 8) || textKind == 10;
+    return textKind == 0 || (textKind >= 3 && textKind <= 8) || (withKind10 && textKind == 10);
 }
 
-bool IsOfTextKind(CScObject* object, int textKind)
-{
-    auto* text = qobject_cast<CScTextMsg*>(object);
-    return textKind < 0 || !text || text->GetKind() == textKind;
-}
-
-void CollectBarChildren(CScBar* bar, int kind, int textKind, QList<CScObject*>* list)
+// Every child of the kind, whatever its text kind: a text anchored to a bar is a bar's text, and a command
+// that asks for the bar texts of one kind takes them all (so "select all texts" misses none of them).
+void CollectBarChildren(CScBar* bar, int kind, QList<CScObject*>* list)
 {
     for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-        if (sub->IsKindOf(kind) && IsOfTextKind(sub, textKind))
+        if (sub->IsKindOf(kind))
             list->append(sub);
     }
 }
@@ -90,7 +87,7 @@ void CScScore::CollectObjectsOfKind(int kind, int textKind, QList<CScObject*>* l
 {
     if (!list)
         return;
-    if (kind == ScKind::kText && IsPageTextKind(textKind)) {
+    if (kind == ScKind::kText && IsPageTextKind(textKind, true)) {
         for (CScPage* page = GetFirstPageWithSystem(); page; page = page->GetNextPage())
             CollectPageTexts(page, textKind, list);
         return;
@@ -98,13 +95,13 @@ void CScScore::CollectObjectsOfKind(int kind, int textKind, QList<CScObject*>* l
     for (int s = 0; s < GetStaffCount(); ++s) {
         CScStaff* staff = GetStaffAt(s);
         for (int b = 0; b < staff->GetBarCount(); ++b)
-            CollectBarChildren(staff->GetBarAt(b), kind, textKind, list);
+            CollectBarChildren(staff->GetBarAt(b), kind, list);
     }
 }
 
 void CScScore::CollectPageTextsWhereverKept(int textKind, QList<CScObject*>* list)
 {
-    if (!list || !IsPageTextKind(textKind))
+    if (!list || !IsPageTextKind(textKind, true))
         return;
     for (CScPage* page = GetFirstPageWithSystem(); page; page = page->GetNextPage()) {
         CollectListTexts(page, textKind, list);
@@ -126,11 +123,11 @@ void CScScore::CollectPageObjectsOfKind(CScPage* page, int kind, int textKind, Q
 {
     if (!page || !list)
         return;
-    if (kind == ScKind::kText && IsPageTextKind(textKind)) {
+    if (kind == ScKind::kText && IsPageTextKind(textKind, false)) {
         CollectPageTexts(page, textKind, list);
         return;
     }
-    ForEachShownBar(page, [&](CScBar* bar) { CollectBarChildren(bar, kind, textKind, list); });
+    ForEachShownBar(page, [&](CScBar* bar) { CollectBarChildren(bar, kind, list); });
 }
 
 void CScScore::CollectPageObjectsInRect(CScPage* page, const CMRect& rect, QList<CScObject*>* list)
@@ -179,7 +176,7 @@ void CScScore::SelectObjectsOfKind(int kind, int textKind)
         select->NormalizeSelection();
 }
 
-void CScScore::ReformatTextObject(CScObject* object)
+void CScScore::PassTextThroughEditor(CScObject* object)
 {
     CScEdit* edit = GetEdit();
     if (!edit || !object)

@@ -107,13 +107,13 @@ bool CScScore::ReplaceStaffNameSuggestion(const QString& oldName, const QString&
     return true;
 }
 
-void CScScore::AddSearchLyricRect(CScPage* page, const CMRect& rect)
+void CScScore::AddLyricSearchRect(CScPage* page, const CMRect& rect)
 {
     if (page && page->GetScore() == this)
         page->GetSearchLyricRectArray()->append(rect);
 }
 
-void CScScore::ClearSearchLyricRects()
+void CScScore::ClearLyricSearchRects()
 {
     for (int i = 0; i < GetPageCount(); ++i) {
         if (CScPage* page = GetPage(i))

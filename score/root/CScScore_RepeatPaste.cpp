@@ -117,7 +117,7 @@ void CScScore::RepeatInputNote(bool play)
         RepeatPaste();
         return;
     }
-    ClearPasteState();
+    ResetPastedState();
     auto* cursor = qobject_cast<CScStem*>(m_pEdit->GetEditObject());
     CScBar* bar = GetSettedCaretBar();
     if (!cursor)
@@ -194,7 +194,7 @@ bool CScScore::PasteAtMousePoint(CMDC* dc, QPoint* point, int modifiers)
         return false;
     QPoint shifted(point->x() - kPointShiftX, point->y());
     if (IsEditStatus()) {
-        ClearPasteState();
+        ResetPastedState();
         return false;
     }
     CScObject* editing = m_pEdit->GetEditObject();

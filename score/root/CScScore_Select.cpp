@@ -15,7 +15,7 @@ constexpr int kSelectionChangeName = 0;
 
 } // namespace
 
-void CScScore::ClearPasteState()
+void CScScore::ResetPastedState()
 {
     m_bPastedByRKey = false;
     m_bPastedByFirstRKey = false;

@@ -681,7 +681,6 @@ void CScScore::MakeArpeggios(bool thick)
 
 void CScScore::CreateArpeggioOverStems(CMPtrArray* stems, bool thick)
 {
-    Q_UNUSED(thick) // the arpeggio class has no thick form yet
     if (!stems || stems->GetSize() < 2)
         return;
     QVector<CScStem*> chords;
@@ -733,6 +732,7 @@ void CScScore::CreateArpeggioOverStems(CMPtrArray* stems, bool thick)
     arpeggio->SetBasePosY(topRect.top() - bar->GetAbsolutePos().y());
     arpeggio->SetWidth(0);
     arpeggio->SetColor(top->GetColor(), false);
+    arpeggio->SetThicked(thick);
     arpeggio->SetHeight(static_cast<short>(bottomRect.bottom() - topRect.top()));
     // Left of every chord of the group and of their accidentals.
     CScGuideBar* column = bar->GetSuperGuideBar();

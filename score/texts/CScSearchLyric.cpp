@@ -83,7 +83,7 @@ bool CScSearchLyric::Search()
     if (!m_pScore || m_searchString.isEmpty() || !CollectObjects())
         return false;
     // A new search replaces the marks of the one before.
-    m_pScore->ClearSearchLyricRects();
+    m_pScore->ClearLyricSearchRects();
     m_pScore->SetSearchLyricString(m_searchString);
     MarkLyricMatches();
     return true;
@@ -182,7 +182,7 @@ void CScSearchLyric::MarkMatch(int pos, const QVector<CScLyricMsg*>& owners, con
     };
     const auto flush = [&] {
         if (!band.IsRectEmpty() && page)
-            m_pScore->AddSearchLyricRect(page, band);
+            m_pScore->AddLyricSearchRect(page, band);
         band = CMRect(0, 0, -1, -1);
         page = nullptr;
     };

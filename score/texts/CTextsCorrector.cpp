@@ -402,7 +402,7 @@ int CTextsCorrector::ConvertSelectionInOpenStep(int target, unsigned char textKi
         for (CScObject* result : results) {
             // A new text or lyric is written once through its editor, so that it is laid out (a text's
             // frame fitted to its words) as one typed in the current settings.
-            score->ReformatTextObject(result);
+            score->PassTextThroughEditor(result);
             select->AddSelectObject(result, false);
         }
     }

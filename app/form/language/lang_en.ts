@@ -1540,6 +1540,18 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Reset Space above Systems</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset Space above Staves</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset System Widths</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Sound When Editing</source>
         <translation>Sound On When Editing</translation>
     </message>

@@ -1540,6 +1540,18 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Reset Space above Systems</source>
+        <translation>Abstand über den Systemen zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Reset Space above Staves</source>
+        <translation>Abstand über den Notenzeilen zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Reset System Widths</source>
+        <translation>Systembreiten zurücksetzen</translation>
+    </message>
+    <message>
         <source>Sound When Editing</source>
         <translation>Sound bei Bearbeitung</translation>
     </message>

@@ -32,7 +32,8 @@ TEST(MainWindowFormTest, BuildsEveryActionToolBarAndMenuWithItsParent)
 {
     BuiltForm form;
     const QList<QAction*> actions = FormActions(form.window);
-    EXPECT_EQ(actions.size(), 409);
+    // The form's 409 and the Layout menu's three spacing resets.
+    EXPECT_EQ(actions.size(), 412);
     int nWindow = 0;
     int nPalette = 0;
     QSet<QString> names;
@@ -46,8 +47,8 @@ TEST(MainWindowFormTest, BuildsEveryActionToolBarAndMenuWithItsParent)
             ADD_FAILURE() << qPrintable(pAction->objectName()) << " has the parent "
                           << qPrintable(pAction->parent()->objectName());
     }
-    EXPECT_EQ(names.size(), 409); // object names are unique
-    EXPECT_EQ(nWindow, 270);
+    EXPECT_EQ(names.size(), 412); // object names are unique
+    EXPECT_EQ(nWindow, 273);
     EXPECT_EQ(nPalette, 139);
     // The actions shown on the second accent row belong to the first.
     int nAccents = 0;

@@ -471,6 +471,9 @@ TEST_F(ActionWalkTest, EveryEnabledActionOfTheNotationLayoutDoesSomething)
     // starts anyway.
     std::set<std::string> expected = kUnchangedInBothLayouts;
     expected.insert("actionSystem_Break");
+    // The spacing resets: the new score's systems and staves keep the default space above them.
+    expected.insert("actionReset_Space_above_Systems");
+    expected.insert("actionReset_Space_above_Staves");
     EXPECT_EQ(unchanged, expected) << "changed nothing:" << Join(unchanged) << "\nchanged, though listed:"
                                    << ChangesOf(expected, m_changes);
     EXPECT_TRUE(m_keysShown.empty()) << "keys shown as texts:" << Join(m_keysShown);

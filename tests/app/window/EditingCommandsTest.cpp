@@ -707,6 +707,69 @@ TEST_F(EditingCommandsTest, ADeletedSystemBreakJoinsItsSystemsOnlyWhileTheBarsPe
     }
 }
 
+// The Layout menu's three spacing resets act on the caret's system only, each as one undo step under its own
+// name that Undo takes back; spacing already at its default leaves no step and the document saved.
+TEST_F(EditingCommandsTest, TheLayoutMenusSpacingResetsTakeBackTheUsersSpacingOfTheCaretsSystem)
+{
+    struct Case
+    {
+        const char* pszAction;
+        int nMode;
+        const char* pszStepName;
+    };
+    const Case cases[] = {
+        {"actionReset_Space_above_Systems", 0, "Re-layout Pages Compactly"},
+        {"actionReset_Space_above_Staves", 1, "Re-layout All Pages"},
+        {"actionReset_System_Widths", 2, "Re-layout Following Pages"},
+    };
+    const QVector<int> starts = SystemStarts(m_pScore.get());
+    ASSERT_GE(starts.size(), 3);
+    CScSystem* pFirst = m_pScore->GetFirstSystem();
+    CScSystem* pSecond = pFirst->GetNextSystem();
+    const int nLeft = pSecond->GetLeftIndent() + pSecond->GetPage()->GetLeftMargin();
+    const int nRight = pSecond->GetPosX() + pSecond->GetWidth();
+    for (const Case& c : cases) {
+        for (CScSystem* pSystem = pFirst; pSystem; pSystem = pSystem->GetNextSystem()) {
+            pSystem->SetAboveSpaceDeltaY(50);
+            for (int i = 0; i < pSystem->GetSystemStaffCount(); ++i)
+                pSystem->GetSystemStaffAt(i)->SetAboveSpaceDeltaY(30);
+        }
+        pSecond->SetPosX(nLeft + 200);
+        pSecond->SetWidth(nRight - nLeft - 200);
+        m_pScore->GetActionManager()->Reset();
+        VorlisWindow::SetSaved(true);
+        Select()->ClearSelection(false);
+        m_pScore->SetCaretBar(Bar(0, starts[1]));
+        const int nBefore = Steps();
+
+        Trigger(c.pszAction);
+
+        EXPECT_EQ(Steps(), nBefore + 1) << c.pszAction;
+        EXPECT_EQ(m_pScore->GetActionManager()->GetUndoName(Steps()), CMString(c.pszStepName)) << c.pszAction;
+        EXPECT_FALSE(VorlisWindow::IsSaved()) << c.pszAction;
+        EXPECT_EQ(pSecond->GetAboveSpaceDeltaY(), c.nMode == 0 ? -1 : 50) << c.pszAction;
+        for (int i = 0; i < pSecond->GetSystemStaffCount(); ++i)
+            EXPECT_EQ(pSecond->GetSystemStaffAt(i)->GetAboveSpaceDeltaY(), c.nMode == 1 ? -1 : 30) << c.pszAction;
+        EXPECT_EQ(pSecond->GetPosX(), c.nMode == 2 ? nLeft : nLeft + 200) << c.pszAction;
+        EXPECT_EQ(pSecond->GetPosX() + pSecond->GetWidth(), nRight) << c.pszAction;
+        EXPECT_EQ(pFirst->GetAboveSpaceDeltaY(), 50) << c.pszAction << ": a system outside the caret's";
+        EXPECT_EQ(pFirst->GetSystemStaffAt(0)->GetAboveSpaceDeltaY(), 30) << c.pszAction;
+
+        m_pScore->GetActionManager()->Undo();
+        EXPECT_EQ(pSecond->GetAboveSpaceDeltaY(), 50) << c.pszAction;
+        EXPECT_EQ(pSecond->GetSystemStaffAt(0)->GetAboveSpaceDeltaY(), 30) << c.pszAction;
+        EXPECT_EQ(pSecond->GetPosX(), nLeft + 200) << c.pszAction;
+
+        // Once more after a redo: nothing is left to take back.
+        m_pScore->GetActionManager()->Redo();
+        const int nDone = Steps();
+        VorlisWindow::SetSaved(true);
+        Trigger(c.pszAction);
+        EXPECT_EQ(Steps(), nDone) << c.pszAction << " again";
+        EXPECT_TRUE(VorlisWindow::IsSaved()) << c.pszAction << " again";
+    }
+}
+
 TEST_F(EditingCommandsTest, LeftAndRightStepToTheNeighbouringChordPastRestsAndOntoTheNextPage)
 {
     const int nPage2Bar = FirstBarOfPage2();

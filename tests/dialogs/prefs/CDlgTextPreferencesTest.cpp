@@ -105,6 +105,7 @@ TEST_F(CDlgTextPreferencesTest, TitleSizeResizesEveryTitleKeepingItsOwnFamilyAnd
     const int steps = UndoSteps();
     form.spinBox_FontSize->setValue(20);
     EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(score->GetActionManager()->GetUndoName(UndoSteps()), CMString("Font Settings"));
     const char* families[] = {"Liberation Serif", "Liberation Sans"};
     const QColor colors[] = {QColor(0, 0, 255), QColor(255, 0, 0)};
     for (int i = 0; i < 2; ++i) {

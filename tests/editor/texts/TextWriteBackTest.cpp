@@ -266,13 +266,13 @@ TEST_F(TextWriteBackTest, AReformattedTextTakesAFrameThatFitsItsText)
     CInPlaceEditorFactory factory;
     factory.SetMaker(ScEditorRequest::kText, &CTextEdit::Make);
     ScEditWidgets::Register(&factory);
-    score->ReformatTextObject(text);
+    score->PassTextThroughEditor(text);
     EXPECT_EQ(Steps(), 1);
     EXPECT_EQ(text->GetBuffer(), block);
     EXPECT_LT(text->GetWidth(), 2400);
     EXPECT_GT(text->GetWidth(), 16);
     const int fitted = text->GetWidth();
-    score->ReformatTextObject(text);
+    score->PassTextThroughEditor(text);
     EXPECT_EQ(Steps(), 1) << "a text that fits already records nothing";
     EXPECT_EQ(text->GetWidth(), fitted);
     EXPECT_EQ(score->GetEdit()->GetTextEdit(), nullptr);
@@ -296,7 +296,7 @@ TEST_F(TextWriteBackTest, AReformattedBlankTextIsDeleted)
         SCOPED_TRACE(c.words);
         CScTextMsg* text = AddText(QString::fromLatin1(c.words));
         ASSERT_NE(text, nullptr);
-        score->ReformatTextObject(text);
+        score->PassTextThroughEditor(text);
         EXPECT_EQ(text->IsDeleted(), c.deleted);
         EXPECT_EQ(PageTexts().contains(text), !c.deleted);
         if (c.deleted) {

@@ -93,21 +93,23 @@ protected:
     QList<CScObject*> m_barTexts;  // kinds 1, 2, 10 in a bar
 };
 
-TEST_F(CollectByKindTest, PageKindsAreLookedForOnPagesAndOthersInBarsOfThatKindOnly)
+// A page kind is looked for on the pages, of that text kind only; any other kind takes every text of the
+// bars, whatever its text kind (the page text of kind 2 is never found: kind 2 is looked for in bars).
+TEST_F(CollectByKindTest, PageKindsAreLookedForOnPagesAndOthersTakeEveryBarText)
 {
     EXPECT_EQ(Collect(4), (QList<CScObject*>{m_pageTexts[0]}));
     EXPECT_EQ(Collect(10), (QList<CScObject*>{m_pageTexts[1]}));
-    EXPECT_EQ(Collect(2), (QList<CScObject*>{m_barTexts[1]}));
-    EXPECT_EQ(Collect(1), (QList<CScObject*>{m_barTexts[0]}));
-    EXPECT_EQ(Collect(-1), m_barTexts);
+    for (int textKind : {1, 2, 9, -1})
+        EXPECT_EQ(Collect(textKind), m_barTexts) << textKind;
     EXPECT_TRUE(Collect(7).isEmpty());
 }
 
+// One page's search keeps kind 10 for its bars.
 TEST_F(CollectByKindTest, OnePageFindsItsTextsAndTheTextsOfTheBarsItShows)
 {
     EXPECT_EQ(CollectOnPage(4), (QList<CScObject*>{m_pageTexts[0]}));
-    EXPECT_EQ(CollectOnPage(10), (QList<CScObject*>{m_pageTexts[1]}));
-    EXPECT_EQ(CollectOnPage(-1), m_barTexts);
+    for (int textKind : {10, 2, -1})
+        EXPECT_EQ(CollectOnPage(textKind), m_barTexts) << textKind;
 }
 
 TEST_F(CollectByKindTest, CollectingAppendsToWhatTheListHeld)
@@ -115,7 +117,7 @@ TEST_F(CollectByKindTest, CollectingAppendsToWhatTheListHeld)
     QList<CScObject*> found;
     m_score->CollectObjectsOfKind(ScKind::kText, 4, &found);
     m_score->CollectObjectsOfKind(ScKind::kText, 1, &found);
-    EXPECT_EQ(found, (QList<CScObject*>{m_pageTexts[0], m_barTexts[0]}));
+    EXPECT_EQ(found, (QList<CScObject*>{m_pageTexts[0], m_barTexts[0], m_barTexts[1], m_barTexts[2]}));
 }
 
 TEST_F(CollectByKindTest, AnEmptyPageObjectCountsByItsCornerAndAnEmptyBarObjectNever)
@@ -155,11 +157,12 @@ TEST_F(CollectByKindTest, SelectingEveryTextTakesEachOnce)
     for (int kind = 0; kind <= 8; ++kind)
         m_score->SelectObjectsOfKind(ScKind::kText, kind);
     m_score->SelectObjectsOfKind(ScKind::kText, 10);
-    // The page texts of kinds 4 and 10 and the bar texts of kinds 1 and 2, once each; a page kind is never
-    // looked for in bars, nor a bar kind on pages.
-    EXPECT_EQ(select->GetSelectedCount(), 4);
-    for (CScObject* text : {m_pageTexts[0], m_pageTexts[1], m_barTexts[0], m_barTexts[1]})
+    // The page texts of kinds 4 and 10 and every bar text, once each though kinds 1 and 2 both find them; a
+    // page kind is never looked for in bars, nor a bar kind on pages.
+    EXPECT_EQ(select->GetSelectedCount(), 5);
+    for (CScObject* text : {m_pageTexts[0], m_pageTexts[1], m_barTexts[0], m_barTexts[1], m_barTexts[2]})
         EXPECT_TRUE(text->IsSelected());
+    EXPECT_FALSE(m_pageTexts[2]->IsSelected()) << "a page text of a bar kind";
 }
 
 // What the "Select all texts" command does: lyrics, expressions, chord symbols, texts of kinds 0 to 8 and
@@ -188,11 +191,11 @@ TEST_F(CollectByKindTest, SelectingAllTextsTakesEachOnceInOneStep)
     CScActionProcess::EndProcess(true, m_score.get(), nullptr, false);
 
     QList<CScObject*> expected = others;
-    expected << m_pageTexts[0] << m_pageTexts[1] << m_barTexts[0] << m_barTexts[1];
+    expected << m_pageTexts[0] << m_pageTexts[1] << m_barTexts[0] << m_barTexts[1] << m_barTexts[2];
     EXPECT_EQ(select->GetSelectedCount(), expected.size());
     for (CScObject* object : expected)
         EXPECT_TRUE(select->IsObjectSelected(object));
-    EXPECT_FALSE(select->IsObjectSelected(m_barTexts[2])) << "a bar text of kind 10 is no page text";
+    EXPECT_FALSE(select->IsObjectSelected(m_pageTexts[2])) << "a page text of a bar kind";
 
     m_score->Undo();
     EXPECT_EQ(select->GetSelectedCount(), 0);
@@ -211,7 +214,7 @@ TEST_F(CollectByKindTest, ATextOrLyricPassesThroughItsEditorAndOtherObjectsDoNot
     auto* expression = new CScExpressionMsg(bar);
     bar->AddSubObject(expression);
 
-    m_score->ReformatTextObject(lyric);
+    m_score->PassTextThroughEditor(lyric);
     ASSERT_EQ(widgets.requests.size(), 1);
     EXPECT_EQ(widgets.requests[0].pBar, bar);
     EXPECT_EQ(widgets.requests[0].pObject, lyric);
@@ -219,14 +222,14 @@ TEST_F(CollectByKindTest, ATextOrLyricPassesThroughItsEditorAndOtherObjectsDoNot
                                         QStringLiteral("committed"), QStringLiteral("closed")}));
 
     widgets.log.clear();
-    m_score->ReformatTextObject(m_pageTexts[0]);
+    m_score->PassTextThroughEditor(m_pageTexts[0]);
     ASSERT_EQ(widgets.requests.size(), 2);
     EXPECT_EQ(widgets.requests[1].pObject, m_pageTexts[0]);
     EXPECT_EQ(widgets.log, (QStringList{QStringLiteral("opened 0 at 0 verse 0 to load"),
                                         QStringLiteral("committed"), QStringLiteral("closed")}));
 
     widgets.log.clear();
-    m_score->ReformatTextObject(expression);
+    m_score->PassTextThroughEditor(expression);
     EXPECT_TRUE(widgets.log.isEmpty());
     ScEditWidgets::Reset();
 }

@@ -79,7 +79,7 @@ TEST_F(RepeatPasteTest, ThreePressesWithTwoBarsSelectedGiveThreeCopiesInARowAndE
     EXPECT_EQ(score->GetBarCount(), 8);
 
     // Escape: the next press copies what is selected now (one bar) and pastes it behind that selection.
-    score->ClearPasteState();
+    score->ResetPastedState();
     SelectBars(0, 0);
     score->RepeatInputNote(false);
     EXPECT_EQ(Chords(Bar(1)), (QVector<QPair<int, int>>{{0, 30}}));

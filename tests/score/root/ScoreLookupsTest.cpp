@@ -72,11 +72,11 @@ TEST_F(ScoreLookupsTest, OnlyAPageOfTheScoreTakesALyricSearchMark)
     auto other = kit::MakeNewScore({"Flute"}, 1);
     CScPage* own = score->GetPage(0);
     CScPage* foreign = other->GetPage(0);
-    score->AddSearchLyricRect(own, CMRect(1, 2, 30, 40));
-    score->AddSearchLyricRect(foreign, CMRect(1, 2, 30, 40));
+    score->AddLyricSearchRect(own, CMRect(1, 2, 30, 40));
+    score->AddLyricSearchRect(foreign, CMRect(1, 2, 30, 40));
     EXPECT_EQ(own->GetSearchLyricRectArray()->size(), 1);
     EXPECT_TRUE(foreign->GetSearchLyricRectArray()->isEmpty());
-    score->ClearSearchLyricRects();
+    score->ClearLyricSearchRects();
     EXPECT_TRUE(own->GetSearchLyricRectArray()->isEmpty());
 }
 

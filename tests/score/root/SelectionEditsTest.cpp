@@ -492,6 +492,23 @@ TEST_F(SelectionEditsTest, BothChordsOfAPianoPartGetOneArpeggioThatTheCommandAga
     EXPECT_TRUE(ChildrenOf<CScArpeggioMsg>(Bar(0, 0)).isEmpty());
 }
 
+// The palette's thick and thin arpeggio commands give the arpeggio across the staves their form.
+TEST_F(SelectionEditsTest, AnArpeggioAcrossThePartsStavesTakesTheFormTheCommandAsksFor)
+{
+    CScStem* upper = AddChord(Bar(0, 0), 0, {2, 6});
+    CScStem* lower = AddChord(Bar(0, 1), 0, {0, 4});
+    for (const bool thick : {true, false}) {
+        Select({upper, lower});
+        score.MakeArpeggios(thick);
+        QVector<CScArpeggioMsg*> made = ChildrenOf<CScArpeggioMsg>(Bar(0, 0));
+        ASSERT_EQ(made.size(), 1) << thick;
+        EXPECT_EQ(made[0]->IsThicked(), thick);
+        Select({upper, lower});
+        score.MakeArpeggios(thick);
+        ASSERT_TRUE(ChildrenOf<CScArpeggioMsg>(Bar(0, 0)).isEmpty()) << thick;
+    }
+}
+
 // Connection markers of every staff: one row per staff, one marker per type (bar lines, bracket, brace).
 QVector<QVector<int>> Markers(CScScore* score)
 {
