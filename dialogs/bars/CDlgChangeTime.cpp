@@ -7,6 +7,7 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/ui/InteractionHelpers.h"
+#include "foundation/util/SettingsValue.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/core/KindCode.h"
 #include "score/root/BarEditRecords.h"
@@ -37,6 +38,12 @@
 #include <algorithm>
 
 namespace {
+
+// The German labels are longer: the dialog is wider then, its height the same.
+constexpr int kWidth = 689;
+constexpr int kGermanWidth = 819;
+constexpr int kHeight = 469;
+constexpr int kGerman = 1;
 
 CScBar* BarOf(CScObject* object)
 {
@@ -187,7 +194,7 @@ CDlgChangeTime::CDlgChangeTime(QWidget* parent, CFrameView* frame) : CDlgMeterBa
     connect(buttonBox, &QDialogButtonBox::rejected, this, &CDlgChangeTime::on_pushButton_Cancel_clicked);
     QMetaObject::connectSlotsByName(this);
     RetranslateUi();
-    setFixedSize(689, 469);
+    setFixedSize(ReadSettingsInt(QStringLiteral("Language"), 0) == kGerman ? kGermanWidth : kWidth, kHeight);
 }
 
 CDlgChangeTime::~CDlgChangeTime() = default;

@@ -8,6 +8,7 @@
 #include "dialogs/symbols/TimeSignKinds.h"
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
+#include "foundation/util/SettingsValue.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSettings>
 
 namespace {
 
@@ -255,6 +257,32 @@ TEST_F(ChangeTimeDialogTest, TheDialogFollowsTheCaretOfItsScoreAndClosesWithIt)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull()) << "the dialog goes with its score";
     EXPECT_EQ(Window().GetChangeTimeDialog(), nullptr);
+}
+
+// The German labels need the wider dialog; it cannot be resized in either language.
+TEST_F(ChangeTimeDialogTest, TheDialogHasAFixedSizeWiderInGerman)
+{
+    const struct
+    {
+        QVariant language;
+        QSize size;
+    } cases[] = {{QVariant(), QSize(689, 469)}, {0, QSize(689, 469)}, {1, QSize(819, 469)}, {2, QSize(689, 469)}};
+    QSettings settings(QString::fromLatin1(gSettingsOrganization), QString::fromLatin1(gSettingsApplication));
+    const QVariant kept = settings.value(QStringLiteral("Language"));
+    for (const auto& c : cases) {
+        if (c.language.isValid())
+            settings.setValue(QStringLiteral("Language"), c.language);
+        else
+            settings.remove(QStringLiteral("Language"));
+        settings.sync();
+        CDlgChangeTime dialog(&Window(), Window().GetFrameView());
+        EXPECT_EQ(dialog.minimumSize(), c.size) << c.language.toInt();
+        EXPECT_EQ(dialog.maximumSize(), c.size) << c.language.toInt();
+    }
+    if (kept.isValid())
+        settings.setValue(QStringLiteral("Language"), kept);
+    else
+        settings.remove(QStringLiteral("Language"));
 }
 
 TEST_F(ChangeTimeDialogTest, TheCompoundTimeAndItsCourtesyBitReachTheBars)
