@@ -272,11 +272,14 @@ void CDlgChangeTime::OnInitDialog()
         int first = -1;
         int last = -1;
         selection->GetSelectRange(&first, &last, nullptr, nullptr, nullptr);
-        // A selection made backwards reports its ends in that order.
+        // A range may hold its bars last one first; its current bar is then its last bar. The row runs from
+        // its first bar to its last either way, as the time signature dialog reads a range.
+        const int start = std::min(first, last);
         const int end = std::max(first, last);
-        if (end > n - 1) {
+        if (end > n - 1 || (start >= 0 && start < n - 1)) {
             m_rangeButtons[kRangeFromTo]->setChecked(true);
             OnCmd_RadioBarRangeClicked(m_rangeButtons[kRangeFromTo]);
+            lineEdit_FromBar->setText(QString::number(std::min(start, n - 1) + 1));
             lineEdit_ToBar->setText(QString::number(end + 1));
         }
     }
