@@ -387,14 +387,19 @@ void CDlgChangeKey::InitFromCurrentBar()
     } else if (view->GetShowNatural() == 2) {
         m_nNaturalMode = 3;
     }
-    if (CScSelect* select = m_pScore->GetSelect()) {
-        int first = 0;
-        int last = 0;
+    if (CScSelect* select = m_pScore->GetSelect(); select && select->IsAnySelected()) {
+        int first = -1;
+        int last = -1;
         select->GetSelectRange(&first, &last, nullptr, nullptr, nullptr);
-        if (last > at) {
+        // A range may hold its bars last one first; its current bar is then its last bar. The row runs from
+        // its first bar to its last either way, as the time signature dialog reads a range.
+        const int start = std::min(first, last);
+        const int end = std::max(first, last);
+        if (end > at || (start >= 0 && start < at)) {
             OnCmd_RadioBarRangeClicked(radioButton_FromTo);
             radioButton_FromTo->setChecked(true);
-            lineEdit_ToBar->setText(QString::number(last + 1));
+            lineEdit_FromBar->setText(QString::number(std::min(start, at) + 1));
+            lineEdit_ToBar->setText(QString::number(end + 1));
         }
     }
 }

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 // The undo name of a tempo change (entry of the action-name table).
@@ -137,7 +138,10 @@ CDlgChangeTempo::CDlgChangeTempo(QWidget* parent, CScScore* score) : QDialog(par
         int first = -1;
         int last = -1;
         select->GetSelectRange(&first, &last, nullptr, nullptr, nullptr);
-        if (first >= 0 && last >= first) {
+        // A range may hold its bars last one first: the same bars.
+        if (first > last)
+            std::swap(first, last);
+        if (first >= 0) {
             barIndex = first;
             lastIndex = last;
             selectedBars = select->IsRangeSelectMode();

@@ -7,6 +7,7 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/ui/InteractionHelpers.h"
+#include "foundation/util/SettingsValue.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/core/KindCode.h"
 #include "score/root/BarEditRecords.h"
@@ -37,6 +38,12 @@
 #include <algorithm>
 
 namespace {
+
+// The German labels are longer: the dialog is wider then, its height the same.
+constexpr int kWidth = 689;
+constexpr int kGermanWidth = 819;
+constexpr int kHeight = 469;
+constexpr int kGerman = 1;
 
 CScBar* BarOf(CScObject* object)
 {
@@ -187,7 +194,7 @@ CDlgChangeTime::CDlgChangeTime(QWidget* parent, CFrameView* frame) : CDlgMeterBa
     connect(buttonBox, &QDialogButtonBox::rejected, this, &CDlgChangeTime::on_pushButton_Cancel_clicked);
     QMetaObject::connectSlotsByName(this);
     RetranslateUi();
-    setFixedSize(689, 469);
+    setFixedSize(ReadSettingsInt(QStringLiteral("Language"), 0) == kGerman ? kGermanWidth : kWidth, kHeight);
 }
 
 CDlgChangeTime::~CDlgChangeTime() = default;
@@ -265,11 +272,14 @@ void CDlgChangeTime::OnInitDialog()
         int first = -1;
         int last = -1;
         selection->GetSelectRange(&first, &last, nullptr, nullptr, nullptr);
-        // A selection made backwards reports its ends in that order.
+        // A range may hold its bars last one first; its current bar is then its last bar. The row runs from
+        // its first bar to its last either way, as the time signature dialog reads a range.
+        const int start = std::min(first, last);
         const int end = std::max(first, last);
-        if (end > n - 1) {
+        if (end > n - 1 || (start >= 0 && start < n - 1)) {
             m_rangeButtons[kRangeFromTo]->setChecked(true);
             OnCmd_RadioBarRangeClicked(m_rangeButtons[kRangeFromTo]);
+            lineEdit_FromBar->setText(QString::number(std::min(start, n - 1) + 1));
             lineEdit_ToBar->setText(QString::number(end + 1));
         }
     }

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // The undo name of a bar deletion (entry of the action-name table).
@@ -108,6 +109,9 @@ void CDlgDeleteBars::InitControls()
         int endTime = 0;
         char hasNotes = 0;
         select->GetSelectRange(&first, &last, &startTime, &endTime, &hasNotes);
+        // A range may hold its bars last one first: the same bars.
+        if (first > last)
+            std::swap(first, last);
     }
     const bool selected = first >= 0 && last >= first;
     if (!selected) {

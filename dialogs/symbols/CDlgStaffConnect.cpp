@@ -47,7 +47,7 @@ CScStaff* ConnectionStaff(CScSystem* system, int position)
     if (!systemStaff)
         return nullptr;
     CScStaff* staff = systemStaff->GetStaff();
-    return staff ? staff : systemStaff->FindPart();
+    return staff ? staff : systemStaff->FindPartFirstStaff();
 }
 
 // A system staff's position among all system staves of its system, hidden ones included. Counted in the

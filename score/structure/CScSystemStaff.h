@@ -49,7 +49,6 @@ public:
     short GetStoredPartID() const { return m_nPartID; }
     // The first staff of the first part (of the system's part list) whose part ID equals the staff number.
     CScStaff* FindPartFirstStaff();
-    CScStaff* FindPart() { return FindPartFirstStaff(); }
     short GetStaffNo() const { return m_nStaffNo; }
     // Recorded.
     void SetStaffNo(short number);

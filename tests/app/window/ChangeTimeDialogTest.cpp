@@ -8,12 +8,14 @@
 #include "dialogs/symbols/TimeSignKinds.h"
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
+#include "foundation/util/SettingsValue.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/structure/CScAutoBeamData.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSettings>
 
 namespace {
 
@@ -255,6 +258,66 @@ TEST_F(ChangeTimeDialogTest, TheDialogFollowsTheCaretOfItsScoreAndClosesWithIt)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull()) << "the dialog goes with its score";
     EXPECT_EQ(Window().GetChangeTimeDialog(), nullptr);
+}
+
+// A selection reaching past the bar the dialog opens on fills the first row with its ends; a selection within
+// that bar leaves the row that runs to the next change.
+TEST_F(ChangeTimeDialogTest, ASelectionPastTheCurrentBarOpensOnTheFromToRowWithItsEnd)
+{
+    const struct
+    {
+        const char* name;
+        int first; // 0-based, as the selection is made
+        int last;
+        int row;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"bars 5 to 9", 4, 8, CDlgChangeTime::kRangeFromTo, "5", "9"},
+        {"bar 5 alone", 4, 4, CDlgChangeTime::kRangeToNext, "5", "5"},
+        {"bars 9 back to 5", 8, 4, CDlgChangeTime::kRangeFromTo, "5", "9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewScore();
+        m_pScore->GetSelect()->AddRangeForAllStaves(c.first, c.last);
+        QPointer<CDlgChangeTime> dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->RangeButton(c.row)->isChecked());
+        EXPECT_EQ(dialog->FromBarEdit()->text(), QLatin1String(c.from));
+        EXPECT_EQ(dialog->ToBarEdit()->text(), QLatin1String(c.to));
+        EXPECT_EQ(dialog->FromBarEdit()->isEnabled(), c.row == CDlgChangeTime::kRangeFromTo);
+        EXPECT_EQ(dialog->FromToNextEdit()->isEnabled(), c.row == CDlgChangeTime::kRangeToNext);
+        dialog->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_pScore->GetSelect()->ClearSelection(true);
+    }
+}
+
+// The German labels need the wider dialog; it cannot be resized in either language.
+TEST_F(ChangeTimeDialogTest, TheDialogHasAFixedSizeWiderInGerman)
+{
+    const struct
+    {
+        QVariant language;
+        QSize size;
+    } cases[] = {{QVariant(), QSize(689, 469)}, {0, QSize(689, 469)}, {1, QSize(819, 469)}, {2, QSize(689, 469)}};
+    QSettings settings(QString::fromLatin1(gSettingsOrganization), QString::fromLatin1(gSettingsApplication));
+    const QVariant kept = settings.value(QStringLiteral("Language"));
+    for (const auto& c : cases) {
+        if (c.language.isValid())
+            settings.setValue(QStringLiteral("Language"), c.language);
+        else
+            settings.remove(QStringLiteral("Language"));
+        settings.sync();
+        CDlgChangeTime dialog(&Window(), Window().GetFrameView());
+        EXPECT_EQ(dialog.minimumSize(), c.size) << c.language.toInt();
+        EXPECT_EQ(dialog.maximumSize(), c.size) << c.language.toInt();
+    }
+    if (kept.isValid())
+        settings.setValue(QStringLiteral("Language"), kept);
+    else
+        settings.remove(QStringLiteral("Language"));
 }
 
 TEST_F(ChangeTimeDialogTest, TheCompoundTimeAndItsCourtesyBitReachTheBars)

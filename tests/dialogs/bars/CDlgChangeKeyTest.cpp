@@ -323,23 +323,34 @@ TEST_F(CDlgChangeKeyTest, TheFirstBarTakesTheWarningAndTheNaturalsChosenOrTheMod
 
 TEST_F(CDlgChangeKeyTest, ARangeSelectionOpensOnTheBarToBarRowAndChangesItsStaffOnly)
 {
-    // Bars 4 to 7 of the flute selected.
-    CScStaff* pFlute = m_pScore->GetStaffAt(0);
-    m_pScore->GetSelect()->AddRangeItem(pFlute, 3, 6, pFlute->GetPart()->GetPartID());
-    ASSERT_EQ(m_pScore->GetCurrentBar(false), Bar(0, 3));
-    const QString flute = Keys(0);
-    const QString clarinet = Keys(1);
-    CDlgChangeKey dialog(nullptr, m_pScore.get());
-    EXPECT_TRUE(Child<QRadioButton>(dialog, "radioButton_FromTo")->isChecked());
-    EXPECT_EQ(Child<QLineEdit>(dialog, "lineEdit_FromBar")->text(), QStringLiteral("4"));
-    EXPECT_EQ(Child<QLineEdit>(dialog, "lineEdit_ToBar")->text(), QStringLiteral("7"));
-    EXPECT_TRUE(Child<QLineEdit>(dialog, "lineEdit_FromBar")->isEnabled());
-    EXPECT_TRUE(Child<QLineEdit>(dialog, "lineEdit_ToBar")->isEnabled());
-    EXPECT_FALSE(Child<QLineEdit>(dialog, "lineEdit_FromToNextKeyChange")->isEnabled());
-    Child<QListWidget>(dialog, "listWidget")->setCurrentRow(6);
-    Ok(dialog)->click();
-    EXPECT_EQ(Keys(0).toStdString(), KeysWith(flute, 3, 6, 1).toStdString());
-    EXPECT_EQ(Keys(1).toStdString(), clarinet.toStdString());
+    // Bars 4 to 7 of the flute selected, the range held first bar first or last bar first: the same bars change.
+    const struct
+    {
+        const char* name;
+        int from; // 0-based, as the selection is made
+        int to;
+    } cases[] = {{"bars 4 to 7", 3, 6}, {"bars 7 back to 4", 6, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pScore = kit::MakeTwoPageScore();
+        m_pScore->SetCaretBar(Bar(0, 0));
+        m_pScore->GetActionManager()->Reset();
+        CScStaff* pFlute = m_pScore->GetStaffAt(0);
+        m_pScore->GetSelect()->AddRangeItem(pFlute, c.from, c.to, pFlute->GetPart()->GetPartID());
+        const QString flute = Keys(0);
+        const QString clarinet = Keys(1);
+        CDlgChangeKey dialog(nullptr, m_pScore.get());
+        EXPECT_TRUE(Child<QRadioButton>(dialog, "radioButton_FromTo")->isChecked());
+        EXPECT_EQ(Child<QLineEdit>(dialog, "lineEdit_FromBar")->text(), QStringLiteral("4"));
+        EXPECT_EQ(Child<QLineEdit>(dialog, "lineEdit_ToBar")->text(), QStringLiteral("7"));
+        EXPECT_TRUE(Child<QLineEdit>(dialog, "lineEdit_FromBar")->isEnabled());
+        EXPECT_TRUE(Child<QLineEdit>(dialog, "lineEdit_ToBar")->isEnabled());
+        EXPECT_FALSE(Child<QLineEdit>(dialog, "lineEdit_FromToNextKeyChange")->isEnabled());
+        Child<QListWidget>(dialog, "listWidget")->setCurrentRow(6);
+        Ok(dialog)->click();
+        EXPECT_EQ(Keys(0).toStdString(), KeysWith(flute, 3, 6, 1).toStdString());
+        EXPECT_EQ(Keys(1).toStdString(), clarinet.toStdString());
+    }
 }
 
 } // namespace

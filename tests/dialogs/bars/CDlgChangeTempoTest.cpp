@@ -2,6 +2,7 @@
 
 #include "kit/score/ScoreBuilder.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 
 #include <QRadioButton>
 #include <QSpinBox>
@@ -53,6 +54,26 @@ TEST_F(ChangeTempoDialogTest, AClickedChoiceEnablesItsOwnBoxes)
             EXPECT_EQ(on("spinBox_BarTo"), enabled == QLatin1String("B")) << row.radio;
             EXPECT_EQ(on("spinBox_FromBar"), enabled == QLatin1String("F")) << row.radio;
         }
+    }
+}
+
+// Selected bars are the range the dialog opens on, also when the range holds its last bar first.
+TEST_F(ChangeTempoDialogTest, SelectedBarsAreTheRangeInEitherDirection)
+{
+    const struct
+    {
+        const char* name;
+        int first; // 0-based, as the selection is made
+        int last;
+    } cases[] = {{"bars 3 to 6", 2, 5}, {"bars 6 back to 3", 5, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = kit::MakeNewScore({QStringLiteral("Flute")}, 8);
+        score->GetSelect()->AddRangeForAllStaves(c.first, c.last);
+        CDlgChangeTempo dialog(nullptr, score.get());
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("radioButton_BarsFromTo"))->isChecked());
+        EXPECT_EQ(dialog.findChild<QSpinBox*>(QStringLiteral("spinBox_BarFrom"))->value(), 3);
+        EXPECT_EQ(dialog.findChild<QSpinBox*>(QStringLiteral("spinBox_BarTo"))->value(), 6);
     }
 }
 

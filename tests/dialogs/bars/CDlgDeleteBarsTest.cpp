@@ -42,6 +42,7 @@ TEST_F(CDlgDeleteBarsTest, OpensOnTheSelectionOrTheCaretsBarAndOkDeletesOnlyThos
         {"the caret in bar 3", 2, -1, -1, "radioButtonFromCurrentBar", 3, 3, 7},
         {"bars 2 to 4 selected", -1, 1, 3, "radioButtonFrom", 2, 4, 5},
         {"bars 5 and 6 selected, the caret in bar 1", 0, 4, 5, "radioButtonFrom", 5, 6, 6},
+        {"bars 4 back to 2 selected", -1, 3, 1, "radioButtonFrom", 2, 4, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhat);
