@@ -303,7 +303,10 @@ bool CFrameView::CheckIncompleteMeasures(QWidget*, CScScore* score)
                 bool shortVoice = false;
                 bool filledVoice = false;
                 for (unsigned char voice = 1; voice <= 8; ++voice) {
-                    const unsigned char state = bar->GetVoiceInfo(voice);
+                    // From the notes as they stand: the voices' table is brought up to date on opening and
+                    // after recognition, not by each edit, and a note shortened or taken out just before the
+                    // export left its bar unnamed while a bar put right since was still named.
+                    const unsigned char state = bar->VoiceInfoFromNotes(voice);
                     overfull = overfull || state == 3 || state == 4;
                     shortVoice = shortVoice || state == 1;
                     filledVoice = filledVoice || state == 5;

@@ -270,9 +270,13 @@ void CScoreView::ShowPage(int index, bool keepScroll)
         UpdatePageVisibility();
         ArrangePages();
         const CMRect page = GetPageDeviceRect(score->GetPage(m_currentPage));
+        // Keeping the place reads the same spot of the new page where pages share one place; where they lie
+        // side by side or one under another, the old place shows another page, and the page asked for is
+        // brought into view as without the flag (a page picked in the page list showed nothing of it).
         if (keepScroll)
             ScrollView(oldH, oldV, true);
-        else
+        const QRect shown = visibleRegion().isEmpty() ? rect() : visibleRegion().boundingRect();
+        if (!keepScroll || !QRect(page).intersects(shown))
             EnsureVisible(page.left(), page.top(), qMin(page.Width(), width()), qMin(page.Height(), height()));
         RedrawView(CMRect(), true);
     }

@@ -711,7 +711,8 @@ TEST_F(FrameExportTest, RefusedOrCancelledCombinedSavesWriteNothing)
     // The user goes on correcting the bars with wrong note counts.
     host.combine = true;
     host.continueCorrecting = true;
-    score->GetPartList()->GetPartAt(0)->GetStaffAt(0)->GetBarAt(0)->SetVoiceInfo(1, 1);
+    // A first bar of one quarter.
+    AddChord(score->GetPartList()->GetPartAt(0)->GetStaffAt(0)->GetBarAt(0), 0, {35});
     frame->ExportFile(false, name);
     EXPECT_EQ(host.correctionQuestions, 1);
     EXPECT_FALSE(QFileInfo::exists(path));

@@ -426,4 +426,32 @@ TEST_F(MeasureCheckTest, TheWarningNamesABarByTheNumberTheViewShows)
     }
 }
 
+// The check judges the bars as they stand when it runs: a note taken out since the voices were last looked at
+// leaves its bar short, and a short bar filled since is right again.
+TEST_F(MeasureCheckTest, TheBarsAreJudgedAsTheyStandWhenTheCheckRuns)
+{
+    const unsigned char quarter = 3;
+    ListingHost host;
+    EditorHost::Register(&host);
+    auto score = std::make_unique<CScScore>();
+    kit::BuildParts(score.get(), {1}, 3);
+    kit::AppendSystem(kit::AppendPage(score.get()), 3);
+    CScStaff* staff = kit::AllStaves(score.get())[0];
+    FillBar(score.get(), staff->GetBarAt(0), 4, quarter, 0);
+    FillBar(score.get(), staff->GetBarAt(1), 4, quarter, 0);
+    FillBar(score.get(), staff->GetBarAt(2), 3, quarter, 0);
+    score->UpdateVoiceInfo();
+    ASSERT_TRUE(CFrameView::CheckIncompleteMeasures(nullptr, score.get()));
+    ASSERT_EQ(host.list.toStdString(), "\n3.\n\n\n");
+    // The second bar loses its last quarter, the third gets its fourth.
+    CScBar* second = staff->GetBarAt(1);
+    CScObject* last = second->GetSubObjectAt(second->GetSubObjectCount() - 1);
+    ASSERT_NE(qobject_cast<CScStem*>(last), nullptr);
+    second->RemoveSubObject(last, true);
+    AddChord(staff->GetBarAt(2), 3 * score->GetNoteTicks(quarter, 0), quarter);
+    EXPECT_TRUE(CFrameView::CheckIncompleteMeasures(nullptr, score.get()));
+    EXPECT_EQ(host.list.toStdString(), "\n2.\n\n\n");
+    EditorHost::Register(nullptr);
+}
+
 } // namespace

@@ -21,6 +21,9 @@
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScLyricMsg.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
 
 #include <QAction>
 #include <QApplication>
@@ -610,6 +613,33 @@ public:
     QString told;
 };
 
+// A voice of the given quarters from the bar's start (the bars are in 4/4), then, when asked, the hidden
+// dotted half rest that recognition holds the voice's silence with.
+void PutVoice(CScScore* score, CScBar* bar, unsigned char voice, int quarters, bool silence = false)
+{
+    const int quarter = score->GetNoteTicks(3, 0);
+    for (int i = 0; i < quarters; ++i) {
+        auto* chord = new CScStem(bar);
+        chord->SetTimePosition(i * quarter);
+        chord->SetNoteDuration(3, 0);
+        chord->SetVoice(voice);
+        bar->AddSubObject(chord);
+        auto* head = new CScNoteHead(chord);
+        head->SetDiat(35);
+        head->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(35, 0)));
+        chord->InsertNoteHead(head);
+    }
+    if (silence) {
+        auto* rest = new CScRest(bar);
+        rest->SetTimePosition(quarters * quarter);
+        rest->SetNoteDuration(2, 1);
+        rest->SetVoice(voice);
+        rest->SetVisible(false);
+        rest->SetHoldsSilence(true);
+        bar->AddSubObject(rest);
+    }
+}
+
 TEST_F(RulerAndStripTest, BarsWithWrongNoteCountsAreListedOnceInOrder)
 {
     CorrectionHost host;
@@ -618,9 +648,9 @@ TEST_F(RulerAndStripTest, BarsWithWrongNoteCountsAreListedOnceInOrder)
     EXPECT_FALSE(CFrameView::CheckIncompleteMeasures(nullptr, score.get()));
     EXPECT_TRUE(host.asked.isEmpty());
     CScStaff* staff = score->GetPartList()->GetPartAt(0)->GetStaffAt(0);
-    staff->GetBarAt(6)->SetVoiceInfo(2, 3);
-    staff->GetBarAt(2)->SetVoiceInfo(1, 1);
-    staff->GetBarAt(2)->SetVoiceInfo(3, 4);
+    PutVoice(score.get(), staff->GetBarAt(6), 2, 5);
+    PutVoice(score.get(), staff->GetBarAt(2), 1, 1);
+    PutVoice(score.get(), staff->GetBarAt(2), 3, 5);
     EXPECT_TRUE(CFrameView::CheckIncompleteMeasures(nullptr, score.get()));
     EXPECT_EQ(host.asked, QStringLiteral("The following measures have an incorrect number of notes: "));
     EXPECT_EQ(host.list, QStringLiteral("\n3, 7.\n\n\n"));
@@ -637,8 +667,8 @@ TEST_F(RulerAndStripTest, BarsOfEveryStaffOfAPartAreChecked)
     CScPart* piano = score->GetPartList()->GetPartAt(0);
     ASSERT_EQ(piano->GetStaffCount(), 2);
     EXPECT_FALSE(CFrameView::CheckIncompleteMeasures(nullptr, score.get()));
-    piano->GetStaffAt(1)->GetBarAt(4)->SetVoiceInfo(1, 1);
-    piano->GetStaffAt(1)->GetBarAt(1)->SetVoiceInfo(2, 5);
+    PutVoice(score.get(), piano->GetStaffAt(1)->GetBarAt(4), 1, 1);
+    PutVoice(score.get(), piano->GetStaffAt(1)->GetBarAt(1), 2, 1, true);
     EXPECT_TRUE(CFrameView::CheckIncompleteMeasures(nullptr, score.get()));
     EXPECT_EQ(host.list,
               QStringLiteral("\n5.\n\n\n") +
@@ -656,8 +686,8 @@ TEST_F(RulerAndStripTest, TheWarningNamesOnlyWhatTheViewShows)
     EditorHost::Register(&host);
     auto score = MakePagedScore(2);
     CScStaff* staff = score->GetPartList()->GetPartAt(0)->GetStaffAt(0);
-    staff->GetBarAt(2)->SetVoiceInfo(1, 1);
-    staff->GetBarAt(4)->SetVoiceInfo(2, 5);
+    PutVoice(score.get(), staff->GetBarAt(2), 1, 1);
+    PutVoice(score.get(), staff->GetBarAt(4), 2, 1, true);
     EXPECT_TRUE(CFrameView::CheckIncompleteMeasures(nullptr, score.get()));
     const QString all = host.asked + host.list + host.told;
     EXPECT_FALSE(all.contains(QStringLiteral("line"))) << all.toStdString();

@@ -362,6 +362,41 @@ TEST_F(FilesListTest, AltAndTheWheelOverTheScoreTurnThePageOnlyPastTheEndOfItsSc
     Window().GetFrameView()->DeleteDocument();
 }
 
+// A click on a page row brings its score page into view in every page view mode, also where the pages lie
+// side by side or one under another and the place the view kept showed another page.
+TEST_F(FilesListTest, ClickingAPageRowBringsItsScorePageIntoView)
+{
+    ListThreeEntries();
+    std::unique_ptr<CScScore> pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 200);
+    ASSERT_GE(pScore->GetPageCount(), 4);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pScore.get(), false));
+    Window().resize(1200, 800);
+    Window().show();
+    QApplication::processEvents();
+    CScoreView* pView = Window().GetFrameView()->GetScoreView();
+    CInnerListWidget* pFirstPages = Files()->GetItemWidget(0)->getInnerListWidget();
+    CInnerListWidget* pLastPages = Files()->GetItemWidget(2)->getInnerListWidget();
+    auto shows = [pView](int nPage) {
+        return pView->GetFirstVisiblePageIndex() <= nPage && pView->GetLastVisiblePageIndex() >= nPage;
+    };
+    // Mode 4 fits all four pages into the view at once: nothing to bring into view there.
+    for (int nMode = 0; nMode <= 3; ++nMode) {
+        SCOPED_TRACE(nMode);
+        pView->SetPageViewMode(nMode, true);
+        pView->ShowPage(3, false);
+        QApplication::processEvents();
+        ASSERT_FALSE(shows(0));
+        pFirstPages->itemClicked(pFirstPages->item(0));
+        QApplication::processEvents();
+        EXPECT_TRUE(shows(0));
+        EXPECT_EQ(pScore->GetCurrentPage(false), pScore->GetPage(0));
+        pLastPages->itemClicked(pLastPages->item(0));
+        QApplication::processEvents();
+        EXPECT_TRUE(shows(3));
+    }
+    Window().GetFrameView()->DeleteDocument();
+}
+
 TEST_F(FilesListTest, ATurnedPageTakesItsNewPath)
 {
     ListThreeEntries();
