@@ -7,6 +7,7 @@
 #include "editor/CScoreDoc.h"
 #include "editor/services/EditorHost.h"
 #include "foundation/io/CMFile.h"
+#include "foundation/strings/CMStringList.h"
 #include "foundation/util/SettingsValue.h"
 #include "platform/sound/MidiFileRender.h"
 #include "platform/sound/SynthEngine.h"
@@ -26,6 +27,9 @@ namespace {
 
 const char kConversionError[] =
     "File error during conversion! Check if the .mp3 file is open in another program.";
+// A sound file that is in the way and cannot be replaced: string table 5.
+constexpr int kMessagesTable = 5;
+constexpr int kMessageNotWritable = 9;
 
 // The SoundFont of the settings, else the system's General MIDI one; when neither names a file, the one the
 // user picks. The choice is stored back. Empty when there is none.
@@ -154,7 +158,7 @@ void CFrameView::ExportWav()
         return;
     const QFileInfo target(path);
     if (target.exists() && (!target.isFile() || !target.isWritable())) {
-        host->ShowExportWarning(tr("\"%1\" cannot be replaced.").arg(path));
+        host->ShowExportWarning(LoadTableString(kMessagesTable, kMessageNotWritable));
         return;
     }
     const QString font = ResolveSoundFont();

@@ -6,6 +6,7 @@
 
 #include "editor/CScoreDoc.h"
 #include "editor/services/EditorHost.h"
+#include "foundation/strings/CMStringList.h"
 #include "foundation/util/SettingsValue.h"
 #include "musicxml/CMusicXML3.h"
 #include "musicxml/export/MusicXmlExportTarget.h"
@@ -35,6 +36,9 @@ QString RememberedFolder(const QString& key)
 }
 
 const char kUnableToSave[] = "Unable to save file";
+// A MIDI file whose buffer could not be written: string table 5.
+constexpr int kMessagesTable = 5;
+constexpr int kMessageNotSaved = 5;
 const char kMusicXmlFilter[] = "Music XML file (*.musicxml *.xml)";
 
 // What every MusicXML file the window writes is prepared with, as the converter prepares its own: the lyrics
@@ -216,7 +220,7 @@ void CFrameView::ExportMidi(QString&)
     if (path.isEmpty())
         return;
     if (!WriteMidiFile(path)) {
-        host->ShowExportWarning(tr("The MIDI file \"%1\" could not be written.").arg(path));
+        host->ShowExportWarning(LoadTableString(kMessagesTable, kMessageNotSaved));
         return;
     }
     RememberExportFolder(QStringLiteral("savedMidiPath"), path);
@@ -242,7 +246,7 @@ void CFrameView::ExportFile(bool, QString&)
     const QString kind = path.right(3).toUpper();
     if (kind == QLatin1String("MID")) {
         if (!WriteMidiFile(path)) {
-            host->ShowExportWarning(tr("The MIDI file \"%1\" could not be written.").arg(path));
+            host->ShowExportWarning(LoadTableString(kMessagesTable, kMessageNotSaved));
             return;
         }
     } else if (kind == QLatin1String("XML")) {

@@ -27,13 +27,9 @@ bool CFrameView::OnCmd_Save()
     if (!m_pDoc)
         return false;
     m_pDoc->PrepareSave();
-    QString error;
-    if (!m_pDoc->Save(&error)) {
-        // A cancelled name is no failure to report.
-        if (!m_pDoc->GetFullPathFileName().isEmpty() || error != QStringLiteral("No file name was given."))
-            EditorHost::Get()->ShowExportWarning(error);
+    // The document tells the user why a save failed.
+    if (!m_pDoc->Save())
         return false;
-    }
     m_pDoc->SetSavedOnce(true);
     SelectArrowTool();
     return true;
@@ -44,14 +40,9 @@ bool CFrameView::OnCmd_SaveAs()
     if (!m_pDoc)
         return false;
     m_pDoc->PrepareSave();
-    const QString path = EditorHost::Get()->AskSaveFileName(m_pDoc->GetFullPathFileName());
-    if (path.isEmpty())
+    QString path = m_pDoc->GetFullPathFileName();
+    if (!m_pDoc->AskSaveFileName(path) || !m_pDoc->SaveAs(path))
         return false;
-    QString error;
-    if (!m_pDoc->SaveAs(path, &error)) {
-        EditorHost::Get()->ShowExportWarning(error);
-        return false;
-    }
     m_pDoc->SetSavedOnce(true);
     SelectArrowTool();
     return true;

@@ -30,6 +30,8 @@
 namespace {
 
 constexpr int kEditActionNames = 4;
+// The name of inserting bars ('ABar'), the code the insert-a-bar command's undo step opens with.
+constexpr int kInsertBarsName = 217;
 // A score of more staves than this spreads the systems of a page that gave some up.
 constexpr int kSpreadStaffCount = 9;
 constexpr int kCommonNames = 7;
@@ -84,7 +86,7 @@ void CFrameView::InsertBarAfterCaret()
     const int barsShown = system->GetBarCount();
     if (!score->GetPartList())
         return;
-    CMString name = LoadTableString(kEditActionNames, 89);
+    CMString name = LoadTableString(kEditActionNames, kInsertBarsName);
     // The transaction carries the insertion itself, so that its end inserts the bar in the part scores of
     // the book too; they lay it out their own way.
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("ABar"), score, &name, true);

@@ -36,11 +36,42 @@ namespace {
 constexpr int kQuestionsTable = 6;
 constexpr int kQuestionChanged = 44;
 constexpr int kQuestionUnsavedRecognition = 45;
+// The save failures the document reports itself: string table 5.
+constexpr int kMessagesTable = 5;
+constexpr int kMessageNotSaved = 5;
+constexpr int kMessageNotWritable = 9;
+constexpr int kMessageNoTestFile = 11;
 
 CScoreDoc* gPlayingDoc = nullptr;
 // One recording at a time in the whole program: what the empty-bar rests were before it hid them.
 bool gRestsHiddenForRecording = false;
 bool gRestsShownBeforeRecording = true;
+
+// Shows the failure the user meets: a book that could not be written is told in an information box without
+// a title, a name or folder that does not take the file in a warning. error (when given) gets the same text.
+bool ReportSaveFailure(int entry, QString* error)
+{
+    const QString text = LoadTableString(kMessagesTable, entry);
+    if (error)
+        *error = text;
+    if (entry == kMessageNotSaved)
+        EditorHost::Get()->ShowExportInformation(QString(), text);
+    else
+        EditorHost::Get()->ShowExportWarning(text);
+    return false;
+}
+
+// An existing file must open for writing with its content left as it is; a missing one must be creatable.
+bool CanWriteFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return CScoreDoc::IsWritablePath(path);
+    if (!info.isFile())
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Append);
+}
 
 CScPage* PageOfBar(CScBar* bar)
 {
@@ -135,18 +166,20 @@ bool CScoreDoc::SaveAs(const QString& path, QString* error)
     {
         QFile file(temporary);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(temporary, file.errorString()));
+            return ReportSaveFailure(kMessageNotSaved, error);
         const bool written = m_pScore->WriteObject(&file, nullptr) && file.flush();
         file.close();
         if (!written || file.error() != QFileDevice::NoError) {
             QFile::remove(temporary);
-            return fail(QStringLiteral("\"%1\" could not be written completely.").arg(path));
+            return ReportSaveFailure(kMessageNotSaved, error);
         }
     }
     // rename(2) replaces the target in one step, so a reader sees the old book or the new one, never half.
+    // When it fails the old file stays and the save is reported failed: a new book left only in the "~$"
+    // file would be one the user believes saved.
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(temporary);
-        return fail(QStringLiteral("\"%1\" could not be replaced; the old file is unchanged.").arg(path));
+        return ReportSaveFailure(kMessageNotSaved, error);
     }
     m_pathName = path;
     m_title = QFileInfo(path).fileName();
@@ -154,15 +187,32 @@ bool CScoreDoc::SaveAs(const QString& path, QString* error)
     return true;
 }
 
+bool CScoreDoc::AskSaveFileName(QString& path, QString* error)
+{
+    path = EditorHost::Get()->AskSaveFileName(path.isEmpty() ? m_title : path);
+    // A cancelled dialog is the user's choice, not a failure to report.
+    if (path.isEmpty()) {
+        if (error)
+            error->clear();
+        return false;
+    }
+    if (!CanWriteFile(path))
+        return ReportSaveFailure(kMessageNotWritable, error);
+    return true;
+}
+
 bool CScoreDoc::Save(QString* error)
 {
     QString path = m_pathName;
-    if (path.isEmpty())
-        path = EditorHost::Get()->AskSaveFileName(m_title);
     if (path.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("No file name was given.");
-        return false;
+        if (!AskSaveFileName(path, error))
+            return false;
+    } else {
+        if (!CanWriteFile(path))
+            return ReportSaveFailure(kMessageNotWritable, error);
+        // The "~$" file is written beside the target first: a folder that refuses it refuses the save.
+        if (!IsWritablePath(TemporaryPathFor(path)))
+            return ReportSaveFailure(kMessageNoTestFile, error);
     }
     if (!SaveAs(path, error))
         return false;

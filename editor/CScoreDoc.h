@@ -53,14 +53,21 @@ public:
 
     // Writes the book to path through a "~$" file beside it that replaces the target in one rename. On
     // success the path and title follow the file and the book counts as saved. On failure the old file is
-    // left as it was, no "~$" file remains and error (when given) says what went wrong.
+    // left as it was, no "~$" file remains, the user is told that the file cannot be saved and error (when
+    // given) holds the text shown.
     // No time-stamped copy of the document is written anywhere in the program, so the document keeps no
     // name of one to remove when it goes.
     bool SaveAs(const QString& path, QString* error = nullptr);
     // Before a save: the open in-place editors close with what they hold, and a play of this document stops.
     void PrepareSave();
-    // SaveAs to the present path; without one the user is asked for a name (false when cancelled).
+    // SaveAs to the present path, once that file and a "~$" file beside it can be written; without a path
+    // the user is asked for a name (false when cancelled). A refused file or folder is shown to the user as a
+    // warning, whose text error (when given) gets.
     bool Save(QString* error = nullptr);
+    // Asks the user for the name to save under, proposing path (the title when empty), into path. False when
+    // cancelled (error empty), or when the chosen file cannot be written or created: then the user is
+    // warned and error gets the warning's text.
+    bool AskSaveFileName(QString& path, QString* error = nullptr);
     // Before the document goes: asks whether to save unsaved changes of the book. True when the caller may
     // go on (saved, or the user declined); false when cancelled or the save failed. While a part score is
     // shown the question covers the main score and its part scores, whose changes would go with the book.

@@ -27,11 +27,19 @@
 #include <QXmlStreamReader>
 
 #include "foundation/io/CMFile.h"
+#include "foundation/strings/CMStringList.h"
 #include "foundation/util/SettingsValue.h"
 
 #include <QtEndian>
 
+#include <functional>
 #include <iterator>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace editortest;
 
@@ -877,7 +885,8 @@ TEST_F(FrameExportTest, TheMidiExportWritesAfterItsWarningAndRemembersOnlyASucce
     host.answer = folder.file(QStringLiteral("taken.mid"));
     ASSERT_TRUE(QDir().mkpath(host.answer + QStringLiteral("/inside")));
     frame->ExportMidi(name);
-    EXPECT_EQ(host.warnings.size(), 1);
+    ASSERT_EQ(host.warnings.size(), 1);
+    EXPECT_EQ(host.warnings[0], QString(LoadTableString(5, 5)));
     QSettings settings(gSettingsOrganization, gSettingsApplication);
     EXPECT_FALSE(settings.contains(QStringLiteral("savedMidiPath")));
     // A written file is remembered.
@@ -921,8 +930,175 @@ TEST_F(FrameExportTest, AFailedSaveIsReportedAndChangesNothing)
     ASSERT_TRUE(QDir().mkpath(host.answer + QStringLiteral("/inside")));
     EXPECT_FALSE(frame->OnCmd_SaveAs());
     EXPECT_FALSE(frame->GetScoreDoc()->IsSavedOnce());
-    EXPECT_EQ(host.warnings.size(), 1);
+    ASSERT_EQ(host.warnings.size(), 1);
+    EXPECT_EQ(host.warnings[0], QString(LoadTableString(5, 9)));
     EXPECT_TRUE(QFileInfo(host.answer + QStringLiteral("/inside")).isDir());
+}
+
+// Makes a folder refuse new files for as long as it lives: its write permission goes, and where that does not
+// stop this user (root) the folder becomes immutable. Refused() is false when neither holds.
+class RefusingFolder
+{
+public:
+    explicit RefusingFolder(const QString& path) : m_path(QFile::encodeName(path))
+    {
+        ::chmod(m_path.constData(), 0555);
+        if (!TakesNewFiles())
+            return;
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            m_bImmutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~RefusingFolder()
+    {
+        if (m_bImmutable) {
+            const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0)
+                ::close(fd);
+        }
+        ::chmod(m_path.constData(), 0755);
+    }
+    bool Refused() const { return !TakesNewFiles(); }
+
+private:
+    bool TakesNewFiles() const
+    {
+        const QByteArray probe = m_path + "/probe";
+        const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        ::unlink(probe.constData());
+        return true;
+    }
+
+    QByteArray m_path;
+    bool m_bImmutable = false;
+};
+
+// Each way a save of the book can fail, fed for real to the save commands: the user sees the string table's
+// text for it, in the box the table gives it, and the file already there is left as it was.
+TEST_F(FrameExportTest, EachFailedSaveShowsItsMessageFromTheStringTable)
+{
+    enum Command
+    {
+        kSave,
+        kSaveAs
+    };
+    const struct
+    {
+        const char* what;
+        Command command;
+        // The name Save As is given, in the document's folder; empty for Save.
+        const char* newName;
+        // Puts the failure in place; false when this machine cannot make it.
+        std::function<bool(const QString& folderPath, const QString& bookPath)> arrange;
+        int entry;
+        bool information;
+    } cases[] = {
+        {"a name in a folder that is not there", kSaveAs, "missing/book.score",
+         [](const QString&, const QString&) { return true; }, 9, false},
+        {"a name under a file", kSaveAs, "book.score/inner.score", [](const QString&, const QString&) { return true; },
+         9, false},
+        {"a folder in the way of the \"~$\" file", kSave, "",
+         [](const QString& dir, const QString&) { return QDir(dir).mkpath(QStringLiteral("~$book.score/x")); }, 11,
+         false},
+        {"a disk that is full", kSave, "",
+         [](const QString& dir, const QString&) {
+             return QFile::exists(QStringLiteral("/dev/full")) &&
+                    QFile::link(QStringLiteral("/dev/full"), dir + QStringLiteral("/~$book.score"));
+         },
+         5, true},
+        {"a disk that is full, under a new name", kSaveAs, "other.score",
+         [](const QString& dir, const QString&) {
+             return QFile::exists(QStringLiteral("/dev/full")) &&
+                    QFile::link(QStringLiteral("/dev/full"), dir + QStringLiteral("/~$other.score"));
+         },
+         5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit::TempFolder place;
+        auto score = MakeScore(1, 2);
+        Attach(score.get());
+        const QString book = place.file(QStringLiteral("book.score"));
+        host.answer = book;
+        ASSERT_TRUE(frame->OnCmd_SaveAs());
+        const QByteArray saved = ReadAll(book);
+        ASSERT_FALSE(saved.isEmpty());
+        const bool arranged = c.arrange(place.path(), book);
+        EXPECT_TRUE(arranged) << "the failure could not be put in place";
+        if (!arranged) {
+            frame->DeleteDocument();
+            continue;
+        }
+        score->SetModified(true);
+        host.warnings.clear();
+        host.informations.clear();
+        host.answer = place.file(QString::fromLatin1(c.newName));
+
+        EXPECT_FALSE(c.command == kSave ? frame->OnCmd_Save() : frame->OnCmd_SaveAs());
+
+        const QString text = LoadTableString(5, c.entry);
+        EXPECT_EQ(host.informations, c.information ? QStringList{text} : QStringList());
+        EXPECT_EQ(host.warnings, c.information ? QStringList() : QStringList{text});
+        EXPECT_EQ(ReadAll(book), saved);
+        EXPECT_EQ(frame->GetScoreDoc()->GetFullPathFileName(), book);
+        EXPECT_TRUE(score->IsModified());
+        // The failed write leaves no "~$" file of its own behind.
+        for (const QFileInfo& entry : QDir(place.path()).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                                        QDir::System | QDir::NoDotAndDotDot))
+            EXPECT_FALSE(entry.isSymLink()) << entry.fileName().toStdString();
+        frame->DeleteDocument();
+    }
+}
+
+// A folder that takes no new file: the book there cannot be saved again (no "~$" file beside it), nor can a new
+// name be saved into it.
+TEST_F(FrameExportTest, AFolderThatTakesNoNewFileRefusesBothSaves)
+{
+    auto score = MakeScore(1, 2);
+    Attach(score.get());
+    kit::TempFolder place;
+    const QString book = place.file(QStringLiteral("book.score"));
+    host.answer = book;
+    ASSERT_TRUE(frame->OnCmd_SaveAs());
+    const QByteArray saved = ReadAll(book);
+    RefusingFolder refusing(place.path());
+    if (!refusing.Refused())
+        GTEST_SKIP() << "this machine lets every folder take new files";
+    score->SetModified(true);
+    host.warnings.clear();
+
+    EXPECT_FALSE(frame->OnCmd_Save());
+    host.answer = place.file(QStringLiteral("new.score"));
+    EXPECT_FALSE(frame->OnCmd_SaveAs());
+
+    EXPECT_EQ(host.warnings, (QStringList{LoadTableString(5, 11), LoadTableString(5, 9)}));
+    EXPECT_TRUE(host.informations.isEmpty());
+    EXPECT_EQ(ReadAll(book), saved);
+    EXPECT_FALSE(QFile::exists(host.answer));
+}
+
+TEST_F(FrameExportTest, ACancelledNameIsNoFailureToReport)
+{
+    auto score = MakeScore(1, 2);
+    Attach(score.get());
+    host.answer.clear();
+    EXPECT_FALSE(frame->OnCmd_Save());
+    EXPECT_FALSE(frame->OnCmd_SaveAs());
+    EXPECT_TRUE(host.warnings.isEmpty());
+    EXPECT_TRUE(host.informations.isEmpty());
 }
 
 TEST_F(FrameExportTest, TheOlderProjectSaveNeverEmptiesAnExistingFile)
@@ -1228,7 +1404,8 @@ TEST_F(FrameAudioExportTest, AWavTargetThatCannotBeReplacedIsReportedAndKept)
     host.answer = folder.file(QStringLiteral("taken.wav"));
     ASSERT_TRUE(QDir().mkpath(host.answer + QStringLiteral("/inside")));
     frame->ExportWav();
-    EXPECT_EQ(host.warnings.size(), 1);
+    ASSERT_EQ(host.warnings.size(), 1);
+    EXPECT_EQ(host.warnings[0], QString(LoadTableString(5, 9)));
     EXPECT_TRUE(QFileInfo(host.answer + QStringLiteral("/inside")).isDir());
 }
 

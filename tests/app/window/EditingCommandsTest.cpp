@@ -461,6 +461,23 @@ TEST_F(EditingCommandsTest, HidingBarNumbersThatAreHiddenRecordsNothing)
     EXPECT_EQ(Steps(), nBefore + 1);
 }
 
+TEST_F(EditingCommandsTest, InsertABarIsOneUndoStepNamedAsInsertingBars)
+{
+    const int nBars = m_pScore->GetStaffAt(0)->GetBarCount();
+    m_pScore->MoveCaretToBar(1, 1, false);
+    const int nBefore = Steps();
+
+    Trigger("actionInsert_a_Bar");
+
+    EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarCount(), nBars + 1);
+    EXPECT_EQ(m_pScore->GetStaffAt(1)->GetBarCount(), nBars + 1);
+    ASSERT_EQ(Steps(), nBefore + 1);
+    // The step opens with the code 'ABar': its name is that of inserting bars, not that of more bars per
+    // system.
+    EXPECT_EQ(QString(m_pScore->GetActionManager()->GetUndoName(nBefore + 1)), QString(LoadTableString(4, 217)));
+    EXPECT_NE(QString(LoadTableString(4, 217)), QString(LoadTableString(4, 89)));
+}
+
 TEST_F(EditingCommandsTest, DeletingEveryBarIsRefusedWithAMessageBox)
 {
     const int nBars = m_pScore->GetStaffAt(0)->GetBarCount();
