@@ -19,6 +19,8 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/structure/CScOssiaSystem.h"
+#include "score/parts/CScPartList.h"
 #include "score/texts/CScLyricMsg.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/draw/CMDC.h"
@@ -133,6 +135,51 @@ TEST_F(BarMarkPlacementTest, AClickWithAToolMakesOneMarkInTheBarUnderItInOneUndo
 
         score.GetActionManager()->Undo();
         EXPECT_TRUE(OfKind(Bar(0, 2), row.kind).isEmpty());
+        score.GetEdit()->EndEdit(true);
+    }
+}
+
+// An ossia's staff is a staff the tools place on: a click inside it puts the mark into the ossia's bar, not
+// into the bar of the main staff nearest to it.
+TEST_F(BarMarkPlacementTest, AToolClickedOnAnOssiaStaffMakesTheMarkInTheOssiasBar)
+{
+    score.GetSelect()->ClearSelection(false);
+    score.GetSelect()->AddRangeItem(score.GetStaffAt(0), 5, 6, 1);
+    CMString name(QStringLiteral("ossia"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("Ossi"), &score, &name, true));
+    score.CreateOssiaForSelection();
+    CScActionProcess::EndProcess(true, &score, nullptr, true);
+    CScOssiaSystem* ossia = pages[0]->GetOssiaSystemAt(0);
+    ASSERT_NE(ossia, nullptr);
+    ASSERT_NE(ossia->GetPartList()->GetStaffAt(0), nullptr);
+    CScBar* ossiaBar = ossia->GetPartList()->GetStaffAt(0)->GetBarAt(0);
+    ASSERT_NE(ossiaBar, nullptr);
+    // Ten line spaces over the main staff's bar, on the paper.
+    const CMPoint shift = Bar(0, 5)->GetPositionOnPages() - CMPoint(0, 10 * ossiaBar->GetLineSpace()) -
+                          ossiaBar->GetPositionOnPages();
+    ossia->SetOffsetPoint(ossia->GetPosX() + shift.x(), ossia->GetPosY() + shift.y());
+    score.GetSelect()->ClearSelection(false);
+    const struct
+    {
+        const char* name;
+        const QMetaObject* tool;
+        int kind;
+    } rows[] = {
+        {"dynamic", &CScDynamicMsg::staticMetaObject, ScKind::kDynamic},
+        {"guitar", &CScGuitarMsg::staticMetaObject, ScKind::kGuitar},
+        {"single mark", &CScSingleMarkMsg::staticMetaObject, ScKind::kSingleMark},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(score.GetEdit()->BeginCreateObject(row.tool), nullptr);
+        // Between the ossia staff's second and third lines, a little into its first bar.
+        const int ls = ossiaBar->GetLineSpace();
+        QPoint click = pages[0]->GetAbsolutePos() + ossiaBar->GetPositionOnPages() +
+                       QPoint(std::min(40, std::max(1, ossiaBar->GetBarRealWidth() / 2)), -2 * ls);
+        score.GetEdit()->MouseDown(nullptr, &click, 0);
+        EXPECT_EQ(OfKind(ossiaBar, row.kind).size(), 1);
+        for (int b = 0; b < 8; ++b)
+            EXPECT_TRUE(OfKind(Bar(0, b), row.kind).isEmpty()) << b;
         score.GetEdit()->EndEdit(true);
     }
 }
