@@ -35,7 +35,8 @@ CScBar* BarAt(CScObject* pattern, QPoint* point, CMPoint* local)
     if (!page)
         return nullptr;
     CMPoint at(*point);
-    return page->FindBarAtPoint(&at, local, false, false);
+    // An ossia's staff takes marks as a staff of the page's systems does.
+    return page->FindBarAtPoint(&at, local, true, false);
 }
 
 } // namespace

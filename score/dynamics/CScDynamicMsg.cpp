@@ -16,12 +16,15 @@
 #include "score/effects/CScDynamicEffect.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/midievents/MIDIMessageDrawing.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
@@ -191,6 +194,35 @@ bool HasVerseUnderStaffAt(CScBar* bar, int time)
     return found;
 }
 
+// The y a dynamic below the staff keeps to at a hairpin's end in the bar (or, when the bar holds no spanner
+// piece, in the next bar): the hairpin's line at its start, or at its end; 0 when no hairpin ends there. The
+// last such hairpin in the bar decides.
+int HairpinLineAt(CScBar* bar)
+{
+    auto aliasesOf = [](CScBar* of) {
+        QVector<CScMultiBarMsgAlias*> aliases;
+        for (CScObject* sub = of ? of->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (auto* alias = qobject_cast<CScMultiBarMsgAlias*>(sub))
+                aliases.append(alias);
+        }
+        return aliases;
+    };
+    QVector<CScMultiBarMsgAlias*> aliases = aliasesOf(bar);
+    if (aliases.isEmpty())
+        aliases = aliasesOf(bar->GetNextBar());
+    int line = 0;
+    for (CScMultiBarMsgAlias* alias : aliases) {
+        auto* hairpin = qobject_cast<CScCrescendoMsg*>(alias->GetOriginalMsg());
+        if (!hairpin)
+            continue;
+        if (hairpin->GetStartAlias() == alias)
+            line = hairpin->GetPosY();
+        else if (hairpin->GetEndAlias() == alias)
+            line = hairpin->GetPosY() + alias->GetPosY();
+    }
+    return line;
+}
+
 } // namespace
 
 void CScDynamicMsg::PlaceInBar(CScBar* bar, CMPoint* point, bool apply, int modifiers)
@@ -247,6 +279,14 @@ void CScDynamicMsg::PlaceInBar(CScBar* bar, CMPoint* point, bool apply, int modi
             const CMPoint edge = above ? decisive->GetTopPoint() : decisive->GetBottomPoint();
             offset = edge.x() - (GetSizePercent() * 8 / 100) * ls / 24 + decisive->GetTimeSliceOffsetX();
             reach = edge.y();
+            // The chord's marks (a staccato under it, a fermata over it) are ink the letters must clear too.
+            for (CScNoteMarkMsg* mark : decisive->GetNoteMarks()) {
+                if (mark->IsDeleted())
+                    continue;
+                const CMRect glyph = mark->GetGlyphRect();
+                const int y = mark->GetPosY() + decisive->GetPosY();
+                reach = above ? std::min(reach, y + glyph.top()) : std::max(reach, y + glyph.bottom());
+            }
         }
         xt = column->GetPosXAtTime(t, 0) + offset;
         point->setY(static_cast<int>(2.5 * ls + (decisive && decisive->GetBottomPoint().y() >= 1
@@ -256,8 +296,14 @@ void CScDynamicMsg::PlaceInBar(CScBar* bar, CMPoint* point, bool apply, int modi
             SetPosX(xt);
             SetTimePosition(t);
             SetTimeSliceOffsetX(static_cast<short>(offset));
-            SetPosY(above ? std::min(reach, -4 * ls) - ls / 2 - box.bottom()
-                          : std::max(reach, 0) + ls / 2 - box.top());
+            if (above) {
+                SetPosY(std::min(reach, -4 * ls) - ls / 2 - box.bottom());
+            } else {
+                // Under a hairpin starting or ending here the letters keep to the hairpin's line, not above it.
+                const int hairpin = HairpinLineAt(bar);
+                SetPosY(std::max<short>(static_cast<short>(std::max(reach, 0) + ls / 2 - box.top()),
+                                        static_cast<short>(hairpin)));
+            }
         }
     } else {
         point->setY(static_cast<int>(2.5 * ls));

@@ -18,6 +18,9 @@
 #include "score/services/ScEditorHost.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/structure/CScOssiaSystem.h"
+#include "score/parts/CScPartList.h"
 #include "score/texts/CScLyricMsg.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/draw/CMDC.h"
@@ -132,6 +135,51 @@ TEST_F(BarMarkPlacementTest, AClickWithAToolMakesOneMarkInTheBarUnderItInOneUndo
 
         score.GetActionManager()->Undo();
         EXPECT_TRUE(OfKind(Bar(0, 2), row.kind).isEmpty());
+        score.GetEdit()->EndEdit(true);
+    }
+}
+
+// An ossia's staff is a staff the tools place on: a click inside it puts the mark into the ossia's bar, not
+// into the bar of the main staff nearest to it.
+TEST_F(BarMarkPlacementTest, AToolClickedOnAnOssiaStaffMakesTheMarkInTheOssiasBar)
+{
+    score.GetSelect()->ClearSelection(false);
+    score.GetSelect()->AddRangeItem(score.GetStaffAt(0), 5, 6, 1);
+    CMString name(QStringLiteral("ossia"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("Ossi"), &score, &name, true));
+    score.CreateOssiaForSelection();
+    CScActionProcess::EndProcess(true, &score, nullptr, true);
+    CScOssiaSystem* ossia = pages[0]->GetOssiaSystemAt(0);
+    ASSERT_NE(ossia, nullptr);
+    ASSERT_NE(ossia->GetPartList()->GetStaffAt(0), nullptr);
+    CScBar* ossiaBar = ossia->GetPartList()->GetStaffAt(0)->GetBarAt(0);
+    ASSERT_NE(ossiaBar, nullptr);
+    // Ten line spaces over the main staff's bar, on the paper.
+    const CMPoint shift = Bar(0, 5)->GetPositionOnPages() - CMPoint(0, 10 * ossiaBar->GetLineSpace()) -
+                          ossiaBar->GetPositionOnPages();
+    ossia->SetOffsetPoint(ossia->GetPosX() + shift.x(), ossia->GetPosY() + shift.y());
+    score.GetSelect()->ClearSelection(false);
+    const struct
+    {
+        const char* name;
+        const QMetaObject* tool;
+        int kind;
+    } rows[] = {
+        {"dynamic", &CScDynamicMsg::staticMetaObject, ScKind::kDynamic},
+        {"guitar", &CScGuitarMsg::staticMetaObject, ScKind::kGuitar},
+        {"single mark", &CScSingleMarkMsg::staticMetaObject, ScKind::kSingleMark},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(score.GetEdit()->BeginCreateObject(row.tool), nullptr);
+        // Between the ossia staff's second and third lines, a little into its first bar.
+        const int ls = ossiaBar->GetLineSpace();
+        QPoint click = pages[0]->GetAbsolutePos() + ossiaBar->GetPositionOnPages() +
+                       QPoint(std::min(40, std::max(1, ossiaBar->GetBarRealWidth() / 2)), -2 * ls);
+        score.GetEdit()->MouseDown(nullptr, &click, 0);
+        EXPECT_EQ(OfKind(ossiaBar, row.kind).size(), 1);
+        for (int b = 0; b < 8; ++b)
+            EXPECT_TRUE(OfKind(Bar(0, b), row.kind).isEmpty()) << b;
         score.GetEdit()->EndEdit(true);
     }
 }
@@ -344,6 +392,122 @@ TEST_F(BarMarkPlacementTest, ADynamicsInkStandsJustBelowTheStaffAndItsLowestHead
         EXPECT_GE(ink.top(), row.floor + ls / 4) << row.x;
         EXPECT_LE(ink.top(), row.floor + ls) << row.x << ": the letters stand by the staff, not far below it";
     }
+}
+
+// A chord's own marks are ink too: a dynamic placed at the chord clears the staccato under it or the
+// fermata over it, and stands no further off than its usual gap.
+TEST_F(BarMarkPlacementTest, ADynamicAtAChordClearsTheChordsOwnMarksOnItsSide)
+{
+    int modifier = -1;
+    for (int m : {CShortKeyPress::kShift, CShortKeyPress::kControl, CShortKeyPress::kAlt,
+                  CShortKeyPress::kShift | CShortKeyPress::kAlt, CShortKeyPress::kControl | CShortKeyPress::kAlt,
+                  CShortKeyPress::kShift | CShortKeyPress::kControl}) {
+        if (modifier < 0 && CShortKeyPress::CheckModifierKind(m, 23))
+            modifier = m;
+    }
+    ASSERT_GE(modifier, 0);
+    const struct
+    {
+        int step;     // the head: under the staff, on its bottom line, or over its top
+        int markKind; // the mark standing on the side the dynamic goes to
+        bool above;
+    } rows[] = {
+        {20, CScNoteMarkMsg::kStaccato, false},
+        {34, CScNoteMarkMsg::kStaccato, false},
+        {20, CScNoteMarkMsg::kAccent, false},
+        {20, CScNoteMarkMsg::kFermataInverted, false},
+        {40, CScNoteMarkMsg::kFermata, true},
+    };
+    int number = 0;
+    for (const auto& row : rows) {
+        // A bar of its own each: the lowest or highest chord at the time decides.
+        CScBar* bar = Bar(0, number++);
+        CScGuideBar* column = bar->GetSuperGuideBar();
+        CScStem* chord = AddChord(bar, 960, {row.step});
+        chord->SetPosX(column->GetPosXAtTime(960, 0));
+        CScNoteMarkMsg* mark = chord->ToggleNoteMark(row.markKind, false, 0);
+        ASSERT_NE(mark, nullptr) << row.markKind;
+        CMRect glyph = mark->GetGlyphRect();
+        glyph.OffsetRect(0, mark->GetPosY() + chord->GetPosY());
+        const int ls = bar->GetLineSpace();
+        // The fixture is only telling when the mark reaches past the head on the dynamic's side.
+        ASSERT_TRUE(row.above ? glyph.top() < chord->GetTopPoint().y()
+                              : glyph.bottom() > chord->GetBottomPoint().y())
+            << row.markKind;
+        CScDynamicMsg dynamic(bar);
+        dynamic.SetDynamicKind(5);
+        CMPoint point(chord->GetPosX(), 40);
+        dynamic.PlaceInBar(bar, &point, true, row.above ? modifier : 0);
+        CMRect box = dynamic.GetBoundRect();
+        box.NormalizeRect();
+        box.OffsetRect(0, dynamic.GetPosY());
+        if (row.above) {
+            EXPECT_LE(box.bottom(), glyph.top()) << row.markKind;
+            EXPECT_GE(box.bottom(), glyph.top() - ls) << row.markKind;
+        } else {
+            EXPECT_GE(box.top(), glyph.bottom()) << row.markKind;
+            EXPECT_LE(box.top(), glyph.bottom() + ls) << row.markKind;
+        }
+    }
+}
+
+// A dynamic under a chord in a bar where a hairpin starts or ends keeps to the hairpin's line: the line at
+// its start, or at its end (the end piece's own shift added). A bar with no spanner piece looks at the next
+// bar; bars where no hairpin ends, and marks above the staff, keep their usual place.
+TEST_F(BarMarkPlacementTest, ADynamicUnderAChordKeepsToTheLineOfAHairpinEndingInItsBar)
+{
+    int modifier = -1;
+    for (int m : {CShortKeyPress::kShift, CShortKeyPress::kControl, CShortKeyPress::kAlt,
+                  CShortKeyPress::kShift | CShortKeyPress::kAlt, CShortKeyPress::kControl | CShortKeyPress::kAlt,
+                  CShortKeyPress::kShift | CShortKeyPress::kControl}) {
+        if (modifier < 0 && CShortKeyPress::CheckModifierKind(m, 23))
+            modifier = m;
+    }
+    ASSERT_GE(modifier, 0);
+    QVector<CScStem*> chords;
+    for (int number = 0; number < 5; ++number) {
+        CScBar* bar = Bar(0, number);
+        CScStem* chord = AddChord(bar, 960, {30}); // a head inside the staff
+        chord->SetPosX(bar->GetSuperGuideBar()->GetPosXAtTime(960, 0));
+        chords.append(chord);
+    }
+    const int ls = Bar(0, 0)->GetLineSpace();
+    auto place = [&](int number, bool above) {
+        CScDynamicMsg mark(Bar(0, number));
+        mark.SetDynamicKind(5);
+        CMPoint point(chords[number]->GetPosX(), 40);
+        mark.PlaceInBar(Bar(0, number), &point, true, above ? modifier : 0);
+        return mark.GetPosY();
+    };
+    const int usual = place(4, false);
+    const int usualAbove = place(4, true);
+    // A hairpin from the chord of bar 1 to the chord of bar 3, its line ten spaces under the staff.
+    CScCrescendoMsg pattern;
+    ASSERT_TRUE(score.CreateSpannerBetweenNotes(&pattern, chords[1], chords[3]));
+    CScCrescendoMsg* hairpin = nullptr;
+    for (CScObject* sub = Bar(0, 1)->GetFirstSubObject(); sub && !hairpin; sub = sub->GetNextObject()) {
+        if (auto* alias = qobject_cast<CScMultiBarMsgAlias*>(sub))
+            hairpin = qobject_cast<CScCrescendoMsg*>(alias->GetOriginalMsg());
+    }
+    ASSERT_NE(hairpin, nullptr);
+    ASSERT_NE(hairpin->GetEndAlias(), nullptr);
+    hairpin->SetPosY(10 * ls);
+    hairpin->GetEndAlias()->SetPosY(2 * ls);
+    ASSERT_LT(usual, 10 * ls) << "the fixture's line must lie under the letters' usual place";
+    const struct
+    {
+        int bar;
+        bool above;
+        int y;
+    } rows[] = {
+        {0, false, 10 * ls},      // no piece in the bar: the next bar's start counts
+        {1, false, 10 * ls},      // the start
+        {2, false, usual},        // a piece the hairpin only passes through
+        {3, false, 12 * ls},      // the end
+        {1, true, usualAbove},    // above the staff the hairpin is no matter
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(place(row.bar, row.above), row.y) << row.bar << ' ' << row.above;
 }
 
 // Over a voice's words the dynamic goes above the staff, and the modifier that otherwise asks for above asks
