@@ -289,6 +289,11 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
         QSettings settings(gSettingsOrganization, gSettingsApplication);
         if (ReadSettingsInt(settings, QStringLiteral("ShowRecognitionLanguageDialog"), -1) == -1)
             settings.setValue(QStringLiteral("ShowRecognitionLanguageDialog"), true);
+        // The form ticks the debug viewer; the user's last choice holds, and a first start has it off.
+        const int nDebugViewer = ReadSettingsInt(settings, QStringLiteral("DebugImageViewer"), -1);
+        if (nDebugViewer == -1)
+            settings.setValue(QStringLiteral("DebugImageViewer"), 0);
+        m_ui.actionDebug_image_viewer->setChecked(nDebugViewer > 0);
     }
     m_ui.menuHide_actions->menuAction()->setVisible(false);
     UpdateToolBarIcons();

@@ -61,6 +61,10 @@ void VorlisWindow::SwitchLayout(bool bNotation)
     // layout, where the pages are the score's own.
     m_ui.menuLayout->menuAction()->setVisible(bNotation);
     m_ui.actionSub_item->setVisible(!bNotation);
+    // Full screen, the transposing view and the original beside the score serve the score's own pages; the
+    // scan layout shows the recognised score against its page as it stands, and leaves full screen.
+    for (QAction* pAction : {m_ui.actionFull_Screen, m_ui.actionTransposing_Score, m_ui.actionShow_original})
+        pAction->setVisible(bNotation);
     // Appending a score, managing parts and ossias have no command behind them yet: neither layout offers
     // them, so that no menu entry does nothing.
     for (QAction* pAction :

@@ -8,6 +8,7 @@
 
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/services/ApplicationMode.h"
+#include "score/connectors/CScBaseTieSlur.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
@@ -349,6 +350,10 @@ void VorlisWindow::ApplyAccidental(int kind)
     }
     if (!edit || kind == 0)
         return;
+    // A rest, tie or slur being placed gives way to the free accidental: its button goes out, so that its
+    // next press begins that tool again instead of ending the accidental's placement.
+    if (qobject_cast<CScRest*>(edited) || qobject_cast<CScBaseTieSlur*>(edited))
+        SetCheckedSymbolAction(nullptr);
     auto* variety = qobject_cast<CScVarietyMsg*>(edit->BeginCreateObject(&CScVarietyMsg::staticMetaObject));
     if (!variety)
         return;

@@ -111,7 +111,7 @@ void VorlisWindow::OnCmd_BeamGroup()
     CMString name = ActionName(75);
     if (!CScActionProcess::StartProcess(MakeActionCode("MBea"), score, &name, true))
         return;
-    score->GroupSelectionInOneBeam();
+    score->BeamSelection();
     CScActionProcess::EndProcess(true, score, nullptr, true);
     RefreshViews();
 }

@@ -883,14 +883,12 @@ public:
     // The selected chords become one beam, rests between them included; nothing when they already are one.
     void BeamSelection();
 
-    // ---- Values, beams and text kinds the main window's commands apply to the selection
+    // ---- Values and text kinds the main window's commands apply to the selection
     // (CScScore_NoteValues.cpp), inside the caller's transaction. A selected rest becomes a chord of one head
     // of the value (a note value) and a selected chord, or a head's chord, a rest (a rest value); a note of
     // the other sort whose value differs takes the value.
     void ApplyNoteValueToSelection(unsigned char value);
     void ApplyRestValueToSelection(unsigned char value);
-    // The selected chords as one beam, rests included (as BeamSelection).
-    void GroupSelectionInOneBeam();
     // The object converted into its own kind again (a text into a text of textKind) by the text corrector,
     // with the score's selection, or the object when nothing is selected, in one step.
     void ConvertTextObject(CScObject* object, unsigned char textKind, bool keepFont);

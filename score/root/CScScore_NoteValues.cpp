@@ -19,11 +19,6 @@ void CScScore::ApplyRestValueToSelection(unsigned char value)
         SetSelectionToRests(value);
 }
 
-void CScScore::GroupSelectionInOneBeam()
-{
-    BeamSelection();
-}
-
 void CScScore::ConvertTextObject(CScObject* object, unsigned char textKind, bool keepFont)
 {
     if (!object)

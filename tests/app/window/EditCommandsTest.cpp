@@ -18,6 +18,7 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
+#include "score/notes/CScVarietyMsg.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
@@ -244,6 +245,25 @@ TEST_F(EditCommandsTest, AnotherValueChangesTheNoteBeingPlaced)
 }
 
 // ---- accidentals and respelling
+
+TEST_F(EditCommandsTest, AnAccidentalChosenWhileARestIsPlacedPutsTheRestButtonOutSoItsNextPressPlacesARest)
+{
+    CScEdit* edit = m_pScore->GetEdit();
+    Trigger("pushButton_NoteTool_Rest4");
+    ASSERT_NE(qobject_cast<CScRest*>(edit->GetEditObject()), nullptr);
+    ASSERT_TRUE(Action("pushButton_NoteTool_Rest4")->isChecked());
+
+    Trigger("pushButton_NoteTool_Acci_Sharp");
+    auto* variety = qobject_cast<CScVarietyMsg*>(edit->GetEditObject());
+    ASSERT_NE(variety, nullptr);
+    EXPECT_EQ(variety->GetVarietyKind(), 1);
+    EXPECT_FALSE(Action("pushButton_NoteTool_Rest4")->isChecked());
+
+    Trigger("pushButton_NoteTool_Rest4");
+    EXPECT_TRUE(edit->IsEditStatus());
+    EXPECT_NE(qobject_cast<CScRest*>(edit->GetEditObject()), nullptr);
+    EXPECT_TRUE(Action("pushButton_NoteTool_Rest4")->isChecked());
+}
 
 TEST_F(EditCommandsTest, ChoosingTheAccidentalAHeadAlreadyHasRemovesIt)
 {

@@ -86,8 +86,8 @@ TEST_F(RecognitionOptionsTest, TheTwoSwitchesStoreTheirActionsState)
         {"actionDisplay_Unknown_Music_Symbols", "DisplayUnknownMusicSymbols"},
         {"actionDebug_image_viewer", "DebugImageViewer"},
     };
-    // The debug viewer is ticked in the form: its first click stores 0.
-    EXPECT_TRUE(Action("actionDebug_image_viewer")->isChecked());
+    // A first start has the debug viewer off: its first click stores 1.
+    EXPECT_FALSE(Action("actionDebug_image_viewer")->isChecked());
     for (const Case& c : cases) {
         QAction* pAction = Action(c.pszAction);
         for (int nClick = 0; nClick < 2; ++nClick) {
@@ -100,7 +100,31 @@ TEST_F(RecognitionOptionsTest, TheTwoSwitchesStoreTheirActionsState)
         }
     }
     // The debug viewer's value is the number the diagnostics compare, not a word.
+    Action("actionDebug_image_viewer")->trigger();
     EXPECT_EQ(Settings().value("DebugImageViewer").toString(), QStringLiteral("1"));
+}
+
+TEST_F(RecognitionOptionsTest, TheDebugViewerStartsAsStoredAndAFirstStartStoresItOff)
+{
+    struct Case
+    {
+        QVariant stored; // invalid: no value yet
+        bool bChecked;
+        const char* pszAfter;
+    } cases[] = {
+        {QVariant(), false, "0"},
+        {QVariant(1), true, "1"},
+        {QVariant(0), false, "0"},
+    };
+    for (const Case& c : cases) {
+        Destroy();
+        Settings().remove(QStringLiteral("DebugImageViewer"));
+        if (c.stored.isValid())
+            Store(QStringLiteral("DebugImageViewer"), c.stored);
+        Build();
+        EXPECT_EQ(Action("actionDebug_image_viewer")->isChecked(), c.bChecked) << c.pszAfter;
+        EXPECT_EQ(Settings().value("DebugImageViewer").toString(), QLatin1String(c.pszAfter));
+    }
 }
 
 TEST_F(RecognitionOptionsTest, TheTestPlaceholdersSayTheirBodiesAreEmpty)

@@ -286,7 +286,7 @@ TEST_F(WindowLayoutTest, EachLayoutsFileMenuListsItsRecentProjectsOnce)
 }
 
 // The Layout menu, which holds the bars per system and the systems per page, is offered with the score's own
-// pages only.
+// pages only, as are full screen, the transposing view and the original beside the score.
 TEST_F(WindowLayoutTest, TheLayoutMenuIsOfferedInTheNotationLayoutOnly)
 {
     for (const int nMode : {ApplicationMode::kNotation, ApplicationMode::kScan, ApplicationMode::kNotation}) {
@@ -295,6 +295,10 @@ TEST_F(WindowLayoutTest, TheLayoutMenuIsOfferedInTheNotationLayoutOnly)
         EXPECT_EQ(Ui().menuLayout->menuAction()->isVisible(), nMode == ApplicationMode::kNotation) << nMode;
         // Its placeholder entry belongs to the scan layout only.
         EXPECT_EQ(Ui().actionSub_item->isVisible(), nMode != ApplicationMode::kNotation) << nMode;
+        // So do full screen, the transposing view and the original beside the score.
+        for (QAction* pAction : {Ui().actionFull_Screen, Ui().actionTransposing_Score, Ui().actionShow_original})
+            EXPECT_EQ(pAction->isVisible(), nMode == ApplicationMode::kNotation)
+                << nMode << " " << pAction->objectName().toStdString();
     }
     EXPECT_TRUE(Window().menuBar()->actions().contains(Ui().menuLayout->menuAction()));
 }
