@@ -3,6 +3,7 @@
 
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "editor/PitchNameKeys.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/ModalDriver.h"
@@ -559,6 +560,69 @@ TEST_F(WindowEditingKeysTest, APlainCRunsTheHiddenChordEditAndCopiesNothing)
     EXPECT_EQ(other.count(), 0);
     const QMimeData* pData = QApplication::clipboard()->mimeData();
     EXPECT_FALSE(pData && pData->hasFormat(QStringLiteral("Score Doc Ver 3")));
+}
+
+// H is the menu's key of Edit Header and Footer in every state of the score: the letters the window takes as
+// pitch names while notes are entered at the caret stop at G, so H is never a note, and it is never typed
+// into the score behind the dialog.
+TEST_F(WindowEditingKeysTest, APlainHOpensTheHeaderAndFooterDialogInEveryStateOfTheScore)
+{
+    struct Case
+    {
+        const char* pszCase;
+        bool bSelectNote;
+        bool bEnterNotes;
+        bool bFocusOnToolBar;
+    };
+    const Case cases[] = {
+        {"nothing selected", false, false, false},
+        {"a note selected", true, false, false},
+        {"notes entered at the caret", false, true, false},
+        {"notes entered, the focus on a tool bar", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        // The window is active again after the dialog of the case before.
+        Activate();
+        Selection()->ClearSelection(false);
+        if (c.bSelectNote)
+            Select({m_pHigh});
+        if (c.bEnterNotes) {
+            Edit()->ResumeEdit();
+            m_pShown->SetCaretBarAndTime(m_pBar, 0);
+            QKeyEvent letterC(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
+            ASSERT_NE(PitchNameCommandOf(View(), &letterC), 0) << "the letters are pitch names here";
+        }
+        QWidget* pTarget = View();
+        const Qt::FocusPolicy toolBarPolicy = Ui().mainToolBar->focusPolicy();
+        if (c.bFocusOnToolBar) {
+            pTarget = Ui().mainToolBar;
+            pTarget->setFocusPolicy(Qt::StrongFocus);
+            pTarget->setFocus();
+        } else {
+            View()->setFocus();
+        }
+        const int nSteps = Steps();
+        const int nNotes = m_pBar->GetSubObjectCount();
+        QString opened;
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            opened = QString::fromLatin1(pModal->metaObject()->className());
+            if (auto* pDialog = qobject_cast<QDialog*>(pModal))
+                pDialog->reject();
+            else
+                pModal->close();
+        });
+        QTest::keyClick(pTarget, Qt::Key_H);
+        EXPECT_EQ(opened, QStringLiteral("CDlgEditHeaderFooter"));
+        EXPECT_FALSE(driver.TimedOut());
+        EXPECT_EQ(Steps(), nSteps);
+        EXPECT_EQ(m_pBar->GetSubObjectCount(), nNotes);
+        EXPECT_FALSE(Edit()->GetActiveEditWidget());
+        if (c.bEnterNotes)
+            Edit()->EndEdit(false);
+        if (c.bFocusOnToolBar)
+            pTarget->setFocusPolicy(toolBarPolicy);
+    }
 }
 
 TEST_F(WindowEditingKeysTest, InFullScreenAKeyOfATableCommandRunsItAndOtherKeysPass)
