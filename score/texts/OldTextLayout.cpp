@@ -106,6 +106,8 @@ Layout Read(const QByteArray& block, int style, int size, QRgb colour)
         switch (tag) {
         case 1:
             complete = in.Int16(&h);
+            if (complete)
+                layout.nLastAlignment = AlignmentOf(h);
             if (complete && !layout.bAlignmentSet) {
                 layout.nAlignment = AlignmentOf(h);
                 layout.bAlignmentSet = true;
@@ -129,6 +131,8 @@ Layout Read(const QByteArray& block, int style, int size, QRgb colour)
             break;
         case 9:
             complete = in.Int16(&h);
+            if (complete)
+                layout.nLastLineSpace = h;
             if (complete && !layout.bLineSpaceFixed) {
                 layout.bLineSpaceFixed = true;
                 layout.nLineSpace = h;
@@ -244,10 +248,10 @@ bool ConvertOldTextBlock(QByteArray* block, bool keepLineFeeds, const CMString& 
     // The first run's font is the text's; every later run changes only the insertion style, so that each run
     // keeps its own size, style and colour instead of all taking the last run's.
     editor.SetFontInfo(first, 0x0F);
-    editor.SetLineAdjust(layout.nAlignment);
+    editor.SetLineAdjust(layout.nLastAlignment);
     if (layout.bLineSpaceFixed) {
         editor.SetVSpaceMode(false);
-        editor.SetVSpaceValue(layout.nLineSpace);
+        editor.SetVSpaceValue(layout.nLastLineSpace);
     }
     for (const Run& run : layout.runs) {
         const QString text = NormaliseRun(run.text, keepLineFeeds);

@@ -33,6 +33,10 @@ struct Layout
     bool bAlignmentSet = false;
     bool bLineSpaceFixed = false; // a tag-9 record: fixed line spacing of nLineSpace
     int nLineSpace = 0;
+    // The values the conversion leaves: it applies every tag-1 and tag-9 record in turn, so the last of
+    // several holds, where the property getters answer the first.
+    int nLastAlignment = 0;
+    int nLastLineSpace = 0;
     QVector<Run> runs;
 };
 

@@ -361,6 +361,9 @@ TEST_F(DragCopyViewTest, ACtrlDragOfALinesFirstPieceMovesThatPieceInItsBars)
     };
     const auto firstStored = stored(first);
     const auto endStored = stored(end);
+    // The mark placement moved the line off its stored height to make room: the fixture shows the undo's
+    // fault only with that shift.
+    ASSERT_NE(first->GetPlacementShiftY(), 0);
 
     Press(Device(onPages), Qt::ControlModifier);
     ASSERT_EQ(CScObject::GetCurrentEditObject(), first);
@@ -382,10 +385,13 @@ TEST_F(DragCopyViewTest, ACtrlDragOfALinesFirstPieceMovesThatPieceInItsBars)
     View()->update();
     QApplication::processEvents();
     EXPECT_EQ(first->GetPosY() - firstY, moved);
-    // Undo gives both their stored places back; the rules place them from there again.
+    // Undo gives both their stored places back, and the placement's shift with them: the pieces are drawn
+    // where they were before the drag at once, not only after the next layout.
     score->GetActionManager()->Undo();
     EXPECT_EQ(stored(first), firstStored);
     EXPECT_EQ(stored(end), endStored);
+    EXPECT_EQ(first->GetPosY(), firstY);
+    EXPECT_EQ(end->GetPosY(), endY);
 }
 
 } // namespace

@@ -1139,4 +1139,59 @@ TEST(CTextEditViewBlockTest, NumberedIndentRepairMeasuresWithTheStoredWidths)
     }
 }
 
+// The indent is the x of the text after the list number, whichever way the number is written; a first line
+// led by U+3000 or by no one-digit number, and a later line not led by U+3000, are left alone. A later line
+// gets one U+3000, before its first letter, even when its next narrow letters would fall in the window too.
+TEST(CTextEditViewBlockTest, NumberedIndentRepairFindsTheIndentAfterTheNumber)
+{
+    const QString ideographic(QChar(0x3000));
+    const struct
+    {
+        QString first;
+        QString later;
+        int ideographicWidth;
+        QString expectedLater;
+    } cases[] = {
+        // Every character 40 wide: "1. " puts the indent at 120, "1 " and "1." at 80.
+        {QStringLiteral("1. Allegro"), ideographic + QStringLiteral("word"), 115,
+         ideographic + ideographic + QStringLiteral("word")},
+        {QStringLiteral("1 Allegro"), ideographic + QStringLiteral("word"), 75,
+         ideographic + ideographic + QStringLiteral("word")},
+        {QStringLiteral("1.Allegro"), ideographic + QStringLiteral("word"), 75,
+         ideographic + ideographic + QStringLiteral("word")},
+        // A space before the number takes no room.
+        {QStringLiteral(" 1. Allegro"), ideographic + QStringLiteral("word"), 115,
+         ideographic + ideographic + QStringLiteral("word")},
+        {QStringLiteral("1 Allegro"), ideographic + QStringLiteral("word"), 115, ideographic + QStringLiteral("word")},
+        {ideographic + QStringLiteral("1. Allegro"), ideographic + QStringLiteral("word"), 115,
+         ideographic + QStringLiteral("word")},
+        {QStringLiteral("12. Allegro"), ideographic + QStringLiteral("word"), 155, ideographic + QStringLiteral("word")},
+        {QStringLiteral("A. Allegro"), ideographic + QStringLiteral("word"), 115, ideographic + QStringLiteral("word")},
+        {QStringLiteral("1. Allegro"), QStringLiteral(" word"), 115, QStringLiteral(" word")},
+        // "i" is 4 wide: each of the four would be within 12 of the indent after one more U+3000.
+        {QStringLiteral("1. Allegro"), ideographic + QStringLiteral("iiii"), 110,
+         ideographic + ideographic + QStringLiteral("iiii")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.first + QLatin1Char('|') + c.later).toStdString());
+        CTextEditView view;
+        Fill(&view, c.first + QLatin1Char('\n') + c.later, PinnedStyle(12), 4000);
+        for (int p = 0; p < view.GetUnitCount() - 1; ++p) {
+            const ushort code = view.GetCharAt(p).unicode();
+            if (code != 0x0A)
+                view.GetStyleAt(p)->SetWidth(static_cast<short>(code == 0x3000 ? c.ideographicWidth
+                                                                : code == 'i'  ? 4
+                                                                               : 40));
+        }
+        view.LayoutText();
+        QByteArray block;
+        ASSERT_TRUE(view.SaveRichText(&block));
+        QByteArray copy = block;
+        RepairNumberedIndent(&copy, CMRect(0, 0, 4000, 1000));
+        CTextEditView back;
+        ASSERT_TRUE(back.LoadRichText(copy));
+        EXPECT_EQ(Plain(back), c.first + QLatin1Char('\n') + c.expectedLater);
+    }
+}
+
 } // namespace

@@ -298,6 +298,39 @@ TEST(OldTextLayoutTest, ConversionKeepsEachRunsFont)
     EXPECT_EQ(property.GetVSpaceValue(), 5);
 }
 
+// The conversion applies the alignment and line-spacing records in turn: of several, the last holds for all
+// the paragraphs. Each alignment is mapped, -2 to 0, -1 to 2, 1 and 0 as they are.
+TEST(OldTextLayoutTest, ConversionTakesTheLastAlignmentAndLineSpacing)
+{
+    const struct
+    {
+        const char* records;
+        int adjust;
+        int vSpace;
+    } cases[] = {
+        {"01 00 01 01 ff ff 09 00 05 09 00 07", 2, 7},
+        {"01 ff ff 01 ff fe 09 00 07 09 00 05", 0, 5},
+        {"01 ff fe 01 00 01", 1, 0},
+        {"01 00 01 01 00 00", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.records);
+        // "ab", a line feed, "cd": the second paragraph takes the same values.
+        QByteArray converted = kit::FromHex((std::string(c.records) + " 06 00 05 61 62 0a 63 64").c_str());
+        ASSERT_TRUE(OldTextLayout::ConvertOldTextBlock(&converted, true, CMString()));
+        CTextEditView view;
+        ASSERT_TRUE(view.LoadRichText(converted));
+        ASSERT_EQ(view.GetParagCount(), 2);
+        CMTE_Property property;
+        CMTextEditor::GetDataProperty(converted, &property, nullptr);
+        EXPECT_EQ(property.GetLineAdjust(), c.adjust);
+        EXPECT_EQ(property.GetVSpaceMode(), c.vSpace == 0);
+        if (c.vSpace != 0) {
+            EXPECT_EQ(property.GetVSpaceValue(), c.vSpace);
+        }
+    }
+}
+
 // The frame is the string's extent and one average character more; the y reference is the baseline.
 TEST(TextSymbolCreation, AStringMakesALeftAlignedTextOfItsExtent)
 {
