@@ -83,6 +83,8 @@ void CShortcutStore::SetVoiceShortcuts(const QList<QAction*>& actions)
             continue;
         const QString text = pAction->whatsThis();
         for (int nVoice = 1; nVoice <= 8; ++nVoice) {
+            // Control+Shift+digit, the keys the voice moves take where Qt's Meta stands for Control; here
+            // Meta is the Super key, which the desktop keeps for itself.
             if (text == QStringLiteral("To Voice%1").arg(nVoice))
                 pAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | (Qt::Key_0 + nVoice)));
         }
