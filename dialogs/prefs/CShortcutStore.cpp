@@ -16,6 +16,8 @@ const char* const CShortcutStore::kFixUpDownMarker = "_Fix of UserShortcuts/FixU
 
 namespace {
 
+// The action without a what's-this text has the empty key: the store keeps its entry under the group's own
+// name, which removing the group removes with it.
 QString GroupKey(const char* group, const QString& key)
 {
     return QLatin1String(group) + QLatin1Char('/') + key;
@@ -81,6 +83,8 @@ void CShortcutStore::SetVoiceShortcuts(const QList<QAction*>& actions)
             continue;
         const QString text = pAction->whatsThis();
         for (int nVoice = 1; nVoice <= 8; ++nVoice) {
+            // Control+Shift+digit, the keys the voice moves take where Qt's Meta stands for Control; here
+            // Meta is the Super key, which the desktop keeps for itself.
             if (text == QStringLiteral("To Voice%1").arg(nVoice))
                 pAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | (Qt::Key_0 + nVoice)));
         }
@@ -158,9 +162,8 @@ void CShortcutStore::ApplyShortcuts(const char* group)
     for (const QPointer<QAction>& pAction : m_actions) {
         if (!pAction)
             continue;
-        const QString key = m_keys.value(pAction.data());
-        const QString groupKey = GroupKey(group, key);
-        if (key.isEmpty() || !settings.contains(groupKey))
+        const QString groupKey = GroupKey(group, m_keys.value(pAction.data()));
+        if (!settings.contains(groupKey))
             continue;
         const QVariant value = settings.value(groupKey);
         const bool bCleared = value.type() == QVariant::StringList ? value.toStringList().isEmpty()
@@ -185,8 +188,6 @@ void CShortcutStore::SaveShortcuts(const char* group) const
         if (!pAction)
             continue;
         const QString key = m_keys.value(pAction.data());
-        if (key.isEmpty())
-            continue;
         QString value = ValueOf(pAction->shortcuts());
         // The note-moving actions go on the bare arrow keys whatever an older form gave them.
         if (bArrowRule && key == QLatin1String(kMoveUpKey))
@@ -200,9 +201,9 @@ void CShortcutStore::SaveShortcuts(const char* group) const
 
 bool CShortcutStore::SetUserShortcuts(QAction* pAction, const QList<QKeySequence>& shortcuts)
 {
-    const QString key = m_keys.value(pAction);
-    if (key.isEmpty())
+    if (!m_keys.contains(pAction))
         return false;
+    const QString key = m_keys.value(pAction);
     // The action gets what the store keeps (the first key combination of each shortcut), so it behaves the
     // same now and after the next start.
     const QString value = ValueOf(shortcuts);
@@ -215,9 +216,9 @@ bool CShortcutStore::SetUserShortcuts(QAction* pAction, const QList<QKeySequence
 
 QList<QKeySequence> CShortcutStore::GetDefaultShortcuts(const QAction* pAction) const
 {
-    const QString key = m_keys.value(pAction);
-    if (key.isEmpty())
+    if (!m_keys.contains(pAction))
         return QList<QKeySequence>();
+    const QString key = m_keys.value(pAction);
     const QSettings settings(gSettingsOrganization, gSettingsApplication);
     return ShortcutsOf(settings.value(GroupKey(kDefaultGroup, key)));
 }

@@ -93,4 +93,31 @@ TEST_F(ShortcutEditorWindowTest, ZoomInOnCtrlKKeptAcrossARestartByOkAndUndoneByC
     EXPECT_TRUE(Action("actionChange_Key")->shortcuts().isEmpty()) << "a cleared shortcut stays cleared";
 }
 
+TEST_F(ShortcutEditorWindowTest, InsertBarsWithoutWhatsThisTextKeepsItsNewKeyAcrossARestart)
+{
+    Build();
+    ASSERT_TRUE(Action("actionInsert_Bars")->whatsThis().isEmpty());
+    const QKeySequence chosen(Qt::CTRL | Qt::ALT | Qt::Key_B);
+    uitest::ModalDriver driver([&](QWidget* pModal) {
+        auto* pEditor = qobject_cast<CDlgEditShortcuts*>(pModal);
+        ASSERT_NE(pEditor, nullptr);
+        QTableWidgetItem* pItem = pEditor->Table()->item(pEditor->RowOf(Action("actionInsert_Bars")), 1);
+        ASSERT_NE(pItem, nullptr);
+        pEditor->Table()->setCurrentItem(pItem);
+        pEditor->OnItemDoubleClicked(pItem);
+        pEditor->Table()->editItem(pItem);
+        const QList<CLineEdit*> edits = pEditor->Table()->findChildren<CLineEdit*>();
+        ASSERT_FALSE(edits.isEmpty());
+        QTest::keyClick(edits.last(), Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
+        emit edits.last()->editingFinished();
+        pEditor->OnOkButton();
+    });
+    Action("actionEdit_Shortcuts")->trigger();
+    EXPECT_EQ(driver.Seen(), 1);
+    EXPECT_EQ(Action("actionInsert_Bars")->shortcuts(), QList<QKeySequence>({chosen}));
+    Destroy();
+    Build();
+    EXPECT_EQ(Action("actionInsert_Bars")->shortcuts(), QList<QKeySequence>({chosen}));
+}
+
 } // namespace

@@ -96,10 +96,44 @@ TEST(CShortcutStoreTest, TakesTheActionsWritesDefaultsAndAppliesTheUsersShortcut
               QString::number(Qt::Key_Space));
     EXPECT_EQ(store.GetDefaultShortcuts(pZoom),
               QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
-    EXPECT_EQ(settings.childKeys().size(), 0);
+    // The action without what's-this text has the empty key: its entry is named like the group.
+    EXPECT_EQ(settings.childKeys(), QStringList({QStringLiteral("DefaultShortcuts")}));
+    EXPECT_EQ(settings.value(QStringLiteral("DefaultShortcuts")).toString(), QString::number(Qt::Key_F7));
     QSettings groups(gSettingsOrganization, gSettingsApplication);
     groups.beginGroup(QStringLiteral("DefaultShortcuts"));
-    EXPECT_EQ(groups.childKeys().size(), 3); // the action without what's-this text has no key
+    EXPECT_EQ(groups.childKeys().size(), 3);
+}
+
+TEST(CShortcutStoreTest, TheActionWithoutWhatsThisTextKeepsTheUsersShortcutOverARestart)
+{
+    kit::PrivateSettingsStore privateStore;
+    ASSERT_TRUE(privateStore.IsValid());
+    QObject owner;
+    QAction* pInsertBars = MakeAction(&owner, "", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    QAction* pZoom = MakeAction(&owner, "Zoom In", QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    {
+        CShortcutStore store;
+        store.SetActions({pInsertBars, pZoom});
+        // The shortcut editor's OK: the user's group written again in full.
+        pInsertBars->setShortcut(QKeySequence(Qt::Key_F9));
+        CShortcutStore::RemoveShortcutEntry(QLatin1String(CShortcutStore::kUserGroup));
+        store.SaveShortcuts(CShortcutStore::kUserGroup);
+        EXPECT_EQ(store.GetDefaultShortcuts(pInsertBars),
+                  QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)}));
+    }
+    // The next start builds the form's actions again and hands them over.
+    pInsertBars->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    {
+        CShortcutStore store;
+        store.SetActions({pInsertBars, pZoom});
+        EXPECT_EQ(pInsertBars->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::Key_F9)}));
+        EXPECT_EQ(pZoom->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    }
+    // Removing the group takes the entry named like it too.
+    CShortcutStore::RemoveShortcutEntry(QLatin1String(CShortcutStore::kUserGroup));
+    EXPECT_FALSE(Stored("UserShortcuts"));
+    EXPECT_FALSE(Stored("UserShortcuts/Zoom In"));
+    EXPECT_TRUE(Stored("DefaultShortcuts"));
 }
 
 TEST(CShortcutStoreTest, StoresTheUsersChoiceAndAppliesItAgainAfterTheActionWasReset)
