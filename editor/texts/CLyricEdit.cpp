@@ -723,6 +723,27 @@ bool CLyricEdit::OnKeyDown(int key, int modifiers)
         });
         return true;
     }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(held & ~Qt::ShiftModifier)) {
+        // Enter finishes the syllable as a click beside it does: written back and the editor closed, while
+        // the lyric entry stays for the next note clicked. Deferred for the same reason as Escape.
+        hide();
+        QPointer<CScScore> score = m_pScore;
+        QTimer::singleShot(0, [score]() {
+            if (CScEdit* edit = score ? score->GetEdit() : nullptr)
+                edit->CloseEditWidgets();
+        });
+        return true;
+    }
+    // A character typed over a selection (Ctrl+A, Shift with an arrow) replaces it, as in any text field:
+    // the selected characters go first, then the view inserts the character at the caret. A plain space,
+    // which the view drops, leaves the selection as it is.
+    CTextEditView* view = GetTextEditView();
+    const bool typed = (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && key >= Qt::Key_Space &&
+                       key < Qt::Key_Escape && !(key == Qt::Key_Space && modifiers == Qt::NoModifier);
+    if (typed && view && view->HasSelection()) {
+        view->SaveUndoState();
+        view->DoBackspace();
+    }
     return false;
 }
 

@@ -396,7 +396,8 @@ void CScScoreToMidi::UpdateTrackPlayStates()
         sequence->GetMetronomeTrack()->SetStatePlay(metronome);
         return;
     }
-    CScSelect* select = fromWindow ? nullptr : score->GetSelect();
+    // A file or wave export writes the whole score: a selection only narrows what a play sounds.
+    CScSelect* select = fromWindow || m_nMode != kModeLive ? nullptr : score->GetSelect();
     if (!fromWindow)
         m_bRangeSelect = false;
     if (select && select->IsRangeSelectMode()) {

@@ -10,6 +10,7 @@
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
@@ -894,6 +895,38 @@ TEST_F(FrameExportTest, TheMidiExportWritesAfterItsWarningAndRemembersOnlyASucce
     frame->ExportMidi(name);
     EXPECT_TRUE(ReadAll(host.answer).startsWith("MThd"));
     EXPECT_EQ(settings.value(QStringLiteral("savedMidiPath")).toString(), folder.path());
+}
+
+TEST_F(FrameExportTest, TheMidiExportWritesTheWholeScoreWhateverIsSelected)
+{
+    auto score = MakeScore(2, 3);
+    for (CScStaff* staff : kit::AllStaves(score.get()))
+        for (int b = 0; b < 3; ++b)
+            AddChord(staff->GetBarAt(b), 0, {35 + b});
+    CScStaff* first = score->GetPartList()->GetPartAt(0)->GetStaffAt(0);
+    CScScore* shown = score.get();
+    Attach(score.get());
+    QString name;
+    host.answer = folder.file(QStringLiteral("whole.mid"));
+    frame->ExportMidi(name);
+    const QByteArray whole = ReadAll(host.answer);
+    ASSERT_TRUE(whole.startsWith("MThd"));
+    // One bar of one staff selected, as a click on the bar gives it, and a selection of two bars: the file
+    // still holds every bar of every staff, and the selection stays for the play.
+    const struct
+    {
+        int nFirstBar;
+        int nLastBar;
+    } cases[] = {{1, 1}, {0, 1}};
+    for (const auto& c : cases) {
+        shown->GetSelect()->AddRangeItem(first, c.nFirstBar, c.nLastBar, -1);
+        ASSERT_TRUE(shown->GetSelect()->IsRangeSelectMode());
+        host.answer = folder.file(QStringLiteral("selected%1.mid").arg(c.nFirstBar));
+        frame->ExportMidi(name);
+        EXPECT_EQ(ReadAll(host.answer), whole) << c.nFirstBar << "-" << c.nLastBar;
+        EXPECT_TRUE(shown->GetSelect()->IsRangeSelectMode());
+        shown->GetSelect()->ClearSelection(false);
+    }
 }
 
 // ---- save commands

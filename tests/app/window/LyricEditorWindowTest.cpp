@@ -411,3 +411,64 @@ TEST_F(LyricEditorWindowTest, ShiftTabAndCtrlTabStepBackToThePreviousChord)
         syllables[0]->Delete(true);
     }
 }
+
+// Typed over a selection (Ctrl+A, Shift+Left) the characters replace the selected ones, and Enter (the main
+// key or the keypad's) writes the syllable and closes the editor, while the lyric entry stays for the next
+// note clicked.
+TEST_F(LyricEditorWindowTest, TypingReplacesTheSelectionAndEnterWritesTheSyllableAndCloses)
+{
+    Window().show();
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    CScoreView* view = Window().GetFrameView()->GetScoreView();
+    CScBar* bar = m_pScore->GetStaffAt(0)->GetBarAt(0);
+    const struct
+    {
+        int nTime;
+        Qt::Key selectKey;
+        Qt::KeyboardModifiers selectModifiers;
+        const char* pOver;
+        Qt::Key enterKey;
+        Qt::KeyboardModifiers enterModifiers;
+        const char* pWritten;
+    } cases[] = {
+        {0, Qt::Key_A, Qt::ControlModifier, "Lo", Qt::Key_Return, Qt::NoModifier, "Lo"},
+        {480, Qt::Key_Left, Qt::ShiftModifier, "s", Qt::Key_Enter, Qt::KeypadModifier, "Has"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pWritten);
+        if (c.nTime == 0) {
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_L, Qt::ControlModifier);
+        } else {
+            // After Enter the lyric entry goes on: a press on the second chord opens the editor there.
+            QPoint at = QPoint(bar->GetPositionOnPages()) + QPoint(m_pSecond->GetPosX() + 10, -48);
+            QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(view->GetMDC()->LPtoDP(CMPoint(at))));
+        }
+        QApplication::processEvents();
+        CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit();
+        ASSERT_NE(edit, nullptr);
+        ASSERT_EQ(edit->GetTime(), c.nTime);
+        CTextEditWidget* field = edit->GetTextWidget();
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, QStringLiteral("Hal"));
+        QTest::keyClick(field, c.selectKey, c.selectModifiers);
+        QTest::keyClicks(field, QString::fromLatin1(c.pOver));
+        EXPECT_EQ(QString(edit->GetText()), QString::fromLatin1(c.pWritten));
+        const int steps = m_pScore->GetActionManager()->GetActionCount();
+        QTest::keyClick(field, c.enterKey, c.enterModifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(CLyricEdit::GetCurrentLyricEdit(), nullptr) << "Enter closes the editor";
+        EXPECT_EQ(m_pScore->GetEdit()->GetLyricEdit(), nullptr);
+        EXPECT_EQ(m_pScore->GetActionManager()->GetActionCount(), steps + 1);
+        EXPECT_NE(qobject_cast<CScLyricMsg*>(m_pScore->GetEdit()->GetEditObject()), nullptr)
+            << "the lyric entry stays";
+        CScLyricMsg* written = nullptr;
+        for (CScLyricMsg* syllable : Syllables())
+            if (syllable->GetTimePosition() == c.nTime)
+                written = syllable;
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(written->GetText(), QString::fromLatin1(c.pWritten));
+        EXPECT_FALSE(written->IsUnDrawed());
+    }
+}
