@@ -385,9 +385,10 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
                 return tie != nullptr;
             };
             if (headA == headB) {
-                // Both ends beside one head: a curve wholly left of it is the second half of a tie broken by
-                // a system break, which ends at this head; it must not tie the head onward.
-                if (right.x() < ChordColumn(system, chordA, pSystem)) {
+                // Both ends beside one head: a curve lying left of it is the second half of a tie broken by a
+                // system break, which ends at this head; it must not tie the head onward. The printed half
+                // runs on over the head's left edge, so its middle is what lies left of the chord's column.
+                if ((left.x() + right.x()) / 2 < ChordColumn(system, chordA, pSystem)) {
                     if (CScTie* tie = TieHeadFromPreviousChord(headA)) {
                         if (!IsTieOnCurve(headA->GetSuperBar(), pSystem, tie, p1, p2, false, true)) {
                             tie->Delete(false);

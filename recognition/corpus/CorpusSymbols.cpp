@@ -46,6 +46,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -940,6 +942,8 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
     QVector<TruthSymbol> times;
     QVector<TruthSymbol> accidentals;
     QVector<TruthSymbol> tempos;
+    // The engraver writes every tie's segment twice, at one box; a reader sees one curve there.
+    std::set<std::tuple<double, double, double, double>> tieBoxes;
     const QJsonArray symbols = root.value(QStringLiteral("symbols")).toArray();
     for (int i = 0; i < symbols.size(); ++i) {
         const QJsonObject object = symbols[i].toObject();
@@ -961,6 +965,10 @@ bool CorpusCheck::ReadSymbolTruth(const QString& path, const PageTruth& truth, Q
             accidentals.append(symbol);
         } else if (symbol.cls == QLatin1String("tempo")) {
             tempos.append(symbol);
+        } else if (symbol.cls == QLatin1String("tie")) {
+            const auto box = std::make_tuple(symbol.x0, symbol.y0, symbol.x1, symbol.y1);
+            if (tieBoxes.insert(box).second)
+                pSymbols->append(symbol);
         } else {
             pSymbols->append(symbol);
         }

@@ -544,14 +544,14 @@ TEST_F(StaffSymbolsTest, ATieBrokenBySystemBreakJoinsTheLastChordToTheNextSystem
 {
     // Either half of the broken curve alone makes the tie: the half running out to the first system's
     // end, or the half coming in before the second system's first head. The half coming in never ties
-    // that head onward to the same key after it.
+    // that head onward to the same key after it, also where it runs on over the head's left edge.
     struct Case
     {
         int system;
         SEMPoint left; // row, column
         SEMPoint right;
     };
-    const Case cases[] = {{0, {12, 262}, {12, 395}}, {1, {12, 0}, {12, 50}}};
+    const Case cases[] = {{0, {12, 262}, {12, 395}}, {1, {12, 0}, {12, 50}}, {1, {12, 0}, {12, 63}}};
     for (const Case& c : cases) {
         score = std::make_unique<CScScore>();
         semkit::SemTree tree = DefaultTree();

@@ -304,6 +304,41 @@ TEST(CorpusSymbols, ABarLineOfAOneLineStaffIsAStroke)
     EXPECT_EQ(boxes.first().x0, 500);
 }
 
+TEST(CorpusSymbols, TruthTieWrittenTwiceAtOneBoxIsOneTie)
+{
+    kit::TempFolder folder;
+    const QString path = folder.path() + QStringLiteral("/page.json");
+    QJsonArray symbols;
+    auto add = [&symbols](const char* cls, double x0, double y0, double x1, double y1) {
+        QJsonObject object;
+        object.insert(QStringLiteral("class"), QString::fromLatin1(cls));
+        object.insert(QStringLiteral("box"), QJsonArray{x0, y0, x1, y1});
+        symbols.append(object);
+    };
+    // The engraver's pair for one tie, a second tie further on, and two unison heads of two voices at one
+    // box, which stay two heads.
+    add("TieSegment", 200, 126, 260, 132);
+    add("TieSegment", 200, 126, 260, 132);
+    add("TieSegment", 300, 126, 360, 132);
+    add("Note", 196, 115, 206, 125);
+    add("Note", 196, 115, 206, 125);
+    QJsonObject root;
+    root.insert(QStringLiteral("symbols"), symbols);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+
+    QVector<TruthSymbol> boxes;
+    QString error;
+    ASSERT_TRUE(CorpusCheck::ReadSymbolTruth(path, OneStaffTruth(), &boxes, &error)) << error.toStdString();
+    QMap<QString, QVector<double>> leftEdges;
+    for (const TruthSymbol& box : boxes)
+        leftEdges[box.cls].append(box.x0);
+    EXPECT_EQ(leftEdges.value(QStringLiteral("tie")), (QVector<double>{200, 300}));
+    EXPECT_EQ(leftEdges.value(QStringLiteral("head")).size(), 2);
+}
+
 TEST(CorpusSymbols, TruthSignaturesAreGroupedAndOtherClassesLeftOut)
 {
     kit::TempFolder folder;
