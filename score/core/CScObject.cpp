@@ -35,12 +35,6 @@ constexpr unsigned int kTransientFlagBits =
 
 constexpr int kDefaultLineSpace = CScScoreHeadSize::kDefaultStaffHeightPt;
 
-// Base property ids of the mark placement's shifts, in the base's free range (17 is an old hairpin tag). A
-// move by hand clears them in its step, so its undo gives back the drawn place; they are never streamed: the
-// placement works them out again.
-constexpr int kPropPlacementShiftX = 20;
-constexpr int kPropPlacementShiftY = 21;
-
 // Containers whose sub-objects carry ids that related scores share.
 bool IsIDContainerKind(int kind)
 {
@@ -213,10 +207,10 @@ void CScObject::SetProperty(int id, const void* value)
     case kPropEffect:
         ReplaceEffectFromBuffer(value);
         break;
-    case kPropPlacementShiftX:
+    case kPropMarkShiftX:
         m_nPlacementShiftX = *static_cast<const int*>(value);
         break;
-    case kPropPlacementShiftY:
+    case kPropMarkShiftY:
         m_nPlacementShiftY = *static_cast<const int*>(value);
         break;
     default:
@@ -472,7 +466,7 @@ int CScObject::GetPosY()
 void CScObject::SetPosX(int x)
 {
     // As for y: the x given is where the object is to be drawn.
-    ChangeMember<int>(this, kPropPlacementShiftX, m_nPlacementShiftX, 0);
+    ChangeMember<int>(this, kPropMarkShiftX, m_nPlacementShiftX, 0);
     StoreRecordedPosX(x);
     CScObject* super = m_pSuperObject.data();
     if (!super || IsKindOf(ScKind::kTimeSlice))
@@ -499,7 +493,7 @@ void CScObject::SetPosX(int x)
 void CScObject::SetPosY(int y)
 {
     // The y given is where the object is to be drawn: the next placement derives its shift from there.
-    ChangeMember<int>(this, kPropPlacementShiftY, m_nPlacementShiftY, 0);
+    ChangeMember<int>(this, kPropMarkShiftY, m_nPlacementShiftY, 0);
     StoreRecordedPosY(y);
     short step = 0;
     short offset = 0;
@@ -525,12 +519,12 @@ void CScObject::TakePlacementIntoHand()
 {
     if (m_nPlacementShiftX != 0) {
         const int shift = m_nPlacementShiftX;
-        ChangeMember<int>(this, kPropPlacementShiftX, m_nPlacementShiftX, 0);
+        ChangeMember<int>(this, kPropMarkShiftX, m_nPlacementShiftX, 0);
         SetTimeSliceOffsetX(static_cast<short>(m_nTimeSliceOffsetX + shift));
     }
     if (m_nPlacementShiftY != 0) {
         const int shift = m_nPlacementShiftY;
-        ChangeMember<int>(this, kPropPlacementShiftY, m_nPlacementShiftY, 0);
+        ChangeMember<int>(this, kPropMarkShiftY, m_nPlacementShiftY, 0);
         SetStaffStepOffsetY(static_cast<short>(m_nStaffStepOffsetY + shift));
     }
     if (!IsPlacedByHand())

@@ -39,7 +39,7 @@ class CScObject : public QObject
     Q_OBJECT
 
 public:
-    // Property ids of the base. 3 is the first sub-object of an object list; 16 to 49 are free.
+    // Property ids of the base. 3 is the first sub-object of an object list; 16 to 19 and 22 to 49 are free.
     enum Property
     {
         kPropSuperObject = 0,
@@ -58,6 +58,10 @@ public:
         kPropMaxSubObjectID = 13,
         kPropBracketKind = 14,
         kPropEffect = 15,
+        // The mark placement's shifts (17 is an old hairpin tag). A move by hand clears them in its step, so
+        // its undo gives back the drawn place; they are never streamed: the placement works them out again.
+        kPropMarkShiftX = 20,
+        kPropMarkShiftY = 21,
         kFirstDerivedProperty = 50,
     };
 
