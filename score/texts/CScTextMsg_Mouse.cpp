@@ -186,13 +186,15 @@ bool CScTextMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     if (!point)
         return false;
     // The edit controller has put the tool's text on the page under the press; the point is on that page. A
-    // press on a text there opens that text again instead of a new frame.
+    // press on a text there opens that text again instead of a new frame, unless the text is a member of a
+    // grouped symbol: the group is edited as one, not through its members.
     auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
     if (m_nKind == kKindExpression && !m_buffer.isEmpty() && page)
         return PlaceExpressionCopy(page, CMPoint(point->x(), point->y()));
     QPoint onPage = *point;
     auto* hit = page ? qobject_cast<CScTextMsg*>(page->HitTestKind(dc, &onPage, ScKind::kText)) : nullptr;
-    if (hit && hit != this && !hit->IsDeleted() && hit->OpenEditorOverFrame(GetPositionOnPages(hit)))
+    if (hit && hit != this && !hit->IsDeleted() && !hit->GetSuperObjectOfKind(ScKind::kCustomSymbol) &&
+        hit->OpenEditorOverFrame(GetPositionOnPages(hit)))
         return true;
     SetEditStarted(true);
     SetOffsetPoint(point->x(), point->y());

@@ -11,6 +11,7 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
+#include "score/graphics/CScCustomSymbolMsg.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScPartScore.h"
@@ -700,6 +701,56 @@ TEST_F(TextWriteBackTest, APreparedExpressionIsCopiedIntoTheBarUnderEachPressInO
     EXPECT_TRUE(copiesIn(bars[1]).isEmpty());
     EXPECT_EQ(copiesIn(bars[0]).size(), 1);
     score->GetEdit()->EndEdit(false);
+}
+
+// A press of a text tool on a text opens that text again; on a text that is a member of a grouped symbol it
+// starts a new frame instead: the group is placed and edited as one, not through its members.
+TEST_F(TextWriteBackTest, AToolPressOnATextOpensItAgainButNotOnATextInsideAGroupedSymbol)
+{
+    CInPlaceEditorFactory factory;
+    factory.SetMaker(ScEditorRequest::kText, &CTextEdit::Make);
+    ScEditWidgets::Register(&factory);
+    struct Case
+    {
+        const char* name;
+        bool grouped;
+    };
+    for (const Case& c : {Case{"free", false}, Case{"grouped", true}}) {
+        SCOPED_TRACE(c.name);
+        CScTextMsg* text = AddText(QStringLiteral("Andante"));
+        ASSERT_NE(text, nullptr);
+        if (c.grouped) {
+            auto* group = new CScCustomSymbolMsg(page);
+            page->AddSubObject(group);
+            group->SetOffsetPoint(CMPoint(600, 400));
+            page->RemoveSubObject(text, false);
+            text->SetSuperObject(group);
+            group->AddSubObject(text);
+            text->SetOffsetPoint(CMPoint(0, 0));
+        }
+        auto* tool = qobject_cast<CScTextMsg*>(score->GetEdit()->BeginCreateObject(&CScTextMsg::staticMetaObject));
+        ASSERT_NE(tool, nullptr);
+        tool->SetSuperObject(page);
+        // Onto the first point of the letters the text is hit on.
+        QPoint inside(-1, -1);
+        for (int y = 0; y < 400 && inside.x() < 0; y += 10) {
+            for (int x = 0; x < 400 && inside.x() < 0; x += 10) {
+                QPoint local(x, y);
+                if (text->HitPart(&dc, &local) == 0)
+                    inside = QPoint(x, y);
+            }
+        }
+        ASSERT_GE(inside.x(), 0);
+        QPoint press = QPoint(600, 400) + inside;
+        EXPECT_TRUE(tool->MouseDown(&dc, &press, 0));
+        EXPECT_EQ(tool->IsEditStarted(), c.grouped);
+        EXPECT_EQ(score->GetEdit()->GetTextEdit() != nullptr, !c.grouped);
+        score->GetEdit()->EndEdit(false);
+        CScObject* added = text->GetSuperObject() == page ? static_cast<CScObject*>(text) : text->GetSuperObject();
+        added->SetNoUndoable(true);
+        page->RemoveSubObject(added, true);
+    }
+    ScEditWidgets::Unregister(&factory);
 }
 
 } // namespace
