@@ -1,5 +1,6 @@
 // Long rests made from runs of empty bars, and the play passes and brackets of endings.
 #include "ScoreWalksFixture.h"
+#include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/core/KindCode.h"
@@ -14,7 +15,8 @@ namespace {
 
 // One character per bar of a two-staff score: 'N' a note in the first staff, '.' an empty bar, 'r' a lone
 // whole-bar rest, 'D' a double bar line at the bar's start, 'K' a key change at the bar (kept from there on),
-// 'B' a system break before the bar, '1' and '2' a measure-repeat sign of one or two bars.
+// 'T' a change to 3/8 at the bar (kept from there on), 'B' a system break before the bar, '1' and '2' a
+// measure-repeat sign of one or two bars.
 struct EmptyBarsCase
 {
     const char* bars;
@@ -61,6 +63,16 @@ TEST_P(EmptyBarsTest, RunsOfEmptyBarsBecomeLongRests)
                 score.GetStaffAt(1)->GetBarAt(j)->SetKeySign(1, 2);
             }
             break;
+        case 'T':
+            for (int j = i; j < bars.size(); ++j) {
+                for (int staff = 0; staff < 2; ++staff) {
+                    auto* time = qobject_cast<CScTimeSignMsg*>(score.GetStaffAt(staff)->GetBarAt(j)->GetTimeSign());
+                    ASSERT_NE(time, nullptr);
+                    time->SetTimeUp(3);
+                    time->SetTimeDn(8);
+                }
+            }
+            break;
         case 'B':
             score.GetPartList()->GetGuideBarAt(i - 1)->SetLayoutMarkKind(1);
             break;
@@ -86,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A double bar line or a key change splits the stretch; the bar after it starts the
                       // second rest only when the first one had two bars.
                       EmptyBarsCase{"N..D..N", {{1, 2}, {3, 3}}}, EmptyBarsCase{"N.D..N", {{3, 2}}},
-                      EmptyBarsCase{"N..K..N", {{1, 2}, {3, 3}}},
+                      EmptyBarsCase{"N..K..N", {{1, 2}, {3, 3}}}, EmptyBarsCase{"N...T.N", {{1, 3}, {4, 2}}},
                       // A break before a bar closes the rest and starts the next one at that bar.
                       EmptyBarsCase{"N..B..N", {{1, 2}, {3, 3}}},
                       // A one-bar sign stays a bar of its own; a two-bar sign keeps the bar after it too.
