@@ -66,7 +66,8 @@ TEST_P(EmptyBarsTest, RunsOfEmptyBarsBecomeLongRests)
         case 'T':
             for (int j = i; j < bars.size(); ++j) {
                 for (int staff = 0; staff < 2; ++staff) {
-                    auto* time = qobject_cast<CScTimeSignMsg*>(score.GetStaffAt(staff)->GetBarAt(j)->GetTimeSign());
+                    auto* time =
+                        qobject_cast<CScTimeSignMsg*>(score.GetStaffAt(staff)->GetBarAt(j)->GetTimeSign());
                     ASSERT_NE(time, nullptr);
                     time->SetTimeUp(3);
                     time->SetTimeDn(8);

@@ -133,7 +133,7 @@ TEST_F(AccompanimentTest, AnUpbeatPlaysThePatternAtTheFullBarLength)
     Pattern(0, 0, 0, 1, {{0, 0, 64}, {0, 960, 64}});
     ASSERT_EQ(score->GetPartList()->GetGuideBarAt(0)->GetMaxDuration(), 480) << "the upbeat holds a quarter";
     const auto notes = NotesOn(Export(), kMelodic);
-    // The upbeat plays at 0 and 960; the next bar starts after the quarter, at 480, and plays at 480 and 1440.
+    // The upbeat plays at 0 and 960; the next bar starts after the quarter, at 480, and plays at 480, 1440.
     std::vector<unsigned> ticks;
     for (const auto& note : notes)
         ticks.push_back(note.first);
