@@ -16,7 +16,7 @@ namespace {
 // One character per bar of a two-staff score: 'N' a note in the first staff, '.' an empty bar, 'r' a lone
 // whole-bar rest, 'D' a double bar line at the bar's start, 'K' a key change at the bar (kept from there on),
 // 'T' a change to 3/8 at the bar (kept from there on), 'B' a system break before the bar, '1' and '2' a
-// measure-repeat sign of one or two bars.
+// measure-repeat sign of one or two bars, 'h' a note in a hidden column.
 struct EmptyBarsCase
 {
     const char* bars;
@@ -48,6 +48,10 @@ TEST_P(EmptyBarsTest, RunsOfEmptyBarsBecomeLongRests)
         switch (bars[i].toLatin1()) {
         case 'N':
             AddChord(bar, 0);
+            break;
+        case 'h':
+            AddChord(bar, 0);
+            score.GetPartList()->GetGuideBarAt(i)->SetVisible(false);
             break;
         case 'r': {
             AddRest(bar, 0, 1);
@@ -104,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EmptyBarsCase{"N..B..N", {{1, 2}, {3, 3}}},
                       // A one-bar sign stays a bar of its own; a two-bar sign keeps the bar after it too.
                       EmptyBarsCase{"N..1..N", {{1, 2}, {4, 2}}}, EmptyBarsCase{"N..2...N", {{1, 2}, {5, 2}}},
-                      EmptyBarsCase{"N...", {{1, 3}}}));
+                      EmptyBarsCase{"N...", {{1, 3}}},
+                      // A hidden column is not shown, so what it holds does not break the rest over it.
+                      EmptyBarsCase{"N.h.N", {{1, 3}}}));
 
 class LongRestsTest : public ScoreWalksTest
 {
