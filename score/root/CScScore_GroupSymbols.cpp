@@ -141,6 +141,11 @@ int CScScore::GroupSelectedSymbols()
             if (!container)
                 continue;
             const CMPoint origin = group->GetOffsetPoint();
+            // A symbol in a bar may reach over the next bars: each member then goes to the bar it stands
+            // over, as if placed there, and not to the symbol's bar, whose time and width would not hold it.
+            auto* page = qobject_cast<CScPage*>(group->GetSuperObjectOfKind(ScKind::kPage));
+            const bool intoBars = page && group->IsBarAnchored();
+            const CMPoint originOnPage = intoBars ? PositionOnPage(group, page) : CMPoint();
             // The members leave at the size and place the symbol showed them.
             qint32 percent = group->GetSizePercent();
             for (CScObject* member = group->GetFirstSubObject(); member; member = member->GetNextObject()) {
@@ -151,10 +156,20 @@ int CScScore::GroupSelectedSymbols()
                 if (percent != 100)
                     pattern->SetAttribute(MakeActionCode("ZomC"), 0, &percent);
                 const CMPoint place = member->GetOffsetPoint();
-                PlaceTemplate(pattern, container,
-                              origin + CMPoint(place.x() * percent / 100, place.y() * percent / 100));
+                const CMPoint scaled(place.x() * percent / 100, place.y() * percent / 100);
+                CScObject* target = container;
+                CMPoint at = origin + scaled;
+                if (intoBars) {
+                    CMPoint onPage = originOnPage + scaled;
+                    CMPoint local;
+                    if (CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false)) {
+                        target = bar;
+                        at = local;
+                    }
+                }
+                PlaceTemplate(pattern, target, at);
                 templates.Add(pattern);
-                containers.Add(container);
+                containers.Add(target);
             }
         }
         CMString name = LoadTableString(kActionNames, kNameUngroup);

@@ -395,6 +395,8 @@ TEST_F(EditingCommandsTest, TheSecondTrillLineIsTheThickOneAtTheSelectionAndWhen
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0]->IsThicked());
     EXPECT_FALSE(Edit()->IsEditStatus());
+    // Nothing is left to place, so the button does not stay pressed as if a placement were armed.
+    EXPECT_FALSE(Action("pushButton_NoteSymTool_38")->isChecked());
 }
 
 TEST_F(EditingCommandsTest, AHairpinGoesInAtTheSelectionOpenAndTheRightWayRound)

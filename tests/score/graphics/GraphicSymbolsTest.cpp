@@ -1216,7 +1216,9 @@ TEST_F(GraphicSymbolsTest, ACustomSymbolScaledByItsCornerAndTakenApartLeavesMemb
     Select()->SelectObject(group, 0, true);
     ASSERT_EQ(score.GroupSelectedSymbols(), 1);
     const QVector<CScObject*> rects = OfKind(bar, ScKind::kRect);
-    const QVector<CScObject*> lines = OfKind(bar, ScKind::kLine);
+    // The line, shown lower now, stands nearer the staff below: it goes to that staff's bar.
+    EXPECT_TRUE(OfKind(bar, ScKind::kLine).isEmpty());
+    const QVector<CScObject*> lines = OfKind(Bar(3, 1), ScKind::kLine);
     ASSERT_EQ(rects.size(), 1);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(qobject_cast<CScRectMsg*>(rects.first())->GetWidth(), 200);

@@ -54,6 +54,7 @@ protected:
         CScBar* bar = OboeBar(m_main.get());
         m_texts.append(AddText(bar, "dolce", 40, -30));
         m_texts.append(AddText(bar, "espr.", 180, -10));
+        m_far = AddText(OboeBar(m_main.get(), 3), "rit.", 30, -20);
         m_flute = m_main->CreatePartScore(0);
         m_oboe = m_main->CreatePartScore(1);
         ASSERT_NE(m_flute, nullptr);
@@ -61,10 +62,10 @@ protected:
         m_main->GetActionManager()->Reset();
     }
 
-    static CScBar* OboeBar(CScScore* score)
+    static CScBar* OboeBar(CScScore* score, int index = 1)
     {
         CScStaff* staff = score->IsPartScore() ? score->GetStaffAt(0) : score->GetStaffAt(1);
-        return staff->GetBarAt(1);
+        return staff->GetBarAt(index);
     }
 
     // Texts of the kind part scores follow, unless another kind is given.
@@ -94,6 +95,7 @@ protected:
     CScPartScore* m_flute = nullptr;
     CScPartScore* m_oboe = nullptr;
     QList<CScObject*> m_texts;
+    CScTextMsg* m_far = nullptr;
 };
 
 TEST_F(GroupSymbolsTest, SelectedTextsMoveIntoOneSymbolInEveryScoreThatShowsThemAndUndoBringsThemBack)
@@ -180,6 +182,34 @@ TEST_F(GroupSymbolsTest, ASelectedSymbolIsTakenApartIntoItsMembersAtTheirPlacesA
         EXPECT_TRUE(OfKind(OboeBar(score), ScKind::kText).isEmpty());
     }
     EXPECT_EQ(OfKind(OboeBar(m_main.get()), ScKind::kCustomSymbol).value(0), group);
+}
+
+// A symbol that reaches over later bars gives each member back to the bar it stands over: left in the
+// symbol's bar, a member two bars on would belong to a time that bar does not have.
+TEST_F(GroupSymbolsTest, TakenApartEachMemberGoesToTheBarItStandsOver)
+{
+    const QList<CScObject*> grouped{m_texts[0], m_far};
+    const QList<CMPoint> before = AbsolutePositions(grouped);
+    SelectInMain(grouped);
+    ASSERT_EQ(m_main->GroupSelectedSymbols(), 2);
+    ASSERT_EQ(OfKind(OboeBar(m_main.get(), 1), ScKind::kCustomSymbol).size(), 1);
+    ASSERT_TRUE(OfKind(OboeBar(m_main.get(), 3), ScKind::kText).isEmpty());
+
+    ASSERT_EQ(m_main->GroupSelectedSymbols(), 1);
+    for (CScScore* score : Showing()) {
+        SCOPED_TRACE(score->IsPartScore() ? "part" : "main");
+        EXPECT_TRUE(OfKind(OboeBar(score, 1), ScKind::kCustomSymbol).isEmpty());
+        const QList<CScObject*> first = OfKind(OboeBar(score, 1), ScKind::kText);
+        const QList<CScObject*> third = OfKind(OboeBar(score, 3), ScKind::kText);
+        // The first bar also keeps the text that was not grouped.
+        ASSERT_EQ(first.size(), 2);
+        ASSERT_EQ(third.size(), 1);
+        EXPECT_EQ(QString(static_cast<CScTextMsg*>(third[0])->GetText()), QStringLiteral("rit."));
+        if (!score->IsPartScore()) {
+            CScObject* dolce = first[0] == m_texts[1] ? first[1] : first[0];
+            EXPECT_EQ(AbsolutePositions({dolce, third[0]}), before);
+        }
+    }
 }
 
 TEST_F(GroupSymbolsTest, NothingChangesWithoutSelectedObjectsWithANoteAmongThemOrWithOneThePartsDoNotFollow)

@@ -1,5 +1,6 @@
 // Long rests made from runs of empty bars, and the play passes and brackets of endings.
 #include "ScoreWalksFixture.h"
+#include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/core/KindCode.h"
@@ -14,7 +15,8 @@ namespace {
 
 // One character per bar of a two-staff score: 'N' a note in the first staff, '.' an empty bar, 'r' a lone
 // whole-bar rest, 'D' a double bar line at the bar's start, 'K' a key change at the bar (kept from there on),
-// 'B' a system break before the bar, '1' and '2' a measure-repeat sign of one or two bars.
+// 'T' a change to 3/8 at the bar (kept from there on), 'B' a system break before the bar, '1' and '2' a
+// measure-repeat sign of one or two bars, 'h' a note in a hidden column.
 struct EmptyBarsCase
 {
     const char* bars;
@@ -47,6 +49,10 @@ TEST_P(EmptyBarsTest, RunsOfEmptyBarsBecomeLongRests)
         case 'N':
             AddChord(bar, 0);
             break;
+        case 'h':
+            AddChord(bar, 0);
+            score.GetPartList()->GetGuideBarAt(i)->SetVisible(false);
+            break;
         case 'r': {
             AddRest(bar, 0, 1);
             AddRest(score.GetStaffAt(1)->GetBarAt(i), 0, 1);
@@ -59,6 +65,17 @@ TEST_P(EmptyBarsTest, RunsOfEmptyBarsBecomeLongRests)
             for (int j = i; j < bars.size(); ++j) {
                 score.GetStaffAt(0)->GetBarAt(j)->SetKeySign(1, 2);
                 score.GetStaffAt(1)->GetBarAt(j)->SetKeySign(1, 2);
+            }
+            break;
+        case 'T':
+            for (int j = i; j < bars.size(); ++j) {
+                for (int staff = 0; staff < 2; ++staff) {
+                    auto* time =
+                        qobject_cast<CScTimeSignMsg*>(score.GetStaffAt(staff)->GetBarAt(j)->GetTimeSign());
+                    ASSERT_NE(time, nullptr);
+                    time->SetTimeUp(3);
+                    time->SetTimeDn(8);
+                }
             }
             break;
         case 'B':
@@ -86,12 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // A double bar line or a key change splits the stretch; the bar after it starts the
                       // second rest only when the first one had two bars.
                       EmptyBarsCase{"N..D..N", {{1, 2}, {3, 3}}}, EmptyBarsCase{"N.D..N", {{3, 2}}},
-                      EmptyBarsCase{"N..K..N", {{1, 2}, {3, 3}}},
+                      EmptyBarsCase{"N..K..N", {{1, 2}, {3, 3}}}, EmptyBarsCase{"N...T.N", {{1, 3}, {4, 2}}},
                       // A break before a bar closes the rest and starts the next one at that bar.
                       EmptyBarsCase{"N..B..N", {{1, 2}, {3, 3}}},
                       // A one-bar sign stays a bar of its own; a two-bar sign keeps the bar after it too.
                       EmptyBarsCase{"N..1..N", {{1, 2}, {4, 2}}}, EmptyBarsCase{"N..2...N", {{1, 2}, {5, 2}}},
-                      EmptyBarsCase{"N...", {{1, 3}}}));
+                      EmptyBarsCase{"N...", {{1, 3}}},
+                      // A hidden column is not shown, so what it holds does not break the rest over it.
+                      EmptyBarsCase{"N.h.N", {{1, 3}}}));
 
 class LongRestsTest : public ScoreWalksTest
 {

@@ -122,6 +122,24 @@ TEST_F(AccompanimentTest, PatternBarsAlternateAndDrumKeysStayAsTheyAre)
     EXPECT_EQ(drums, expected);
 }
 
+// An upbeat of one quarter is not a whole bar squeezed: the pattern keeps its beats at the full bar's length,
+// so its half-bar note falls two quarters after the upbeat's start, not half a quarter after it.
+TEST_F(AccompanimentTest, AnUpbeatPlaysThePatternAtTheFullBarLength)
+{
+    MakeAccompaniedScore({1}, 2);
+    score->GetPartList()->GetGuideBarAt(0)->SetUpbeatBar(true);
+    AddNote(staves[0]->GetBarAt(0), 0, 3, 72);
+    Chord(0, 0, 0, "C");
+    Pattern(0, 0, 0, 1, {{0, 0, 64}, {0, 960, 64}});
+    ASSERT_EQ(score->GetPartList()->GetGuideBarAt(0)->GetMaxDuration(), 480) << "the upbeat holds a quarter";
+    const auto notes = NotesOn(Export(), kMelodic);
+    // The upbeat plays at 0 and 960; the next bar starts after the quarter, at 480, and plays at 480, 1440.
+    std::vector<unsigned> ticks;
+    for (const auto& note : notes)
+        ticks.push_back(note.first);
+    EXPECT_EQ(ticks, (std::vector<unsigned>{0, 480, 960, 1440}));
+}
+
 TEST_F(AccompanimentTest, AChordOnAnotherStaffOrAnEmptyPatternPlaysNothing)
 {
     MakeAccompaniedScore({1, 1}, 1);
