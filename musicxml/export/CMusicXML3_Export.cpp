@@ -2246,7 +2246,7 @@ bool EndsWithTypedHyphen(const QString& syllable)
 // around it), a kind that is no text, or a lyric with no chord to be sung on.
 QStringList SungSyllablesOf(CScLyricMsg* lyric)
 {
-    if (lyric->IsNumberOnly() || lyric->GetSyllables().isEmpty() || lyric->GetNoteList().isEmpty())
+    if (lyric->IsNumber() || lyric->GetSyllables().isEmpty() || lyric->GetNoteList().isEmpty())
         return {};
     const QStringList syllables = lyric->GetKind() == 0   ? QStringList(lyric->GetText().trimmed())
                                   : lyric->GetKind() == 1 ? lyric->GetSyllables()

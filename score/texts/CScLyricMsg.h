@@ -91,7 +91,7 @@ public:
     // of blanks between two hyphens ("glo - - ry") stays as an empty syllable, a note the word holds on.
     QStringList GetSyllables() const;
     // True when the text is not empty and every character is a digit (a verse or bar number, not sung).
-    bool IsNumberOnly() const;
+    bool IsNumber() const;
     int GetSyllableCount() const { return static_cast<int>(GetSyllables().size()); }
     // The chords the lyric is sung on, collected when stale: kind 0 the chord of its bar (any voice) nearest
     // the middle of its text, kind 1 for each syllable in turn the nearest chord not yet taken, the last one

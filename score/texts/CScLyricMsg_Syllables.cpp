@@ -53,7 +53,7 @@ QStringList CScLyricMsg::GetSyllables() const
     return syllables;
 }
 
-bool CScLyricMsg::IsNumberOnly() const
+bool CScLyricMsg::IsNumber() const
 {
     const QString text = GetText();
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });

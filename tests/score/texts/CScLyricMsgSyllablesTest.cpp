@@ -47,7 +47,7 @@ TEST(CScLyricMsgSyllables, AWordSplitsAtItsHyphensAndNumbersAloneAreNoSyllables)
         CScLyricMsg lyric;
         SetText(&lyric, QString::fromLatin1(c.text));
         EXPECT_EQ(lyric.GetSyllables(), c.syllables) << c.text;
-        EXPECT_EQ(lyric.IsNumberOnly(), c.numberOnly) << c.text;
+        EXPECT_EQ(lyric.IsNumber(), c.numberOnly) << c.text;
     }
 }
 

@@ -1195,3 +1195,31 @@ TEST(CTextEditViewBlockTest, NumberedIndentRepairFindsTheIndentAfterTheNumber)
 }
 
 } // namespace
+
+// A tab takes 128 units and its spacing wherever it stands; a space that begins a paragraph or a wrapped line
+// takes no room on it.
+TEST(CTextEditViewLayoutTest, ATabIsAFixedStepAndASpaceStartingALineTakesNoRoom)
+{
+    for (const QString& text : {QStringLiteral("\tH"), QStringLiteral("H\t"), QStringLiteral("HHHH\tH")}) {
+        CTextEditView view;
+        Fill(&view, text, PinnedStyle(14));
+        const int tab = text.indexOf(QLatin1Char('\t'));
+        EXPECT_EQ(view.GetStyleAt(tab)->GetWidth(), 128) << tab;
+    }
+    CTextEditView plain;
+    Fill(&plain, QStringLiteral("cd"), PinnedStyle(14));
+    CTextEditView spaced;
+    Fill(&spaced, QStringLiteral(" cd"), PinnedStyle(14));
+    ASSERT_EQ(spaced.GetLineCount(), 1);
+    EXPECT_EQ(spaced.GetLineWidth(0), plain.GetLineWidth(0));
+
+    CTextEditView probe;
+    Fill(&probe, QStringLiteral("ab"), PinnedStyle(14));
+    const int word = probe.GetStyleAt(0)->GetWidth() + probe.GetStyleAt(0)->GetCharSpacing() +
+                     probe.GetStyleAt(1)->GetWidth() + probe.GetStyleAt(1)->GetCharSpacing();
+    CTextEditView wrapped;
+    Fill(&wrapped, QStringLiteral("ab cd"), PinnedStyle(14), word);
+    ASSERT_EQ(wrapped.GetLineCount(), 2);
+    EXPECT_EQ(wrapped.GetLine(1).nStart, 2) << "the space begins the second line";
+    EXPECT_EQ(wrapped.GetLineWidth(1), plain.GetLineWidth(0));
+}
