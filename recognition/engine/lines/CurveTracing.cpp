@@ -318,6 +318,16 @@ void ClearTraceColumns(int nLeft, int nRight)
                 static_cast<size_t>(nRight + 1 - nLeft) * sizeof(CurveTraceColumn));
 }
 
+// The median height of the traced columns nLeft to nRight: the thickness of the stroke the trace followed.
+int MedianTraceThickness(int nLeft, int nRight)
+{
+    std::vector<int> heights;
+    for (int x = nLeft; x <= nRight; ++x)
+        heights.push_back(gCurveTrace.pstColumns[x].nBottom - gCurveTrace.pstColumns[x].nTop);
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    return heights[heights.size() / 2];
+}
+
 void TraceCurveChain(BLLINK* pNode)
 {
     if (CountChain(pNode) <= ScaleByStaffSpace(100))
@@ -328,11 +338,13 @@ void TraceCurveChain(BLLINK* pNode)
     // A tie that meets a staff line at its end can run on along the line, to the staff's end or into the
     // next tie on that line, and still read as one bend: the tie is then lost in a curve between heads
     // that are not its own. Where such a trace followed a line for two spaces, the curve traced to where
-    // it meets the line is taken when it is one.
+    // it meets the line is taken when it is one, and only when its stroke is as thin as a tie's: a beam
+    // ending on a line, a rest's hook or the strokes of a head and its sign beside a line trace the same
+    // way, half a space thick for most of their length, and read as ties between notes not tied.
     if (gnTracedAlongStaveLine > ScaleByStaffSpace(200) && RateCurve(nLeft, nRight + 1) < 1024) {
         ClearTraceColumns(nLeft, nRight);
         TraceFromChain(pNode, true, &nLeft, &nRight);
-        if (MakeCurveRecord(nLeft, nRight + 1)) {
+        if (MedianTraceThickness(nLeft, nRight) < ScaleByStaffSpace(45) && MakeCurveRecord(nLeft, nRight + 1)) {
             ClearTraceColumns(nLeft, nRight);
             return;
         }

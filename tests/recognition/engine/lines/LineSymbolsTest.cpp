@@ -375,6 +375,24 @@ TEST_F(LineSymbolsTest, ATieHangingFromAStaffLineEndsAtItsOwnEnds)
     }
 }
 
+TEST_F(LineSymbolsTest, StrokesAsThickAsABeamHangingFromAStaffLineAreNoCurve)
+{
+    // Two bends hanging from the bottom line as ties do, but half a space thick and more: a beam's end, a
+    // rest's hook. Traced to where they meet the line they must not be taken for ties, nor joined over
+    // the line into one curve from the first one's start to the second one's end.
+    for (double dPen : {10.0, 12.0}) {
+        ResetAnalysis();
+        SetUp();
+        MusicCanvas canvas(1100, 500, kSpace);
+        DrawArc(canvas, 300, 500, 281, -20, dPen);
+        DrawArc(canvas, 520, 720, 281, -20, dPen);
+        Finish(canvas);
+
+        ASSERT_EQ(FindSlurs(), 0);
+        EXPECT_EQ(GetCurveCount(), 0) << dPen;
+    }
+}
+
 TEST_F(LineSymbolsTest, AStraightThinLineIsNoCurve)
 {
     MusicCanvas canvas(1100, 500, kSpace);
