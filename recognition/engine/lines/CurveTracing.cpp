@@ -212,11 +212,16 @@ int FindCurveRunNear(int x, int y, int nReach, int nMinHeight, int nMaxHeight, b
     return nBest;
 }
 
+// The most columns in a row that the last trace took from a staff line's runs as it followed the curve out
+// of its chain.
+thread_local int gnTracedAlongStaveLine = 0;
+
 // Follows the curve from column nFrom (seen) in direction nStep while runs continue near the
 // predicted row; returns the last column seen. With bSkipStaveLines the runs of a staff line are passed
 // over like white, so the curve ends where it meets a staff line instead of running on along it.
 int ExtendCurve(int nOther, int nFrom, int nStep, bool bSkipStaveLines)
 {
+    int nAlongLine = 0;
     const int nWidth = GetPageWidth();
     const int nMaxGap = MaxInt(ScaleByStaffSpace(50), 2);
     const int nReach = MaxInt(ScaleByStaffSpace(25), 2);
@@ -245,6 +250,8 @@ int ExtendCurve(int nOther, int nFrom, int nStep, bool bSkipStaveLines)
         if (i < 0)
             continue;
         const VertRun* r = GetVerticalRun(i);
+        nAlongLine = r->PartOfStaveLineFlag ? (std::abs(x - nLast) == 1 ? nAlongLine : 0) + 1 : 0;
+        gnTracedAlongStaveLine = MaxInt(gnTracedAlongStaveLine, nAlongLine);
         gCurveTrace.pstColumns[x] = {r->YTop, r->YBottom, 0};
         gCurveTrace.nCurveRunSum += r->YBottom - r->YTop;
         gCurveTrace.nCurveRunCount += 1;
@@ -278,6 +285,7 @@ void TraceFromChain(BLLINK* pNode, bool bSkipStaveLines, int* pnLeft, int* pnRig
     int nLeft = 0;
     int nRight = 0;
     LayChain(pNode, &nLeft, &nRight);
+    gnTracedAlongStaveLine = 0;
     nRight = ExtendCurve(nLeft, nRight, 1, bSkipStaveLines);
     nLeft = ExtendCurve(nRight, nLeft, -1, bSkipStaveLines);
     *pnLeft = nLeft;
@@ -310,6 +318,16 @@ void ClearTraceColumns(int nLeft, int nRight)
                 static_cast<size_t>(nRight + 1 - nLeft) * sizeof(CurveTraceColumn));
 }
 
+// The median height of the traced columns nLeft to nRight: the thickness of the stroke the trace followed.
+int MedianTraceThickness(int nLeft, int nRight)
+{
+    std::vector<int> heights;
+    for (int x = nLeft; x <= nRight; ++x)
+        heights.push_back(gCurveTrace.pstColumns[x].nBottom - gCurveTrace.pstColumns[x].nTop);
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    return heights[heights.size() / 2];
+}
+
 void TraceCurveChain(BLLINK* pNode)
 {
     if (CountChain(pNode) <= ScaleByStaffSpace(100))
@@ -317,6 +335,22 @@ void TraceCurveChain(BLLINK* pNode)
     int nLeft = 0;
     int nRight = 0;
     TraceFromChain(pNode, false, &nLeft, &nRight);
+    // A tie that meets a staff line at its end can run on along the line, to the staff's end or into the
+    // next tie on that line, and still read as one bend: the tie is then lost in a curve between heads
+    // that are not its own. Where such a trace followed a line for two spaces, the curve traced to where
+    // it meets the line is taken when it is one, and only when its stroke is as thin as a tie's: a beam
+    // ending on a line, a rest's hook or the strokes of a head and its sign beside a line trace the same
+    // way, half a space thick for most of their length, and read as ties between notes not tied.
+    if (gnTracedAlongStaveLine > ScaleByStaffSpace(200) && RateCurve(nLeft, nRight + 1) < 1024) {
+        ClearTraceColumns(nLeft, nRight);
+        TraceFromChain(pNode, true, &nLeft, &nRight);
+        if (MedianTraceThickness(nLeft, nRight) < ScaleByStaffSpace(45) && MakeCurveRecord(nLeft, nRight + 1)) {
+            ClearTraceColumns(nLeft, nRight);
+            return;
+        }
+        ClearTraceColumns(nLeft, nRight);
+        TraceFromChain(pNode, false, &nLeft, &nRight);
+    }
     if (MakeCurveRecord(nLeft, nRight + 1)) {
         ClearTraceColumns(nLeft, nRight);
         return;

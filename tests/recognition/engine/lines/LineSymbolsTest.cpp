@@ -343,6 +343,56 @@ TEST_F(LineSymbolsTest, ASlurOverFourNotesIsOneCurveBulgingUp)
     EXPECT_GE(GetCurveRadius(0), IntDistance(x1 - x0, y1 - y0) / 2 * 9 / 8);
 }
 
+TEST_F(LineSymbolsTest, ATieHangingFromAStaffLineEndsAtItsOwnEnds)
+{
+    // Ties hanging from the bottom line (rows 280-281): the trace must not run on along the line to the
+    // staff's ends or into the next tie on it.
+    struct Case
+    {
+        std::vector<std::pair<int, int>> ties; // first and last column
+    };
+    const Case cases[] = {{{{300, 500}}}, {{{300, 500}, {520, 720}}}};
+    for (const Case& c : cases) {
+        ResetAnalysis();
+        SetUp();
+        MusicCanvas canvas(1100, 500, kSpace);
+        for (const auto& tie : c.ties)
+            DrawArc(canvas, tie.first, tie.second, 281, -20, 3.0);
+        Finish(canvas);
+
+        ASSERT_EQ(FindSlurs(), 0);
+        ASSERT_EQ(GetCurveCount(), static_cast<int>(c.ties.size())) << c.ties.size();
+        for (int i = 0; i < GetCurveCount(); ++i) {
+            int x0, y0, x1, y1;
+            GetCurveStart(i, &x0, &y0);
+            GetCurveEnd(i, &x1, &y1);
+            bool bOwn = false;
+            for (const auto& tie : c.ties)
+                bOwn = bOwn || (std::abs(x0 - tie.first) <= 12 && std::abs(x1 - tie.second) <= 12);
+            EXPECT_TRUE(bOwn) << x0 << ".." << x1;
+            EXPECT_EQ(GetCurveBulgesUp(i), 0);
+        }
+    }
+}
+
+TEST_F(LineSymbolsTest, StrokesAsThickAsABeamHangingFromAStaffLineAreNoCurve)
+{
+    // Two bends hanging from the bottom line as ties do, but half a space thick and more: a beam's end, a
+    // rest's hook. Traced to where they meet the line they must not be taken for ties, nor joined over
+    // the line into one curve from the first one's start to the second one's end.
+    for (double dPen : {10.0, 12.0}) {
+        ResetAnalysis();
+        SetUp();
+        MusicCanvas canvas(1100, 500, kSpace);
+        DrawArc(canvas, 300, 500, 281, -20, dPen);
+        DrawArc(canvas, 520, 720, 281, -20, dPen);
+        Finish(canvas);
+
+        ASSERT_EQ(FindSlurs(), 0);
+        EXPECT_EQ(GetCurveCount(), 0) << dPen;
+    }
+}
+
 TEST_F(LineSymbolsTest, AStraightThinLineIsNoCurve)
 {
     MusicCanvas canvas(1100, 500, kSpace);
