@@ -303,6 +303,83 @@ TEST(CTextEditViewBlockTest, LoadRepairsAMissingEndMarkerAndSurplusParagraphs)
     EXPECT_EQ(back.GetStyleAt(2)->GetFontSize(), back.GetStyleAt(1)->GetFontSize());
 }
 
+TEST(CTextEditViewDocumentTest, TheStyleAndParagraphListsHoldAtTheirEdges)
+{
+    CTextEditView view;
+    EXPECT_EQ(view.GetUnitCount(), 0);
+    EXPECT_EQ(view.GetStyleAt(0), nullptr);
+    EXPECT_EQ(view.GetParagAt(0), nullptr);
+    // Only the end marker starts an empty style list.
+    const CTextStyle style = PinnedStyle(40);
+    view.InsertStyle(0, QChar('a'), &style);
+    view.InsertStyle(0, QChar('a'), nullptr);
+    EXPECT_EQ(view.GetStyleCount(), 0);
+
+    view.InitText();
+    ASSERT_EQ(view.GetText(), CMString(QString(QChar(0x1A))));
+    ASSERT_EQ(view.GetStyleCount(), 1);
+    EXPECT_EQ(view.GetStyleAt(0)->GetWidth(), 0);
+    ASSERT_EQ(view.GetParagCount(), 1);
+    EXPECT_TRUE(view.GetParagByIndex(0)->IsAutoSpaceMode());
+    EXPECT_EQ(view.GetLineCount(), 1);
+    EXPECT_EQ(view.GetStyleAt(-5), view.GetStyleAt(0));
+    EXPECT_EQ(view.GetStyleAt(view.GetUnitCount()), nullptr);
+    EXPECT_EQ(view.GetParagAt(view.GetUnitCount()), nullptr);
+
+    // A lone node has no predecessor to take its style from.
+    view.GetStyleAt(0)->SetFontSize(44);
+    view.RepairLastStyle();
+    EXPECT_EQ(view.GetStyleAt(0)->GetFontSize(), 44);
+
+    view.DeleteParag(0);
+    view.DeleteLastParag();
+    EXPECT_EQ(view.GetParagCount(), 1);
+
+    // Two line feeds put in without their paragraphs: two copies of the last paragraph are added.
+    view.GetParagByIndex(0)->SetLineAdjust(CParagInfo::kAdjustRight);
+    view.InsertCharAt(0, QChar(0x0A));
+    view.InsertCharAt(0, QChar(0x0A));
+    view.MatchParagraphs();
+    ASSERT_EQ(view.GetParagCount(), 3);
+    EXPECT_EQ(view.GetParagByIndex(2)->GetLineAdjust(), CParagInfo::kAdjustRight);
+
+    // Deleting the first of several makes the next the first.
+    view.GetParagByIndex(1)->SetVSpace(7);
+    view.DeleteParag(0);
+    ASSERT_EQ(view.GetParagCount(), 2);
+    EXPECT_EQ(view.GetParagByIndex(0)->GetVSpace(), 7);
+
+    // Surplus paragraphs of a text without line feeds go from the end; the first stays.
+    CTextEditView surplus;
+    surplus.InitText();
+    surplus.GetParagByIndex(0)->SetVSpace(3);
+    surplus.AppendParag(CParagInfo());
+    surplus.AppendParag(CParagInfo());
+    surplus.MatchParagraphs();
+    ASSERT_EQ(surplus.GetParagCount(), 1);
+    EXPECT_EQ(surplus.GetParagByIndex(0)->GetVSpace(), 3);
+}
+
+TEST(CTextEditViewDocumentTest, TheSelectionGuardRestoresOnlyInOneStyleMode)
+{
+    for (const bool oneStyle : {false, true}) {
+        CTextEditView view;
+        view.InitText();
+        view.InsertString(QStringLiteral("abcdef"));
+        view.SetOneStyleMode(oneStyle);
+        view.SetSelection(1, 3);
+        const int caret = view.GetCaretPos();
+        {
+            CTextEditView::SelectionGuard guard(&view);
+            view.SetCaretPos(0);
+            view.SetSelection(4, 6);
+        }
+        EXPECT_EQ(view.GetSelAnchor(), oneStyle ? 1 : 4) << oneStyle;
+        EXPECT_EQ(view.GetSelEnd(), oneStyle ? 3 : 6) << oneStyle;
+        EXPECT_EQ(view.GetCaretPos(), oneStyle ? caret : 0) << oneStyle;
+    }
+}
+
 TEST(CTextEditViewBlockTest, EnsureEndMarkerBlanksTheUnitAfterAnEarlyMarker)
 {
     CTextEditView view;
