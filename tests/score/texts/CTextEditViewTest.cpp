@@ -303,6 +303,41 @@ TEST(CTextEditViewBlockTest, LoadRepairsAMissingEndMarkerAndSurplusParagraphs)
     EXPECT_EQ(back.GetStyleAt(2)->GetFontSize(), back.GetStyleAt(1)->GetFontSize());
 }
 
+TEST(CTextEditViewBlockTest, UnitsBeyondTheRunsAreDroppedAndAMissingParagraphListGetsADefaultParagraph)
+{
+    CTextEditView view;
+    view.InitText();
+    view.InsertString(QStringLiteral("ab"));
+    QByteArray block;
+    view.SaveRichText(&block);
+    // Four code units, one run of two, two widths and no paragraph records.
+    const QByteArray text = QByteArray::fromHex("00000008") + QByteArray::fromHex("6100620063006400");
+    QByteArray header = block.mid(4 + 6 + 4, 40);
+    QByteArray run = block.mid(4 + 6 + 4 + 40, 440);
+    qToLittleEndian<qint16>(2, run.data());
+    qToLittleEndian<qint32>(440, header.data() + 8);
+    qToLittleEndian<qint32>(4, header.data() + 12);
+    qToLittleEndian<qint32>(0, header.data() + 16);
+    const QByteArray stylePart = header + run + QByteArray::fromHex("28002800");
+    QByteArray prefix(4, '\0');
+    qToBigEndian<qint32>(stylePart.size(), prefix.data());
+    CTextEditView back;
+    CMString loaded;
+    QByteArray summary;
+    ASSERT_TRUE(back.LoadRichText(text + prefix + stylePart, &loaded, &summary));
+    EXPECT_EQ(back.GetText(), CMString(QStringLiteral("ab") + QChar(0x1A)));
+    // The summary is taken from the block as read, before the repairs.
+    EXPECT_EQ(loaded, CMString(QStringLiteral("ab")));
+    ASSERT_EQ(summary.size(), 448);
+    EXPECT_EQ(qFromLittleEndian<qint32>(summary.constData()), 2);
+    EXPECT_EQ(qFromLittleEndian<qint32>(summary.constData() + 4), 0);
+    // A text without paragraph records would draw nothing; it gets one paragraph and is laid out.
+    ASSERT_EQ(back.GetParagCount(), 1);
+    EXPECT_TRUE(back.GetParagByIndex(0)->IsAutoSpaceMode());
+    EXPECT_EQ(back.GetLineCount(), 1);
+    EXPECT_EQ(back.GetLine(0).nCount, 3);
+}
+
 TEST(CTextEditViewDocumentTest, TheStyleAndParagraphListsHoldAtTheirEdges)
 {
     CTextEditView view;
