@@ -516,6 +516,57 @@ TEST(CTextEditViewLayoutTest, SpacingAdvancesAtFourteenPoints)
     EXPECT_EQ(PinnedStyle(72).GetCharSpacing(), 6);
 }
 
+TEST(CTextEditViewLayoutTest, AnEndMarkerAloneAfterALineFeedHasItsOwnLineWithItsMetrics)
+{
+    CTextEditView minimal;
+    minimal.SetTextFrame(CMRect(0, 0, 100000, 10000));
+    minimal.InitText();
+    const CTextStyle* marker = minimal.GetStyleAt(0);
+    const int natural = marker->GetAscent() + marker->GetDescent() + marker->GetLeading();
+    ASSERT_GT(natural, 0);
+    ASSERT_EQ(minimal.GetLineCount(), 1);
+    EXPECT_EQ(minimal.GetLine(0).nCount, 1);
+    EXPECT_EQ(minimal.GetLine(0).nHeight, natural);
+
+    CTextEditView view;
+    Fill(&view, QStringLiteral("ab\n"), PinnedStyle(40));
+    ASSERT_EQ(view.GetLineCount(), 2);
+    const CTextLine& last = view.GetLine(1);
+    EXPECT_EQ(last.nStart, 3);
+    EXPECT_EQ(last.nCount, 1);
+    EXPECT_TRUE(last.bParagStart);
+    EXPECT_TRUE(last.bParagEnd);
+    const CTextStyle* end = view.GetStyleAt(3);
+    EXPECT_EQ(last.nAscent, end->GetAscent());
+    EXPECT_EQ(last.nHeight, end->GetAscent() + end->GetDescent() + end->GetLeading());
+    EXPECT_EQ(view.GetParagByIndex(0)->GetByteCount(), 3);
+    EXPECT_EQ(view.GetParagByIndex(1)->GetByteCount(), 1);
+    EXPECT_EQ(view.GetLineCharCount(1), 0);
+}
+
+TEST(CTextEditViewLayoutTest, TheLineTableStopsAtItsLastLine)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        int frame;
+    } cases[] = {
+        {"line feeds", QString(2500, QLatin1Char('\n')), 100000},
+        {"wrapped characters", QString(2500, QLatin1Char('x')), 10},
+    };
+    for (const Case& c : cases) {
+        CTextEditView view;
+        Fill(&view, c.text, PinnedStyle(14), c.frame);
+        ASSERT_EQ(view.GetLineCount(), CTextEditView::kMaxLines - 1) << c.name;
+        const CTextLine& last = view.GetLine(CTextEditView::kMaxLines - 2);
+        EXPECT_EQ(last.nStart, CTextEditView::kMaxLines - 2) << c.name;
+        EXPECT_EQ(last.nCount, 1) << c.name;
+        // Walking the lines reaches no position past the table.
+        EXPECT_EQ(view.GetLineOfPos(2400), CTextEditView::kMaxLines - 2) << c.name;
+    }
+}
+
 TEST(CTextEditViewLayoutTest, LinesBreakOnlyWhenTheAdvanceExceedsTheFrame)
 {
     CTextEditView probe;
@@ -594,6 +645,10 @@ TEST(CTextEditViewLayoutTest, BetweenWordsALineBreaksAtASpaceAndALongWordStaysWh
         // "abcabcabc" is wider than the frame: it stays on one line, the next word begins a line.
         {"abcabcabc ab", three, true, {0, 9}},
         {"abcabcabc ab", three, false, {0, 3, 6, 9}},
+        // A line feed ends its line in a wide frame, and the word before it stays on that line.
+        {"ab cd\nef", 100000, true, {0, 6}},
+        {"ab cd\nef", 100000, false, {0, 6}},
+        {"ab cd\nef", three + fiveFit, true, {0, 6}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(starts(QString::fromLatin1(c.text), c.frame, c.words), c.starts) << c.text << " " << c.words;
