@@ -195,26 +195,37 @@ void CScLyricMsg::SetTextRun(const QString& face, short size, unsigned char styl
 QVector<CScLyricMsg::Run> CScLyricMsg::RunsOfBlock(const QByteArray& block)
 {
     QVector<Run> runs;
+    // A field the block ends inside keeps the value of the run before; the first run starts from an empty
+    // name in a "Calibri" of size 13, plain and black.
+    Run previous;
+    previous.size = 13;
     int at = 0;
+    const auto byte = [&block](int i) { return static_cast<quint8>(block[i]); };
     while (at < block.size()) {
-        Run run;
-        if (!ReadBlockString(block, &at, &run.face) || at + 7 > block.size())
-            break;
+        Run run = previous;
+        run.text.clear();
+        QString face;
+        if (ReadBlockString(block, &at, &face))
+            run.face = face;
         // A run without a font name is measured and laid out in the face every reader gives it.
         if (run.face.isEmpty())
             run.face = QStringLiteral("Verdana");
-        const auto byte = [&block](int i) { return static_cast<quint8>(block[i]); };
         // The size is big-endian, the packed colour little-endian.
-        run.size = static_cast<short>((byte(at) << 8) | byte(at + 1));
-        run.style = byte(at + 2);
-        const unsigned int packed = byte(at + 3) | (byte(at + 4) << 8) | (byte(at + 5) << 16) |
-                                    (static_cast<unsigned int>(byte(at + 6)) << 24);
-        run.color.SetRGB(packed);
-        at += 7;
-        // A run at the block's end may leave its text out.
-        if (at < block.size())
-            ReadBlockString(block, &at, &run.text);
+        if (at + 2 <= block.size())
+            run.size = static_cast<short>((byte(at) << 8) | byte(at + 1));
+        at = std::min(at + 2, static_cast<int>(block.size()));
+        if (at + 1 <= block.size())
+            run.style = byte(at);
+        at = std::min(at + 1, static_cast<int>(block.size()));
+        if (at + 4 <= block.size())
+            run.color.SetRGB(byte(at) | (byte(at + 1) << 8) | (byte(at + 2) << 16) |
+                             (static_cast<unsigned int>(byte(at + 3)) << 24));
+        at = std::min(at + 4, static_cast<int>(block.size()));
+        // A run at the block's end may leave its text out; a text the block cuts short is none.
+        if (at < block.size() && !ReadBlockString(block, &at, &run.text))
+            run.text.clear();
         runs.append(run);
+        previous = run;
     }
     return runs;
 }

@@ -151,7 +151,7 @@ public:
         QString text;
     };
     QVector<Run> GetRuns() const { return RunsOfBlock(m_textBlock); }
-    // The runs of a block; reading stops at a run the block ends inside.
+    // The runs of a block; a run the block ends inside keeps what it read.
     static QVector<Run> RunsOfBlock(const QByteArray& block);
     // The block of runs in their stored form.
     static QByteArray BlockOfRuns(const QVector<Run>& runs);

@@ -92,8 +92,12 @@ void CTextEditView::LayoutText()
     while (position < n && position < GetStyleCount() && !full) {
         CTextStyle* node = &m_styles[static_cast<size_t>(position)];
         node->SetParagIndex(static_cast<short>(paragIndex));
-        bool overflows = line.nCount > 0 && x + node->GetWidth() + node->GetCharSpacing() > frameWidth;
-        if (overflows && m_bBreakBetweenWords && !IsSpaceAt(position) && !IsSpaceAt(position - 1)) {
+        // A closed paragraph always ends its line, however wide the frame (its advance alone falls short of a
+        // frame wider than it).
+        bool overflows = line.nCount > 0 &&
+                         (line.bParagEnd || x + node->GetWidth() + node->GetCharSpacing() > frameWidth);
+        if (overflows && m_bBreakBetweenWords && !line.bParagEnd && !IsSpaceAt(position) &&
+            !IsSpaceAt(position - 1)) {
             // Inside a word: the line closes before the word when an earlier space on it allows; a word
             // that began the line runs on whole.
             int wordStart = position;

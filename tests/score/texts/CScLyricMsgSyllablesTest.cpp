@@ -81,3 +81,52 @@ TEST(CScLyricMsgSyllables, TheKindIsKeptInTheStream)
 }
 
 } // namespace
+
+// A block cut inside a run (a damaged file) still gives that run: the fields it reached, the rest from the
+// run before or, for the first, from the reader's start values.
+TEST(CScLyricMsgSyllables, ARunTheBlockEndsInsideKeepsWhatItReached)
+{
+    CScLyricMsg::Run hal;
+    hal.face = QStringLiteral("Arial");
+    hal.size = 20;
+    hal.style = 1;
+    hal.color = CMColorRef(200, 0, 0);
+    hal.text = QStringLiteral("Hal");
+    CScLyricMsg::Run le;
+    le.face = QStringLiteral("Times");
+    le.size = 16;
+    le.text = QStringLiteral("le");
+    const QByteArray first = CScLyricMsg::BlockOfRuns({hal});
+    const QByteArray both = CScLyricMsg::BlockOfRuns({hal, le});
+    const int faceBytes = 2 + 2 * 5;
+    struct Case
+    {
+        const char* name;
+        QByteArray block;
+        QString face;
+        short size;
+        unsigned char style;
+        CMColorRef color;
+        QString text;
+        int runs;
+    } cases[] = {
+        {"whole", both, "Times", 16, 0, CMColorRef(0, 0, 0), "le", 2},
+        {"first cut inside its size", first.left(faceBytes + 1), "Arial", 13, 0, CMColorRef(0, 0, 0), "", 1},
+        {"second cut after its name", both.left(first.size() + faceBytes), "Times", 20, 1, CMColorRef(200, 0, 0),
+         "", 2},
+        {"second cut inside its text", both.left(both.size() - 1), "Times", 16, 0, CMColorRef(0, 0, 0), "", 2},
+    };
+    for (const Case& c : cases) {
+        const QVector<CScLyricMsg::Run> runs = CScLyricMsg::RunsOfBlock(c.block);
+        ASSERT_EQ(runs.size(), c.runs) << c.name;
+        const CScLyricMsg::Run& last = runs.back();
+        EXPECT_EQ(last.face, c.face) << c.name;
+        EXPECT_EQ(last.size, c.size) << c.name;
+        EXPECT_EQ(last.style, c.style) << c.name;
+        EXPECT_EQ(last.color, c.color) << c.name;
+        EXPECT_EQ(last.text, c.text) << c.name;
+        if (c.runs == 2) {
+            EXPECT_EQ(runs.front().text, QStringLiteral("Hal")) << c.name;
+        }
+    }
+}

@@ -303,6 +303,118 @@ TEST(CTextEditViewBlockTest, LoadRepairsAMissingEndMarkerAndSurplusParagraphs)
     EXPECT_EQ(back.GetStyleAt(2)->GetFontSize(), back.GetStyleAt(1)->GetFontSize());
 }
 
+TEST(CTextEditViewBlockTest, UnitsBeyondTheRunsAreDroppedAndAMissingParagraphListGetsADefaultParagraph)
+{
+    CTextEditView view;
+    view.InitText();
+    view.InsertString(QStringLiteral("ab"));
+    QByteArray block;
+    view.SaveRichText(&block);
+    // Four code units, one run of two, two widths and no paragraph records.
+    const QByteArray text = QByteArray::fromHex("00000008") + QByteArray::fromHex("6100620063006400");
+    QByteArray header = block.mid(4 + 6 + 4, 40);
+    QByteArray run = block.mid(4 + 6 + 4 + 40, 440);
+    qToLittleEndian<qint16>(2, run.data());
+    qToLittleEndian<qint32>(440, header.data() + 8);
+    qToLittleEndian<qint32>(4, header.data() + 12);
+    qToLittleEndian<qint32>(0, header.data() + 16);
+    const QByteArray stylePart = header + run + QByteArray::fromHex("28002800");
+    QByteArray prefix(4, '\0');
+    qToBigEndian<qint32>(stylePart.size(), prefix.data());
+    CTextEditView back;
+    CMString loaded;
+    QByteArray summary;
+    ASSERT_TRUE(back.LoadRichText(text + prefix + stylePart, &loaded, &summary));
+    EXPECT_EQ(back.GetText(), CMString(QStringLiteral("ab") + QChar(0x1A)));
+    // The summary is taken from the block as read, before the repairs.
+    EXPECT_EQ(loaded, CMString(QStringLiteral("ab")));
+    ASSERT_EQ(summary.size(), 448);
+    EXPECT_EQ(qFromLittleEndian<qint32>(summary.constData()), 2);
+    EXPECT_EQ(qFromLittleEndian<qint32>(summary.constData() + 4), 0);
+    // A text without paragraph records would draw nothing; it gets one paragraph and is laid out.
+    ASSERT_EQ(back.GetParagCount(), 1);
+    EXPECT_TRUE(back.GetParagByIndex(0)->IsAutoSpaceMode());
+    EXPECT_EQ(back.GetLineCount(), 1);
+    EXPECT_EQ(back.GetLine(0).nCount, 3);
+}
+
+TEST(CTextEditViewDocumentTest, TheStyleAndParagraphListsHoldAtTheirEdges)
+{
+    CTextEditView view;
+    EXPECT_EQ(view.GetUnitCount(), 0);
+    EXPECT_EQ(view.GetStyleAt(0), nullptr);
+    EXPECT_EQ(view.GetParagAt(0), nullptr);
+    // Only the end marker starts an empty style list.
+    const CTextStyle style = PinnedStyle(40);
+    view.InsertStyle(0, QChar('a'), &style);
+    view.InsertStyle(0, QChar('a'), nullptr);
+    EXPECT_EQ(view.GetStyleCount(), 0);
+
+    view.InitText();
+    ASSERT_EQ(view.GetText(), CMString(QString(QChar(0x1A))));
+    ASSERT_EQ(view.GetStyleCount(), 1);
+    EXPECT_EQ(view.GetStyleAt(0)->GetWidth(), 0);
+    ASSERT_EQ(view.GetParagCount(), 1);
+    EXPECT_TRUE(view.GetParagByIndex(0)->IsAutoSpaceMode());
+    EXPECT_EQ(view.GetLineCount(), 1);
+    EXPECT_EQ(view.GetStyleAt(-5), view.GetStyleAt(0));
+    EXPECT_EQ(view.GetStyleAt(view.GetUnitCount()), nullptr);
+    EXPECT_EQ(view.GetParagAt(view.GetUnitCount()), nullptr);
+
+    // A lone node has no predecessor to take its style from.
+    view.GetStyleAt(0)->SetFontSize(44);
+    view.RepairLastStyle();
+    EXPECT_EQ(view.GetStyleAt(0)->GetFontSize(), 44);
+
+    view.DeleteParag(0);
+    view.DeleteLastParag();
+    EXPECT_EQ(view.GetParagCount(), 1);
+
+    // Two line feeds put in without their paragraphs: two copies of the last paragraph are added.
+    view.GetParagByIndex(0)->SetLineAdjust(CParagInfo::kAdjustRight);
+    view.InsertCharAt(0, QChar(0x0A));
+    view.InsertCharAt(0, QChar(0x0A));
+    view.MatchParagraphs();
+    ASSERT_EQ(view.GetParagCount(), 3);
+    EXPECT_EQ(view.GetParagByIndex(2)->GetLineAdjust(), CParagInfo::kAdjustRight);
+
+    // Deleting the first of several makes the next the first.
+    view.GetParagByIndex(1)->SetVSpace(7);
+    view.DeleteParag(0);
+    ASSERT_EQ(view.GetParagCount(), 2);
+    EXPECT_EQ(view.GetParagByIndex(0)->GetVSpace(), 7);
+
+    // Surplus paragraphs of a text without line feeds go from the end; the first stays.
+    CTextEditView surplus;
+    surplus.InitText();
+    surplus.GetParagByIndex(0)->SetVSpace(3);
+    surplus.AppendParag(CParagInfo());
+    surplus.AppendParag(CParagInfo());
+    surplus.MatchParagraphs();
+    ASSERT_EQ(surplus.GetParagCount(), 1);
+    EXPECT_EQ(surplus.GetParagByIndex(0)->GetVSpace(), 3);
+}
+
+TEST(CTextEditViewDocumentTest, TheSelectionGuardRestoresOnlyInOneStyleMode)
+{
+    for (const bool oneStyle : {false, true}) {
+        CTextEditView view;
+        view.InitText();
+        view.InsertString(QStringLiteral("abcdef"));
+        view.SetOneStyleMode(oneStyle);
+        view.SetSelection(1, 3);
+        const int caret = view.GetCaretPos();
+        {
+            CTextEditView::SelectionGuard guard(&view);
+            view.SetCaretPos(0);
+            view.SetSelection(4, 6);
+        }
+        EXPECT_EQ(view.GetSelAnchor(), oneStyle ? 1 : 4) << oneStyle;
+        EXPECT_EQ(view.GetSelEnd(), oneStyle ? 3 : 6) << oneStyle;
+        EXPECT_EQ(view.GetCaretPos(), oneStyle ? caret : 0) << oneStyle;
+    }
+}
+
 TEST(CTextEditViewBlockTest, EnsureEndMarkerBlanksTheUnitAfterAnEarlyMarker)
 {
     CTextEditView view;
@@ -404,6 +516,57 @@ TEST(CTextEditViewLayoutTest, SpacingAdvancesAtFourteenPoints)
     EXPECT_EQ(PinnedStyle(72).GetCharSpacing(), 6);
 }
 
+TEST(CTextEditViewLayoutTest, AnEndMarkerAloneAfterALineFeedHasItsOwnLineWithItsMetrics)
+{
+    CTextEditView minimal;
+    minimal.SetTextFrame(CMRect(0, 0, 100000, 10000));
+    minimal.InitText();
+    const CTextStyle* marker = minimal.GetStyleAt(0);
+    const int natural = marker->GetAscent() + marker->GetDescent() + marker->GetLeading();
+    ASSERT_GT(natural, 0);
+    ASSERT_EQ(minimal.GetLineCount(), 1);
+    EXPECT_EQ(minimal.GetLine(0).nCount, 1);
+    EXPECT_EQ(minimal.GetLine(0).nHeight, natural);
+
+    CTextEditView view;
+    Fill(&view, QStringLiteral("ab\n"), PinnedStyle(40));
+    ASSERT_EQ(view.GetLineCount(), 2);
+    const CTextLine& last = view.GetLine(1);
+    EXPECT_EQ(last.nStart, 3);
+    EXPECT_EQ(last.nCount, 1);
+    EXPECT_TRUE(last.bParagStart);
+    EXPECT_TRUE(last.bParagEnd);
+    const CTextStyle* end = view.GetStyleAt(3);
+    EXPECT_EQ(last.nAscent, end->GetAscent());
+    EXPECT_EQ(last.nHeight, end->GetAscent() + end->GetDescent() + end->GetLeading());
+    EXPECT_EQ(view.GetParagByIndex(0)->GetByteCount(), 3);
+    EXPECT_EQ(view.GetParagByIndex(1)->GetByteCount(), 1);
+    EXPECT_EQ(view.GetLineCharCount(1), 0);
+}
+
+TEST(CTextEditViewLayoutTest, TheLineTableStopsAtItsLastLine)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        int frame;
+    } cases[] = {
+        {"line feeds", QString(2500, QLatin1Char('\n')), 100000},
+        {"wrapped characters", QString(2500, QLatin1Char('x')), 10},
+    };
+    for (const Case& c : cases) {
+        CTextEditView view;
+        Fill(&view, c.text, PinnedStyle(14), c.frame);
+        ASSERT_EQ(view.GetLineCount(), CTextEditView::kMaxLines - 1) << c.name;
+        const CTextLine& last = view.GetLine(CTextEditView::kMaxLines - 2);
+        EXPECT_EQ(last.nStart, CTextEditView::kMaxLines - 2) << c.name;
+        EXPECT_EQ(last.nCount, 1) << c.name;
+        // Walking the lines reaches no position past the table.
+        EXPECT_EQ(view.GetLineOfPos(2400), CTextEditView::kMaxLines - 2) << c.name;
+    }
+}
+
 TEST(CTextEditViewLayoutTest, LinesBreakOnlyWhenTheAdvanceExceedsTheFrame)
 {
     CTextEditView probe;
@@ -482,6 +645,10 @@ TEST(CTextEditViewLayoutTest, BetweenWordsALineBreaksAtASpaceAndALongWordStaysWh
         // "abcabcabc" is wider than the frame: it stays on one line, the next word begins a line.
         {"abcabcabc ab", three, true, {0, 9}},
         {"abcabcabc ab", three, false, {0, 3, 6, 9}},
+        // A line feed ends its line in a wide frame, and the word before it stays on that line.
+        {"ab cd\nef", 100000, true, {0, 6}},
+        {"ab cd\nef", 100000, false, {0, 6}},
+        {"ab cd\nef", three + fiveFit, true, {0, 6}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(starts(QString::fromLatin1(c.text), c.frame, c.words), c.starts) << c.text << " " << c.words;
