@@ -393,8 +393,9 @@ bool CScLyricMsg::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
     SetHitPartID(part);
     if (part != 0)
         return false;
-    // The drag takes its way from Ctrl at its first move (the selection's lyric drag).
-    const bool anyLine = (modifiers & CShortKeyPress::kControl) != 0;
+    // The drag takes its way from Ctrl at its first move (the selection's lyric drag); a part score's drag
+    // moves the syllable along its line only, whatever keys are held.
+    const bool anyLine = (modifiers & CShortKeyPress::kControl) != 0 && !(score && score->IsPartScore());
     ScEditorHost::Get()->SetBusyCursor(anyLine ? kCursorSizeAll : kCursorSizeHorizontal);
     return true;
 }
