@@ -410,10 +410,21 @@ bool CScLyricMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
     words.InflateRect(4, 4);
     if (edit && bar && point && !score->IsEditStatus() && !IsDeleted() &&
         words.PtInRect(CMPoint(point->x(), point->y()))) {
+        // The words opened are what the selection holds, not a group chosen before.
+        CScSelect* select = score->GetSelect();
+        if (select && select->GetSelectedCount() > 1) {
+            select->ClearSelection(true);
+            select->SelectObject(this, modifiers, true);
+        }
+        // Lyric entry begins, as from the menu: a later press on a chord takes the editor there.
+        if (CScObject* placed = edit->BeginCreateObject(&CScLyricMsg::staticMetaObject))
+            placed->SetSuperObject(score);
         const int zoom = edit->GetEditViewDC() ? edit->GetEditViewDC()->GetZoom() : 100;
         edit->OpenLyricEdit(bar, GetTimePosition(), GetVerse(), zoom, this);
         if (edit->GetLyricEdit())
             return true;
+        // No editor opened: no entry is left waiting for a press.
+        edit->EndEdit(true);
     }
     return CScObject::MouseDoubleClick(dc, point, modifiers);
 }
