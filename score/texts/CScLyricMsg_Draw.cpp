@@ -393,8 +393,9 @@ bool CScLyricMsg::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
     SetHitPartID(part);
     if (part != 0)
         return false;
-    // The drag takes its way from Ctrl at its first move (the selection's lyric drag).
-    const bool anyLine = (modifiers & CShortKeyPress::kControl) != 0;
+    // The drag takes its way from Ctrl at its first move (the selection's lyric drag); a part score's drag
+    // moves the syllable along its line only, whatever keys are held.
+    const bool anyLine = (modifiers & CShortKeyPress::kControl) != 0 && !(score && score->IsPartScore());
     ScEditorHost::Get()->SetBusyCursor(anyLine ? kCursorSizeAll : kCursorSizeHorizontal);
     return true;
 }
@@ -409,10 +410,21 @@ bool CScLyricMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
     words.InflateRect(4, 4);
     if (edit && bar && point && !score->IsEditStatus() && !IsDeleted() &&
         words.PtInRect(CMPoint(point->x(), point->y()))) {
+        // The words opened are what the selection holds, not a group chosen before.
+        CScSelect* select = score->GetSelect();
+        if (select && select->GetSelectedCount() > 1) {
+            select->ClearSelection(true);
+            select->SelectObject(this, modifiers, true);
+        }
+        // Lyric entry begins, as from the menu: a later press on a chord takes the editor there.
+        if (CScObject* placed = edit->BeginCreateObject(&CScLyricMsg::staticMetaObject))
+            placed->SetSuperObject(score);
         const int zoom = edit->GetEditViewDC() ? edit->GetEditViewDC()->GetZoom() : 100;
         edit->OpenLyricEdit(bar, GetTimePosition(), GetVerse(), zoom, this);
         if (edit->GetLyricEdit())
             return true;
+        // No editor opened: no entry is left waiting for a press.
+        edit->EndEdit(true);
     }
     return CScObject::MouseDoubleClick(dc, point, modifiers);
 }

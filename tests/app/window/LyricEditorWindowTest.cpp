@@ -16,6 +16,7 @@
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/texts/CScLyricMsg.h"
@@ -155,7 +156,10 @@ TEST_F(LyricEditorWindowTest, CtrlLTypesTwoSyllablesUnderTwoChords)
     EXPECT_FALSE(syllables[1]->IsUnDrawed());
     EXPECT_EQ(m_pScore->GetActionManager()->GetActionCount(), steps + 2);
 
-    // A double click on a syllable's words opens the editor on that syllable.
+    // A double click on a syllable's words opens the editor on that syllable, with it alone selected.
+    CScSelect* select = m_pScore->GetSelect();
+    select->AddSelectObject(syllables[0], true);
+    select->AddSelectObject(syllables[1], true);
     QPoint onWords(0, -5);
     ASSERT_TRUE(syllables[0]->MouseDoubleClick(view->GetMDC(), &onWords, 0));
     CLyricEdit* again = CLyricEdit::GetCurrentLyricEdit();
@@ -163,6 +167,17 @@ TEST_F(LyricEditorWindowTest, CtrlLTypesTwoSyllablesUnderTwoChords)
     EXPECT_EQ(again->GetSyllable(), syllables[0]);
     EXPECT_EQ(QString(again->GetText()), QStringLiteral("Hal"));
     EXPECT_TRUE(syllables[0]->IsUnDrawed());
+    EXPECT_EQ(select->GetSelectedCount(), 1);
+    EXPECT_TRUE(select->IsObjectSelected(syllables[0]));
+    // Lyric entry has begun: a press on the second chord takes the editor there.
+    QApplication::processEvents();
+    QPoint atSecond = QPoint(bar->GetPositionOnPages()) + QPoint(m_pSecond->GetPosX() + 10, -48);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(view->GetMDC()->LPtoDP(CMPoint(atSecond))));
+    QApplication::processEvents();
+    again = CLyricEdit::GetCurrentLyricEdit();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetTime(), 480);
+    EXPECT_EQ(again->GetSyllable(), syllables[1]);
 }
 
 TEST_F(LyricEditorWindowTest, TabFromTheLastChordOfABarGoesOnInTheNextBar)

@@ -3,8 +3,10 @@
 #include "SelectionFixture.h"
 
 #include "foundation/shortkeys/CShortKeyPress.h"
+#include "kit/HeadlessHost.h"
 #include "kit/InkCanvas.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/services/ScEditorHost.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
@@ -260,6 +262,47 @@ TEST_F(LyricDragTest, InAPartScoreADragMovesOnlyTheSyllablesPlaceAlongItsLineWha
         EXPECT_EQ(lyric->GetTimeSliceOffsetX(), slice) << qPrintable(gesture);
         EXPECT_EQ(GetPositionOnPages(lyric), start) << qPrintable(gesture);
     }
+}
+
+namespace {
+
+class CursorHost : public HeadlessScEditorHost
+{
+public:
+    void SetBusyCursor(int shape) override { cursor = shape; }
+    int cursor = -1;
+};
+
+} // namespace
+
+// The cursor over a syllable shows where its drag goes: with Ctrl the main score's drag reaches any line, the
+// part score's keeps to the syllable's line.
+TEST_F(LyricDragTest, TheCursorOverASyllableShowsAnyLineWithCtrlOnlyInTheMainScore)
+{
+    CursorHost host;
+    ScEditorHost::Register(&host);
+    struct Case
+    {
+        const char* what;
+        CScBar* bar;
+        int modifiers;
+        int cursor;
+    };
+    const Case cases[] = {
+        {"main score", Bar(0, 1), 0, 6},
+        {"main score, Ctrl", Bar(0, 1), Qt::ControlModifier, 9},
+        {"part score", AllStaves(part)[0]->GetBarAt(1), 0, 6},
+        {"part score, Ctrl", AllStaves(part)[0]->GetBarAt(1), Qt::ControlModifier, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScLyricMsg* lyric = AddLyric(c.bar, QStringLiteral("la"), 0, 0, 120);
+        QPoint on(0, lyric->GetTextRect().top() / 2);
+        host.cursor = -1;
+        EXPECT_TRUE(lyric->SetMouseCursor(m_canvas.DC(), &on, c.modifiers));
+        EXPECT_EQ(host.cursor, c.cursor);
+    }
+    kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
 }
 
 TEST_F(LyricDragTest, InAPartScoreADraggedHyphenTakesItsWholeRunIntoTheSelection)
