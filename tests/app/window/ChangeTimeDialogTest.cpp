@@ -9,6 +9,7 @@
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
+#include "kit/LanguageSizedDialog.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
@@ -297,27 +298,9 @@ TEST_F(ChangeTimeDialogTest, ASelectionPastTheCurrentBarOpensOnTheFromToRowWithI
 // The German labels need the wider dialog; it cannot be resized in either language.
 TEST_F(ChangeTimeDialogTest, TheDialogHasAFixedSizeWiderInGerman)
 {
-    const struct
-    {
-        QVariant language;
-        QSize size;
-    } cases[] = {{QVariant(), QSize(689, 469)}, {0, QSize(689, 469)}, {1, QSize(819, 469)}, {2, QSize(689, 469)}};
-    QSettings settings(QString::fromLatin1(gSettingsOrganization), QString::fromLatin1(gSettingsApplication));
-    const QVariant kept = settings.value(QStringLiteral("Language"));
-    for (const auto& c : cases) {
-        if (c.language.isValid())
-            settings.setValue(QStringLiteral("Language"), c.language);
-        else
-            settings.remove(QStringLiteral("Language"));
-        settings.sync();
-        CDlgChangeTime dialog(&Window(), Window().GetFrameView());
-        EXPECT_EQ(dialog.minimumSize(), c.size) << c.language.toInt();
-        EXPECT_EQ(dialog.maximumSize(), c.size) << c.language.toInt();
-    }
-    if (kept.isValid())
-        settings.setValue(QStringLiteral("Language"), kept);
-    else
-        settings.remove(QStringLiteral("Language"));
+    kit::ExpectFixedSizeByLanguage(QSize(689, 469), QSize(819, 469), [this]() {
+        return std::make_unique<CDlgChangeTime>(&Window(), Window().GetFrameView());
+    });
 }
 
 TEST_F(ChangeTimeDialogTest, TheCompoundTimeAndItsCourtesyBitReachTheBars)

@@ -2,6 +2,7 @@
 
 #include "foundation/util/SettingsValue.h"
 
+#include "kit/LanguageSizedDialog.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/parts/CScPartList.h"
@@ -136,23 +137,9 @@ TEST_F(CDlgStaffPropertiesTest, OkWithoutChangesAndCancelRecordNothing)
 // The German labels need the wider dialog; the user cannot resize it in either language.
 TEST_F(CDlgStaffPropertiesTest, TheDialogHasAFixedSizeWiderInGerman)
 {
-    const struct
-    {
-        QVariant language;
-        QSize size;
-    } cases[] = {{QVariant(), QSize(400, 300)}, {0, QSize(400, 300)}, {1, QSize(480, 300)}, {2, QSize(400, 300)}};
-    QSettings settings(QString::fromLatin1(gSettingsOrganization), QString::fromLatin1(gSettingsApplication));
-    for (const auto& c : cases) {
-        if (c.language.isValid())
-            settings.setValue(QStringLiteral("Language"), c.language);
-        else
-            settings.remove(QStringLiteral("Language"));
-        settings.sync();
-        CDlgStaffProperties dialog(nullptr, score.get());
-        EXPECT_EQ(dialog.minimumSize(), c.size) << c.language.toInt();
-        EXPECT_EQ(dialog.maximumSize(), c.size) << c.language.toInt();
-    }
-    settings.remove(QStringLiteral("Language"));
+    kit::ExpectFixedSizeByLanguage(QSize(400, 300), QSize(480, 300), [this]() {
+        return std::make_unique<CDlgStaffProperties>(nullptr, score.get());
+    });
 }
 
 TEST_F(CDlgStaffPropertiesTest, TheDialogClosesWithItsScore)
