@@ -314,7 +314,16 @@ TEST_F(DocumentWorkflowTest, AFileThatFailsToOpenLeavesTheOpenProjectAndSaysWhic
         QApplication::processEvents();
         CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
         ASSERT_NE(pScore, nullptr);
-        const QByteArray score = ChunkBytes(pScore);
+        // The open fits the pages to the pane on a later turn of the event loop, once the window's layouts
+        // have given the pane its size; on a loaded machine that turn may come only inside the next dialog's
+        // loop. The score is taken as the open left it once it has stopped changing.
+        QByteArray score = ChunkBytes(pScore);
+        for (int nStill = 0, nTurn = 0; nStill < 3 && nTurn < 50; ++nTurn) {
+            QTest::qWait(10);
+            const QByteArray now = ChunkBytes(pScore);
+            nStill = now == score ? nStill + 1 : 0;
+            score = now;
+        }
         const QString title = Window().windowTitle();
         const QString path = Window().GetProjectPath();
         const int mode = ApplicationMode::Get();
