@@ -617,6 +617,7 @@ public:
     // joins the word at its place, and so does the syllable made just before when the letter went on from
     // it (which is deleted).
     void JoinTakenLetter(StaveTextItem* pItem, const QString& letter, int nLetterX, LyricLines* pLines);
+    void JoinVerseNumberBefore(StaveTextItem* pItem, LyricLines* pLines);
     // Files a syllable made from a text at top y with the height (model units) into the rows.
     static void FileLyricSyllable(LyricLines* pLines, CScLyricMsg* syllable, int nTextTop, int nTextHeight);
     static void NumberLyricVerses(LyricLines* pLines);

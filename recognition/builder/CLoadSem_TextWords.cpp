@@ -1170,6 +1170,7 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     if (MakeStaveTwoWordDirection(item, pLines) || IsStaveLineLabel(item.text) || MakeStaveDirection(item) ||
         MakeStaveChordName(item))
         return;
+    JoinVerseNumberBefore(&item, pLines);
     long anchorX = 0;
     // Heads tell where they are drawn through their objects' absolute positions, which need not start where
     // the bar's page origin does (a bar inside a column is offset by the column); the text's page point is
@@ -1221,6 +1222,49 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     while (m_staveSyllablesBefore.size() > 3)
         m_staveSyllablesBefore.removeFirst();
     m_bLastStaveWordTookMark = bTookMark;
+}
+
+void CLoadSem::JoinVerseNumberBefore(StaveTextItem* pItem, LyricLines* pLines)
+{
+    // A verse number printed before the verse's first word ("1. Wach") is often read as a word of its own:
+    // the two would stand under one note as two syllables of one verse, the number drawn over the word once
+    // the note moves. The number opens the word, as it does when the reader gives both as one ("3.Kna").
+    StaveTextItem& item = *pItem;
+    const StaveTextItem& before = m_lastStaveWord;
+    static const QRegularExpression kVerseNumber(QStringLiteral("^[1-9][0-9]?\\.$"));
+    if (!m_pLastStaveSyllable || !before.bar || !item.bar || item.text.isEmpty() || !item.text.front().isLetter() ||
+        !kVerseNumber.match(before.text.trimmed()).hasMatch())
+        return;
+    CScSystemStaff* staff = item.bar->GetSuperSystemStaff();
+    const int space = staff ? staff->GetStaffHeightPt() : 0;
+    if (space <= 0 || before.bar->GetSuperSystemStaff() != staff)
+        return;
+    // On the same row, and after the number within the gap between two words (a space and a half).
+    const int centre = item.y + item.modelHeight / 2;
+    const int beforeCentre = before.y + before.modelHeight / 2;
+    const int gap = item.x - (before.x + before.modelWidth);
+    if (3 * std::abs(centre - beforeCentre) >= qMax(item.modelHeight, before.modelHeight) || gap < -space / 2 ||
+        2 * gap > 3 * space)
+        return;
+    const int right = item.x + item.modelWidth;
+    const int bottom = qMax(item.y + item.modelHeight, before.y + before.modelHeight);
+    item.text = before.text.trimmed() + QLatin1Char(' ') + item.text;
+    item.relX -= item.x - before.x;
+    item.relY -= item.y - qMin(item.y, before.y);
+    item.x = before.x;
+    item.y = qMin(item.y, before.y);
+    item.modelWidth = right - item.x;
+    item.modelHeight = bottom - item.y;
+    if (pLines) {
+        for (LyricLine& line : *pLines)
+            line.syllables.removeAll(m_pLastStaveSyllable);
+    }
+    // The maps are keyed by the syllable's address, which a later syllable may be given.
+    m_syllableConfidence.remove(m_pLastStaveSyllable);
+    m_syllableNoteTypes.remove(m_pLastStaveSyllable);
+    ForgetStaveSyllable(m_pLastStaveSyllable);
+    m_pLastStaveSyllable->Delete(false);
+    m_pLastStaveSyllable = nullptr;
 }
 
 void CLoadSem::JoinTakenLetter(StaveTextItem* pItem, const QString& letter, int nLetterX, LyricLines* pLines)

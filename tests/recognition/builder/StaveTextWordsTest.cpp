@@ -273,6 +273,52 @@ TEST_F(StaveTextWordsTest, DashesCutWordsIntoSyllablesWithTheirOwnBoxes)
     }
 }
 
+// A verse number read apart from the verse's first word opens that word: as two syllables of one verse under
+// one note, the number is drawn over the word.
+TEST_F(StaveTextWordsTest, AVerseNumberReadApartOpensTheWordRightAfterIt)
+{
+    struct Case
+    {
+        QString first;
+        int nGapPixels; // between the first word's right and the second's left; a space is about 63
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"1.", 18, {"1. Wach"}},
+        {"12.", 25, {"12. Wach"}},
+        {"1.", 300, {"1.", "Wach"}}, // too far: a word of its own
+        {"Ach.", 18, {"Ach.", "Wach"}}, // a word, not a number
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = TwoSystems();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        const int numberRight = 200 + 20 * int(c.first.size());
+        const int wordLeft = numberRight + c.nGapPixels;
+        reading.elements = {{c.first, 95.0f, 200, 520, numberRight, 550, OcrElement::kNoPointSize, 0},
+                            {QStringLiteral("Wach"), 95.0f, wordLeft, 520, wordLeft + 80, 550,
+                             OcrElement::kNoPointSize, int(c.first.size())}};
+        for (int i = 0; i < c.first.size(); ++i)
+            reading.symbols.append({QString(c.first[i]), 95.0f, 200 + 20 * i, 520, 220 + 20 * i, 550});
+        for (int i = 0; i < 4; ++i)
+            reading.symbols.append({QString(QStringLiteral("Wach")[i]), 95.0f, wordLeft + 20 * i, 520,
+                                    wordLeft + 20 * (i + 1), 550});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList texts;
+        for (const Syllable& s : SyllablesOf(Bar(0, 0)))
+            texts.append(s.text);
+        EXPECT_EQ(texts, c.expected) << c.first.toStdString() << " gap " << c.nGapPixels;
+        int filed = 0;
+        for (const CLoadSem::LyricLine& line : lines)
+            filed += line.syllables.size();
+        EXPECT_EQ(filed, int(c.expected.size())) << c.first.toStdString() << " gap " << c.nGapPixels;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
 TEST_F(StaveTextWordsTest, MarksWithoutLettersExtenderLinesAndDynamicsMakeNoSyllablesAndBlanksAreCut)
 {
     struct Case
