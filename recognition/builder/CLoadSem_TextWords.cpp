@@ -1230,6 +1230,9 @@ void CLoadSem::JoinVerseNumberBefore(StaveTextItem* pItem, LyricLines* pLines)
     // the two would stand under one note as two syllables of one verse, the number drawn over the word once
     // the note moves. The number opens the word, as it does when the reader gives both as one ("3.Kna").
     StaveTextItem& item = *pItem;
+    // Read as one word, the number still stands apart from the word on the page ("3. Kna").
+    static const QRegularExpression kNumberOnWord(QStringLiteral("^([1-9][0-9]?\\.)(?=\\p{L})"));
+    item.text.replace(kNumberOnWord, QStringLiteral("\\1 "));
     const StaveTextItem& before = m_lastStaveWord;
     static const QRegularExpression kVerseNumber(QStringLiteral("^[1-9][0-9]?\\.$"));
     if (!m_pLastStaveSyllable || !before.bar || !item.bar || item.text.isEmpty() || !item.text.front().isLetter() ||

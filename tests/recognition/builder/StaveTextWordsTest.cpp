@@ -274,7 +274,7 @@ TEST_F(StaveTextWordsTest, DashesCutWordsIntoSyllablesWithTheirOwnBoxes)
 }
 
 // A verse number read apart from the verse's first word opens that word: as two syllables of one verse under
-// one note, the number is drawn over the word.
+// one note, the number is drawn over the word. Read with its word, it keeps the printed space.
 TEST_F(StaveTextWordsTest, AVerseNumberReadApartOpensTheWordRightAfterIt)
 {
     struct Case
@@ -288,6 +288,7 @@ TEST_F(StaveTextWordsTest, AVerseNumberReadApartOpensTheWordRightAfterIt)
         {"12.", 25, {"12. Wach"}},
         {"1.", 300, {"1.", "Wach"}}, // too far: a word of its own
         {"Ach.", 18, {"Ach.", "Wach"}}, // a word, not a number
+        {"3.Kna", 300, {"3. Kna", "Wach"}}, // read as one word
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = TwoSystems();
