@@ -777,8 +777,10 @@ bool CScNoteHead::Respell(unsigned char mode)
         if (candidate.y() == CalcCurrentVarietyKind(static_cast<short>(candidate.x()), true))
             candidate.setY(0);
     }
-    // From the lowest step up, the first spelling the direction allows: towards flats a flat or no sign,
-    // towards sharps a sharp or no sign, without a direction any but a double accidental.
+    // Towards flats the lowest step that takes a flat or no sign, towards sharps one that takes a sharp or no
+    // sign. Without a direction the spelling that needs the least sign of all, once any of them needs no more
+    // than a single accidental: the first such spelling from the lowest step up would turn a G double flat
+    // into an E sharp rather than an F.
     int found = -1;
     for (const QPoint& candidate : candidates) {
         const int kind = candidate.y();
@@ -786,7 +788,7 @@ bool CScNoteHead::Respell(unsigned char mode)
                              : mode == 2 ? kind == 1 || kind == 0
                                          : kind >= 0 && kind <= 3;
         if (allowed) {
-            found = candidate.x();
+            found = mode == 1 || mode == 2 ? candidate.x() : PickSpelling(candidates, true, -1);
             break;
         }
     }

@@ -183,22 +183,46 @@ TEST_F(CScNoteHeadPitchTest, DiatonicMovesTakeTheAccidentalInForceButAnOctaveKee
     }
 }
 
-// Respelled without a direction, a note takes the first spelling from the lowest step up that needs no double
-// accidental, also when a later step would need no sign at all because an earlier note of the bar set its double
-// accidental in force: an F after a G double flat becomes E sharp.
-TEST_F(CScNoteHeadPitchTest, AnUndirectedRespellingTakesTheLowestStepWithoutADoubleAccidental)
+// Respelled without a direction, a note takes the spelling that needs the least sign among the other
+// spellings of its key (no sign where the bar already has the accidental in force, then a natural, a sharp, a
+// flat), as long as one of them needs at most a single accidental. A double flat thus becomes the natural of
+// the step below, not the sharp two steps down; an F after a G double flat of the bar becomes that G double
+// flat, which needs no sign of its own there.
+TEST_F(CScNoteHeadPitchTest, AnUndirectedRespellingTakesTheSpellingThatNeedsTheLeastSign)
 {
-    CScStem* before = AddChord(Bar(3), 0, 3, {39});
-    CScNoteHead* gDoubleFlat = before->GetFirstNoteHead();
-    gDoubleFlat->SetMIDIKey(65);
-    gDoubleFlat->SetVarietyShow(true);
-    CScStem* chord = AddChord(Bar(3), 480, 3, {38});
-    CScNoteHead* f = chord->GetFirstNoteHead();
-    f->SetMIDIKey(65);
-    ASSERT_EQ(f->CalcCurrentVarietyKind(39, true), 5);
-    EXPECT_TRUE(f->Respell(0));
-    EXPECT_EQ(f->GetDiat(), 37);
-    EXPECT_EQ(f->GetMIDIKey(), 65);
+    struct Case
+    {
+        const char* what;
+        int key;
+        int step;
+        bool earlierGDoubleFlat;
+        int wantStep;
+    };
+    const Case cases[] = {
+        {"G double flat", 65, 39, false, 38},  // F, not E sharp
+        {"D double flat", 60, 36, false, 35},  // C, not B sharp
+        {"E sharp", 65, 37, false, 38},        // F
+        {"C double sharp", 62, 35, false, 36}, // D
+        {"F after a G double flat", 65, 38, true, 39},
+    };
+    int bar = 0; // a bar of its own for each case (four in each staff), so no other case sets an accidental
+    for (const Case& c : cases) {
+        CScBar* own = Bar(bar % 4, bar < 4 ? upper : lower);
+        int time = 0;
+        if (c.earlierGDoubleFlat) {
+            CScNoteHead* before = AddChord(own, time, 3, {39})->GetFirstNoteHead();
+            before->SetMIDIKey(65);
+            before->SetVarietyShow(true);
+            time += 480;
+        }
+        CScNoteHead* head = AddChord(own, time, 3, {c.step})->GetFirstNoteHead();
+        head->SetMIDIKey(static_cast<unsigned char>(c.key));
+        head->SetVarietyShow(!c.earlierGDoubleFlat);
+        EXPECT_TRUE(head->Respell(0)) << c.what;
+        EXPECT_EQ(head->GetDiat(), c.wantStep) << c.what;
+        EXPECT_EQ(head->GetMIDIKey(), c.key) << c.what;
+        ++bar;
+    }
 }
 
 TEST_F(CScNoteHeadPitchTest, AnEnharmonicChangeNeedsAShownAccidental)
