@@ -273,6 +273,8 @@ void CLoadSem::AddArticulations(CScBar* /*bar*/, CScBaseNote* note, const SEMCho
     if (!note)
         return;
     const int up = chord.bStemUp ? 1 : 0;
+    // An accent read on a whole note stays an accent, as the classified accents over half notes do: a
+    // staccato in its place would be a mark the page does not print.
     if (chord.bAccent == 1)
         AddNoteMark(note, CScNoteMarkMsg::kAccent, up);
     if (chord.bStaccato == 1)

@@ -6,6 +6,7 @@
 #include "recognition/engine/segments/ImageComponents.h"
 #include "recognition/engine/segments/SegmentListOps.h"
 #include "recognition/engine/segments/Segmentation.h"
+#include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/text/TextLines.h"
 
@@ -65,12 +66,8 @@ bool IsNearStaveWithMargin(int y, int x, int nMargin)
 {
     if (gnStaffNum <= 0)
         return false;
-    const int s = GetNearestStaff(y, x);
-    if (s < 0)
-        return false;
-    const int nPad = ScaleByStaffSpace(nMargin);
-    return y >= GetStaffLineY(s, 0, x) - nPad && y <= GetStaffLineY(s, 4, x) + nPad && x >= GetStaffLeft(s) &&
-           x <= GetStaffRight(s);
+    // The staff module's own nearness test, once a staff is there to be near.
+    return GetNearestStaff(y, x) >= 0 && IsPointNearStaff(y, x, nMargin);
 }
 
 bool IsOnStaffOrBeside(int y, int x)
