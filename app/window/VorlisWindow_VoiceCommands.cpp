@@ -142,6 +142,10 @@ void VorlisWindow::OnCmd_EnableSharedNotes(bool bChecked)
         return;
     score->SetSharedNoteMode(bChecked);
     score->UpdateVoiceInfo();
+    // Without shared notes a voice that holds more than its bar keeps no rests hidden for the voices it stood
+    // for; their deletion is a change of the project.
+    if (!bChecked && score->CleanUpVoices())
+        setChanged();
     QSettings settings(gSettingsOrganization, gSettingsApplication);
     settings.setValue(QStringLiteral("EnableSharedNotes"), bChecked);
     if (CFrameView* frame = Frame())

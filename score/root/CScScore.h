@@ -784,8 +784,9 @@ public:
     // Over the shown bars, after UpdateAllVoiceInfo: a voice that holds more than its bar (state 3) loses the
     // rests it does not show, and the bar takes its voice states again. A voice short of its bar is left
     // short: a recognised note's time is read from where it stands, so gaps found by time would be misread in
-    // most bars, and rests put there would hide the short count the frame shows the user to mend.
-    void CleanUpVoices();
+    // most bars, and rests put there would hide the short count the frame shows the user to mend. True when a
+    // rest was deleted.
+    bool CleanUpVoices();
     // Lyrics above their bar's position become texts of text kind 0 through the text corrector, each in a
     // selection step of its own.
     void ConvertLyricsAboveStaves();

@@ -277,9 +277,10 @@ void CScScore::UpdateAllVoiceInfo()
     }
 }
 
-void CScScore::CleanUpVoices()
+bool CScScore::CleanUpVoices()
 {
-    ForEachShownBar(this, false, [](CScBar* bar) {
+    bool anyDeleted = false;
+    ForEachShownBar(this, false, [&anyDeleted](CScBar* bar) {
         bool changed = false;
         for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
             // The hidden rests recognition holds a voice's silence with give its notes their times: taken from
@@ -290,8 +291,10 @@ void CScScore::CleanUpVoices()
         }
         if (changed)
             bar->UpdateVoiceInfo(true);
+        anyDeleted = anyDeleted || changed;
         bar->Invalidate();
     });
+    return anyDeleted;
 }
 
 void CScScore::RemoveTextsUnderRehearsalMarks()

@@ -13,6 +13,7 @@
 #include "score/core/KindCode.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/core/ObjectStream.h"
+#include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
@@ -523,6 +524,16 @@ int CScMultiBarMsgAlias::SetAttribute(int code, int value, void* data)
         if (auto* ending = qobject_cast<CScEndingMsg*>(spanner))
             return ending->SetAttribute(code, value, data);
         return 0;
+    case MakeActionCode("DelO"): {
+        // A piece selected alone is the line's look on one system: deleting it hides it, and the line keeps
+        // its bars and its other pieces. The caller learns that the selection changed.
+        if (auto* record = static_cast<ScDeletionRecord*>(data))
+            record->needsRelayout = 1;
+        Invalidate();
+        SetVisible(false);
+        Invalidate();
+        return 0;
+    }
     case MakeActionCode("SetC"):
         if (spanner && data) {
             spanner->SetColor(*static_cast<const CMColorRef*>(data), true);

@@ -683,6 +683,32 @@ TEST_F(EditCommandsTest, SharedNotesSwitchedOffAreStoredAsABooleanThatReadsBackO
     EXPECT_EQ(ReadSettingsInt(settings, QStringLiteral("EnableSharedNotes"), 7), 0);
 }
 
+// Switched off, shared notes leave no rests hidden in a voice that holds more than its bar; a voice short of
+// its bar keeps them, and the project is marked changed only when a rest went.
+TEST_F(EditCommandsTest, SharedNotesSwitchedOffTakeHiddenRestsFromAnOverfullVoiceOnly)
+{
+    QAction* shared = Action("actionEnable_Shared_Notes");
+    ASSERT_NE(shared, nullptr);
+    shared->setChecked(true);
+    CScRest* overfull = AddRest(Bar(1), 1920);
+    overfull->SetVisible(false);
+    AddChord(Bar(2), 0, {36});
+    CScRest* shortVoice = AddRest(Bar(2), 480);
+    shortVoice->SetVisible(false);
+    VorlisWindow::SetSaved(true);
+
+    shared->setChecked(false);
+    EXPECT_TRUE(overfull->IsDeleted());
+    EXPECT_FALSE(shortVoice->IsDeleted());
+    EXPECT_FALSE(m_pRest->IsDeleted());
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+
+    shared->setChecked(true);
+    VorlisWindow::SetSaved(true);
+    shared->setChecked(false);
+    EXPECT_TRUE(VorlisWindow::IsSaved()) << "nothing left to delete";
+}
+
 TEST_F(EditCommandsTest, TheScoreAfterAFewEdits)
 {
     Window().showNormal();

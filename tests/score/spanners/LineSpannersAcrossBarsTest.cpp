@@ -9,6 +9,7 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/root/ActionData.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/effects/CScCrescendoEffect.h"
 #include "score/effects/CScNoteTransposeEffect.h"
@@ -2229,4 +2230,33 @@ TEST_F(LineSpannersAcrossBarsTest, AHairpinDraggedOntoAVerseStaysWhereItIsDroppe
     EXPECT_FALSE(hairpin->IsDeleted());
     MarkPlacement::PlaceSystem(system);
     EXPECT_EQ(drawnY(hairpin), before);
+}
+
+// A piece of a line selected alone (a continuation on a later system) is hidden by a delete, not taken out of
+// the line: the line keeps its bars and its other pieces, and undo shows the piece again.
+TEST_F(LineSpannersAcrossBarsTest, DeletingASelectedPieceHidesItAndKeepsTheLine)
+{
+    auto* hairpin = Span<CScCrescendoMsg>(1, 0, 6, 960);
+    CScMultiBarMsgAlias* piece = hairpin->GetAliasInBar(Bar(4));
+    ASSERT_NE(piece, nullptr);
+    const int aliases = hairpin->GetAliasCount();
+    CScSelect* select = score.GetSelect();
+    ASSERT_NE(select, nullptr);
+    select->SelectObject(piece, 0, true);
+    ASSERT_TRUE(piece->IsSelected());
+
+    CMString name(QStringLiteral("Delete"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("DelO"), &score, &name, true));
+    ScDeletionRecord record;
+    score.DeleteSelectedObjects(&record, false);
+    CScActionProcess::EndProcess(true, &score, nullptr, true);
+
+    EXPECT_FALSE(hairpin->IsDeleted());
+    EXPECT_FALSE(piece->IsDeleted());
+    EXPECT_FALSE(piece->IsVisible());
+    EXPECT_EQ(hairpin->GetAliasCount(), aliases);
+    EXPECT_EQ(hairpin->GetAliasInBar(Bar(4)), piece);
+    EXPECT_TRUE(hairpin->GetAliasInBar(Bar(5))->IsVisible());
+    score.Undo();
+    EXPECT_TRUE(piece->IsVisible());
 }
