@@ -609,6 +609,10 @@ public:
     bool MakeStaveDirection(const StaveTextItem& item);
     // The item's words as an expression text of its bar, whatever they say; the text made, or null.
     CScTextMsg* MakeDirectionText(const StaveTextItem& item);
+    // Whether words read as a direction become one: always when the user has expressions recognised, else
+    // only words that switch the staff's sound ("pizz.", "arco"), which playback needs. Words that are
+    // not made are taken all the same: they are no sung words either.
+    bool MakesDirectionOf(const QString& text) const;
     // A chord name read between the staves ("Bb", "Gm7", "F/C") is the bar's chord symbol, not a syllable;
     // "A" and "E" alone stay words. False (nothing made) when the word is none, or chords are not
     // recognised.
@@ -918,6 +922,8 @@ public:
     bool RecognizeChordName(const char* pszText);
     bool RecognizeCapoChord(const char* pszText, QString* pChord);
     void SetTextRecognition(bool on) { m_bTextRecognition = on; }
+    // The user's choice whether words read as directions become expression texts.
+    void SetExpressionRecognition(bool on) { m_bRecognizeExpressions = on; }
     // Recognised text blocks.
     void LoadRecognizedTexts(CScSystem* system, CScStaff* staff, const SEMStaff& record);
     // 1: x-height text, 2: marks only, 0: anything else.
@@ -1181,6 +1187,7 @@ private:
     QVector<SemBitmapPiece> m_pieces;
     QList<_AxANNRecogResults> m_PreClassResults;
     bool m_bTextRecognition = true;
+    bool m_bRecognizeExpressions = true;
     // The parts of the last chord name the parser accepted.
     char m_cChordRoot = 0;
     unsigned char m_nChordRootAcci = 0;

@@ -64,6 +64,8 @@ bool CLoadSem::MakeStaveDirection(const StaveTextItem& item)
     stopped.text = WithAbbreviationStop(item.text);
     if (!IsStaveDirectionWord(stopped.text))
         return false;
+    if (!MakesDirectionOf(stopped.text))
+        return true;
     // A measure word alone ("poco", "molto", "sempre") tells how much of the direction printed next on its
     // row: the two are one text, filed where the measure word was read. Engravers set the change a word
     // space or a few on, under the notes it starts at.
@@ -156,6 +158,12 @@ bool CLoadSem::MakeStaveTwoWordDirection(const StaveTextItem& item, LyricLines* 
     text.modelHeight = std::max({opening.y + opening.modelHeight, before.y + before.modelHeight,
                                  item.y + item.modelHeight}) -
                        text.y;
+    if (!MakesDirectionOf(text.text)) {
+        // The words stay unmade, and a tempo change read before them stays as it was.
+        DropStaveWordObject(syllable, pLines);
+        m_lastTempoChange = MadeTempoChange();
+        return true;
+    }
     if (!MakeDirectionText(text))
         return false;
     DropStaveWordObject(syllable, pLines);
@@ -163,6 +171,11 @@ bool CLoadSem::MakeStaveTwoWordDirection(const StaveTextItem& item, LyricLines* 
         change->Delete(false);
     m_lastTempoChange = MadeTempoChange();
     return true;
+}
+
+bool CLoadSem::MakesDirectionOf(const QString& text) const
+{
+    return m_bRecognizeExpressions || CScTextMsg::FindPlayingTechnique(text) >= 0;
 }
 
 CScTextMsg* CLoadSem::MakeDirectionText(const StaveTextItem& item)

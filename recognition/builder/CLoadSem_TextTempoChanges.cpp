@@ -273,6 +273,15 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
     CScSystem* system = under ? under->GetSuperSystem() : nullptr;
     if (bTaken || bUnderStaff || !owner || !owner->IsGuideMsgShow() || !system ||
         system->GetFirstVisibleSystemStaff() != under) {
+        if (!MakesDirectionOf(label)) {
+            // A change that would be a text of its staff is not made; its words are gone all the same.
+            for (CScObject* object : qAsConst(beforeObjects))
+                DropStaveWordObject(object, pLines);
+            m_pLastTempoWordBar = nullptr;
+            m_pBracketChange = nullptr;
+            m_lastTempoChange = MadeTempoChange();
+            return true;
+        }
         const CMPoint origin = GetBarOrigin(bar);
         StaveTextItem text = item;
         text.text = label;
@@ -511,7 +520,8 @@ void CLoadSem::GiveRepeatedHeadingsToTheirStaves()
         }
     }
     for (const Move& move : moves) {
-        if (MakeDirectionText(move.text)) {
+        // A heading repeated over a lower staff is no sung word, made into a text or not.
+        if (!MakesDirectionOf(move.text.text) || MakeDirectionText(move.text)) {
             if (move.syllable == m_pLastStaveSyllable)
                 m_pLastStaveSyllable = nullptr;
             move.syllable->Delete(false);

@@ -313,7 +313,8 @@ void CLoadSem::GiveLinesOverTheBarsToTheirBars(GroupBlocks* pBlocks, int nFirstS
             item.relX = relative.x();
             item.relY = relative.y() - item.modelHeight;
             const bool bChord = m_bRecognizeChords && MakeStaveChordName(item);
-            if (bChord || MakeDirectionText(item))
+            // A line not made a direction is no header of the page either.
+            if (bChord || !MakesDirectionOf(item.text) || MakeDirectionText(item))
                 block.removeAt(i);
             else
                 ++i;

@@ -129,6 +129,7 @@ bool BuildOcrPage(CScScore* pScore, const OcrPageBuildInput& input, std::vector<
         builder.ApplySettings(pScore->GetPageCount(), input.bNewScore, input.bKeepUnrecognised);
         builder.SetPieceClassifier(input.pClassifier);
         builder.SetTextRecognition(input.bTextRecognition);
+        builder.SetExpressionRecognition(input.bRecognizeExpressions);
         builder.SetTextReader(input.pTextReader);
         builder.SetReadingOnly(input.bReadingOnly);
         builder.SetRunBarNumbering(input.pBarNumbering);

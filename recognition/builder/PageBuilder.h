@@ -33,6 +33,7 @@ struct OcrPageBuildInput
     const RecognizePageResult* pEngineLists = nullptr;
     SemPieceClassifier* pClassifier = nullptr; // the symbol classifier; none: no piece is classified
     bool bTextRecognition = true;              // the recognition preference for texts
+    bool bRecognizeExpressions = true;         // words read as directions become expression texts
     OcrTextReader* pTextReader = nullptr;      // the run's text reader; none: the page starts its own
     // The build is made for the texts it reads and the pieces it classifies, its score thrown away: it ends
     // once the texts are read.

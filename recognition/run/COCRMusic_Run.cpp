@@ -419,6 +419,7 @@ void COCRMusic::PreparePageAhead(const RecognizePageResult& result, int nXDpi, i
     input.nXDpi = nXDpi;
     input.nYDpi = nYDpi;
     input.bTextRecognition = CDlgOcrPreference::GetState_TextRecog();
+    input.bRecognizeExpressions = CDlgOcrPreference::GetState_UnrecogExpressions();
     std::unique_ptr<OcrTextReader> reader;
     if (input.bTextRecognition) {
         // The thread's own reader: Tesseract's engine is never shared between threads.
@@ -464,6 +465,7 @@ void COCRMusic::BuildPageScore(const RecognizePageResult& result, bool bKeep, in
     input.pEngineLists = &result;
     input.pServices = pAhead ? &pAhead->services : nullptr;
     input.bTextRecognition = CDlgOcrPreference::GetState_TextRecog();
+    input.bRecognizeExpressions = CDlgOcrPreference::GetState_UnrecogExpressions();
     const bool bBuiltAhead = pAhead && pAhead->bBuilt;
     // One text reader for all pages of the run: starting one costs more than reading a page's texts.
     if (input.bTextRecognition) {

@@ -266,16 +266,21 @@ TEST_F(PageTitleTest, ALineWhoseFeetStandOverTheFirstStaffsBarsIsThatBarsText)
     {
         kHeader,
         kDirection,
-        kChord
+        kChord,
+        kNothing
     };
     struct Case
     {
         const char* text;
         int left, top, bottom;
         Made made;
+        bool bExpressions = true;
     };
     const Case cases[] = {
         {"To Coda", x, top - 2 * space, feet, kDirection},
+        // Not made a direction, and no header either.
+        {"To Coda", x, top - 2 * space, feet, kNothing, false},
+        {"C7", x, top - 2 * space, feet, kChord, false},
         {"C7", x, top - 2 * space, feet, kChord},
         // The header stands wholly above the band.
         {"Marc Sabatella", x, top - 4 * space, top - space, kHeader},
@@ -286,7 +291,8 @@ TEST_F(PageTitleTest, ALineWhoseFeetStandOverTheFirstStaffsBarsIsThatBarsText)
         {"To Coda", origin.x() - 20 * space, top - 2 * space, feet, kHeader},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.bottom - top));
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.bottom - top) +
+                     (c.bExpressions ? "" : " without expressions"));
         for (CScObject* sub = bar->GetFirstSubObject(); sub;) {
             CScObject* next = sub->GetNextObject();
             if (qobject_cast<CScTextMsg*>(sub) || qobject_cast<CScChordSymbolMsg*>(sub))
@@ -301,6 +307,7 @@ TEST_F(PageTitleTest, ALineWhoseFeetStandOverTheFirstStaffsBarsIsThatBarsText)
         line.bottom = c.bottom;
         line.fontSize = 12;
         CLoadSem::GroupBlocks blocks = {{line}};
+        builder->SetExpressionRecognition(c.bExpressions);
         builder->GiveLinesOverTheBarsToTheirBars(&blocks, top);
         QStringList texts;
         int chords = 0;

@@ -150,6 +150,47 @@ TEST_F(StaveDirectionsTest, PlayingDirectionsBecomeExpressionTextsAndWordsThatAr
     }
 }
 
+// With expressions not recognised a direction read between the staves makes nothing, neither a text nor a
+// syllable; a word that switches the staff's sound is made all the same, and sung words stay syllables.
+TEST_F(StaveDirectionsTest, DirectionWordsMakeNoTextWhenExpressionsAreNotRecognised)
+{
+    struct Case
+    {
+        QString word;
+        bool bExpressions;
+        QStringList texts;
+        QStringList syllables;
+    };
+    const Case cases[] = {
+        {"dim.", true, {"dim."}, {}}, {"dim.", false, {}, {}},      {"poco", false, {}, {}},
+        {"rit.", true, {"rit."}, {}}, {"rit.", false, {}, {}},      {"pizz.", false, {"pizz."}, {}},
+        {"Herz", false, {}, {"Herz"}}, {"Herz", true, {}, {"Herz"}},
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.word.toStdString() + (c.bExpressions ? " on" : " off");
+        semkit::SemTree tree = OneStaffOneBar();
+        MakeBuilder();
+        builder->SetExpressionRecognition(c.bExpressions);
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        const int right = 200 + 20 * int(c.word.size());
+        reading.elements = {{c.word, 95.0f, 200, 600, right, 630, OcrElement::kNoPointSize, 0}};
+        for (int i = 0; i < c.word.size(); ++i)
+            reading.symbols.append({QString(c.word[i]), 95.0f, 200 + 20 * i, 600, 220 + 20 * i, 630});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList texts;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* text = qobject_cast<CScTextMsg*>(sub); text && !text->IsDeleted())
+                texts += text->GetLines();
+        }
+        EXPECT_EQ(texts, c.texts) << label;
+        EXPECT_EQ(SyllablesInOrder(Bar(0, 0)), c.syllables) << label;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
 // A mark set close after a direction ("poco f" under a hairpin) is read with it as one word; the two are
 // the direction and the mark of the bar, where a word that only begins with a direction stays one.
 TEST_F(StaveDirectionsTest, AMarkReadAsOneWordWithTheDirectionBeforeItIsThatDirectionAndTheMark)
