@@ -17,6 +17,7 @@
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
 
 #include <QBrush>
@@ -454,6 +455,33 @@ CMRect CScBezierMsg::GetBoundRect()
         rect.IncludePoint(GetBezPos(i));
     rect.InflateRect(m_nLineWidth / 2 + 1, m_nLineWidth / 2 + 1);
     return rect;
+}
+
+CMRect CScBezierMsg::AlignmentRect()
+{
+    int left = m_points[0][0];
+    int right = left;
+    int top = m_points[0][1];
+    int bottom = top;
+    for (int i = 1; i < kPointCount; ++i) {
+        left = std::min<int>(left, m_points[i][0]);
+        right = std::max<int>(right, m_points[i][0]);
+        top = std::min<int>(top, m_points[i][1]);
+        bottom = std::max<int>(bottom, m_points[i][1]);
+    }
+    CMRect rect;
+    rect.SetRect(left, top, right, bottom);
+    return rect;
+}
+
+int CScBezierMsg::AlignedPosX(int code, CScPage* page)
+{
+    const CMRect r = AlignmentRect();
+    if (code == MakeActionCode("FixL"))
+        return page->GetLeftMargin() - r.left();
+    if (code == MakeActionCode("FixR"))
+        return page->GetWidth() - page->GetRightMargin() - r.right();
+    return CScBaseGraphicMsg::AlignedPosX(code, page);
 }
 
 void CScBezierMsg::CopyData(CScObject* other)

@@ -77,6 +77,11 @@ public:
     CMRect GetBoundRect() override;
     // The curve as drawn, its stroke included: its end point says nothing of where the curve bows.
     CMRect BandRect() override { return GetBoundRect(); }
+    // The box of the four points: what the curve spans, its bow included.
+    CMRect AlignmentRect() override;
+    // A curve lines its points up with the margin: its stroke tapers to nothing at the ends, so no half line
+    // width is added as for a box.
+    int AlignedPosX(int code, CScPage* page) override;
     void CopyData(CScObject* other) override;
     bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

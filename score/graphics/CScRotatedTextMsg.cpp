@@ -9,7 +9,9 @@
 #include "score/graphics/CScLineMsg.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/services/ScEditorHost.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
@@ -333,6 +335,13 @@ void CScRotatedTextMsg::ScaleBy(int percent)
 
 short CScRotatedTextMsg::HitHandle(CMPoint point, int tolerance)
 {
+    // The ends are grabbed only where they are shown, on a text selected alone: elsewhere a press at the
+    // start of the words moves the text instead of turning its baseline.
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!IsSelected() || !select || select->IsMultiSelected() ||
+        !ScPreferenceStates::Get()->GetState_CtrlPointVisible())
+        return -1;
     const int endX = m_nWidth * m_nSizePercent / 100;
     const int endY = m_nHeight * m_nSizePercent / 100;
     if (std::abs(point.x() - endX) <= tolerance && std::abs(point.y() - endY) <= tolerance)

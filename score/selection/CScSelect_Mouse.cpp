@@ -18,6 +18,7 @@
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/graphics/CScBaseGraphicMsg.h"
 #include "score/graphics/CScCustomSymbolMsg.h"
+#include "score/midievents/CScMIDIEventMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
@@ -85,6 +86,20 @@ constexpr int kNameGroupMove = 254;
 constexpr int kMessages = 5;
 constexpr int kMessageRhythmNeedsBar = 89;
 constexpr int kMessageChordSymbolNeedsBar = 91;
+constexpr int kMessageMIDIEventNeedsBar = 87;
+
+// Whether a dragged object stands over a staff of its page: the drop finds a bar there.
+bool IsOverAStaff(CScObject* object)
+{
+    auto* page = qobject_cast<CScPage*>(object->GetSuperObjectOfKind(ScKind::kPage));
+    CScObject* found = nullptr;
+    CMPoint local;
+    const bool over =
+        page && object->FindDropTarget(page, GetPositionOnPages(object) - page->GetAbsolutePos(), &found, &local);
+    if (page)
+        page->SetTempSystemStaff(nullptr);
+    return over;
+}
 // Qt's size-all and closed-hand cursor shapes.
 constexpr int kCursorSizeAll = 9;
 constexpr int kCursorClosedHand = 18;
@@ -453,6 +468,19 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
             manager->RollBack(m_dragCheckpoint);
         pattern->Invalidate();
         ScEditorHost::Get()->ShowWarning(LoadTableString(kMessages, kMessageRhythmNeedsBar));
+        return true;
+    }
+    // A MIDI message is played by the staff it stands on: dropped beyond every staff it would sound nowhere, so
+    // it goes back where it was, and the drag leaves no step behind.
+    if (auto* message = mode == 1 && m_bDragTransactionOpen && !barBound ? qobject_cast<CScMIDIEventMsg*>(object)
+                                                                        : nullptr;
+        message && !IsOverAStaff(message)) {
+        m_bDragTransactionOpen = false;
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        if (CScActionManager* manager = score->GetActionManager())
+            manager->RollBack(m_dragCheckpoint);
+        message->Invalidate();
+        ScEditorHost::Get()->ShowWarning(LoadTableString(kMessages, kMessageMIDIEventNeedsBar));
         return true;
     }
     CScObject* dragged = object;

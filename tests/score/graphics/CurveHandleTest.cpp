@@ -10,6 +10,8 @@
 
 #include <QPoint>
 
+#include <cstdlib>
+
 namespace {
 
 class CursorKeepingHost : public HeadlessScEditorHost
@@ -63,6 +65,29 @@ TEST_F(CurveHandleTest, TheInnerControlPointsAreHandlesOnlyWhileTheCurveIsSelect
     EXPECT_TRUE(curve->SetMouseCursor(nullptr, &end, 0));
     EXPECT_EQ(host.nShape, 7) << "the ends level";
     ScEditorHost::Unregister(&host);
+}
+
+// On the page a curve is lined up by its points, its bow included, and a thick stroke adds nothing: the band
+// tapers to a point at both ends.
+TEST_F(CurveHandleTest, APageCurveIsAlignedByItsPointsWithoutHalfItsLineWidth)
+{
+    CScBar* holder = pages[0]->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    auto* curve = new CScBezierMsg(holder);
+    curve->SetBezPos(1, CMPoint(-20, -80));
+    curve->SetBezPos(2, CMPoint(240, -80));
+    curve->SetBezPos(3, CMPoint(300, 0));
+    curve->SetLineWidth(12);
+    curve->SetOffsetPoint(500, 300);
+    holder->AddSubObject(curve);
+    const int left = pages[0]->GetLeftMargin();
+    const int right = pages[0]->GetWidth() - pages[0]->GetRightMargin();
+    curve->SetAttribute(MakeActionCode("FixL"), 0, nullptr);
+    EXPECT_EQ(curve->GetPosX() - 20, left);
+    curve->SetAttribute(MakeActionCode("FixR"), 0, nullptr);
+    EXPECT_EQ(curve->GetPosX() + 300, right);
+    curve->SetAttribute(MakeActionCode("FixC"), 0, nullptr);
+    EXPECT_LE(std::abs(2 * curve->GetPosX() + 280 - (left + right)), 1);
 }
 
 TEST_F(CurveHandleTest, EachHandleMovesItsOwnPointsAndTheInnerPointsStayBetweenTheEnds)

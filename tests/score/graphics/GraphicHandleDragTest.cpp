@@ -1,5 +1,7 @@
 #include "../selection/SelectionFixture.h"
 
+#include "kit/HeadlessHost.h"
+
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -16,6 +18,7 @@
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScEditorHost.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/texts/RichTextLine.h"
 #include "settings/strings/EditActionNames.h"
 
@@ -129,12 +132,9 @@ TEST_F(GraphicHandleDragTest, EveryHandleShowsTheCursorOfItsDirection)
         QPoint at;
         int shape;
     };
-    CScRotatedTextMsg rising(nullptr);
-    rising.SetWidth(400);
-    rising.SetHeight(-100);
-    CScRotatedTextMsg falling(nullptr);
-    falling.SetWidth(400);
-    falling.SetHeight(100);
+    // A text's ends are handles only while it is selected alone.
+    CScRotatedTextMsg& rising = *PlaceText(400, -100);
+    CScRotatedTextMsg& falling = *PlaceText(400, 100);
     CScMultiLineMsg level(nullptr);
     level.SetWidth(300);
     level.SetHeight(-40);
@@ -165,6 +165,8 @@ TEST_F(GraphicHandleDragTest, EveryHandleShowsTheCursorOfItsDirection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.nShape = -1;
+        if (c.symbol->GetScore())
+            Select()->SelectObject(c.symbol, 0, true);
         QPoint at = c.at;
         EXPECT_TRUE(c.symbol->SetMouseCursor(nullptr, &at, 0));
         EXPECT_EQ(host.nShape, c.shape);
@@ -344,6 +346,46 @@ CMMemBuffer LinesEightyDeep(const QStringList& texts)
     return lines;
 }
 
+// The ends of a text's baseline are handles only where they are drawn: on a text selected alone while control
+// points are shown. Elsewhere a press at the start of its words takes the text itself.
+TEST_F(GraphicHandleDragTest, ARotatedTextsEndsAreHandlesOnlyWhileItIsSelectedAlone)
+{
+    CScRotatedTextMsg* text = PlaceText(400, 0);
+    CScRotatedTextMsg* other = PlaceText(400, 0);
+    other->SetOffsetPoint(300, 400);
+    struct HiddenControlPoints : HeadlessScPreferenceStates
+    {
+        bool GetState_CtrlPointVisible() const override { return false; }
+    };
+    const struct
+    {
+        const char* name;
+        bool selected, withAnother, pointsHidden;
+        short part;
+    } cases[] = {
+        {"selected alone", true, false, false, 1},
+        {"not selected", false, false, false, 0},
+        {"selected with another", true, true, false, 0},
+        {"control points hidden", true, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select()->ClearSelection(false);
+        if (c.selected)
+            Select()->SelectObject(text, 0, false);
+        if (c.withAnother)
+            Select()->AddSelectObject(other, false);
+        HiddenControlPoints hidden;
+        if (c.pointsHidden)
+            ScPreferenceStates::Register(&hidden);
+        // Within the handle's reach of the start point and inside the first line.
+        QPoint at(6, 6);
+        EXPECT_EQ(text->HitPart(nullptr, &at), c.part);
+        kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
+    }
+    Select()->ClearSelection(false);
+}
+
 TEST_F(GraphicHandleDragTest, ARotatedTextIsGrabbedInsideTheFrameOfItsLinesAndNowhereElse)
 {
     // Two lines, 160 units deep, along a level baseline and along one pointing straight down, whose lines
@@ -418,6 +460,8 @@ TEST_F(GraphicHandleDragTest, ASymbolOnThePageOutsideTheStavesIsPressedAndHovere
     EXPECT_TRUE(Select()->SetMouseCursor(nullptr, &over, 0));
     EXPECT_EQ(host.nShape, 9) << "the body's cursor";
     host.nShape = -1;
+    // The end is a handle once the text is selected.
+    Select()->SelectObject(text, 0, true);
     QPoint end(origin.x() + 800, origin.y());
     EXPECT_TRUE(Select()->SetMouseCursor(nullptr, &end, 0));
     EXPECT_EQ(host.nShape, 7) << "a level baseline counts as rising";

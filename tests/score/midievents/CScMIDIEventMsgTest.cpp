@@ -9,7 +9,14 @@
 #include "score/effects/CScMIDIEventEffect.h"
 #include "score/effects/CScPlayEvent.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/services/ScPreferenceStates.h"
+#include "foundation/strings/CMStringList.h"
+#include "settings/strings/StringTables.h"
+#include "score/services/ScEditorHost.h"
+#include "score/core/CScActionManager.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +145,60 @@ TEST_F(CScMIDIEventMsgDrawingTest, ADoubleClickOnOneOfSeveralSelectedMessagesSel
     QPoint beside(box.right() + 200, box.bottom() + 200);
     EXPECT_FALSE(symbol->MouseDoubleClick(nullptr, &beside, 0));
     EXPECT_TRUE(select->IsMultiSelected());
+}
+
+// A message dropped beyond every staff would sound nowhere: it goes back to its bar, the user is told, and the
+// drag leaves no step. Dropped on another staff it moves there in one step.
+TEST_F(CScMIDIEventMsgDrawingTest, ADropBeyondEveryStaffIsRefusedAndOneOnAStaffMovesTheMessage)
+{
+    CreateStringTableRegistry();
+    struct WarningHost : HeadlessScEditorHost
+    {
+        void ShowWarning(const QString& message) override { warnings.append(message); }
+        QStringList warnings;
+    } host;
+    ScEditorHost::Register(&host);
+    kit::Canvas canvas(800, 300);
+    CMDC* dc = &canvas.dc;
+    symbol->Draw(dc, &score);
+    const CMRect box = symbol->GetBoundRect();
+    ASSERT_FALSE(box.IsRectEmpty());
+    CScActionManager* history = score.GetActionManager();
+    const struct
+    {
+        const char* name;
+        bool beyond;
+    } cases[] = {{"beyond every staff", true}, {"on the staff below", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.warnings.clear();
+        const CMPoint before = symbol->GetOffsetPoint();
+        const CMPoint start = GetPositionOnPages(symbol) + CMPoint(box.left() + 4, box.center().y());
+        QPoint press(start.x(), start.y());
+        ASSERT_TRUE(score.GetSelect()->MouseDown(dc, &press, 0));
+        const int steps = history->GetActionCount();
+        const int below = Bar(2, 2)->GetPositionOnPages().y() - Bar(0, 2)->GetPositionOnPages().y();
+        const int depth = c.beyond ? below + 12 * Bar(2, 2)->GetSuperSystemStaff()->GetStaffHeight() : below;
+        for (int step = 1; step <= 4; ++step) {
+            QPoint moved(press.x(), press.y() + step * depth / 4);
+            score.GetSelect()->MouseMove(dc, &moved, 0);
+        }
+        QPoint release(press.x(), press.y() + depth);
+        score.GetSelect()->MouseUp(dc, &release, 0);
+        if (c.beyond) {
+            ASSERT_EQ(host.warnings.size(), 1);
+            EXPECT_EQ(host.warnings[0], QString(LoadTableString(5, 87)));
+            EXPECT_FALSE(symbol->IsDeleted());
+            EXPECT_EQ(symbol->GetSuperObject(), Bar(0, 2));
+            EXPECT_EQ(symbol->GetOffsetPoint(), before);
+            EXPECT_EQ(history->GetActionCount(), steps) << "no step to undo";
+        } else {
+            EXPECT_TRUE(host.warnings.isEmpty());
+            EXPECT_EQ(history->GetActionCount(), steps + 1);
+            EXPECT_NE(Bar(2, 2)->FindSubObject(ScKind::kMIDIEvent), nullptr);
+        }
+    }
+    ScEditorHost::Reset();
 }
 
 TEST_F(CScMIDIEventMsgDrawingTest, AProgramChangeShowsNothingAndANewMessageIsMeasuredAfresh)
