@@ -18,6 +18,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScPartScore.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScSoundCatalogue.h"
@@ -1500,4 +1501,39 @@ TEST_F(MusicXmlImport, AFirstSystemLeavesRoomForItsLongestNameAndItsBarsStayOnTh
                 << "the bars run past the system's right edge";
         }
     }
+}
+
+// Staves move apart only as far as their ink needs where it stands over each other: a note low under the
+// upper staff in the first bar and one high over the lower staff in the last keep the distance each needs
+// alone; the same notes in one bar need the room of both.
+TEST_F(MusicXmlImport, StavesMoveApartOnlyWhereTheirInkStandsOverEachOther)
+{
+    const auto placedShift = [](const char* lowBars, const char* highBars) {
+        const auto part = [](const char* id, const char* marked, const char* step, int octave) {
+            QList<QByteArray> measures;
+            for (int m = 0; m < 4; ++m) {
+                const bool extreme = marked[m] == 'x';
+                measures << Measure((m == 0 ? Attributes() : QByteArray()) +
+                                    Note(extreme ? step : "B", extreme ? octave : 4, 4, "whole"));
+            }
+            return Part(id, measures);
+        };
+        Imported imported =
+            Import(Score(PartList({"P1", "P2"}), {part("P1", lowBars, "C", 3), part("P2", highBars, "C", 7)}));
+        EXPECT_TRUE(imported.ok) << imported.error.toStdString();
+        CScPage* page = imported.ok ? imported.score->GetPage(0) : nullptr;
+        CScSystem* system = page ? page->GetSystemAt(0) : nullptr;
+        if (!system || system->GetSystemStaffCount() != 2 || system->GetBarCount() != 4) {
+            ADD_FAILURE() << "the fixture's four bars stand in one system of two staves";
+            return 0;
+        }
+        MarkPlacement::PlaceSystem(system, true);
+        return system->GetSystemStaffAt(1)->GetPlacementShiftY();
+    };
+    const int low = placedShift("x...", "....");
+    const int high = placedShift("....", "...x");
+    const int apart = placedShift("x...", "...x");
+    const int together = placedShift("x...", "x...");
+    EXPECT_EQ(apart, std::max(low, high)) << "low " << low << ", high " << high;
+    EXPECT_GT(together, std::max(low, high)) << "the notes over each other need the room of both";
 }
