@@ -106,6 +106,9 @@ public:
     void Run();
     int GetAboveReach() const { return m_nAboveReach; }
     int GetBelowReach() const { return m_nBelowReach; }
+    // The outlines of the ink above and below the staff as the pass left them (valid after Run).
+    const StaffSkyline& GetAboveOutline() const { return m_above; }
+    const StaffSkyline& GetBelowOutline() const { return m_below; }
 
 private:
     void CollectBar(CScBar* bar);
@@ -143,6 +146,8 @@ private:
     CScBar* m_pFirstBar = nullptr;
     int m_nAboveReach = 0;
     int m_nBelowReach = 0;
+    StaffSkyline m_above{StaffSkyline::Side::kAbove, 0, 1, 0};
+    StaffSkyline m_below{StaffSkyline::Side::kBelow, 0, 1, 0};
 };
 
 void StaffPass::AddObstacle(const CMRect& rect)
@@ -578,10 +583,13 @@ void StaffPass::Run()
             else
                 PlaceUnit(&unit, &skyline, &placed);
         }
-        if (isAbove)
+        if (isAbove) {
             m_nAboveReach = skyline.GetFarthestReach();
-        else
+            m_above = skyline;
+        } else {
             m_nBelowReach = skyline.GetFarthestReach();
+            m_below = skyline;
+        }
     }
     RefreshMovedMarks();
 }
@@ -684,10 +692,12 @@ void PlaceSystem(CScSystem* system, bool spreadStaves)
     int aboveTop = 0;
     int belowLast = 0;
     bool first = true;
-    // How far the staves from here down move, the lowest ink of the shown staff above (in the system's
-    // frame) and that staff's line space.
+    // How far the staves from here down move, and the shown staff above: its outline below, where its
+    // bottom line and its left end stand in the system's frame, and its line space.
     int moved = 0;
-    int inkBelowAbove = 0;
+    StaffSkyline outlineBelowAbove(StaffSkyline::Side::kBelow, 0, 1, 0);
+    int yAbove = 0;
+    int xAbove = 0;
     int lineSpaceAbove = 0;
     for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
         CScSystemStaff* staff = system->GetSystemStaffAt(i);
@@ -701,8 +711,13 @@ void PlaceSystem(CScSystem* system, bool spreadStaves)
         pass.Run();
         // The staff's frame has its bottom line at the staff's y in the system.
         int y = staff->GetOffsetPoint().y();
+        const int x = staff->GetOffsetPoint().x();
         if (!first && spreadStaves) {
-            const int lack = inkBelowAbove + lineSpaceAbove - (y + pass.GetAboveReach());
+            // The staves keep a line space between their ink where it stands over each other: a dynamic low
+            // under the first beat and stems high over the last do not push the staves apart.
+            const int lack = StaffSkyline::LeastStaffDistance(outlineBelowAbove, pass.GetAboveOutline(),
+                                                              x - xAbove, lineSpaceAbove) -
+                             (y - yAbove);
             if (lack > 0) {
                 moved += lack;
                 staff->SetPlacementShiftY(moved);
@@ -713,7 +728,9 @@ void PlaceSystem(CScSystem* system, bool spreadStaves)
             aboveTop = std::max(0, -(y + pass.GetAboveReach()));
         first = false;
         belowLast = std::max(0, pass.GetBelowReach());
-        inkBelowAbove = y + pass.GetBelowReach();
+        outlineBelowAbove = pass.GetBelowOutline();
+        yAbove = y;
+        xAbove = x;
         lineSpaceAbove = staff->GetStaffHeightPt();
     }
     // Inside an edit step the moves are recorded, from the places the staves had before this pass, so that

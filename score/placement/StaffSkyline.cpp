@@ -34,6 +34,26 @@ int StaffSkyline::GetFarthestReach() const
                                   : *std::max_element(m_cells.begin(), m_cells.end());
 }
 
+int StaffSkyline::LeastStaffDistance(const StaffSkyline& upperBelow, const StaffSkyline& lowerAbove,
+                                     int lowerOffsetX, int gap)
+{
+    const int upperLeft = upperBelow.m_nLeft;
+    const int upperRight = upperLeft + static_cast<int>(upperBelow.m_cells.size()) * kCellWidth;
+    const int lowerLeft = lowerAbove.m_nLeft + lowerOffsetX;
+    const int lowerRight = lowerLeft + static_cast<int>(lowerAbove.m_cells.size()) * kCellWidth;
+    // Over both staves' extent: past a staff's end its outline is its end cell, as for a mark placed there.
+    const int left = std::min(upperLeft, lowerLeft);
+    const int right = std::max(upperRight, lowerRight);
+    // A staff's own lines stand on its outline from end to end, so the staves never come closer than that.
+    int distance = upperBelow.m_nEdgeY - lowerAbove.m_nEdgeY + gap;
+    for (int x = left; x < right; x += kCellWidth) {
+        const int below = upperBelow.ReachOver(x, x + kCellWidth);
+        const int above = lowerAbove.ReachOver(x - lowerOffsetX, x - lowerOffsetX + kCellWidth);
+        distance = std::max(distance, below - above + gap);
+    }
+    return distance;
+}
+
 int StaffSkyline::ShiftToClear(const CMRect& rect, int gap) const
 {
     const int reach = ReachOver(rect.left(), rect.right());

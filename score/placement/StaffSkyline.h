@@ -33,6 +33,12 @@ public:
     int ReachOver(int left, int right) const;
     // The farthest y over the whole staff.
     int GetFarthestReach() const;
+    // How far below the upper staff's bottom line the lower staff's bottom line must stand for the lower
+    // staff's outline above it to keep gap from the upper staff's outline below it at every x; the outlines
+    // are compared where they stand over each other, so ink low under one beat and ink high over another
+    // keep no distance. lowerOffsetX is the lower staff's left end in the upper staff's frame.
+    static int LeastStaffDistance(const StaffSkyline& upperBelow, const StaffSkyline& lowerAbove,
+                                  int lowerOffsetX, int gap);
     // The vertical move (negative upwards above, positive downwards below, 0 when it is clear already) that
     // puts the rectangle at least gap away from the outline; never a move towards the staff.
     int ShiftToClear(const CMRect& rect, int gap) const;

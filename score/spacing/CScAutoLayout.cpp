@@ -156,7 +156,7 @@ void CScAutoLayout::FillSystem(CScSystem* system, bool fillByWidth)
         float K = 0;
         bool haveK = false;
         int lastVisible = -1;
-        double minimum = 0;
+        double least = 0;
         n = 0;
         for (int c = f; c < columns; ++c) {
             CScGuideBar* column = guide->GetGuideBarAt(c);
@@ -178,10 +178,14 @@ void CScAutoLayout::FillSystem(CScSystem* system, bool fillByWidth)
             lastVisible = c;
             const long long A = system->GetWidth() - heads - innerTails - MeasureBarTail(system, c, true);
             // The constants alone do not see the room the rods of sung bars hold open for their syllables: a
-            // sung column that would leave the system narrower than the columns are at the least force the
-            // test below accepts goes to the next system, unless it is the system's first.
-            minimum += CScSpaceState::GetColumnWidthAtForce(column, L);
-            if (n > 0 && minimum > ToSpringUnits(static_cast<int>(A)) && HasSyllables(column))
+            // sung column goes to the next system, unless it is the system's first, when the columns would be
+            // wider than the room even with nothing stretched (force 0: only the notes and the syllables'
+            // rods), for then the words would run into each other. How tight the rest may be is the test
+            // below's to judge, as for bars without words: held to their width at the layout force, a
+            // system with a verse took a bar fewer than the force band gives it, and a page of songs ran
+            // onto a page more than the engraving it was read from.
+            least += CScSpaceState::GetColumnWidthAtForce(column, 0);
+            if (n > 0 && least > ToSpringUnits(static_cast<int>(A)) && HasSyllables(column))
                 break;
             const float F = ToSpringUnits(static_cast<int>(A)) * K - L;
             if ((F > 0 && F < 1.3f * L) || (F > -0.5f * L && F < 0)) {

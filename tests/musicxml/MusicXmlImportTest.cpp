@@ -18,6 +18,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScPartScore.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScSoundCatalogue.h"
@@ -1195,6 +1196,63 @@ QVector<SungWord> SungWordsOf(CScBar* bar)
 
 } // namespace
 
+// Words that fit under their notes cost a system no bar: a sung system gives a bar to the next only when the
+// bar's words would run into each other. Held to the width its bars have at the layout force, a sung system
+// gave away bars that fitted, and a one-page song ran onto a second page.
+TEST_F(MusicXmlImport, WordsThatFitUnderTheirNotesCostASystemNoBar)
+{
+    const auto song = [](const char* syllable) {
+        QByteArray bar;
+        for (const char* step : {"C", "D", "E", "F", "G", "A", "G", "F"})
+            bar += Note(step, 5, 1, "eighth", syllable ? Sung(syllable) : QByteArray());
+        QList<QByteArray> measures;
+        for (int m = 0; m < 16; ++m)
+            measures << Measure((m == 0 ? Attributes(2) : QByteArray()) + bar);
+        return Score(PartList({"P1"}), {Part("P1", measures)});
+    };
+    const auto firstSystem = [](CScScore* score) {
+        CScPage* page = score->GetPage(0);
+        return page ? page->GetSystemAt(0) : nullptr;
+    };
+    // Whether a word of the system's bars runs into the next one of its bar.
+    const auto wordsMeet = [](CScSystem* system) {
+        for (int b = 0; b < system->GetBarCount(); ++b) {
+            const QVector<SungWord> words = SungWordsOf(BarOf(system->GetScore(), 0, system->GetFirstBarNo() + b));
+            for (int i = 0; i + 1 < words.size(); ++i)
+                if (words[i].right >= words[i + 1].left)
+                    return true;
+        }
+        return false;
+    };
+    Imported plain = Import(song(nullptr));
+    ASSERT_TRUE(plain.ok) << plain.error.toStdString();
+    CScSystem* plainSystem = firstSystem(plain.score.get());
+    ASSERT_NE(plainSystem, nullptr);
+    const int plainBars = plainSystem->GetBarCount();
+
+    // Short words stand under the eighths as they are: the system holds the bars it holds without them.
+    Imported shortWords = Import(song("la"));
+    ASSERT_TRUE(shortWords.ok) << shortWords.error.toStdString();
+    CScSystem* shortSystem = firstSystem(shortWords.score.get());
+    ASSERT_NE(shortSystem, nullptr);
+    EXPECT_EQ(shortSystem->GetBarCount(), plainBars);
+    EXPECT_FALSE(wordsMeet(shortSystem));
+
+    // Longer words need more room than the eighths: the system holds as many bars as leave them apart, and
+    // a bar more would run them into each other.
+    Imported longWords = Import(song("sing"));
+    ASSERT_TRUE(longWords.ok) << longWords.error.toStdString();
+    CScSystem* longSystem = firstSystem(longWords.score.get());
+    ASSERT_NE(longSystem, nullptr);
+    const int longBars = longSystem->GetBarCount();
+    ASSERT_LT(longBars, plainBars) << "the fixture's words take more room than their notes";
+    EXPECT_FALSE(wordsMeet(longSystem));
+    longSystem->SetBarCount(longBars + 1, false, false);
+    longSystem->AutoLayout(false, true, 0);
+    ASSERT_EQ(longSystem->GetBarCount(), longBars + 1);
+    EXPECT_TRUE(wordsMeet(longSystem)) << longBars + 1 << " bars would have fitted";
+}
+
 // Quarters that would stand close together sing long words: the notes move apart until each word clears the
 // next, as in a crowded lyric line of the test suite where "glissando" ran into "solid".
 TEST_F(MusicXmlImport, CrowdedSyllablesGetRoomUnderTheirNotes)
@@ -1500,4 +1558,39 @@ TEST_F(MusicXmlImport, AFirstSystemLeavesRoomForItsLongestNameAndItsBarsStayOnTh
                 << "the bars run past the system's right edge";
         }
     }
+}
+
+// Staves move apart only as far as their ink needs where it stands over each other: a note low under the
+// upper staff in the first bar and one high over the lower staff in the last keep the distance each needs
+// alone; the same notes in one bar need the room of both.
+TEST_F(MusicXmlImport, StavesMoveApartOnlyWhereTheirInkStandsOverEachOther)
+{
+    const auto placedShift = [](const char* lowBars, const char* highBars) {
+        const auto part = [](const char* id, const char* marked, const char* step, int octave) {
+            QList<QByteArray> measures;
+            for (int m = 0; m < 4; ++m) {
+                const bool extreme = marked[m] == 'x';
+                measures << Measure((m == 0 ? Attributes() : QByteArray()) +
+                                    Note(extreme ? step : "B", extreme ? octave : 4, 4, "whole"));
+            }
+            return Part(id, measures);
+        };
+        Imported imported =
+            Import(Score(PartList({"P1", "P2"}), {part("P1", lowBars, "C", 3), part("P2", highBars, "C", 7)}));
+        EXPECT_TRUE(imported.ok) << imported.error.toStdString();
+        CScPage* page = imported.ok ? imported.score->GetPage(0) : nullptr;
+        CScSystem* system = page ? page->GetSystemAt(0) : nullptr;
+        if (!system || system->GetSystemStaffCount() != 2 || system->GetBarCount() != 4) {
+            ADD_FAILURE() << "the fixture's four bars stand in one system of two staves";
+            return 0;
+        }
+        MarkPlacement::PlaceSystem(system, true);
+        return system->GetSystemStaffAt(1)->GetPlacementShiftY();
+    };
+    const int low = placedShift("x...", "....");
+    const int high = placedShift("....", "...x");
+    const int apart = placedShift("x...", "...x");
+    const int together = placedShift("x...", "x...");
+    EXPECT_EQ(apart, std::max(low, high)) << "low " << low << ", high " << high;
+    EXPECT_GT(together, std::max(low, high)) << "the notes over each other need the room of both";
 }
