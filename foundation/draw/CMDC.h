@@ -175,7 +175,7 @@ public:
     void FillPolygon(const CMPoint* pPoints, int n, int nFill);
     // The edit handle mark at one point: kind 1 a filled square, any other kind its outline.
     void Polygon(const CMPoint* pPoint, int nSize, const CMColorRef& color, int nKind);
-    void DrawCornerMarks(const CMRect& rect, int nSize, const CMColorRef& color, int nKind);
+    void DrawRectMarks(const CMRect& rect, int nSize, const CMColorRef& color, int nKind);
     // Strokes cubic segments given as device control points (n = 1 + 3k).
     void PolyBezier(const CMPoint* pPoints, int n, int nFill);
     CMRect DrawCurve(const CMPoint* pPoints, int n, int nFill);

@@ -478,7 +478,7 @@ void CMDC::Polygon(const CMPoint* pPoint, int nSize, const CMColorRef& color, in
     DrawMark(LPtoDPF(*pPoint), nSize, color, nKind);
 }
 
-void CMDC::DrawCornerMarks(const CMRect& rect, int nSize, const CMColorRef& color, int nKind)
+void CMDC::DrawRectMarks(const CMRect& rect, int nSize, const CMColorRef& color, int nKind)
 {
     if (!isActive())
         return;

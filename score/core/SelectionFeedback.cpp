@@ -28,7 +28,7 @@ void DrawCtrlRect(CMDC* dc, const CMRect* rect, const CMColorRef& color)
 {
     if (!dc || !rect || !ScPreferenceStates::Get()->GetState_CtrlPointVisible())
         return;
-    dc->DrawCornerMarks(*rect, kMarkerSize, color, 1);
+    dc->DrawRectMarks(*rect, kMarkerSize, color, 1);
 }
 
 BracketSideShape BracketSideShape::Make(unsigned char kind, CMPoint top, CMPoint bottom, bool left,

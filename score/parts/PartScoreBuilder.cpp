@@ -188,7 +188,7 @@ bool PartScoreBuilder::Run()
 
 void PartScoreBuilder::CopySettingsAndHeaders()
 {
-    m_pTarget->CopyHeadSettings(m_pSource);
+    m_pTarget->CopySettingsFrom(m_pSource);
     for (int identity = 1; identity <= 4; ++identity) {
         CScHeaderFooter* to = m_pTarget->GetHeaderFooter(identity);
         CScHeaderFooter* from = m_pSource->GetHeaderFooter(identity);

@@ -557,7 +557,7 @@ public:
     void UpdateGuideMsgStaves(bool firstOnly);
     // Takes over another score's settings objects, note spacing, grace-note defaults and page view mode
     // (CScScore_HeadSettings.cpp); nothing for null.
-    void CopyHeadSettings(CScScore* other);
+    void CopySettingsFrom(CScScore* other);
     // Appends count bars at the end of every staff (pages it needs are set up).
     void AppendBars(int count);
 

@@ -10,7 +10,7 @@
 #include "score/settings/CScScoreHeadView.h"
 #include "score/settings/CScScoreHeadVoice.h"
 
-void CScScore::CopyHeadSettings(CScScore* other)
+void CScScore::CopySettingsFrom(CScScore* other)
 {
     if (!other || other == this)
         return;

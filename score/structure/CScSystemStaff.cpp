@@ -25,6 +25,7 @@ constexpr int kAuxiliarySystemLineSpace = 24;
 constexpr int kDefaultAboveSpaceLines = 6;
 constexpr int kStringTableMenus = 7;
 constexpr int kStaffLabelEntry = 54;
+constexpr int kStaffInPartFormat = 529;
 
 bool IsAuxiliarySystem(CScSystem* system)
 {
@@ -330,11 +331,17 @@ CMString CScSystemStaff::GetDisplayStaffName()
         if (!text.isEmpty())
             return text;
     }
+    // A nameless staff of a part of several staves is told apart from its neighbours by the part's name
+    // with its number in the part ("Piano-(2)"); a part without a name stands as the plain staff label.
     CScPart* part = staff->GetPart();
-    if (part && part->GetStaffCount() > 1)
-        return CMString(LoadTableString(kStringTableMenus, kStaffLabelEntry) + QStringLiteral(" ") +
-                        QString::number(staff->GetStaffIndexInPart() + 1));
-    return CMString();
+    if (!part || part->GetStaffCount() <= 1)
+        return CMString();
+    CMString partName = CMString(part->GetPartName().trimmed());
+    if (partName.isEmpty())
+        partName = LoadTableString(kStringTableMenus, kStaffLabelEntry);
+    CMString number;
+    number.Format(LoadTableString(kStringTableMenus, kStaffInPartFormat), staff->GetStaffIndexInPart() + 1);
+    return CMString(partName + number);
 }
 
 void CScSystemStaff::RelinkStaffNameAlias()

@@ -129,7 +129,8 @@ public:
     void SetStaffNameAlias(CScObject* staffName);
     // The abbreviation in effect: of the alias's name, else of the staff's first name; else empty.
     CMString GetStaffNameText();
-    // The alias's full name, else the staff's first name's, else "Staff n" when the part has several staves.
+    // The alias's full name, else the staff's first name's, else, when the part has several staves, the
+    // part's name (or the plain staff label) with the staff's number in the part.
     CMString GetDisplayStaffName();
     // Links a read alias to its staff's name again (by the stored index).
     void RelinkStaffNameAlias();

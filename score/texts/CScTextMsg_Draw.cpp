@@ -10,6 +10,7 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMPen.h"
 #include "foundation/services/ApplicationMode.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/core/KindCode.h"
 #include "score/core/SelectionFeedback.h"
 #include "score/effects/CScMarkEffects.h"
@@ -31,6 +32,14 @@
 #include <algorithm>
 
 namespace {
+
+// The playing-technique words of the interface language (menu and editor texts).
+constexpr int kTechniqueWordsTable = 7;
+constexpr int kPizzicatoWord = 421;
+constexpr int kMutedWord = 422;
+constexpr int kNormalWordSpaced = 423;
+constexpr int kNormalWordFirst = 424;
+constexpr int kNormalWordSecond = 425;
 
 bool HasGuiApplication()
 {
@@ -451,27 +460,39 @@ int CScTextMsg::FindPlayingTechnique(const QString& text)
 
     struct Word
     {
-        const char* text;
+        QString text;
         bool whole;
+    };
+    // The words of the interface language stand beside the Latin ones; two of them are written as two
+    // words, which the squeezed text has run together.
+    const auto tableWord = [](int id, bool squeeze) {
+        QString word = QString(LoadTableString(kTechniqueWordsTable, id)).toLower();
+        if (squeeze)
+            word.remove(QLatin1Char(' '));
+        return Word{word, false};
     };
     struct Group
     {
         int soundKind;
-        std::initializer_list<Word> words;
+        QVector<Word> words;
     };
     // The first group with a word in the text decides.
-    static const Group kGroups[] = {
-        {0, {{"pizz", false}}},
-        {1, {{"consord", false}, {"mute", false}}},
-        {100, {{"arco", true}, {"senzasord", false}, {"open", true}}},
+    const Group groups[] = {
+        {0, {{QStringLiteral("pizz"), false}, tableWord(kPizzicatoWord, false)}},
+        {1, {{QStringLiteral("consord"), false}, {QStringLiteral("mute"), false}, tableWord(kMutedWord, true)}},
+        {100,
+         {{QStringLiteral("arco"), true}, tableWord(kNormalWordFirst, false), tableWord(kNormalWordSecond, false),
+          {QStringLiteral("senzasord"), false}, {QStringLiteral("open"), true}, tableWord(kNormalWordSpaced, true)}},
     };
-    for (const Group& group : kGroups) {
+    for (const Group& group : groups) {
         for (const Word& word : group.words) {
-            const QLatin1String w(word.text);
+            // An empty word would be found everywhere.
+            if (word.text.isEmpty())
+                continue;
             for (const int start : starts) {
-                if (!QStringView(squeezed).mid(start).startsWith(w))
+                if (!QStringView(squeezed).mid(start).startsWith(word.text))
                     continue;
-                if (!word.whole || ends.contains(start + w.size()))
+                if (!word.whole || ends.contains(start + word.text.size()))
                     return group.soundKind;
             }
         }

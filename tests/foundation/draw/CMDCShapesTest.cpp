@@ -216,7 +216,7 @@ TEST(CMDCShapes, HandleMarks)
     }
 
     Canvas corners;
-    corners.dc.DrawCornerMarks(Inclusive(100, 100, 499, 299), 4, gColorRed, 0);
+    corners.dc.DrawRectMarks(Inclusive(100, 100, 499, 299), 4, gColorRed, 0);
     const QImage& cornerImage = corners.Finish();
     EXPECT_EQ(ColourCount(cornerImage, qRgb(255, 0, 0)), 4 * 16);
     EXPECT_EQ(InkBounds(cornerImage), QRect(23, 23, 105, 55));

@@ -155,12 +155,12 @@ TEST_F(CScScoreRootTest, TakingOverSettingsBringsEveryGroupAndUndoesAsOneStep)
     CScScore target;
     const CMString tempoFace = target.GetHeadFont()->GetFontTempo()->GetFaceName();
     ASSERT_NE(tempoFace, CMString("Courier"));
-    target.CopyHeadSettings(nullptr);
-    target.CopyHeadSettings(&target);
+    target.CopySettingsFrom(nullptr);
+    target.CopySettingsFrom(&target);
     EXPECT_EQ(target.GetHeadInfo()->GetTitle(), CMString());
     EXPECT_EQ(target.GetHeadPlay()->GetRhythmVolume(), 100);
 
-    InTransaction(&target, [&] { target.CopyHeadSettings(&source); });
+    InTransaction(&target, [&] { target.CopySettingsFrom(&source); });
     EXPECT_EQ(target.GetHeadInfo()->GetTitle(), CMString("Suite"));
     EXPECT_EQ(target.GetHeadView()->GetShowStaffName(), 3);
     EXPECT_FALSE(target.GetHeadVoice()->IsAutoStemDirection());

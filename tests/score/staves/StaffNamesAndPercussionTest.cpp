@@ -6,6 +6,7 @@
 #include "score/staves/CScStaffNameAliasMsg.h"
 #include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScSystemStaff.h"
+#include "settings/strings/StringTables.h"
 
 #include <QRegularExpression>
 
@@ -66,6 +67,27 @@ TEST_F(StaffNamesAndPercussionTest, SystemsShowFullNamesFirstAndAbbreviationsLat
     EXPECT_EQ(later->GetSystemStaffAt(1)->GetStaffNameAlias(), nullptr); // mode 0: no name on later systems
     first->ResetStaffNames(false, true);
     EXPECT_EQ(first->GetSystemStaffAt(0)->GetStaffNameAlias(), nullptr);
+}
+
+TEST_F(StaffNamesAndPercussionTest, ANamelessStaffOfSeveralInAPartShowsThePartNameAndItsNumber)
+{
+    CreateStringTableRegistry();
+    CScScore score;
+    BuildParts(&score, {2, 1}, 1);
+    const QVector<CScStaff*> staves = AllStaves(&score);
+    staves[0]->GetPart()->SetPartName(CMString("Piano"));
+    CScSystem* system = AppendSystem(AppendPage(&score), 1);
+    EXPECT_EQ(system->GetSystemStaffAt(0)->GetDisplayStaffName(), CMString("Piano-(1)"));
+    EXPECT_EQ(system->GetSystemStaffAt(1)->GetDisplayStaffName(), CMString("Piano-(2)"));
+    // A staff alone in its part needs no number, and a part without a name falls back to the staff label.
+    EXPECT_TRUE(QString(system->GetSystemStaffAt(2)->GetDisplayStaffName()).isEmpty());
+    staves[0]->GetPart()->SetPartName(CMString("  "));
+    EXPECT_EQ(system->GetSystemStaffAt(1)->GetDisplayStaffName(), CMString("Staff-(2)"));
+    // A name of the staff itself wins over the numbered label.
+    score.GetActionManager()->StartAction(CMString("Names"), true);
+    staves[1]->AddStaffName(CMString("Left hand"), CMString(), CMString(), CMString(), 0, 0, CMString(), 0);
+    score.GetActionManager()->EndAction();
+    EXPECT_EQ(system->GetSystemStaffAt(1)->GetDisplayStaffName(), CMString("Left hand"));
 }
 
 TEST_F(StaffNamesAndPercussionTest, PercussionLookupsPreferTheMouseEntry)

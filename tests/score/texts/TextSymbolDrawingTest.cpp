@@ -15,6 +15,7 @@
 #include "score/structure/CScPage.h"
 #include "score/texts/CMTextEditor.h"
 #include "score/texts/CScTextMsg.h"
+#include "settings/strings/StringTables.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -317,7 +318,11 @@ TEST(PlayingTechnique, AWordCountsWhereAWordStartsAndOpenAndArcoOnlyWhole)
         {"Arco", 100},        {"senza sord.", 100}, {"open", 100},       {"poco arco", 100},
         {"pizz. e mute", 0},  {"Allegro", -1},    {"Opening night", -1}, {"Marco", -1},
         {"Commute", -1},      {"", -1},           {"arcos", -1},
+        // The words of the interface language count as the Latin ones do, where a word starts.
+        {"Plucked", 0},       {"damped", 1},      {"Bowed.", 100},       {"naturale", 100},
+        {"ordinario", 100},   {"Unbowed", -1},    {"plucked, muted", 0},
     };
+    CreateStringTableRegistry();
     for (const auto& c : cases)
         EXPECT_EQ(CScTextMsg::FindPlayingTechnique(QLatin1String(c.text)), c.soundKind) << c.text;
 }
