@@ -1958,10 +1958,16 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
         return;
     std::vector<CScBaseNote*> chords;
     std::vector<CScBaseNote*> graces;
+    std::vector<CScBaseNote*> rests;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* note = qobject_cast<CScBaseNote*>(sub);
-        if (note && !qobject_cast<CScRest*>(note))
+        if (!note)
+            continue;
+        if (!qobject_cast<CScRest*>(note))
             (note->IsGrace() ? graces : chords).push_back(note);
+        else if (note->IsVisible())
+            // A hidden rest may be written as a move on, which carries no notations.
+            rests.push_back(note);
     }
     std::stable_sort(chords.begin(), chords.end(),
                      [](CScBaseNote* a, CScBaseNote* b) { return a->GetTimePosition() < b->GetTimePosition(); });
@@ -1992,6 +1998,19 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
                 return grace;
         }
         return chord;
+    };
+    // The note a breath or a pause follows: a reader puts it where that note ends. A chord or rest of any
+    // voice that ends right there, the chords first; else the chord sounding before it. Taking the last
+    // chord that starts before the mark would give it to another voice's longer chord, or pass over the
+    // rest the breath is taken in.
+    auto endingAt = [&](int time) -> CScBaseNote* {
+        for (const std::vector<CScBaseNote*>* notes : {&chords, &rests}) {
+            for (CScBaseNote* note : *notes) {
+                if (note->GetTimePosition() + note->GetDurationWithTuplets() == time)
+                    return note;
+            }
+        }
+        return upTo(time - 1);
     };
     auto give = [&](CScBaseNote* chord, std::unique_ptr<MxElement> notations) {
         if (chord && notations)
@@ -2052,11 +2071,11 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
                 m_pendingTrillEnds[{staff, stop.barIndex}].push_back(
                     {stop.time, MxExport::GlissandoNotations(false, slide, glissando->IsSolid())});
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
-            // A breath or a pause follows the chord sounding before it: a reader draws a note's breath mark
+            // A breath or a pause follows the note sounding before it: a reader draws a note's breath mark
             // after the note, so the chord after it would show the breath one chord late. Two marks before
             // one chord are both kept. The mark is filed by its time, not held for the next note written:
             // that may be another voice's or another staff's, and a second mark would replace the first.
-            give(upTo(single->GetTimePosition() - 1), MxExport::BreathNotations(*single));
+            give(endingAt(single->GetTimePosition()), MxExport::BreathNotations(*single));
         } else if (auto* guitar = qobject_cast<CScGuitarMsg*>(sub)) {
             // A hammer-on or pull-off starts at the chord under it: the first at or after its time.
             if (guitar->IsVisible())

@@ -1030,31 +1030,69 @@ TEST_F(MusicXmlExportMarks, LinesEndInTheBarAndAtTheTimeTheyEndAt)
               "before 4 octave-shift size=8 type=stop number=1 ; note 4 notations [articulations [caesura]]");
 }
 
-// A breath mark or a caesura is a notation of the chord it follows, which a reader draws it after: the file
-// read back puts it where it stood, also at the bar's end, where the next note written is the next bar's.
+// A breath mark or a caesura is a notation of the note it follows, which a reader draws it after: the file
+// read back puts it where it stood, also at the bar's end, where the next note written is the next bar's,
+// after a rest, and where another voice's chord begins before the note and sounds on past it.
 TEST_F(MusicXmlExportMarks, BreathsAndCaesurasReadBackWhereTheyStood)
 {
     const QByteArray quarters = kQuarter + kQuarter + kQuarter + kQuarter;
-    auto score = Imported({quarters, quarters});
-    const int q = score->GetQuarterTicks();
-    AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, 0), 2 * q)->SetKind(6);
-    AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, 0), 4 * q)->SetKind(0);
-    AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, 1), 3 * q)->SetKind(6);
-    QByteArray xml;
+    auto voiced = [](const char* what, int duration, int voice, const char* type) {
+        return QByteArray("<note>") + what + "<duration>" + QByteArray::number(duration) + "</duration><voice>" +
+               QByteArray::number(voice) + "</voice><type>" + type + "</type></note>";
+    };
+    const QByteArray high = "<pitch><step>C</step><octave>5</octave></pitch>";
+    const QByteArray low = "<pitch><step>C</step><octave>4</octave></pitch>";
+    // A second voice holding a whole note from the bar's start.
+    const QByteArray held = "<backup><duration>8</duration></backup>" + voiced(low, 8, 2, "whole");
+    struct Mark
     {
-        CMusicXML3 writer(score.get());
-        xml = MxWriter::ToBytes(*writer.BuildScorePartwise());
-    }
-    std::unique_ptr<CScScore> again = ImportedXml(xml);
-    ASSERT_NE(again, nullptr);
-    QStringList found;
-    for (int b = 0; b < 2; ++b) {
-        for (CScObject* sub = BarOf(again.get(), 0, b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-            if (auto* mark = qobject_cast<CScSingleMarkMsg*>(sub))
-                found << QStringLiteral("%1:%2 kind %3").arg(b + 1).arg(mark->GetTimePosition() / q).arg(mark->GetKind());
+        int bar;
+        int quarters;
+        short kind;
+    };
+    struct Case
+    {
+        const char* name;
+        QList<QByteArray> measures;
+        std::vector<Mark> marks;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"after chords, at the bar's end and in the next bar",
+         {quarters, quarters},
+         {{0, 2, 6}, {0, 4, 0}, {1, 3, 6}},
+         "1:2 kind 6 | 1:4 kind 0 | 2:3 kind 6"},
+        {"after a rest under another voice's whole note",
+         {voiced("<rest/>", 2, 1, "quarter") + voiced(high, 2, 1, "quarter") + voiced(high, 4, 1, "half") + held},
+         {{0, 1, 6}},
+         "1:1 kind 6"},
+        {"after a quarter note under another voice's whole note",
+         {voiced(high, 2, 1, "quarter") + voiced(high, 2, 1, "quarter") + voiced(high, 4, 1, "half") + held},
+         {{0, 1, 6}},
+         "1:1 kind 6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto score = Imported(c.measures);
+        const int q = score->GetQuarterTicks();
+        for (const Mark& mark : c.marks)
+            AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, mark.bar), mark.quarters * q)->SetKind(mark.kind);
+        QByteArray xml;
+        {
+            CMusicXML3 writer(score.get());
+            xml = MxWriter::ToBytes(*writer.BuildScorePartwise());
         }
+        std::unique_ptr<CScScore> again = ImportedXml(xml);
+        ASSERT_NE(again, nullptr);
+        QStringList found;
+        for (int b = 0; b < c.measures.size(); ++b) {
+            for (CScObject* sub = BarOf(again.get(), 0, b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (auto* mark = qobject_cast<CScSingleMarkMsg*>(sub))
+                    found << QStringLiteral("%1:%2 kind %3").arg(b + 1).arg(mark->GetTimePosition() / q).arg(mark->GetKind());
+            }
+        }
+        EXPECT_EQ(found.join(" | ").toStdString(), c.expected);
     }
-    EXPECT_EQ(found.join(" | ").toStdString(), "1:2 kind 6 | 1:4 kind 0 | 2:3 kind 6");
 }
 
 TEST_F(MusicXmlExportMarks, ALineEndingInABarOfRestsStopsOnTheLastChordItCovers)
