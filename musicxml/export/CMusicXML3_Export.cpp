@@ -2777,9 +2777,14 @@ void Exporter::WriteNote(MxElement& measure, CScPart* part, CScBaseNote* note, C
             continue;
         actualNotes *= tuplet->GetKindA();
         normalNotes *= tuplet->GetKindB();
-        const long long g = Gcd(actualNotes, normalNotes);
-        actualNotes /= g;
-        normalNotes /= g;
+        // The figures as they stand: a reader shows a tuplet's number from them, so six in the time of
+        // four stays a sextuplet and is not read back as a triplet. Only figures nested too deep for a file
+        // are brought down to their ratio.
+        if (actualNotes > 0xFFFF || normalNotes > 0xFFFF) {
+            const long long g = Gcd(actualNotes, normalNotes);
+            actualNotes /= g;
+            normalNotes /= g;
+        }
     }
     if (actualNotes != normalNotes) {
         MxElement* modification = element->AddChild(kTimeModification);
