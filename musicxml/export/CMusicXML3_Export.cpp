@@ -77,6 +77,7 @@
 #include <QSaveFile>
 #include <functional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -2934,6 +2935,29 @@ void Exporter::AddTupletMarks(MxElement& element, CScBaseNote* note)
     }
 }
 
+namespace {
+
+// The chord of a slur that the file holds first. The score keeps a slur's chords in staff order, so one
+// drawn from a lower staff up to a chord of a staff above in a later bar starts at the later chord; a file
+// is read in its own order (bar by bar, in a bar staff by staff, in a staff voice by voice), and a stop
+// met before its start pairs with nothing.
+CScStem* FirstSlurChordInFile(CScSlur& slur)
+{
+    CScStem* start = slur.GetStartStem();
+    CScStem* end = slur.GetEndStem();
+    CScBar* startBar = start ? start->GetSuperBar() : nullptr;
+    CScBar* endBar = end ? end->GetSuperBar() : nullptr;
+    if (!startBar || !endBar || !startBar->GetStaff() || !endBar->GetStaff())
+        return start;
+    auto placeOf = [](CScStem* chord, CScBar* bar) {
+        return std::make_tuple(bar->GetBarNo(), bar->GetStaff()->GetStaffNo(), std::clamp<int>(chord->GetVoice(), 1, 8),
+                               chord->GetTimePosition());
+    };
+    return placeOf(end, endBar) < placeOf(start, startBar) ? end : start;
+}
+
+} // namespace
+
 void Exporter::WriteSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
 {
     auto* chord = qobject_cast<CScStem*>(note);
@@ -2953,12 +2977,14 @@ void Exporter::WriteSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
             CScSlur* slur = chord->GetSlur(static_cast<short>(i));
             if (!slur || slur->IsDeleted() || slur->GetStartStem() == slur->GetEndStem())
                 continue;
-            if (pass == 0 && slur->GetEndStem() == chord) {
+            CScStem* first = FirstSlurChordInFile(*slur);
+            CScStem* last = first == slur->GetStartStem() ? slur->GetEndStem() : slur->GetStartStem();
+            if (pass == 0 && last == chord) {
                 const int number = SlurNumber(part, slur);
                 m_slurNumbersInUse[part].erase(number);
                 m_slurNumbers.erase(slur);
                 marks.push_back({QStringLiteral("stop"), number, false, OrientationOf(*slur)});
-            } else if (pass == 1 && slur->GetStartStem() == chord) {
+            } else if (pass == 1 && first == chord) {
                 marks.push_back({QStringLiteral("start"), SlurNumber(part, slur), MxExport::IsDashedCurve(*slur),
                                  OrientationOf(*slur)});
             }
