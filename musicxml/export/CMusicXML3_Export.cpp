@@ -659,6 +659,19 @@ private:
     std::map<const CScStaff*, LyricEnds> m_lyricEnds;
     // Ends of hairpins and octave lines by the staff and bar index they end in.
     std::map<std::pair<CScStaff*, int>, std::vector<BarMark>> m_pendingStops;
+    // The numbers lines of one element kind (wedges, octave shifts, brackets) hold in a part, each from its
+    // start to its stop in the file's order (bar, staff of the part, time): a reader pairs a stop with the
+    // open start of its number.
+    struct NumberedLine
+    {
+        std::tuple<int, int, int> start;
+        std::tuple<int, int, int> stop;
+        int number;
+    };
+    std::map<std::pair<CScPart*, int>, std::vector<NumberedLine>> m_lineNumbers;
+    std::map<const CScMultiBarMsg*, int> m_lineNumberOf;
+    int LineNumber(const CScMultiBarMsg* line, CScPart* part, int kind, const std::tuple<int, int, int>& start,
+                   const std::tuple<int, int, int>& stop);
     // Trill ends by the staff and bar index they end in (the time they end at, the notations).
     std::map<std::pair<CScStaff*, int>, std::vector<BarMark>> m_pendingTrillEnds;
     // Notations of the bar being written, by the chord whose notes carry them.
@@ -1884,6 +1897,29 @@ void Exporter::WriteAttributes(MxElement& measure, CScPart* part, int barIndex)
     }
 }
 
+int Exporter::LineNumber(const CScMultiBarMsg* line, CScPart* part, int kind, const std::tuple<int, int, int>& start,
+                         const std::tuple<int, int, int>& stop)
+{
+    auto known = m_lineNumberOf.find(line);
+    if (known != m_lineNumberOf.end())
+        return known->second;
+    // The lowest number no other line of the kind holds while this one is open; a line that ends where
+    // this one begins has ended (its stop is written first). MusicXML has sixteen; past them lines share
+    // the last.
+    std::vector<NumberedLine>& lines = m_lineNumbers[{part, kind}];
+    int number = 1;
+    for (; number < 16; ++number) {
+        const bool taken = std::any_of(lines.begin(), lines.end(), [&](const NumberedLine& other) {
+            return other.number == number && other.start < stop && start < other.stop;
+        });
+        if (!taken)
+            break;
+    }
+    lines.push_back({start, stop, number});
+    m_lineNumberOf[line] = number;
+    return number;
+}
+
 void Exporter::AddSpanner(CScMultiBarMsg* spanner, int barIndex, std::unique_ptr<MxElement> start,
                           std::unique_ptr<MxElement> stop, std::vector<BarMark>& marks)
 {
@@ -1891,18 +1927,27 @@ void Exporter::AddSpanner(CScMultiBarMsg* spanner, int barIndex, std::unique_ptr
         return;
     CScBar* bar = qobject_cast<CScBar*>(spanner->GetSuperObject());
     CScStaff* staff = bar ? bar->GetStaff() : nullptr;
-    // Lines of the part's staves overlap: each staff's lines are numbered apart, so every stop ends its own.
-    const int staffInPart = staff ? std::clamp(staff->GetStaffIndexInPart(), 0, 15) : 0;
-    for (MxElement* direction : {start.get(), stop.get()}) {
-        const auto& types = direction->GetChildren();
-        if (!types.empty() && !types.front()->GetChildren().empty())
-            types.front()->GetChildren().front()->AddAttribute(QStringLiteral("number"), QString::number(staffInPart + 1));
-    }
-    marks.push_back({std::max(0, spanner->GetTimePosition()), std::move(start)});
     const int index = barIndex;
     // A line that ends past the staff's last bar ends there.
     const int end = staff ? std::min(index + std::max(0, spanner->GetInterBarNum()), staff->GetBarCount() - 1) : 0;
     const int time = end == index ? std::max(spanner->GetEndTimeSlice(), spanner->GetTimePosition()) : spanner->GetEndTimeSlice();
+    // Lines of a part overlap, on one staff or on two: each is numbered apart from those open with it, so
+    // every stop ends its own.
+    const int staffInPart = staff ? staff->GetStaffIndexInPart() : 0;
+    const auto& startTypes = start->GetChildren();
+    MxElement* startLine = !startTypes.empty() && !startTypes.front()->GetChildren().empty()
+                               ? startTypes.front()->GetChildren().front().get()
+                               : nullptr;
+    const int number =
+        startLine ? LineNumber(spanner, staff ? staff->GetPart() : nullptr, startLine->GetKind(),
+                               {index, staffInPart, std::max(0, spanner->GetTimePosition())}, {end, staffInPart, std::max(0, time)})
+                  : 1;
+    for (MxElement* direction : {start.get(), stop.get()}) {
+        const auto& types = direction->GetChildren();
+        if (!types.empty() && !types.front()->GetChildren().empty())
+            types.front()->GetChildren().front()->AddAttribute(QStringLiteral("number"), QString::number(number));
+    }
+    marks.push_back({std::max(0, spanner->GetTimePosition()), std::move(start)});
     m_pendingStops[{staff, end}].push_back({std::max(0, time), std::move(stop), true});
 }
 

@@ -1281,6 +1281,76 @@ TEST_F(MusicXmlExportMarks, APoetsLineAboveTheFirstStaffIsACreditNotWordsOfABar)
     }
 }
 
+// Hairpins open at once on one staff hold numbers of their own, so each stop ends its own hairpin and a read
+// gives them back; one that begins where another ends takes its number again.
+TEST_F(MusicXmlExportMarks, HairpinsOpenAtOnceHoldNumbersOfTheirOwn)
+{
+    const QByteArray quarters = kQuarter + kQuarter + kQuarter + kQuarter;
+    struct Hairpin
+    {
+        int bar;
+        int from; // quarters into the bar
+        int bars; // bars it reaches over
+        int to;   // quarters into its end bar
+        bool diminuendo;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Hairpin> hairpins;
+        const char* numbers; // of the starts and stops, in the file's order
+    } kCases[] = {
+        {"a diminuendo inside a crescendo", {{0, 0, 1, 0, false}, {0, 1, 0, 3, true}}, "start 1 start 2 stop 2 stop 1"},
+        {"one after the other", {{0, 0, 0, 2, false}, {0, 2, 1, 0, true}}, "start 1 stop 1 start 1 stop 1"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto score = Imported({quarters, quarters});
+        const int q = score->GetQuarterTicks();
+        QStringList expected;
+        for (const Hairpin& h : c.hairpins) {
+            auto* hairpin = AddTo<CScCrescendoMsg>(BarOf(score.get(), 0, h.bar), h.from * q);
+            hairpin->SetInversed(h.diminuendo);
+            hairpin->SetInterBarNum(h.bars);
+            hairpin->SetEndTimeSlice(h.to * q);
+            expected << QStringLiteral("%1 %2.%3 +%4 to %5")
+                            .arg(h.diminuendo ? "dim" : "cresc")
+                            .arg(h.bar + 1)
+                            .arg(h.from)
+                            .arg(h.bars)
+                            .arg(h.to);
+        }
+        auto root = Exported(score.get());
+        QStringList numbers;
+        for (int m = 0; m < 2; ++m) {
+            for (const MxElement* direction : ChildrenOf(MeasureOf(*root, 0, m), MxKind::kDirection)) {
+                const MxElement* wedge = direction->Find(MxKind::kWedge);
+                if (wedge)
+                    numbers << QStringLiteral("%1 %2")
+                                   .arg(wedge->GetAttribute("type") == QLatin1String("stop") ? "stop" : "start")
+                                   .arg(wedge->GetAttribute("number"));
+            }
+        }
+        EXPECT_EQ(numbers.join(' ').toStdString(), c.numbers);
+        CScScore again;
+        CMusicXML3 reader(&again);
+        ASSERT_TRUE(reader.ReadBytes(MxWriter::ToBytes(*root), QStringLiteral("again.xml")));
+        QStringList found;
+        for (int b = 0; b < 2; ++b) {
+            for (CScObject* sub = BarOf(&again, 0, b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub))
+                    found << QStringLiteral("%1 %2.%3 +%4 to %5")
+                                 .arg(hairpin->IsInversed() ? "dim" : "cresc")
+                                 .arg(b + 1)
+                                 .arg(hairpin->GetTimePosition() / q)
+                                 .arg(hairpin->GetInterBarNum())
+                                 .arg(hairpin->GetEndTimeSlice() / q);
+            }
+        }
+        EXPECT_EQ(found.join(" | ").toStdString(), expected.join(" | ").toStdString());
+    }
+}
+
 TEST_F(MusicXmlExportMarks, OctaveLinesOfTwoStavesOfAPartEndEachTheirOwn)
 {
     const QByteArray bothStaves = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration><type>whole</type>"
