@@ -3108,11 +3108,17 @@ void Exporter::WriteRightBarline(MxElement& measure, CScBar* bar)
 QString CMusicXML3::SanitizeXmlText(const QString& text)
 {
     QString clean = text;
-    for (QChar& c : clean) {
-        const ushort u = c.unicode();
+    for (int i = 0; i < clean.size(); ++i) {
+        const ushort u = clean.at(i).unicode();
+        // A character beyond the Basic Multilingual Plane is a pair of halves and XML allows it: a tempo text's
+        // note signs are kept. Only a half without its partner is no character.
+        if (QChar::isHighSurrogate(u) && i + 1 < clean.size() && QChar::isLowSurrogate(clean.at(i + 1).unicode())) {
+            ++i;
+            continue;
+        }
         const bool allowed = u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD);
         if (!allowed)
-            c = QLatin1Char(' ');
+            clean[i] = QLatin1Char(' ');
     }
     return clean;
 }

@@ -944,7 +944,9 @@ TEST_F(MusicXmlExport, TextsLoseTheCharactersXmlForbids)
         {QStringLiteral("a\vb"), QStringLiteral("a b")},
         {QStringLiteral("tab\tline\nreturn\r"), QStringLiteral("tab\tline\nreturn\r")},
         {QString(QChar(0xFFFE)) + QChar(0xFFFF), QStringLiteral("  ")},
-        {QString::fromUcs4(U"\U0001D11E"), QStringLiteral("  ")},
+        {QString::fromUcs4(U"\U0001D11E"), QString::fromUcs4(U"\U0001D11E")},
+        {QStringLiteral("a") + QChar(0xD834) + QStringLiteral("b"), QStringLiteral("a b")},
+        {QString(QChar(0xDD1E)) + QChar(0xD834), QStringLiteral("  ")},
         {QStringLiteral("Größe"), QStringLiteral("Größe")},
     };
     for (const auto& c : cases)
