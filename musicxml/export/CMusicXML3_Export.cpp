@@ -213,7 +213,8 @@ const char* GetBarStyle(int kind)
     case 3:
     case 4: return "light-heavy";
     case 5: return "light-light";
-    case 6:
+    // Dotted is a style of its own: written as dashed it reads back as a dashed line.
+    case 6: return "dotted";
     case 7:
     case 8:
     case 9: return "dashed";
