@@ -2128,8 +2128,24 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
             if (guitar->IsVisible())
                 give(from(guitar->GetTimePosition()), MxExport::WriteGuitarTechnique(*guitar));
         } else if (auto* arpeggio = qobject_cast<CScArpeggioMsg*>(sub)) {
-            // The chord it rolls: the first at or after its time.
-            give(from(arpeggio->GetTimePosition()), MxExport::WriteArpeggio(*arpeggio));
+            // The chord it rolls: of the chords at its time, the one whose heads its line runs along (two
+            // voices of a staff rolled at once have a line each); else the first chord at or after its time.
+            CScBaseNote* rolled = from(arpeggio->GetTimePosition());
+            const int top = std::min<int>(arpeggio->GetPosY(), arpeggio->GetPosY() + arpeggio->GetHeight());
+            const int bottom = std::max<int>(arpeggio->GetPosY(), arpeggio->GetPosY() + arpeggio->GetHeight());
+            int best = 0;
+            for (CScBaseNote* chord : chords) {
+                auto* stem = qobject_cast<CScStem*>(chord);
+                if (!stem || chord->GetTimePosition() != arpeggio->GetTimePosition())
+                    continue;
+                const CMRect heads = stem->GetHeadsRect();
+                const int along = std::min<int>(bottom, heads.bottom()) - std::max<int>(top, heads.top());
+                if (along > best) {
+                    best = along;
+                    rolled = chord;
+                }
+            }
+            give(rolled, MxExport::WriteArpeggio(*arpeggio));
         } else if (auto* bracket = qobject_cast<CScBraceMsg*>(sub)) {
             // A bracket opening towards a chord at its own time, beside its heads, keeps it from rolling; any
             // other bracket is a drawing of the user's and stays out of the file.
