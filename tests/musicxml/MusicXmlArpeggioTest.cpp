@@ -143,7 +143,9 @@ TEST_F(MusicXmlArpeggios, TwoVoicesRolledAtOnceKeepALineEach)
         "<divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>" +
         upper + "<backup><duration>4</duration></backup>" + lower + "</measure></part></score-partwise>");
     ASSERT_TRUE(score);
-    const QStringList arpeggios = ArpeggiosOf(score.get());
+    // Two lines at one time: their order in the bar says nothing.
+    QStringList arpeggios = ArpeggiosOf(score.get());
+    arpeggios.sort();
     ASSERT_EQ(arpeggios.size(), 2);
     CMusicXML3 writer(score.get());
     const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
@@ -152,7 +154,9 @@ TEST_F(MusicXmlArpeggios, TwoVoicesRolledAtOnceKeepALineEach)
     EXPECT_EQ(bytes.count("<arpeggiate direction=\"up\"/>"), 3);
     auto again = mxtest::ImportedXml(bytes);
     ASSERT_TRUE(again);
-    EXPECT_EQ(ArpeggiosOf(again.get()).join(", ").toStdString(), arpeggios.join(", ").toStdString());
+    QStringList read = ArpeggiosOf(again.get());
+    read.sort();
+    EXPECT_EQ(read.join(", ").toStdString(), arpeggios.join(", ").toStdString());
 }
 
 } // namespace
