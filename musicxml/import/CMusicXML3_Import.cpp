@@ -1542,8 +1542,15 @@ void Importer::ApplyBeams()
 {
     for (const SlurPair& pair : m_beams) {
         if (auto* beam = qobject_cast<CScBeam*>(pair.part->CreateMultiNodeObject(ScKind::kBeam))) {
-            if (!beam->SetBeamNotes(pair.from, pair.to, true))
+            if (!beam->SetBeamNotes(pair.from, pair.to, true)) {
                 beam->Delete(false);
+                continue;
+            }
+            // The side the file's stems give the beam; the voice's own side only where it gives none.
+            auto* first = qobject_cast<CScStem*>(pair.from);
+            const unsigned char direction = first ? m_stemDirs.value(first, 0) : 0;
+            if (direction != 0)
+                beam->UpdateBeamLayout(direction);
         }
     }
     // The beams join every line their notes' values give; where the file joins fewer, the inner lines break.
