@@ -2333,7 +2333,8 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         if (notations->GetKind() != MxKind::kNotations)
             continue;
         for (const auto& child : notations->GetChildren()) {
-            if (child->GetKind() == MxKind::kSlur && !restElement && !chordMember) {
+            // A slur a file hangs on another note of a chord (one above, one below) is the chord's.
+            if (child->GetKind() == MxKind::kSlur && !restElement) {
                 const int number = child->GetAttributeInt("number", 1);
                 const QString slurType = child->GetAttribute("type");
                 if (slurType == QLatin1String("start")) {

@@ -147,6 +147,18 @@ TEST_F(MusicXmlSlurs, ASlurBetweenTheHandsKeepsItsChordsThroughAWriteAndARead)
     }
 }
 
+// A slur the file starts or stops on another note of a chord than its first is the chord's slur; one the
+// file never stops makes none.
+TEST_F(MusicXmlSlurs, ASlurOnAnotherNoteOfAChordIsTheChords)
+{
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadFile(SuiteFile("33g-Slur-ChordedNotes.xml"))) << reader.GetErrorText().toStdString();
+    const int q = score->GetQuarterTicks();
+    EXPECT_EQ(SlursOf(score.get()).join(", ").toStdString(),
+              QStringLiteral("0.0@0-0.0@%1, 0.0@%1-0.0@%2").arg(2 * q).arg(3 * q).toStdString());
+}
+
 TEST_F(MusicXmlSlurs, SlursOpenAtOnceHoldDifferentNumbers)
 {
     // An outer slur over bars 1-3 and an inner one from bar 2 to bar 3.
