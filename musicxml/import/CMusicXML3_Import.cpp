@@ -234,6 +234,17 @@ struct PartState
     QHash<int, CScBaseNote*> openSlurs;              // slur number -> chord it starts at
     QHash<int, unsigned char> openSlurKinds;         // slur number -> line kind of the open slur
     QHash<int, unsigned char> openSlurSides;         // slur number -> side the open slur asks for
+    // A slur stop of the measure read before any start of its number (a file that backs up, or writes a
+    // lower voice first, holds the stop ahead of its start): a start later in the measure, at or before the
+    // stop's time, takes it.
+    struct EarlySlurStop
+    {
+        int measure;
+        int time;
+        CScBaseNote* note;
+        unsigned char side;
+    };
+    QHash<int, EarlySlurStop> earlySlurStops;        // slur number -> the stop waiting for its start
     QHash<int, OpenTuplet> openTuplets;              // staff * 16 + voice -> tuplet
     QHash<int, CScBaseNote*> openBeams;               // staff * 16 + voice -> first chord of the beam
     CScStem* lastChord = nullptr;
@@ -2338,16 +2349,27 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
                 const int number = child->GetAttributeInt("number", 1);
                 const QString slurType = child->GetAttribute("type");
                 if (slurType == QLatin1String("start")) {
+                    const unsigned char kind = CurveLineKindOf(child->GetAttribute("line-type"));
+                    const unsigned char side = CurveSideOf(*child);
+                    auto early = state.earlySlurStops.find(number);
+                    if (early != state.earlySlurStops.end() && early->measure == measure && early->time >= start &&
+                        early->note != note) {
+                        m_slurs.push_back({state.part, note, early->note, kind, side != 0 ? side : early->side});
+                        state.earlySlurStops.erase(early);
+                        continue;
+                    }
                     state.openSlurs.insert(number, note);
-                    state.openSlurKinds.insert(number, CurveLineKindOf(child->GetAttribute("line-type")));
-                    state.openSlurSides.insert(number, CurveSideOf(*child));
+                    state.openSlurKinds.insert(number, kind);
+                    state.openSlurSides.insert(number, side);
                 } else if (slurType == QLatin1String("stop")) {
                     CScBaseNote* from = state.openSlurs.take(number);
                     const unsigned char kind = state.openSlurKinds.take(number);
                     unsigned char side = state.openSlurSides.take(number);
                     if (side == 0)
                         side = CurveSideOf(*child);
-                    if (from && from != note)
+                    if (!from)
+                        state.earlySlurStops.insert(number, {measure, start, note, CurveSideOf(*child)});
+                    else if (from != note)
                         m_slurs.push_back({state.part, from, note, kind, side});
                 }
             } else if (child->GetKind() == MxKind::kTuplet) {
