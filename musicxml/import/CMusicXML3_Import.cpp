@@ -540,6 +540,9 @@ private:
     QHash<QString, short> m_lyricNumbers; // a number that is no verse number, to the verse it stands for
     QString m_lyricFace;
     short m_nLyricSize = 0;
+    // The document's word font: the score's text font, which its words without a font of their own take.
+    QString m_wordFace;
+    double m_fWordPoints = 0.0;
     void ReadLyrics(const MxElement& note, CScBaseNote* chord);
     // The syllables go in before the systems are laid out, so that the spacing gives them room; the hyphens
     // after it, halfway between the notes where they came to stand.
@@ -651,6 +654,10 @@ bool Importer::Prepare(const MxElement& root, QString* error)
         if (const MxElement* font = defaults->GetChild(MxKind::kLyricFont)) {
             m_lyricFace = font->GetAttribute("font-family").trimmed();
             m_nLyricSize = static_cast<short>(std::lround(FiniteSize(font->GetAttribute("font-size"))));
+        }
+        if (const MxElement* font = defaults->GetChild(MxKind::kWordFont)) {
+            m_wordFace = font->GetAttribute("font-family").trimmed();
+            m_fWordPoints = FiniteSize(font->GetAttribute("font-size"));
         }
     }
     ReadHeader(root);
@@ -1297,6 +1304,16 @@ void Importer::Build()
         fonts->SetFontLyric(CMFont(m_lyricFace.isEmpty() ? current->GetFaceName() : CMString(m_lyricFace),
                                    m_nLyricSize > 0 ? m_nLyricSize : current->GetSize(),
                                    current->GetStyle()));
+    }
+    // The word font's points are a size of the score's own at the file's staff size, as a word's own font is.
+    if (CScScoreHeadFont* fonts = m_pScore->GetHeadFont(); fonts && fonts->GetFontText()) {
+        const CMFont* current = fonts->GetFontText();
+        const int size = m_fWordPoints > 0.0 && m_fStaffSizeMM > 0.0
+                             ? static_cast<int>(std::min(m_fWordPoints * 8.54 / m_fStaffSizeMM + 1e-6, 1000.0))
+                             : 0;
+        if (!m_wordFace.isEmpty() || size >= 1)
+            fonts->SetFontText(CMFont(m_wordFace.isEmpty() ? current->GetFaceName() : CMString(m_wordFace),
+                                      size >= 1 ? size : current->GetSize(), current->GetStyle()));
     }
     m_nQuarter = std::max(1, m_pScore->GetQuarterTicks());
     m_symbols = std::make_unique<MxMeasureSymbols>(m_pScore);
