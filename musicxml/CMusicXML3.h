@@ -55,8 +55,7 @@ public:
     // plain document in memory, having no folder to read them from).
     std::function<bool(const QString& source, QByteArray* bytes)> m_readResource;
     // The text with every character XML forbids (control characters, lone surrogate halves, U+FFFE and
-    // U+FFFF) replaced by a space; each half of a character outside the Basic Multilingual Plane counts as
-    // one, so such a character becomes two spaces.
+    // U+FFFF) replaced by a space; a character outside the Basic Multilingual Plane is kept.
     static QString SanitizeXmlText(const QString& text);
 
     const QString& GetErrorText() const { return m_errorText; }

@@ -77,6 +77,7 @@
 #include <QSaveFile>
 #include <functional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -212,7 +213,8 @@ const char* GetBarStyle(int kind)
     case 3:
     case 4: return "light-heavy";
     case 5: return "light-light";
-    case 6:
+    // Dotted is a style of its own: written as dashed it reads back as a dashed line.
+    case 6: return "dotted";
     case 7:
     case 8:
     case 9: return "dashed";
@@ -658,6 +660,19 @@ private:
     std::map<const CScStaff*, LyricEnds> m_lyricEnds;
     // Ends of hairpins and octave lines by the staff and bar index they end in.
     std::map<std::pair<CScStaff*, int>, std::vector<BarMark>> m_pendingStops;
+    // The numbers lines of one element kind (wedges, octave shifts, brackets) hold in a part, each from its
+    // start to its stop in the file's order (bar, staff of the part, time): a reader pairs a stop with the
+    // open start of its number.
+    struct NumberedLine
+    {
+        std::tuple<int, int, int> start;
+        std::tuple<int, int, int> stop;
+        int number;
+    };
+    std::map<std::pair<CScPart*, int>, std::vector<NumberedLine>> m_lineNumbers;
+    std::map<const CScMultiBarMsg*, int> m_lineNumberOf;
+    int LineNumber(const CScMultiBarMsg* line, CScPart* part, int kind, const std::tuple<int, int, int>& start,
+                   const std::tuple<int, int, int>& stop);
     // Trill ends by the staff and bar index they end in (the time they end at, the notations).
     std::map<std::pair<CScStaff*, int>, std::vector<BarMark>> m_pendingTrillEnds;
     // Notations of the bar being written, by the chord whose notes carry them.
@@ -1883,6 +1898,29 @@ void Exporter::WriteAttributes(MxElement& measure, CScPart* part, int barIndex)
     }
 }
 
+int Exporter::LineNumber(const CScMultiBarMsg* line, CScPart* part, int kind, const std::tuple<int, int, int>& start,
+                         const std::tuple<int, int, int>& stop)
+{
+    auto known = m_lineNumberOf.find(line);
+    if (known != m_lineNumberOf.end())
+        return known->second;
+    // The lowest number no other line of the kind holds while this one is open; a line that ends where
+    // this one begins has ended (its stop is written first). MusicXML has sixteen; past them lines share
+    // the last.
+    std::vector<NumberedLine>& lines = m_lineNumbers[{part, kind}];
+    int number = 1;
+    for (; number < 16; ++number) {
+        const bool taken = std::any_of(lines.begin(), lines.end(), [&](const NumberedLine& other) {
+            return other.number == number && other.start < stop && start < other.stop;
+        });
+        if (!taken)
+            break;
+    }
+    lines.push_back({start, stop, number});
+    m_lineNumberOf[line] = number;
+    return number;
+}
+
 void Exporter::AddSpanner(CScMultiBarMsg* spanner, int barIndex, std::unique_ptr<MxElement> start,
                           std::unique_ptr<MxElement> stop, std::vector<BarMark>& marks)
 {
@@ -1890,18 +1928,27 @@ void Exporter::AddSpanner(CScMultiBarMsg* spanner, int barIndex, std::unique_ptr
         return;
     CScBar* bar = qobject_cast<CScBar*>(spanner->GetSuperObject());
     CScStaff* staff = bar ? bar->GetStaff() : nullptr;
-    // Lines of the part's staves overlap: each staff's lines are numbered apart, so every stop ends its own.
-    const int staffInPart = staff ? std::clamp(staff->GetStaffIndexInPart(), 0, 15) : 0;
-    for (MxElement* direction : {start.get(), stop.get()}) {
-        const auto& types = direction->GetChildren();
-        if (!types.empty() && !types.front()->GetChildren().empty())
-            types.front()->GetChildren().front()->AddAttribute(QStringLiteral("number"), QString::number(staffInPart + 1));
-    }
-    marks.push_back({std::max(0, spanner->GetTimePosition()), std::move(start)});
     const int index = barIndex;
     // A line that ends past the staff's last bar ends there.
     const int end = staff ? std::min(index + std::max(0, spanner->GetInterBarNum()), staff->GetBarCount() - 1) : 0;
     const int time = end == index ? std::max(spanner->GetEndTimeSlice(), spanner->GetTimePosition()) : spanner->GetEndTimeSlice();
+    // Lines of a part overlap, on one staff or on two: each is numbered apart from those open with it, so
+    // every stop ends its own.
+    const int staffInPart = staff ? staff->GetStaffIndexInPart() : 0;
+    const auto& startTypes = start->GetChildren();
+    MxElement* startLine = !startTypes.empty() && !startTypes.front()->GetChildren().empty()
+                               ? startTypes.front()->GetChildren().front().get()
+                               : nullptr;
+    const int number =
+        startLine ? LineNumber(spanner, staff ? staff->GetPart() : nullptr, startLine->GetKind(),
+                               {index, staffInPart, std::max(0, spanner->GetTimePosition())}, {end, staffInPart, std::max(0, time)})
+                  : 1;
+    for (MxElement* direction : {start.get(), stop.get()}) {
+        const auto& types = direction->GetChildren();
+        if (!types.empty() && !types.front()->GetChildren().empty())
+            types.front()->GetChildren().front()->AddAttribute(QStringLiteral("number"), QString::number(number));
+    }
+    marks.push_back({std::max(0, spanner->GetTimePosition()), std::move(start)});
     m_pendingStops[{staff, end}].push_back({std::max(0, time), std::move(stop), true});
 }
 
@@ -1958,10 +2005,16 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
         return;
     std::vector<CScBaseNote*> chords;
     std::vector<CScBaseNote*> graces;
+    std::vector<CScBaseNote*> rests;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* note = qobject_cast<CScBaseNote*>(sub);
-        if (note && !qobject_cast<CScRest*>(note))
+        if (!note)
+            continue;
+        if (!qobject_cast<CScRest*>(note))
             (note->IsGrace() ? graces : chords).push_back(note);
+        else if (note->IsVisible())
+            // A hidden rest may be written as a move on, which carries no notations.
+            rests.push_back(note);
     }
     std::stable_sort(chords.begin(), chords.end(),
                      [](CScBaseNote* a, CScBaseNote* b) { return a->GetTimePosition() < b->GetTimePosition(); });
@@ -1992,6 +2045,19 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
                 return grace;
         }
         return chord;
+    };
+    // The note a breath or a pause follows: a reader puts it where that note ends. A chord or rest of any
+    // voice that ends right there, the chords first; else the chord sounding before it. Taking the last
+    // chord that starts before the mark would give it to another voice's longer chord, or pass over the
+    // rest the breath is taken in.
+    auto endingAt = [&](int time) -> CScBaseNote* {
+        for (const std::vector<CScBaseNote*>* notes : {&chords, &rests}) {
+            for (CScBaseNote* note : *notes) {
+                if (note->GetTimePosition() + note->GetDurationWithTuplets() == time)
+                    return note;
+            }
+        }
+        return upTo(time - 1);
     };
     auto give = [&](CScBaseNote* chord, std::unique_ptr<MxElement> notations) {
         if (chord && notations)
@@ -2052,18 +2118,34 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
                 m_pendingTrillEnds[{staff, stop.barIndex}].push_back(
                     {stop.time, MxExport::GlissandoNotations(false, slide, glissando->IsSolid())});
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
-            // A breath or a pause follows the chord sounding before it: a reader draws a note's breath mark
+            // A breath or a pause follows the note sounding before it: a reader draws a note's breath mark
             // after the note, so the chord after it would show the breath one chord late. Two marks before
             // one chord are both kept. The mark is filed by its time, not held for the next note written:
             // that may be another voice's or another staff's, and a second mark would replace the first.
-            give(upTo(single->GetTimePosition() - 1), MxExport::BreathNotations(*single));
+            give(endingAt(single->GetTimePosition()), MxExport::BreathNotations(*single));
         } else if (auto* guitar = qobject_cast<CScGuitarMsg*>(sub)) {
             // A hammer-on or pull-off starts at the chord under it: the first at or after its time.
             if (guitar->IsVisible())
                 give(from(guitar->GetTimePosition()), MxExport::WriteGuitarTechnique(*guitar));
         } else if (auto* arpeggio = qobject_cast<CScArpeggioMsg*>(sub)) {
-            // The chord it rolls: the first at or after its time.
-            give(from(arpeggio->GetTimePosition()), MxExport::WriteArpeggio(*arpeggio));
+            // The chord it rolls: of the chords at its time, the one whose heads its line runs along (two
+            // voices of a staff rolled at once have a line each); else the first chord at or after its time.
+            CScBaseNote* rolled = from(arpeggio->GetTimePosition());
+            const int top = std::min<int>(arpeggio->GetPosY(), arpeggio->GetPosY() + arpeggio->GetHeight());
+            const int bottom = std::max<int>(arpeggio->GetPosY(), arpeggio->GetPosY() + arpeggio->GetHeight());
+            int best = 0;
+            for (CScBaseNote* chord : chords) {
+                auto* stem = qobject_cast<CScStem*>(chord);
+                if (!stem || chord->GetTimePosition() != arpeggio->GetTimePosition())
+                    continue;
+                const CMRect heads = stem->GetHeadsRect();
+                const int along = std::min<int>(bottom, heads.bottom()) - std::max<int>(top, heads.top());
+                if (along > best) {
+                    best = along;
+                    rolled = chord;
+                }
+            }
+            give(rolled, MxExport::WriteArpeggio(*arpeggio));
         } else if (auto* bracket = qobject_cast<CScBraceMsg*>(sub)) {
             // A bracket opening towards a chord at its own time, beside its heads, keeps it from rolling; any
             // other bracket is a drawing of the user's and stays out of the file.
@@ -2758,9 +2840,14 @@ void Exporter::WriteNote(MxElement& measure, CScPart* part, CScBaseNote* note, C
             continue;
         actualNotes *= tuplet->GetKindA();
         normalNotes *= tuplet->GetKindB();
-        const long long g = Gcd(actualNotes, normalNotes);
-        actualNotes /= g;
-        normalNotes /= g;
+        // The figures as they stand: a reader shows a tuplet's number from them, so six in the time of
+        // four stays a sextuplet and is not read back as a triplet. Only figures nested too deep for a file
+        // are brought down to their ratio.
+        if (actualNotes > 0xFFFF || normalNotes > 0xFFFF) {
+            const long long g = Gcd(actualNotes, normalNotes);
+            actualNotes /= g;
+            normalNotes /= g;
+        }
     }
     if (actualNotes != normalNotes) {
         MxElement* modification = element->AddChild(kTimeModification);
@@ -2910,6 +2997,29 @@ void Exporter::AddTupletMarks(MxElement& element, CScBaseNote* note)
     }
 }
 
+namespace {
+
+// The chord of a slur that the file holds first. The score keeps a slur's chords in staff order, so one
+// drawn from a lower staff up to a chord of a staff above in a later bar starts at the later chord; a file
+// is read in its own order (bar by bar, in a bar staff by staff, in a staff voice by voice), and a stop
+// met before its start pairs with nothing.
+CScStem* FirstSlurChordInFile(CScSlur& slur)
+{
+    CScStem* start = slur.GetStartStem();
+    CScStem* end = slur.GetEndStem();
+    CScBar* startBar = start ? start->GetSuperBar() : nullptr;
+    CScBar* endBar = end ? end->GetSuperBar() : nullptr;
+    if (!startBar || !endBar || !startBar->GetStaff() || !endBar->GetStaff())
+        return start;
+    auto placeOf = [](CScStem* chord, CScBar* bar) {
+        return std::make_tuple(bar->GetBarNo(), bar->GetStaff()->GetStaffNo(), std::clamp<int>(chord->GetVoice(), 1, 8),
+                               chord->GetTimePosition());
+    };
+    return placeOf(end, endBar) < placeOf(start, startBar) ? end : start;
+}
+
+} // namespace
+
 void Exporter::WriteSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
 {
     auto* chord = qobject_cast<CScStem*>(note);
@@ -2929,12 +3039,14 @@ void Exporter::WriteSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
             CScSlur* slur = chord->GetSlur(static_cast<short>(i));
             if (!slur || slur->IsDeleted() || slur->GetStartStem() == slur->GetEndStem())
                 continue;
-            if (pass == 0 && slur->GetEndStem() == chord) {
+            CScStem* first = FirstSlurChordInFile(*slur);
+            CScStem* last = first == slur->GetStartStem() ? slur->GetEndStem() : slur->GetStartStem();
+            if (pass == 0 && last == chord) {
                 const int number = SlurNumber(part, slur);
                 m_slurNumbersInUse[part].erase(number);
                 m_slurNumbers.erase(slur);
                 marks.push_back({QStringLiteral("stop"), number, false, OrientationOf(*slur)});
-            } else if (pass == 1 && slur->GetStartStem() == chord) {
+            } else if (pass == 1 && first == chord) {
                 marks.push_back({QStringLiteral("start"), SlurNumber(part, slur), MxExport::IsDashedCurve(*slur),
                                  OrientationOf(*slur)});
             }
@@ -3013,11 +3125,17 @@ void Exporter::WriteRightBarline(MxElement& measure, CScBar* bar)
 QString CMusicXML3::SanitizeXmlText(const QString& text)
 {
     QString clean = text;
-    for (QChar& c : clean) {
-        const ushort u = c.unicode();
+    for (int i = 0; i < clean.size(); ++i) {
+        const ushort u = clean.at(i).unicode();
+        // A character beyond the Basic Multilingual Plane is a pair of halves and XML allows it: a tempo text's
+        // note signs are kept. Only a half without its partner is no character.
+        if (QChar::isHighSurrogate(u) && i + 1 < clean.size() && QChar::isLowSurrogate(clean.at(i + 1).unicode())) {
+            ++i;
+            continue;
+        }
         const bool allowed = u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD);
         if (!allowed)
-            c = QLatin1Char(' ');
+            clean[i] = QLatin1Char(' ');
     }
     return clean;
 }

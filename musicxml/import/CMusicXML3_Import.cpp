@@ -234,6 +234,17 @@ struct PartState
     QHash<int, CScBaseNote*> openSlurs;              // slur number -> chord it starts at
     QHash<int, unsigned char> openSlurKinds;         // slur number -> line kind of the open slur
     QHash<int, unsigned char> openSlurSides;         // slur number -> side the open slur asks for
+    // A slur stop of the measure read before any start of its number (a file that backs up, or writes a
+    // lower voice first, holds the stop ahead of its start): a start later in the measure, at or before the
+    // stop's time, takes it.
+    struct EarlySlurStop
+    {
+        int measure;
+        int time;
+        CScBaseNote* note;
+        unsigned char side;
+    };
+    QHash<int, EarlySlurStop> earlySlurStops;        // slur number -> the stop waiting for its start
     QHash<int, OpenTuplet> openTuplets;              // staff * 16 + voice -> tuplet
     QHash<int, CScBaseNote*> openBeams;               // staff * 16 + voice -> first chord of the beam
     CScStem* lastChord = nullptr;
@@ -529,6 +540,9 @@ private:
     QHash<QString, short> m_lyricNumbers; // a number that is no verse number, to the verse it stands for
     QString m_lyricFace;
     short m_nLyricSize = 0;
+    // The document's word font: the score's text font, which its words without a font of their own take.
+    QString m_wordFace;
+    double m_fWordPoints = 0.0;
     void ReadLyrics(const MxElement& note, CScBaseNote* chord);
     // The syllables go in before the systems are laid out, so that the spacing gives them room; the hyphens
     // after it, halfway between the notes where they came to stand.
@@ -640,6 +654,10 @@ bool Importer::Prepare(const MxElement& root, QString* error)
         if (const MxElement* font = defaults->GetChild(MxKind::kLyricFont)) {
             m_lyricFace = font->GetAttribute("font-family").trimmed();
             m_nLyricSize = static_cast<short>(std::lround(FiniteSize(font->GetAttribute("font-size"))));
+        }
+        if (const MxElement* font = defaults->GetChild(MxKind::kWordFont)) {
+            m_wordFace = font->GetAttribute("font-family").trimmed();
+            m_fWordPoints = FiniteSize(font->GetAttribute("font-size"));
         }
     }
     ReadHeader(root);
@@ -1287,6 +1305,16 @@ void Importer::Build()
                                    m_nLyricSize > 0 ? m_nLyricSize : current->GetSize(),
                                    current->GetStyle()));
     }
+    // The word font's points are a size of the score's own at the file's staff size, as a word's own font is.
+    if (CScScoreHeadFont* fonts = m_pScore->GetHeadFont(); fonts && fonts->GetFontText()) {
+        const CMFont* current = fonts->GetFontText();
+        const int size = m_fWordPoints > 0.0 && m_fStaffSizeMM > 0.0
+                             ? static_cast<int>(std::min(m_fWordPoints * 8.54 / m_fStaffSizeMM + 1e-6, 1000.0))
+                             : 0;
+        if (!m_wordFace.isEmpty() || size >= 1)
+            fonts->SetFontText(CMFont(m_wordFace.isEmpty() ? current->GetFaceName() : CMString(m_wordFace),
+                                      size >= 1 ? size : current->GetSize(), current->GetStyle()));
+    }
     m_nQuarter = std::max(1, m_pScore->GetQuarterTicks());
     m_symbols = std::make_unique<MxMeasureSymbols>(m_pScore);
     m_symbols->SetScaling(m_fMMPerTenth, m_fStaffSizeMM);
@@ -1542,8 +1570,15 @@ void Importer::ApplyBeams()
 {
     for (const SlurPair& pair : m_beams) {
         if (auto* beam = qobject_cast<CScBeam*>(pair.part->CreateMultiNodeObject(ScKind::kBeam))) {
-            if (!beam->SetBeamNotes(pair.from, pair.to, true))
+            if (!beam->SetBeamNotes(pair.from, pair.to, true)) {
                 beam->Delete(false);
+                continue;
+            }
+            // The side the file's stems give the beam; the voice's own side only where it gives none.
+            auto* first = qobject_cast<CScStem*>(pair.from);
+            const unsigned char direction = first ? m_stemDirs.value(first, 0) : 0;
+            if (direction != 0)
+                beam->UpdateBeamLayout(direction);
         }
     }
     // The beams join every line their notes' values give; where the file joins fewer, the inner lines break.
@@ -2326,20 +2361,32 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         if (notations->GetKind() != MxKind::kNotations)
             continue;
         for (const auto& child : notations->GetChildren()) {
-            if (child->GetKind() == MxKind::kSlur && !restElement && !chordMember) {
+            // A slur a file hangs on another note of a chord (one above, one below) is the chord's.
+            if (child->GetKind() == MxKind::kSlur && !restElement) {
                 const int number = child->GetAttributeInt("number", 1);
                 const QString slurType = child->GetAttribute("type");
                 if (slurType == QLatin1String("start")) {
+                    const unsigned char kind = CurveLineKindOf(child->GetAttribute("line-type"));
+                    const unsigned char side = CurveSideOf(*child);
+                    auto early = state.earlySlurStops.find(number);
+                    if (early != state.earlySlurStops.end() && early->measure == measure && early->time >= start &&
+                        early->note != note) {
+                        m_slurs.push_back({state.part, note, early->note, kind, side != 0 ? side : early->side});
+                        state.earlySlurStops.erase(early);
+                        continue;
+                    }
                     state.openSlurs.insert(number, note);
-                    state.openSlurKinds.insert(number, CurveLineKindOf(child->GetAttribute("line-type")));
-                    state.openSlurSides.insert(number, CurveSideOf(*child));
+                    state.openSlurKinds.insert(number, kind);
+                    state.openSlurSides.insert(number, side);
                 } else if (slurType == QLatin1String("stop")) {
                     CScBaseNote* from = state.openSlurs.take(number);
                     const unsigned char kind = state.openSlurKinds.take(number);
                     unsigned char side = state.openSlurSides.take(number);
                     if (side == 0)
                         side = CurveSideOf(*child);
-                    if (from && from != note)
+                    if (!from)
+                        state.earlySlurStops.insert(number, {measure, start, note, CurveSideOf(*child)});
+                    else if (from != note)
                         m_slurs.push_back({state.part, from, note, kind, side});
                 }
             } else if (child->GetKind() == MxKind::kTuplet) {

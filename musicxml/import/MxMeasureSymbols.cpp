@@ -80,6 +80,7 @@ void MxMeasureSymbols::StartPart(CScPart* part, int firstStaff)
     m_nEndingFirstBar = -1;
     m_openShifts.clear();
     m_openWedges.clear();
+    m_earlyWedgeStops.clear();
     m_openBrackets.clear();
     m_openWavyLines.clear();
     m_openGlissandi.clear();
@@ -659,16 +660,26 @@ void MxMeasureSymbols::ImportWedge(const MxElement& wedge)
         // The pen the hairpin page writes for a dashed line, and the dotted pen.
         const QString lineType = wedge.GetAttribute("line-type");
         const unsigned char style = lineType == QLatin1String("dashed") ? 1 : lineType == QLatin1String("dotted") ? 2 : 0;
-        m_openWedges.insert(number, OpenWedge{m_nBar, time, staff, type == QLatin1String("diminuendo"), above, style,
-                                              RelativeXUnits(wedge)});
+        const OpenWedge start{m_nBar, time, staff, type == QLatin1String("diminuendo"), above, style,
+                              RelativeXUnits(wedge)};
+        auto early = m_earlyWedgeStops.find(number);
+        if (early != m_earlyWedgeStops.end() && early->measure == m_nBar && early->time >= time) {
+            m_wedges.push_back(Wedge{start, m_nBar, early->time, early->endPlaced, early->endOffsetX});
+            m_earlyWedgeStops.erase(early);
+            return;
+        }
+        m_openWedges.insert(number, start);
         return;
     }
     if (type != QLatin1String("stop"))
         return;
-    // A stop without an open wedge of its number makes no hairpin; neither does one before its start.
+    // A stop without an open wedge of its number waits for a start later in its measure; neither makes a
+    // hairpin that ends before it begins.
     auto it = m_openWedges.find(number);
-    if (it == m_openWedges.end())
+    if (it == m_openWedges.end()) {
+        m_earlyWedgeStops.insert(number, EarlyWedgeStop{m_nBar, time, wedge.HasAttribute("relative-x"), RelativeXUnits(wedge)});
         return;
+    }
     const OpenWedge start = it.value();
     m_openWedges.erase(it);
     if (m_nBar < start.measure || (m_nBar == start.measure && time < start.time))

@@ -172,6 +172,17 @@ private:
     };
     QMap<int, OpenWedge> m_openWedges; // by the wedge's number
     std::vector<Wedge> m_wedges;
+    // A stop of the measure read before any start of its number: a file that backs up writes a hairpin's
+    // stop ahead of its start when the stop's note comes first in the measure. The start later in the same
+    // measure, at or before the stop's time, takes it.
+    struct EarlyWedgeStop
+    {
+        int measure;
+        int time;
+        bool endPlaced;
+        short endOffsetX;
+    };
+    QMap<int, EarlyWedgeStop> m_earlyWedgeStops; // by the wedge's number
 
     struct OpenBracket
     {

@@ -125,4 +125,39 @@ TEST_F(MusicXmlArpeggios, SuiteFilesKeepTheirRolledChordsThroughAWriteAndARead)
     }
 }
 
+// Two voices of a staff rolled at once have a line each; each goes out on its own chord's notes and both
+// come back, the upper voice's rolled down.
+TEST_F(MusicXmlArpeggios, TwoVoicesRolledAtOnceKeepALineEach)
+{
+    auto note = [](const char* step, int octave, int voice, bool chord, const char* roll) {
+        return QByteArray("<note>") + (chord ? "<chord/>" : "") + "<pitch><step>" + step + "</step><octave>" +
+               QByteArray::number(octave) + "</octave></pitch><duration>4</duration><voice>" +
+               QByteArray::number(voice) + "</voice><type>whole</type><notations><arpeggiate" + roll +
+               "/></notations></note>";
+    };
+    const QByteArray upper = note("E", 6, 1, false, " direction=\"down\"") + note("G", 6, 1, true, " direction=\"down\"");
+    const QByteArray lower = note("B", 4, 2, false, "") + note("D", 5, 2, true, "") + note("F", 5, 2, true, "");
+    auto score = mxtest::ImportedXml(
+        "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\"><part-name>"
+        "Piano</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+        "<divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>" +
+        upper + "<backup><duration>4</duration></backup>" + lower + "</measure></part></score-partwise>");
+    ASSERT_TRUE(score);
+    // Two lines at one time: their order in the bar says nothing.
+    QStringList arpeggios = ArpeggiosOf(score.get());
+    arpeggios.sort();
+    ASSERT_EQ(arpeggios.size(), 2);
+    CMusicXML3 writer(score.get());
+    const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+    EXPECT_TRUE(mxtest::IsSchemaValid(bytes));
+    EXPECT_EQ(bytes.count("<arpeggiate direction=\"down\"/>"), 2);
+    EXPECT_EQ(bytes.count("<arpeggiate direction=\"up\"/>"), 3);
+    auto again = mxtest::ImportedXml(bytes);
+    ASSERT_TRUE(again);
+    QStringList read = ArpeggiosOf(again.get());
+    read.sort();
+    EXPECT_EQ(read.join(", ").toStdString(), arpeggios.join(", ").toStdString());
+}
+
 } // namespace
+

@@ -1190,6 +1190,50 @@ TEST_F(MusicXmlDirections, WedgesBecomeHairpinsAndWavyLinesTrillLines)
     }
 }
 
+// A file that backs up writes a hairpin's stop ahead of its start when the stop's note comes first: the start
+// later in the measure, at or before the stop's time, takes it. A stop that comes earlier in time than every
+// start of its number still makes none.
+TEST_F(MusicXmlDirections, AHairpinWhoseStopTheFileWritesFirstIsKept)
+{
+    auto wedge = [](const char* type, int number) {
+        return QByteArray("<direction><direction-type><wedge type=\"") + type + "\" number=\"" +
+               QByteArray::number(number) + "\"/></direction-type></direction>";
+    };
+    const QByteArray quarter = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration>"
+                               "<voice>1</voice><type>quarter</type></note>";
+    const QByteArray back2 = "<backup><duration>2</duration></backup>";
+    const struct
+    {
+        const char* name;
+        QByteArray measure;
+        const char* hairpins;
+    } kCases[] = {
+        {"a crescendo, then a diminuendo whose stop is written first",
+         wedge("crescendo", 1) + quarter + quarter + quarter + quarter + wedge("stop", 2) + back2 +
+             wedge("stop", 1) + wedge("diminuendo", 2),
+         "cresc at 0 to 2 | dim at 2 to 4"},
+        {"a stop earlier than the only start of its number",
+         quarter + wedge("stop", 1) + quarter + quarter + wedge("crescendo", 1) + quarter, ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto score = mxtest::ImportedXml(
+            "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\"><part-name>"
+            "Flute</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+            "<divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>" +
+            c.measure + "</measure></part></score-partwise>");
+        ASSERT_TRUE(score);
+        const int q = score->GetQuarterTicks();
+        QStringList found;
+        for (CScCrescendoMsg* hairpin : ObjectsInBars<CScCrescendoMsg>(score.get()))
+            found << QStringLiteral("%1 at %2 to %3")
+                         .arg(hairpin->IsInversed() ? "dim" : "cresc")
+                         .arg(hairpin->GetTimePosition() / q)
+                         .arg(hairpin->GetEndTimeSlice() / q);
+        EXPECT_EQ(found.join(" | ").toStdString(), c.hairpins);
+    }
+}
+
 // The line spanners of a score, one line each, in score order: kind, start and end.
 QStringList SpannersOf(CScScore* score)
 {

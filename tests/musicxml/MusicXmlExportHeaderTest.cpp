@@ -311,6 +311,42 @@ QByteArray TwoStaves(bool onePart, const QByteArray& staffLayouts)
            note("5", sung) + "</measure></part></score-partwise>";
 }
 
+// The document's word font is the score's text font, its points a size of the score's own at the file's
+// staff size (7 mm to 40 tenths, a staff of 6.96 mm); without one the score keeps its own text font.
+TEST_F(MusicXmlExportHeader, TheFilesWordFontIsTheScoresTextFont)
+{
+    auto import = [](const QByteArray& wordFont) {
+        return mxtest::ImportedXml(
+            "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><defaults><scaling><millimeters>7"
+            "</millimeters><tenths>40</tenths></scaling>" +
+            wordFont +
+            "</defaults><part-list><score-part id=\"P1\"><part-name>A</part-name></score-part></part-list>"
+            "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions></attributes><note><rest/>"
+            "<duration>4</duration></note></measure></part></score-partwise>");
+    };
+    auto own = import("");
+    ASSERT_TRUE(own && own->GetHeadFont() && own->GetHeadFont()->GetFontText());
+    const QString ownFace = own->GetHeadFont()->GetFontText()->GetFaceName();
+    const int ownSize = own->GetHeadFont()->GetFontText()->GetSize();
+    const struct
+    {
+        QByteArray wordFont;
+        QString face;
+        int size;
+    } cases[] = {
+        {"<word-font font-family=\"Liberation Serif\" font-size=\"10\"/>", QStringLiteral("Liberation Serif"), 12},
+        {"<word-font font-size=\"10\"/>", ownFace, 12},
+        {"<word-font font-family=\"Liberation Sans\"/>", QStringLiteral("Liberation Sans"), ownSize},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wordFont.toStdString());
+        auto score = import(c.wordFont);
+        ASSERT_TRUE(score && score->GetHeadFont() && score->GetHeadFont()->GetFontText());
+        EXPECT_EQ(QString(score->GetHeadFont()->GetFontText()->GetFaceName()).toStdString(), c.face.toStdString());
+        EXPECT_EQ(score->GetHeadFont()->GetFontText()->GetSize(), c.size);
+    }
+}
+
 TEST_F(MusicXmlExportHeader, TheFilesStaffDistanceAndLyricFontReachTheScoreAndAreWrittenBack)
 {
     const struct

@@ -1030,31 +1030,69 @@ TEST_F(MusicXmlExportMarks, LinesEndInTheBarAndAtTheTimeTheyEndAt)
               "before 4 octave-shift size=8 type=stop number=1 ; note 4 notations [articulations [caesura]]");
 }
 
-// A breath mark or a caesura is a notation of the chord it follows, which a reader draws it after: the file
-// read back puts it where it stood, also at the bar's end, where the next note written is the next bar's.
+// A breath mark or a caesura is a notation of the note it follows, which a reader draws it after: the file
+// read back puts it where it stood, also at the bar's end, where the next note written is the next bar's,
+// after a rest, and where another voice's chord begins before the note and sounds on past it.
 TEST_F(MusicXmlExportMarks, BreathsAndCaesurasReadBackWhereTheyStood)
 {
     const QByteArray quarters = kQuarter + kQuarter + kQuarter + kQuarter;
-    auto score = Imported({quarters, quarters});
-    const int q = score->GetQuarterTicks();
-    AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, 0), 2 * q)->SetKind(6);
-    AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, 0), 4 * q)->SetKind(0);
-    AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, 1), 3 * q)->SetKind(6);
-    QByteArray xml;
+    auto voiced = [](const char* what, int duration, int voice, const char* type) {
+        return QByteArray("<note>") + what + "<duration>" + QByteArray::number(duration) + "</duration><voice>" +
+               QByteArray::number(voice) + "</voice><type>" + type + "</type></note>";
+    };
+    const QByteArray high = "<pitch><step>C</step><octave>5</octave></pitch>";
+    const QByteArray low = "<pitch><step>C</step><octave>4</octave></pitch>";
+    // A second voice holding a whole note from the bar's start.
+    const QByteArray held = "<backup><duration>8</duration></backup>" + voiced(low, 8, 2, "whole");
+    struct Mark
     {
-        CMusicXML3 writer(score.get());
-        xml = MxWriter::ToBytes(*writer.BuildScorePartwise());
-    }
-    std::unique_ptr<CScScore> again = ImportedXml(xml);
-    ASSERT_NE(again, nullptr);
-    QStringList found;
-    for (int b = 0; b < 2; ++b) {
-        for (CScObject* sub = BarOf(again.get(), 0, b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-            if (auto* mark = qobject_cast<CScSingleMarkMsg*>(sub))
-                found << QStringLiteral("%1:%2 kind %3").arg(b + 1).arg(mark->GetTimePosition() / q).arg(mark->GetKind());
+        int bar;
+        int quarters;
+        short kind;
+    };
+    struct Case
+    {
+        const char* name;
+        QList<QByteArray> measures;
+        std::vector<Mark> marks;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"after chords, at the bar's end and in the next bar",
+         {quarters, quarters},
+         {{0, 2, 6}, {0, 4, 0}, {1, 3, 6}},
+         "1:2 kind 6 | 1:4 kind 0 | 2:3 kind 6"},
+        {"after a rest under another voice's whole note",
+         {voiced("<rest/>", 2, 1, "quarter") + voiced(high, 2, 1, "quarter") + voiced(high, 4, 1, "half") + held},
+         {{0, 1, 6}},
+         "1:1 kind 6"},
+        {"after a quarter note under another voice's whole note",
+         {voiced(high, 2, 1, "quarter") + voiced(high, 2, 1, "quarter") + voiced(high, 4, 1, "half") + held},
+         {{0, 1, 6}},
+         "1:1 kind 6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto score = Imported(c.measures);
+        const int q = score->GetQuarterTicks();
+        for (const Mark& mark : c.marks)
+            AddTo<CScSingleMarkMsg>(BarOf(score.get(), 0, mark.bar), mark.quarters * q)->SetKind(mark.kind);
+        QByteArray xml;
+        {
+            CMusicXML3 writer(score.get());
+            xml = MxWriter::ToBytes(*writer.BuildScorePartwise());
         }
+        std::unique_ptr<CScScore> again = ImportedXml(xml);
+        ASSERT_NE(again, nullptr);
+        QStringList found;
+        for (int b = 0; b < c.measures.size(); ++b) {
+            for (CScObject* sub = BarOf(again.get(), 0, b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (auto* mark = qobject_cast<CScSingleMarkMsg*>(sub))
+                    found << QStringLiteral("%1:%2 kind %3").arg(b + 1).arg(mark->GetTimePosition() / q).arg(mark->GetKind());
+            }
+        }
+        EXPECT_EQ(found.join(" | ").toStdString(), c.expected);
     }
-    EXPECT_EQ(found.join(" | ").toStdString(), "1:2 kind 6 | 1:4 kind 0 | 2:3 kind 6");
 }
 
 TEST_F(MusicXmlExportMarks, ALineEndingInABarOfRestsStopsOnTheLastChordItCovers)
@@ -1240,6 +1278,76 @@ TEST_F(MusicXmlExportMarks, APoetsLineAboveTheFirstStaffIsACreditNotWordsOfABar)
         EXPECT_EQ(credits.count(text), c.credit ? 1 : 0)
             << c.text << ": " << credits.join(" | ").toStdString();
         EXPECT_EQ(words.count(text), c.credit ? 0 : 1) << c.text << ": " << words.join(" | ").toStdString();
+    }
+}
+
+// Hairpins open at once on one staff hold numbers of their own, so each stop ends its own hairpin and a read
+// gives them back; one that begins where another ends takes its number again.
+TEST_F(MusicXmlExportMarks, HairpinsOpenAtOnceHoldNumbersOfTheirOwn)
+{
+    const QByteArray quarters = kQuarter + kQuarter + kQuarter + kQuarter;
+    struct Hairpin
+    {
+        int bar;
+        int from; // quarters into the bar
+        int bars; // bars it reaches over
+        int to;   // quarters into its end bar
+        bool diminuendo;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Hairpin> hairpins;
+        const char* numbers; // of the starts and stops, in the file's order
+    } kCases[] = {
+        {"a diminuendo inside a crescendo", {{0, 0, 1, 0, false}, {0, 1, 0, 3, true}}, "start 1 start 2 stop 2 stop 1"},
+        {"one after the other", {{0, 0, 0, 2, false}, {0, 2, 1, 0, true}}, "start 1 stop 1 start 1 stop 1"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto score = Imported({quarters, quarters});
+        const int q = score->GetQuarterTicks();
+        QStringList expected;
+        for (const Hairpin& h : c.hairpins) {
+            auto* hairpin = AddTo<CScCrescendoMsg>(BarOf(score.get(), 0, h.bar), h.from * q);
+            hairpin->SetInversed(h.diminuendo);
+            hairpin->SetInterBarNum(h.bars);
+            hairpin->SetEndTimeSlice(h.to * q);
+            expected << QStringLiteral("%1 %2.%3 +%4 to %5")
+                            .arg(h.diminuendo ? "dim" : "cresc")
+                            .arg(h.bar + 1)
+                            .arg(h.from)
+                            .arg(h.bars)
+                            .arg(h.to);
+        }
+        auto root = Exported(score.get());
+        QStringList numbers;
+        for (int m = 0; m < 2; ++m) {
+            for (const MxElement* direction : ChildrenOf(MeasureOf(*root, 0, m), MxKind::kDirection)) {
+                const MxElement* wedge = direction->Find(MxKind::kWedge);
+                if (wedge)
+                    numbers << QStringLiteral("%1 %2")
+                                   .arg(wedge->GetAttribute("type") == QLatin1String("stop") ? "stop" : "start")
+                                   .arg(wedge->GetAttribute("number"));
+            }
+        }
+        EXPECT_EQ(numbers.join(' ').toStdString(), c.numbers);
+        CScScore again;
+        CMusicXML3 reader(&again);
+        ASSERT_TRUE(reader.ReadBytes(MxWriter::ToBytes(*root), QStringLiteral("again.xml")));
+        QStringList found;
+        for (int b = 0; b < 2; ++b) {
+            for (CScObject* sub = BarOf(&again, 0, b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub))
+                    found << QStringLiteral("%1 %2.%3 +%4 to %5")
+                                 .arg(hairpin->IsInversed() ? "dim" : "cresc")
+                                 .arg(b + 1)
+                                 .arg(hairpin->GetTimePosition() / q)
+                                 .arg(hairpin->GetInterBarNum())
+                                 .arg(hairpin->GetEndTimeSlice() / q);
+            }
+        }
+        EXPECT_EQ(found.join(" | ").toStdString(), expected.join(" | ").toStdString());
     }
 }
 

@@ -852,9 +852,11 @@ TEST_F(MusicXmlExport, AnEndingRunningIntoTheNextStopsWhereTheNextStarts)
 
 TEST_F(MusicXmlExport, BarLinesRepeatsAndEndingsAreWrittenWhereTheBarsAskForThem)
 {
-    auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 5);
+    auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 7);
     CScStaff* staff = score->GetStaffAt(0);
     staff->GetBarAt(0)->SetStartBarLineKind(2);
+    staff->GetBarAt(5)->SetEndBarLineKind(6);
+    staff->GetBarAt(6)->SetEndBarLineKind(9);
     staff->GetBarAt(1)->SetEndBarLineKind(5);
     auto* ending = new CScEndingMsg(staff->GetBarAt(2));
     ending->SetLabel(QStringLiteral("1. 2. "));
@@ -875,6 +877,8 @@ TEST_F(MusicXmlExport, BarLinesRepeatsAndEndingsAreWrittenWhereTheBarsAskForThem
         {2, {"left regular 1, 2 start -"}},
         {3, {"right light-heavy 1, 2 stop backward"}},
         {4, {"right light-heavy - - -"}},
+        {5, {"right dotted - - -"}},
+        {6, {"right dashed - - -"}},
     };
     for (const auto& c : cases) {
         QStringList found;
@@ -944,7 +948,9 @@ TEST_F(MusicXmlExport, TextsLoseTheCharactersXmlForbids)
         {QStringLiteral("a\vb"), QStringLiteral("a b")},
         {QStringLiteral("tab\tline\nreturn\r"), QStringLiteral("tab\tline\nreturn\r")},
         {QString(QChar(0xFFFE)) + QChar(0xFFFF), QStringLiteral("  ")},
-        {QString::fromUcs4(U"\U0001D11E"), QStringLiteral("  ")},
+        {QString::fromUcs4(U"\U0001D11E"), QString::fromUcs4(U"\U0001D11E")},
+        {QStringLiteral("a") + QChar(0xD834) + QStringLiteral("b"), QStringLiteral("a b")},
+        {QString(QChar(0xDD1E)) + QChar(0xD834), QStringLiteral("  ")},
         {QStringLiteral("Größe"), QStringLiteral("Größe")},
     };
     for (const auto& c : cases)

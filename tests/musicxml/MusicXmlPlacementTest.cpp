@@ -1,5 +1,6 @@
 // What an imported file says of where things stand: system and page breaks, stem directions, note heads and
 // the rests of voices that start together.
+#include "SchemaCheck.h"
 #include "kit/score/ScoreBuilder.h"
 #include "musicxml/CMusicXML3.h"
 #include "score/notes/CScNoteHead.h"
@@ -133,6 +134,50 @@ TEST_F(MusicXmlPlacement, StemsPointWhereTheFileSaysAndChordsFollowTheirFirstNot
         ASSERT_TRUE(chord) << c.index;
         EXPECT_EQ(chord->GetNoteHeadCount(), c.heads) << c.index;
         EXPECT_EQ(chord->GetAutoStemType(), c.stem) << c.index;
+    }
+}
+
+// A beam stands on the side its chords' stems point to in the file, against the automatic choice by pitch or
+// voice: its notes keep the stems the file gives.
+TEST_F(MusicXmlPlacement, BeamedNotesKeepTheStemsTheFileGives)
+{
+    auto eighth = [](const char* step, int octave, int voice, const char* stem, const char* beam) {
+        return QByteArray("<note><pitch><step>") + step + "</step><octave>" + QByteArray::number(octave) +
+               "</octave></pitch><duration>1</duration><voice>" + QByteArray::number(voice) +
+               "</voice><type>eighth</type><stem>" + stem + "</stem><beam number=\"1\">" + beam + "</beam></note>";
+    };
+    const struct
+    {
+        const char* name;
+        QByteArray notes;
+        unsigned char stem;
+    } kCases[] = {
+        {"high notes stemmed up", eighth("C", 6, 1, "up", "begin") + eighth("D", 6, 1, "up", "end"), 1},
+        {"low notes stemmed down", eighth("G", 3, 1, "down", "begin") + eighth("A", 3, 1, "down", "end"), 2},
+        {"a lower voice stemmed up",
+         "<note><pitch><step>C</step><octave>6</octave></pitch><duration>2</duration><voice>1</voice><type>quarter"
+         "</type><stem>up</stem></note><backup><duration>2</duration></backup>" +
+             eighth("E", 4, 2, "up", "begin") + eighth("F", 4, 2, "up", "end"),
+         1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto score = mxtest::ImportedXml(
+            "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\"><part-name>"
+            "Flute</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+            "<divisions>2</divisions><time><beats>1</beats><beat-type>4</beat-type></time><clef><sign>G</sign>"
+            "<line>2</line></clef></attributes>" +
+            c.notes + "</measure></part></score-partwise>");
+        ASSERT_TRUE(score);
+        int beamed = 0;
+        for (CScBaseNote* note : NotesOf(score->GetStaffAt(0)->GetBarAt(0))) {
+            auto* chord = qobject_cast<CScStem*>(note);
+            if (!chord || !chord->GetBeam())
+                continue;
+            ++beamed;
+            EXPECT_EQ(chord->GetAutoStemType(), c.stem) << chord->GetTimePosition();
+        }
+        EXPECT_EQ(beamed, 2);
     }
 }
 

@@ -95,6 +95,118 @@ TEST_F(MusicXmlSlurs, SuiteFilesKeepTheirSlursThroughAWriteAndARead)
     }
 }
 
+// A piano slur between the hands keeps its chords through a write and a read, also one drawn from the left
+// hand up to a later bar of the right hand: the score keeps such a slur's chords in staff order, the file
+// must hold its start before its stop.
+TEST_F(MusicXmlSlurs, ASlurBetweenTheHandsKeepsItsChordsThroughAWriteAndARead)
+{
+    auto note = [](const char* step, int octave, int duration, int staff, const char* slur) {
+        QByteArray xml = QByteArray("<note><pitch><step>") + step + "</step><octave>" + QByteArray::number(octave) +
+                         "</octave></pitch><duration>" + QByteArray::number(duration) + "</duration><voice>" +
+                         QByteArray::number(staff) + "</voice><staff>" + QByteArray::number(staff) + "</staff>";
+        if (*slur)
+            xml += QByteArray("<notations><slur type=\"") + slur + "\" number=\"1\"/></notations>";
+        return xml + "</note>";
+    };
+    const QByteArray backup = "<backup><duration>4</duration></backup>";
+    const struct
+    {
+        const char* name;
+        QByteArray first;
+        QByteArray second;
+    } kCases[] = {
+        {"left hand up to the right hand's next bar",
+         note("C", 5, 4, 1, "") + backup + note("C", 3, 2, 2, "") + note("E", 3, 2, 2, "start"),
+         note("C", 5, 4, 1, "stop") + backup + note("C", 3, 4, 2, "")},
+        {"right hand down to the left hand's next bar",
+         note("C", 5, 2, 1, "") + note("D", 5, 2, 1, "start") + backup + note("C", 3, 4, 2, ""),
+         note("C", 5, 4, 1, "") + backup + note("C", 3, 4, 2, "stop")},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto score = mxtest::ImportedXml(
+            "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\"><part-name>"
+            "Piano</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+            "<divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves>"
+            "<clef number=\"1\"><sign>G</sign><line>2</line></clef><clef number=\"2\"><sign>F</sign><line>4</line>"
+            "</clef></attributes>" +
+            c.first + "</measure><measure number=\"2\">" + c.second + "</measure></part></score-partwise>");
+        ASSERT_TRUE(score);
+        const QStringList slurs = SlursOf(score.get());
+        ASSERT_EQ(slurs.size(), 1);
+        CMusicXML3 writer(score.get());
+        const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+        EXPECT_TRUE(mxtest::IsSchemaValid(bytes));
+        // The start stands in the first measure, the stop in the second.
+        const int secondMeasure = bytes.indexOf("<measure number=\"2\"");
+        EXPECT_LT(bytes.indexOf("<slur type=\"start\""), secondMeasure);
+        EXPECT_GT(bytes.indexOf("<slur type=\"stop\""), secondMeasure);
+        auto again = mxtest::ImportedXml(bytes);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(SlursOf(again.get()).join(", ").toStdString(), slurs.join(", ").toStdString());
+    }
+}
+
+// A slur the file starts or stops on another note of a chord than its first is the chord's slur; one the
+// file never stops makes none.
+TEST_F(MusicXmlSlurs, ASlurOnAnotherNoteOfAChordIsTheChords)
+{
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadFile(SuiteFile("33g-Slur-ChordedNotes.xml"))) << reader.GetErrorText().toStdString();
+    const int q = score->GetQuarterTicks();
+    EXPECT_EQ(SlursOf(score.get()).join(", ").toStdString(),
+              QStringLiteral("0.0@0-0.0@%1, 0.0@%1-0.0@%2").arg(2 * q).arg(3 * q).toStdString());
+}
+
+// A file that writes a lower voice after a backup may hold a slur's stop ahead of its start: the start later
+// in the measure, at or before the stop's time, takes it. A stop earlier in time than the start makes none.
+TEST_F(MusicXmlSlurs, ASlurWhoseStopTheFileWritesFirstIsKept)
+{
+    auto note = [](const char* step, int octave, int voice, const char* slur) {
+        QByteArray xml = QByteArray("<note><pitch><step>") + step + "</step><octave>" + QByteArray::number(octave) +
+                         "</octave></pitch><duration>1</duration><voice>" + QByteArray::number(voice) +
+                         "</voice><type>quarter</type>";
+        if (*slur)
+            xml += QByteArray("<notations><slur type=\"") + slur + "\" number=\"1\"/></notations>";
+        return xml + "</note>";
+    };
+    const QByteArray backup = "<backup><duration>4</duration></backup>";
+    const struct
+    {
+        const char* name;
+        QByteArray measure;
+        int slurs;
+    } kCases[] = {
+        {"the upper voice's stop before the lower voice's start",
+         note("C", 5, 1, "") + note("D", 5, 1, "") + note("E", 5, 1, "stop") + note("F", 5, 1, "") + backup +
+             note("C", 4, 2, "start") + note("D", 4, 2, "") + note("E", 4, 2, "") + note("F", 4, 2, ""),
+         1},
+        {"a stop earlier than the start",
+         note("C", 5, 1, "stop") + note("D", 5, 1, "") + note("E", 5, 1, "") + note("F", 5, 1, "") + backup +
+             note("C", 4, 2, "") + note("D", 4, 2, "start") + note("E", 4, 2, "") + note("F", 4, 2, ""),
+         0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto score = mxtest::ImportedXml(
+            "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\"><part-name>"
+            "Piano</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+            "<divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>" +
+            c.measure + "</measure></part></score-partwise>");
+        ASSERT_TRUE(score);
+        const QStringList slurs = SlursOf(score.get());
+        ASSERT_EQ(slurs.size(), c.slurs) << slurs.join(", ").toStdString();
+        if (c.slurs == 1) {
+            // From the lower voice's first chord to the upper voice's third.
+            const int q = score->GetQuarterTicks();
+            const QString first = QStringLiteral("0.0@0"), third = QStringLiteral("0.0@%1").arg(2 * q);
+            EXPECT_TRUE(slurs[0] == first + QLatin1Char('-') + third || slurs[0] == third + QLatin1Char('-') + first)
+                << slurs[0].toStdString();
+        }
+    }
+}
+
 TEST_F(MusicXmlSlurs, SlursOpenAtOnceHoldDifferentNumbers)
 {
     // An outer slur over bars 1-3 and an inner one from bar 2 to bar 3.

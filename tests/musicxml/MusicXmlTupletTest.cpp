@@ -182,4 +182,48 @@ TEST_F(MusicXmlTuplets, ATupletKeepsTheSideItIsDrawnOnThroughAReadAndAWrite)
     }
 }
 
+// A tuplet's figures are its number: six in the time of four is a sextuplet, not a triplet of the same
+// ratio, and a write and a read keep them as they were.
+TEST_F(MusicXmlTuplets, ATupletKeepsItsOwnFiguresThroughAWriteAndARead)
+{
+    const struct
+    {
+        int actual;
+        int normal;
+        const char* type;
+    } kCases[] = {{3, 2, "eighth"}, {6, 4, "16th"}, {4, 2, "eighth"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.actual) + ":" + std::to_string(c.normal));
+        // The group fills a quarter of twelve divisions; a quarter note fills the 2/4 bar.
+        QByteArray notes;
+        for (int k = 0; k < c.actual; ++k) {
+            const QByteArray notations = k == 0                ? "<notations><tuplet type=\"start\"/></notations>"
+                                         : k == c.actual - 1 ? "<notations><tuplet type=\"stop\"/></notations>"
+                                                             : "";
+            notes += "<note><pitch><step>B</step><octave>4</octave></pitch><duration>" +
+                     QByteArray::number(12 / c.actual) + "</duration><voice>1</voice><type>" + c.type +
+                     "</type><time-modification><actual-notes>" + QByteArray::number(c.actual) +
+                     "</actual-notes><normal-notes>" + QByteArray::number(c.normal) +
+                     "</normal-notes></time-modification>" + notations + "</note>";
+        }
+        notes += "<note><pitch><step>B</step><octave>4</octave></pitch><duration>12</duration><voice>1</voice>"
+                 "<type>quarter</type></note>";
+        auto score = mxtest::ImportedXml(
+            "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\"><part-name>"
+            "Flute</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+            "<divisions>12</divisions><time><beats>2</beats><beat-type>4</beat-type></time></attributes>" +
+            notes + "</measure></part></score-partwise>");
+        ASSERT_TRUE(score);
+        const QString figures = QStringLiteral("%1:%2 straight actual").arg(c.actual).arg(c.normal);
+        ASSERT_EQ(TupletsOf(score.get()).join(QStringLiteral(", ")).toStdString(), figures.toStdString());
+        CMusicXML3 writer(score.get());
+        const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+        EXPECT_TRUE(mxtest::IsSchemaValid(bytes));
+        auto again = mxtest::ImportedXml(bytes);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(TupletsOf(again.get()).join(QStringLiteral(", ")).toStdString(), figures.toStdString());
+    }
+}
+
 } // namespace
+
