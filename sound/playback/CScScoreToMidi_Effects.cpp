@@ -573,12 +573,20 @@ void CScScoreToMidi::CollectGlissandos(int column)
                 CMPoint at = endBar->GetPositionOnPages() + glissando->GetEndPoint();
                 at += PieceOffset(endBar->GetSuperSystemStaff() == systemStaff ? glissando->GetStartAlias()
                                                                                : glissando->GetEndAlias());
-                const unsigned char voice = start ? start->GetVoice() : 0;
                 const int after = endColumn > column
                                       ? -1
                                       : (start ? start->GetTimePosition() : glissando->GetTimePosition());
-                CScStem* end =
-                    part->FindNearestStem(endColumn, at, glissando->GetEndTimeSlice(), voice, after);
+                CScStem* end = part->FindNearestStem(endColumn, at, glissando->GetEndTimeSlice(), 0, after);
+                // Voices are numbered within a staff: the line keeps to the start chord's voice in the start
+                // chord's staff, while the lower staff of a piano part numbers its own (from 5, as files
+                // often have them) and any of its chords may end the slide.
+                const auto staffOf = [](CScStem* chord) {
+                    CScBar* in = chord ? chord->GetSuperBar() : nullptr;
+                    return in ? in->GetStaff() : nullptr;
+                };
+                if (start && end && staffOf(end) == staffOf(start))
+                    end = part->FindNearestStem(endColumn, at, glissando->GetEndTimeSlice(), start->GetVoice(),
+                                                after);
                 if (end == start)
                     continue;
                 join.pEnd = HeadNear(end, at.y(), endTaken);

@@ -638,8 +638,8 @@ TEST_F(ExpressivePlaybackTest, GlissandiBetweenTwoChordsJoinADifferentHeadEach)
 }
 
 // The chords a glissando joins are those of its part nearest to its ends: in a piano part it slides from a
-// chord of the upper staff to one of the lower staff when its end stands there, and to the upper staff's
-// own chord when its end stands at that staff.
+// chord of the upper staff to one of the lower staff when its end stands there, whatever the lower staff
+// numbers its voice, and to the upper staff's chord of its own voice when its end stands at that staff.
 TEST_F(ExpressivePlaybackTest, AGlissandoSlidesToTheChordOfThePartsStaffItsEndStandsAt)
 {
     struct Case
@@ -654,9 +654,12 @@ TEST_F(ExpressivePlaybackTest, AGlissandoSlidesToTheChordOfThePartsStaffItsEndSt
         CScBar* upper = staves[0]->GetBarAt(0);
         CScBar* lower = staves[1]->GetBarAt(0);
         ASSERT_GT(lower->GetPositionOnPages().y(), upper->GetPositionOnPages().y());
-        AddNote(upper, 0, 2, 72);
-        AddNote(upper, 960, 2, 76);
+        AddNote(upper, 0, 2, 72)->SetVoice(1);
+        // A chord of another voice at the end's time, first in the bar.
+        AddNote(upper, 960, 2, 79)->SetVoice(2);
+        AddNote(upper, 960, 2, 76)->SetVoice(1);
         CScStem* target = AddNote(lower, 960, 2, 60);
+        target->SetVoice(5);
         auto* glissando = new CScGlissandoMsg(upper);
         upper->AddSubObject(glissando);
         glissando->SetTimePosition(0);
