@@ -107,27 +107,37 @@ void CScrollAreaWithToolbar::setInstrumentNames(const QStringList& names)
     m_pInstrumentBox->clear();
     m_pInstrumentBox->addItem(QStringLiteral("Original Score"));
     m_pInstrumentBox->insertSeparator(1);
-    for (const QString& name : names) {
-        if (InstrumentEntryOf(name) >= 0)
-            continue;
-        // A name of several lines reads on one row; the entry keeps the name as the part has it, which is what
-        // choosing the entry asks for.
+    // Every part has an entry, so that each part score can be shown; parts of one name are told apart by
+    // their numbers.
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& name = names.at(i);
+        // A name of several lines reads on one row; the entry keeps the name as the part has it, which is
+        // what choosing the entry asks for.
         QString shown = name;
         shown.replace(QRegularExpression(QStringLiteral("[\\r\\n]+")), QStringLiteral(" "));
+        if (names.count(name) > 1)
+            shown = (shown + QStringLiteral(" (%1)").arg(i + 1)).trimmed();
         m_pInstrumentBox->addItem(shown, name);
     }
 }
 
-int CScrollAreaWithToolbar::InstrumentEntryOf(const QString& name) const
+int CScrollAreaWithToolbar::CurrentInstrumentRank() const
 {
-    // The separator's empty text is no entry: a part without a name is still listed.
-    for (int i = 0; i < m_pInstrumentBox->count(); ++i) {
-        if (m_pInstrumentBox->itemData(i, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator"))
-            continue;
+    const int current = m_pInstrumentBox ? m_pInstrumentBox->currentIndex() : -1;
+    if (current < 2)
+        return 0;
+    const QString name = InstrumentEntryName(current);
+    int rank = 0;
+    for (int i = 2; i < current; ++i)
         if (InstrumentEntryName(i) == name)
-            return i;
-    }
-    return -1;
+            ++rank;
+    return rank;
+}
+
+QString CScrollAreaWithToolbar::CurrentInstrumentName() const
+{
+    const int current = m_pInstrumentBox ? m_pInstrumentBox->currentIndex() : -1;
+    return current < 0 ? QString() : InstrumentEntryName(current);
 }
 
 QString CScrollAreaWithToolbar::InstrumentEntryName(int index) const

@@ -25,8 +25,13 @@ public:
     // The texts of the tool bar in the installed language; refilling the voice box selects "All Voices".
     void retranslate();
     void showZoom(int nZoom);
-    // "Original Score", a separator, then each distinct name in order.
+    // "Original Score", a separator, then an entry for each name in order; a name given more than once
+    // shows the number of its place in the list (the part's number).
     void setInstrumentNames(const QStringList& names);
+    // The part name the box's chosen entry asks for, and how many entries before it ask for the same name:
+    // which of several parts of one name the entry stands for (0 for the "Original Score" entry).
+    QString CurrentInstrumentName() const;
+    int CurrentInstrumentRank() const;
     // The style sheet the strip and the page navigator wear while shown: the window's theme, handed over when
     // the window builds its form.
     void setStripStyleSheet(const QString& styleSheet) { m_strStripStyleSheet = styleSheet; }
@@ -74,8 +79,6 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
-    // The entry of the instrument box that stands for a part name, -1 when none does.
-    int InstrumentEntryOf(const QString& name) const;
     // The part name an entry asks for: a part's name as the part has it, else the entry's text.
     QString InstrumentEntryName(int index) const;
 

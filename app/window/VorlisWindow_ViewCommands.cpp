@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QVector>
 
 namespace {
 
@@ -131,15 +132,17 @@ void VorlisWindow::setVisibleOnlyOneTrack(QString& strName)
     // A part score names its main score as its parent; a main score has none.
     CScScore* pMain = pCurrent->IsPartScore() ? pCurrent->GetParentScore() : pCurrent;
     CScPartList* pParts = pMain ? pMain->GetPartList() : nullptr;
-    // A name no part has ("Original Score") shows the whole score.
-    int nPart = -1;
+    // Several parts may share a name: the part box's chosen entry of that name tells which of them is meant,
+    // else it is the first. A name no part has ("Original Score") shows the whole score.
+    QVector<int> named;
     for (int i = 0; pParts && i < pParts->GetPartCount(); ++i) {
         CScPart* pPart = pParts->GetPartAt(i);
-        if (pPart && QString(pPart->GetPartName()) == strName) {
-            nPart = i;
-            break;
-        }
+        if (pPart && QString(pPart->GetPartName()) == strName)
+            named << i;
     }
+    const int nRank =
+        m_ui.scrollArea->CurrentInstrumentName() == strName ? m_ui.scrollArea->CurrentInstrumentRank() : 0;
+    const int nPart = named.isEmpty() ? -1 : named.value(nRank, named.first());
     pFrame->ShowOnlyOnePart(nPart);
     if (CScoreView* pView = pFrame->GetScoreView())
         pView->ApplyPageViewMode(false);

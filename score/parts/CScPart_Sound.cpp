@@ -177,7 +177,7 @@ CScStem* CScPart::FindNearestStem(int barIndex, const QPoint& point, int time, u
         CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
         if (!systemStaff || !systemStaff->IsVisible())
             continue;
-        const int y = bar->GetAbsolutePos().y() - 2 * bar->GetLineSpace();
+        const int y = bar->GetPositionOnPages().y() - 2 * bar->GetLineSpace();
         bars.push_back({bar, std::abs(y - point.y())});
     }
     // Nearest bar first; the staff that comes first in the part wins a tie.

@@ -29,10 +29,12 @@
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScMultiBarMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/CScRongumMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScTextMsg.h"
 #include "sound/devices/CSDSynthDev.h"
 #include "sound/devices/CSDSynthPatch.h"
@@ -498,18 +500,28 @@ CScStem* ChordAt(CScBar* bar, int time, CScStem* after)
     return found;
 }
 
-// The head of the chord nearest the height the glissando stands at; heads share their staff's coordinates.
+// The head of the chord nearest a height on the page; heads stand in their bar's frame.
 // A head another glissando already joins is passed over: between two chords each line joins heads of its
 // own, so that two lines placed alike do not both take one head and leave the others without a run.
 template <typename Taken>
 CScNoteHead* HeadNear(CScStem* chord, int y, Taken taken)
 {
+    CScBar* bar = chord ? chord->GetSuperBar() : nullptr;
+    if (!bar)
+        return nullptr;
+    const int inBar = y - bar->GetPositionOnPages().y();
     CScNoteHead* best = nullptr;
-    for (int h = 0; chord && h < chord->GetNoteHeadCount(); ++h)
+    for (int h = 0; h < chord->GetNoteHeadCount(); ++h)
         if (CScNoteHead* head = chord->GetNoteHead(h); head && !taken(head))
-            if (!best || std::abs(head->GetPosY() - y) < std::abs(best->GetPosY() - y))
+            if (!best || std::abs(head->GetPosY() - inBar) < std::abs(best->GetPosY() - inBar))
                 best = head;
     return best;
+}
+
+// Where a piece of a spanner is drawn from: its alias's place in its bar, the bar's own origin without one.
+CMPoint PieceOffset(CScMultiBarMsgAlias* alias)
+{
+    return alias ? alias->GetOffsetPoint() : CMPoint(0, 0);
 }
 
 } // namespace
@@ -521,14 +533,17 @@ void CScScoreToMidi::CollectGlissandos(int column)
         if (m_staffChannels[s] % 16 == 9 || m_nativePercussion[s] != 0)
             continue;
         CScStaff* staff = m_staves[s];
+        CScPart* part = staff->GetPart();
         CScBar* bar = staff->GetBarAt(column);
-        for (int i = 0; bar && i < bar->GetSubObjectCount(); ++i) {
+        CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+        if (!part || !systemStaff || !systemStaff->IsVisible())
+            continue;
+        for (int i = 0; i < bar->GetSubObjectCount(); ++i) {
             auto* glissando = qobject_cast<CScGlissandoMsg*>(bar->GetSubObjectAt(i));
             if (!glissando || glissando->IsDeleted())
                 continue;
             GlissandoJoin join;
             join.pGlissando = glissando;
-            CScStem* start = nullptr;
             const auto startTaken = [this](CScNoteHead* head) {
                 return std::any_of(m_glissandos.begin(), m_glissandos.end(),
                                    [head](const GlissandoJoin& j) { return j.pStart == head; });
@@ -537,18 +552,44 @@ void CScScoreToMidi::CollectGlissandos(int column)
                 return std::any_of(m_glissandos.begin(), m_glissandos.end(),
                                    [head](const GlissandoJoin& j) { return j.pEnd == head; });
             };
+            // The chords are looked for in every staff of the part, nearest to the line's ends first: a
+            // glissando of a piano part may slide from a chord of one staff to one of the other.
+            CScStem* start = nullptr;
             if (glissando->GetStartPitch() == CScGlissandoMsg::kAtNote) {
-                start = ChordAt(bar, glissando->GetTimePosition(), nullptr);
-                join.pStart = HeadNear(start, glissando->GetPosY(), startTaken);
+                const CMPoint at = bar->GetPositionOnPages() + PieceOffset(glissando->GetStartAlias()) +
+                                   glissando->GetOffsetPoint();
+                start = part->FindNearestStem(column, at, glissando->GetTimePosition(), 0, -1);
+                join.pStart = HeadNear(start, at.y(), startTaken);
                 if (!join.pStart)
                     continue;
             }
             if (glissando->GetEndPitch() == CScGlissandoMsg::kAtNote) {
                 const int endColumn = column + glissando->GetInterBarNum();
-                CScStem* end = ChordAt(staff->GetBarAt(endColumn), glissando->GetEndTimeSlice(), start);
-                if (end && endColumn == column && start && end->GetTimePosition() <= start->GetTimePosition())
-                    end = nullptr;
-                join.pEnd = HeadNear(end, glissando->GetPosY(), endTaken);
+                CScBar* endBar = staff->GetBarAt(endColumn);
+                if (!endBar)
+                    continue;
+                // The end is drawn in the start piece's frame while the line stays in one system staff, in
+                // the end piece's after a break.
+                CMPoint at = endBar->GetPositionOnPages() + glissando->GetEndPoint();
+                at += PieceOffset(endBar->GetSuperSystemStaff() == systemStaff ? glissando->GetStartAlias()
+                                                                               : glissando->GetEndAlias());
+                const int after = endColumn > column
+                                      ? -1
+                                      : (start ? start->GetTimePosition() : glissando->GetTimePosition());
+                CScStem* end = part->FindNearestStem(endColumn, at, glissando->GetEndTimeSlice(), 0, after);
+                // Voices are numbered within a staff: the line keeps to the start chord's voice in the start
+                // chord's staff, while the lower staff of a piano part numbers its own (from 5, as files
+                // often have them) and any of its chords may end the slide.
+                const auto staffOf = [](CScStem* chord) {
+                    CScBar* in = chord ? chord->GetSuperBar() : nullptr;
+                    return in ? in->GetStaff() : nullptr;
+                };
+                if (start && end && staffOf(end) == staffOf(start))
+                    end = part->FindNearestStem(endColumn, at, glissando->GetEndTimeSlice(), start->GetVoice(),
+                                                after);
+                if (end == start)
+                    continue;
+                join.pEnd = HeadNear(end, at.y(), endTaken);
                 if (!join.pEnd)
                     continue;
             }

@@ -137,32 +137,31 @@ TEST(ScrollAreaWithToolbarTest, TheZoomBoxReachesTheAreasZoomRequest)
     EXPECT_EQ(spy.count(), 1);
 }
 
-TEST(ScrollAreaWithToolbarTest, InstrumentNamesAreListedOnceAfterTheOriginal)
-{
-    CScrollAreaWithToolbar area;
-    area.setInstrumentNames({QStringLiteral("Flute"), QStringLiteral("Flute"), QStringLiteral("Piano")});
-    QComboBox* pBox = area.GetInstrumentBox();
-    ASSERT_EQ(pBox->count(), 4);
-    EXPECT_EQ(pBox->itemText(0), QStringLiteral("Original Score"));
-    EXPECT_TRUE(pBox->itemText(1).isEmpty()); // the separator
-    EXPECT_EQ(pBox->itemText(2), QStringLiteral("Flute"));
-    EXPECT_EQ(pBox->itemText(3), QStringLiteral("Piano"));
-}
-
-TEST(ScrollAreaWithToolbarTest, ANamelessPartIsListedAndALongNameReadsOnOneRowButAsksForThePartsOwnName)
+// Every part has its own entry, or a part score of a second part of the same name could never be shown;
+// entries of one name carry their part numbers and tell the window which part of that name they stand for.
+TEST(ScrollAreaWithToolbarTest, EveryPartIsListedAfterTheOriginalAndPartsOfOneNameCarryTheirNumbers)
 {
     CScrollAreaWithToolbar area;
     area.setInstrumentNames({QStringLiteral("Flute"), QString(), QStringLiteral("Violin\nI"), QString(),
-                             QStringLiteral("Violin\nI"), QStringLiteral("Violin I")});
+                             QStringLiteral("Violin\nI"), QStringLiteral("Violin I"),
+                             QStringLiteral("Piano")});
     QComboBox* pBox = area.GetInstrumentBox();
     struct Entry
     {
         const char* shown;
         const char* asked;
+        int rank; // how many entries before it ask for the same name
     };
-    const Entry entries[] = {{"Flute", "Flute"}, {"", ""}, {"Violin I", "Violin\nI"}, {"Violin I", "Violin I"}};
+    const Entry entries[] = {{"Flute", "Flute", 0},
+                             {"(2)", "", 0},
+                             {"Violin I (3)", "Violin\nI", 0},
+                             {"(4)", "", 1},
+                             {"Violin I (5)", "Violin\nI", 1},
+                             {"Violin I", "Violin I", 0},
+                             {"Piano", "Piano", 0}};
     ASSERT_EQ(pBox->count(), 2 + static_cast<int>(std::size(entries)));
     EXPECT_EQ(pBox->itemText(0), QStringLiteral("Original Score"));
+    EXPECT_TRUE(pBox->itemText(1).isEmpty()); // the separator
     // The signal passes a reference, which a signal spy cannot keep.
     QStringList asked;
     QObject::connect(&area, &CScrollAreaWithToolbar::setActiveInstrument,
@@ -173,10 +172,13 @@ TEST(ScrollAreaWithToolbarTest, ANamelessPartIsListedAndALongNameReadsOnOneRowBu
         pBox->setCurrentIndex(2 + i);
         ASSERT_FALSE(asked.isEmpty());
         EXPECT_EQ(asked.takeLast(), QLatin1String(entries[i].asked));
+        EXPECT_EQ(area.CurrentInstrumentName(), QLatin1String(entries[i].asked));
+        EXPECT_EQ(area.CurrentInstrumentRank(), entries[i].rank);
     }
     pBox->setCurrentIndex(0);
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.takeLast(), QStringLiteral("Original Score"));
+    EXPECT_EQ(area.CurrentInstrumentRank(), 0);
 }
 
 // The list of the part box showed "Singsti...e Voice" for a part named "Singstimme Voice": the box measured

@@ -145,6 +145,24 @@ TEST_F(ViewCommandsTest, APartNamedOnTwoLinesIsChosenFromTheStatusBarsListOnOneR
     EXPECT_EQ(Shown(), m_pScore.get());
 }
 
+TEST_F(ViewCommandsTest, EachOfTwoPartsOfOneNameIsChosenFromTheStatusBarsListByItsOwnEntry)
+{
+    m_pScore->GetPartList()->GetPartAt(1)->SetPartName(CMString(QStringLiteral("Flute")));
+    Window().UpdateInstrumentBox();
+    QComboBox* pBox = Ui().scrollArea->GetInstrumentBox();
+    ASSERT_EQ(pBox->count(), 4);
+    // The second entry first: the first would be shown for any entry of the name.
+    for (int part : {1, 0, 1}) {
+        SCOPED_TRACE(part);
+        const int entry = pBox->findText(QStringLiteral("Flute (%1)").arg(part + 1));
+        ASSERT_EQ(entry, 2 + part);
+        pBox->setCurrentIndex(entry);
+        EXPECT_EQ(Shown(), static_cast<CScScore*>(m_pScore->GetDefPartScoreOfPart(part)));
+    }
+    pBox->setCurrentIndex(0);
+    EXPECT_EQ(Shown(), m_pScore.get());
+}
+
 TEST_F(ViewCommandsTest, OnePartIsNotShownInTheScanLayout)
 {
     Window().SetAppMode(ApplicationMode::kScan);

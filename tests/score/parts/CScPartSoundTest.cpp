@@ -168,19 +168,22 @@ TEST_F(CScPartSoundTest, InstrumentIdIsMatchedFromTheNamesOrTheSound)
     EXPECT_EQ(part->GetInstrumentID(), 5);
 }
 
-TEST_F(CScPartSoundTest, TheNearestChordToAGlissandoPassesOverGraceNotes)
+TEST_F(CScPartSoundTest, TheNearestChordToAGlissandoIsInTheNearestStaffAndPassesOverGraceNotes)
 {
-    // One part of two staves, one bar each. The upper bar's chord at time 0 is a grace note; in the second
-    // case it is the bar's only chord, so the lower staff's bar is tried.
+    // One part of two staves, one bar each. The upper bar's chord at time 0 is a grace note; without a main
+    // chord in the upper bar, the lower staff's bar is tried. A point at the lower staff's height takes that
+    // staff first.
     struct Case
     {
         const char* name;
         bool upperHasMainChord;
+        bool pointAtLowerStaff;
         int expectedStaff;
         int expectedTime;
     };
-    const Case cases[] = {{"main chord later in the bar", true, 0, 960},
-                          {"grace chord alone", false, 1, 480}};
+    const Case cases[] = {{"main chord later in the bar", true, false, 0, 960},
+                          {"grace chord alone", false, false, 1, 480},
+                          {"point at the lower staff", true, true, 1, 480}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CScScore score;
@@ -198,10 +201,12 @@ TEST_F(CScPartSoundTest, TheNearestChordToAGlissandoPassesOverGraceNotes)
         };
         CScBar* upper = part->GetStaffAt(0)->GetBarAt(0);
         CScBar* lower = part->GetStaffAt(1)->GetBarAt(0);
+        ASSERT_GT(lower->GetPositionOnPages().y(), upper->GetPositionOnPages().y());
         addChord(upper, 0, true);
         CScStem* upperMain = c.upperHasMainChord ? addChord(upper, 960, false) : nullptr;
         CScStem* lowerMain = addChord(lower, 480, false);
-        const QPoint point(0, upper->GetAbsolutePos().y() - 2 * upper->GetLineSpace());
+        CScBar* near = c.pointAtLowerStaff ? lower : upper;
+        const QPoint point(0, near->GetPositionOnPages().y() - 2 * near->GetLineSpace());
         CScStem* found = part->FindNearestStem(0, point, 0, 0, -1);
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found, c.expectedStaff == 0 ? upperMain : lowerMain);

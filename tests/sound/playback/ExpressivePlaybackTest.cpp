@@ -637,6 +637,54 @@ TEST_F(ExpressivePlaybackTest, GlissandiBetweenTwoChordsJoinADifferentHeadEach)
     EXPECT_EQ(struck.size(), 39u);
 }
 
+// The chords a glissando joins are those of its part nearest to its ends: in a piano part it slides from a
+// chord of the upper staff to one of the lower staff when its end stands there, whatever the lower staff
+// numbers its voice, and to the upper staff's chord of its own voice when its end stands at that staff.
+TEST_F(ExpressivePlaybackTest, AGlissandoSlidesToTheChordOfThePartsStaffItsEndStandsAt)
+{
+    struct Case
+    {
+        const char* what;
+        bool endAtLowerStaff;
+        int endKey;
+    };
+    for (const Case& c : {Case{"to the lower staff", true, 60}, Case{"within the upper staff", false, 76}}) {
+        SCOPED_TRACE(c.what);
+        MakeScore({2}, 1);
+        CScBar* upper = staves[0]->GetBarAt(0);
+        CScBar* lower = staves[1]->GetBarAt(0);
+        ASSERT_GT(lower->GetPositionOnPages().y(), upper->GetPositionOnPages().y());
+        AddNote(upper, 0, 2, 72)->SetVoice(1);
+        // A chord of another voice at the end's time, first in the bar.
+        AddNote(upper, 960, 2, 79)->SetVoice(2);
+        AddNote(upper, 960, 2, 76)->SetVoice(1);
+        CScStem* target = AddNote(lower, 960, 2, 60);
+        target->SetVoice(5);
+        auto* glissando = new CScGlissandoMsg(upper);
+        upper->AddSubObject(glissando);
+        glissando->SetTimePosition(0);
+        glissando->SetEndTimeSlice(960);
+        glissando->SetPlayMode(1);
+        glissando->SetStartPitch(CScGlissandoMsg::kAtNote);
+        glissando->SetEndPitch(CScGlissandoMsg::kAtNote);
+        // The end's height is kept in the start bar's frame: the lower staff's head lies that far below it.
+        const int down = lower->GetPositionOnPages().y() - upper->GetPositionOnPages().y() +
+                         target->GetNoteHead(0)->GetPosY();
+        glissando->SetEndStaffStepOffsetY(static_cast<short>(c.endAtLowerStaff ? down : 0));
+
+        std::vector<int> keys;
+        for (const Note& n : NoteOns(Export().tracks[1]))
+            if (n.tick < 960)
+                keys.push_back(n.key);
+        // A chromatic run from the start key, one key short of the end chord's, which sounds by itself.
+        std::vector<int> run;
+        const int step = c.endKey > 72 ? 1 : -1;
+        for (int key = 72; key != c.endKey; key += step)
+            run.push_back(key);
+        EXPECT_EQ(keys, run);
+    }
+}
+
 TEST_F(ExpressivePlaybackTest, PedalMarksPressAndReleaseTheSustainPedal)
 {
     MakeScore({1}, 1);
