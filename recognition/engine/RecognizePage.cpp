@@ -8,6 +8,7 @@
 #include "recognition/engine/aiengine/TupletCandidates.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/core/EngineOptions.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/segments/Segmentation.h"
 #include "recognition/engine/staff/StaffConnections.h"
@@ -156,6 +157,8 @@ void RunPage(std::unique_ptr<CxImage> page, const RecognizePageRequest& request,
     gPageWorkImageCopy = new CxImage(*page);
     gPageWorkImage = page.release();
 
+    // The engine takes the choice at the start of the page, on the thread that runs it.
+    SetTextRecogPreference(request.bRecognizeTexts);
     int nRan = RunRecognitionEngine();
     const char* pszResult = GetLastEngineResult();
     if (nRan) {

@@ -133,6 +133,8 @@ struct RecognizePageRequest
     // Copy the bitmap pieces and the builder's other lists out before the engine is reset (the run builds
     // the page from them, the model-data tools label the pieces).
     bool bKeepBitmapPieces = false;
+    // The user's choice whether texts are read: off, the engine looks for no text areas on the page.
+    bool bRecognizeTexts = true;
 };
 
 // Recognises one one-bit page image (palette entry 0 black, entry 1 white). The engine takes the

@@ -134,6 +134,7 @@ RecognizePageResult COCRMusic::RecognizeTurnedPage(const CxImage& binary, int* p
     request.pfnProgress = &OcrProgressCallback;
     // The builder reads the pieces, words and candidates the engine cut, not only its tree.
     request.bKeepBitmapPieces = true;
+    request.bRecognizeTexts = CDlgOcrPreference::GetState_TextRecog();
     return m_recognizer(std::make_unique<CxImage>(binary), request);
 }
 

@@ -31,7 +31,7 @@ inline int S(int n)
 
 int CompareHeadIndices(const void* a, const void* b)
 {
-    return CompareObjectsByCentre(*static_cast<const int*>(a), *static_cast<const int*>(b), 2);
+    return CompareHeadsByColumn(*static_cast<const int*>(a), *static_cast<const int*>(b));
 }
 
 int CompareSymbolsByColumn(const void* a, const void* b)

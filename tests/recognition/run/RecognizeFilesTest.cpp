@@ -1,4 +1,5 @@
 #include "recognition/run/COCRMusic.h"
+#include "recognition/run/CDlgOcrPreference.h"
 
 #include "foundation/thread/CMThread.h"
 #include "kit/TempFolder.h"
@@ -409,6 +410,36 @@ TEST_F(RecognizeFilesTest, AStopAtOnceLeavesThePageAtHandUnread)
     EXPECT_EQ(m_ocr.GetScore()->GetPageCount(), 1);
     EXPECT_EQ(CountEmptyPages(), 0);
     EXPECT_TRUE(m_host.failures.isEmpty());
+}
+
+// The text-recognition preference goes to the engine with every page it is asked to read, as it stands when
+// the run starts.
+TEST_F(RecognizeFilesTest, EveryPageIsAskedWithTheTextRecognitionPreference)
+{
+    std::mutex mutex;
+    std::vector<bool> asked;
+    m_ocr.SetPageRecognizer([&](std::unique_ptr<CxImage> pImage, const RecognizePageRequest& request) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            asked.push_back(request.bRecognizeTexts);
+        }
+        RecognizePageResult result;
+        result.status = RecognizeStatus::Ok;
+        result.resultTree = MakeTree(*pImage);
+        return result;
+    });
+    for (bool bTexts : {false, true}) {
+        SCOPED_TRACE(bTexts);
+        m_ocr.DeleteScore();
+        m_ocr.Close();
+        asked.clear();
+        ClearOcrStopFlags();
+        g_nOcrStartPage = 0;
+        AddPages({"a.png", "b.png"});
+        CDlgOcrPreference::SetState_TextRecog(bTexts);
+        EXPECT_TRUE(m_ocr.RecognizeFiles(nullptr));
+        EXPECT_EQ(asked, (std::vector<bool>{bTexts, bTexts}));
+    }
 }
 
 TEST_F(RecognizeFilesTest, TheResolutionIsEstimatedAgainstA4At300Dpi)

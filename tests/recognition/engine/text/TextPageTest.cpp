@@ -5,6 +5,9 @@
 
 #include "recognition/engine/StaffSearchPage.h"
 
+#include "platform/imaging/CxImage.h"
+#include "recognition/engine/RecognizePage.h"
+
 #include "recognition/engine/ResultTree.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
@@ -158,6 +161,35 @@ TEST_F(TextPageTest, WithTextReadingOffStage42ReadsNothing)
     EXPECT_EQ(gTextLines.nLineNum, 0);
     EXPECT_EQ(gIndividuals.nLineNum, 0);
     EXPECT_TRUE(StaffTexts(0).empty());
+}
+
+// The user's choice comes with the page's request: whatever the thread's engine held before, a page asked
+// without texts reads none, and the next page asked with texts reads its word again.
+TEST_F(TextPageTest, ThePagesRequestDecidesWhetherItsTextsAreRead)
+{
+    const stafftest::DrawnPage page = MakePage({{QStringLiteral("Allegro"), 200}});
+    struct Case
+    {
+        bool bTexts;
+        std::vector<std::string> expected;
+    } cases[] = {{false, {}}, {true, {"Allegro"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bTexts);
+        SetTextRecogPreference(!c.bTexts);
+        RecognizePageRequest request;
+        request.bRecognizeTexts = c.bTexts;
+        RecognizePageResult result = RecognizePage(std::unique_ptr<CxImage>(page.MakeImage()), request);
+        ASSERT_EQ(result.status, RecognizeStatus::Ok) << result.message.toStdString();
+        ASSERT_NE(result.resultTree, nullptr);
+        const SEMPage& tree = result.resultTree->pPages[0];
+        ASSERT_GT(tree.nSystemCount, 0);
+        ASSERT_GT(tree.pSystems[0].nStaffCount, 0);
+        const SEMStaff& staff = tree.pSystems[0].pStaves[0];
+        std::vector<std::string> texts;
+        for (int i = 0; i < staff.nTextCount; ++i)
+            texts.emplace_back(staff.pTexts[i].szText);
+        EXPECT_EQ(texts, c.expected);
+    }
 }
 
 TEST_F(TextPageTest, AModelWithoutLettersLeavesTheTextReadingOffAndThePageRuns)
