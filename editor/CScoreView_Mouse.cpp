@@ -585,7 +585,7 @@ void CScoreView::ClickActionAt(QPoint point, int modifiers)
         if (part == kBarLayoutPart) {
             auto* bar = qobject_cast<CScBar*>(object);
             if (auto* system = qobject_cast<CScSystem*>(object->GetSuperObjectOfKind(ScKind::kSystem)))
-                system->AutoLayout(false, true, bar ? bar->GetBarNo() : system->GetFirstBarNo());
+                system->Relayout(bar ? bar->GetBarNo() : system->GetFirstBarNo());
             RefreshScoreViews(true);
         }
         return;

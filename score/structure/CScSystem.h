@@ -78,6 +78,10 @@ public:
     // The automatic layout from a first bar: with fillByWidth as many bars as fit the width, else the present
     // count; the bars are then laid out across the width.
     virtual void AutoLayout(bool fillByWidth, bool widthsMayChange, int firstBar);
+    // The system laid out again from a bar, its bar count kept, as the eraser asks of a bar; the score's
+    // voices are then tidied, so a voice the new layout leaves holding more than its bar loses the rests
+    // someone hid in it.
+    void Relayout(int fromBar);
     // The width of the leading attributes of the system's i-th bar (clef, key and time signature with their
     // spaces, and at least the score's space before the first note) and of its trailing ones (bar line and
     // the courtesy changes at the system's end); 0 without a score.

@@ -94,6 +94,13 @@ void CScSystem::AutoLayout(bool fillByWidth, bool widthsMayChange, int firstBar)
     CScAutoLayout::LayoutSystem(this, fillByWidth, widthsMayChange, firstBar);
 }
 
+void CScSystem::Relayout(int fromBar)
+{
+    AutoLayout(false, true, fromBar);
+    if (CScScore* score = GetScore())
+        score->CleanUpVoices();
+}
+
 int CScSystem::GetBarHeadWidth(int index)
 {
     return MeasureBarHeadWidth(m_nFirstBarNo + index, index == 0);

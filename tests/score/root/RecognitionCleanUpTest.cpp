@@ -13,6 +13,7 @@
 #include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
@@ -493,6 +494,33 @@ TEST_F(RecognitionCleanUpTest, TheCleanUpTakesHiddenRestsFromAVoiceThatHoldsMore
             EXPECT_EQ(bar->GetVoiceInfo(v), bar->VoiceInfoFromNotes(v)) << test.name << ": the states follow";
     }
     ApplicationMode::Set(ApplicationMode::kNotation);
+}
+
+// Laid out again from a bar, as the eraser asks, the system leaves the score's voices tidied as an opened
+// file has them.
+TEST_F(RecognitionCleanUpTest, ASystemLaidOutAgainFromABarTakesHiddenRestsFromAnOverfullVoice)
+{
+    struct Case
+    {
+        const char* name;
+        bool restShown;
+        std::string expected;
+    } cases[] = {
+        {"hidden", false, "n0/3 n480/3 n960/3 n1440/3"},
+        {"shown", true, "n0/3 n480/3 n960/3 n1440/3 r1920/3"},
+    };
+    for (const Case& test : cases) {
+        std::unique_ptr<CScScore> score = kit::MakeNewScore({"Voice"}, 1);
+        CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
+        for (int time = 0; time < 1920; time += 480)
+            AddChord(bar, time);
+        AddRest(bar, 1920)->SetVisible(test.restShown);
+        bar->UpdateVoiceInfo(true);
+        auto* system = qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem));
+        ASSERT_NE(system, nullptr);
+        system->Relayout(bar->GetBarNo());
+        EXPECT_EQ(VoiceLine(bar, 1), test.expected) << test.name;
+    }
 }
 
 TEST_F(RecognitionCleanUpTest, APageTextReadInsideARehearsalMarkGoesAndOneBesideItStays)
