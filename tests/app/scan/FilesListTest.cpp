@@ -397,6 +397,51 @@ TEST_F(FilesListTest, ClickingAPageRowBringsItsScorePageIntoView)
     Window().GetFrameView()->DeleteDocument();
 }
 
+// Where the pages lie in a row or a column, a click on a page row whose score page shows only an edge at the
+// view's side brings that page into view as far as the view holds it.
+TEST_F(FilesListTest, ClickingAPageRowWhosePageOnlyPeeksInBringsItWhollyIntoView)
+{
+    ListThreeEntries();
+    std::unique_ptr<CScScore> pScore =
+        kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 200);
+    ASSERT_GE(pScore->GetPageCount(), 4);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pScore.get(), false));
+    Window().resize(1200, 800);
+    Window().show();
+    QApplication::processEvents();
+    CScoreView* pView = Window().GetFrameView()->GetScoreView();
+    CInnerListWidget* pLastPages = Files()->GetItemWidget(2)->getInnerListWidget();
+    const auto shown = [pView] { return pView->visibleRegion().boundingRect(); };
+    for (const bool bRow : {true, false}) {
+        SCOPED_TRACE(bRow ? "row" : "column");
+        pView->SetPageViewMode(bRow ? 3 : 4, true);
+        pView->ShowPage(2, false);
+        QApplication::processEvents();
+        // Scrolled so that the last page's near edge lies 40 pixels inside the view.
+        const QRect last = pView->GetPageDeviceRect(pScore->GetPage(3));
+        const QRect before = shown();
+        if (bRow)
+            pView->GetHorzScrollBar()->setValue(last.left() + 40 - before.width() -
+                                                (before.left() - pView->GetHorzScrollBar()->value()));
+        else
+            pView->GetVertScrollBar()->setValue(last.top() + 40 - before.height() -
+                                                (before.top() - pView->GetVertScrollBar()->value()));
+        QApplication::processEvents();
+        const QRect peek = last.intersected(shown());
+        ASSERT_GT(peek.width() * peek.height(), 0);
+        ASSERT_LE(bRow ? peek.width() : peek.height(), 45);
+        pLastPages->itemClicked(pLastPages->item(0));
+        QApplication::processEvents();
+        // Within the pixel or two that a scroll bar coming up takes from the view.
+        const QRect page = pView->GetPageDeviceRect(pScore->GetPage(3));
+        const QRect seen = page.intersected(shown());
+        EXPECT_GE(seen.width(), qMin(page.width(), shown().width()) - 3);
+        EXPECT_GE(seen.height(), qMin(page.height(), shown().height()) - 3);
+    }
+    Window().GetFrameView()->DeleteDocument();
+}
+
+
 TEST_F(FilesListTest, ATurnedPageTakesItsNewPath)
 {
     ListThreeEntries();
