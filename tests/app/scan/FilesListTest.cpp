@@ -398,7 +398,7 @@ TEST_F(FilesListTest, ClickingAPageRowBringsItsScorePageIntoView)
 }
 
 // Where the pages lie in a row or a column, a click on a page row whose score page shows only an edge at the
-// view's side brings that page into view as far as the view holds it.
+// view's side brings that page into view as far as the view holds it, also when that page is picked already.
 TEST_F(FilesListTest, ClickingAPageRowWhosePageOnlyPeeksInBringsItWhollyIntoView)
 {
     ListThreeEntries();
@@ -437,6 +437,19 @@ TEST_F(FilesListTest, ClickingAPageRowWhosePageOnlyPeeksInBringsItWhollyIntoView
         const QRect seen = page.intersected(shown());
         EXPECT_GE(seen.width(), qMin(page.width(), shown().width()) - 3);
         EXPECT_GE(seen.height(), qMin(page.height(), shown().height()) - 3);
+        // The page already picked, scrolled back to its edge, comes into view again at the next click.
+        if (bRow)
+            pView->GetHorzScrollBar()->setValue(pView->GetHorzScrollBar()->value() - (seen.width() - 40));
+        else
+            pView->GetVertScrollBar()->setValue(pView->GetVertScrollBar()->value() - (seen.height() - 40));
+        QApplication::processEvents();
+        const QRect edge = page.intersected(shown());
+        ASSERT_LE(bRow ? edge.width() : edge.height(), 45);
+        pLastPages->itemClicked(pLastPages->item(0));
+        QApplication::processEvents();
+        const QRect again = page.intersected(shown());
+        EXPECT_GE(again.width(), qMin(page.width(), shown().width()) - 3);
+        EXPECT_GE(again.height(), qMin(page.height(), shown().height()) - 3);
     }
     Window().GetFrameView()->DeleteDocument();
 }
