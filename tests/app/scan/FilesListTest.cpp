@@ -17,7 +17,10 @@
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameList.h"
 #include "score/staves/CScStaffNameMsg.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/texts/CMFontProperty.h"
 #include "score/texts/CScTextMsg.h"
 
@@ -393,6 +396,17 @@ TEST_F(FilesListTest, ClickingAPageRowBringsItsScorePageIntoView)
         pLastPages->itemClicked(pLastPages->item(0));
         QApplication::processEvents();
         EXPECT_TRUE(shows(3));
+        // The caret went with the page: to the first bar of its first system.
+        EXPECT_EQ(pScore->GetCurrentPage(false), pScore->GetPage(3));
+        CScSystemStaff* pFirstLine = pScore->GetPage(3)->GetSystemAt(0)->GetFirstVisibleSystemStaff();
+        EXPECT_EQ(pScore->GetCurrentBar(true), pFirstLine->GetFirstBar());
+        // Picked again, the page keeps the caret where it was put on it.
+        CScBar* pSecond = pFirstLine->GetFirstBar()->GetNextBar();
+        ASSERT_NE(pSecond, nullptr);
+        pScore->SetCaretBarAndTime(pSecond, 0);
+        pLastPages->itemClicked(pLastPages->item(0));
+        QApplication::processEvents();
+        EXPECT_EQ(pScore->GetCurrentBar(true), pSecond);
     }
     Window().GetFrameView()->DeleteDocument();
 }
