@@ -264,6 +264,21 @@ void CScoreView::ShowPage(int index, bool keepScroll)
     QScrollBar* v = GetVertScrollBar();
     const int oldH = h ? h->value() : 0;
     const int oldV = v ? v->value() : 0;
+    // The page's corner part that the window holds is scrolled into sight: a page's width of margin around
+    // the corner alone lands the corner at the window's far edge when the window is narrower than two pages,
+    // showing the page before instead.
+    const auto bringIntoSight = [this](const CMRect& page, bool onlyWhenHidden) {
+        const QRect shown = visibleRegion().isEmpty() ? rect() : visibleRegion().boundingRect();
+        const QRect seen = QRect(page).intersected(shown);
+        const int wanted = qMin(page.Width(), shown.width());
+        const int wantedHeight = qMin(page.Height(), shown.height());
+        if (onlyWhenHidden && seen.width() >= wanted && seen.height() >= wantedHeight)
+            return false;
+        const int halfWidth = (wanted + 1) / 2;
+        const int halfHeight = (wantedHeight + 1) / 2;
+        EnsureVisible(page.left() + halfWidth, page.top() + halfHeight, halfWidth, halfHeight);
+        return true;
+    };
     if (index != m_currentPage) {
         m_currentPage = index;
         Notify(kNotifyPage, &m_currentPage);
@@ -271,13 +286,15 @@ void CScoreView::ShowPage(int index, bool keepScroll)
         ArrangePages();
         const CMRect page = GetPageDeviceRect(score->GetPage(m_currentPage));
         // Keeping the place reads the same spot of the new page where pages share one place; where they lie
-        // side by side or one under another, the old place shows another page, and the page asked for is
-        // brought into view as without the flag (a page picked in the page list showed nothing of it).
+        // side by side or one under another, the old place shows another page, or only an edge of the one
+        // asked for, and that page is brought into view as without the flag (a page picked in the page list
+        // showed a strip of it at the window's edge beside the page before).
         if (keepScroll)
             ScrollView(oldH, oldV, true);
-        const QRect shown = visibleRegion().isEmpty() ? rect() : visibleRegion().boundingRect();
-        if (!keepScroll || !QRect(page).intersects(shown))
-            EnsureVisible(page.left(), page.top(), qMin(page.Width(), width()), qMin(page.Height(), height()));
+        bringIntoSight(page, keepScroll);
+        RedrawView(CMRect(), true);
+    } else if (keepScroll && bringIntoSight(GetPageDeviceRect(score->GetPage(index)), true)) {
+        // The page picked again in the page list after a zoom or a scroll left only its edge in sight.
         RedrawView(CMRect(), true);
     }
     RenderScoreImages();

@@ -13,14 +13,18 @@
 #include "foundation/services/ApplicationMode.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/core/CScObjectList.h"
+#include "score/core/KindCode.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadView.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QSplitter>
 
@@ -77,8 +81,18 @@ void VorlisWindow::ShowSourcePage(int nIndex, const QString& path, int nResoluti
             const int nScorePage = pRecord->m_nPageId;
             pView->ShowPage(nScorePage, bQuiet);
             if (CScScore* pScore = pView->GetScore()) {
-                if (CScPage* pPage = pScore->GetPage(nScorePage))
+                if (CScPage* pPage = pScore->GetPage(nScorePage)) {
                     pScore->SetCurrentPage(pPage);
+                    // The caret goes to the page picked, so that what is typed next lands there and not on
+                    // the page left; a caret already on that page stays where the user put it.
+                    CScBar* pCaret = pScore->GetCurrentBar(true);
+                    if (!pCaret || pCaret->GetSuperObjectOfKind(ScKind::kPage) != pPage) {
+                        CScSystem* pSystem = pPage->GetSystemAt(0);
+                        CScSystemStaff* pStaff = pSystem ? pSystem->GetFirstVisibleSystemStaff() : nullptr;
+                        if (CScBar* pBar = pStaff ? pStaff->GetFirstBar() : nullptr)
+                            pScore->SetCaretBarAndTime(pBar, 0);
+                    }
+                }
             }
         }
     }

@@ -169,8 +169,8 @@ bool CLoadSem::AddLetterPiece(CMPoint point, const SemBitmapPiece& piece, _AxANN
             return true;
         }
         default:
-            // The other single letters (and L, N, O, R) have no outcome of their own; the text reader may
-            // still make a word of them.
+            // The other single letters (and L, N, O, R) have no outcome of their own, whether expressions
+            // are recognised or not; the text reader may still make a word of them.
             return false;
         }
     }

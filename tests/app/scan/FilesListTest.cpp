@@ -17,7 +17,10 @@
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameList.h"
 #include "score/staves/CScStaffNameMsg.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/texts/CMFontProperty.h"
 #include "score/texts/CScTextMsg.h"
 
@@ -393,9 +396,78 @@ TEST_F(FilesListTest, ClickingAPageRowBringsItsScorePageIntoView)
         pLastPages->itemClicked(pLastPages->item(0));
         QApplication::processEvents();
         EXPECT_TRUE(shows(3));
+        // The caret went with the page: to the first bar of its first system.
+        EXPECT_EQ(pScore->GetCurrentPage(false), pScore->GetPage(3));
+        CScSystemStaff* pFirstLine = pScore->GetPage(3)->GetSystemAt(0)->GetFirstVisibleSystemStaff();
+        EXPECT_EQ(pScore->GetCurrentBar(true), pFirstLine->GetFirstBar());
+        // Picked again, the page keeps the caret where it was put on it.
+        CScBar* pSecond = pFirstLine->GetFirstBar()->GetNextBar();
+        ASSERT_NE(pSecond, nullptr);
+        pScore->SetCaretBarAndTime(pSecond, 0);
+        pLastPages->itemClicked(pLastPages->item(0));
+        QApplication::processEvents();
+        EXPECT_EQ(pScore->GetCurrentBar(true), pSecond);
     }
     Window().GetFrameView()->DeleteDocument();
 }
+
+// Where the pages lie in a row or a column, a click on a page row whose score page shows only an edge at the
+// view's side brings that page into view as far as the view holds it, also when that page is picked already.
+TEST_F(FilesListTest, ClickingAPageRowWhosePageOnlyPeeksInBringsItWhollyIntoView)
+{
+    ListThreeEntries();
+    std::unique_ptr<CScScore> pScore =
+        kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 200);
+    ASSERT_GE(pScore->GetPageCount(), 4);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pScore.get(), false));
+    Window().resize(1200, 800);
+    Window().show();
+    QApplication::processEvents();
+    CScoreView* pView = Window().GetFrameView()->GetScoreView();
+    CInnerListWidget* pLastPages = Files()->GetItemWidget(2)->getInnerListWidget();
+    const auto shown = [pView] { return pView->visibleRegion().boundingRect(); };
+    for (const bool bRow : {true, false}) {
+        SCOPED_TRACE(bRow ? "row" : "column");
+        pView->SetPageViewMode(bRow ? 3 : 4, true);
+        pView->ShowPage(2, false);
+        QApplication::processEvents();
+        // Scrolled so that the last page's near edge lies 40 pixels inside the view.
+        const QRect last = pView->GetPageDeviceRect(pScore->GetPage(3));
+        const QRect before = shown();
+        if (bRow)
+            pView->GetHorzScrollBar()->setValue(last.left() + 40 - before.width() -
+                                                (before.left() - pView->GetHorzScrollBar()->value()));
+        else
+            pView->GetVertScrollBar()->setValue(last.top() + 40 - before.height() -
+                                                (before.top() - pView->GetVertScrollBar()->value()));
+        QApplication::processEvents();
+        const QRect peek = last.intersected(shown());
+        ASSERT_GT(peek.width() * peek.height(), 0);
+        ASSERT_LE(bRow ? peek.width() : peek.height(), 45);
+        pLastPages->itemClicked(pLastPages->item(0));
+        QApplication::processEvents();
+        // Within the pixel or two that a scroll bar coming up takes from the view.
+        const QRect page = pView->GetPageDeviceRect(pScore->GetPage(3));
+        const QRect seen = page.intersected(shown());
+        EXPECT_GE(seen.width(), qMin(page.width(), shown().width()) - 3);
+        EXPECT_GE(seen.height(), qMin(page.height(), shown().height()) - 3);
+        // The page already picked, scrolled back to its edge, comes into view again at the next click.
+        if (bRow)
+            pView->GetHorzScrollBar()->setValue(pView->GetHorzScrollBar()->value() - (seen.width() - 40));
+        else
+            pView->GetVertScrollBar()->setValue(pView->GetVertScrollBar()->value() - (seen.height() - 40));
+        QApplication::processEvents();
+        const QRect edge = page.intersected(shown());
+        ASSERT_LE(bRow ? edge.width() : edge.height(), 45);
+        pLastPages->itemClicked(pLastPages->item(0));
+        QApplication::processEvents();
+        const QRect again = page.intersected(shown());
+        EXPECT_GE(again.width(), qMin(page.width(), shown().width()) - 3);
+        EXPECT_GE(again.height(), qMin(page.height(), shown().height()) - 3);
+    }
+    Window().GetFrameView()->DeleteDocument();
+}
+
 
 TEST_F(FilesListTest, ATurnedPageTakesItsNewPath)
 {

@@ -521,9 +521,16 @@ TEST_F(ClassSymbolsTest, LettersAndDigitsByClass)
         int rehearsal;    // 0 none, else the expected mark text below
         const char* mark;
         char chordRoot;
+        bool expressions = true; // the "Recognize expressions" setting
     };
+    // With expressions off, a letter of no known meaning still makes nothing, while the hand letters, the
+    // small technique letters and chord roots are made as before.
     const Case cases[] = {
         {25, true, "a", 0, nullptr, 0},       {26, false, nullptr, 0, nullptr, 0},
+        {26, false, nullptr, 0, nullptr, 0, false},
+        {25, true, "a", 0, nullptr, 0, false},
+        {112, true, "L.H.", 0, nullptr, 0, false},
+        {30, true, nullptr, 0, nullptr, 'C', false},
         {57, false, nullptr, 0, nullptr, 0},  {30, true, nullptr, 0, nullptr, 'C'},
         {112, true, "L.H.", 0, nullptr, 0},   {108, true, nullptr, 0, nullptr, 0},
         {104, false, nullptr, 0, nullptr, 0}, {118, true, nullptr, 1, "B", 0},
@@ -532,11 +539,12 @@ TEST_F(ClassSymbolsTest, LettersAndDigitsByClass)
     };
     for (const Case& c : cases) {
         BuildPage();
+        builder->SetExpressionRecognition(c.expressions);
         const CMPoint point(150, 80);
         CScBar* bar = BarAt(point);
         const bool used = c.id < 24 ? builder->AddDigitPiece(point, Piece(), Class(c.id))
                                     : builder->AddLetterPiece(point, Piece(), Class(c.id));
-        EXPECT_EQ(used, c.used) << c.id;
+        EXPECT_EQ(used, c.used) << c.id << " expressions " << c.expressions;
         const QList<CScExpressionMsg*> texts = Objects<CScExpressionMsg>(bar);
         ASSERT_EQ(texts.size(), c.text ? 1 : 0) << c.id;
         if (c.text) {
