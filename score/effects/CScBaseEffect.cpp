@@ -139,6 +139,21 @@ bool CScBaseEffect::ReadTag(QIODevice* device, unsigned char tag, void*)
     return true;
 }
 
+bool CScBaseEffect::ReadValueBytes(QIODevice* device, int size, unsigned long long* bits)
+{
+    char bytes[8] = {};
+    if (!device || size < 1 || size > static_cast<int>(sizeof(bytes)))
+        return false;
+    const qint64 count = device->read(bytes, size);
+    if (count <= 0)
+        return false;
+    for (qint64 i = 0; i < count; ++i) {
+        *bits &= ~(0xFFull << (8 * i));
+        *bits |= static_cast<unsigned long long>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    }
+    return true;
+}
+
 bool CScBaseEffect::WriteTags(QIODevice* device, void*)
 {
     if (m_nSpare == 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 class QIODevice;
 class CMMemBuffer;
 class CScPlayEvents;
@@ -39,6 +41,21 @@ public:
     static CScBaseEffect* CreateCopy(const CScBaseEffect* effect);
 
 protected:
+    // Reads one tagged value of the class's width, low byte first. A block that ends inside the value still
+    // gives the bytes that are there: they replace the value's low bytes and the rest keeps what the field
+    // held, so a damaged block keeps its effect. False when not one byte is left.
+    template <typename T> static bool ReadValue(QIODevice* device, T* value)
+    {
+        static_assert(std::is_integral<T>::value, "tagged values are whole numbers");
+        using Bits = std::make_unsigned_t<T>;
+        auto bits = static_cast<unsigned long long>(static_cast<Bits>(*value));
+        if (!ReadValueBytes(device, static_cast<int>(sizeof(T)), &bits))
+            return false;
+        *value = static_cast<T>(static_cast<Bits>(bits));
+        return true;
+    }
+    static bool ReadValueBytes(QIODevice* device, int size, unsigned long long* bits);
+
     explicit CScBaseEffect(unsigned char kind) : m_nKind(kind) {}
     // An effect the renderer makes for itself, not retained by any notation object: it deletes it when it drops it.
     CScBaseEffect(unsigned char kind, bool retain) : m_nKind(kind), m_bRetain(retain) {}

@@ -9,7 +9,7 @@
 bool CScCrescendoEffect::ReadTag(QIODevice* device, unsigned char tag, void* context)
 {
     if (tag == kTagScale)
-        return ScStreamReadValue<qint16>(device, &m_nScale);
+        return ReadValue<qint16>(device, &m_nScale);
     return CScBaseEffect::ReadTag(device, tag, context);
 }
 

@@ -101,9 +101,9 @@ short CScFeelEffect::GetFeelKindByName(const QString& name)
 bool CScFeelEffect::ReadTag(QIODevice* device, unsigned char tag, void* context)
 {
     if (tag == kTagFeelKind)
-        return ScStreamReadValue<qint16>(device, &m_nFeelKind);
+        return ReadValue<qint16>(device, &m_nFeelKind);
     if (tag == kTagReserved)
-        return ScStreamReadValue<qint16>(device, &m_nReserved);
+        return ReadValue<qint16>(device, &m_nReserved);
     return CScBaseEffect::ReadTag(device, tag, context);
 }
 

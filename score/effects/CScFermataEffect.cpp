@@ -7,7 +7,7 @@
 bool CScFermataEffect::ReadTag(QIODevice* device, unsigned char tag, void* context)
 {
     if (tag == kTagTempoScale)
-        return ScStreamReadValue<qint16>(device, &m_nTempoScale);
+        return ReadValue<qint16>(device, &m_nTempoScale);
     return CScBaseEffect::ReadTag(device, tag, context);
 }
 

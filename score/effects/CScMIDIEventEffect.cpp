@@ -17,7 +17,7 @@ int CScMIDIEventEffect::GetPresetPatchID(int preset)
 bool CScMIDIEventEffect::ReadTag(QIODevice* device, unsigned char tag, void* context)
 {
     if (tag == 8)
-        return ScStreamReadValue<qint32>(device, &m_nShortMsg);
+        return ReadValue<qint32>(device, &m_nShortMsg);
     return CScBaseEffect::ReadTag(device, tag, context);
 }
 

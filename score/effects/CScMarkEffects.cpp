@@ -27,7 +27,7 @@ QString CScSoundEffect::GetSoundName() const
 bool CScSoundEffect::ReadTag(QIODevice* device, unsigned char tag, void* context)
 {
     if (tag == 8)
-        return ScStreamReadValue<qint16>(device, &m_nSoundKind);
+        return ReadValue<qint16>(device, &m_nSoundKind);
     return CScBaseEffect::ReadTag(device, tag, context);
 }
 
@@ -68,7 +68,7 @@ int CScNativeTrapEffect::GetTrapKey() const
 bool CScNativeTrapEffect::ReadTag(QIODevice* device, unsigned char tag, void* context)
 {
     if (tag == 8)
-        return ScStreamReadValue<quint8>(device, &m_nPlayKind);
+        return ReadValue<quint8>(device, &m_nPlayKind);
     return CScBaseEffect::ReadTag(device, tag, context);
 }
 

@@ -12,9 +12,9 @@
 bool CScNoteAttrEffect::ReadTag(QIODevice* device, unsigned char tag, void* context)
 {
     if (tag == kTagDynamicScale)
-        return ScStreamReadValue<qint16>(device, &m_nDynamicScale);
+        return ReadValue<qint16>(device, &m_nDynamicScale);
     if (tag == kTagDurationScale)
-        return ScStreamReadValue<quint8>(device, &m_nDurationScale);
+        return ReadValue<quint8>(device, &m_nDurationScale);
     return CScBaseEffect::ReadTag(device, tag, context);
 }
 

@@ -15,7 +15,7 @@ int CScNoteTransposeEffect::ApplyToKey(int key) const
 bool CScNoteTransposeEffect::ReadTag(QIODevice* device, unsigned char tag, void* context)
 {
     if (tag == kTagTranspose)
-        return ScStreamReadValue<qint16>(device, &m_nTranspose);
+        return ReadValue<qint16>(device, &m_nTranspose);
     return CScBaseEffect::ReadTag(device, tag, context);
 }
 

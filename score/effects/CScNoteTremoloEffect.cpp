@@ -9,9 +9,9 @@
 bool CScNoteTremoloEffect::ReadTag(QIODevice* device, unsigned char tag, void* context)
 {
     if (tag == kTagTailCount)
-        return ScStreamReadValue<quint8>(device, &m_nTailCount);
+        return ReadValue<quint8>(device, &m_nTailCount);
     if (tag == kTagDivMS)
-        return ScStreamReadValue<quint16>(device, &m_nDivMS);
+        return ReadValue<quint16>(device, &m_nDivMS);
     return CScBaseEffect::ReadTag(device, tag, context);
 }
 

@@ -35,13 +35,13 @@ bool CScNoteTrillEffect::ReadTag(QIODevice* device, unsigned char tag, void* con
 {
     switch (tag) {
     case kTagDeltaTranspose:
-        return ScStreamReadValue<qint16>(device, &m_nDeltaTranspose);
+        return ReadValue<qint16>(device, &m_nDeltaTranspose);
     case kTagTransKind:
-        return ScStreamReadValue<quint8>(device, &m_nTransKind);
+        return ReadValue<quint8>(device, &m_nTransKind);
     case kTagPressMode:
-        return ScStreamReadValue<quint8>(device, &m_nPressMode);
+        return ReadValue<quint8>(device, &m_nPressMode);
     case kTagStep:
-        return ScStreamReadValue<qint16>(device, &m_nStep);
+        return ReadValue<qint16>(device, &m_nStep);
     default:
         return CScBaseEffect::ReadTag(device, tag, context);
     }

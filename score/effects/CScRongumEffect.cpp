@@ -19,13 +19,13 @@ bool CScRongumEffect::ReadTag(QIODevice* device, unsigned char tag, void* contex
 {
     switch (tag) {
     case 8:
-        return ScStreamReadValue<quint8>(device, &m_nRongumKind);
+        return ReadValue<quint8>(device, &m_nRongumKind);
     case 9:
-        return ScStreamReadValue<qint16>(device, &m_nPlayDepth);
+        return ReadValue<qint16>(device, &m_nPlayDepth);
     case 10:
-        return ScStreamReadValue<qint16>(device, &m_nDelay);
+        return ReadValue<qint16>(device, &m_nDelay);
     case 11:
-        return ScStreamReadValue<qint16>(device, &m_nPlayCycle);
+        return ReadValue<qint16>(device, &m_nPlayCycle);
     default:
         return CScBaseEffect::ReadTag(device, tag, context);
     }
@@ -42,15 +42,15 @@ bool CScNoteRongumEffect::ReadTag(QIODevice* device, unsigned char tag, void* co
 {
     switch (tag) {
     case 8:
-        return ScStreamReadValue<quint8>(device, &m_nEffectKind);
+        return ReadValue<quint8>(device, &m_nEffectKind);
     case 9:
-        return ScStreamReadValue<quint8>(device, &m_nRongumKind);
+        return ReadValue<quint8>(device, &m_nRongumKind);
     case 10:
-        return ScStreamReadValue<qint16>(device, &m_nPlayDepth);
+        return ReadValue<qint16>(device, &m_nPlayDepth);
     case 11:
-        return ScStreamReadValue<qint16>(device, &m_nDelay);
+        return ReadValue<qint16>(device, &m_nDelay);
     case 12:
-        return ScStreamReadValue<qint16>(device, &m_nPlayLength);
+        return ReadValue<qint16>(device, &m_nPlayLength);
     default:
         return CScBaseEffect::ReadTag(device, tag, context);
     }

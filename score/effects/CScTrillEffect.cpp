@@ -23,11 +23,11 @@ bool CScTrillEffect::ReadTag(QIODevice* device, unsigned char tag, void* context
 {
     switch (tag) {
     case kTagDeltaTranspose:
-        return ScStreamReadValue<qint16>(device, &m_nDeltaTranspose);
+        return ReadValue<qint16>(device, &m_nDeltaTranspose);
     case kTagPressMode:
-        return ScStreamReadValue<quint8>(device, &m_nPressMode);
+        return ReadValue<quint8>(device, &m_nPressMode);
     case kTagStep:
-        return ScStreamReadValue<qint16>(device, &m_nStep);
+        return ReadValue<qint16>(device, &m_nStep);
     default:
         return CScBaseEffect::ReadTag(device, tag, context);
     }

@@ -541,39 +541,46 @@ void CScScoreToMidi::RenderMetronome(CScGuideBar* column, bool markEveryClick)
     }
 }
 
+CScSerialTempoMsg* CScScoreToMidi::GetTempoRampOf(CScGuideBar* column)
+{
+    for (int i = 0; column && i < column->GetSubObjectCount(); ++i)
+        if (auto* ramp = qobject_cast<CScSerialTempoMsg*>(column->GetSubObjectAt(i));
+            ramp && ramp->GetStartTempo() > 0 && ramp->GetEndTempo() > 0)
+            return ramp;
+    return nullptr;
+}
+
 void CScScoreToMidi::RenderTempoMarks(CScGuideBar* column)
 {
     const int duration = column->GetMaxDuration();
-    for (int i = 0; i < column->GetSubObjectCount(); ++i) {
-        CScObject* object = column->GetSubObjectAt(i);
-        if (auto* mark = qobject_cast<CScTempoMsg*>(object)) {
-            const int tempo = mark->GetPlayTempo();
-            if (tempo <= 0)
-                continue;
+    // A gradual change runs over the whole column: it alone sets the column's tempo, whatever marks stand
+    // beside it and wherever they lie in the column's list.
+    if (CScSerialTempoMsg* ramp = GetTempoRampOf(column)) {
+        const int from = ramp->GetStartTempo();
+        const int to = ramp->GetEndTempo();
+        // The change runs across the whole column in thirty-second steps, never less than a tick.
+        const int d = static_cast<short>(duration);
+        const int step = std::max(1, GetScore()->GetQuarterTicks() / 8);
+        const int n = std::max(1, d / step);
+        const float increment = static_cast<float>(to - from) / static_cast<float>(n);
+        float value = static_cast<float>(from);
+        for (int t = 0; t < d; t += step) {
+            const int tempo = static_cast<int>(value + 0.5f);
             if (m_nState.load() != kPreRoll)
-                m_pSequence->AddTempo(GetAbsoluteTick(PlayTimeOf(mark)), tempo);
+                m_pSequence->AddTempo(GetAbsoluteTick(t), tempo);
             m_nTempo = tempo;
-            m_nPrevMarkTempo = tempo;
-        } else if (auto* ramp = qobject_cast<CScSerialTempoMsg*>(object)) {
-            const int from = ramp->GetStartTempo();
-            const int to = ramp->GetEndTempo();
-            if (from <= 0 || to <= 0)
-                continue;
-            // The change runs across the whole column in thirty-second steps, never less than a tick.
-            const int d = static_cast<short>(duration);
-            const int step = std::max(1, GetScore()->GetQuarterTicks() / 8);
-            const int n = std::max(1, d / step);
-            const float increment = static_cast<float>(to - from) / static_cast<float>(n);
-            float value = static_cast<float>(from);
-            for (int t = 0; t < d; t += step) {
-                const int tempo = static_cast<int>(value + 0.5f);
-                if (m_nState.load() != kPreRoll)
-                    m_pSequence->AddTempo(GetAbsoluteTick(t), tempo);
-                m_nTempo = tempo;
-                value += increment;
-            }
-            return;
+            value += increment;
         }
+        return;
+    }
+    for (int i = 0; i < column->GetSubObjectCount(); ++i) {
+        auto* mark = qobject_cast<CScTempoMsg*>(column->GetSubObjectAt(i));
+        const int tempo = mark ? mark->GetPlayTempo() : 0;
+        if (tempo <= 0)
+            continue;
+        if (m_nState.load() != kPreRoll)
+            m_pSequence->AddTempo(GetAbsoluteTick(PlayTimeOf(mark)), tempo);
+        m_nTempo = tempo;
     }
 }
 
@@ -1019,7 +1026,6 @@ void CScScoreToMidi::InitRender()
     CScScore* score = GetScore();
     m_nWholeNoteTicks = score ? score->GetWholeNoteTicks() : 1920;
     m_nTempo = 120;
-    m_nPrevMarkTempo = -1;
     m_nTimeUp = 4;
     m_nTimeDn = 4;
     m_nCurBar = -1;
@@ -1053,15 +1059,15 @@ void CScScoreToMidi::RenderAccompaniment()
 void CScScoreToMidi::SetStartTempo(CScGuideBar* first)
 {
     // A tempo mark at the start of the first bar played is the start tempo, and so is the first tempo of a
-    // gradual change there: a recording's count-in bar, which sounds before that bar, clicks at it.
-    for (int i = 0; first && i < first->GetSubObjectCount(); ++i) {
-        if (auto* mark = qobject_cast<CScTempoMsg*>(first->GetSubObjectAt(i))) {
-            if (PlayTimeOf(mark) <= 0 && mark->GetPlayTempo() > 0)
+    // gradual change there, which wins over the marks as it does in the bar itself: a recording's count-in
+    // bar, which sounds before that bar, clicks at it.
+    if (CScSerialTempoMsg* ramp = GetTempoRampOf(first)) {
+        m_nTempo = ramp->GetStartTempo();
+    } else {
+        for (int i = 0; first && i < first->GetSubObjectCount(); ++i)
+            if (auto* mark = qobject_cast<CScTempoMsg*>(first->GetSubObjectAt(i));
+                mark && PlayTimeOf(mark) <= 0 && mark->GetPlayTempo() > 0)
                 m_nTempo = mark->GetPlayTempo();
-        } else if (auto* ramp = qobject_cast<CScSerialTempoMsg*>(first->GetSubObjectAt(i))) {
-            if (ramp->GetStartTempo() > 0)
-                m_nTempo = ramp->GetStartTempo();
-        }
     }
     m_pSequence->AddTempo(0, m_nTempo);
 }

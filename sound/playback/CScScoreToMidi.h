@@ -39,6 +39,7 @@ class CScPartList;
 class CScScore;
 class CScSingleMarkMsg;
 class CScScoreLock;
+class CScSerialTempoMsg;
 class CScStaff;
 class CScStem;
 class CSDSynthPatch;
@@ -248,6 +249,8 @@ private:
     static unsigned char GetNoteKey(CScNoteHead* head);
     // A program whose sound is a native pitched percussion instrument.
     static bool IsNativePercussion(int program);
+    // The column's first gradual tempo change that names both its tempos; null when it has none.
+    static CScSerialTempoMsg* GetTempoRampOf(CScGuideBar* column);
     void RenderTempoMarks(CScGuideBar* column);
     void RenderLeadingGraces(int column);
     void RenderGrace(int staffNo, CScStaff* staff, CScStem* chord, int start, int length);
@@ -299,7 +302,6 @@ private:
     int m_nPlayPos = 0;
     int m_nRecordStaff = -1;
     int m_nTempo = 120;
-    int m_nPrevMarkTempo = -1;
     int m_nBarTick = 0;
     int m_nScoreBarTick = 0;
     int m_nTimeUp = 4;

@@ -78,7 +78,12 @@ TEST(CScBaseEffectTest, AFeelEffectKeepsItsKindAndTheValueBesideIt)
     EXPECT_EQ(feel->GetReserved(), 42);
     EXPECT_EQ(kit::Hex(BlockOf(*feel)), "11 08 0B 00 09 2A 00");
 
-    EXPECT_EQ(FromBlock("11 08 05"), nullptr); // the feel kind cut short
+    // The feel kind cut short after its low byte: the byte there is the kind, the value beside it the default.
+    auto cut = FromBlock("11 08 05");
+    auto* cutFeel = dynamic_cast<CScFeelEffect*>(cut.get());
+    ASSERT_NE(cutFeel, nullptr);
+    EXPECT_EQ(cutFeel->GetFeelKind(), 5);
+    EXPECT_EQ(cutFeel->GetReserved(), 100);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "foundation/io/CMMemBuffer.h"
 #include "kit/Bytes.h"
 #include "score/effects/CScBaseEffect.h"
+#include "score/effects/CScCrescendoEffect.h"
+#include "score/effects/CScMIDIEventEffect.h"
 #include "score/effects/CScFermataEffect.h"
 #include "score/effects/CScMarkEffects.h"
 #include "score/effects/CScNoteAttrEffect.h"
@@ -121,6 +123,36 @@ TEST(EffectStreamTest, BlocksThatAreNoEffectOfTheseClassesGiveNone)
     for (const char* hex : {"03", "12 08 00", "07 0A 01", "0A 0C 00 00", "0E 08", "09 09"}) {
         CMMemBuffer buffer(kit::FromHex(hex));
         EXPECT_EQ(CreateEffectFromBuffer(&buffer, nullptr), nullptr) << hex;
+    }
+}
+
+// A block that ends inside its last value keeps the effect: the bytes that are there replace the value's low
+// bytes and the rest of the value stays the class's default.
+TEST(EffectStreamTest, ABlockCutInsideItsLastValueKeepsTheBytesThatAreThere)
+{
+    struct Case
+    {
+        const char* hex;
+        std::function<int(const CScBaseEffect&)> value;
+        int expected;
+    };
+    const Case cases[] = {
+        // A hairpin's scale, one byte of two: 44 with the default's high byte 0.
+        {"0C 08 2C", [](const CScBaseEffect& e) { return dynamic_cast<const CScCrescendoEffect&>(e).GetScale(); }, 44},
+        // A MIDI-event message, two bytes of four: a program change 65, the default's third byte kept.
+        {"05 08 C3 41", [](const CScBaseEffect& e) { return dynamic_cast<const CScMIDIEventEffect&>(e).GetShortMsg(); },
+         0x7F41C3},
+        // A vibrato cut in its rate: the depth read whole, the rate's low byte, the high byte of the default 0.
+        {"0E 08 00 09 32 00 0A 00 00 0B 3C",
+         [](const CScBaseEffect& e) { return dynamic_cast<const CScRongumEffect&>(e).GetPlayDepth() * 1000 +
+                                             dynamic_cast<const CScRongumEffect&>(e).GetPlayCycle(); },
+         50 * 1000 + 60},
+    };
+    for (const Case& c : cases) {
+        CMMemBuffer buffer(kit::FromHex(c.hex));
+        std::unique_ptr<CScBaseEffect> effect(CreateEffectFromBuffer(&buffer, nullptr));
+        ASSERT_NE(effect, nullptr) << c.hex;
+        EXPECT_EQ(c.value(*effect), c.expected) << c.hex;
     }
 }
 

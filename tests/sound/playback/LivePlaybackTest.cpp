@@ -447,6 +447,35 @@ TEST_F(LivePlaybackTest, ATempoRampStepsEveryThirtySecond)
     }
 }
 
+// A gradual change and a tempo mark in one column: the change sets the column's tempo from its start, as the
+// first tempo played too, whichever of the two the column lists first.
+TEST_F(LivePlaybackTest, ATempoRampOutweighsATempoMarkBesideIt)
+{
+    for (const bool markFirst : {true, false}) {
+        SCOPED_TRACE(markFirst ? "mark listed first" : "ramp listed first");
+        MakeScore({1}, 1);
+        auto* ramp = new CScSerialTempoMsg(Column(0));
+        ramp->SetStartTempo(60);
+        ramp->SetEndTempo(92);
+        if (!markFirst)
+            Column(0)->AddSubObject(ramp);
+        ASSERT_NE(Column(0)->AddTempoMsg(nullptr, 100, true), nullptr);
+        if (markFirst)
+            Column(0)->AddSubObject(ramp);
+        AddNote(staves[0]->GetBarAt(0), 0, 1, 60);
+        PlayFrom(0);
+        const auto tempi = Tempi();
+        ASSERT_EQ(tempi.size(), 33u);
+        EXPECT_EQ(tempi.front().first, 0u);
+        EXPECT_DOUBLE_EQ(tempi.front().second, 60.0);
+        for (size_t i = 1; i < tempi.size(); ++i) {
+            EXPECT_EQ(tempi[i].first, 1u + 60u * (i - 1));
+            EXPECT_DOUBLE_EQ(tempi[i].second, 60.0 + static_cast<double>(i - 1));
+        }
+        renderer.StopPlay();
+    }
+}
+
 TEST_F(LivePlaybackTest, AOneBarRepeatSignReplaysTheBarBefore)
 {
     MakeScore({1}, 2);
