@@ -677,6 +677,11 @@ private:
     std::map<std::pair<CScStaff*, int>, std::vector<BarMark>> m_pendingTrillEnds;
     // Notations of the bar being written, by the chord whose notes carry them.
     std::map<CScBaseNote*, std::vector<std::unique_ptr<MxElement>>> m_noteNotations;
+    // Glissandi that slide to a chord of another staff of their part, and the stops that chord carries,
+    // filed before any staff of the start column is written (the other staff may be written first).
+    void CollectCrossStaffGlissandi(CScPart* part, int barIndex);
+    std::set<const CScGlissandoMsg*> m_crossStaffGlissandi;
+    std::map<CScBaseNote*, std::vector<std::unique_ptr<MxElement>>> m_crossStaffStops;
     // Chords of the bar with a bracket before them: not rolled, "non-arpeggiate" on the top and bottom notes.
     std::set<CScBaseNote*> m_nonArpeggioChords;
     // The pictures the document names, in the order of their numbers.
@@ -1998,7 +2003,7 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
     auto ends = m_pendingTrillEnds.find({staff, index});
     bool any = ends != m_pendingTrillEnds.end();
     for (CScObject* sub = bar->GetFirstSubObject(); sub && !any; sub = sub->GetNextObject())
-        any = qobject_cast<CScTrillMsg*>(sub) || qobject_cast<CScGlissandoMsg*>(sub) ||
+        any = m_crossStaffStops.count(qobject_cast<CScBaseNote*>(sub)) > 0 || qobject_cast<CScTrillMsg*>(sub) || qobject_cast<CScGlissandoMsg*>(sub) ||
               qobject_cast<CScSingleMarkMsg*>(sub) || qobject_cast<CScArpeggioMsg*>(sub) ||
               qobject_cast<CScBraceMsg*>(sub) || qobject_cast<CScGuitarMsg*>(sub);
     if (!any)
@@ -2110,6 +2115,9 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
             const bool slide = glissando->GetPlayMode() == 1;
             CScBaseNote* startChord = from(glissando->GetTimePosition());
             give(startChord, MxExport::GlissandoNotations(true, slide, glissando->IsSolid(), QString(glissando->GetLabel())));
+            // Its stop is filed under the other staff's chord already.
+            if (m_crossStaffGlissandi.count(glissando) > 0)
+                continue;
             const LineStop stop = stopOf(glissando);
             if (stop.barIndex == index)
                 sameBarEnds.push_back({stop.time, startChord,
@@ -2162,6 +2170,15 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
             }
         }
     }
+    // Stops of glissandi from another staff of the part, each on its own chord.
+    for (CScBaseNote* chord : chords) {
+        auto stops = m_crossStaffStops.find(chord);
+        if (stops == m_crossStaffStops.end())
+            continue;
+        for (auto& stopElement : stops->second)
+            giveFirst(chord, std::move(stopElement));
+        m_crossStaffStops.erase(stops);
+    }
     ends = m_pendingTrillEnds.find({staff, index});
     if (ends != m_pendingTrillEnds.end()) {
         for (BarMark& end : ends->second)
@@ -2175,6 +2192,28 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
             give(chord, std::move(end.element));
         else
             giveFirst(chord, std::move(end.element));
+    }
+}
+
+void Exporter::CollectCrossStaffGlissandi(CScPart* part, int barIndex)
+{
+    for (int s = 0; s < part->GetStaffCount(); ++s) {
+        CScStaff* staff = part->GetStaffAt(s);
+        CScBar* bar = staff ? staff->GetBarAt(barIndex) : nullptr;
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            auto* glissando = qobject_cast<CScGlissandoMsg*>(sub);
+            if (!glissando || glissando->IsDeleted() || glissando->GetEndPitch() != CScGlissandoMsg::kAtNote)
+                continue;
+            // The chord it ends on is the one playback slides to: of its part, nearest to where its end is
+            // drawn.
+            CScStem* end = glissando->FindEndChord(barIndex, glissando->FindStartChord(barIndex));
+            CScBar* endBar = end ? end->GetSuperBar() : nullptr;
+            if (!endBar || endBar->GetStaff() == staff)
+                continue;
+            m_crossStaffGlissandi.insert(glissando);
+            m_crossStaffStops[end].push_back(
+                MxExport::GlissandoNotations(false, glissando->GetPlayMode() == 1, glissando->IsSolid()));
+        }
     }
 }
 
@@ -2601,6 +2640,7 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
     const bool printedPlaces = ApplicationMode::Get() == ApplicationMode::kScan;
     long long position = 0; // where the measure's cursor stands, in divisions
     m_nNoteBarIndex = barIndex;
+    CollectCrossStaffGlissandi(part, barIndex);
     for (int s = 0; s < staves; ++s) {
         CScBar* bar = part->GetStaffAt(s)->GetBarAt(barIndex);
         if (!bar)

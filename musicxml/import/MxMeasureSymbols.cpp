@@ -84,11 +84,14 @@ void MxMeasureSymbols::StartPart(CScPart* part, int firstStaff)
     m_openBrackets.clear();
     m_openWavyLines.clear();
     m_openGlissandi.clear();
+    m_earlyGlissandoStops.clear();
 }
 
 void MxMeasureSymbols::StartMeasure(int measure)
 {
     m_nBar = measure;
+    // A stop read before its start belongs to a start later in its own measure.
+    m_earlyGlissandoStops.clear();
     m_bCodaAllowed = true;
 }
 
@@ -848,18 +851,49 @@ void MxMeasureSymbols::ReadGlissando(const MxElement& line, CScBaseNote* note)
         return;
     const bool slide = line.GetKind() == MxKind::kSlide;
     const int number = static_cast<int>(std::clamp<long>(line.GetAttributeLong("number", 1), 0, 15));
-    const int key = (std::clamp(staff->GetStaffIndexInPart(), 0, 1023) * 16 + number) * 2 + (slide ? 1 : 0);
+    const int staffInPart = std::clamp(staff->GetStaffIndexInPart(), 0, 1023);
+    const auto keyOf = [number, slide](int staffIndex) { return (staffIndex * 16 + number) * 2 + (slide ? 1 : 0); };
+    const auto sameLine = [number, slide](int key) { return key % 2 == (slide ? 1 : 0) && key / 2 % 16 == number; };
+    const auto staffOfKey = [](int key) { return key / 32; };
+    const int time = note->GetTimePosition();
+    const auto before = [](int measureA, int timeA, int measureB, int timeB) {
+        return measureA < measureB || (measureA == measureB && timeA < timeB);
+    };
     const QString type = line.GetAttribute("type");
     if (type == QLatin1String("start")) {
         // A glissando is wavy unless it names another line; a slide is straight unless it is wavy.
         const QString lineType = line.GetAttribute("line-type");
         const bool solid = slide ? lineType != QLatin1String("wavy") : !lineType.isEmpty() && lineType != QLatin1String("wavy");
-        m_openGlissandi.insert(key, {note, solid, line.GetText().trimmed()});
+        OpenGlissando open{note, solid, line.GetText().trimmed(), m_nBar, time};
+        // A slide up from the left hand to the right hand's note later in the measure: the file gives the
+        // upper staff's notes first, so its stop was read before this start.
+        for (auto it = m_earlyGlissandoStops.begin(); it != m_earlyGlissandoStops.end(); ++it) {
+            if (sameLine(it->key) && staffOfKey(it->key) != staffInPart && before(m_nBar, time, m_nBar, it->time)) {
+                m_glissandi.push_back(GlissandoLine{note, it->to, static_cast<unsigned char>(slide ? 1 : 0), open.solid, open.label});
+                m_earlyGlissandoStops.erase(it);
+                return;
+            }
+        }
+        m_openGlissandi.insert(keyOf(staffInPart), open);
     } else if (type == QLatin1String("stop")) {
-        // A stop that closes nothing makes no line.
-        const OpenGlissando open = m_openGlissandi.take(key);
+        // The line open in the stop's own staff; else one of the same number open in the nearest other staff
+        // of the part, where a slide from one hand of a piano to the other starts.
+        OpenGlissando open = m_openGlissandi.take(keyOf(staffInPart));
+        if (!open.from) {
+            int found = -1;
+            for (auto it = m_openGlissandi.cbegin(); it != m_openGlissandi.cend(); ++it) {
+                if (!sameLine(it.key()) || !before(it->measure, it->time, m_nBar, time))
+                    continue;
+                if (found < 0 || std::abs(staffOfKey(it.key()) - staffInPart) < std::abs(staffOfKey(found) - staffInPart))
+                    found = it.key();
+            }
+            if (found >= 0)
+                open = m_openGlissandi.take(found);
+        }
         if (open.from)
             m_glissandi.push_back(GlissandoLine{open.from, note, static_cast<unsigned char>(slide ? 1 : 0), open.solid, open.label});
+        else
+            m_earlyGlissandoStops.push_back({keyOf(staffInPart), note, time});
     }
 }
 
@@ -868,7 +902,9 @@ void MxMeasureSymbols::MakeGlissandi()
     for (const GlissandoLine& line : m_glissandi) {
         CScBar* bar = line.from->GetSuperBar();
         CScBar* endBar = line.to->GetSuperBar();
-        if (!bar || !endBar || bar->GetStaff() != endBar->GetStaff() || line.from == line.to)
+        // The stop may stand in another staff of the part: the line then reaches over to its note.
+        if (!bar || !endBar || !bar->GetStaff() || !endBar->GetStaff() || line.from == line.to ||
+            bar->GetStaff()->GetPart() != endBar->GetStaff()->GetPart())
             continue;
         if (endBar->GetBarNo() < bar->GetBarNo() ||
             (endBar == bar && line.to->GetTimePosition() < line.from->GetTimePosition()))

@@ -46,7 +46,8 @@ public:
     // its number (and staff) there.
     void ReadWavyLine(const MxElement& wavy, CScBaseNote* note);
     // A glissando or slide of a note's notations: a start opens one at the note, a stop ends the open one of
-    // its number (and staff) there; a slide plays in semitones, a glissando in whole tones.
+    // its number there, of its own staff, else of the nearest other staff of the part (a slide from one
+    // hand of a piano to the other); a slide plays in semitones, a glissando in whole tones.
     void ReadGlissando(const MxElement& line, CScBaseNote* note);
 
     // The system distance of a system-layout: the defaults' one, then a print's own from its measure on; the
@@ -227,8 +228,19 @@ private:
         CScBaseNote* from = nullptr;
         bool solid = false;
         QString label;
+        int measure = 0;
+        int time = 0;
     };
     QMap<int, OpenGlissando> m_openGlissandi;
+    // Stops of the current measure that closed nothing when read: a line from a lower staff up to a note of
+    // an upper one later in the measure has its stop read first. By the key of their own staff.
+    struct EarlyStop
+    {
+        int key;
+        CScBaseNote* to;
+        int time;
+    };
+    std::vector<EarlyStop> m_earlyGlissandoStops;
     std::vector<GlissandoLine> m_glissandi;
 
     struct Ending

@@ -62,6 +62,18 @@ void PlaceGlissandoAtHeads(CScMultiBarMsg* spanner, CScBaseNote* start, CScBaseN
     spanner->SetStaffStepOffsetY(startOffset);
     spanner->SetEndStaffStep(endStep);
     spanner->SetEndStaffStepOffsetY(endOffset);
+    // An end note in another staff of the part (a slide from one hand of a piano to the other): the line's
+    // end is drawn in its own staff's bar, so it reaches down or up to the head by the staves' distance on
+    // the page.
+    CScBar* lineEndBar = spanner->GetEndBar();
+    CScBar* noteBar = end->GetSuperBar();
+    if (lineEndBar && noteBar && noteBar->GetStaff() != lineEndBar->GetStaff()) {
+        auto* chord = qobject_cast<CScStem*>(end);
+        CScObject* head = chord ? static_cast<CScObject*>(chord->GetFirstNoteHead()) : end;
+        const int headY = head->GetPosY();
+        spanner->SetEndPosYInBar(lineEndBar, headY + noteBar->GetPositionOnPages().y() -
+                                                 lineEndBar->GetPositionOnPages().y());
+    }
     for (CScMultiBarMsgAlias* alias : {spanner->GetStartAlias(), spanner->GetEndAlias()}) {
         if (!alias)
             continue;

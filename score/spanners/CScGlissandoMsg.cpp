@@ -10,9 +10,14 @@
 #include "score/texts/CMTE_Property.h"
 #include "score/core/ObjectStream.h"
 #include "score/fonts/CScKayFontCode.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 
 #include <algorithm>
@@ -335,4 +340,60 @@ void CScGlissandoMsg::CompleteAction(int code, void* data)
     SetSolid(other->IsSolid());
     SetLabel(other->GetLabel());
     Invalidate();
+}
+
+namespace {
+
+// Where a piece of a spanner is drawn from: its alias's place in its bar, the bar's own origin without one.
+CMPoint PieceOffset(CScMultiBarMsgAlias* alias)
+{
+    return alias ? alias->GetOffsetPoint() : CMPoint(0, 0);
+}
+
+CScStaff* StaffOfChord(CScStem* chord)
+{
+    CScBar* bar = chord ? chord->GetSuperBar() : nullptr;
+    return bar ? bar->GetStaff() : nullptr;
+}
+
+} // namespace
+
+CMPoint CScGlissandoMsg::GetStartOnPages()
+{
+    CScBar* bar = GetStartBar();
+    return bar ? bar->GetPositionOnPages() + PieceOffset(GetStartAlias()) + GetOffsetPoint() : CMPoint(0, 0);
+}
+
+CMPoint CScGlissandoMsg::GetEndOnPages(int column)
+{
+    CScBar* bar = GetStartBar();
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    CScBar* endBar = staff ? staff->GetBarAt(column + GetInterBarNum()) : nullptr;
+    if (!endBar)
+        return CMPoint(0, 0);
+    const bool oneSystemStaff = endBar->GetSuperSystemStaff() == bar->GetSuperSystemStaff();
+    return endBar->GetPositionOnPages() + GetEndPoint() + PieceOffset(oneSystemStaff ? GetStartAlias() : GetEndAlias());
+}
+
+CScStem* CScGlissandoMsg::FindStartChord(int column)
+{
+    CScBar* bar = GetStartBar();
+    CScPart* part = bar && bar->GetStaff() ? bar->GetStaff()->GetPart() : nullptr;
+    return part ? part->FindNearestStem(column, GetStartOnPages(), GetTimePosition(), 0, -1) : nullptr;
+}
+
+CScStem* CScGlissandoMsg::FindEndChord(int column, CScStem* start)
+{
+    CScBar* bar = GetStartBar();
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    CScPart* part = staff ? staff->GetPart() : nullptr;
+    const int endColumn = column + GetInterBarNum();
+    if (!part || !staff->GetBarAt(endColumn))
+        return nullptr;
+    const CMPoint at = GetEndOnPages(column);
+    const int after = endColumn > column ? -1 : (start ? start->GetTimePosition() : GetTimePosition());
+    CScStem* end = part->FindNearestStem(endColumn, at, GetEndTimeSlice(), 0, after);
+    if (start && end && StaffOfChord(end) == StaffOfChord(start))
+        end = part->FindNearestStem(endColumn, at, GetEndTimeSlice(), start->GetVoice(), after);
+    return end == start ? nullptr : end;
 }

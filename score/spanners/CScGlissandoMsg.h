@@ -3,6 +3,8 @@
 #include "foundation/draw/CMFont.h"
 #include "score/spanners/CScMultiBarMsg.h"
 
+class CScStem;
+
 // A glissando (kind "GLIS"): a line from one note to another. Besides the geometry of every line spanner it
 // holds how it plays: a run of short notes from its start to its end pitch in whole tones (play mode 0),
 // semitones (1) or white keys (2); a pitch of 128 is the note at that end. It is drawn as a wavy or a straight
@@ -67,6 +69,19 @@ public:
     // The label centred on the segment's middle, lifted off the line by its descent and the lift; on a
     // continuation only when it is shorter than the segment. The rectangle it covers, empty when not drawn.
     CMRect DrawLabel(CMDC* dc, CMPoint start, CMPoint end, int kind, int lift);
+
+    // The chord of its part nearest to where its start, and to where its end, is drawn in its start bar's
+    // column (the start bar's index in its staff): a glissando of a piano part may slide from a chord of one
+    // staff to one of the other. The end chord comes after the start chord (or the line's start) when both
+    // are in one column, is never the start chord, and keeps to the start chord's voice in that chord's own
+    // staff, while another staff numbers its voices its own way (a file's lower piano staff from 5). Null
+    // where none stands; the stored pitches are not looked at.
+    CScStem* FindStartChord(int column);
+    CScStem* FindEndChord(int column, CScStem* start);
+    // Where its start and its end are drawn on the pages: the end in the start piece's frame while the line
+    // stays in one system staff, in the end piece's after a break.
+    CMPoint GetStartOnPages();
+    CMPoint GetEndOnPages(int column);
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;

@@ -518,12 +518,6 @@ CScNoteHead* HeadNear(CScStem* chord, int y, Taken taken)
     return best;
 }
 
-// Where a piece of a spanner is drawn from: its alias's place in its bar, the bar's own origin without one.
-CMPoint PieceOffset(CScMultiBarMsgAlias* alias)
-{
-    return alias ? alias->GetOffsetPoint() : CMPoint(0, 0);
-}
-
 } // namespace
 
 void CScScoreToMidi::CollectGlissandos(int column)
@@ -552,44 +546,18 @@ void CScScoreToMidi::CollectGlissandos(int column)
                 return std::any_of(m_glissandos.begin(), m_glissandos.end(),
                                    [head](const GlissandoJoin& j) { return j.pEnd == head; });
             };
-            // The chords are looked for in every staff of the part, nearest to the line's ends first: a
-            // glissando of a piano part may slide from a chord of one staff to one of the other.
+            // The chords are those of the part nearest to the line's ends: a glissando of a piano part may
+            // slide from a chord of one staff to one of the other.
             CScStem* start = nullptr;
             if (glissando->GetStartPitch() == CScGlissandoMsg::kAtNote) {
-                const CMPoint at = bar->GetPositionOnPages() + PieceOffset(glissando->GetStartAlias()) +
-                                   glissando->GetOffsetPoint();
-                start = part->FindNearestStem(column, at, glissando->GetTimePosition(), 0, -1);
-                join.pStart = HeadNear(start, at.y(), startTaken);
+                start = glissando->FindStartChord(column);
+                join.pStart = HeadNear(start, glissando->GetStartOnPages().y(), startTaken);
                 if (!join.pStart)
                     continue;
             }
             if (glissando->GetEndPitch() == CScGlissandoMsg::kAtNote) {
-                const int endColumn = column + glissando->GetInterBarNum();
-                CScBar* endBar = staff->GetBarAt(endColumn);
-                if (!endBar)
-                    continue;
-                // The end is drawn in the start piece's frame while the line stays in one system staff, in
-                // the end piece's after a break.
-                CMPoint at = endBar->GetPositionOnPages() + glissando->GetEndPoint();
-                at += PieceOffset(endBar->GetSuperSystemStaff() == systemStaff ? glissando->GetStartAlias()
-                                                                               : glissando->GetEndAlias());
-                const int after = endColumn > column
-                                      ? -1
-                                      : (start ? start->GetTimePosition() : glissando->GetTimePosition());
-                CScStem* end = part->FindNearestStem(endColumn, at, glissando->GetEndTimeSlice(), 0, after);
-                // Voices are numbered within a staff: the line keeps to the start chord's voice in the start
-                // chord's staff, while the lower staff of a piano part numbers its own (from 5, as files
-                // often have them) and any of its chords may end the slide.
-                const auto staffOf = [](CScStem* chord) {
-                    CScBar* in = chord ? chord->GetSuperBar() : nullptr;
-                    return in ? in->GetStaff() : nullptr;
-                };
-                if (start && end && staffOf(end) == staffOf(start))
-                    end = part->FindNearestStem(endColumn, at, glissando->GetEndTimeSlice(), start->GetVoice(),
-                                                after);
-                if (end == start)
-                    continue;
-                join.pEnd = HeadNear(end, at.y(), endTaken);
+                CScStem* end = glissando->FindEndChord(column, start);
+                join.pEnd = HeadNear(end, glissando->GetEndOnPages(column).y(), endTaken);
                 if (!join.pEnd)
                     continue;
             }

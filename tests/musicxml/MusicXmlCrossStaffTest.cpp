@@ -4,11 +4,13 @@
 #include "SchemaCheck.h"
 #include "kit/score/ScoreBuilder.h"
 #include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxWriter.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
+#include "score/spanners/CScGlissandoMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
@@ -240,3 +242,139 @@ TEST_F(MusicXmlCrossStaff, ARestInsideABeamInTheNextStaffStaysInItsVoiceShownAcr
 }
 
 } // namespace
+
+namespace {
+
+// A piano bar with a glissando from a half note of one staff to the half note two beats later in the other:
+// C5 in the right hand, C3 in the left hand (voice 5, as files number the left hand).
+QByteArray GlissandoBetweenHands(bool fromUpperStaff)
+{
+    const auto half = [](const char* step, int octave, const char* voice, int staff, const char* notations) {
+        return QByteArray("<note><pitch><step>") + step + "</step><octave>" + QByteArray::number(octave) +
+               "</octave></pitch><duration>2</duration><voice>" + voice + "</voice><type>half</type><staff>" +
+               QByteArray::number(staff) + "</staff><notations>" + notations + "</notations></note>";
+    };
+    const auto rest = [](const char* voice, int staff) {
+        return QByteArray("<note><rest/><duration>2</duration><voice>") + voice +
+               "</voice><type>half</type><staff>" + QByteArray::number(staff) + "</staff></note>";
+    };
+    const char* start = "<glissando type=\"start\" number=\"1\"/>";
+    const char* stop = "<glissando type=\"stop\" number=\"1\"/>";
+    const QByteArray upper = fromUpperStaff ? half("C", 5, "1", 1, start) + rest("1", 1)
+                                            : rest("1", 1) + half("C", 5, "1", 1, stop);
+    const QByteArray lower = fromUpperStaff ? rest("5", 2) + half("C", 3, "5", 2, stop)
+                                            : half("C", 3, "5", 2, start) + rest("5", 2);
+    return "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\"><part-name>"
+           "Piano</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+           "<divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves>"
+           "<clef number=\"1\"><sign>G</sign><line>2</line></clef><clef number=\"2\"><sign>F</sign><line>4</line>"
+           "</clef></attributes>" +
+           upper + "<backup><duration>4</duration></backup>" + lower + "</measure></part></score-partwise>";
+}
+
+struct GlissandoEnds
+{
+    int startKey = -1;
+    int startStaff = -1; // within the part
+    int endKey = -1;
+    int endStaff = -1;
+};
+
+int StaffOfChord(CScStem* chord)
+{
+    CScBar* bar = chord ? chord->GetSuperBar() : nullptr;
+    return bar && bar->GetStaff() ? bar->GetStaff()->GetStaffIndexInPart() : -1;
+}
+
+// The one glissando of the score's first bar column: the chords it joins, and its end drawn at the end head.
+GlissandoEnds GlissandoOf(CScScore* score)
+{
+    GlissandoEnds ends;
+    std::vector<CScGlissandoMsg*> found;
+    for (int s = 0; s < score->GetStaffCount(); ++s) {
+        CScBar* bar = score->GetStaffAt(s)->GetBarAt(0);
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (auto* glissando = qobject_cast<CScGlissandoMsg*>(sub))
+                found.push_back(glissando);
+        }
+    }
+    EXPECT_EQ(found.size(), 1u);
+    if (found.size() != 1)
+        return ends;
+    CScGlissandoMsg* glissando = found.front();
+    CScStem* start = glissando->FindStartChord(0);
+    CScStem* end = glissando->FindEndChord(0, start);
+    if (!start || !end || start->GetNoteHeadCount() != 1 || end->GetNoteHeadCount() != 1) {
+        ADD_FAILURE() << "the glissando joins no two chords of one head";
+        return ends;
+    }
+    ends = {start->GetNoteHead(0)->GetMIDIKey(), StaffOfChord(start), end->GetNoteHead(0)->GetMIDIKey(),
+            StaffOfChord(end)};
+    EXPECT_EQ(StaffOfChord(start), glissando->GetStartBar()->GetStaff()->GetStaffIndexInPart())
+        << "the line stands in its start note's staff";
+    EXPECT_EQ(glissando->GetEndOnPages(0).y(),
+              end->GetSuperBar()->GetPositionOnPages().y() + end->GetNoteHead(0)->GetPosY())
+        << "its end is drawn at the other staff's head";
+    return ends;
+}
+
+// The pitch and staff of the file's note that carries a glissando of the type.
+QString NoteWithGlissando(const MxElement& root, const char* type)
+{
+    QStringList found;
+    const MxElement* measure = root.Find(MxKind::kMeasure);
+    if (!measure)
+        return QStringLiteral("<no measure>");
+    for (const auto& child : measure->GetChildren()) {
+        const MxElement* notations = child->GetKind() == MxKind::kNote ? child->GetChild(MxKind::kNotations) : nullptr;
+        if (!notations)
+            continue;
+        for (const auto& line : notations->GetChildren()) {
+            if (line->GetKind() == MxKind::kGlissando && line->GetAttribute("type") == QLatin1String(type))
+                found << TextOf(child.get(), {MxKind::kPitch, MxKind::kStep}) +
+                             TextOf(child.get(), {MxKind::kPitch, MxKind::kOctave}) + QStringLiteral(" staff ") +
+                             TextOf(child.get(), {MxKind::kStaff});
+        }
+    }
+    return found.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+// A glissando from a note of one staff of a piano part to a note of the other is kept: it slides from the
+// one staff's chord to the other's, whichever staff the file gives first, and is written out so again.
+TEST_F(MusicXmlCrossStaff, AGlissandoFromOneHandToTheOtherJoinsTheChordsOfTheTwoStavesAndIsWrittenSo)
+{
+    struct Case
+    {
+        const char* what;
+        bool fromUpperStaff;
+        GlissandoEnds ends;
+        const char* startNote;
+        const char* stopNote;
+    };
+    for (const Case& c : {Case{"right hand down to the left", true, {72, 0, 48, 1}, "C5 staff 1", "C3 staff 2"},
+                          Case{"left hand up to the right", false, {48, 1, 72, 0}, "C3 staff 2", "C5 staff 1"}}) {
+        SCOPED_TRACE(c.what);
+        auto score = ImportedXml(GlissandoBetweenHands(c.fromUpperStaff));
+        ASSERT_TRUE(score);
+        ASSERT_EQ(score->GetStaffCount(), 2);
+        const GlissandoEnds read = GlissandoOf(score.get());
+        EXPECT_EQ(read.startKey, c.ends.startKey);
+        EXPECT_EQ(read.startStaff, c.ends.startStaff);
+        EXPECT_EQ(read.endKey, c.ends.endKey);
+        EXPECT_EQ(read.endStaff, c.ends.endStaff);
+
+        auto root = Exported(score.get());
+        ASSERT_TRUE(root);
+        EXPECT_EQ(NoteWithGlissando(*root, "start"), QLatin1String(c.startNote));
+        EXPECT_EQ(NoteWithGlissando(*root, "stop"), QLatin1String(c.stopNote));
+        // Read back, it is the same line.
+        auto again = ImportedXml(MxWriter::ToBytes(*root));
+        ASSERT_TRUE(again);
+        const GlissandoEnds reread = GlissandoOf(again.get());
+        EXPECT_EQ(reread.startKey, c.ends.startKey);
+        EXPECT_EQ(reread.endKey, c.ends.endKey);
+        EXPECT_EQ(reread.endStaff, c.ends.endStaff);
+    }
+}
