@@ -287,6 +287,10 @@ public:
     static constexpr int kArrowStep = 4;
     static constexpr int kShiftArrowStep = 40;
     void OnCmd_ESC();
+    // Escape once the press or release now running has returned, if the tool of the given kind is still
+    // the one placing: a tool that places one symbol per pick ends when its dialog is answered, and the
+    // dialog runs inside the press on the tool's template, which Escape deletes.
+    void EscapeToolAfterPress(const QMetaObject* toolKind);
     void OnCmd_ArrowKey(int key);
     // 57110..57113 Shift+Left, Right, Up, Down; the Qt code of the Shift key selects the caret bar.
     void OnCmd_ShiftArrowKey(int id);

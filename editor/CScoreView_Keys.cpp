@@ -32,6 +32,8 @@
 #include "sound/record/CMidiRecorder.h"
 
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <QVector>
 
@@ -191,6 +193,21 @@ void CScoreView::OnCmd_ESC()
     // The picture of the symbol that was being placed stands in the overlay at the pointer's last place, and
     // nothing above asks for a repaint: it would stay on the screen after the tool is gone.
     RestoreViewImage();
+}
+
+void CScoreView::EscapeToolAfterPress(const QMetaObject* toolKind)
+{
+    if (!toolKind)
+        return;
+    QPointer<CScoreView> view(this);
+    QTimer::singleShot(0, this, [view, toolKind] {
+        CScScore* score = view ? view->GetScore() : nullptr;
+        CScEdit* edit = score && score->IsEditStatus() ? score->GetEdit() : nullptr;
+        CScObject* tool = edit ? edit->GetEditObject() : nullptr;
+        // The user may have taken another tool meanwhile; that one stays.
+        if (tool && tool->metaObject()->inherits(toolKind))
+            view->OnCmd_ESC();
+    });
 }
 
 void CScoreView::MoveSelectedObjects(int code, int delta)

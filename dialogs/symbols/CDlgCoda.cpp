@@ -1,6 +1,7 @@
 #include "dialogs/symbols/CDlgCoda.h"
 
 #include "dialogs/symbols/CDlgFontStyle.h"
+#include "editor/CScoreView.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/draw/MusicFonts.h"
 #include "foundation/services/CMAppServices.h"
@@ -202,6 +203,13 @@ CDlgCoda::CDlgCoda(QWidget* parent, int barCount) : QDialog(parent), m_nBarCount
     connect(m_pFont, &QPushButton::clicked, this, &CDlgCoda::on_pushButton_Font_clicked);
     connect(m_pCount, &QLineEdit::textEdited, this, &CDlgCoda::OnJumpNumberEdited);
     connect(m_pTarget, &QLineEdit::textEdited, this, &CDlgCoda::OnJumpNumberEdited);
+}
+
+CDlgCoda::~CDlgCoda()
+{
+    // The dialog is answered inside the tool's own press; the tool ends once that press has returned.
+    if (CScoreView* view = CScoreView::GetWorkingScoreView())
+        view->EscapeToolAfterPress(&CScCodaMsg::staticMetaObject);
 }
 
 QRadioButton* CDlgCoda::GetKindButton(int kind) const

@@ -30,6 +30,8 @@ public:
     };
 
     explicit CDlgCoda(QWidget* parent = nullptr, int barCount = 1);
+    // Ends the tool that placed the mark, answered either way: one mark per pick of the tool.
+    ~CDlgCoda() override;
 
     // A working mark that hangs in a column edits a placed mark; any other is a new one and starts with its
     // kind's text and sign.

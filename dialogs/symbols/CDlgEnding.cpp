@@ -1,6 +1,7 @@
 #include "dialogs/symbols/CDlgEnding.h"
 
 #include "dialogs/symbols/CDlgFontStyle.h"
+#include "editor/CScoreView.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/ui/InteractionHelpers.h"
 #include "score/core/KindCode.h"
@@ -106,6 +107,13 @@ CDlgEnding::CDlgEnding(QWidget* parent, int barCount)
     form->addRow(m_pButtons);
     connect(m_pButtons, &QDialogButtonBox::accepted, this, &CDlgEnding::on_pushButton_SET_clicked);
     connect(m_pButtons, &QDialogButtonBox::rejected, this, &CDlgEnding::on_pushButton_CANCEL_clicked);
+}
+
+CDlgEnding::~CDlgEnding()
+{
+    // The dialog is answered inside the tool's own press; the tool ends once that press has returned.
+    if (CScoreView* view = CScoreView::GetWorkingScoreView())
+        view->EscapeToolAfterPress(&CScEndingMsg::staticMetaObject);
 }
 
 void CDlgEnding::SetEndingMsg(CScEndingMsg* working, bool existing, int from, int to)

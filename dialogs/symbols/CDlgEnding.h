@@ -57,6 +57,8 @@ class CDlgEnding : public QDialog
 
 public:
     explicit CDlgEnding(QWidget* parent = nullptr, int barCount = 1);
+    // Ends the tool that placed the mark, answered either way: one mark per pick of the tool.
+    ~CDlgEnding() override;
 
     // The working bracket and its bars (from 0); called once before exec().
     void SetEndingMsg(CScEndingMsg* working, bool existing, int from, int to);

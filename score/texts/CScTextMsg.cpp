@@ -119,18 +119,26 @@ void CScTextMsg::MeasureFrame()
 {
     // Fonts can be measured only in a GUI application (a command-line tool has none): the frame stays empty,
     // and the text takes its laid-out size where it is first drawn.
-    if (!HasGuiApplication())
+    const QSize size = MeasuredFrameSize();
+    if (size.isEmpty())
         return;
+    SetWidth(static_cast<short>(size.width()));
+    SetHeight(static_cast<short>(size.height()));
+}
+
+QSize CScTextMsg::MeasuredFrameSize()
+{
+    if (!HasGuiApplication())
+        return QSize();
     CMDC measuring;
     if (!measuring.BeginPaint(nullptr, CMRect()))
-        return;
+        return QSize();
     const CMRect extent = MeasureTextRect(&measuring);
     measuring.EndPaint();
     if (extent.IsRectNull())
-        return;
+        return QSize();
     // A little room on the right and below keeps the last glyph's overhang inside the frame.
-    SetWidth(extent.Width() + 16);
-    SetHeight(extent.Height() + 16);
+    return QSize(extent.Width() + 16, extent.Height() + 16);
 }
 
 CMRect CScTextMsg::MeasureTextRect(CMDC* dc)
@@ -868,8 +876,17 @@ bool CScTextMsg::ReadObject(QIODevice* device, int length, void* context)
         const CMRect frame(0, 0, m_nWidth * m_nSizePercent / 100 / 4, m_nHeight * m_nSizePercent / 100 / 4);
         RepairNumberedIndent(&m_buffer, frame);
     }
-    SetNoUndoable(quiet);
     DropBlockCaches();
+    // An old-layout text cannot be resized by hand: its height is what its lines take in this machine's
+    // fonts, with the room a made text keeps below them. The height a file holds was laid out with the fonts
+    // of the machine that saved it: too small, the last lines would not be drawn. A frame never measured
+    // (made where no fonts could be measured) stays empty: the text takes its whole size where first drawn.
+    if (IsOlded() && m_nWidth > 0 && m_nHeight > 0) {
+        const QSize measured = MeasuredFrameSize();
+        if (!measured.isEmpty())
+            m_nHeight = ClampToShort(measured.height());
+    }
+    SetNoUndoable(quiet);
     SetUnDrawed(false);
     CScScore* score = GetScore();
     if (CMPtrArray* texts = score ? score->GetTempTextArray() : nullptr) {

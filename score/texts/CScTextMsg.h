@@ -350,6 +350,8 @@ private:
     int CentredPosX(CScPage* page, int barOriginX);
     // The frame from the laid-out block where fonts can be measured.
     void MeasureFrame();
+    // The frame's size MeasureFrame gives; empty where no fonts can be measured or nothing is laid out.
+    QSize MeasuredFrameSize();
     // Converts an olded block to the current layout (recorded) before a text-property change.
     void ConvertIfOlded();
     // Frame from the laid-out block after a property change, not recorded.

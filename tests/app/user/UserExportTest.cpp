@@ -45,6 +45,7 @@
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/texts/CScTextMsg.h"
 #include "settings/services/CEnvServices.h"
 
@@ -1062,10 +1063,17 @@ TEST_F(UserExportTest, TheSecondEndingOfAnEarlierBuildsSongStandsAtTheFirstsHeig
             pDolce = pText;
     }
     ASSERT_NE(pDolce, nullptr);
-    // As that build stored it.
+    // As that build stored it, but for the height: that build laid the word out 246 units tall, and a word of
+    // the old layout is as tall as its line is in this machine's fonts, as a word made now would be.
     EXPECT_EQ(pDolce->GetWidth(), 342);
-    EXPECT_EQ(pDolce->GetHeight(), 246);
     EXPECT_EQ(pDolce->GetPosY(), -423);
+    ASSERT_TRUE(pDolce->IsOlded());
+    std::unique_ptr<CScScore> pOther = kit::MakeNewScore({QStringLiteral("Flute")}, 1);
+    CScTextMsg* pMade =
+        CScTextMsg::MakeTextMsg(pOther->GetPage(0), pDolce->GetLines(), pDolce->GetFontInfo(), 255);
+    ASSERT_NE(pMade, nullptr);
+    EXPECT_EQ(pDolce->GetHeight(), pMade->GetHeight());
+    EXPECT_NE(pDolce->GetHeight(), 246);
     const CMRect letters = pDolce->GetInkRect();
     ASSERT_FALSE(letters.IsRectEmpty());
     EXPECT_LT(letters.Height(), pDolce->GetHeight() / 2);

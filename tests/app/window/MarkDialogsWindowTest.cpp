@@ -9,6 +9,7 @@
 #include "dialogs/symbols/CDlgRehearsalMark.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "foundation/draw/CMDC.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/FileDialogAnswer.h"
 #include "kit/ModalDriver.h"
@@ -45,6 +46,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -283,6 +285,58 @@ TEST_F(MarkDialogsWindowTest, AJumpMarkFromItsToolKeepsItsRule)
     Screenshot("mark-dialogs-jump-mark.png");
     m_pScore->GetActionManager()->Undo();
     EXPECT_EQ(Column(3)->FindSubObject(ScKind::kCoda), nullptr);
+}
+
+// The jump-mark tool places one mark: its dialog answered either way ends the tool, so a second click on a
+// bar opens no dialog and places nothing; Cancel leaves the score as it was.
+TEST_F(MarkDialogsWindowTest, TheJumpMarkToolEndsOnceItsDialogIsAnswered)
+{
+    Window().showNormal();
+    Window().resize(1400, 900);
+    QApplication::processEvents();
+    CScoreView* view = Window().GetFrameView()->GetScoreView();
+    view->SetZoomPercent(100);
+    const auto click = [view](CScBar* bar) {
+        const QPoint at = view->GetMDC()->LPtoDP(
+            bar->GetPositionOnPages() +
+            CMPoint(bar->GetBarRealWidth() / 2, bar->GetSuperSystemStaff()->GetStaffHeight() / 2));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+            QApplication::processEvents();
+        }
+    };
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        Attach();
+        view->RefreshScoreViews(true);
+        QApplication::processEvents();
+        CScActionManager* undo = m_pScore->GetActionManager();
+        const int steps = undo->GetActionCount();
+        Action("actionSet_Coda_Msg")->trigger();
+        ASSERT_NE(qobject_cast<CScCodaMsg*>(m_pScore->GetEdit()->GetEditObject()), nullptr);
+        ASSERT_TRUE(Action("actionSet_Coda_Msg")->isChecked());
+        int dialogs = 0;
+        uitest::ModalDriver driver([&](QWidget* modal) {
+            auto* dialog = qobject_cast<CDlgCoda*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            ++dialogs;
+            dialog->GetButtonBox()->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        click(Bar(3));
+        EXPECT_FALSE(m_pScore->IsEditStatus());
+        EXPECT_FALSE(Action("actionSet_Coda_Msg")->isChecked());
+        click(Bar(5));
+        EXPECT_FALSE(driver.TimedOut());
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(Column(3)->FindSubObject(ScKind::kCoda) != nullptr, ok);
+        EXPECT_EQ(Column(5)->FindSubObject(ScKind::kCoda), nullptr);
+        EXPECT_EQ(undo->GetActionCount(), steps + (ok ? 1 : 0));
+    }
 }
 
 // A "To Coda" as the recognition places it (kind, text and sign only) opened by its double click: the

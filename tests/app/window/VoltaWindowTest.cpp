@@ -75,6 +75,16 @@ protected:
         QApplication::sendEvent(View(), &event);
         QApplication::processEvents();
     }
+    // From the middle of one bar to the middle of another, above the staff.
+    void Drag(int from, int to)
+    {
+        const QPoint start = DevicePoint(Bar(from), Bar(from)->GetBarRealWidth() / 2);
+        const QPoint end = DevicePoint(Bar(to), Bar(to)->GetBarRealWidth() / 2);
+        Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, (start + end) / 2, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, end, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, end, Qt::NoButton);
+    }
     // The tool dragged from the middle of one bar to the middle of another, the dialog answered with a pass
     // (pass 0: cancelled).
     int DragVolta(int from, int to, int pass, const QString& label)
@@ -102,12 +112,7 @@ protected:
             dialog->GetLabelEdit()->setText(label);
             dialog->on_pushButton_SET_clicked();
         });
-        const QPoint start = DevicePoint(Bar(from), Bar(from)->GetBarRealWidth() / 2);
-        const QPoint end = DevicePoint(Bar(to), Bar(to)->GetBarRealWidth() / 2);
-        Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, (start + end) / 2, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, end, Qt::LeftButton);
-        Mouse(QEvent::MouseButtonRelease, end, Qt::NoButton);
+        Drag(from, to);
         EXPECT_FALSE(driver.TimedOut());
         m_pScore->GetEdit()->EndEdit(true);
         return dialogs;
@@ -180,6 +185,46 @@ TEST_F(VoltaWindowTest, ACancelledBracketLeavesTheSelectionAndTheUndoListAsTheyW
     for (int bar : {6, 7})
         EXPECT_EQ(EndingIn(Bar(bar)), nullptr) << bar;
     EXPECT_EQ(m_pScore->GetPartList()->GetGuideStaff()->GetGuideBarAt(6)->GetPlayPassMask(), 0);
+}
+
+// The volta tool places one bracket: its dialog answered either way ends the tool, so a second drag over
+// bars opens no dialog and places nothing; Cancel leaves the score as it was.
+TEST_F(VoltaWindowTest, TheToolEndsOnceItsDialogIsAnswered)
+{
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        const int from = ok ? 2 : 4;
+        CScActionManager* undo = m_pScore->GetActionManager();
+        const int steps = undo->GetActionCount();
+        Action("actionSet_Ending_Msg")->trigger();
+        QApplication::processEvents();
+        ASSERT_NE(qobject_cast<CScEndingMsg*>(m_pScore->GetEdit()->GetEditObject()), nullptr);
+        int dialogs = 0;
+        uitest::ModalDriver driver([&](QWidget* modal) {
+            auto* dialog = qobject_cast<CDlgEnding*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            ++dialogs;
+            if (!ok) {
+                dialog->reject();
+                return;
+            }
+            for (int p = 0; p < 8; ++p)
+                dialog->GetPassBox(p)->setChecked(p == 0);
+            dialog->on_pushButton_SET_clicked();
+        });
+        Drag(from, from + 1);
+        EXPECT_FALSE(m_pScore->IsEditStatus());
+        EXPECT_FALSE(Action("actionSet_Ending_Msg")->isChecked());
+        Drag(9, 10);
+        EXPECT_FALSE(driver.TimedOut());
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(EndingIn(Bar(from)) != nullptr, ok);
+        EXPECT_EQ(EndingIn(Bar(9)), nullptr);
+        EXPECT_EQ(undo->GetActionCount(), steps + (ok ? 1 : 0));
+    }
 }
 
 TEST_F(VoltaWindowTest, ADoubleClickOnABracketEditsItInEveryStaff)

@@ -99,7 +99,7 @@ TEST(TextSymbolStream, FieldsRoundTripAndTheFamilyOutlivesTheSave)
     ASSERT_TRUE(ReadAs(&back, PropertiesOf(&text), CScStreamContext::kWriteVersion));
     EXPECT_EQ(back.GetKind(), CScTextMsg::kKindTitle);
     EXPECT_EQ(back.GetWidth(), 1200);
-    EXPECT_EQ(back.GetHeight(), 300);
+    // Its height is its lines' own (an old-layout text: see below).
     EXPECT_EQ(back.GetSizePercent(), 80);
     EXPECT_EQ(back.GetFontSize(), 24);
     EXPECT_TRUE(back.GetFont().bold());
@@ -176,7 +176,6 @@ TEST(TextSymbolStream, ThePreviousFormReadsAsAnOldLayoutTextOfItsLines)
         ASSERT_TRUE(ReadAs(&read, previous, version));
         EXPECT_EQ(read.GetKind(), CScTextMsg::kKindComposer);
         EXPECT_EQ(read.GetWidth(), 1600);
-        EXPECT_EQ(read.GetHeight(), 300);
         EXPECT_EQ(read.GetFont().family(), QStringLiteral("Arial"));
         EXPECT_EQ(read.GetFontSize(), 12);
         EXPECT_TRUE(read.GetFont().italic());
@@ -184,6 +183,39 @@ TEST(TextSymbolStream, ThePreviousFormReadsAsAnOldLayoutTextOfItsLines)
         EXPECT_EQ(read.GetLines(), (QStringList{QStringLiteral("Allegro"), QStringLiteral("ma non troppo")}));
         EXPECT_EQ(OldTextLayout::Read(read.GetBuffer()).runs.first().nSize, 12);
     }
+}
+
+// An old-layout text has no handles to size it: read back, it is as tall as its lines in this machine's fonts
+// with the room a made text keeps below them, whatever height the file held (too small a height left its
+// last lines undrawn). A current-layout text keeps the height its frame was given.
+TEST_F(TextSymbolStreamTest, AnOldLayoutTextReadBackIsAsTallAsItsLines)
+{
+    CScTextMsg* made = CScTextMsg::MakeTextMsg(
+        m_bar, QStringList{QStringLiteral("Sonata"), QStringLiteral("Op. 2"), QStringLiteral("No. 1")},
+        Font("Arial", 24), 255);
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(made->IsOlded());
+    const short lines = made->GetHeight();
+    const short width = made->GetWidth();
+    ASSERT_GT(lines, 100);
+    for (const short stored : {short(40), lines, short(lines + 300)}) {
+        SCOPED_TRACE(stored);
+        made->SetHeight(stored);
+        CScTextMsg back;
+        ASSERT_TRUE(ReadAs(&back, PropertiesOf(made), CScStreamContext::kWriteVersion));
+        EXPECT_TRUE(back.IsOlded());
+        EXPECT_EQ(back.GetHeight(), lines);
+        EXPECT_EQ(back.GetWidth(), width);
+    }
+
+    std::unique_ptr<CScTextMsg> current(CScTextMsg::CreateFromString(QStringLiteral("Sonata"), Font("Arial", 24)));
+    ASSERT_TRUE(current);
+    ASSERT_FALSE(current->IsOlded());
+    current->SetHeight(40);
+    CScTextMsg back;
+    ASSERT_TRUE(ReadAs(&back, PropertiesOf(current.get()), CScStreamContext::kWriteVersion));
+    EXPECT_FALSE(back.IsOlded());
+    EXPECT_EQ(back.GetHeight(), 40);
 }
 
 // A block the signed 16-bit count cannot hold never reaches the stream: the text keeps what it had and the
