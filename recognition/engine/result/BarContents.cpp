@@ -438,6 +438,50 @@ int KeySignsLostBefore(const EngineRect& read, int nReadCount, const EngineRect&
     return bStem ? MaxInt(1, (nGap + nWidth / 2) / nWidth) : 0;
 }
 
+int KeySignsLostAfter(const EngineRect& read, int nReadCount, int nNextLeft)
+{
+    if (nReadCount <= 0 || nReadCount >= 7)
+        return 0;
+    const int nWidth = (read.right - read.left + 1) / nReadCount;
+    const int nFirst = read.right + 1;
+    const int nLast = read.right + nWidth;
+    if (nWidth <= 0 || nNextLeft <= nLast)
+        return 0;
+    // A stem's run is measured whole, past the key's rows, so that a note's stem is not cut to a sign's.
+    const int nTop = MaxInt(0, read.top - S(100));
+    const int nBottom = MinInt(GetPageHeight() - 1, read.bottom + S(100));
+    const int nShortest = S(150), nLongest = S(320);
+    int anStrokeCentre[3] = {0, 0, 0};
+    int nStrokes = 0;
+    int nStrokeStart = -1;
+    for (int x = nFirst; x <= nLast + 1; ++x) {
+        bool bTall = false;
+        if (x <= nLast) {
+            int nRun = 0, nBest = 0;
+            for (int y = nTop; y <= nBottom; ++y) {
+                nRun = GetPagePixel(y, x) ? nRun + 1 : 0;
+                nBest = MaxInt(nBest, nRun);
+            }
+            // Longer than a sign is a note's stem or a bar line: no sign stands there.
+            if (nBest > nLongest)
+                return 0;
+            bTall = nBest >= nShortest;
+        }
+        if (bTall && nStrokeStart < 0)
+            nStrokeStart = x;
+        if (!bTall && nStrokeStart >= 0) {
+            if (nStrokes == 2)
+                return 0;
+            anStrokeCentre[nStrokes++] = (nStrokeStart + x - 1) / 2;
+            nStrokeStart = -1;
+        }
+    }
+    // A sharp's two strokes stand closer together than half the room a sign takes.
+    if (nStrokes != 2 || anStrokeCentre[1] - anStrokeCentre[0] > nWidth / 2)
+        return 0;
+    return 1;
+}
+
 bool KeyGoesOnWith(const EngineRect& read, int nReadCount, const EngineRect& next)
 {
     const int nCount = std::abs(nReadCount);
@@ -506,6 +550,32 @@ void PlaceBarSigns(int i, int j, const EngineRect& area)
             clef.nPitchPos = GetClefReference(s).nStep;
             clef.rect = ToSemRect(r);
             AddClefMsg(i, j, clef);
+        }
+    }
+    if (bKey && key.nKey > 0) {
+        // The sign after the key's last one read is looked for only where nothing read starts within a
+        // sign's room: not a time signature, a note's own accidental or the bar's first note.
+        int nNext = INT_MAX;
+        for (int k = 0; k < n; ++k) {
+            const EngineRect r = SymbolRect(pnList[k]);
+            if (r.left > keyRect.right)
+                nNext = MinInt(nNext, r.left);
+        }
+        int* pnSigns = nullptr;
+        const int nSigns = CollectFoundSymbols(FoundIsAccidental, &pnSigns);
+        for (int k = 0; k < nSigns; ++k) {
+            const EngineRect r = SymbolRect(pnSigns[k]);
+            if (r.right > keyRect.right && r.bottom > area.top && r.top < area.bottom)
+                nNext = MinInt(nNext, r.left);
+        }
+        EngineFree(&pnSigns);
+        for (int k = 0; k < gChordWork.nChordWorkCount; ++k)
+            if (gChordWork.aChordWork[k].right > keyRect.right)
+                nNext = MinInt(nNext, gChordWork.aChordWork[k].left);
+        const int nLost = KeySignsLostAfter(keyRect, key.nKey, nNext);
+        if (nLost > 0) {
+            keyRect.right += nLost * ((keyRect.right - keyRect.left + 1) / key.nKey);
+            key.nKey += nLost;
         }
     }
     EngineFree(&pnList);

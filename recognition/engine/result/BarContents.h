@@ -49,6 +49,13 @@ void PlaceBarSigns(int i, int j, const EngineRect& area);
 // as fit in it. Touching signs of a hand-drawn face read now and then as one. 0 where the gap is the signs'
 // own spacing or holds no stem.
 int KeySignsLostBefore(const EngineRect& read, int nReadCount, const EngineRect& next);
+// The sharp of a key the reading lost after the key's last sign read (their box and count), where nothing
+// read starts before the room one more sign takes (nNextLeft, the left column of the first thing read after
+// the key): that room holds the two strokes of a sharp, each a space and a half to about three spaces tall
+// and closer together than half the room. A sharp standing on a line and drawn with thin strokes comes apart
+// where its strokes cross the lines beside it, and its pieces read as nothing. 1 when the sharp is there,
+// else 0; flats are not looked for, as a lone flat's stem cannot be told from a note's.
+int KeySignsLostAfter(const EngineRect& read, int nReadCount, int nNextLeft);
 // Whether the next sign read after the key's signs read so far is one more of the key's: it stands at the
 // signs' own spacing (a gap of at most one sign's width), or signs were lost between. Further off, with no
 // sign between, it is the accidental of the bar's first note.

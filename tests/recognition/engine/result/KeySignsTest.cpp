@@ -16,6 +16,7 @@ namespace {
 constexpr int kSpace = 20;
 constexpr int kTop = 200; // top line at row 200
 constexpr ushort kFlat = 0xF0AA;
+constexpr ushort kSharp = 0xF0A9;
 
 class KeySigns : public AnalysisTest
 {
@@ -95,6 +96,75 @@ TEST_F(KeySigns, AnEmptyGapHoldsNoSign)
     const std::vector<EngineRect> later = DrawFlats(canvas, boxes[1].right + 3 * kSpace / 2, 1);
     canvas.CopyToPage();
     EXPECT_EQ(KeySignsLostBefore(Union(boxes[0], boxes[1]), -2, later[0]), 0);
+}
+
+// The sharps of a key in the tenor clef at their steps (half spaces from the top line: F sharp above the top
+// line, C sharp on the second line, G sharp, D sharp, A sharp on the middle line), each a sign's width and
+// two pixels after the one before; their ink boxes.
+std::vector<EngineRect> DrawTenorSharps(MusicCanvas& canvas, int nLeft, int nCount)
+{
+    const int anSteps[] = {-1, 2, 5, 1, 4};
+    const InkBox ink = canvas.GlyphInk(kSharp);
+    const int nWidth = ink.nRight - ink.nLeft + 1;
+    std::vector<EngineRect> boxes;
+    QPainter painter(&canvas.Image());
+    painter.setFont(canvas.Font());
+    painter.setPen(Qt::black);
+    for (int k = 0; k < nCount; ++k) {
+        const int x = nLeft + k * (nWidth + 2);
+        const int y = kTop + anSteps[k] * kSpace / 2 - (ink.nTop + ink.nBottom) / 2;
+        painter.drawText(QPointF(x - ink.nLeft, y), QString(QChar(kSharp)));
+        boxes.push_back(EngineRect{x, y + ink.nTop, x + nWidth - 1, y + ink.nBottom});
+    }
+    return boxes;
+}
+
+// The last sharp of a key that the reading lost (its pieces read as nothing) is still counted where the room
+// after the signs read holds a sharp's two strokes and nothing read starts in it.
+TEST_F(KeySigns, ASharpLostAfterTheLastSignReadIsCounted)
+{
+    struct Case
+    {
+        const char* name;
+        int nDrawn;     // sharps printed
+        int nRead;      // the first ones the reading found
+        int nAfter;     // what follows the key a sign's room after its last drawn sharp: 0 nothing, 1 a bar
+                        // line, 2 a note's stem
+        bool bNextRead; // the thing after the last sign read was itself read (starts within the room)
+        int nExpected;
+    };
+    const Case cases[] = {
+        {"the fifth of five lost", 5, 4, 0, false, 1},
+        {"all five read", 5, 5, 0, false, 0},
+        {"four printed, four read", 4, 4, 0, false, 0},
+        {"a bar line where a fifth would stand", 4, 4, 1, false, 0},
+        {"a note's stem where a fifth would stand", 4, 4, 2, false, 0},
+        {"the fifth lost but something read starts in its room", 5, 4, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAnalysis();
+        MakePage(800, 600);
+        AddStaff(kTop, kSpace, 20, 780, 0, 2);
+        MusicCanvas canvas(800, 600, kSpace);
+        const std::vector<EngineRect> boxes = DrawTenorSharps(canvas, 200, c.nDrawn);
+        const int nRoom = boxes[1].left - boxes[0].left;
+        if (c.nAfter != 0) {
+            QPainter painter(&canvas.Image());
+            painter.setPen(QPen(Qt::black, 2));
+            const int x = boxes.back().right + nRoom / 2;
+            // A bar line spans the staff; a stem three and a half spaces from its head.
+            const int nHigh = c.nAfter == 1 ? kTop : kTop + kSpace / 2;
+            const int nLow = c.nAfter == 1 ? kTop + 4 * kSpace : nHigh + 7 * kSpace / 2;
+            painter.drawLine(x, nHigh, x, nLow);
+        }
+        canvas.CopyToPage();
+        EngineRect read = boxes[0];
+        for (int k = 1; k < c.nRead; ++k)
+            read = Union(read, boxes[static_cast<size_t>(k)]);
+        const int nNext = c.bNextRead ? read.right + nRoom / 2 : 100000;
+        EXPECT_EQ(KeySignsLostAfter(read, c.nRead, nNext), c.nExpected);
+    }
 }
 
 // A sign read after the key's signs is one more of them where it stands at their spacing, or where signs were
