@@ -1074,19 +1074,20 @@ void Exporter::AddPageHeaderCredits(MxElement& root, CScPage* page, int p)
 
 namespace {
 
-// A text's family and its one style (1 bold, 2 italic, 4 underlined); a plain text says "normal" only where
-// the caller asks, as a direction's words do.
+// A text's family and its style (1 bold, 2 italic, 4 underlined), each bit its own attribute so that a bold
+// italic text is still bold and italic in the file; a plain text says "normal" only where the caller asks, as
+// a direction's words do.
 void AddFontFamilyAndStyle(MxElement* element, const QString& family, int nStyle, bool bSayNormal)
 {
     if (!family.isEmpty())
         element->AddAttribute(QStringLiteral("font-family"), family);
-    if (nStyle == 1)
+    if (nStyle & 1)
         element->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
-    else if (nStyle == 2)
+    if (nStyle & 2)
         element->AddAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
-    else if (nStyle == 4)
+    if (nStyle & 4)
         element->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
-    else if (bSayNormal)
+    if ((nStyle & 7) == 0 && bSayNormal)
         element->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("normal"));
 }
 
