@@ -2644,9 +2644,9 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
         const bool filledWithHiddenRests = bar->HasVoiceFilledWithHiddenRests();
         const auto barVoices = VoicesOf(bar);
         if (barVoices.empty() && !ShowsHeadsOfOtherStaves(bar, part, barIndex)) {
-            // A staff that holds nothing in the bar rests through it, as it shows: a reader that sums
-            // durations needs the bar filled, and one that draws the file shows the rest. Heads another
-            // staff's chords show here are written here, and fill it.
+            // A staff that holds nothing in the bar rests through it: a reader that sums durations needs
+            // the bar filled. The bar shows no rest, so neither does the file's, and a file read back keeps
+            // the bar as it looked. Heads another staff's chords show here are written here, and fill it.
             if (position > 0) {
                 measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position));
                 position = 0;
@@ -2655,6 +2655,7 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
             writeMarksBefore(1);
             const long long length = std::max<long long>(1, Divisions(MeasureRestLength(bar, barIndex)));
             MxElement* rest = measure.AddChild(kNote);
+            rest->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
             rest->AddChild(kRest)->AddAttribute(QStringLiteral("measure"), QStringLiteral("yes"));
             rest->AddChild(kDuration, QString::number(length));
             rest->AddChild(kVoice, QString::number(FirstVoiceNumber(voices[s])));
