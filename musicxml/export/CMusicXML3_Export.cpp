@@ -1079,19 +1079,20 @@ void Exporter::AddPageHeaderCredits(MxElement& root, CScPage* page, int p)
 
 namespace {
 
-// A text's family and its one style (1 bold, 2 italic, 4 underlined); a plain text says "normal" only where
-// the caller asks, as a direction's words do.
+// A text's family and its style (1 bold, 2 italic, 4 underlined), each bit its own attribute so that a bold
+// italic text is still bold and italic in the file; a plain text says "normal" only where the caller asks, as
+// a direction's words do.
 void AddFontFamilyAndStyle(MxElement* element, const QString& family, int nStyle, bool bSayNormal)
 {
     if (!family.isEmpty())
         element->AddAttribute(QStringLiteral("font-family"), family);
-    if (nStyle == 1)
+    if (nStyle & 1)
         element->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
-    else if (nStyle == 2)
+    if (nStyle & 2)
         element->AddAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
-    else if (nStyle == 4)
+    if (nStyle & 4)
         element->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
-    else if (bSayNormal)
+    if ((nStyle & 7) == 0 && bSayNormal)
         element->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("normal"));
 }
 
@@ -2683,9 +2684,9 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
         const bool filledWithHiddenRests = bar->HasVoiceFilledWithHiddenRests();
         const auto barVoices = VoicesOf(bar);
         if (barVoices.empty() && !ShowsHeadsOfOtherStaves(bar, part, barIndex)) {
-            // A staff that holds nothing in the bar rests through it, as it shows: a reader that sums
-            // durations needs the bar filled, and one that draws the file shows the rest. Heads another
-            // staff's chords show here are written here, and fill it.
+            // A staff that holds nothing in the bar rests through it: a reader that sums durations needs
+            // the bar filled. The bar shows no rest, so neither does the file's, and a file read back keeps
+            // the bar as it looked. Heads another staff's chords show here are written here, and fill it.
             if (position > 0) {
                 measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position));
                 position = 0;
@@ -2694,6 +2695,7 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
             writeMarksBefore(1);
             const long long length = std::max<long long>(1, Divisions(MeasureRestLength(bar, barIndex)));
             MxElement* rest = measure.AddChild(kNote);
+            rest->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
             rest->AddChild(kRest)->AddAttribute(QStringLiteral("measure"), QStringLiteral("yes"));
             rest->AddChild(kDuration, QString::number(length));
             rest->AddChild(kVoice, QString::number(FirstVoiceNumber(voices[s])));

@@ -1068,9 +1068,11 @@ void Importer::PlaceCreditWords(const MxElement& words, const QString& runText, 
     }
     const QString style = words.GetAttribute("font-style");
     font.nStyle = style == QLatin1String("bold") ? 1 : style == QLatin1String("italic") ? 2 : style == QLatin1String("underline") ? 4 : 0;
-    // A bold credit is written with font-weight, as the attribute's name says.
-    if (font.nStyle == 0 && words.GetAttribute("font-weight") == QLatin1String("bold"))
-        font.nStyle = 1;
+    // The weight, the slant and the underline are separate attributes, so a bold italic credit is both.
+    if (words.GetAttribute("font-weight") == QLatin1String("bold"))
+        font.nStyle |= 1;
+    if (words.GetAttribute("underline").toInt() > 0)
+        font.nStyle |= 4;
     const int kind = type == QLatin1String("title")      ? 3
                      : type == QLatin1String("subtitle") ? 4
                      : type == QLatin1String("composer") ? 7

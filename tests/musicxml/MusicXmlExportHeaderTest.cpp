@@ -104,6 +104,66 @@ TEST_F(MusicXmlExportHeader, TheWorkAndComposersAreThoseTheFirstPageNamesAndTheM
     EXPECT_EQ(QString(again->GetHeadInfo()->GetTitle()), QStringLiteral("Serenade"));
 }
 
+// The style of a page's texts is bold, italic and underlined at once where the text is: each part of it is
+// its own attribute of the credit, and a file read back gives every text its whole style again.
+TEST_F(MusicXmlExportHeader, ACreditKeepsEveryPartOfItsStyleThroughTheFile)
+{
+    struct Row
+    {
+        const char* words;
+        unsigned char kind;
+        unsigned char style;
+        const char* weight;
+        const char* slant;
+        const char* underline;
+    };
+    const Row rows[] = {
+        {"Bold Italic Title", CScTextMsg::kKindTitle, 3, "bold", "italic", ""},
+        {"Bold Composer", CScTextMsg::kKindComposer, 1, "bold", "", ""},
+        {"Italic Line", CScTextMsg::kKindCommon, 2, "", "italic", ""},
+        {"Every Style", CScTextMsg::kKindCommon, 7, "bold", "italic", "1"},
+        {"Plain Line", CScTextMsg::kKindCommon, 0, "", "", ""},
+    };
+    auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    for (const Row& row : rows) {
+        AddPageText(page, row.words, row.kind);
+        CScTextMsg* text = nullptr;
+        for (CScObject* sub = page->GetAuxiSystemFirstBar()->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* t = qobject_cast<CScTextMsg*>(sub); t && QString(t->GetText()) == QLatin1String(row.words))
+                text = t;
+        }
+        ASSERT_NE(text, nullptr) << row.words;
+        CMTE_FontInfo font = text->GetFontInfo();
+        font.nStyle = row.style;
+        text->SetFontInfo(font);
+    }
+
+    auto root = Exported(score.get());
+    QMap<QString, const MxElement*> credits;
+    for (const auto& child : root->GetChildren()) {
+        if (const MxElement* words = child->GetKind() == MxKind::kCredit ? child->GetChild(MxKind::kCreditWords) : nullptr)
+            credits[words->GetText()] = words;
+    }
+    auto again = ImportedXml(MxWriter::ToBytes(*root));
+    QMap<QString, int> styles;
+    for (CScObject* sub = again->GetPage(0)->GetAuxiSystemFirstBar()->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub))
+            styles[text->GetText()] = text->GetFontInfo().nStyle;
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.words);
+        ASSERT_TRUE(credits.contains(QLatin1String(row.words)));
+        const MxElement* words = credits[QLatin1String(row.words)];
+        EXPECT_EQ(words->GetAttribute("font-weight"), QLatin1String(row.weight));
+        EXPECT_EQ(words->GetAttribute("font-style"), QLatin1String(row.slant));
+        EXPECT_EQ(words->GetAttribute("underline"), QLatin1String(row.underline));
+        ASSERT_TRUE(styles.contains(QLatin1String(row.words)));
+        EXPECT_EQ(styles[QLatin1String(row.words)], row.style);
+    }
+}
+
 // A new score's head as the wizard sets it: the composer in the first column, placing itself against the
 // right margin, and the lyricist a common text of the same line at the left margin, named in the information.
 // Both are credits where the page shows them and creators of the work, and a file read back names both again.

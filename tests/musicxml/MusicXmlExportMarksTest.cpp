@@ -886,7 +886,8 @@ TEST_F(MusicXmlExportMarks, TitlesSubtitlesAndComposersAreCreditsOfTheirPage)
                "font-size=9.78 | "
                "1 subtitle 'Words: A. Poet' default-x=" + left + " justify=left valign=top font-family=Georgia font-size=9.78 | "
                "1 composer 'J. Composer' default-x=" + right + " justify=right valign=top font-family=Georgia font-size=9.78 | "
-               "1 composer 'arr. Someone' default-x=" + left + " justify=left valign=top font-family=Georgia font-size=9.78")
+               "1 composer 'arr. Someone' default-x=" + left + " justify=left valign=top font-family=Georgia font-weight=bold "
+               "font-style=italic font-size=9.78")
                   .toStdString());
     // Credits stand between the defaults and the part list.
     QStringList order;

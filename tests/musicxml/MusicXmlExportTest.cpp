@@ -157,7 +157,8 @@ TEST_F(MusicXmlExport, AnEmptyScoreHasItsHeaderPartListAndFirstAttributes)
 }
 
 // A bar with nothing in it, on a staff of its own or beside a staff with notes, rests through its bar in the
-// file: a reader that sums durations finds it full, one that draws it shows the rest the view shows.
+// file: a reader that sums durations finds it full. The view draws no rest there, so the file's rest is not
+// printed, and read back the bar still shows none.
 TEST_F(MusicXmlExport, AnEmptyBarRestsThroughItsLengthOnEveryStaff)
 {
     auto score = ImportedXml(Score(
@@ -185,6 +186,7 @@ TEST_F(MusicXmlExport, AnEmptyBarRestsThroughItsLengthOnEveryStaff)
             const MxElement* rest = child->GetChild(MxKind::kRest);
             if (rest) {
                 EXPECT_EQ(rest->GetAttribute("measure"), QStringLiteral("yes"));
+                EXPECT_EQ(child->GetAttribute("print-object"), QStringLiteral("no"));
             }
             found << QStringLiteral("%1 %2 %3")
                          .arg(rest ? QStringLiteral("rest") : Path(child.get(), {MxKind::kPitch, MxKind::kStep}),
@@ -196,6 +198,26 @@ TEST_F(MusicXmlExport, AnEmptyBarRestsThroughItsLengthOnEveryStaff)
     const auto second = ChildrenOf(MeasureOf(*root, 0, 1), MxKind::kNote);
     ASSERT_EQ(second.size(), 2u);
     EXPECT_NE(Path(second[0], {MxKind::kVoice}), Path(second[1], {MxKind::kVoice}));
+
+    // The bars that held nothing show nothing in the score read back; the note is still there.
+    auto again = ImportedXml(MxWriter::ToBytes(*root));
+    const struct
+    {
+        int staff;
+        int bar;
+        int shown; // notes and rests drawn in the bar
+    } bars[] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    for (const auto& b : bars) {
+        ASSERT_EQ(score->GetStaffAt(b.staff)->GetBarAt(b.bar)->GetFirstNote() != nullptr, b.shown > 0) << b.staff << b.bar;
+        CScBar* bar = again->GetStaffAt(b.staff)->GetBarAt(b.bar);
+        ASSERT_NE(bar, nullptr);
+        int shown = 0;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* note = qobject_cast<CScBaseNote*>(sub);
+            shown += note && note->IsVisible() ? 1 : 0;
+        }
+        EXPECT_EQ(shown, b.shown) << "staff " << b.staff << " bar " << b.bar;
+    }
 }
 
 TEST_F(MusicXmlExport, BeamedEighthsKeepPitchesDurationsAndBeams)
