@@ -186,6 +186,31 @@ CScSlur* FindSlurAt(CMDC* dc, CScPage* page, CMPoint point)
     return found;
 }
 
+// What a bar shown on a page holds under a point of the score (its marks, texts, lyrics and notes), null when
+// the point hits none of them. The page's own hit test ends at its system staves, which show the bars but do
+// not hold them, so the bars are asked in their own frames.
+CScObject* FindBarObjectAt(CMDC* dc, CScPage* page, CMPoint point)
+{
+    for (int s = 0; s < page->GetSystemCount(); ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        for (int t = 0; system && t < system->GetSystemStaffCount(); ++t) {
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(t);
+            if (!systemStaff || !systemStaff->IsVisible())
+                continue;
+            for (int b = 0; b < systemStaff->GetBarCount(); ++b) {
+                CScBar* bar = systemStaff->GetBarAt(b);
+                if (!bar)
+                    continue;
+                QPoint inBar = point - bar->GetPositionOnPages();
+                CScObject* hit = bar->HitTest(dc, &inBar);
+                if (hit && hit != bar && !hit->IsDeleted())
+                    return hit;
+            }
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool CScoreView::IsMouseDown()
@@ -530,13 +555,16 @@ void CScoreView::ClickActionAt(QPoint point, int modifiers)
     CScObject* object = score->HitTest(dc, &logical);
     if ((!object || object->IsKindOf(ScKind::kSystemStaff) || object->IsKindOf(ScKind::kBar)) && page) {
         // The page's own hit test stops at its system staves and bars; the notes lie in the staves' bars, and
-        // a tie hangs in the head it starts from, a slur in the chords it joins.
+        // a tie hangs in the head it starts from, a slur in the chords it joins, and marks, texts and lyrics hang
+        // in the bars.
         if (CScNoteHead* head = FindHeadAt(page, CMPoint(logical)))
             object = head;
         else if (CScTie* tie = FindTieAt(dc, page, CMPoint(logical)))
             object = tie;
         else if (CScSlur* slur = FindSlurAt(dc, page, CMPoint(logical)))
             object = slur;
+        else if (CScObject* inBar = FindBarObjectAt(dc, page, CMPoint(logical)))
+            object = inBar;
     }
     short part = -1;
     if (object && (object->IsKindOf(ScKind::kNoteHead) || object->IsKindOf(ScKind::kBar))) {

@@ -14,6 +14,7 @@
 #include "score/connectors/CScTuplet.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
@@ -1107,3 +1108,65 @@ TEST_F(ViewMouseAndMenuTest, ARightClickOnAWordWithNothingSelectedOffersTheKinds
 }
 
 } // namespace
+
+// Marks, texts and lyrics hang in the bars, which the page's own hit test never reaches: the eraser must still
+// take each away in one undo step, and the undo brings it back.
+TEST_F(ViewMouseAndMenuTest, TheEraserTakesAwayAMarkTextOrLyricOfABar)
+{
+    const struct
+    {
+        const char* name;
+        std::function<CScObject*(CScBar*)> make;
+    } cases[] = {
+        {"dynamic",
+         [](CScBar* bar) {
+             auto* mark = new CScDynamicMsg(bar);
+             mark->SetDynamicKind(4);
+             return mark;
+         }},
+        {"text",
+         [](CScBar* bar) {
+             auto* text = new CScTextMsg(bar);
+             text->SetText(CMString(QStringLiteral("dolce")));
+             return text;
+         }},
+        {"lyric",
+         [](CScBar* bar) {
+             auto* lyric = new CScLyricMsg(bar);
+             lyric->SetTextRun(QStringLiteral("Liberation Serif"), 11, 2, CMColorRef(0, 0, 120), QStringLiteral("Lasst"));
+             lyric->SetTimePosition(0);
+             lyric->SetPosY(120);
+             return lyric;
+         }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        CScObject* object = test.make(Bar(1));
+        Bar(1)->AddSubObject(object);
+        Bar(1)->UpdateLayout(0, false);
+        score->GetActionManager()->Reset();
+        View()->RenderScoreImages();
+        // A view pixel where the object is inked, found through the view's own mapping so that the press
+        // lands on the ink and not a rounding beside it.
+        const CMPoint origin = Bar(1)->GetPositionOnPages() + object->GetOffsetPoint();
+        CMRect box = object->GetBoundRect();
+        box.OffsetRect(origin);
+        View()->GetMDC()->LPtoDP(&box);
+        QPoint press(-1, -1);
+        for (int y = box.top(); y <= box.bottom() && press.x() < 0; ++y)
+            for (int x = box.left(); x <= box.right() && press.x() < 0; ++x) {
+                QPoint inObject = View()->GetMDC()->DPtoLP(CMPoint(x, y)) - origin;
+                if (object->HitPart(View()->GetMDC(), &inObject) != -1)
+                    press = QPoint(x, y);
+            }
+        ASSERT_GE(press.x(), 0);
+        View()->SetViewStatus(CScoreView::kStatusEraser);
+        View()->OnLeftButtonDownBody(press, 0);
+        EXPECT_EQ(UndoSteps(), 1);
+        EXPECT_TRUE(object->IsDeleted() || object->GetSuperObject() != Bar(1));
+        frame->Undo();
+        EXPECT_FALSE(object->IsDeleted());
+        EXPECT_EQ(object->GetSuperObject(), Bar(1));
+        View()->SetViewStatus(CScoreView::kStatusEdit);
+    }
+}
