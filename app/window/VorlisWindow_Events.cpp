@@ -197,6 +197,10 @@ void VorlisWindow::cmd_SelectOrEdit()
     CScoreView* pView = pFrame ? pFrame->GetScoreView() : nullptr;
     // The select tool excludes the hand and the eraser.
     if (pView) {
+        // Switched on, it is how a user leaves note input or a palette tool: the view's Escape ends the
+        // placement and releases the tool's button, which would otherwise stay lit over a tool not at work.
+        if (gbSelectMode)
+            pView->OnCmd_ESC();
         pFrame->SelectArrowTool();
         pView->unsetCursor();
         pView->SetMouseState(CScoreView::kMouseIdle);
