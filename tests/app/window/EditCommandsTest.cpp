@@ -245,8 +245,7 @@ TEST_F(EditCommandsTest, AnotherValueChangesTheNoteBeingPlaced)
 }
 
 // The Select button is how a user leaves note input: the note being placed goes and the value's button is
-// released, so the palette no longer shows a tool that is not at work. Pressed again it only turns select
-// mode off.
+// released, so the palette no longer shows a tool that is not at work.
 TEST_F(EditCommandsTest, TheSelectButtonEndsNoteInputAndReleasesTheValueButton)
 {
     VorlisWindow::SetSelectMode(false);
@@ -260,6 +259,14 @@ TEST_F(EditCommandsTest, TheSelectButtonEndsNoteInputAndReleasesTheValueButton)
     EXPECT_FALSE(edit->IsEditStatus());
     EXPECT_FALSE(Action("pushButton_NoteTool_Note4")->isChecked());
 
+    // Pressed again it turns select mode off: a placement still ends with its button, a selection stays.
+    Trigger("pushButton_NoteTool_Note4");
+    ASSERT_TRUE(edit->IsEditStatus());
+    Trigger("actionSelectOrEdit");
+    EXPECT_FALSE(VorlisWindow::IsSelectMode());
+    EXPECT_FALSE(edit->IsEditStatus());
+    EXPECT_FALSE(Action("pushButton_NoteTool_Note4")->isChecked());
+    VorlisWindow::SetSelectMode(true);
     Select({m_pTriad});
     Trigger("actionSelectOrEdit");
     EXPECT_FALSE(VorlisWindow::IsSelectMode());
