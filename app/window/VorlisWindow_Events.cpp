@@ -197,6 +197,14 @@ void VorlisWindow::cmd_SelectOrEdit()
     CScoreView* pView = pFrame ? pFrame->GetScoreView() : nullptr;
     // The select tool excludes the hand and the eraser.
     if (pView) {
+        // Switched on, it is how a user leaves note input or a palette tool: the view's Escape ends the
+        // placement and releases the tool's button, which would otherwise stay lit over a tool not at work.
+        if (gbSelectMode) {
+            pView->OnCmd_ESC();
+        } else if (CScScore* pScore = pView->GetScore(); pScore && pScore->IsEditStatus()) {
+            // Switched off it still ends the placement (below), and the tool's button goes out with it.
+            ScEditorHost::Get()->ReleaseInputTools();
+        }
         pFrame->SelectArrowTool();
         pView->unsetCursor();
         pView->SetMouseState(CScoreView::kMouseIdle);

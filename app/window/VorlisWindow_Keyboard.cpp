@@ -233,6 +233,9 @@ void VorlisWindow::cmd_switchToSelectMode()
         for (QAction* pAction : {m_ui.actionDrag, m_ui.actionZoomIn, m_ui.actionZoomOut, m_ui.actionEraser})
             pAction->setChecked(false);
         pView->SetMouseState(CScoreView::kMouseIdle);
+        // The view's Escape ran: the toggle below, which runs it when it switches select mode on, must not
+        // run it a second time (a drag Escape took back would go on as a new one).
+        SetSelectMode(true);
     }
     cmd_SelectOrEdit();
     m_ui.actionSelectOrEdit->setChecked(true);

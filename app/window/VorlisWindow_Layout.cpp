@@ -65,6 +65,11 @@ void VorlisWindow::SwitchLayout(bool bNotation)
     // scan layout shows the recognised score against its page as it stands, and leaves full screen.
     for (QAction* pAction : {m_ui.actionFull_Screen, m_ui.actionTransposing_Score, m_ui.actionShow_original})
         pAction->setVisible(bNotation);
+    // A recognised score stands over its page bar for bar: a bar inserted or deleted there moves every later
+    // bar off the page it was read from. A hidden action's key does nothing either.
+    for (QAction* pAction : {m_ui.actionInsert_Bars, m_ui.actionInsert_a_Bar, m_ui.actionDelte_Bars,
+                             m_ui.actionDelete_Selected_Bars})
+        pAction->setVisible(bNotation);
     // Appending a score, managing parts and ossias have no command behind them yet: neither layout offers
     // them, so that no menu entry does nothing.
     for (QAction* pAction :

@@ -6,6 +6,7 @@
 #include "foundation/containers/CMWordArray.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMFont.h"
+#include "foundation/services/ApplicationMode.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -57,6 +58,15 @@ int HalfHeadWidth(CScBar* bar)
 {
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     return column ? column->GetNoteHeadWidth() / 2 : 0;
+}
+
+// The notes make room for the words as they now read. A recognised page keeps the places its image gave: in
+// the scan layout its bars stay where they stand over the original they are compared with.
+void MakeRoomForWords(CScBar* bar)
+{
+    if (ApplicationMode::Get() == ApplicationMode::kScan)
+        return;
+    bar->UpdateLayoutAndSpacing(0);
 }
 
 } // namespace
@@ -411,7 +421,7 @@ bool CLyricEdit::ApplyEdit()
             if (CScSelect* select = score->GetSelect())
                 select->RemoveSelectObject(syllable, false);
             syllable->Delete(true);
-            bar->UpdateLayoutAndSpacing(0);
+            MakeRoomForWords(bar);
             if (opened)
                 CScActionProcess::EndProcess(true, syllable, syllable, true);
             m_pSyllable = nullptr;
@@ -423,8 +433,8 @@ bool CLyricEdit::ApplyEdit()
             syllable->SetBufferData(reinterpret_cast<const unsigned char*>(run.constData()), run.size());
             syllable->SetAttribute(MakeActionCode("FtUp"), 0, &property);
             syllable->InvalidateNoteList();
-            // The notes make room for the words as they now read, in the same step.
-            bar->UpdateLayoutAndSpacing(0);
+            // In the same step.
+            MakeRoomForWords(bar);
             syllable->Invalidate();
             // The copies in the part scores take the words and keep their own fonts.
             if (opened)
@@ -458,8 +468,8 @@ bool CLyricEdit::ApplyEdit()
         const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
         CScContainerActionData record{bar, &prototype, 0};
         score->CompleteAction(code, &record);
-        // The notes make room for the new word, in the same step.
-        bar->UpdateLayoutAndSpacing(0);
+        // In the same step.
+        MakeRoomForWords(bar);
         if (opened)
             CScActionProcess::EndProcess(true, score, &record, true);
         // The new syllable is the one at the place now.

@@ -217,9 +217,12 @@ void CScStem::ToggleDynamic(short kind)
     auto* dynamic = new CScDynamicMsg(bar);
     dynamic->SetDynamicKind(kind);
     dynamic->SetColor(GetColor(), true);
+    // Below the staff, under the chord's lowest point. The notation layout places it by its time and its
+    // offset from the time's column; the scan layout draws the x it stores, which is the chord's own there.
+    const int under = GetBottomPoint().x();
+    dynamic->SetPosX(GetPosX() + under);
     dynamic->SetTimePosition(time);
-    // Below the staff, under the chord's lowest point.
-    dynamic->SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + GetBottomPoint().x()));
+    dynamic->SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + under));
     dynamic->SetPosY(3 * GetStaffSize());
     bar->AddSubObject(dynamic);
     bar->Invalidate();

@@ -433,7 +433,7 @@ const std::set<std::string> kUnchangedInBothLayouts = {
     "action64th_Tremolo",
     // Assigning a voice to a shared note works only in the shared-note mode, which the score is not in.
     "actionAssign_Voice_To_Shared_Note",
-    // Deleting the selected bars needs a selection of bars; a selected note is none.
+    // Deleting the selected bars needs a selection of bars; a selected note is none (notation layout only).
     "actionDelete_Selected_Bars",
     // The interface is English already.
     "actionEnglish",
@@ -458,7 +458,9 @@ const std::set<std::string> kUnchangedInBothLayouts = {
 TEST_F(ActionWalkTest, EveryEnabledActionOfTheScanLayoutDoesSomething)
 {
     const std::set<std::string> unchanged = Walk(true);
-    const std::set<std::string> expected = kUnchangedInBothLayouts;
+    std::set<std::string> expected = kUnchangedInBothLayouts;
+    // The scan layout offers no bar commands: its bars stand over the page they were read from.
+    expected.erase("actionDelete_Selected_Bars");
     EXPECT_EQ(unchanged, expected) << "changed nothing:" << Join(unchanged) << "\nchanged, though listed:"
                                    << ChangesOf(expected, m_changes);
     EXPECT_TRUE(m_keysShown.empty()) << "keys shown as texts:" << Join(m_keysShown);

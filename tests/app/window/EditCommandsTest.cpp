@@ -244,6 +244,35 @@ TEST_F(EditCommandsTest, AnotherValueChangesTheNoteBeingPlaced)
     EXPECT_EQ(chord->GetNoteType(), 4);
 }
 
+// The Select button is how a user leaves note input: the note being placed goes and the value's button is
+// released, so the palette no longer shows a tool that is not at work.
+TEST_F(EditCommandsTest, TheSelectButtonEndsNoteInputAndReleasesTheValueButton)
+{
+    VorlisWindow::SetSelectMode(false);
+    Trigger("pushButton_NoteTool_Note4");
+    CScEdit* edit = m_pScore->GetEdit();
+    ASSERT_NE(qobject_cast<CScStem*>(edit->GetEditObject()), nullptr);
+    ASSERT_TRUE(Action("pushButton_NoteTool_Note4")->isChecked());
+
+    Trigger("actionSelectOrEdit");
+    EXPECT_TRUE(VorlisWindow::IsSelectMode());
+    EXPECT_FALSE(edit->IsEditStatus());
+    EXPECT_FALSE(Action("pushButton_NoteTool_Note4")->isChecked());
+
+    // Pressed again it turns select mode off: a placement still ends with its button, a selection stays.
+    Trigger("pushButton_NoteTool_Note4");
+    ASSERT_TRUE(edit->IsEditStatus());
+    Trigger("actionSelectOrEdit");
+    EXPECT_FALSE(VorlisWindow::IsSelectMode());
+    EXPECT_FALSE(edit->IsEditStatus());
+    EXPECT_FALSE(Action("pushButton_NoteTool_Note4")->isChecked());
+    VorlisWindow::SetSelectMode(true);
+    Select({m_pTriad});
+    Trigger("actionSelectOrEdit");
+    EXPECT_FALSE(VorlisWindow::IsSelectMode());
+    EXPECT_TRUE(m_pScore->GetSelect()->IsObjectSelected(m_pTriad));
+}
+
 // ---- accidentals and respelling
 
 TEST_F(EditCommandsTest, AnAccidentalChosenWhileARestIsPlacedPutsTheRestButtonOutSoItsNextPressPlacesARest)

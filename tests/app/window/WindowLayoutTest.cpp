@@ -27,6 +27,8 @@
 
 #include <QFile>
 #include <QMenu>
+#include "editor/CScoreView.h"
+
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -301,6 +303,28 @@ TEST_F(WindowLayoutTest, TheLayoutMenuIsOfferedInTheNotationLayoutOnly)
                 << nMode << " " << pAction->objectName().toStdString();
     }
     EXPECT_TRUE(Window().menuBar()->actions().contains(Ui().menuLayout->menuAction()));
+}
+
+// A recognised score stands over its page bar for bar: inserting or deleting bars would move every bar after
+// it away from the page it was read from. The bar commands and their keys belong to the notation layout.
+TEST_F(WindowLayoutTest, BarsAreInsertedAndDeletedInTheNotationLayoutOnly)
+{
+    AttachInScanLayout();
+    const int bars = m_pScore->GetBarCount();
+    for (const int nMode : {ApplicationMode::kScan, ApplicationMode::kNotation}) {
+        Window().SetAppMode(nMode);
+        Window().RefreshUiState();
+        for (QAction* pAction : {Ui().actionInsert_Bars, Ui().actionInsert_a_Bar, Ui().actionDelte_Bars,
+                                 Ui().actionDelete_Selected_Bars})
+            EXPECT_EQ(pAction->isVisible(), nMode == ApplicationMode::kNotation)
+                << nMode << " " << pAction->objectName().toStdString();
+    }
+    Window().SetAppMode(ApplicationMode::kScan);
+    Window().RefreshUiState();
+    Window().GetFrameView()->GetScoreView()->setFocus();
+    QTest::keyClick(Window().GetFrameView()->GetScoreView(), Qt::Key_B, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(m_pScore->GetBarCount(), bars) << "Ctrl+B inserted a bar in the scan layout";
 }
 
 // The score and its page stacked one over the other belong to the scan layout: the notation layout puts them

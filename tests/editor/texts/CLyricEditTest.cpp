@@ -2,6 +2,7 @@
 // places it leaves as they were.
 #include "editor/texts/CLyricEdit.h"
 #include "editor/texts/CTextEditWidget.h"
+#include "foundation/services/ApplicationMode.h"
 #include "foundation/strings/CMStringList.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
@@ -481,4 +482,47 @@ TEST_F(CLyricEditTest, ASyllablePassedThroughTheEditorIsWrittenBackAsOneRun)
     EXPECT_EQ(runs[0].color, CMColorRef(0, 0, 120));
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_FALSE(syllable->IsUnDrawed());
+}
+
+// A recognised page keeps the places its image gave: words typed under its notes in the scan layout leave the
+// notes where the page has them, or they would no longer stand over the original they are compared with.
+TEST_F(CLyricEditTest, WordsTypedInTheScanLayoutLeaveTheNotesWhereThePageHasThem)
+{
+    struct ModeGuard
+    {
+        ModeGuard() { ApplicationMode::Set(ApplicationMode::kScan); }
+        ~ModeGuard() { ApplicationMode::Reset(); }
+    } scan;
+    CScBar* bar = m_score->GetStaffAt(0)->GetBarAt(1);
+    QVector<CScStem*> chords;
+    for (int i = 0; i < 4; ++i) {
+        auto* chord = new CScStem(bar);
+        chord->SetTimePosition(i * 480);
+        chord->SetNoteDuration(3, 0);
+        chord->SetVoice(1);
+        bar->AddSubObject(chord);
+        auto* head = new CScNoteHead(chord);
+        head->SetDiat(37);
+        head->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(37, 0)));
+        head->UpdatePosY(false, false, false);
+        chord->InsertNoteHead(head);
+        chord->UpdateStemLayout();
+        chord->SetBasePosX(150 + 70 * i);
+        chords.append(chord);
+    }
+    // The page gave the bar its place, not the spacing of the notation layout.
+    bar->SetPosX(bar->GetPosX() + 37);
+    const int barX = bar->GetPosX();
+    auto edit = std::make_unique<CLyricEdit>(m_score.get());
+    edit->SetLyricPos(bar, 0, 0, true, nullptr);
+    edit->PrepareEdit(nullptr, nullptr);
+    for (const QString& word : {QStringLiteral("everlasting"), QStringLiteral("wanderings")}) {
+        edit->InsertText(word);
+        EXPECT_TRUE(edit->OnKeyDown(Qt::Key_Tab, 0));
+    }
+    edit->CloseEdit();
+
+    for (int i = 0; i < chords.size(); ++i)
+        EXPECT_EQ(chords[i]->GetPosX(), 150 + 70 * i) << "chord " << i;
+    EXPECT_EQ(bar->GetPosX(), barX);
 }

@@ -7,6 +7,7 @@
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/parts/CScPart.h"
+#include "foundation/services/ApplicationMode.h"
 
 #include <cstring>
 
@@ -234,6 +235,28 @@ TEST_F(ChordToggleTest, ADynamicCommandOverSeveralHeadsOfOneChordMakesOneDynamic
     chord->ToggleDynamic(7);
     ClearMarks(Bar(0));
     EXPECT_TRUE(InBar<CScDynamicMsg>(Bar(0)).isEmpty());
+}
+
+// The scan layout draws what a bar holds at the x it stores, not at its time's column: a dynamic given to a
+// recognised chord there must stand under that chord, not at the bar's start. The time and the offset from the
+// time's column that the notation layout draws it by are the same in both layouts.
+TEST_F(ChordToggleTest, ADynamicGivenToAChordStandsUnderItInBothLayouts)
+{
+    for (const int mode : {ApplicationMode::kScan, ApplicationMode::kNotation}) {
+        SCOPED_TRACE(mode);
+        ApplicationMode::Set(mode);
+        CScBar* bar = Bar(mode == ApplicationMode::kScan ? 0 : 1);
+        CScStem* chord = AddChord(bar, 960, 3, {33});
+        chord->SetBasePosX(1200);
+        chord->ToggleDynamic(3);
+        ClearMarks(bar);
+        ASSERT_EQ(InBar<CScDynamicMsg>(bar).size(), 1);
+        CScDynamicMsg* dynamic = InBar<CScDynamicMsg>(bar).first();
+        const int under = chord->GetBottomPoint().x();
+        EXPECT_EQ(dynamic->GetPosX(), chord->GetPosX() + under);
+        EXPECT_EQ(dynamic->GetTimePosition(), 960);
+        EXPECT_EQ(dynamic->GetTimeSliceOffsetX(), chord->GetTimeSliceOffsetX() + under);
+    }
 }
 
 TEST_F(ChordToggleTest, AnArpeggioSpansTheHeadsAndASingleHeadTakesOneOnlyWhenForced)
