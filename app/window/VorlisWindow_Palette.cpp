@@ -176,8 +176,11 @@ bool VorlisWindow::ApplySpannerToSelection(CScObject* pPrototype, bool bRestsCou
     CScScore* pScore = GetWorkingScore();
     if (!pScore || !pPrototype)
         return false;
-    if (pScore->AttachSpannerToEditNote(qobject_cast<CScMultiBarMsg*>(pPrototype), true))
+    if (pScore->AttachSpannerToEditNote(qobject_cast<CScMultiBarMsg*>(pPrototype), true)) {
+        // The line on the note being entered shows at once, as one put on a selection does.
+        RefreshWorkingView();
         return true;
+    }
     CScSelect* pSelect = pScore->GetSelect();
     if (!pSelect || pSelect->GetTargetCount() <= 0)
         return false;

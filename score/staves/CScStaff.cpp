@@ -761,8 +761,8 @@ CMString CScStaff::GetDisplayName()
         if (!partName.isEmpty())
             return partName;
     }
-    return CMString(LoadTableString(kStringTableMenus, kStaffLabelEntry) + QStringLiteral(" ") +
-                    QString::number(GetStaffNo() + 1));
+    // The label is the table's word with the score-wide number glued on ("Staff3"), as the lists show it.
+    return CMString(LoadTableString(kStringTableMenus, kStaffLabelEntry) + QString::number(GetStaffNo() + 1));
 }
 
 void CScStaff::RemoveExtraStaffNames()

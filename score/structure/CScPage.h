@@ -109,6 +109,10 @@ public:
     // its systems and objects; its cached rectangle always covers the paper, so that a repaint of any part
     // of the paper draws the page again.
     void Draw(CMDC* dc, CScScore* score) override;
+    // A double click offers itself to the score's headers and footers first (header 1, header 2, footer 1,
+    // footer 2), each of which opens its dialog when the point lies on its text; then the page's own
+    // handling.
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
     // The contents of the auxiliary system's holder bar, in the page's frame: the page's own symbols.
     void DrawHolderContents(CMDC* dc, CScScore* score);
     // A part score's page names its part, in the part-score name's font and colour, standing on the top

@@ -28,6 +28,17 @@ constexpr unsigned char kPartNameShown = 1;
 
 } // namespace
 
+bool CScPage::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
+{
+    if (CScScore* score = point ? GetScore() : nullptr) {
+        for (int identity = CScHeaderFooter::kHeader1; identity <= CScHeaderFooter::kFooter2; ++identity) {
+            if (CScHeaderFooter* text = score->GetHeaderFooter(identity))
+                text->OnDoubleClick(dc, point, this);
+        }
+    }
+    return CScObjectList::MouseDoubleClick(dc, point, modifiers);
+}
+
 void CScPage::Draw(CMDC* dc, CScScore* score)
 {
     if (score) {

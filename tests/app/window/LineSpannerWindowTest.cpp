@@ -18,6 +18,7 @@
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
@@ -35,6 +36,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalSpy>
 
 namespace {
 
@@ -377,6 +379,20 @@ TEST_F(LineSpannerWindowTest, AGlissandoJoinsTheSelectedNotesInOneStep)
     Action("actionUndo")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(glissandi(), 0);
+}
+
+TEST_F(LineSpannerWindowTest, AHairpinPutOnTheNoteBeingEnteredIsShownAtOnce)
+{
+    auto* pChord = qobject_cast<CScStem*>(Bar(2)->GetFirstNote());
+    ASSERT_NE(pChord, nullptr);
+    Score()->GetEdit()->ResumeEdit();
+    Score()->SetEditTarget(pChord->GetNoteHead(0), true);
+    ASSERT_TRUE(Score()->IsInputCursorActive());
+    QSignalSpy shown(View(), &CScoreView::scoreViewChanged);
+    Action("actionCresendoMsg")->trigger();
+    ASSERT_EQ(HairpinsOf(Score()).size(), 1);
+    EXPECT_EQ(HairpinsOf(Score())[0]->GetStartBar(), Bar(2));
+    EXPECT_GE(shown.count(), 1) << "the view was not told to draw the new line";
 }
 
 TEST_F(LineSpannerWindowTest, AHalfPedalLineIsDrawnWithTheToolAndItsPeakDraggedInOneStep)

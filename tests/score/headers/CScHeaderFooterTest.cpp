@@ -393,6 +393,48 @@ TEST(CScHeaderFooterPageTest, PagesOfTheScoreGiveIndexAndGeometry)
     EXPECT_EQ(footer->HitTestOnPage(nullptr, &onText, &stray), -1);
 }
 
+TEST(CScHeaderFooterPageTest, ADoubleClickOnAPageOpensTheTextUnderThePoint)
+{
+    CScScore score;
+    auto* page = new CScPage(score.GetPageList());
+    score.GetPageList()->AddSubObject(page);
+    page->SetWidth(2880);
+    page->SetHeight(4073);
+    page->SetLeftMargin(100);
+    page->SetRightMargin(120);
+    page->SetTopMargin(140);
+    page->SetBottomMargin(160);
+    score.GetHeader1()->SetText(CMString("Title"));
+    score.GetFooter2()->SetText(CMString("#P"));
+    score.GetFooter2()->SetAlign(CScHeaderFooter::kAlignRight);
+    PageCanvas canvas;
+    page->Draw(canvas.DC(), &score);
+
+    RecordingHost host;
+    ScHeaderFooterHost::Register(&host);
+    const CMPoint headerAt = score.GetHeader1()->GetAnchor(0, page, nullptr);
+    const CMPoint footerAt = score.GetFooter2()->GetAnchor(0, page, nullptr);
+    const struct
+    {
+        QPoint point;
+        CScScore* pEdited;
+        int nIdentity;
+    } cases[] = {
+        {QPoint(headerAt.x() + 4, headerAt.y() + 4), &score, CScHeaderFooter::kHeader1},
+        {QPoint(footerAt.x() - 4, footerAt.y() - 4), &score, CScHeaderFooter::kFooter2},
+        {QPoint(1400, 2000), nullptr, 0}, // the middle of the paper holds no text
+    };
+    for (const auto& c : cases) {
+        host.m_pEditedScore = nullptr;
+        host.m_nEditedIdentity = 0;
+        QPoint point = c.point;
+        page->MouseDoubleClick(nullptr, &point, 0);
+        EXPECT_EQ(host.m_pEditedScore, c.pEdited) << c.point.x() << "," << c.point.y();
+        EXPECT_EQ(host.m_nEditedIdentity, c.nIdentity) << c.point.x() << "," << c.point.y();
+    }
+    kit::UseHeadless<ScHeaderFooterHost, HeadlessScHeaderFooterHost>();
+}
+
 // What a header's text covers, measured in the drawing: its ink never reaches below the bottom the layout
 // keeps clear for it.
 TEST(CScHeaderFooterPageTest, TheBottomOnAPageCoversTheDrawnText)

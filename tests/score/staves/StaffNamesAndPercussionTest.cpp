@@ -16,12 +16,14 @@ using StaffNamesAndPercussionTest = StructureTest;
 
 TEST_F(StaffNamesAndPercussionTest, StaffNamesAreRecordedAndNamedForDisplay)
 {
+    CreateStringTableRegistry();
     CScScore score;
     BuildParts(&score, {2}, 1);
     const QVector<CScStaff*> staves = AllStaves(&score);
     CScStaff* staff = staves[1];
     EXPECT_TRUE(staff->GetStaffName().isEmpty());
-    EXPECT_TRUE(staff->GetDisplayName().endsWith(QStringLiteral("2"))); // "Staff 2": the second staff
+    // The second staff of the score, its part without a name: the table's word with the number glued on.
+    EXPECT_EQ(staff->GetDisplayName(), CMString("Staff2"));
 
     CScActionManager* manager = score.GetActionManager();
     manager->StartAction(CMString("Names"), true);
