@@ -77,6 +77,24 @@ bool CScoreView::IsViewTableKey(const QKeyEvent* event)
     return false;
 }
 
+bool CScoreView::RunNoteInputTableKey(const QKeyEvent* event)
+{
+    CScScore* score = GetScore();
+    if (!score || !score->IsEditStatus())
+        return false;
+    for (int id : {57097, 57098}) {
+        const CCommandInfo* info = CCommandInfo::GetCommandInfo(static_cast<unsigned int>(id));
+        if (!info || !IsTableKey(*info, event))
+            continue;
+        for (const TableKeyCommand& command : kTableKeyCommands) {
+            if (command.nId == id)
+                (this->*command.run)(id);
+        }
+        return true;
+    }
+    return false;
+}
+
 // ---- caret guard
 
 CScoreView::CCaretHideGuard::CCaretHideGuard(CScoreView* view) : m_view(view)

@@ -391,13 +391,11 @@ public:
     // passed over); null when none.
     CScBaseNote* FindPrevChordBeforePos(int x, int voice);
     // InsertNote, then the keys on the new chord with a layout; null when no chord came of it.
-    CScBaseNote* InsertChord(CScObject* cursor, int x, char* keys, int count, int spelling,
-                             unsigned char mode);
+    CScBaseNote* InsertChord(CScObject* cursor, int x, char* keys, int count, int spelling, unsigned char mode);
     // One head per non-zero key entry (the first head reused, the others copies of it), spelled from the
     // spelling value in mode 1, else from the key signature; heads arranged, accidentals shown again, the
     // voice laid out when asked, the heads in the chord's colour.
-    void SetChordPitches(CScObject* chord, char* keys, int count, short spelling, unsigned char mode,
-                         bool layout);
+    void SetChordPitches(CScObject* chord, char* keys, int count, short spelling, unsigned char mode, bool layout);
     // When the chord before the new one is the input target's chord: a tie to the new chord (1) or the slur
     // that ended on the previous chord carried on to the new one (2), as the cursor asks; else 0.
     int ContinueInputTieSlur(CScObject* cursor, CScObject* chord);
