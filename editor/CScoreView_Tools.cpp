@@ -82,15 +82,12 @@ bool CScoreView::RunNoteInputTableKey(const QKeyEvent* event)
     CScScore* score = GetScore();
     if (!score || !score->IsEditStatus())
         return false;
-    for (int id : {57097, 57098}) {
-        const CCommandInfo* info = CCommandInfo::GetCommandInfo(static_cast<unsigned int>(id));
-        if (!info || !IsTableKey(*info, event))
-            continue;
-        for (const TableKeyCommand& command : kTableKeyCommands) {
-            if (command.nId == id)
-                (this->*command.run)(id);
+    for (const TableKeyCommand& command : kTableKeyCommands) {
+        const CCommandInfo* info = CCommandInfo::GetCommandInfo(static_cast<unsigned int>(command.nId));
+        if (info && IsTableKey(*info, event)) {
+            (this->*command.run)(command.nId);
+            return true;
         }
-        return true;
     }
     return false;
 }

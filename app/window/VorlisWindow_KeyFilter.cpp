@@ -388,7 +388,8 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
             }
             return QMainWindow::eventFilter(pWatched, pEvent);
         }
-        // The rest and repeat keys of note input likewise: the focus on a tool bar would swallow them.
+        // The rest, repeat and bar-jump keys of note input likewise: the focus on a tool bar would swallow
+        // them (Tab would only move the focus on).
         CScoreView* pView = KeyViewBesideFocus(this);
         if (type == QEvent::KeyPress && pView && QApplication::focusWidget() != pView &&
             pView->RunNoteInputTableKey(pKey))

@@ -1243,7 +1243,7 @@ TEST_F(WrittenSongWindowTest, ANoteTypedByNameThatFillsItsBarIsDrawnAtOnce)
 
 // The keys of note input that are no pitch names reach the view too while the focus rests on a button of the
 // tool bars, where a click on the palette leaves it: the comma enters a rest of the value at the caret, R the
-// note before it once more.
+// note before it once more, Tab takes the caret to the next bar.
 TEST_F(WrittenSongWindowTest, TheRestAndRepeatKeysEnterNotesWithTheFocusOnAToolBar)
 {
     CreateFromWizard();
@@ -1271,5 +1271,8 @@ TEST_F(WrittenSongWindowTest, TheRestAndRepeatKeysEnterNotesWithTheFocusOnAToolB
             notes.append({rest->GetTimePosition(), -1});
     }
     EXPECT_EQ(notes, (QVector<QPair<int, int>>{{0, 67}, {480, -1}, {960, 67}}));
+    ASSERT_EQ(Score()->GetSettedCaretBar(), Bar(0, 1)) << "the full bar sends the caret on";
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Score()->GetSettedCaretBar(), Bar(0, 2));
     Key(Qt::Key_Escape);
 }
