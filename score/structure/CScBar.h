@@ -11,6 +11,7 @@
 class CScAutoBeamData;
 class CScBaseNote;
 class CScKeySignMsg;
+class CScNoteHead;
 class CScStaff;
 class CScStem;
 class CScTuplet;
@@ -392,6 +393,9 @@ public:
     CScBaseNote* FindPrevChordBeforePos(int x, int voice);
     // InsertNote, then the keys on the new chord with a layout; null when no chord came of it.
     CScBaseNote* InsertChord(CScObject* cursor, int x, char* keys, int count, int spelling, unsigned char mode);
+    // The head InsertChord's note added to a chord already at the caret takes the first key given, spelled as
+    // SetChordPitches spells it; it is deleted when the chord already sounds that key.
+    void PitchAddedHead(CScNoteHead* head, char* keys, int count, short spelling, unsigned char mode);
     // One head per non-zero key entry (the first head reused, the others copies of it), spelled from the
     // spelling value in mode 1, else from the key signature; heads arranged, accidentals shown again, the
     // voice laid out when asked, the heads in the chord's colour.
