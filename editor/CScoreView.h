@@ -377,6 +377,9 @@ public:
     // Whether a key is one the command table gives a command of the view itself (the bar jumps, page keys,
     // rest and repeat keys): no menu carries those, so the window leaves them to the view.
     static bool IsViewTableKey(const QKeyEvent* event);
+    // The view's table keys (the rest and repeat keys, the bar jumps such as Tab, the page keys) run while the
+    // score enters notes: true when the key was one of them and ran.
+    bool RunNoteInputTableKey(const QKeyEvent* event);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

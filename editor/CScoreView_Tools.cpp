@@ -77,6 +77,21 @@ bool CScoreView::IsViewTableKey(const QKeyEvent* event)
     return false;
 }
 
+bool CScoreView::RunNoteInputTableKey(const QKeyEvent* event)
+{
+    CScScore* score = GetScore();
+    if (!score || !score->IsEditStatus())
+        return false;
+    for (const TableKeyCommand& command : kTableKeyCommands) {
+        const CCommandInfo* info = CCommandInfo::GetCommandInfo(static_cast<unsigned int>(command.nId));
+        if (info && IsTableKey(*info, event)) {
+            (this->*command.run)(command.nId);
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---- caret guard
 
 CScoreView::CCaretHideGuard::CCaretHideGuard(CScoreView* view) : m_view(view)

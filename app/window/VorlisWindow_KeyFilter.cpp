@@ -133,17 +133,24 @@ bool IsScoreViewShiftArrow(const QKeyEvent* pKey)
     return bArrow && modifiers == Qt::ShiftModifier && qobject_cast<CScoreView*>(QApplication::focusWidget());
 }
 
-// The view a letter typed as a pitch name goes to while it enters notes at its caret (C is then a C, not the
-// chord tool): the view with the focus, or the working view when the focus rests on a tool bar or palette of
-// the window, which takes no letters itself. Null for any other key, and while the focus is in a text entry
-// or another window.
-CScoreView* PitchKeyView(const QKeyEvent* pKey, QWidget* pMainWindow)
+// The view the keys of note input go to: the view with the focus, or the working view when the focus rests on
+// a tool bar or palette of the window, which takes no such keys itself. Null while the focus is in a text
+// entry or another window.
+CScoreView* KeyViewBesideFocus(QWidget* pMainWindow)
 {
     QWidget* pFocus = QApplication::focusWidget();
     auto* pView = qobject_cast<CScoreView*>(pFocus);
     if (!pView && (!pFocus || (pFocus->window() == pMainWindow && !IsTextEntry(pFocus))) &&
         !QApplication::activeModalWidget())
         pView = CScoreView::GetWorkingScoreView();
+    return pView;
+}
+
+// The view a letter typed as a pitch name goes to while it enters notes at its caret (C is then a C, not the
+// chord tool); null for any other key.
+CScoreView* PitchKeyView(const QKeyEvent* pKey, QWidget* pMainWindow)
+{
+    CScoreView* pView = KeyViewBesideFocus(pMainWindow);
     return pView && PitchNameCommandOf(pView, pKey) != 0 ? pView : nullptr;
 }
 
@@ -381,6 +388,12 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
             }
             return QMainWindow::eventFilter(pWatched, pEvent);
         }
+        // The rest, repeat and bar-jump keys of note input likewise: the focus on a tool bar would swallow
+        // them (Tab would only move the focus on).
+        CScoreView* pView = KeyViewBesideFocus(this);
+        if (type == QEvent::KeyPress && pView && QApplication::focusWidget() != pView &&
+            pView->RunNoteInputTableKey(pKey))
+            return true;
     }
     if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) &&
         IsScoreViewShiftArrow(static_cast<QKeyEvent*>(pEvent))) {

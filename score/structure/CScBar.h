@@ -11,6 +11,7 @@
 class CScAutoBeamData;
 class CScBaseNote;
 class CScKeySignMsg;
+class CScNoteHead;
 class CScStaff;
 class CScStem;
 class CScTuplet;
@@ -350,10 +351,11 @@ public:
     // After a note placed by a click: the bar laid out and spaced anew, the system justified and marked for
     // drawing, as the bars beside it move too.
     void RespaceAfterClick();
-    // A click while a tuplet is being entered (the template's tuplet-input flag): on a rest of the value
-    // inside a tuplet of the voice the rest becomes the note; elsewhere a new group of the tuplet defaults
-    // begins there, the note first and rests in its other places. Null when neither applies.
-    CScObject* InsertTupletNoteByClick(CScBaseNote* templateNote, int x);
+    // A note entered while a tuplet is being entered (the template's tuplet-input flag), clicked or typed at
+    // the caret: on a rest of the value inside a tuplet of the voice the rest becomes the note; elsewhere a
+    // new group of the tuplet defaults begins there (a click on the group's grid), the note first and rests
+    // in its other places. Null when neither applies.
+    CScObject* InsertTupletNote(CScBaseNote* templateNote, int x, bool click, int snap);
 
     // ---- Note input and voice upkeep (CScBar_Input.cpp).
     // For voice (0: voices 1 to 8) every voice without a chord loses all its notes; with refill, the gaps of
@@ -391,6 +393,9 @@ public:
     CScBaseNote* FindPrevChordBeforePos(int x, int voice);
     // InsertNote, then the keys on the new chord with a layout; null when no chord came of it.
     CScBaseNote* InsertChord(CScObject* cursor, int x, char* keys, int count, int spelling, unsigned char mode);
+    // The head InsertChord's note added to a chord already at the caret takes the first key given, spelled as
+    // SetChordPitches spells it; it is deleted when the chord already sounds that key.
+    void PitchAddedHead(CScNoteHead* head, char* keys, int count, short spelling, unsigned char mode);
     // One head per non-zero key entry (the first head reused, the others copies of it), spelled from the
     // spelling value in mode 1, else from the key signature; heads arranged, accidentals shown again, the
     // voice laid out when asked, the heads in the chord's colour.

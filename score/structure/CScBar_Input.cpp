@@ -473,11 +473,46 @@ CScBaseNote* CScBar::InsertChord(CScObject* cursor, int x, char* keys, int count
 {
     // Step entry hands the x of the caret's slice: a snap would give an earlier slice close by, and a short
     // note typed after another would land on it.
-    auto* chord = qobject_cast<CScStem*>(InsertNote(cursor, x, 0, 0, 0));
+    CScObject* made = InsertNote(cursor, x, 0, 0, 0);
+    if (auto* head = qobject_cast<CScNoteHead*>(made))
+        PitchAddedHead(head, keys, count, static_cast<short>(spelling), mode);
+    auto* chord = qobject_cast<CScStem*>(made);
     if (!chord)
         return nullptr;
     SetChordPitches(chord, keys, count, static_cast<short>(spelling), mode, true);
     return chord;
+}
+
+void CScBar::PitchAddedHead(CScNoteHead* head, char* keys, int count, short spelling, unsigned char mode)
+{
+    CScStem* chord = head ? head->GetSuperStem() : nullptr;
+    int key = 0;
+    while (keys && key < count && key < 128 && keys[key] == 0)
+        ++key;
+    if (!chord || !keys || key >= count || key >= 128)
+        return;
+    // The chord at the caret took a copy of the cursor's head, whose pitch is none the keys gave: the head
+    // sounds the key typed, and goes again when the chord already sounds it.
+    for (CScNoteHead* other = chord->GetFirstNoteHead(); other; other = other->GetNextNoteHead()) {
+        if (other != head && other->GetMIDIKey() == key) {
+            head->Delete(true);
+            chord->UpdateStemLayout();
+            return;
+        }
+    }
+    const short step =
+        CScNoteHead::ChooseDiatForKey(this, static_cast<short>(key), mode == 1 ? spelling : -1);
+    if (step >= 0)
+        head->SetDiat(static_cast<unsigned char>(step));
+    head->SetMIDIKey(static_cast<unsigned char>(key));
+    head->SetColor(chord->GetColor(), true);
+    head->UpdatePosY(false, false, false);
+    chord->ReinsertNoteHead(head);
+    chord->ArrangeNoteHeads(true);
+    chord->ArrangeVarieties();
+    ShowAccidentalsOfStoredKeys(this);
+    UpdateLayout(chord->GetVoice(), false);
+    chord->UpdateStemLayout();
 }
 
 void CScBar::SetChordPitches(CScObject* chordObject, char* keys, int count, short spelling,

@@ -339,7 +339,7 @@ void CScBar::RespaceAfterClick()
         Invalidate();
 }
 
-CScObject* CScBar::InsertTupletNoteByClick(CScBaseNote* templateNote, int x)
+CScObject* CScBar::InsertTupletNote(CScBaseNote* templateNote, int x, bool click, int snap)
 {
     CScScore* score = GetScore();
     CScGuideBar* column = GetSuperGuideBar();
@@ -382,14 +382,17 @@ CScObject* CScBar::InsertTupletNoteByClick(CScBaseNote* templateNote, int x)
     }
     // Otherwise the click begins a group: `count` places of the value in the time of `inTimeOf`, on the grid
     // of the group's length where it fits in the bar; the note takes the first place and rests the others.
+    // A typed note begins it at the caret's time, as any typed note starts there.
     const int span = unit * inTimeOf;
-    const int time = PlacementTimeForClick(x, span, span, voice);
+    const int time = click ? PlacementTimeForClick(x, span, span, voice)
+                           : column->GetTimeFromPosX(x, snap != 0 ? 1 : 0, nullptr);
     const int nominal = column->GetBarDuration();
     if (column->IsRegularBar() && time + span > nominal)
         return nullptr;
     BeginDeferredRelayout();
     MakeRoomInVoice(this, score, templateNote, voice, time, time + span);
-    FillSkippedTimeWithRests(this, score, templateNote, voice, time);
+    if (click)
+        FillSkippedTimeWithRests(this, score, templateNote, voice, time);
     CScBaseNote* first = nullptr;
     CScBaseNote* last = nullptr;
     for (int place = 0; place < count; ++place) {
@@ -438,8 +441,9 @@ CScObject* CScBar::InsertNote(CScObject* note, int x, int snap, int byMouse, int
     auto* templateNote = static_cast<CScBaseNote*>(note);
     CScScore* score = GetScore();
     const bool click = byMouse != 0 && score && !templateNote->IsGrace();
-    if (click && templateNote->IsTupletInput()) {
-        if (CScObject* made = InsertTupletNoteByClick(templateNote, x))
+    // A triplet being entered takes clicked and typed notes alike.
+    if (score && !templateNote->IsGrace() && templateNote->IsTupletInput()) {
+        if (CScObject* made = InsertTupletNote(templateNote, x, click, snap))
             return made;
     }
     int time = column ? column->GetTimeFromPosX(x, snap != 0 ? 1 : 0, nullptr) : 0;

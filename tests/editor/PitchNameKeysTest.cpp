@@ -217,6 +217,74 @@ TEST_F(PitchNameKeysTest, TheRightArrowAfterATypedNoteFillsItsBarWithRestsThenGo
     EXPECT_EQ(Notes(2), (QVector<QPair<int, int>>{{69, 40}, {71, 41}, {-1, 2 * quarter}}));
 }
 
+// A letter typed where the caret stands on a chord of the voice adds the head it names to that chord, never
+// one at the note being entered's own blank pitch; a name the chord already holds adds nothing.
+TEST_F(PitchNameKeysTest, ALetterTypedOnAChordAddsTheHeadItNames)
+{
+    const struct
+    {
+        const char* letter;
+        QVector<int> keys; // of the first bar's first chord, C4 before
+    } cases[] = {{"g", {60, 67}}, {"e", {60, 64}}, {"c", {60}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letter);
+        StartInput(0);
+        Type(c.letter);
+        auto* chord = qobject_cast<CScStem*>(Bar(0, 0)->GetFirstSubObject());
+        ASSERT_NE(chord, nullptr);
+        QVector<int> keys;
+        for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+            keys.append(head->GetMIDIKey());
+            EXPECT_EQ(head->GetDiat(), CScNoteHead::ChooseDiatForKey(Bar(0, 0), head->GetMIDIKey(), -1));
+        }
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(keys, c.keys);
+        while (UndoSteps() > 0)
+            frame->Undo();
+        EXPECT_EQ(chord->GetNoteHeadCount(), 1);
+        score->GetEdit()->EndEdit(false);
+    }
+}
+
+// With the triplet armed for the note being entered, the letters fill a group of three eighths in the time
+// of a quarter, as clicks do: the first begins the group, the next two take its places, and the quarter
+// typed after it (the triplet put out by the new value) starts on the beat after the group.
+TEST_F(PitchNameKeysTest, TypedNamesWithTheTripletArmedFillOneGroupOfThree)
+{
+    StartInput();
+    score->OnTupletCommand(3);
+    auto* cursor = qobject_cast<CScStem*>(score->GetEditStatusObject());
+    ASSERT_NE(cursor, nullptr);
+    cursor->SetNoteDuration(4, 0);
+    cursor->SetTupletInput(true);
+    Type("dcb");
+    const int quarter = score->GetNoteTicks(3, 0);
+    QVector<int> times;
+    QVector<CScBaseNote*> group;
+    for (CScObject* sub = Bar(0, 1)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* note = qobject_cast<CScBaseNote*>(sub); note && !note->IsDeleted()) {
+            times.append(note->GetTimePosition());
+            group.append(note);
+        }
+    }
+    EXPECT_EQ(times, (QVector<int>{0, quarter / 3, 2 * quarter / 3}));
+    EXPECT_EQ(Notes(1), (QVector<QPair<int, int>>{{62, 36}, {60, 35}, {59, 34}}));
+    ASSERT_EQ(group.size(), 3);
+    ASSERT_EQ(group[0]->GetTupletCount(), 1);
+    for (CScBaseNote* note : group) {
+        ASSERT_EQ(note->GetTupletCount(), 1);
+        EXPECT_EQ(note->GetTuplet(0), group[0]->GetTuplet(0));
+        EXPECT_EQ(note->GetDuration(true), quarter / 3);
+    }
+    cursor->SetNoteDuration(3, 0);
+    cursor->SetTupletInput(false);
+    Type("a");
+    auto* after = qobject_cast<CScStem*>(Bar(0, 1)->GetLastSubObject());
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->GetTimePosition(), quarter);
+    EXPECT_EQ(after->GetTupletCount(), 0);
+}
+
 } // namespace
 
 namespace {

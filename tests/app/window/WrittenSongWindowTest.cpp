@@ -27,6 +27,7 @@
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -1238,4 +1239,40 @@ TEST_F(WrittenSongWindowTest, ANoteTypedByNameThatFillsItsBarIsDrawnAtOnce)
         ASSERT_GT(inked, 0) << "the full redraw draws no head at " << ticks;
         EXPECT_LT(missing, inked / 4) << "the note at " << ticks << " is not on the screen";
     }
+}
+
+// The keys of note input that are no pitch names reach the view too while the focus rests on a button of the
+// tool bars, where a click on the palette leaves it: the comma enters a rest of the value at the caret, R the
+// note before it once more, Tab takes the caret to the next bar.
+TEST_F(WrittenSongWindowTest, TheRestAndRepeatKeysEnterNotesWithTheFocusOnAToolBar)
+{
+    CreateFromWizard();
+    if (HasFatalFailure())
+        return;
+    ClickTool("actionNote_Window");
+    Key(Qt::Key_4);
+    ASSERT_TRUE(Score()->IsEditStatus());
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    for (QToolButton* button : Window().findChildren<QToolButton*>()) {
+        if (button->isVisible()) {
+            button->setFocus();
+            break;
+        }
+    }
+    ASSERT_FALSE(qobject_cast<CScoreView*>(QApplication::focusWidget()));
+    Key(Qt::Key_G);
+    Key(Qt::Key_Comma);
+    Key(Qt::Key_R);
+    QVector<QPair<int, int>> notes; // time, key (-1 for a rest)
+    for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* chord = qobject_cast<CScStem*>(sub))
+            notes.append({chord->GetTimePosition(), chord->GetFirstNoteHead()->GetMIDIKey()});
+        else if (auto* rest = qobject_cast<CScRest*>(sub))
+            notes.append({rest->GetTimePosition(), -1});
+    }
+    EXPECT_EQ(notes, (QVector<QPair<int, int>>{{0, 67}, {480, -1}, {960, 67}}));
+    ASSERT_EQ(Score()->GetSettedCaretBar(), Bar(0, 1)) << "the full bar sends the caret on";
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Score()->GetSettedCaretBar(), Bar(0, 2));
+    Key(Qt::Key_Escape);
 }
