@@ -351,6 +351,34 @@ TEST_F(CommonFontAlignPagesTest, ABracketIsOneUndoStepAndItalicWritesTheItalicKi
     EXPECT_EQ(UndoSteps(), steps + 2) << "the refill wrote";
 }
 
+TEST_F(CommonFontAlignPagesTest, AnItalicBracketShowsItsPlainFormAndItalicOnlyTogglesWhileNoneIsChosen)
+{
+    Chord(0, 0, 0)->SetBracketKind(8);
+    Select({Chord(0, 0, 0)});
+    auto* page = new CProperty_CommonView(&window);
+    const int steps = UndoSteps();
+    page->OnCmd_Update();
+    EXPECT_EQ(page->Form().comboBox_BraceKind->currentIndex(), 2) << "kind 8 is the italic square brackets";
+    EXPECT_TRUE(page->IsItalic());
+    EXPECT_TRUE(page->Form().pushButton_BraceItalic->styleSheet().startsWith(QLatin1String("font: italic;")));
+    EXPECT_EQ(UndoSteps(), steps) << "the refill wrote";
+
+    // With the italic member set, "(" writes its italic kind.
+    page->Form().comboBox_BraceKind->setCurrentIndex(3);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(Chord(0, 0, 0)->GetBracketKind(), 9);
+
+    // With "None" chosen the italic button only toggles the member.
+    page->Form().comboBox_BraceKind->setCurrentIndex(0);
+    EXPECT_EQ(Chord(0, 0, 0)->GetBracketKind(), 0);
+    const int afterNone = UndoSteps();
+    const bool italic = page->IsItalic();
+    emit page->Form().pushButton_BraceItalic->clicked();
+    EXPECT_EQ(page->IsItalic(), !italic);
+    EXPECT_EQ(UndoSteps(), afterNone);
+    EXPECT_EQ(Chord(0, 0, 0)->GetBracketKind(), 0);
+}
+
 TEST_F(CommonFontAlignPagesTest, OpeningThePagesWithObjectsSelectedLeavesTheUndoListUnchanged)
 {
     // Objects that differ from every default, so that each refill moves its controls.
