@@ -32,7 +32,9 @@
 #include "score/parts/CScPartScore.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameAliasMsg.h"
 #include "score/staves/CScStaffNameMsg.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/texts/CMTE_FontInfo.h"
 #include "score/texts/CScTextMsg.h"
@@ -883,6 +885,38 @@ TEST_F(CommonFontAlignPagesTest, WithAStaffNameEditorOpenTheAlignBoxAlignsTheNam
         delete page;
     }
     ScEditWidgets::Reset();
+}
+
+TEST_F(CommonFontAlignPagesTest, ASelectedStaffNameShowsNoFontButItsAlignment)
+{
+    CScStaffNameMsg* name = score->GetStaffAt(0)->AddStaffName(CMString(QStringLiteral("Flute")), CMString(),
+                                                                CMString(), CMString(), 1, 0, CMString(), 0);
+    ASSERT_NE(name, nullptr);
+    name->SetAlignType(2);
+    score->PrepareStaffNames();
+    CScSystemStaff* systemStaff = Bar(0, 0)->GetSuperSystemStaff();
+    ASSERT_NE(systemStaff, nullptr);
+    CScStaffNameAliasMsg* shown = systemStaff->GetStaffNameAlias();
+    ASSERT_NE(shown, nullptr);
+
+    // The page first shows a text, then the staff name.
+    Select({text1});
+    auto* page = new CProperty_FontView(&window);
+    page->OnCmd_Update();
+    ASSERT_TRUE(page->Form().spinBox_FontSize->isEnabled());
+
+    Select({shown});
+    const int steps = UndoSteps();
+    page->OnCmd_Update();
+    EXPECT_FALSE(page->Form().comboBox_FontName->isEnabled()) << "the text's font is no longer offered";
+    EXPECT_FALSE(page->Form().spinBox_FontSize->isEnabled());
+    EXPECT_FALSE(page->Form().groupBox_FontStyle->isEnabled());
+    EXPECT_FALSE(page->Form().spinBox_HSpace->isEnabled());
+    EXPECT_EQ(page->Form().spinBox_HSpace->value(), 0);
+    EXPECT_FALSE(page->Form().checkBox_VSpaceMode->isChecked());
+    EXPECT_EQ(page->Form().comboBox_LineAdjust->currentIndex(), 2) << "the name's own alignment";
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(name->GetAlignType(), 2);
 }
 
 TEST_F(CommonFontAlignPagesTest, TheAlignBoxFollowsAnOpenTextEditorButIsOffForAnOpenLyricEditor)
