@@ -21,6 +21,7 @@
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/staves/CScStaffNameAliasMsg.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
@@ -516,6 +517,11 @@ void CProperty_FontView::OnCmd_Update()
 {
     PropertyPage::UpdatingScope updating(m_bUpdating);
     CScObject* pSubject = GetSelectedSubject();
+    // A staff name shown in a system keeps no font of its own here: the page shows it as it shows nothing
+    // selected, and its alignment.
+    auto* pNameAlias = qobject_cast<CScStaffNameAliasMsg*>(pSubject);
+    if (pNameAlias)
+        pSubject = nullptr;
     CMTE_Property property;
     if (pSubject && ReadSubjectFont(pSubject, &property)) {
         const bool bRotated = qobject_cast<CScRotatedTextMsg*>(pSubject) != nullptr;
@@ -576,6 +582,9 @@ void CProperty_FontView::OnCmd_Update()
             ui.comboBox_LineAdjust->setEnabled(true);
             if (pNameEditor->GetLineAdjust() != m_state.nLineAdjust)
                 SetLineAdjust(pNameEditor->GetLineAdjust());
+        } else if (pNameAlias && pNameAlias->GetAlignType() != m_state.nLineAdjust) {
+            // Shown only: the name takes an alignment in its own editor, where the box is on.
+            SetLineAdjust(pNameAlias->GetAlignType());
         }
         return;
     }

@@ -32,7 +32,9 @@
 #include "score/parts/CScPartScore.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameAliasMsg.h"
 #include "score/staves/CScStaffNameMsg.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/texts/CMTE_FontInfo.h"
 #include "score/texts/CScTextMsg.h"
@@ -349,6 +351,34 @@ TEST_F(CommonFontAlignPagesTest, ABracketIsOneUndoStepAndItalicWritesTheItalicKi
     EXPECT_TRUE(page->IsItalic());
     EXPECT_EQ(page->Form().comboBox_BraceKind->currentIndex(), 3);
     EXPECT_EQ(UndoSteps(), steps + 2) << "the refill wrote";
+}
+
+TEST_F(CommonFontAlignPagesTest, AnItalicBracketShowsItsPlainFormAndItalicOnlyTogglesWhileNoneIsChosen)
+{
+    Chord(0, 0, 0)->SetBracketKind(8);
+    Select({Chord(0, 0, 0)});
+    auto* page = new CProperty_CommonView(&window);
+    const int steps = UndoSteps();
+    page->OnCmd_Update();
+    EXPECT_EQ(page->Form().comboBox_BraceKind->currentIndex(), 2) << "kind 8 is the italic square brackets";
+    EXPECT_TRUE(page->IsItalic());
+    EXPECT_TRUE(page->Form().pushButton_BraceItalic->styleSheet().startsWith(QLatin1String("font: italic;")));
+    EXPECT_EQ(UndoSteps(), steps) << "the refill wrote";
+
+    // With the italic member set, "(" writes its italic kind.
+    page->Form().comboBox_BraceKind->setCurrentIndex(3);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(Chord(0, 0, 0)->GetBracketKind(), 9);
+
+    // With "None" chosen the italic button only toggles the member.
+    page->Form().comboBox_BraceKind->setCurrentIndex(0);
+    EXPECT_EQ(Chord(0, 0, 0)->GetBracketKind(), 0);
+    const int afterNone = UndoSteps();
+    const bool italic = page->IsItalic();
+    emit page->Form().pushButton_BraceItalic->clicked();
+    EXPECT_EQ(page->IsItalic(), !italic);
+    EXPECT_EQ(UndoSteps(), afterNone);
+    EXPECT_EQ(Chord(0, 0, 0)->GetBracketKind(), 0);
 }
 
 TEST_F(CommonFontAlignPagesTest, OpeningThePagesWithObjectsSelectedLeavesTheUndoListUnchanged)
@@ -855,6 +885,38 @@ TEST_F(CommonFontAlignPagesTest, WithAStaffNameEditorOpenTheAlignBoxAlignsTheNam
         delete page;
     }
     ScEditWidgets::Reset();
+}
+
+TEST_F(CommonFontAlignPagesTest, ASelectedStaffNameShowsNoFontButItsAlignment)
+{
+    CScStaffNameMsg* name = score->GetStaffAt(0)->AddStaffName(CMString(QStringLiteral("Flute")), CMString(),
+                                                                CMString(), CMString(), 1, 0, CMString(), 0);
+    ASSERT_NE(name, nullptr);
+    name->SetAlignType(2);
+    score->PrepareStaffNames();
+    CScSystemStaff* systemStaff = Bar(0, 0)->GetSuperSystemStaff();
+    ASSERT_NE(systemStaff, nullptr);
+    CScStaffNameAliasMsg* shown = systemStaff->GetStaffNameAlias();
+    ASSERT_NE(shown, nullptr);
+
+    // The page first shows a text, then the staff name.
+    Select({text1});
+    auto* page = new CProperty_FontView(&window);
+    page->OnCmd_Update();
+    ASSERT_TRUE(page->Form().spinBox_FontSize->isEnabled());
+
+    Select({shown});
+    const int steps = UndoSteps();
+    page->OnCmd_Update();
+    EXPECT_FALSE(page->Form().comboBox_FontName->isEnabled()) << "the text's font is no longer offered";
+    EXPECT_FALSE(page->Form().spinBox_FontSize->isEnabled());
+    EXPECT_FALSE(page->Form().groupBox_FontStyle->isEnabled());
+    EXPECT_FALSE(page->Form().spinBox_HSpace->isEnabled());
+    EXPECT_EQ(page->Form().spinBox_HSpace->value(), 0);
+    EXPECT_FALSE(page->Form().checkBox_VSpaceMode->isChecked());
+    EXPECT_EQ(page->Form().comboBox_LineAdjust->currentIndex(), 2) << "the name's own alignment";
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(name->GetAlignType(), 2);
 }
 
 TEST_F(CommonFontAlignPagesTest, TheAlignBoxFollowsAnOpenTextEditorButIsOffForAnOpenLyricEditor)

@@ -61,6 +61,26 @@ TEST_F(PropertyPageProtocolTest, OneApplyToThreeChordsIsOneUndoStepNamedFromTheT
     EXPECT_EQ(Velocities(), before);
 }
 
+TEST_F(PropertyPageProtocolTest, AnApplyThatChangesNothingMakesNoUndoStep)
+{
+    Select({Chord(0, 0, 0), Chord(0, 0, 1)});
+    const int steps = UndoSteps();
+
+    // A code that no selected object knows leaves every object as it was and records no step.
+    VelocityValue value{0, 99, 99};
+    EXPECT_TRUE(PropertyPage::ApplyToSelection(MakeActionCode("Zzzz"), 204, &value));
+    EXPECT_NE(Velocities()[0], 99);
+    EXPECT_NE(Velocities()[1], 99);
+    EXPECT_EQ(UndoSteps(), steps);
+
+    // Writing the values the chords already hold is no step either.
+    ASSERT_TRUE(PropertyPage::ApplyToSelection(MakeActionCode("CVel"), 204, &value));
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_TRUE(PropertyPage::ApplyToSelection(MakeActionCode("CVel"), 204, &value));
+    EXPECT_EQ(Velocities()[0], 99);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+}
+
 TEST_F(PropertyPageProtocolTest, AnApplyWithoutAScoreDoesNothing)
 {
     CScoreView::SetWorkingScoreView(nullptr);

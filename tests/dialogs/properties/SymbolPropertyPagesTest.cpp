@@ -236,6 +236,26 @@ TEST_F(SymbolPropertyPagesTest, ASpreadOf300IsWrittenAs256InOneStepThePartScoreR
     EXPECT_EQ(mirror->GetDivPerBeat(), CScArpeggioMsg::kDefaultDivPerBeat);
 }
 
+// A refill that moves every control of the page to an arpeggio's own values writes nothing.
+TEST_F(SymbolPropertyPagesTest, ARefillThatMovesEveryArpeggioControlWritesNothing)
+{
+    SelectOne(arpeggio);
+    auto* page = Build<CProperty_ArpeggioView>();
+    arpeggio->SetPlayToDown(true);
+    arpeggio->SetThicked(true);
+    arpeggio->SetDivPerBeat(100);
+    arpeggio->SetArrowKind(2);
+    SelectOne(arpeggio);
+    emit View()->scoreViewChanged(View());
+    EXPECT_EQ(Control<QComboBox>(page, "comboBox_Direct")->currentIndex(), 1);
+    EXPECT_EQ(Control<QSpinBox>(page, "spinBox_Tempo")->value(), 100);
+    EXPECT_EQ(Control<QComboBox>(page, "comboBox_LineKind")->currentIndex(), 1);
+    EXPECT_EQ(Control<QComboBox>(page, "comboBox_ArrowKind")->currentIndex(), 2);
+    EXPECT_EQ(Steps(), 0) << "the refill wrote";
+    EXPECT_EQ(arpeggio->GetDivPerBeat(), 100);
+    EXPECT_EQ(arpeggio->GetArrowKind(), 2);
+}
+
 // The arrow list hands its choice to the view's arrow command; the part score's copy takes the same arrow.
 TEST_F(SymbolPropertyPagesTest, AnArrowKindIsOneStepThatThePartScoreRepeats)
 {

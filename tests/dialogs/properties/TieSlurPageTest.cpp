@@ -84,6 +84,20 @@ TEST_F(TieSlurPageTest, ANewCurveShowsDefaultWidthAndRefillingWritesNothing)
     EXPECT_EQ(slur->GetLineKind(), 0);
 }
 
+TEST_F(TieSlurPageTest, ChoosingTheShownItemOfAnOlderDashedKindWritesTheListsKind)
+{
+    slur->SetLineKind(3);
+    Select({slur});
+    page->OnCmd_Update();
+    EXPECT_EQ(page->Form().comboBox_TisSlurAttr_Kind->currentIndex(), 1) << "kind 3 shows as dashed";
+    const int steps = UndoSteps();
+
+    // The user's choice of the item already shown is a choice too.
+    Choose(page->Form().comboBox_TisSlurAttr_Kind, 1);
+    EXPECT_EQ(slur->GetLineKind(), 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+}
+
 TEST_F(TieSlurPageTest, DashedLeftGivesOnePointAndThreePointsSpreadEvenly)
 {
     Select({slur});
