@@ -119,7 +119,8 @@ int CScSpaceState::GetNoteEndTime(CScObject* pObject) const
         if (column)
             return GetColumnRestDuration(column);
     }
-    return time + static_cast<CScBaseNote*>(pObject)->GetDurationWithTuplets();
+    // With its tuplets and, in a bar written in another time than its column's, stretched to the column.
+    return time + static_cast<CScBaseNote*>(pObject)->GetDuration(true);
 }
 
 int CScSpaceState::GetNextSpringIndex(CScObject* pObject, unsigned char nVoice) const

@@ -4,6 +4,7 @@
 
 #include "foundation/containers/CMPtrArray.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/barattributes/CScTimeSignMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
 #include "score/graphics/CScArpeggioMsg.h"
@@ -109,6 +110,28 @@ TEST_F(ColumnSpacingTest, TwoStavesGiveSixSpringsWithTheirNotesConstantsAtAnyRes
         else
             EXPECT_EQ(xs, firstXs) << "slices stand where they stood at 480 ticks per quarter";
     }
+}
+
+// A lower staff's bar written in 2/4 inside a 4/4 column: its quarters are stretched to halves of the
+// column, so its voice ends with the column and makes no spring of its own; only the onsets 0 and a half.
+TEST_F(ColumnSpacingTest, ABarInAnotherTimeThanItsColumnEndsItsVoicesWhereTheColumnEnds)
+{
+    auto* time = qobject_cast<CScTimeSignMsg*>(Bar(0, lower)->GetTimeSign());
+    ASSERT_NE(time, nullptr);
+    time->SetTimeUp(2);
+    time->SetTimeDn(4);
+    AddChord(Bar(0), 0, kHalf, {37});
+    AddChord(Bar(0), 960, kHalf, {37});
+    AddChord(Bar(0, lower), 0, kQuarter, {23});
+    AddChord(Bar(0, lower), 960, kQuarter, {23});
+    CScGuideBar* column = Column(0);
+    column->SetResetSpaceState(true);
+    column->RecalcSpacing();
+    ASSERT_EQ(column->GetSpringArray()->GetSize(), 4);
+    EXPECT_DOUBLE_EQ(SpringAt(column, 1)->getStartTime().ToDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(SpringAt(column, 2)->getStartTime().ToDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(SpringAt(column, 2)->getDuration().ToDouble(), 0.5);
+    EXPECT_FALSE(SpringAt(column, 2)->isVoiceEnd());
 }
 
 TEST_F(ColumnSpacingTest, WholeBarRestAndGraceNotesMakeNoSpringsOfTheirOwn)
