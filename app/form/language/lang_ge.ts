@@ -2299,6 +2299,32 @@ Möchten Sie es speichern?</translation>
     </message>
 </context>
 <context>
+    <name>CDlgErrorInstrument</name>
+    <message>
+        <source>Instrument % not found.</source>
+        <translation>Der Instrumenten % wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>  Please choose an instrument  </source>
+        <translation> Bitte wähle ein Instrument </translation>
+    </message>
+    <message>
+        <source>  Keep this name, but choose an instrument  </source>
+        <translation> Behalte diesen Namen, aber wähle einen Klang </translation>
+    </message>
+    <message>
+        <source>  Continue  </source>
+        <translation> Fortsetzen </translation>
+    </message>
+</context>
+<context>
+    <name>CExportXMLDialog</name>
+    <message>
+        <source>Optimize MusicXML:</source>
+        <translation>Optimieren MusicXML:</translation>
+    </message>
+</context>
+<context>
     <name>CDlgLongRest</name>
     <message>
         <source>confirmElementsDelMessageBoxText</source>

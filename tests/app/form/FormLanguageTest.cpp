@@ -1,6 +1,8 @@
 #include "FormFixture.h"
 
+#include "dialogs/export/CExportXMLDialog.h"
 #include "dialogs/mixer/CDlgPlayback.h"
+#include "dialogs/recognition/CDlgErrorInstrument.h"
 #include "dialogs/prefs/CShortcutStore.h"
 #include "dialogs/startup/CIntroductoryWindow.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSettings>
@@ -656,6 +659,30 @@ TEST(FormLanguageTest, ActionsOfferedForShortcutEditingHaveDistinctKeys)
             << name << " shares its key with " << qPrintable(owners.value(key));
         owners.insert(key, QLatin1String(name));
     }
+}
+
+// The recognition's question about an unknown instrument and the export's target question read German too; a
+// part without a name leaves nothing where the German text names it.
+TEST(FormLanguageTest, InstrumentQuestionAndExportTargetReadGerman)
+{
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(":/language/Resources/language/lang_ge.qm")));
+    QCoreApplication::installTranslator(&german);
+    {
+        CDlgErrorInstrument question(nullptr, nullptr);
+        EXPECT_EQ(question.findChild<QLabel*>(QStringLiteral("label_Instrument"))->text(),
+                  QStringLiteral("Der Instrumenten  wurde nicht gefunden."));
+        EXPECT_EQ(question.findChild<QRadioButton*>(QStringLiteral("radioButton_Choose"))->text(),
+                  QStringLiteral(" Bitte w\u00e4hle ein Instrument "));
+        EXPECT_EQ(question.findChild<QRadioButton*>(QStringLiteral("radioButton_Keep"))->text(),
+                  QStringLiteral(" Behalte diesen Namen, aber w\u00e4hle einen Klang "));
+        EXPECT_EQ(question.findChild<QRadioButton*>(QStringLiteral("radioButton_Nothing"))->text(),
+                  QStringLiteral(" Fortsetzen "));
+        CExportXMLDialog target;
+        EXPECT_EQ(target.findChild<QLabel*>(QStringLiteral("label"))->text(), QStringLiteral("Optimieren MusicXML:"));
+    }
+    QCoreApplication::removeTranslator(&german);
+    CExportXMLDialog::SetCurrentTarget(CExportXMLDialog::kNoPriority);
 }
 
 } // namespace
