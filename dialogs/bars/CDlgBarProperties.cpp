@@ -70,6 +70,9 @@ CDlgBarProperties::CDlgBarProperties(QWidget* parent, CScScore* score) : QDialog
     layout->addWidget(settings);
     layout->addWidget(range);
     layout->addWidget(buttons);
+    // The form's size at least; the window cannot be resized.
+    adjustSize();
+    setFixedSize(sizeHint().expandedTo(QSize(320, 330)));
 
     if (!m_pScore)
         return;

@@ -49,12 +49,16 @@ CDlgBarStartValue::CDlgBarStartValue(QWidget* parent, CScScore* score) : QDialog
     grid->addWidget(new QLabel(tr("bar"), this), 0, 5);
     grid->setColumnStretch(6, 1);
     grid->addWidget(buttons, 2, 1, 1, 6);
-    CScBar* bar = m_pScore ? m_pScore->GetCurrentBar(false) : nullptr;
-    if (bar) {
+    if (!m_pScore)
+        return;
+    if (CScBar* bar = m_pScore->GetCurrentBar(false)) {
         const QString position = QString::number(bar->GetBarNo() + 1);
         lineEdit_FromBar->setText(position);
         lineEdit_ToBar->setText(position);
     }
+    // The form's size with a little room below the buttons; the window cannot be resized.
+    adjustSize();
+    setFixedSize(width(), height() + 16);
 }
 
 void CDlgBarStartValue::OnCmd_OkClicked()

@@ -1,5 +1,7 @@
 #include "dialogs/bars/CDlgChangeKey.h"
 
+#include "dialogs/symbols/KeySignEditing.h"
+
 #include "foundation/ui/InteractionHelpers.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/parts/CScPartList.h"
@@ -477,15 +479,9 @@ void CDlgChangeKey::OnCmd_ClickedOk()
 
     int barCount = 0;
     if (radioButton_NextKeyChange->isChecked()) {
-        // Up to the bar where the key in force before the change changes again, or to the staff's end.
-        const int oldKind = bar->GetKeyAcciKind();
-        const int oldCount = bar->GetKeyAcciCount();
-        barCount = 1;
-        for (CScBar* next = bar->GetNextBar(); next; next = next->GetNextBar()) {
-            if (next->GetBarNo() > 0 && (next->GetKeyAcciKind() != oldKind || next->GetKeyAcciCount() != oldCount))
-                break;
-            ++barCount;
-        }
+        // Up to the next bar that draws a key other than the one in force before the change, or to the staff's
+        // end: the rule of the key signature dialog.
+        barCount = keysignediting::CoveredBarCount(bar, 0);
     } else {
         barCount = std::max(last - start, 1);
     }

@@ -118,6 +118,9 @@ CDlgChangeTempo::CDlgChangeTempo(QWidget* parent, CScScore* score) : QDialog(par
     layout->addWidget(tempoBox);
     layout->addWidget(barBox);
     layout->addWidget(buttons);
+    // The form's size at least; the window cannot be resized.
+    adjustSize();
+    setFixedSize(sizeHint().expandedTo(QSize(380, 340)));
     connect(tempoGroup, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
             &CDlgChangeTempo::OnCmd_TempoRadioButtonPressed);
     connect(barGroup, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,

@@ -116,6 +116,9 @@ CDlgShowBarNumber::CDlgShowBarNumber(QWidget* parent, CScScore* score) : QDialog
     grid->addWidget(checkBox_Frame, 5, 0);
     grid->addWidget(comboBox, 5, 1);
     grid->addWidget(buttons, 6, 0, 1, 2);
+    // A little wider than the form needs; the window cannot be resized.
+    adjustSize();
+    setFixedSize(width() + 20, height());
 
     CScScoreHeadView* view = m_pScore ? m_pScore->GetHeadView() : nullptr;
     radioButton_EverySystem->setChecked(true);

@@ -76,4 +76,14 @@ TEST_F(CDlgBarPropertiesTest, OkChangesTheChosenStaffOnly)
     }
 }
 
+TEST_F(CDlgBarPropertiesTest, TheWindowKeepsTheFormsSize)
+{
+    CDlgBarProperties dialog(nullptr, m_pScore.get());
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_GE(dialog.width(), 320);
+    EXPECT_GE(dialog.height(), 330);
+    CDlgBarProperties without(nullptr, nullptr);
+    EXPECT_EQ(without.minimumSize(), without.maximumSize());
+}
+
 } // namespace

@@ -172,4 +172,13 @@ TEST_F(CDlgBarStartValueTest, CancelAndHiddenNumbersLeaveTheScoreAsItWas)
     EXPECT_FALSE(score->GetActionManager()->CanUndo());
 }
 
+TEST_F(CDlgBarStartValueTest, TheWindowKeepsItsSizeWithRoomBelowTheButtons)
+{
+    MakeScore(true, false);
+    CDlgBarStartValue dialog(nullptr, score.get());
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_EQ(dialog.height(), dialog.sizeHint().height() + 16);
+    EXPECT_EQ(dialog.width(), dialog.sizeHint().width());
+}
+
 } // namespace

@@ -143,6 +143,40 @@ TEST_F(CDlgChangeKeyTest, EachRangeRowChangesItsBarsOfTheCurrentStaffInOneUndoSt
     }
 }
 
+TEST_F(CDlgChangeKeyTest, TheNextKeyChangeRowStopsOnlyAtAChangeTheStaffDraws)
+{
+    struct Case
+    {
+        const char* pszName;
+        // The key-signature mode of bar 13, where the key changes (1 as needed, 2 always, 3 never drawn).
+        int nModeAt13;
+        // Bars changed, 1-based.
+        int nTo;
+    };
+    const Case cases[] = {
+        {"a drawn change at 13", 1, 12},
+        {"a change drawn always", 2, 12},
+        // Bar 19 begins a system and draws the three flats there.
+        {"a change never drawn", 3, 18},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        KeyChangeAtBar13();
+        Bar(0, 12)->SetKeySignMode(c.nModeAt13);
+        m_pScore->GetActionManager()->Reset();
+        const QString flute = Keys(0);
+        CDlgChangeKey dialog(nullptr, m_pScore.get());
+        Child<QRadioButton>(dialog, "radioButton_NextKeyChange")->click();
+        Child<QLineEdit>(dialog, "lineEdit_FromToNextKeyChange")->setText(QStringLiteral("9"));
+        // Two sharps.
+        Child<QListWidget>(dialog, "listWidget")->setCurrentRow(5);
+        Ok(dialog)->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.pszName;
+        EXPECT_EQ(Keys(0).toStdString(), KeysWith(flute, 8, c.nTo - 1, 2).toStdString()) << c.pszName;
+        EXPECT_EQ(Steps(), 1) << c.pszName;
+    }
+}
+
 TEST_F(CDlgChangeKeyTest, TheRowGivesTheKeyAndTheListsModeIsStored)
 {
     struct Case

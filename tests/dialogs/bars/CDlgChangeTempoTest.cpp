@@ -77,4 +77,13 @@ TEST_F(ChangeTempoDialogTest, SelectedBarsAreTheRangeInEitherDirection)
     }
 }
 
+TEST_F(ChangeTempoDialogTest, TheWindowKeepsTheFormsSize)
+{
+    score = kit::MakeNewScore({QStringLiteral("Flute")}, 8);
+    CDlgChangeTempo dialog(nullptr, score.get());
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_GE(dialog.width(), 380);
+    EXPECT_GE(dialog.height(), 340);
+}
+
 } // namespace

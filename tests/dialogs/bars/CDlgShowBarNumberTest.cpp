@@ -46,4 +46,13 @@ TEST_F(ShowBarNumberDialogTest, ClickingTheModeAndTheBorderEnablesTheirValues)
     EXPECT_EQ(shape->isEnabled(), framed);
 }
 
+TEST_F(ShowBarNumberDialogTest, TheWindowIsFixedALittleWiderThanTheFormNeeds)
+{
+    score = kit::MakeNewScore({QStringLiteral("Flute")}, 8);
+    CDlgShowBarNumber dialog(nullptr, score.get());
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_EQ(dialog.width(), dialog.sizeHint().width() + 20);
+    EXPECT_EQ(dialog.height(), dialog.sizeHint().height());
+}
+
 } // namespace
