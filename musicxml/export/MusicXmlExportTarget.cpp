@@ -15,7 +15,9 @@ int GetPreference()
 
 void SetPreference(int nTarget)
 {
-    gnExportTarget = nTarget;
+    // The export dialog shows a target outside its list as "no priority" at once; the one preference takes
+    // the same value, so a damaged setting is not kept, and stored back, when the dialog is cancelled.
+    gnExportTarget = nTarget >= 0 && nTarget <= kNoPriority ? nTarget : kNoPriority;
 }
 
 bool WritesStaffDistances()

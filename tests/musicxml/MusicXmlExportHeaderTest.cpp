@@ -291,6 +291,11 @@ TEST_F(MusicXmlExportHeader, TheStaffDistanceIsTheRoomBetweenTheStavesWhereTheTa
         auto root = Exported(score.get());
         EXPECT_EQ(StaffDistancesOf(*root).join(' '), QLatin1String(c.distances)) << "target " << c.target;
     }
+    // A stored target outside the list (a damaged setting) is the list's default, as the dialog shows it.
+    for (const int damaged : {-1, 8, 100}) {
+        MusicXmlExportTarget::SetPreference(damaged);
+        EXPECT_EQ(MusicXmlExportTarget::GetPreference(), MusicXmlExportTarget::kNoPriority) << damaged;
+    }
     MusicXmlExportTarget::Reset();
     auto single = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
     EXPECT_EQ(StaffDistancesOf(*Exported(single.get())).join(' '), QString()) << "one staff has no distance";
