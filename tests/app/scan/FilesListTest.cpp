@@ -71,6 +71,19 @@ protected:
         QApplication::processEvents();
     }
 
+    // The three entries listed beside a shown two-staff score of 200 bars, four pages or more, in a window of
+    // 1200 x 800.
+    void ShowPagesBesideAScoreOfFourPagesOrMore(std::unique_ptr<CScScore>* pScore)
+    {
+        ListThreeEntries();
+        *pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 200);
+        ASSERT_GE((*pScore)->GetPageCount(), 4);
+        ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pScore->get(), false));
+        Window().resize(1200, 800);
+        Window().show();
+        QApplication::processEvents();
+    }
+
     CFilesList* Files() { return Window().GetFilesList(); }
 
     QStringList RecordPaths()
@@ -369,13 +382,10 @@ TEST_F(FilesListTest, AltAndTheWheelOverTheScoreTurnThePageOnlyPastTheEndOfItsSc
 // side by side or one under another and the place the view kept showed another page.
 TEST_F(FilesListTest, ClickingAPageRowBringsItsScorePageIntoView)
 {
-    ListThreeEntries();
-    std::unique_ptr<CScScore> pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 200);
-    ASSERT_GE(pScore->GetPageCount(), 4);
-    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pScore.get(), false));
-    Window().resize(1200, 800);
-    Window().show();
-    QApplication::processEvents();
+    std::unique_ptr<CScScore> pScore;
+    ShowPagesBesideAScoreOfFourPagesOrMore(&pScore);
+    if (HasFatalFailure())
+        return;
     CScoreView* pView = Window().GetFrameView()->GetScoreView();
     CInnerListWidget* pFirstPages = Files()->GetItemWidget(0)->getInnerListWidget();
     CInnerListWidget* pLastPages = Files()->GetItemWidget(2)->getInnerListWidget();
@@ -415,14 +425,10 @@ TEST_F(FilesListTest, ClickingAPageRowBringsItsScorePageIntoView)
 // view's side brings that page into view as far as the view holds it, also when that page is picked already.
 TEST_F(FilesListTest, ClickingAPageRowWhosePageOnlyPeeksInBringsItWhollyIntoView)
 {
-    ListThreeEntries();
-    std::unique_ptr<CScScore> pScore =
-        kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 200);
-    ASSERT_GE(pScore->GetPageCount(), 4);
-    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pScore.get(), false));
-    Window().resize(1200, 800);
-    Window().show();
-    QApplication::processEvents();
+    std::unique_ptr<CScScore> pScore;
+    ShowPagesBesideAScoreOfFourPagesOrMore(&pScore);
+    if (HasFatalFailure())
+        return;
     CScoreView* pView = Window().GetFrameView()->GetScoreView();
     CInnerListWidget* pLastPages = Files()->GetItemWidget(2)->getInnerListWidget();
     const auto shown = [pView] { return pView->visibleRegion().boundingRect(); };

@@ -307,6 +307,16 @@ protected:
     }
     static int BottomLineStep(int staff) { return staff == 2 ? 25 : 37; }
 
+    // The focus on the first visible button of the tool bars, where a click on one leaves it.
+    void FocusAToolBarButton()
+    {
+        for (QToolButton* button : Window().findChildren<QToolButton*>()) {
+            if (button->isVisible()) {
+                button->setFocus();
+                return;
+            }
+        }
+    }
     // A press on the visible tool button of the action, as a user clicks it.
     void ClickTool(const char* name)
     {
@@ -815,12 +825,7 @@ TEST_F(WrittenSongWindowTest, FourBarsTypedByNameAndFourClickedPlayAsWritten)
     Key(Qt::Key_Home, Qt::ControlModifier);
     ASSERT_EQ(Score()->GetSettedCaretBar(), Bar(0, 0));
     // The focus on a button of the tool bars, where a click leaves it: the letters still enter the notes.
-    for (QToolButton* button : Window().findChildren<QToolButton*>()) {
-        if (button->isVisible()) {
-            button->setFocus();
-            break;
-        }
-    }
+    FocusAToolBarButton();
     ASSERT_FALSE(qobject_cast<CScoreView*>(QApplication::focusWidget()));
 
     // Bar 1: C4 a quarter, E4 a half. Bar 2: G4, then the right arrow's half rest. Bar 3: A4, G4, F4.
@@ -1253,12 +1258,7 @@ TEST_F(WrittenSongWindowTest, TheRestAndRepeatKeysEnterNotesWithTheFocusOnAToolB
     Key(Qt::Key_4);
     ASSERT_TRUE(Score()->IsEditStatus());
     Key(Qt::Key_Home, Qt::ControlModifier);
-    for (QToolButton* button : Window().findChildren<QToolButton*>()) {
-        if (button->isVisible()) {
-            button->setFocus();
-            break;
-        }
-    }
+    FocusAToolBarButton();
     ASSERT_FALSE(qobject_cast<CScoreView*>(QApplication::focusWidget()));
     Key(Qt::Key_G);
     Key(Qt::Key_Comma);
