@@ -194,6 +194,34 @@ void HandOverTupletEnds(CScBaseNote* from, CScBaseNote* first, CScBaseNote* last
     }
 }
 
+// Whether a note of the voice other than the given ones counts in it: chords and rests, grace notes aside.
+bool IsVoiceNote(CScObject* sub, CScObject* exempt, unsigned char voice)
+{
+    auto* note = qobject_cast<CScBaseNote*>(sub);
+    return note && sub != exempt && !note->IsDeleted() && !note->IsGrace() &&
+           std::max<int>(note->GetVoice(), 1) == std::max<int>(voice, 1) &&
+           (sub->IsKindOf(ScKind::kStem) || sub->IsKindOf(ScKind::kRest));
+}
+
+// The time a note of the voice takes in the bar. A whole rest alone in its voice in a regular bar is the rest
+// of the whole bar wherever its time lies: a recognised one keeps the time of where it was printed, the middle
+// of the bar, and a note put into the bar must still take its room out of it rather than stand beside it.
+void VoiceNoteSpan(CScBar* bar, CScBaseNote* note, CScObject* exempt, int* start, int* end)
+{
+    *start = note->GetTimePosition();
+    *end = *start + note->GetDuration(true);
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    if (!qobject_cast<CScRest*>(note) || note->GetNoteType() != 1 || note->GetDotCount() != 0 || !column ||
+        !column->IsRegularBar() || column->GetBarDuration() <= 0)
+        return;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (sub != note && IsVoiceNote(sub, exempt, note->GetVoice()))
+            return;
+    }
+    *start = 0;
+    *end = column->GetBarDuration();
+}
+
 // Makes room in the voice for [start, end): a note reaching into it from before is shortened to the start,
 // a note reaching past the end keeps (or, when it began inside, moves to) the part after the end, and what
 // lies wholly inside is deleted. So the voice keeps its length. A note inside tuplets is cut in values of
@@ -201,21 +229,27 @@ void HandOverTupletEnds(CScBaseNote* from, CScBaseNote* first, CScBaseNote* last
 // notes goes with it).
 void MakeRoomInVoice(CScBar* bar, CScScore* score, CScObject* exempt, unsigned char voice, int start, int end)
 {
-    QVector<CScBaseNote*> overlapped;
+    struct Overlap
+    {
+        CScBaseNote* note;
+        int s;
+        int e;
+    };
+    QVector<Overlap> overlapped;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        auto* note = qobject_cast<CScBaseNote*>(sub);
-        if (!note || sub == exempt || note->IsDeleted() || note->IsGrace() ||
-            std::max<int>(note->GetVoice(), 1) != std::max<int>(voice, 1) ||
-            (!sub->IsKindOf(ScKind::kStem) && !sub->IsKindOf(ScKind::kRest)))
+        if (!IsVoiceNote(sub, exempt, voice))
             continue;
-        const int s = note->GetTimePosition();
-        const int e = s + note->GetDuration(true);
+        auto* note = static_cast<CScBaseNote*>(sub);
+        int s = 0;
+        int e = 0;
+        VoiceNoteSpan(bar, note, exempt, &s, &e);
         if (e > start && s < end)
-            overlapped.append(note);
+            overlapped.append({note, s, e});
     }
-    for (CScBaseNote* note : overlapped) {
-        const int s = note->GetTimePosition();
-        const int e = s + note->GetDuration(true);
+    for (const Overlap& overlap : overlapped) {
+        CScBaseNote* note = overlap.note;
+        const int s = overlap.s;
+        const int e = overlap.e;
         if (s < start) {
             // The head of the note stays where it is; a tail beyond the new note comes back after it and
             // takes over the ties to what follows, which the head can no longer reach.
@@ -248,13 +282,13 @@ void FillSkippedTimeWithRests(CScBar* bar, CScScore* score, CScObject* exempt, u
 {
     int filled = 0;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        auto* note = qobject_cast<CScBaseNote*>(sub);
-        if (!note || sub == exempt || note->IsDeleted() || note->IsGrace() ||
-            std::max<int>(note->GetVoice(), 1) != std::max<int>(voice, 1) ||
-            (!sub->IsKindOf(ScKind::kStem) && !sub->IsKindOf(ScKind::kRest)))
+        if (!IsVoiceNote(sub, exempt, voice))
             continue;
-        if (note->GetTimePosition() < time)
-            filled = std::max(filled, note->GetTimePosition() + note->GetDuration(true));
+        int s = 0;
+        int e = 0;
+        VoiceNoteSpan(bar, static_cast<CScBaseNote*>(sub), exempt, &s, &e);
+        if (s < time)
+            filled = std::max(filled, e);
     }
     // A gap of 7 ticks or less is rounding, not a rest.
     while (time - filled > 7) {

@@ -198,6 +198,36 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 0, 960}, {0, 960, 480}}}));
 // clang-format on
 
+// A whole rest alone in its voice is the bar's rest wherever its time lies (a recognised one keeps the time it
+// was printed at, the middle of the bar): a note typed or clicked into the bar takes its room out of it, and
+// the bar holds the rests around the note, not the whole rest as well.
+TEST_F(BarInsertNoteTest, ANoteEnteredIntoABarOfAWholeRestTakesItsRoomFromTheRest)
+{
+    for (const bool click : {false, true}) {
+        SCOPED_TRACE(click ? "clicked" : "typed");
+        QVector<CScBaseNote*> earlier;
+        for (CScObject* sub = Bar(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* note = qobject_cast<CScBaseNote*>(sub);
+            if (note && !note->IsDeleted() && note->GetVoice() == 1)
+                earlier.append(note);
+        }
+        for (CScBaseNote* note : earlier)
+            note->Delete(true);
+        auto* rest = new CScRest(Bar(0));
+        rest->SetVoice(1);
+        rest->SetTimePosition(912);
+        rest->SetNoteDuration(1, 0);
+        Bar(0)->AddSubObject(rest);
+        Bar(0)->SortNotesByTime();
+        Bar(0)->UpdateLayoutAndSpacing(0);
+        auto note = Template(false, 3);
+        const int x = XAt(480) + (click ? Bar(0)->GetSuperGuideBar()->GetNoteHeadWidth() / 3 : 0);
+        ASSERT_NE(Bar(0)->InsertNote(note.get(), x, 1, click ? 1 : 0, click ? 1 : 0), nullptr);
+        EXPECT_EQ(Voice(), (QVector<QVector<int>>{{1, 0, 480}, {0, 480, 480}, {1, 960, 960}}));
+        EXPECT_EQ(Bar(0)->GetVoiceDuration(1, true), 1920) << "the bar stays full";
+    }
+}
+
 // With a triplet being entered (the "3" key) a click begins a group of three of the value in the time of two,
 // on the grid of the group, the note first and rests in the other places; a click on such a rest puts the
 // next note there, inside the same triplet.
