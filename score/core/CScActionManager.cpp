@@ -146,12 +146,7 @@ void CScActionManager::EndAction()
     if (m_nPosition == GetActionCount())
         return; // nothing was recorded
     ACTION_INFO* info = m_actionInfos.GetAt(m_nPosition);
-    if (m_pScore) {
-        info->pPageAfter = m_pScore->GetCurrentPage(false);
-        info->pBarAfter = m_pScore->GetCurrentBar(false);
-        info->nCaretXAfter = m_pScore->GetCaretTimeSlice(false);
-        info->pEditTargetAfter = m_pScore->GetLastEditTarget();
-    }
+    FillViewAfter(info);
     if (info->bModifying) {
         m_nSavedMark = -1;
         m_nBackupMark = -1;
@@ -214,7 +209,28 @@ void CScActionManager::FillViewBefore(ACTION_INFO* info)
     info->pPageBefore = m_pScore->GetCurrentPage(false);
     info->pBarBefore = m_pScore->GetCurrentBar(false);
     info->nCaretXBefore = m_pScore->GetCaretTimeSlice(false);
+    if (!m_pScore->GetCaretPlace(&info->nCaretTimeBefore, &info->nCaretOffsetBefore))
+        info->nCaretTimeBefore = -1;
     info->pEditTargetBefore = m_pScore->GetLastEditTarget();
+}
+
+void CScActionManager::FillViewAfter(ACTION_INFO* info)
+{
+    if (!m_pScore)
+        return;
+    info->pPageAfter = m_pScore->GetCurrentPage(false);
+    info->pBarAfter = m_pScore->GetCurrentBar(false);
+    info->nCaretXAfter = m_pScore->GetCaretTimeSlice(false);
+    if (!m_pScore->GetCaretPlace(&info->nCaretTimeAfter, &info->nCaretOffsetAfter))
+        info->nCaretTimeAfter = -1;
+    info->pEditTargetAfter = m_pScore->GetLastEditTarget();
+}
+
+void CScActionManager::RetakeViewAfter(int since)
+{
+    if (m_bOpen || m_nPosition != since + 1 || m_nPosition > GetActionCount())
+        return;
+    FillViewAfter(m_actionInfos.GetAt(m_nPosition - 1));
 }
 
 void CScActionManager::SetActionName(const CMString& name)
@@ -329,8 +345,13 @@ void CScActionManager::RestoreView(ACTION_INFO* info, bool before)
     if (!m_pScore || !info)
         return;
     m_pScore->SetCurrentPage(before ? info->pPageBefore.data() : info->pPageAfter.data());
-    m_pScore->SetCaretBar(before ? info->pBarBefore.data() : info->pBarAfter.data());
-    m_pScore->SetCaretPos(before ? info->nCaretXBefore : info->nCaretXAfter);
+    CScBar* bar = before ? info->pBarBefore.data() : info->pBarAfter.data();
+    m_pScore->SetCaretBar(bar);
+    const int ticks = before ? info->nCaretTimeBefore : info->nCaretTimeAfter;
+    if (bar && ticks >= 0)
+        m_pScore->SetCaretPlace(ticks, before ? info->nCaretOffsetBefore : info->nCaretOffsetAfter);
+    else
+        m_pScore->SetCaretPos(before ? info->nCaretXBefore : info->nCaretXAfter);
     m_pScore->SetEditTargetOf(before ? info->pEditTargetBefore.data() : info->pEditTargetAfter.data());
 }
 
@@ -435,6 +456,8 @@ void CScActionManager::JoinSince(const Checkpoint& checkpoint)
         joined->pPageAfter = info->pPageAfter;
         joined->pBarAfter = info->pBarAfter;
         joined->nCaretXAfter = info->nCaretXAfter;
+        joined->nCaretTimeAfter = info->nCaretTimeAfter;
+        joined->nCaretOffsetAfter = info->nCaretOffsetAfter;
         joined->pEditTargetAfter = info->pEditTargetAfter;
         m_actionChains.RemoveAt(next);
         delete info;

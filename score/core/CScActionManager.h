@@ -130,6 +130,11 @@ public:
     void StepPositionBack();
     void StepPositionForward();
 
+    // Takes the view after the last action again when it is the one action done since `since` (a value of
+    // GetPosition) and none is open: a step that moves the caret once its action has closed (a note entered
+    // at the caret sends the caret behind it) so keeps that caret for its redo.
+    void RetakeViewAfter(int since);
+
     // History: entry 0 is the base state, entry n the action n - 1.
     int GetActionCount() const { return m_actionChains.GetSize(); }
     int GetPosition() const { return m_nPosition; }
@@ -158,6 +163,7 @@ private:
     void DiscardUndoneAction(CScAction* chain, ACTION_INFO* info);
     void DiscardDoneActions();
     void FillViewBefore(ACTION_INFO* info);
+    void FillViewAfter(ACTION_INFO* info);
     void RestoreView(ACTION_INFO* info, bool before);
 
     using ActionArray = CMTypedPtrArray<CMPtrArray, CScAction*>;

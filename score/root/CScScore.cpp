@@ -550,6 +550,25 @@ void CScScore::SetCaretTime(int ticks)
     m_nCaretOffset = 0;
 }
 
+bool CScScore::GetCaretPlace(int* ticks, int* offset)
+{
+    CScBar* bar = GetCurrentBar(false);
+    if (!bar || bar != m_pCaretBar.data())
+        return false;
+    *ticks = m_nCaretTime;
+    *offset = m_nCaretOffset;
+    return true;
+}
+
+void CScScore::SetCaretPlace(int ticks, int offset)
+{
+    CScBar* bar = m_pCaretBar.data();
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    m_nCaretTime = static_cast<short>(ticks);
+    m_nCaretOffset = offset;
+    m_nCaretX = static_cast<short>(column ? column->GetPosXAtTime(static_cast<short>(ticks), 0) + offset : 0);
+}
+
 void CScScore::SetCaretBarAndTime(CScBar* bar, int ticks)
 {
     m_pCaretBar = bar;

@@ -321,6 +321,10 @@ public:
     void SetCaretTime(int ticks);
     // Caret bar without the signal, the time set, the bar's page made current.
     void SetCaretBarAndTime(CScBar* bar, int ticks);
+    // The caret's time and offset as they stand, for the undo views; false (nothing written) when the
+    // current bar is not the caret bar. Setting them places the caret in the caret bar's column.
+    bool GetCaretPlace(int* ticks, int* offset);
+    void SetCaretPlace(int ticks, int offset);
 
     // Navigation (CScScore_Caret.cpp); the caret only ever lands on a bar that is shown.
     // The caret to bar barIndex of the current staff (the first staff when asked), at its start (atStart

@@ -6,6 +6,7 @@
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/connectors/CScTie.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/RelatedScores.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
@@ -335,6 +336,7 @@ void CScScore::InsertNoteAtCaret(int mode, char* keys, int count, int spelling, 
     cursor->SetBasePosY(0);
 
     CMString name = StepEntryActionName(cursor->GetNoteType(), false);
+    const int since = GetActionManager() ? GetActionManager()->GetPosition() : 0;
     const bool opened = CScActionProcess::StartProcess(kActionInsertChord, this, &name, true);
     CScObject* previous = nullptr;
     CScObject* next = nullptr;
@@ -369,6 +371,8 @@ void CScScore::InsertNoteAtCaret(int mode, char* keys, int count, int spelling, 
         CScActionProcess::EndProcess(chord != nullptr, bar, chord ? &record : nullptr, true);
     if (chord) {
         bar->SetCaretNote(chord);
+        if (opened && GetActionManager())
+            GetActionManager()->RetakeViewAfter(since);
         // The new note respaced its column: it and its neighbours stand elsewhere now than where the chord
         // was marked for repainting when it was made, at the caret. Where the caret stays in the bar its own
         // mark covers them, but a note that fills the bar sends the caret on and would not be shown.
@@ -471,6 +475,7 @@ bool InsertRestAtCaretWith(CScScore* score, CScBaseNote* cursor, int caretX, uns
     CScObject* next = nullptr;
     const bool found = bar->FindNeighbourNotes(rest, caretX, &previous, &next);
     CMString name = actionName;
+    const int since = score->GetActionManager() ? score->GetActionManager()->GetPosition() : 0;
     const bool opened = CScActionProcess::StartProcess(kActionInsertRest, score, &name, true);
     // The x is a slice's own (the caret's, or the end of the note before it): taken as it stands, for a snap
     // would give an earlier slice close by the time of its own.
@@ -492,6 +497,8 @@ bool InsertRestAtCaretWith(CScScore* score, CScBaseNote* cursor, int caretX, uns
     rest->SetVoice(voice);
     if (made) {
         bar->SetCaretNote(made);
+        if (opened && score->GetActionManager())
+            score->GetActionManager()->RetakeViewAfter(since);
         // As for a typed note: the rest respaced its column, so it and its neighbours stand elsewhere than
         // where they were marked for repainting.
         if (CScGuideBar* column = bar->GetSuperGuideBar())

@@ -8,6 +8,7 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
@@ -149,6 +150,7 @@ void CScScore::RepeatInputNote(bool play)
     cursor->SetBasePosY(0);
 
     CMString name = LoadTableString(kEditActionNames, kRepeatNoteName);
+    const int since = GetActionManager() ? GetActionManager()->GetPosition() : 0;
     const bool opened = CScActionProcess::StartProcess(kActionRepeatNote, this, &name, true);
     // The chord goes right behind the note before (one slice offset on), else just before the note after.
     const short savedOffset = cursor->GetTimeSliceOffsetX();
@@ -183,6 +185,8 @@ void CScScore::RepeatInputNote(bool play)
     cursor->SetBasePosY(savedY);
     if (chord) {
         bar->SetCaretNote(chord);
+        if (opened && GetActionManager())
+            GetActionManager()->RetakeViewAfter(since);
         if (play)
             chord->PlayNotesWhenEditing();
     }

@@ -217,6 +217,32 @@ TEST_F(PitchNameKeysTest, TheRightArrowAfterATypedNoteFillsItsBarWithRestsThenGo
     EXPECT_EQ(Notes(2), (QVector<QPair<int, int>>{{69, 40}, {71, 41}, {-1, 2 * quarter}}));
 }
 
+// Undo of a typed note or rest puts the caret back where the step found it, before the note, and redo where
+// the step left it, behind the note, where the next letter goes: not over the note.
+TEST_F(PitchNameKeysTest, UndoAndRedoOfATypedNotePutTheCaretWhereTheStepFoundAndLeftIt)
+{
+    const int quarter = score->GetNoteTicks(3, 0);
+    for (const int key : {int(Qt::Key_E), int(Qt::Key_Comma)}) {
+        SCOPED_TRACE(key == Qt::Key_E ? "note" : "rest");
+        StartInput();
+        Type("cd");
+        const int found = score->GetCaretTimeSlice(false);
+        Key(key);
+        const int left = score->GetCaretTimeSlice(false);
+        ASSERT_EQ(score->GetCaretTime(), 3 * quarter);
+        ASSERT_GT(left, found);
+        frame->Undo();
+        EXPECT_EQ(score->GetCaretTime(), 2 * quarter);
+        EXPECT_EQ(score->GetCaretTimeSlice(false), found);
+        frame->Redo();
+        EXPECT_EQ(score->GetCaretTime(), 3 * quarter);
+        EXPECT_EQ(score->GetCaretTimeSlice(false), left);
+        while (UndoSteps() > 0)
+            frame->Undo();
+        score->GetEdit()->EndEdit(false);
+    }
+}
+
 // A letter typed where the caret stands on a chord of the voice adds the head it names to that chord, never
 // one at the note being entered's own blank pitch; a name the chord already holds adds nothing.
 TEST_F(PitchNameKeysTest, ALetterTypedOnAChordAddsTheHeadItNames)
