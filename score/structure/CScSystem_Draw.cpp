@@ -183,7 +183,9 @@ void DrawBarHead(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar*
     if (key && !bar->ShowsKeySignAtHead(atSystemStart))
         key = nullptr;
     if (atSystemStart && bar->ShowsOpeningClef()) {
+        // Drawn while a drag may hold an edit open: a record of this clef would outlive it.
         CScClefMsg clef(bar);
+        clef.SetNoUndoable(true);
         clef.SetClefType(bar->GetClefType());
         dc->SetWindowOrg(origin + CMPoint(x, 0));
         clef.DrawClef(dc, score, staff, staff->GetColor(), true);
