@@ -408,9 +408,7 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
                 continue;
             const CMPoint saved = dc->GetWindowOrg();
             dc->OffsetWindowOrg(CMPoint(bar->GetPosX(), y0));
-            CScGuideBar* prevColumn = column->GetPrevBar();
-            const bool timeShown = !prevColumn || column->HasOtherTimeThan(*prevColumn);
-            DrawBarHead(dc, score, systemStaff, bar, i == 0, timeShown);
+            DrawBarHead(dc, score, systemStaff, bar, i == 0, bar->IsTimeChangedFromPrevBar());
             // A start repeat, through the staves its bar lines join, as the layout gave it room.
             if (bar->GetStartBarLineKind() == 2) {
                 const int repeatX = MeasureStartRepeatX(bar->GetBarNo(), i == 0);
