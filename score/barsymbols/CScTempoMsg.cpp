@@ -888,8 +888,7 @@ bool CScTempoMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     (void)modifiers;
     // Over a time signature the mark lines up with it, high enough to clear the signature.
     CScGuideBar* column = bar->GetSuperGuideBar();
-    CScGuideBar* previous = column ? column->GetPrevBar() : nullptr;
-    if (column && bar->ShowsTimeSignAtHead(!previous || column->HasOtherTimeThan(*previous))) {
+    if (column && bar->ShowsTimeSignAtHead(bar->IsTimeChangedFromPrevBar())) {
         const int space = bar->GetLineSpace() > 0 ? bar->GetLineSpace() : 24;
         local = CMPoint(column->GetPosTimeSign(), -8 * space);
     }

@@ -665,8 +665,7 @@ CScTempoMsg* CScGuideBar::AddTempoMsg(CScTempoMsg* source, int tempo, bool visib
     mark->SetTimeSliceOffsetX(0);
     // Over a time signature the mark stands where the signature does, as a mark placed from the palette.
     CScBar* first = GetFirstVisibleBar();
-    CScGuideBar* previous = GetPrevBar();
-    const bool overSignature = first && first->ShowsTimeSignAtHead(!previous || HasOtherTimeThan(*previous));
+    const bool overSignature = first && first->ShowsTimeSignAtHead(first->IsTimeChangedFromPrevBar());
     if (overSignature) {
         // The x alone moves: the mark still belongs to the bar's first time, not to one the x falls on.
         mark->SetPosX(GetPosTimeSign());

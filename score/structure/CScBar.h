@@ -132,6 +132,10 @@ public:
     // A staff that hides its key or time signature shows neither at any bar.
     bool ShowsKeySignAtHead(bool atSystemStart);
     bool ShowsTimeSignAtHead(bool timeChanged) const;
+    // Whether a time signature is needed at the bar's head: the staff's first bar, a change of the bar time
+    // from the previous column, or the same time written otherwise than the previous bar writes it (4/4 to
+    // common time, 5/8 to 3+2/8, brackets or a mixed time added). False without a column.
+    bool IsTimeChangedFromPrevBar();
     // Whether the bar, opening a system, shows its clef there: it has one and its staff does not hide it.
     bool ShowsOpeningClef() const;
     int GetClefViewMode() const { return (m_nViewAttributes >> 28) & 0xF; }

@@ -1,6 +1,8 @@
 #include "score/barattributes/BarAttributeChanges.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/barattributes/CScTimeSignMsg.h"
 #include "score/core/KindCode.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
@@ -51,6 +53,22 @@ bool CScBar::ShowsKeySignAtHead(bool atSystemStart)
     const bool changed =
         !prev || prev->GetKeyAcciKind() != GetKeyAcciKind() || prev->GetKeyAcciCount() != GetKeyAcciCount();
     return ShownByMode(GetKeySignMode(), atSystemStart || changed);
+}
+
+bool CScBar::IsTimeChangedFromPrevBar()
+{
+    CScGuideBar* column = GetSuperGuideBar();
+    if (!column)
+        return false;
+    CScGuideBar* prevColumn = column->GetPrevBar();
+    if (!prevColumn || column->HasOtherTimeThan(*prevColumn))
+        return true;
+    CScBar* prev = GetPrevBar();
+    auto* time = qobject_cast<CScTimeSignMsg*>(GetTimeSign());
+    auto* prevTime = prev ? qobject_cast<CScTimeSignMsg*>(prev->GetTimeSign()) : nullptr;
+    // A signature of another beat at the same bar time is a staff writing the column's time in its own
+    // figures (3/2 over 9/4); it stays as it was until the bar time changes.
+    return time && prevTime && time->GetTimeDn() == prevTime->GetTimeDn() && !time->IsEqual(prevTime);
 }
 
 bool CScBar::ShowsTimeSignAtHead(bool timeChanged) const

@@ -183,7 +183,9 @@ void DrawBarHead(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar*
     if (key && !bar->ShowsKeySignAtHead(atSystemStart))
         key = nullptr;
     if (atSystemStart && bar->ShowsOpeningClef()) {
+        // Drawn while a drag may hold an edit open: a record of this clef would outlive it.
         CScClefMsg clef(bar);
+        clef.SetNoUndoable(true);
         clef.SetClefType(bar->GetClefType());
         dc->SetWindowOrg(origin + CMPoint(x, 0));
         clef.DrawClef(dc, score, staff, staff->GetColor(), true);
@@ -406,9 +408,7 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
                 continue;
             const CMPoint saved = dc->GetWindowOrg();
             dc->OffsetWindowOrg(CMPoint(bar->GetPosX(), y0));
-            CScGuideBar* prevColumn = column->GetPrevBar();
-            const bool timeShown = !prevColumn || column->HasOtherTimeThan(*prevColumn);
-            DrawBarHead(dc, score, systemStaff, bar, i == 0, timeShown);
+            DrawBarHead(dc, score, systemStaff, bar, i == 0, bar->IsTimeChangedFromPrevBar());
             // A start repeat, through the staves its bar lines join, as the layout gave it room.
             if (bar->GetStartBarLineKind() == 2) {
                 const int repeatX = MeasureStartRepeatX(bar->GetBarNo(), i == 0);

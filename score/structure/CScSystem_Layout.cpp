@@ -213,10 +213,6 @@ int CScSystem::MeasureBarHeadSignsWidth(int barNo, bool atSystemStart)
     if (!score || !partList || barNo < 0)
         return 0;
     const int s = StaffSpace(score);
-    CScGuideBar* column = partList->GetGuideBarAt(barNo);
-    CScGuideBar* prevColumn = barNo > 0 ? partList->GetGuideBarAt(barNo - 1) : nullptr;
-    // A time signature stands where the bar time changes, and at the score's start.
-    const bool timeShown = column && (!prevColumn || column->HasOtherTimeThan(*prevColumn));
     int widest = 0;
     for (CScStaff* staff = partList->GetStaffAt(0); staff; staff = staff->GetNextStaff()) {
         CScBar* bar = staff->GetBarAt(barNo);
@@ -228,7 +224,8 @@ int CScSystem::MeasureBarHeadSignsWidth(int barNo, bool atSystemStart)
         int key = 0;
         if (bar->GetClefType() != 0 && bar->ShowsKeySignAtHead(atSystemStart))
             key = HeadKeyWidth(score, bar, atSystemStart, s);
-        const int time = bar->ShowsTimeSignAtHead(timeShown) ? TimeWidth(bar, s) + s / 2 : 0;
+        const int time =
+            bar->ShowsTimeSignAtHead(bar->IsTimeChangedFromPrevBar()) ? TimeWidth(bar, s) + s / 2 : 0;
         // Inside a system the signs keep their own space from the bar line, or they would touch it (a
         // recognised page draws them a quarter space past it, into the room its image gave).
         if (!atSystemStart && key + time > 0 && ApplicationMode::Get() != ApplicationMode::kScan)
@@ -363,9 +360,7 @@ bool CScSystem::AnnouncesKeyAtSystemEnd(CScScore* score, CScBar* last, CScBar* n
 
 bool CScSystem::AnnouncesTimeAtSystemEnd(CScScore* score, CScBar* last, CScBar* next)
 {
-    CScGuideBar* column = last ? last->GetSuperGuideBar() : nullptr;
-    CScGuideBar* nextColumn = next ? next->GetSuperGuideBar() : nullptr;
-    if (!column || !nextColumn || !nextColumn->HasOtherTimeThan(*column))
+    if (!last || !last->GetSuperGuideBar() || !next || !next->IsTimeChangedFromPrevBar())
         return false;
     CScScoreHeadView* view = score ? score->GetHeadView() : nullptr;
     return !view || view->IsShowPreChangeTime();

@@ -377,8 +377,10 @@ TEST_F(BarHeadRoomTest, AMeterChangeInsideASystemPushesTheFirstNoteBehindTheSign
         const char* text;
         int up;
         int down;
+        bool symbol; // common or cut time
     };
-    for (const Case& c : {Case{"3", 3, 4}, Case{"3+2+2", 7, 8}}) {
+    // The last changes only how the 4/4 is written, not the bar's length: it is a change all the same.
+    for (const Case& c : {Case{"3", 3, 4, false}, Case{"3+2+2", 7, 8, false}, Case{"4", 4, 4, true}}) {
         SCOPED_TRACE(c.text);
         CScBar* bar = BarInsideFirstSystem();
         const int s = LineSpace();
@@ -387,6 +389,7 @@ TEST_F(BarHeadRoomTest, AMeterChangeInsideASystemPushesTheFirstNoteBehindTheSign
         time.SetTimeText(CMString(QString::fromLatin1(c.text)));
         time.SetTimeUp(c.up);
         time.SetTimeDn(c.down);
+        time.SetStyleFlag1(c.symbol);
         ScTimeSignRecord record;
         record.pBar = bar;
         record.pTimeSign = &time;

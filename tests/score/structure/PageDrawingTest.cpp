@@ -9,6 +9,7 @@
 #include "score/connectors/CScTie.h"
 #include "score/connectors/CScTremolo.h"
 #include "score/connectors/CScTuplet.h"
+#include "score/core/CScActionManager.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
 #include "score/connectors/CScMultiFermata.h"
 #include "score/notes/CScNoteHead.h"
@@ -555,6 +556,23 @@ TEST_F(PageDrawingTest, AStaffDrawsTheLinesOfTheKindInForceInEachBar)
     }
     lower->SetViewMode(CScStaff::kViewHideStaffLines, true);
     EXPECT_EQ(lines(), 0) << "hidden lines";
+}
+
+// A page repaints while a drag holds its edit open. The opening clef of the bass staff is drawn through a
+// clef made for the drawing alone; were its type recorded into the open edit, Undo would write into an
+// object long gone.
+TEST_F(PageDrawingTest, APageDrawnWhileAnEditIsOpenRecordsNothingIntoIt)
+{
+    ASSERT_EQ(lower->GetBarAt(0)->GetClefType(), 2);
+    CScActionManager* manager = score.GetActionManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_FALSE(manager->CanUndo());
+    manager->StartAction(CMString("Move"), true);
+    ASSERT_TRUE(manager->IsActionOpen());
+    DrawPage();
+    EXPECT_EQ(manager->GetLastAction(), nullptr);
+    manager->EndAction();
+    EXPECT_FALSE(manager->CanUndo());
 }
 
 } // namespace
