@@ -31,6 +31,12 @@ CScObject* CScObjectAlias::Clone(CScObject*)
 
 void CScObjectAlias::IntersectsRect(CMRect) {}
 
+CMString CScObjectAlias::GetKindName()
+{
+    CScObject* original = m_pOriginalObject.data();
+    return original ? original->GetKindName() : CScObject::GetKindName();
+}
+
 CScObjectAlias& CScObjectAlias::operator=(CScObjectAlias& other)
 {
     CopyBaseData(&other);

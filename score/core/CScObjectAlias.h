@@ -24,6 +24,8 @@ public:
     // An alias is never cloned and never taken by a rubber-band selection.
     CScObject* Clone(CScObject* super) override;
     void IntersectsRect(CMRect rect) override;
+    // The name of the object it stands for; its own (empty) name without one.
+    CMString GetKindName() override;
 
     CScObjectAlias& operator=(CScObjectAlias& other);
 

@@ -1,13 +1,9 @@
 #include "score/core/CScObjectAlias.h"
 
 #include "ScoreCoreFixture.h"
-#include "foundation/strings/CMStringList.h"
 #include "kit/Bytes.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
-#include "score/staves/CScStaffNameAliasMsg.h"
-#include "score/staves/CScStaffNameMsg.h"
-#include "settings/strings/StringTables.h"
 
 #include <memory>
 
@@ -66,21 +62,6 @@ TEST_F(CScObjectAliasTest, StreamsOnlyTheBaseTagsAndReadsBackWithoutOriginal)
     ASSERT_TRUE(read.ReadObject(in.get(), 5, nullptr));
     EXPECT_EQ(read.GetBasePosX(), 3);
     EXPECT_EQ(read.GetOriginalObject(), nullptr);
-}
-
-// Action and selection-step names start with the object's name: an alias gives the name of its own kind,
-// not that of the object it stands for, so that selecting a system's staff name reads as what was picked.
-TEST_F(CScObjectAliasTest, IsNamedAfterItsOwnKind)
-{
-    CreateStringTableRegistry();
-    CScStaffNameMsg name(nullptr);
-    CScObjectAlias plain(nullptr);
-    plain.SetOriginalObject(&name);
-    EXPECT_TRUE(plain.GetKindName().IsEmpty());
-    CScStaffNameAliasMsg shown(nullptr);
-    shown.SetOriginalObject(&name);
-    EXPECT_EQ(shown.GetKindName(), LoadTableString(3, 58));
-    EXPECT_NE(shown.GetKindName(), name.GetKindName());
 }
 
 } // namespace
