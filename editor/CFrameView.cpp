@@ -7,8 +7,10 @@
 #include "editor/CScoreView.h"
 #include "editor/CVRulerView.h"
 #include "editor/services/EditorHost.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/CScBarNumberMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -30,6 +32,13 @@
 #include <set>
 
 CScScore* g_pNewDocScore = nullptr;
+
+namespace {
+
+constexpr int kEditActionNames = 4;
+constexpr int kNewDocumentBaseName = 320;
+
+} // namespace
 
 CFrameView::CFrameView(QWidget* pParent) : QFrame(pParent)
 {
@@ -172,6 +181,10 @@ bool CFrameView::NewDocument()
         size.UpdatePageSize();
         score->InitializeScore(prepared.GetPartList(), nullptr, &size, false, 50);
     }
+    // The state before the first edit of a new score is named as such in its undo history; a score read from
+    // a file names it after the opening instead.
+    if (CScActionManager* manager = score->GetActionManager())
+        manager->SetBaseName(LoadTableString(kEditActionNames, kNewDocumentBaseName));
     SetDocument(new CScoreDoc(score, true));
     if (m_pView) {
         m_pView->UpdatePageVisibility();

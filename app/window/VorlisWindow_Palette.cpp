@@ -429,24 +429,15 @@ static CScObject* PlaceFromButton(VorlisWindow* pWindow, QAction* pButton, const
 
 void VorlisWindow::OnCmd_Bar(int nCommandId)
 {
-    struct BarLineId
-    {
-        int nId;
-        unsigned char nKind;
-    };
-    static const BarLineId kBarLines[] = {{1450, 1}, {1451, 0}, {1452, 5}, {1453, 4}, {1454, 2},
-                                          {1455, 3}, {1456, 6}, {1457, 7}, {1458, 8}, {1459, 9}};
     CScScore* pScore = GetWorkingScore();
     if (!pScore)
         return;
     QAction* pButton = MappedButton(GetSignalMapper("OnCmd_Bar(int)"), nCommandId);
     CScObject* pPlaced =
         PlaceFromButton(this, pButton, &CScBarLine::staticMetaObject, pScore, m_pSymbolAction.data());
-    auto* pLine = qobject_cast<CScBarLine*>(pPlaced);
-    for (const BarLineId& entry : kBarLines) {
-        if (pLine && entry.nId == nCommandId)
-            pLine->SetKind(entry.nKind);
-    }
+    const int nKind = CScBarLine::GetKindOfCommand(nCommandId);
+    if (auto* pLine = qobject_cast<CScBarLine*>(pPlaced); pLine && nKind >= 0)
+        pLine->SetKind(static_cast<unsigned char>(nKind));
 }
 
 void VorlisWindow::OnCmd_Arpeggio1(int nCommandId)

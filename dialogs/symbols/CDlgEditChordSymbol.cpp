@@ -7,6 +7,7 @@
 #include "score/chordsymbols/CScChordSymbolDefInfo.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/services/ScEditorHost.h"
+#include "settings/names/PitchNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,11 +23,6 @@
 #include <vector>
 
 namespace {
-
-// Both note lists: a letter, then "#" for a sharp or "b" for a flat. The code reads the texts, never the
-// indexes.
-const char* const kNoteNames[] = {"B#", "C",  "C#", "Db", "D",  "D#", "Eb", "E",  "E#", "Fb", "F",
-                                  "F#", "Gb", "G",  "G#", "Ab", "A",  "A#", "Bb", "B",  "Cb", "H"};
 
 // The suffix grid: the suffix table's id of each cell and the text the cell shows.
 struct SuffixCell
@@ -101,9 +97,11 @@ CDlgEditChordSymbol::CDlgEditChordSymbol(QWidget* parent)
     m_pSuffix->setObjectName(QStringLiteral("tableWidget_Suffix"));
     m_pPreview->setObjectName(QStringLiteral("widget_PREVIEW"));
 
-    for (const char* name : kNoteNames) {
-        m_pRoot->addItem(QLatin1String(name));
-        m_pBass->addItem(QLatin1String(name));
+    // Both note lists hold the pitch names in their fixed order, a letter and "#" or "b"; the code reads the
+    // texts, never the indexes.
+    for (int i = 0; !GetPitchName(i).IsEmpty(); ++i) {
+        m_pRoot->addItem(GetPitchName(i));
+        m_pBass->addItem(GetPitchName(i));
     }
     m_pRoot->setMaxVisibleItems(22);
     m_pBass->setMaxVisibleItems(22);

@@ -4,9 +4,11 @@
 #include "editor/CLyricsCtrlView.h"
 #include "editor/CVRulerView.h"
 #include "editor/services/EditorHost.h"
+#include "foundation/strings/CMStringList.h"
 #include "kit/InkCanvas.h"
 #include "kit/score/PassiveInPlaceEditor.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -84,6 +86,10 @@ TEST_F(FrameViewTest, ANewDocumentOwnsADefaultScoreOfFiftyBars)
     ASSERT_NE(frame->GetCurrentScore(), nullptr);
     EXPECT_EQ(frame->GetCurrentScore()->GetBarCount(), 50);
     EXPECT_GE(frame->GetPageCount(), 1);
+    // Its undo history starts from a state named as a new score's, not as an opened file's.
+    const CMString base = frame->GetCurrentScore()->GetActionManager()->GetBaseName();
+    EXPECT_FALSE(base.IsEmpty());
+    EXPECT_EQ(base, LoadTableString(4, 320));
 }
 
 TEST_F(FrameViewTest, ControlWheelZoomsTheView)
