@@ -319,7 +319,9 @@ void CDlgEditHeaderFooter::SaveHeaderFooter()
     font.setBold(m_pBold->isChecked());
     font.setItalic(m_pItalic->isChecked());
     font.setUnderline(m_pUnderline->isChecked());
-    font.setFamily(m_pFontFamily->currentFont().family());
+    // The family chosen in the list, or the loaded one while the list shows an entry of its own for a family
+    // it lacks.
+    font.setFamily(m_fontName);
     const CMString textValue(m_pText->text());
     const auto titlePages = static_cast<unsigned short>(m_pCoverPages->value() - 1);
     const auto startPage = static_cast<unsigned short>(m_pStartPage->value());

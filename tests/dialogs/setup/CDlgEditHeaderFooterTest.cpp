@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QFontComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -127,6 +128,35 @@ TEST_F(CDlgEditHeaderFooterTest, NothingChangedWritesNothingAndAsksNothing)
         EXPECT_EQ(saved.count(), 0);
         EXPECT_FALSE(score.GetActionManager()->CanUndo());
     }
+}
+
+// A family the font list does not hold (a file made where other fonts are installed) is kept by an OK that
+// changed something else: the list shows one of its own entries, which the user did not choose.
+TEST_F(CDlgEditHeaderFooterTest, AFamilyTheListLacksIsKeptWhenOtherFieldsChange)
+{
+    QFont font = footer->GetFontText();
+    font.setFamily(QStringLiteral("Engraver Face Not Installed"));
+    footer->SetFont(font);
+    score.GetActionManager()->Reset();
+    CDlgEditHeaderFooter dialog(nullptr);
+    dialog.SetHeaderFooter(&score, CScHeaderFooter::kFooter2);
+    EXPECT_FALSE(dialog.IsModified());
+    Field<QLineEdit>(dialog, "lineEditText")->setText(QStringLiteral("p. #P"));
+    Field<QLineEdit>(dialog, "lineEditText")->textEdited(QStringLiteral("p. #P"));
+    Click(dialog, QDialogButtonBox::Ok);
+    EXPECT_EQ(footer->GetText(), CMString("p. #P"));
+    EXPECT_EQ(footer->GetFontText().family(), QStringLiteral("Engraver Face Not Installed"));
+
+    // A family chosen from the list is the one written.
+    CDlgEditHeaderFooter again(nullptr);
+    again.SetHeaderFooter(&score, CScHeaderFooter::kFooter2);
+    auto* families = Field<QFontComboBox>(again, "fontComboBox");
+    ASSERT_GT(families->count(), 1);
+    families->setCurrentIndex(families->currentIndex() == 1 ? 0 : 1);
+    const QString chosen = families->currentFont().family();
+    EXPECT_TRUE(again.IsModified());
+    Click(again, QDialogButtonBox::Ok);
+    EXPECT_EQ(footer->GetFontText().family(), chosen);
 }
 
 TEST_F(CDlgEditHeaderFooterTest, SwitchingWithChangesAsksFirst)
