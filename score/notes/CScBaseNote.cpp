@@ -477,10 +477,12 @@ unsigned char CScBaseNote::GetMultiVoiceStemDirection()
     CScBar* bar = GetSuperBar();
     if (!bar)
         return 0;
+    // Voice 0 counts as voice 1 here too, as for the voice's own stem direction.
+    const int own = std::max<int>(m_nVoice, 1) % 2;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (!sub->IsKindOf(ScKind::kStem) && !sub->IsKindOf(ScKind::kRest))
             continue;
-        if ((sub->GetVoice() % 2) != (m_nVoice % 2))
+        if (std::max<int>(sub->GetVoice(), 1) % 2 != own)
             return chord->GetAutoStemType();
     }
     return 0;

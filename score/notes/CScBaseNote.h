@@ -213,9 +213,8 @@ public:
     // the note's absolute position) the tuplets the note begins, its beam and its fermata.
     void IntersectsRect(CMRect rect) override;
     // The note's share of an outline (model units, moved by origin), visible notes only: its links' share,
-    // each visible child's rectangle at its offset, then the note's own rectangle. Chords give their own
-    // version.
-    virtual void AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag);
+    // each child's own share at its offset, then the note's own rectangle. Chords add their stem end first.
+    void AddToOutline(CMRectsBound* outline, CMPoint origin, bool flag) override;
     // The share of the objects linked to the note, in the note's frame moved by origin: its beam and the
     // tuplets it begins (beam: or begins on its system), then its multi fermata.
     void AddLinksToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag);

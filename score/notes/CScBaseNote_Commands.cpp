@@ -152,6 +152,7 @@ int CScBaseNote::SetAttribute(int code, int value, void* data)
                     note->UnshareWithVoice(v, true);
             }
         }
+        bar->UpdateVoiceInfo(false);
         return 0;
     }
     case MakeActionCode("CVoi"):

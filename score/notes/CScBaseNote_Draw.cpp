@@ -230,19 +230,15 @@ void CScBaseNote::AddLinksToRectsBound(CMRectsBound* outline, CMPoint origin, bo
         fermata->AddToRectsBound(this, outline, origin, flag);
 }
 
-void CScBaseNote::AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag)
+void CScBaseNote::AddToOutline(CMRectsBound* outline, CMPoint origin, bool flag)
 {
     if (!outline || !IsVisible())
         return;
     AddLinksToRectsBound(outline, origin, flag);
+    // Each child adds its own share: a head its accidental, a mark what it draws; hidden ones add nothing.
     for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        if (!sub->IsVisible() || sub->IsDeleted())
-            continue;
-        CMRect rect = sub->GetBoundRect();
-        if (rect.IsRectEmpty())
-            continue;
-        rect.OffsetRect(CMPoint(origin.x() + sub->GetPosX(), origin.y() + sub->GetPosY()));
-        outline->AddRect(rect);
+        if (!sub->IsDeleted())
+            sub->AddToOutline(outline, origin + sub->GetOffsetPoint(), flag);
     }
     CMRect own = GetBoundRect();
     if (!own.IsRectEmpty()) {

@@ -150,11 +150,10 @@ int CScBaseNote::GetSoundingDuration()
     if (IsGrace())
         return written;
     auto* bar = qobject_cast<CScBar*>(GetSuperObject());
-    for (CScBaseNote* next = GetNextNote(false, true, false); next && next->GetSuperObject() == bar;
-         next = next->GetNextNote(false, true, false)) {
-        if (next->GetVoice() == GetVoice() && !next->IsGrace())
-            return next->GetTimePosition() - GetTimePosition();
-    }
+    // The voice's next note sounds from its onset on; a note of another voice shared into this one counts,
+    // since it stands for this voice there.
+    if (CScBaseNote* next = GetNextNote(false, true, false))
+        return next->GetTimePosition() - GetTimePosition();
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (column && !column->IsUpbeatBar()) {
         // A regular bar ends at its nominal length, any other where its voices end.

@@ -1709,9 +1709,8 @@ CMRect CScNoteHead::GetTotalBoundRect()
     return rect;
 }
 
-void CScNoteHead::AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag)
+void CScNoteHead::AddToOutline(CMRectsBound* outline, CMPoint origin, bool flag)
 {
-    Q_UNUSED(flag);
     if (!outline || !IsVisible() || GetViewBarInStaffStep())
         return;
     CMRect accidental = GetVarietyRect();
@@ -1719,9 +1718,5 @@ void CScNoteHead::AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool fl
         accidental.OffsetRect(origin);
         outline->AddRect(accidental);
     }
-    CMRect body = GetBoundRect();
-    if (!body.IsRectEmpty()) {
-        body.OffsetRect(origin);
-        outline->AddRect(body);
-    }
+    CScObjectList::AddToOutline(outline, origin, flag);
 }

@@ -234,9 +234,9 @@ public:
     // What the head occupies for invalidation and selection: its staff's lines (or its place in the other
     // staff), accidental, head box, ties and brackets.
     CMRect GetTotalBoundRect() override;
-    // Adds the accidental and the head to an outline, moved by origin; nothing for a hidden head or one shown
-    // in another staff.
-    void AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag);
+    // Adds the accidental, the head's children at their offsets and the head to an outline, moved by origin;
+    // nothing for a hidden head or one shown in another staff.
+    void AddToOutline(CMRectsBound* outline, CMPoint origin, bool flag) override;
 
     // Post-read: resolves the pending staff numbers of tag 61 of the heads the score collected, and applies
     // the accidental clean-up of version 768 to them.

@@ -1099,7 +1099,7 @@ CMRect CScStem::GetUpdateRect()
     return rect;
 }
 
-void CScStem::AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag)
+void CScStem::AddToOutline(CMRectsBound* outline, CMPoint origin, bool flag)
 {
     if (!outline || HasCrossStaffHead())
         return;
@@ -1111,19 +1111,7 @@ void CScStem::AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag)
         square.OffsetRect(origin);
         outline->AddRect(square);
     }
-    if (!IsVisible())
-        return;
-    AddLinksToRectsBound(outline, origin, flag);
-    for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
-        CMPoint at = origin;
-        at.Offset(head->GetPosX(), head->GetPosY());
-        head->AddToRectsBound(outline, at, flag);
-    }
-    CMRect own = GetBoundRect();
-    if (!own.IsRectEmpty()) {
-        own.OffsetRect(origin);
-        outline->AddRect(own);
-    }
+    CScBaseNote::AddToOutline(outline, origin, flag);
 }
 
 // ---- geometry

@@ -145,9 +145,9 @@ public:
     // What to refresh when the chord changes.
     CMRect GetUpdateRect();
     // Adds the chord's share to an outline moved by origin: nothing when a head is shown in another staff;
-    // the stem end of a beamed chord; then, for a visible chord, its links (beam, tuplets, multi fermata), the
-    // heads and the chord's own rectangle.
-    void AddToRectsBound(CMRectsBound* outline, CMPoint origin, bool flag);
+    // the stem end of a beamed chord; then, for a visible chord, the base note's share: its links (beam,
+    // tuplets, multi fermata), its heads and marks and the chord's own rectangle.
+    void AddToOutline(CMRectsBound* outline, CMPoint origin, bool flag) override;
     bool HasCrossStaffHead() const;
     // The first note mark of the chord whose playback effect has the kind, else the first note mark at the
     // chord's time in its bar with one; null when none. GetMarkEffect answers that mark's effect.

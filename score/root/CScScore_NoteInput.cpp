@@ -462,6 +462,8 @@ bool InsertRestAtCaretWith(CScScore* score, CScBaseNote* cursor, int caretX, uns
     rest->SetColor(cursor->GetColor(), false);
     rest->SetVoice(cursor->GetVoice());
     rest->SetNoteDuration(code, dots);
+    // A beam command chosen for the next note waits in the cursor's joined left beams.
+    rest->SetLeftBeam(cursor->GetLeftBeamJoined(), 0);
     if (fromCursor) {
         rest->SetFlag(CScBaseNote::kFlag11, cursor->GetFlag(CScBaseNote::kFlag11), false);
         if (auto* restCursor = qobject_cast<CScRest*>(cursor))

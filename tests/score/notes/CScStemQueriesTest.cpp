@@ -44,7 +44,7 @@ TEST_F(CScStemQueriesTest, CrossStaffStemEndComesBackThroughTheOtherStaff)
     auto* beam = qobject_cast<CScBeam*>(upper->GetPart()->CreateMultiNodeObject(ScKind::kBeam));
     chord->SetBeam(beam);
     CMRectsBound outline;
-    chord->AddToRectsBound(&outline, CMPoint(0, 0), false);
+    chord->AddToOutline(&outline, CMPoint(0, 0), false);
     EXPECT_TRUE(outline.IsEmpty());
 }
 
@@ -55,7 +55,7 @@ TEST_F(CScStemQueriesTest, OutlinesAndEdgesOfAPlainChord)
     EXPECT_LE(chord->GetLeftX(), -1);         // the lower head sits left of the stem at 0
     EXPECT_GE(chord->GetRightX(), 2 * width); // the upper one right of it
     CMRectsBound outline;
-    chord->AddToRectsBound(&outline, CMPoint(0, 0), false);
+    chord->AddToOutline(&outline, CMPoint(0, 0), false);
     EXPECT_FALSE(outline.IsEmpty());
     EXPECT_LE(outline.GetTop(), chord->GetLinePosY());
 

@@ -125,6 +125,33 @@ TEST_P(NoteCommandsTest, DeletingFromAnOverFullVoiceInsertsNoRests)
     EXPECT_EQ(Voice(Bar(1), 2), (QVector<QVector<int>>{{0, 0, 1920}}));
 }
 
+// Sharing lets a selected note stand for each voice that does not fill the bar; excluding keeps it out of
+// every voice in use. Its own voice is never an entry, and the bar's table follows the bar afterwards.
+TEST_P(NoteCommandsTest, SharedForVoiceListsTheVoicesOfTheBar)
+{
+    CScStem* first = Chord(Bar(0), 0, 2, 1);
+    Chord(Bar(0), 960, 2, 1);
+    Chord(Bar(0), 0, 3, 2); // voice 2 is short of three quarters
+    CScStem* other = Chord(Bar(0), 0, 1, 3);
+    Bar(0)->UpdateVoiceInfo(true);
+    ASSERT_EQ(Bar(0)->GetVoiceInfo(2), 1);
+    ASSERT_EQ(Bar(0)->GetVoiceInfo(3), 0);
+    first->SetFlag(CScObject::kFlagSelected, true, false);
+
+    unsigned char share = 1;
+    first->SetAttribute(MakeActionCode("CSVo"), 0, &share);
+    EXPECT_EQ(first->GetVoiceMap(), (CScBaseNote::VoiceMap{{2, 1}}));
+    EXPECT_TRUE(other->GetVoiceMap().isEmpty()) << "a note not selected";
+
+    // Voice 2 filled since the table was made: excluding lists every voice in use and leaves the table true.
+    Chord(Bar(0), 480, 2, 2);
+    Chord(Bar(0), 1440, 3, 2);
+    unsigned char exclude = 0;
+    first->SetAttribute(MakeActionCode("CSVo"), 0, &exclude);
+    EXPECT_EQ(first->GetVoiceMap(), (CScBaseNote::VoiceMap{{2, 3}, {3, 3}}));
+    EXPECT_EQ(Bar(0)->GetVoiceInfo(2), 0);
+}
+
 TEST_P(NoteCommandsTest, ARestNudgedFarStopsAtTenLineSpaces)
 {
     auto* rest = new CScRest(Bar(0));

@@ -165,6 +165,19 @@ TEST_F(NoteDurationTest, SoundingLengthAndFillRests)
     EXPECT_EQ(late->GetSoundingDuration(), 1);
 }
 
+// A note of another voice that the user shared into this voice stands for it there: the note before it sounds
+// up to it, not on to the voice's own next note.
+TEST_F(NoteDurationTest, ASharedNoteOfAnotherVoiceEndsTheSoundOfTheNoteBefore)
+{
+    CScStem* first = AddChord(Bar(0), 0, 2, {35});
+    CScStem* shared = AddChord(Bar(0), 480, 3, {40});
+    shared->SetVoice(2);
+    AddChord(Bar(0), 960, 2, {35});
+    EXPECT_EQ(first->GetSoundingDuration(), 960) << "another voice's note alone does not end it";
+    shared->ShareWithVoice(1, true);
+    EXPECT_EQ(first->GetSoundingDuration(), 480);
+}
+
 // The beats a note is filled up to: a whole note over the denominator, or, in a mixed time whose parts add up
 // to the bar's time, each part's own beats. 2/4 + 3/8 in 7/8: quarters up to 960, then eighths.
 TEST_F(NoteDurationTest, TheNextBeatOfAMixedTimeFollowsEachPartsOwnDenominator)

@@ -233,6 +233,15 @@ TEST_F(NoteNavigationTest, MultiVoiceDirectionOnlyWithAVoiceOfTheOtherParity)
     EXPECT_EQ(one->GetMultiVoiceStemDirection(), one->GetAutoStemType());
     CScStem* grace = Chord(1, 0, 1, true);
     EXPECT_EQ(grace->GetMultiVoiceStemDirection(), 1);
+
+    // Voice 0, a note entered with the mouse, is voice 1 for the parity: beside voice 1 it is no second
+    // voice, beside voice 2 it is one.
+    CScStem* mouse = Chord(2, 0, 0);
+    Chord(2, 480, 1);
+    EXPECT_EQ(mouse->GetMultiVoiceStemDirection(), 0);
+    Chord(2, 960, 2);
+    EXPECT_EQ(mouse->GetMultiVoiceStemDirection(), mouse->GetAutoStemType());
+    ASSERT_NE(mouse->GetAutoStemType(), 0);
 }
 
 TEST_F(NoteNavigationTest, CurrentVoiceDecidesEditability)

@@ -4,7 +4,9 @@
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 
 #include <memory>
@@ -35,7 +37,7 @@ TEST_F(NoteOutlineTest, ARestAddsItsOwnRectangleAndItsVisibleChildrenAtTheirOffs
     ASSERT_FALSE(own.IsRectEmpty());
 
     CMRectsBound plain;
-    rest->AddToRectsBound(&plain, CMPoint(1000, 2000), false);
+    rest->AddToOutline(&plain, CMPoint(1000, 2000), false);
     EXPECT_EQ(plain.GetTop(), own.top() + 2000);
     EXPECT_EQ(plain.GetBottom(), own.bottom() + 2000);
 
@@ -44,17 +46,17 @@ TEST_F(NoteOutlineTest, ARestAddsItsOwnRectangleAndItsVisibleChildrenAtTheirOffs
     mark->SetPosY(-300);
     rest->AddSubObject(mark);
     CMRectsBound withMark;
-    rest->AddToRectsBound(&withMark, CMPoint(1000, 2000), false);
+    rest->AddToOutline(&withMark, CMPoint(1000, 2000), false);
     EXPECT_EQ(withMark.GetTop(), 2000 - 310);
     mark->SetVisible(false);
     CMRectsBound hiddenMark;
-    rest->AddToRectsBound(&hiddenMark, CMPoint(1000, 2000), false);
+    rest->AddToOutline(&hiddenMark, CMPoint(1000, 2000), false);
     EXPECT_EQ(hiddenMark.GetTop(), own.top() + 2000);
 
     // A hidden rest adds nothing.
     rest->SetVisible(false);
     CMRectsBound hidden;
-    rest->AddToRectsBound(&hidden, CMPoint(0, 0), false);
+    rest->AddToOutline(&hidden, CMPoint(0, 0), false);
     EXPECT_TRUE(hidden.IsEmpty());
 }
 
@@ -78,7 +80,7 @@ TEST_F(NoteOutlineTest, AChordCarriesTheBeamAndTheTupletItBegins)
 
     const auto outlineOf = [&at](CScStem* chord) {
         auto outline = std::make_unique<CMRectsBound>();
-        chord->AddToRectsBound(outline.get(), chord->GetAbsolutePos() - at, false);
+        chord->AddToOutline(outline.get(), chord->GetAbsolutePos() - at, false);
         return outline;
     };
     EXPECT_TRUE(outlineOf(a)->GetOverlap(probe, nullptr, nullptr)) << "the first chord carries the beam";
@@ -102,6 +104,52 @@ TEST_F(NoteOutlineTest, AChordCarriesTheBeamAndTheTupletItBegins)
     a->SetVisible(false);
     EXPECT_FALSE(outlineOf(a)->GetOverlap(probe, nullptr, nullptr));
     EXPECT_GT(outlineOf(a)->GetTop(), -19 * LineSpace());
+}
+
+// What a system staff collects for placing texts clear of the notes asks each child of the bar through the
+// object model's outline collection, not through the note's own type: the chord's accidentals, its marks and
+// the beam it begins must all reach it that way.
+TEST_F(NoteOutlineTest, TheBarsOutlineCollectionReachesAccidentalsMarksAndBeams)
+{
+    const auto collect = [this](CScBar* bar) {
+        auto outline = std::make_unique<CMRectsBound>();
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            sub->AddToOutline(outline.get(), sub->GetOffsetPoint(), false);
+        return outline;
+    };
+
+    // A sharp well left of its head widens the outline to the accidental's left edge.
+    CScStem* sharp = AddChord(Bar(0), 0, 3, {38});
+    CScNoteHead* head = sharp->GetFirstNoteHead();
+    head->SetMIDIKey(66);
+    head->SetVarietyForcedShow(true);
+    head->SetVarietyPosX(static_cast<short>(head->GetPosX() - 3 * LineSpace()));
+    const CMRect accidental = head->GetVarietyRect();
+    ASSERT_FALSE(accidental.IsRectEmpty());
+    const CMPoint headAt = sharp->GetOffsetPoint() + head->GetOffsetPoint();
+    const CMPoint inAccidental = headAt + accidental.CenterPoint();
+    const CMRect onAccidental(inAccidental.x() - 1, inAccidental.y() - 1, inAccidental.x() + 1,
+                              inAccidental.y() + 1);
+    EXPECT_TRUE(collect(Bar(0))->GetOverlap(onAccidental, nullptr, nullptr)) << "the head's accidental";
+
+    // A mark of the chord far above the staff raises the top.
+    auto* mark = new BoxChild(sharp, CMRect(0, -10, 10, 0));
+    mark->SetPosY(-30 * LineSpace());
+    sharp->AddSubObject(mark);
+    EXPECT_EQ(collect(Bar(0))->GetTop(), sharp->GetOffsetPoint().y() - 30 * LineSpace() - 10) << "the mark";
+
+    // The beam of three eighths in the next bar: a probe on the beam line between the outer stems.
+    CScStem* a = AddChord(Bar(1), 0, 4, {30});
+    AddChord(Bar(1), 240, 4, {30});
+    CScStem* c = AddChord(Bar(1), 480, 4, {30});
+    auto* beam = qobject_cast<CScBeam*>(a->GetPart()->CreateMultiNodeObject(ScKind::kBeam));
+    ASSERT_TRUE(beam->SetBeamNotes(a, c, true));
+    const CMPoint stemA = a->GetOffsetPoint() + CMPoint(a->GetStemPosX(), a->GetLinePosY());
+    const CMPoint stemC = c->GetOffsetPoint() + CMPoint(c->GetStemPosX(), c->GetLinePosY());
+    ASSERT_GT(stemC.x() - stemA.x(), 4 * LineSpace());
+    const CMPoint middle((stemA.x() + stemC.x()) / 2, (stemA.y() + stemC.y()) / 2);
+    const CMRect probe(middle.x() - 1, middle.y() - 1, middle.x() + 1, middle.y() + 1);
+    EXPECT_TRUE(collect(Bar(1))->GetOverlap(probe, nullptr, nullptr)) << "the beam";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
+#include "score/defaults/CScGraceNoteDefInfo.h"
+#include "score/notes/CScRest.h"
 #include "score/parts/CScPartScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
@@ -261,6 +263,24 @@ TEST_F(NoteInputTest, ARestAfterTheInputTargetFillsTheBarButNotPastItsEnd)
     EXPECT_FALSE(score->InsertRestAfterEditTarget());
     EXPECT_EQ(Notes(Bar(2)).size(), 1);
     EXPECT_EQ(score->GetActionManager()->GetActionCount(), steps);
+}
+
+// A beam command chosen for the next note waits in the cursor; a rest entered next carries it out as a typed
+// chord would: here it joins the eighths before it, which its beat alone would not.
+TEST_F(NoteInputTest, ARestAtTheCaretCarriesTheBeamCommandTheCursorHolds)
+{
+    score->GetGraceDefInfo()->SetRestBeamConnect(true);
+    cursor->SetNoteDuration(4, 0);
+    Type({60});
+    Type({62});
+    constexpr unsigned char kBeamWithPrevious = 4;
+    cursor->SetLeftBeam(kBeamWithPrevious, 0);
+    score->InsertRestAtCaret();
+    QVector<CScBaseNote*> notes = Notes(Bar(0));
+    ASSERT_EQ(notes.size(), 3);
+    ASSERT_NE(qobject_cast<CScRest*>(notes[2]), nullptr);
+    ASSERT_NE(notes[0]->GetBeam(), nullptr);
+    EXPECT_EQ(notes[2]->GetBeam(), notes[0]->GetBeam());
 }
 
 // Short notes typed one after another each start where the one before ends, though the caret's slice lies
