@@ -151,9 +151,11 @@ int CScBaseNote::GetSoundingDuration()
         return written;
     auto* bar = qobject_cast<CScBar*>(GetSuperObject());
     // The voice's next note sounds from its onset on; a note of another voice shared into this one counts,
-    // since it stands for this voice there.
-    if (CScBaseNote* next = GetNextNote(false, true, false))
-        return next->GetTimePosition() - GetTimePosition();
+    // since it stands for this voice there. One shared at this note's own time is a chord with it, not its end.
+    for (CScBaseNote* next = GetNextNote(false, true, false); next; next = next->GetNextNote(false, true, false)) {
+        if (next->GetTimePosition() > GetTimePosition())
+            return next->GetTimePosition() - GetTimePosition();
+    }
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (column && !column->IsUpbeatBar()) {
         // A regular bar ends at its nominal length, any other where its voices end.

@@ -176,6 +176,12 @@ TEST_F(NoteDurationTest, ASharedNoteOfAnotherVoiceEndsTheSoundOfTheNoteBefore)
     EXPECT_EQ(first->GetSoundingDuration(), 960) << "another voice's note alone does not end it";
     shared->ShareWithVoice(1, true);
     EXPECT_EQ(first->GetSoundingDuration(), 480);
+    // One shared at the note's own time sounds with it and ends nothing.
+    CScStem* together = AddChord(Bar(0), 0, 3, {42});
+    together->SetVoice(2);
+    together->ShareWithVoice(1, true);
+    Bar(0)->SortNotesByTime();
+    EXPECT_EQ(first->GetSoundingDuration(), 480);
 }
 
 // The beats a note is filled up to: a whole note over the denominator, or, in a mixed time whose parts add up
