@@ -1688,7 +1688,9 @@ bool CScMultiBarMsg::ExtendCreationEitherWay(CScBar* anchor, CMPoint anchorPoint
         CreateAliases(false);
         return true;
     }
-    if (GetStartBar() != anchor) {
+    // A drag that went left of the press moved the start to the pointer, in another bar or in the press's
+    // own: back on the right, the line starts at the press again.
+    if (GetStartBar() != anchor || GetPosX() != anchorPoint.x() || GetPosY() != anchorPoint.y()) {
         DeleteAliases();
         SetSuperObject(anchor);
         AttachStartAt(anchorPoint.x(), anchorPoint.y());

@@ -68,6 +68,7 @@ TEST_F(StaffGraphicLineTest, TheInsertionDragRunsFromTheEarlierToTheLaterPoint)
     };
     const Case cases[] = {
         {2, 40, 60, 0, 2, 0, true},      // left within the press's bar: from the pointer to the press
+        {3, 70, 60, 0, 2, 1, false},     // back to the right: from the press again
         {0, 30, -20, 0, 0, 2, true},     // across bars to the left: the pointer's bar starts, two bars crossed
         {4, 70, 60, 0, 2, 2, false},     // to the right: from the press to the pointer
         {4, 70, 60, level, 2, 2, false}, // level: the end at the press's height
