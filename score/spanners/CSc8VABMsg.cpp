@@ -384,7 +384,11 @@ short CSc8VABMsg::AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* al
     const int kind = GetSegmentKind(alias);
     CScBar* start = GetStartBar();
     CScBar* end = GetEndBar();
-    if (kind == SegmentWhole && start && end && GetEndAlias()) {
+    // A line in one system whose end has lost its piece has no place for its sign or hook: the handles and
+    // the body decide.
+    if (kind == SegmentWhole && (!start || !end || !GetEndAlias()))
+        return CScMultiBarMsg::AliasHitPart(dc, point, alias);
+    if (kind == SegmentWhole) {
         if (std::abs(point->x() - GetPosX()) <= t && std::abs(point->y() - GetPosY()) <= t)
             return 1;
         const CMPoint e = GetEndPoint();
@@ -485,9 +489,14 @@ bool CSc8VABMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     if (part == kPartHook) {
         SetStickHeight(static_cast<short>(HeightBelowEnd(at)));
     } else {
-        // The sign stays by its line: from 0.8 of its height above its place to 0.2 below.
+        // The sign stays by its line: from 0.8 of its height above its place to 0.2 below, and on its page.
+        CScBar* start = GetStartBar();
+        CMPoint held = OwnFrameToPages(at);
+        if (start)
+            ClampPointToPage(start->GetSuperObjectOfKind(ScKind::kPage), &held, kHandleDragPageMargin);
+        held = held - OwnFrameToPages(CMPoint());
         const int h = GetLabelGlyphRect(false).Height();
-        const int wanted = at.y() - m_nLabelGrabY;
+        const int wanted = held.y() - m_nLabelGrabY;
         SetLabelHeight(static_cast<short>(std::clamp(wanted, static_cast<int>(-0.8 * h), static_cast<int>(0.2 * h))));
     }
     Invalidate();

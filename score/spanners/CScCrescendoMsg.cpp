@@ -594,6 +594,7 @@ CScMultiBarMsg* CScCrescendoMsg::DragStartHandle(CScBar* bar, CMPoint point, int
     const short endStep = GetEndStaffStep();
     const short endStepOffset = GetEndStaffStepOffsetY();
     const bool level = LevelDrag(this, modifiers);
+    const PieceLooks looks = GetPieceLooks();
     CScMultiBarMsg* moved = ReplaceInBar(oldEnd, [&](CScMultiBarMsg* copy) {
         auto* hairpin = static_cast<CScCrescendoMsg*>(copy);
         hairpin->SetInversed(!hairpin->IsInversed());
@@ -609,6 +610,7 @@ CScMultiBarMsg* CScCrescendoMsg::DragStartHandle(CScBar* bar, CMPoint point, int
             hairpin->SetEndStaffStepOffsetY(endStepOffset);
         }
     });
+    GivePieceLooks(moved, looks, looks.end, looks.end);
     return moved ? moved : this;
 }
 
@@ -627,6 +629,7 @@ CScMultiBarMsg* CScCrescendoMsg::DragEndHandle(CScBar* bar, CMPoint point, int m
     const short startStep = GetStaffStep();
     const short startStepOffset = GetStaffStepOffsetY();
     const bool level = LevelDrag(this, modifiers);
+    const PieceLooks looks = GetPieceLooks();
     CScMultiBarMsg* moved = ReplaceInBar(bar, [&](CScMultiBarMsg* copy) {
         auto* hairpin = static_cast<CScCrescendoMsg*>(copy);
         hairpin->SetInversed(!hairpin->IsInversed());
@@ -641,6 +644,7 @@ CScMultiBarMsg* CScCrescendoMsg::DragEndHandle(CScBar* bar, CMPoint point, int m
             hairpin->SetStaffStepOffsetY(startStepOffset);
         }
     });
+    GivePieceLooks(moved, looks, looks.start, looks.start);
     return moved ? moved : this;
 }
 

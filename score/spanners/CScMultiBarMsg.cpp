@@ -1243,8 +1243,11 @@ CScMultiBarMsg* CScMultiBarMsg::DragEndHandle(CScBar* bar, CMPoint point, int mo
         if (CScMultiBarMsg* swapped = SwapEndPastStart(bar, point, modifiers, nullptr))
             return swapped;
     }
+    const PieceLooks looks = GetPieceLooks();
     DeleteAliases();
     const int count = bar->GetBarNo() - start->GetBarNo();
+    // The end's piece goes with the end; on the start's system staff it stands where the start's does.
+    const bool besideStart = count < 0 || ShareSystemStaff(bar, start);
     if (count < 0 || (count == 0 && point.x() < GetPosX())) {
         // An end dragged before the start stops at the start.
         SetInterBarNum(0);
@@ -1260,6 +1263,7 @@ CScMultiBarMsg* CScMultiBarMsg::DragEndHandle(CScBar* bar, CMPoint point, int mo
         SetEndStaffStepOffsetY(GetStaffStepOffsetY());
     }
     CreateAliases(false);
+    GivePieceLooks(this, looks, looks.start, besideStart ? looks.start : looks.end);
     return this;
 }
 
@@ -1306,6 +1310,9 @@ CScMultiBarMsg* CScMultiBarMsg::DragStartHandle(CScBar* bar, CMPoint point, int 
     const CMPoint end = GetEndPoint();
     const bool pushesEnd = to > last || (to == last && end.x() < point.x());
     const bool level = CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned();
+    const PieceLooks looks = GetPieceLooks();
+    // The start's piece goes with the start; on the end's system staff it stands where the end's does.
+    const PieceLook& startLook = ShareSystemStaff(bar, endBar) ? looks.end : looks.start;
     CScMultiBarMsg* moved = ReplaceInBar(bar, [&](CScMultiBarMsg* copy) {
         copy->AttachStartAt(point.x(), level ? end.y() : point.y());
         if (pushesEnd) {
@@ -1320,6 +1327,7 @@ CScMultiBarMsg* CScMultiBarMsg::DragStartHandle(CScBar* bar, CMPoint point, int 
             copy->SetStaffStepOffsetY(copy->m_nEndStepOffset);
         }
     });
+    GivePieceLooks(moved, looks, startLook, looks.end);
     return moved ? moved : this;
 }
 
@@ -1344,6 +1352,61 @@ CScMultiBarMsg* CScMultiBarMsg::ReplaceInBar(CScBar* bar, const std::function<vo
     if (select)
         select->SelectObject(copy, 0, false);
     return copy;
+}
+
+bool CScMultiBarMsg::ShareSystemStaff(CScBar* a, CScBar* b)
+{
+    return a && b && a->GetSuperSystemStaff() == b->GetSuperSystemStaff();
+}
+
+CScMultiBarMsg::PieceLooks CScMultiBarMsg::GetPieceLooks()
+{
+    PieceLooks looks;
+    auto lookOf = [](CScMultiBarMsgAlias* alias) {
+        PieceLook look;
+        if (alias) {
+            look.y = alias->GetPosY();
+            look.visible = alias->IsVisible();
+            look.known = true;
+        }
+        return look;
+    };
+    CScMultiBarMsgAlias* first = GetStartAlias();
+    CScMultiBarMsgAlias* last = GetEndAlias();
+    looks.start = lookOf(first);
+    looks.end = lookOf(last);
+    if (ShareSystemStaff(GetStartBar(), GetEndBar()) && looks.start.known)
+        looks.end.y = looks.start.y;
+    CScBar* bar = GetStartBar();
+    for (int i = 0; bar && i <= m_nInterBarNum; ++i, bar = bar->GetNextBar()) {
+        CScMultiBarMsgAlias* alias = GetAliasInBar(bar);
+        if (alias && alias != first && alias != last)
+            looks.between.append({bar, lookOf(alias)});
+    }
+    return looks;
+}
+
+void CScMultiBarMsg::GivePieceLooks(CScMultiBarMsg* target, const PieceLooks& looks, const PieceLook& start,
+                                    const PieceLook& end)
+{
+    if (!target)
+        return;
+    auto give = [](CScMultiBarMsgAlias* alias, const PieceLook& look) {
+        if (!alias || !look.known)
+            return;
+        alias->SetPosY(look.y);
+        alias->SetVisible(look.visible);
+    };
+    CScMultiBarMsgAlias* first = target->GetStartAlias();
+    CScMultiBarMsgAlias* last = target->GetEndAlias();
+    for (const auto& kept : looks.between) {
+        CScMultiBarMsgAlias* alias = target->GetAliasInBar(kept.first);
+        if (alias && alias != first && alias != last)
+            give(alias, kept.second);
+    }
+    if (last != first)
+        give(last, end);
+    give(first, start);
 }
 
 CScBar* CScMultiBarMsg::GetBarAfterStart(int count) const
@@ -1688,7 +1751,9 @@ bool CScMultiBarMsg::ExtendCreationEitherWay(CScBar* anchor, CMPoint anchorPoint
         CreateAliases(false);
         return true;
     }
-    if (GetStartBar() != anchor) {
+    // A drag that went left of the press moved the start to the pointer, in another bar or in the press's
+    // own: back on the right, the line starts at the press again.
+    if (GetStartBar() != anchor || GetPosX() != anchorPoint.x() || GetPosY() != anchorPoint.y()) {
         DeleteAliases();
         SetSuperObject(anchor);
         AttachStartAt(anchorPoint.x(), anchorPoint.y());
@@ -1709,6 +1774,7 @@ CScMultiBarMsg* CScMultiBarMsg::SwapStartPastEnd(CScBar* bar, CMPoint point, int
     if (to < last || (to == last && point.x() <= oldEnd.x()))
         return nullptr;
     const bool level = CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned();
+    const PieceLooks looks = GetPieceLooks();
     CScMultiBarMsg* moved = ReplaceInBar(end, [&](CScMultiBarMsg* copy) {
         copy->AttachStartAt(oldEnd.x(), oldEnd.y());
         copy->SetInterBarNum(to - last);
@@ -1720,6 +1786,8 @@ CScMultiBarMsg* CScMultiBarMsg::SwapStartPastEnd(CScBar* bar, CMPoint point, int
         if (finish)
             finish(copy);
     });
+    // The line now starts where it ended: both its end pieces stand as the old end's did.
+    GivePieceLooks(moved, looks, looks.end, looks.end);
     if (moved)
         moved->SetHitPartID(2);
     return moved;
@@ -1737,6 +1805,7 @@ CScMultiBarMsg* CScMultiBarMsg::SwapEndPastStart(CScBar* bar, CMPoint point, int
         return nullptr;
     const bool level = CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned();
     const CMPoint oldStart(GetPosX(), GetPosY());
+    const PieceLooks looks = GetPieceLooks();
     CScMultiBarMsg* moved = ReplaceInBar(bar, [&](CScMultiBarMsg* copy) {
         copy->AttachStartAt(point.x(), point.y());
         copy->SetInterBarNum(from - to);
@@ -1748,6 +1817,8 @@ CScMultiBarMsg* CScMultiBarMsg::SwapEndPastStart(CScBar* bar, CMPoint point, int
         if (finish)
             finish(copy);
     });
+    // The line now ends where it started: both its end pieces stand as the old start's did.
+    GivePieceLooks(moved, looks, looks.start, looks.start);
     if (moved)
         moved->SetHitPartID(1);
     return moved;

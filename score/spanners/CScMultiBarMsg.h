@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPair>
 #include <QVector>
 
 #include "score/core/CScObject.h"
@@ -359,6 +360,29 @@ protected:
     // Ends a handle drag's step: a spanner replaced by another is recorded as the new one in its bar.
     void EndHandleStep(bool opened, CScScore* score, CScMultiBarMsg* standing);
     CScMultiBarMsg* ReplaceInBar(CScBar* bar, const std::function<void(CScMultiBarMsg*)>& place);
+    // The height over its bar and the shown or hidden state the user gave a piece (a Ctrl drag lifts a piece
+    // alone, a deleted piece is hidden). A handle drag makes the pieces anew; they keep these: a piece between
+    // the ends stays with its bar, the start's and the end's pieces go with the ends. The end's piece stands
+    // at the start's height where both share a system staff, since only the start's piece shows there.
+    struct PieceLook
+    {
+        int y = 0;
+        bool visible = true;
+        bool known = false;
+    };
+    struct PieceLooks
+    {
+        QVector<QPair<CScBar*, PieceLook>> between;
+        PieceLook start;
+        PieceLook end;
+    };
+    PieceLooks GetPieceLooks();
+    // The start's piece of target takes start, its end's piece end (one piece of a line in one bar takes
+    // start), each piece between them the look its bar had.
+    static void GivePieceLooks(CScMultiBarMsg* target, const PieceLooks& looks, const PieceLook& start,
+                               const PieceLook& end);
+    // Whether two bars stand on one system staff.
+    static bool ShareSystemStaff(CScBar* a, CScBar* b);
     // The creation drag of a kind drawn either way: the line runs from the earlier to the later of the
     // press (a bar and a point in it) and the pointer. *reversed tells whether the pointer lies before the
     // press, the line then ending at the press. With the rule-13 modifiers or the horizontal flag the end

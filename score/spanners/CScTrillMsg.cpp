@@ -106,7 +106,9 @@ void CScTrillMsg::DrawWave(CMDC* dc, CScScore*, int x1, int y1, int x2, int y2)
     if (!dc)
         return;
     CMDCState state(dc);
-    dc->SetClipRect(CMRect(x1, y1 - 40, x2, y2 + 40));
+    // The wave runs level from the start and is cut at the end's x; a line rising more than the wave's room
+    // would turn the rectangle inside out and hide the whole wave.
+    dc->SetClipRect(CMRect(x1, std::min(y1, y2) - 40, x2, std::max(y1, y2) + 40));
     CScScoreFontCode* fonts = CScKayFontCode::GetInstance();
     CMFont font;
     const int space = GetLineSpace();

@@ -1166,6 +1166,43 @@ TEST_F(LineSpannersAcrossBarsTest, AnOctaveLinesHookIsAHandleOnlyWhereItIsDrawn)
     }
 }
 
+// An octave line lifted to 20 below its page's top: its sign dragged far up stops 12 inside the page, short of
+// the 0.8 of its height its line would allow.
+TEST_F(LineSpannersAcrossBarsTest, AnOctaveLinesSignDraggedOffThePageStopsInsideIt)
+{
+    auto* octave = Span<CSc8VABMsg>(1, 0, 2, 960);
+    auto* page = qobject_cast<CScPage*>(Bar(1)->GetSuperObjectOfKind(ScKind::kPage));
+    ASSERT_NE(page, nullptr);
+    const int top = page->GetAbsolutePos().y();
+    octave->SetPosY(top + 20 - Bar(1)->GetPositionOnPages().y());
+    const CMPoint origin = Bar(1)->GetPositionOnPages() + octave->GetOffsetPoint();
+    ASSERT_EQ(origin.y(), top + 20);
+    const int h = octave->GetLabelGlyphRect(false).Height();
+    ASSERT_GT(static_cast<int>(0.8 * h), 8) << "the page must hold the sign before its line does";
+    score.GetSelect()->SetDragStartPos(origin);
+    octave->SetHitPartID(CSc8VABMsg::kPartLabel);
+    QPoint p(0, -5 * h);
+    ASSERT_TRUE(octave->MouseMove(nullptr, &p, 0));
+    EXPECT_EQ(octave->GetLabelHeight(), 12 - 20);
+    ASSERT_TRUE(octave->MouseUp(nullptr, &p, 0));
+}
+
+// A line in one system whose end bar has lost its piece draws nothing: no sign is hit where its drawing would
+// have put one, at the bar's own corner.
+TEST_F(LineSpannersAcrossBarsTest, AnOctaveLineWithoutItsEndPieceHasNoSignToGrab)
+{
+    auto* octave = Span<CSc8VABMsg>(1, 480, 2, 960);
+    CScMultiBarMsgAlias* first = octave->GetStartAlias();
+    ASSERT_NE(octave->GetEndAlias(), first);
+    octave->GetEndAlias()->Delete(true);
+    ASSERT_EQ(octave->GetEndAlias(), nullptr);
+    CMRect phantom = octave->GetLabelGlyphRect(false);
+    phantom.OffsetRect(0, static_cast<int>(phantom.Height() * 0.8));
+    CMPoint at = phantom.CenterPoint();
+    ASSERT_GT(std::abs(at.x() - octave->GetPosX()), 3) << "away from the start handle";
+    EXPECT_EQ(octave->AliasHitPart(nullptr, &at, first), -1);
+}
+
 // An octave line's hook, an other line's stick and a hairpin's opening dragged off the bottom of the page stop
 // 12 inside it: the value follows the pointer up to there and no further.
 TEST_F(LineSpannersAcrossBarsTest, AHookStickOrOpeningDraggedOffThePageStopsInsideIt)

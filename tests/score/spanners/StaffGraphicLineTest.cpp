@@ -4,6 +4,8 @@
 #include "EightBarLineTest.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/KindCode.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScHighlightMsg.h"
 #include "score/spanners/CScStaffGraphicLineMsg.h"
@@ -68,6 +70,7 @@ TEST_F(StaffGraphicLineTest, TheInsertionDragRunsFromTheEarlierToTheLaterPoint)
     };
     const Case cases[] = {
         {2, 40, 60, 0, 2, 0, true},      // left within the press's bar: from the pointer to the press
+        {3, 70, 60, 0, 2, 1, false},     // back to the right: from the press again
         {0, 30, -20, 0, 0, 2, true},     // across bars to the left: the pointer's bar starts, two bars crossed
         {4, 70, 60, 0, 2, 2, false},     // to the right: from the press to the pointer
         {4, 70, 60, level, 2, 2, false}, // level: the end at the press's height
@@ -178,6 +181,61 @@ TEST_F(StaffGraphicLineTest, ALineAcrossABreakIsDrawnInBothSystems)
     const QImage last = Drawn(line->GetAliasInBar(Bar(5)), shift);
     EXPECT_TRUE(InkNear(last, (150 + 40 + shift) / 4, 60));
     EXPECT_FALSE(InkNear(last, (150 + 40 + shift) / 4 + 8, 60)) << "nothing past the end";
+}
+
+// A line across the break (bar 2 to bar 5) whose first piece the user lifted 30 and whose last piece he
+// lowered 20, the last one hidden: a handle drag makes the pieces anew, and they keep what the user gave
+// them. Each end's piece goes with its end; an end brought onto the other end's system staff stands as that
+// end's piece; ends that swap both stand as the fixed end's. Kinds that swap, push or turn round alike.
+TEST_F(StaffGraphicLineTest, HandleDragsKeepThePiecesWhereTheUserPutThem)
+{
+    struct Case
+    {
+        const char* what;
+        bool dragStart;
+        int bar;
+        int x;
+        int startY;
+        int endY;
+    };
+    const Case cases[] = {
+        {"end on into the next bar", false, 6, 100, -30, 20},
+        {"start back into the bar before", true, 1, 50, -30, 20},
+        {"start on within its system", true, 3, 50, -30, 20},
+        {"end back onto the start's system", false, 3, 300, -30, -30},
+        {"start past the end", true, 6, 300, 20, 20},
+        {"end before the start", false, 1, 10, -30, -30},
+    };
+    const std::vector<std::function<CScMultiBarMsg*()>> kinds = {
+        [&] { return Line<CScStaffGraphicLineMsg>(2, 5, 100, 200); },
+        [&] { return Line<CSc8VABMsg>(2, 5, 100, 200); },
+        [&] { return Line<CScCrescendoMsg>(2, 5, 100, 200); },
+    };
+    for (const auto& make : kinds) {
+        for (const Case& c : cases) {
+            CScMultiBarMsg* line = make();
+            const std::string label = std::string(line->metaObject()->className()) + ": " + c.what;
+            line->GetStartAlias()->SetPosY(-30);
+            line->GetEndAlias()->SetPosY(20);
+            line->GetEndAlias()->SetVisible(false);
+            CScMultiBarMsg* moved = c.dragStart ? line->DragStartHandle(Bar(c.bar), CMPoint(c.x, 10), 0)
+                                                : line->DragEndHandle(Bar(c.bar), CMPoint(c.x, 10), 0);
+            ASSERT_NE(moved, nullptr) << label;
+            CScMultiBarMsgAlias* first = moved->GetStartAlias();
+            CScMultiBarMsgAlias* last = moved->GetEndAlias();
+            ASSERT_NE(first, nullptr) << label;
+            ASSERT_NE(last, nullptr) << label;
+            // Pushed along by a start past its end, a line that does not swap lies in one bar.
+            if (last == first) {
+                EXPECT_EQ(first->GetPosY(), c.dragStart ? 20 : -30) << label;
+            } else {
+                EXPECT_EQ(first->GetPosY(), c.startY) << label;
+                EXPECT_EQ(last->GetPosY(), c.endY) << label;
+                EXPECT_EQ(last->IsVisible(), c.endY == -30) << label << ": the end's piece hides as the end's did";
+            }
+            moved->Delete(false);
+        }
+    }
 }
 
 } // namespace
