@@ -65,6 +65,8 @@ void CScRecordNoteMsg::Draw(CMDC* dc, CScScore* score)
     const CScScoreFontCode* table = CScKayFontCode::GetInstance();
     const CScScoreHeadSize* size = score->GetHeadSize();
     const int lineSpace = size ? size->GetStaffHeightPt() : CScScoreHeadSize::kDefaultStaffHeightPt;
+    // The marker shows in its own colour, whatever the bar around it was drawn in.
+    const CMColorRef oldColor = dc->SetTextColor(GetColor());
     QFont font(table->GetMusicFontName());
     font.setPixelSize(std::max(1, lineSpace * GetSizePercent() / 25));
     const QFont oldFont = *dc->SelectFont(&font);
@@ -84,6 +86,7 @@ void CScRecordNoteMsg::Draw(CMDC* dc, CScScore* score)
         dc->LineTo(gap + s + 3, at);
     }
     dc->RestorePen(oldPen);
+    dc->SetTextColor(oldColor);
 }
 
 CScRecordNoteMsg* CreateRecordedNoteMarker(CScBar* bar, int noteNumber, int timeInBar, int recordingStatus)

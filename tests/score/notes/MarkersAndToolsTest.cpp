@@ -2,6 +2,7 @@
 #include "kit/HeadlessHost.h"
 
 #include "kit/InkCanvas.h"
+#include "../barattributes/SignatureDrawing.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/notes/CScMeasSplitMsg.h"
@@ -261,6 +262,35 @@ TEST_F(MarkersAndToolsTest, RecordedNoteLedgerLines)
     EXPECT_EQ(marker->GetLedgerLineSteps(), (QVector<int>{1, 2}));
     marker->SetOffsetPoint(0, -3 * s);
     EXPECT_TRUE(marker->GetLedgerLineSteps().isEmpty());
+}
+
+// The bar around a marker may have left any colour in the context: the marker draws its head in its own
+// colour and gives the context's colour back.
+TEST_F(MarkersAndToolsTest, ARecordedNoteMarkerIsDrawnInItsOwnColour)
+{
+    PrepareMusicDrawing();
+    CScRecordNoteMsg* marker = CreateRecordedNoteMarker(Bar(1), 64, 0, 1);
+    ASSERT_NE(marker, nullptr);
+    const CMColorRef own(0, 150, 0);
+    const CMColorRef left(230, 0, 0);
+    marker->SetColor(own, false);
+    SignatureCanvas canvas(LineSpace());
+    canvas.DC()->SetTextColor(left);
+    canvas.DC()->OffsetWindowOrg(0, -marker->GetPosY());
+    marker->Draw(canvas.DC(), &score);
+    EXPECT_EQ(canvas.DC()->GetTextColor(), left);
+    const QImage& image = canvas.Finish();
+    int ownInk = 0;
+    int leftInk = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            ownInk += qGreen(pixel) > 100 && qRed(pixel) < 80 && qBlue(pixel) < 80 ? 1 : 0;
+            leftInk += qRed(pixel) > 150 && qGreen(pixel) < 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ownInk, 20);
+    EXPECT_EQ(leftInk, 0);
 }
 
 // The clef question's answers, counted.
