@@ -364,13 +364,23 @@ void CScNoteHead::DrawLedgerLines(CMDC* dc, void* /*score*/, unsigned char noteT
         std::max(1, chord && chord->IsGrace() ? static_cast<int>(2.0 * l / 24) : l * 4 / 24);
     const int overhang = l * GetSizePercent() / 100 * 2 / 9;
     const int width = CalcHeadSize();
-    const CMColorRef color = dc->GetTextColor();
+    // Ledger lines belong to the staff: they keep its colour, lightened as its own lines are for their
+    // thickness, whatever colour the chord is drawn in (selected, hidden, another voice).
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    const CMColorRef lineColor = dc->GetBlendColor(thickness, staff ? staff->GetColor() : gColorBlack);
+    QBrush brush(lineColor);
+    // Pen style 0 is no pen: each line is its band alone.
+    QPen pen(Qt::NoPen);
+    pen.setWidth(thickness);
+    const QBrush oldBrush = *dc->SelectBrush(&brush);
+    const QPen oldPen = *dc->SelectPen(&pen);
     const int y = GetPosY();
     for (int a : lines) {
         const int top = a - y - thickness / 2;
-        dc->FillSolidRect(
-            CMRect(-overhang - thickness, top, overhang + width + 2 * thickness, top + thickness), color);
+        dc->DrawThickLine(-overhang - thickness, top, overhang + width + 2 * thickness, top, thickness, 0);
     }
+    dc->RestorePen(oldPen);
+    dc->SelectBrush(&oldBrush);
     dc->SetWindowOrg(saved);
 }
 

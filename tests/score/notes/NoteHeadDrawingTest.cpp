@@ -86,6 +86,34 @@ TEST_F(NoteHeadDrawingTest, LedgerLinesBelowTheStaffAndNoneOnIt)
     EXPECT_TRUE(inside->GetFirstNoteHead()->GetLedgerLinePositions(3).isEmpty());
 }
 
+// A selected or hidden chord hands its heads its own colour; the ledger lines stay in the staff's.
+TEST_F(NoteHeadDrawingTest, LedgerLinesAreDrawnInTheStaffsColour)
+{
+    CScNoteHead* low = AddChord(Bar(0), 0, 3, {33})->GetFirstNoteHead();
+    upper->SetColor(CMColorRef(0, 160, 0), false);
+    SignatureCanvas canvas(LineSpace());
+    canvas.DC()->SetTextColor(gColorSelection);
+    low->DrawLedgerLines(canvas.DC(), &score, 3);
+    EXPECT_EQ(canvas.DC()->GetTextColor(), gColorSelection);
+    const QImage& image = canvas.Finish();
+    int staffInk = 0;
+    int chordInk = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (!kit::IsInk(pixel))
+                continue;
+            if (qRed(pixel) < 60 && qGreen(pixel) > 100 && qBlue(pixel) < 60)
+                ++staffInk;
+            else
+                ++chordInk;
+        }
+    }
+    // Two lines, each at least the head's width long.
+    EXPECT_GT(staffInk, 2 * low->CalcHeadSize());
+    EXPECT_EQ(chordInk, 0);
+}
+
 TEST_F(NoteHeadDrawingTest, ShapeHeadTypeAndStemAttachment)
 {
     CScStem* chord = AddChord(Bar(0), 0, 3, {30});
