@@ -109,13 +109,21 @@ void CScNoteHead::DrawTies(CMDC* dc, CScScore* score)
     CScSelect* selection = score ? score->GetSelect() : nullptr;
     const bool selectionDraws =
         !dc->IsPrinting() && selection && (selection->IsObjectSelectMode() || selection->IsRectSelectMode());
+    if (GetTieCount() == 0)
+        return;
+    // A tie's ends are measured from where the head is shown, which for a head shown in another staff's bar
+    // is not the head's own place.
+    const CMPoint saved = dc->GetWindowOrg();
+    dc->OffsetWindowOrg(GetHeadPos() - GetOffsetPoint());
     for (int i = 0; i < GetTieCount(); ++i) {
         CScTie* tie = GetTie(static_cast<short>(i));
         if (!tie || (tie->IsSelected() && selectionDraws))
             continue;
         tie->SetAnchorObject(this);
         tie->DrawAtAnchor(dc, score, tie->GetStartNoteHead() == this);
+        tie->SetAnchorObject(nullptr);
     }
+    dc->SetWindowOrg(saved);
 }
 
 short CScNoteHead::DrawHeadGlyph(CMDC* dc, const CScScoreFontCode* table, int lineSpace, int noteType)

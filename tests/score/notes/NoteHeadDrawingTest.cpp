@@ -114,6 +114,42 @@ TEST_F(NoteHeadDrawingTest, LedgerLinesAreDrawnInTheStaffsColour)
     EXPECT_EQ(chordInk, 0);
 }
 
+// A head shown in the staff above draws its ties there too, where the tie's ends are measured.
+TEST_F(NoteHeadDrawingTest, TiesOfAHeadShownInAnotherStaffAreDrawnThere)
+{
+    const int s = LineSpace();
+    CScNoteHead* first = AddChord(Bar(1, lower), 0, 3, {28})->GetFirstNoteHead();
+    CScNoteHead* second = AddChord(Bar(1, lower), 960, 3, {28})->GetFirstNoteHead();
+    first->SetViewStaff(1);
+    second->SetViewStaff(1);
+    ASSERT_NE(first->GetViewBarInStaffStep(), nullptr);
+    ASSERT_NE(first->ToggleTieToNext(false), nullptr);
+    const int dy = first->GetHeadPosY() - first->GetPosY();
+    ASSERT_LT(dy, -8 * s) << "the staff above lies well above";
+    // 4 model units to a pixel; the head's own place at (100, 300).
+    kit::Canvas canvas(600, 400);
+    canvas.DC()->SetViewportOrg(100, 300);
+    canvas.DC()->SetTextColor(gColorBlack);
+    first->Draw(canvas.DC(), &score);
+    const QImage& image = canvas.Finish();
+    int beside = 0;
+    int astray = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!kit::IsInk(image.pixel(x, y)))
+                continue;
+            const int modelX = (x - 100) * 4;
+            const int modelY = (y - 300) * 4;
+            if (std::abs(modelY - dy) > 2 * s)
+                ++astray;
+            else if (modelX > first->CalcHeadSize() + s)
+                ++beside;
+        }
+    }
+    EXPECT_GT(beside, 0) << "the tie runs on to the right";
+    EXPECT_EQ(astray, 0);
+}
+
 TEST_F(NoteHeadDrawingTest, ShapeHeadTypeAndStemAttachment)
 {
     CScStem* chord = AddChord(Bar(0), 0, 3, {30});
