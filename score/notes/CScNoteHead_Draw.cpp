@@ -210,6 +210,12 @@ void CScNoteHead::DrawNumbered(CMDC* dc, void* scoreData)
         }
     }
     dc->SelectFont(&oldDotFont);
+    // The dots below the number may hang past what the head otherwise covers (a number over a staff with a
+    // clef that puts the step above the bottom line): the cached rectangle, in the head's own frame, reaches
+    // down to them so that they are redrawn with it.
+    CMRect cached = GetCachedRect();
+    cached.IncludePoint(CMPoint(cached.left(), y + step - GetPosY()));
+    SetCachedRect(cached);
     dc->SetTextAlign(oldAlign);
     dc->SetWindowOrg(saved);
 }

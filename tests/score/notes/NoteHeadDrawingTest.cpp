@@ -150,6 +150,26 @@ TEST_F(NoteHeadDrawingTest, TiesOfAHeadShownInAnotherStaffAreDrawnThere)
     EXPECT_EQ(astray, 0);
 }
 
+// A chord drawn as a number over a bass staff: its head lies above the bottom line, the octave dot below the
+// number hangs lower than the head's box, and what the head reports as drawn must cover it to be redrawn.
+TEST_F(NoteHeadDrawingTest, TheRectangleANumberedHeadReportsCoversItsOctaveDots)
+{
+    CScStem* chord = AddChord(Bar(0, lower), 0, 3, {28});
+    chord->SetFlag(CScBaseNote::kFlag13, true, false);
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    ASSERT_LT(head->GetPosY(), 0);
+    // 4 model units to a pixel; the head's own place at (200, 200).
+    kit::Canvas canvas(400, 400);
+    canvas.DC()->SetViewportOrg(200, 200);
+    canvas.DC()->SetTextColor(gColorBlack);
+    head->Draw(canvas.DC(), &score);
+    const QRect ink = kit::InkBounds(canvas.Finish());
+    ASSERT_FALSE(ink.isNull());
+    const CMRect cached = head->GetCachedRect();
+    EXPECT_GE(cached.bottom(), (ink.bottom() - 200) * 4);
+    EXPECT_LE(cached.top(), (ink.top() - 200) * 4);
+}
+
 TEST_F(NoteHeadDrawingTest, ShapeHeadTypeAndStemAttachment)
 {
     CScStem* chord = AddChord(Bar(0), 0, 3, {30});
