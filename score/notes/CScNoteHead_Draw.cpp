@@ -456,8 +456,11 @@ short CScNoteHead::GetHeadGlyphWidth()
         return 0;
     int b = score->GetHeadSize()->GetStaffHeightPt() * 4;
     CScBar* bar = chord->GetSuperBar();
+    // Shown in a system, the system's staff decides the size; a staff not laid out yet still has its own.
     if (CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr)
         b = b * systemStaff->GetStaffSizePercent() / 100;
+    else if (CScStaff* staff = GetStaff())
+        b = b * staff->GetSizePercent() / 100;
     const int f = b * GetSizePercent() / 100;
     if (chord->IsOnNumberStaff())
         return static_cast<short>(f / 2);

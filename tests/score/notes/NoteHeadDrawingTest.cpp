@@ -5,6 +5,7 @@
 #include "kit/HeadlessHost.h"
 #include "score/parts/CScPart.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/settings/CScScoreHeadSize.h"
 #include "score/staves/CScStaff.h"
 
 namespace {
@@ -184,6 +185,26 @@ TEST_F(NoteHeadDrawingTest, ShapeHeadTypeAndStemAttachment)
     const short downOffset = AddChord(Bar(3), 0, 3, {46})->GetFirstNoteHead()->GetStemAttachOffsetY();
     EXPECT_EQ(offset, -LineSpace() * 100 / 800);
     EXPECT_EQ(downOffset, LineSpace() * 100 / 800);
+}
+
+// The estimate scales with the staff the head is shown in: its system's staff once laid out, else the staff
+// itself (a half-size staff not yet in a system gives half the width).
+TEST_F(NoteHeadDrawingTest, TheHeadGlyphWidthEstimateFollowsTheStaffSize)
+{
+    const int quarter = score.GetHeadSize()->GetStaffHeightPt() * 4 / 4;
+    EXPECT_EQ(AddChord(Bar(0), 0, 3, {37})->GetFirstNoteHead()->GetHeadGlyphWidth(), quarter);
+
+    CScScore loose;
+    BuildParts(&loose, {1}, 1);
+    CScStaff* staff = AllStaves(&loose)[0];
+    staff->SetStaffValue61(50);
+    CScBar* bar = staff->GetBarAt(0);
+    ASSERT_EQ(bar->GetSuperSystemStaff(), nullptr);
+    auto* chord = new CScStem(bar);
+    chord->SetNoteDuration(3, 0);
+    bar->AddSubObject(chord);
+    CScNoteHead* head = AddHead(chord, 37, 64);
+    EXPECT_EQ(head->GetHeadGlyphWidth(), quarter / 2);
 }
 
 TEST_F(NoteHeadDrawingTest, HeadsAndAccidentalsScaleWithTheZoom)
