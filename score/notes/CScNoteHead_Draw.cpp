@@ -274,6 +274,8 @@ void CScNoteHead::DrawVariety(CMDC* dc, const CScScoreFontCode* table, int lineS
         QPen pen(static_cast<QColor>(dc->GetTextColor()));
         pen.setWidth(std::max(1, p * 3 / 100));
         const QPen oldPen = *dc->SelectPen(&pen);
+        // Upright brackets on whole pixels stay sharp beside the glyph.
+        const bool antialiasing = dc->SetAntialiasing(false);
         const int h = lineSpace * 7 * p / 600;
         const int e = d / 8;
         const int f = d / 4;
@@ -284,6 +286,7 @@ void CScNoteHead::DrawVariety(CMDC* dc, const CScScoreFontCode* table, int lineS
                                       CMPoint(right - f + e, y + h + v), CMPoint(right - d + e, y + h + v)};
         dc->Polyline(leftSide, 4);
         dc->Polyline(rightSide, 4);
+        dc->SetAntialiasing(antialiasing);
         dc->RestorePen(oldPen);
     }
     dc->SelectFont(&oldFont);

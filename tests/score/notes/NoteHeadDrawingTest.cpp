@@ -3,6 +3,7 @@
 #include "../barattributes/SignatureDrawing.h"
 #include "foundation/core/Colors.h"
 #include "kit/HeadlessHost.h"
+#include "score/notes/NoteFonts.h"
 #include "score/parts/CScPart.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadSize.h"
@@ -74,6 +75,50 @@ TEST_F(NoteHeadDrawingTest, ADoubleFlatInThePlainStyleIsTwoFlats)
     EXPECT_GT(twice.width(), flat.width() * 3 / 2 - 2);
     EXPECT_GT(styledInk, 0);
     EXPECT_EQ(hiddenInk, 0);
+}
+
+// The brackets of an accidental in the bracketed style are upright strokes on whole pixels: beside the plain
+// glyph they add only solid ink, no blurred edge, and the context's smoothing is given back.
+TEST_F(NoteHeadDrawingTest, TheBracketsOfABracketedAccidentalAreSharp)
+{
+    CScNoteHead* head = AddChord(Bar(0), 0, 3, {37})->GetFirstNoteHead();
+    head->SetViewVarietyKind(1);
+    head->SetVarietyInfo(3 << 6);
+    const int s = LineSpace();
+    SignatureCanvas bracketed(s, 600);
+    bracketed.DC()->SetTextColor(gColorBlack);
+    bracketed.DC()->SetAntialiasing(true);
+    head->DrawVariety(bracketed.DC(), CScKayFontCode::GetInstance(), s);
+    EXPECT_TRUE(bracketed.DC()->IsAntialiasing());
+    const QImage& withBrackets = bracketed.Finish();
+
+    // The plain glyph alone where the bracketed style puts it.
+    SignatureCanvas plain(s, 600);
+    plain.DC()->SetTextColor(gColorBlack);
+    const QFont font = NoteFontForDC(plain.DC(), CScKayFontCode::GetInstance()->GetMusicFontName(), 4 * s);
+    plain.DC()->SelectFont(&font);
+    const QChar sharp = CScNoteHead::GetVarietyGlyph(CScKayFontCode::GetInstance(), 1, false);
+    const QChar styled = CScNoteHead::GetVarietyGlyph(CScKayFontCode::GetInstance(), 1, true);
+    const int w0 = plain.DC()->GetCharWidth(sharp);
+    const int w1 = plain.DC()->GetCharWidth(styled);
+    plain.DC()->DrawChar(head->GetVarietyPosX() - w1 - head->GetPosX() + (w1 - w0) / 2, 0, sharp, false);
+    const QImage& glyphOnly = plain.Finish();
+
+    int solid = 0;
+    int blurred = 0;
+    for (int y = 0; y < withBrackets.height(); ++y) {
+        for (int x = 0; x < withBrackets.width(); ++x) {
+            const QRgb pixel = withBrackets.pixel(x, y);
+            if (kit::IsInk(glyphOnly.pixel(x, y)) || !kit::IsInk(pixel))
+                continue;
+            if (qGray(pixel) < 40)
+                ++solid;
+            else
+                ++blurred;
+        }
+    }
+    EXPECT_GT(solid, 2 * s);
+    EXPECT_EQ(blurred, 0);
 }
 
 TEST_F(NoteHeadDrawingTest, LedgerLinesBelowTheStaffAndNoneOnIt)
