@@ -1,6 +1,7 @@
 #include "NotesFixture.h"
 #include "kit/HeadlessHost.h"
 
+#include "foundation/core/Colors.h"
 #include "kit/InkCanvas.h"
 #include "../barattributes/SignatureDrawing.h"
 #include "score/barattributes/CScClefMsg.h"
@@ -16,6 +17,8 @@
 #include "settings/strings/StringTables.h"
 
 #include <QPoint>
+
+#include <functional>
 
 namespace {
 
@@ -291,6 +294,34 @@ TEST_F(MarkersAndToolsTest, ARecordedNoteMarkerIsDrawnInItsOwnColour)
     }
     EXPECT_GT(ownInk, 20);
     EXPECT_EQ(leftInk, 0);
+}
+
+// The marker's head is the black note head at the size of a quarter's head, at whatever scale the view draws.
+TEST_F(MarkersAndToolsTest, ARecordedNoteMarkerHasTheSizeOfANoteHead)
+{
+    PrepareMusicDrawing();
+    CScRecordNoteMsg* marker = CreateRecordedNoteMarker(Bar(1), 64, 0, 1);
+    ASSERT_NE(marker, nullptr);
+    ASSERT_EQ(marker->GetPosY(), 0) << "on the bottom line: no ledger line";
+    marker->SetVarietyKind(0);
+    CScNoteHead* head = AddChord(Bar(0), 0, 3, {37})->GetFirstNoteHead();
+    for (int zoom : {100, 400}) {
+        auto inkOf = [zoom](const std::function<void(CMDC*)>& draw) {
+            kit::Canvas canvas(300, 300);
+            canvas.DC()->SetZoom(zoom);
+            canvas.DC()->SetViewportOrg(100, 150);
+            canvas.DC()->SetTextColor(gColorBlack);
+            draw(canvas.DC());
+            return kit::InkBounds(canvas.Finish());
+        };
+        const QRect markerInk = inkOf([&](CMDC* dc) { marker->Draw(dc, &score); });
+        const QRect headInk = inkOf([&](CMDC* dc) {
+            head->DrawHeadGlyph(dc, CScKayFontCode::GetInstance(), LineSpace(), 3);
+        });
+        ASSERT_FALSE(headInk.isNull());
+        EXPECT_NEAR(markerInk.width(), headInk.width(), 2) << zoom;
+        EXPECT_NEAR(markerInk.height(), headInk.height(), 2) << zoom;
+    }
 }
 
 // The clef question's answers, counted.
