@@ -567,6 +567,12 @@ TEST_F(MarkersAndToolsTest, AMeasureSplitClickSplitsTheBarInOneStep)
     EXPECT_FALSE(tool->MouseDown(nullptr, &outside, 0)); // not inserting
 
     score.SetEditStatusObject(tool);
+    // A click far from every bar splits nothing and leaves no undo step.
+    QPoint nowhere(-5000, -5000);
+    const int before = ActionCount();
+    tool->MouseDown(nullptr, &nowhere, 0);
+    EXPECT_EQ(ActionCount(), before);
+    EXPECT_EQ(score.GetPartList()->GetBarCount(), columns);
     CScGuideBar* column = Column(1);
     const int x = column->GetPosXAtTime(960, 0);
     const CMPoint at = Bar(1)->GetAbsolutePos() + CMPoint(x, -2 * LineSpace());
