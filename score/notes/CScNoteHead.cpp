@@ -1638,7 +1638,9 @@ CMPoint CScNoteHead::GetViewPos()
 CMRect CScNoteHead::GetBracketRect()
 {
     CScStem* chord = GetSuperStem();
-    if (!chord || (chord->GetBracketKind() != 0 && chord->GetNoteHeadCount() > 1))
+    // Brackets of the chord enclose the chord; so do those of its only head, which the chord answers as its
+    // own and draws: the head then has none of its own to draw.
+    if (!chord || chord->GetBracketKind() != 0)
         return EmptyNoteRect();
     const int lineSpace = GetStaffSize();
     CMRect rect = GetBoundRect();

@@ -109,13 +109,21 @@ void CScNoteHead::DrawTies(CMDC* dc, CScScore* score)
     CScSelect* selection = score ? score->GetSelect() : nullptr;
     const bool selectionDraws =
         !dc->IsPrinting() && selection && (selection->IsObjectSelectMode() || selection->IsRectSelectMode());
+    if (GetTieCount() == 0)
+        return;
+    // A tie's ends are measured from where the head is shown, which for a head shown in another staff's bar
+    // is not the head's own place.
+    const CMPoint saved = dc->GetWindowOrg();
+    dc->OffsetWindowOrg(GetHeadPos() - GetOffsetPoint());
     for (int i = 0; i < GetTieCount(); ++i) {
         CScTie* tie = GetTie(static_cast<short>(i));
         if (!tie || (tie->IsSelected() && selectionDraws))
             continue;
         tie->SetAnchorObject(this);
         tie->DrawAtAnchor(dc, score, tie->GetStartNoteHead() == this);
+        tie->SetAnchorObject(nullptr);
     }
+    dc->SetWindowOrg(saved);
 }
 
 short CScNoteHead::DrawHeadGlyph(CMDC* dc, const CScScoreFontCode* table, int lineSpace, int noteType)
@@ -202,6 +210,12 @@ void CScNoteHead::DrawNumbered(CMDC* dc, void* scoreData)
         }
     }
     dc->SelectFont(&oldDotFont);
+    // The dots below the number may hang past what the head otherwise covers (a number over a staff with a
+    // clef that puts the step above the bottom line): the cached rectangle, in the head's own frame, reaches
+    // down to them so that they are redrawn with it.
+    CMRect cached = GetCachedRect();
+    cached.IncludePoint(CMPoint(cached.left(), y + step - GetPosY()));
+    SetCachedRect(cached);
     dc->SetTextAlign(oldAlign);
     dc->SetWindowOrg(saved);
 }
@@ -260,6 +274,8 @@ void CScNoteHead::DrawVariety(CMDC* dc, const CScScoreFontCode* table, int lineS
         QPen pen(static_cast<QColor>(dc->GetTextColor()));
         pen.setWidth(std::max(1, p * 3 / 100));
         const QPen oldPen = *dc->SelectPen(&pen);
+        // Upright brackets on whole pixels stay sharp beside the glyph.
+        const bool antialiasing = dc->SetAntialiasing(false);
         const int h = lineSpace * 7 * p / 600;
         const int e = d / 8;
         const int f = d / 4;
@@ -270,6 +286,7 @@ void CScNoteHead::DrawVariety(CMDC* dc, const CScScoreFontCode* table, int lineS
                                       CMPoint(right - f + e, y + h + v), CMPoint(right - d + e, y + h + v)};
         dc->Polyline(leftSide, 4);
         dc->Polyline(rightSide, 4);
+        dc->SetAntialiasing(antialiasing);
         dc->RestorePen(oldPen);
     }
     dc->SelectFont(&oldFont);
@@ -364,13 +381,23 @@ void CScNoteHead::DrawLedgerLines(CMDC* dc, void* /*score*/, unsigned char noteT
         std::max(1, chord && chord->IsGrace() ? static_cast<int>(2.0 * l / 24) : l * 4 / 24);
     const int overhang = l * GetSizePercent() / 100 * 2 / 9;
     const int width = CalcHeadSize();
-    const CMColorRef color = dc->GetTextColor();
+    // Ledger lines belong to the staff: they keep its colour, lightened as its own lines are for their
+    // thickness, whatever colour the chord is drawn in (selected, hidden, another voice).
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    const CMColorRef lineColor = dc->GetBlendColor(thickness, staff ? staff->GetColor() : gColorBlack);
+    QBrush brush(lineColor);
+    // Pen style 0 is no pen: each line is its band alone.
+    QPen pen(Qt::NoPen);
+    pen.setWidth(thickness);
+    const QBrush oldBrush = *dc->SelectBrush(&brush);
+    const QPen oldPen = *dc->SelectPen(&pen);
     const int y = GetPosY();
     for (int a : lines) {
         const int top = a - y - thickness / 2;
-        dc->FillSolidRect(
-            CMRect(-overhang - thickness, top, overhang + width + 2 * thickness, top + thickness), color);
+        dc->DrawThickLine(-overhang - thickness, top, overhang + width + 2 * thickness, top, thickness, 0);
     }
+    dc->RestorePen(oldPen);
+    dc->SelectBrush(&oldBrush);
     dc->SetWindowOrg(saved);
 }
 
@@ -432,8 +459,11 @@ short CScNoteHead::GetHeadGlyphWidth()
         return 0;
     int b = score->GetHeadSize()->GetStaffHeightPt() * 4;
     CScBar* bar = chord->GetSuperBar();
+    // Shown in a system, the system's staff decides the size; a staff not laid out yet still has its own.
     if (CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr)
         b = b * systemStaff->GetStaffSizePercent() / 100;
+    else if (CScStaff* staff = GetStaff())
+        b = b * staff->GetSizePercent() / 100;
     const int f = b * GetSizePercent() / 100;
     if (chord->IsOnNumberStaff())
         return static_cast<short>(f / 2);

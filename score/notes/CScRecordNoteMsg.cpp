@@ -6,6 +6,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/NoteFonts.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScPreferenceStates.h"
@@ -65,10 +66,13 @@ void CScRecordNoteMsg::Draw(CMDC* dc, CScScore* score)
     const CScScoreFontCode* table = CScKayFontCode::GetInstance();
     const CScScoreHeadSize* size = score->GetHeadSize();
     const int lineSpace = size ? size->GetStaffHeightPt() : CScScoreHeadSize::kDefaultStaffHeightPt;
-    QFont font(table->GetMusicFontName());
-    font.setPixelSize(std::max(1, lineSpace * GetSizePercent() / 25));
+    // The marker shows in its own colour, whatever the bar around it was drawn in.
+    const CMColorRef oldColor = dc->SetTextColor(GetColor());
+    // A logical size, as every notation glyph: the view's scale turns it into pixels.
+    const QFont font = NoteFontForDC(dc, table->GetMusicFontName(), lineSpace * GetSizePercent() / 25);
     const QFont oldFont = *dc->SelectFont(&font);
-    dc->DrawChar(0, 0, table->GetFilledNoteHead(0), false);
+    // Shape 1 is the black head; shape 0 is the empty glyph.
+    dc->DrawChar(0, 0, table->GetFilledNoteHead(1), false);
     if (m_nVarietyKind != 0)
         dc->DrawChar(-2 * s, 0, table->GetAccidental(m_nVarietyKind), false);
     dc->SelectFont(&oldFont);
@@ -84,6 +88,7 @@ void CScRecordNoteMsg::Draw(CMDC* dc, CScScore* score)
         dc->LineTo(gap + s + 3, at);
     }
     dc->RestorePen(oldPen);
+    dc->SetTextColor(oldColor);
 }
 
 CScRecordNoteMsg* CreateRecordedNoteMarker(CScBar* bar, int noteNumber, int timeInBar, int recordingStatus)

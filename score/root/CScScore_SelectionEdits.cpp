@@ -581,10 +581,10 @@ void CScScore::CreateHighlightsOverRanges(CScObject* templateSpanner)
         spanner->SetInterBarNum(last - first);
         spanner->SetTimePosition(-1);
         spanner->SetTimeSliceOffsetX(0);
-        // The end stands a little before the end of the last bar's column.
-        CScGuideBar* column = endBar->GetSuperGuideBar();
-        const int endX = column ? column->GetPosXAtTime(endBar->GetGuideBarMaxDuration(), 0) : 0;
-        spanner->SetEndAtPosX(endX - 4);
+        // The end is the end of the last bar's time, a little before it: it keeps standing there however
+        // the bar is spaced later.
+        spanner->SetEndTimeSlice(endBar->GetGuideBarMaxDuration());
+        spanner->SetEndTimeSliceOffsetX(-4);
         startBar->AddSubObject(spanner);
         spanner->CreateAliases(false);
         spanner->Invalidate();

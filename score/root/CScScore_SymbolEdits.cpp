@@ -197,8 +197,10 @@ void CScScore::MoveSpannerToBar(CScObject* target, CScObject* oldBar, CScObject*
         moved->DeleteAliases();
         from->RemoveSubObject(moved, false);
         moved->SetSuperObject(into);
+        // The end is a time in the end bar and an offset from it, taken as they are: an x would be measured
+        // in the bar the spanner ended in before, not in its new end bar.
         moved->SetEndTimeSlice(pattern->GetEndTimeSlice());
-        moved->SetEndAtPosX(pattern->GetEndX());
+        moved->SetEndTimeSliceOffsetX(pattern->GetEndTimeSliceOffsetX());
         moved->SetEndStaffStep(static_cast<short>(pattern->GetEndStep()));
         moved->SetEndStaffStepOffsetY(static_cast<short>(pattern->GetEndStepOffset()));
         moved->SetInterBarNum(pattern->GetInterBarNum());

@@ -304,4 +304,25 @@ TEST_F(ChordDrawingTest, TheFlagRectangleHoldsTheFlagDrawnUpOrDown)
     }
 }
 
+// Brackets put on the one head of a chord are the chord's: drawn once, around the chord, as if the chord
+// itself carried them. One head of several has brackets of its own.
+TEST_F(ChordDrawingTest, TheBracketsOfTheOnlyHeadOfAChordAreDrawnOnce)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {37});
+    const QImage bare = Draw(chord);
+    chord->SetBracketKind(2);
+    const QImage byChord = Draw(chord);
+    chord->SetBracketKind(0);
+    chord->GetFirstNoteHead()->SetBracketKind(2);
+    const QImage byHead = Draw(chord);
+    ASSERT_GT(kit::InkCount(byChord), kit::InkCount(bare) + 20);
+    EXPECT_LE(kit::PixelsApart(byChord, byHead, 40), 4);
+
+    // One head of two keeps its own brackets.
+    CScStem* pair = AddChord(Bar(1), 0, 3, {37, 41});
+    const int pairInk = kit::InkCount(Draw(pair));
+    pair->GetFirstNoteHead()->SetBracketKind(2);
+    EXPECT_GT(kit::InkCount(Draw(pair)), pairInk + 20);
+}
+
 } // namespace

@@ -1,7 +1,9 @@
 #include "NotesFixture.h"
 #include "kit/HeadlessHost.h"
 
+#include "foundation/core/Colors.h"
 #include "kit/InkCanvas.h"
+#include "../barattributes/SignatureDrawing.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/notes/CScMeasSplitMsg.h"
@@ -15,6 +17,8 @@
 #include "settings/strings/StringTables.h"
 
 #include <QPoint>
+
+#include <functional>
 
 namespace {
 
@@ -263,6 +267,63 @@ TEST_F(MarkersAndToolsTest, RecordedNoteLedgerLines)
     EXPECT_TRUE(marker->GetLedgerLineSteps().isEmpty());
 }
 
+// The bar around a marker may have left any colour in the context: the marker draws its head in its own
+// colour and gives the context's colour back.
+TEST_F(MarkersAndToolsTest, ARecordedNoteMarkerIsDrawnInItsOwnColour)
+{
+    PrepareMusicDrawing();
+    CScRecordNoteMsg* marker = CreateRecordedNoteMarker(Bar(1), 64, 0, 1);
+    ASSERT_NE(marker, nullptr);
+    const CMColorRef own(0, 150, 0);
+    const CMColorRef left(230, 0, 0);
+    marker->SetColor(own, false);
+    SignatureCanvas canvas(LineSpace());
+    canvas.DC()->SetTextColor(left);
+    canvas.DC()->OffsetWindowOrg(0, -marker->GetPosY());
+    marker->Draw(canvas.DC(), &score);
+    EXPECT_EQ(canvas.DC()->GetTextColor(), left);
+    const QImage& image = canvas.Finish();
+    int ownInk = 0;
+    int leftInk = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            ownInk += qGreen(pixel) > 100 && qRed(pixel) < 80 && qBlue(pixel) < 80 ? 1 : 0;
+            leftInk += qRed(pixel) > 150 && qGreen(pixel) < 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ownInk, 20);
+    EXPECT_EQ(leftInk, 0);
+}
+
+// The marker's head is the black note head at the size of a quarter's head, at whatever scale the view draws.
+TEST_F(MarkersAndToolsTest, ARecordedNoteMarkerHasTheSizeOfANoteHead)
+{
+    PrepareMusicDrawing();
+    CScRecordNoteMsg* marker = CreateRecordedNoteMarker(Bar(1), 64, 0, 1);
+    ASSERT_NE(marker, nullptr);
+    ASSERT_EQ(marker->GetPosY(), 0) << "on the bottom line: no ledger line";
+    marker->SetVarietyKind(0);
+    CScNoteHead* head = AddChord(Bar(0), 0, 3, {37})->GetFirstNoteHead();
+    for (int zoom : {100, 400}) {
+        auto inkOf = [zoom](const std::function<void(CMDC*)>& draw) {
+            kit::Canvas canvas(300, 300);
+            canvas.DC()->SetZoom(zoom);
+            canvas.DC()->SetViewportOrg(100, 150);
+            canvas.DC()->SetTextColor(gColorBlack);
+            draw(canvas.DC());
+            return kit::InkBounds(canvas.Finish());
+        };
+        const QRect markerInk = inkOf([&](CMDC* dc) { marker->Draw(dc, &score); });
+        const QRect headInk = inkOf([&](CMDC* dc) {
+            head->DrawHeadGlyph(dc, CScKayFontCode::GetInstance(), LineSpace(), 3);
+        });
+        ASSERT_FALSE(headInk.isNull());
+        EXPECT_NEAR(markerInk.width(), headInk.width(), 2) << zoom;
+        EXPECT_NEAR(markerInk.height(), headInk.height(), 2) << zoom;
+    }
+}
+
 // The clef question's answers, counted.
 class AnsweringClefQuestion : public HeadlessScClefQuestion
 {
@@ -506,6 +567,12 @@ TEST_F(MarkersAndToolsTest, AMeasureSplitClickSplitsTheBarInOneStep)
     EXPECT_FALSE(tool->MouseDown(nullptr, &outside, 0)); // not inserting
 
     score.SetEditStatusObject(tool);
+    // A click far from every bar splits nothing and leaves no undo step.
+    QPoint nowhere(-5000, -5000);
+    const int before = ActionCount();
+    tool->MouseDown(nullptr, &nowhere, 0);
+    EXPECT_EQ(ActionCount(), before);
+    EXPECT_EQ(score.GetPartList()->GetBarCount(), columns);
     CScGuideBar* column = Column(1);
     const int x = column->GetPosXAtTime(960, 0);
     const CMPoint at = Bar(1)->GetAbsolutePos() + CMPoint(x, -2 * LineSpace());

@@ -3,8 +3,10 @@
 #include "../barattributes/SignatureDrawing.h"
 #include "foundation/core/Colors.h"
 #include "kit/HeadlessHost.h"
+#include "score/notes/NoteFonts.h"
 #include "score/parts/CScPart.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/settings/CScScoreHeadSize.h"
 #include "score/staves/CScStaff.h"
 
 namespace {
@@ -75,6 +77,50 @@ TEST_F(NoteHeadDrawingTest, ADoubleFlatInThePlainStyleIsTwoFlats)
     EXPECT_EQ(hiddenInk, 0);
 }
 
+// The brackets of an accidental in the bracketed style are upright strokes on whole pixels: beside the plain
+// glyph they add only solid ink, no blurred edge, and the context's smoothing is given back.
+TEST_F(NoteHeadDrawingTest, TheBracketsOfABracketedAccidentalAreSharp)
+{
+    CScNoteHead* head = AddChord(Bar(0), 0, 3, {37})->GetFirstNoteHead();
+    head->SetViewVarietyKind(1);
+    head->SetVarietyInfo(3 << 6);
+    const int s = LineSpace();
+    SignatureCanvas bracketed(s, 600);
+    bracketed.DC()->SetTextColor(gColorBlack);
+    bracketed.DC()->SetAntialiasing(true);
+    head->DrawVariety(bracketed.DC(), CScKayFontCode::GetInstance(), s);
+    EXPECT_TRUE(bracketed.DC()->IsAntialiasing());
+    const QImage& withBrackets = bracketed.Finish();
+
+    // The plain glyph alone where the bracketed style puts it.
+    SignatureCanvas plain(s, 600);
+    plain.DC()->SetTextColor(gColorBlack);
+    const QFont font = NoteFontForDC(plain.DC(), CScKayFontCode::GetInstance()->GetMusicFontName(), 4 * s);
+    plain.DC()->SelectFont(&font);
+    const QChar sharp = CScNoteHead::GetVarietyGlyph(CScKayFontCode::GetInstance(), 1, false);
+    const QChar styled = CScNoteHead::GetVarietyGlyph(CScKayFontCode::GetInstance(), 1, true);
+    const int w0 = plain.DC()->GetCharWidth(sharp);
+    const int w1 = plain.DC()->GetCharWidth(styled);
+    plain.DC()->DrawChar(head->GetVarietyPosX() - w1 - head->GetPosX() + (w1 - w0) / 2, 0, sharp, false);
+    const QImage& glyphOnly = plain.Finish();
+
+    int solid = 0;
+    int blurred = 0;
+    for (int y = 0; y < withBrackets.height(); ++y) {
+        for (int x = 0; x < withBrackets.width(); ++x) {
+            const QRgb pixel = withBrackets.pixel(x, y);
+            if (kit::IsInk(glyphOnly.pixel(x, y)) || !kit::IsInk(pixel))
+                continue;
+            if (qGray(pixel) < 40)
+                ++solid;
+            else
+                ++blurred;
+        }
+    }
+    EXPECT_GT(solid, 2 * s);
+    EXPECT_EQ(blurred, 0);
+}
+
 TEST_F(NoteHeadDrawingTest, LedgerLinesBelowTheStaffAndNoneOnIt)
 {
     const int s = LineSpace();
@@ -84,6 +130,90 @@ TEST_F(NoteHeadDrawingTest, LedgerLinesBelowTheStaffAndNoneOnIt)
     EXPECT_EQ(low->GetLedgerLinePositions(3), (QVector<int>{s, 2 * s}));
     CScStem* inside = AddChord(Bar(1), 0, 3, {41});
     EXPECT_TRUE(inside->GetFirstNoteHead()->GetLedgerLinePositions(3).isEmpty());
+}
+
+// A selected or hidden chord hands its heads its own colour; the ledger lines stay in the staff's.
+TEST_F(NoteHeadDrawingTest, LedgerLinesAreDrawnInTheStaffsColour)
+{
+    CScNoteHead* low = AddChord(Bar(0), 0, 3, {33})->GetFirstNoteHead();
+    upper->SetColor(CMColorRef(0, 160, 0), false);
+    SignatureCanvas canvas(LineSpace());
+    canvas.DC()->SetTextColor(gColorSelection);
+    low->DrawLedgerLines(canvas.DC(), &score, 3);
+    EXPECT_EQ(canvas.DC()->GetTextColor(), gColorSelection);
+    const QImage& image = canvas.Finish();
+    int staffInk = 0;
+    int chordInk = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (!kit::IsInk(pixel))
+                continue;
+            if (qRed(pixel) < 60 && qGreen(pixel) > 100 && qBlue(pixel) < 60)
+                ++staffInk;
+            else
+                ++chordInk;
+        }
+    }
+    // Two lines, each at least the head's width long.
+    EXPECT_GT(staffInk, 2 * low->CalcHeadSize());
+    EXPECT_EQ(chordInk, 0);
+}
+
+// A head shown in the staff above draws its ties there too, where the tie's ends are measured.
+TEST_F(NoteHeadDrawingTest, TiesOfAHeadShownInAnotherStaffAreDrawnThere)
+{
+    const int s = LineSpace();
+    CScNoteHead* first = AddChord(Bar(1, lower), 0, 3, {28})->GetFirstNoteHead();
+    CScNoteHead* second = AddChord(Bar(1, lower), 960, 3, {28})->GetFirstNoteHead();
+    first->SetViewStaff(1);
+    second->SetViewStaff(1);
+    ASSERT_NE(first->GetViewBarInStaffStep(), nullptr);
+    ASSERT_NE(first->ToggleTieToNext(false), nullptr);
+    const int dy = first->GetHeadPosY() - first->GetPosY();
+    ASSERT_LT(dy, -8 * s) << "the staff above lies well above";
+    // 4 model units to a pixel; the head's own place at (100, 300).
+    kit::Canvas canvas(600, 400);
+    canvas.DC()->SetViewportOrg(100, 300);
+    canvas.DC()->SetTextColor(gColorBlack);
+    first->Draw(canvas.DC(), &score);
+    const QImage& image = canvas.Finish();
+    int beside = 0;
+    int astray = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!kit::IsInk(image.pixel(x, y)))
+                continue;
+            const int modelX = (x - 100) * 4;
+            const int modelY = (y - 300) * 4;
+            if (std::abs(modelY - dy) > 2 * s)
+                ++astray;
+            else if (modelX > first->CalcHeadSize() + s)
+                ++beside;
+        }
+    }
+    EXPECT_GT(beside, 0) << "the tie runs on to the right";
+    EXPECT_EQ(astray, 0);
+}
+
+// A chord drawn as a number over a bass staff: its head lies above the bottom line, the octave dot below the
+// number hangs lower than the head's box, and what the head reports as drawn must cover it to be redrawn.
+TEST_F(NoteHeadDrawingTest, TheRectangleANumberedHeadReportsCoversItsOctaveDots)
+{
+    CScStem* chord = AddChord(Bar(0, lower), 0, 3, {28});
+    chord->SetFlag(CScBaseNote::kFlag13, true, false);
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    ASSERT_LT(head->GetPosY(), 0);
+    // 4 model units to a pixel; the head's own place at (200, 200).
+    kit::Canvas canvas(400, 400);
+    canvas.DC()->SetViewportOrg(200, 200);
+    canvas.DC()->SetTextColor(gColorBlack);
+    head->Draw(canvas.DC(), &score);
+    const QRect ink = kit::InkBounds(canvas.Finish());
+    ASSERT_FALSE(ink.isNull());
+    const CMRect cached = head->GetCachedRect();
+    EXPECT_GE(cached.bottom(), (ink.bottom() - 200) * 4);
+    EXPECT_LE(cached.top(), (ink.top() - 200) * 4);
 }
 
 TEST_F(NoteHeadDrawingTest, ShapeHeadTypeAndStemAttachment)
@@ -100,6 +230,26 @@ TEST_F(NoteHeadDrawingTest, ShapeHeadTypeAndStemAttachment)
     const short downOffset = AddChord(Bar(3), 0, 3, {46})->GetFirstNoteHead()->GetStemAttachOffsetY();
     EXPECT_EQ(offset, -LineSpace() * 100 / 800);
     EXPECT_EQ(downOffset, LineSpace() * 100 / 800);
+}
+
+// The estimate scales with the staff the head is shown in: its system's staff once laid out, else the staff
+// itself (a half-size staff not yet in a system gives half the width).
+TEST_F(NoteHeadDrawingTest, TheHeadGlyphWidthEstimateFollowsTheStaffSize)
+{
+    const int quarter = score.GetHeadSize()->GetStaffHeightPt() * 4 / 4;
+    EXPECT_EQ(AddChord(Bar(0), 0, 3, {37})->GetFirstNoteHead()->GetHeadGlyphWidth(), quarter);
+
+    CScScore loose;
+    BuildParts(&loose, {1}, 1);
+    CScStaff* staff = AllStaves(&loose)[0];
+    staff->SetStaffValue61(50);
+    CScBar* bar = staff->GetBarAt(0);
+    ASSERT_EQ(bar->GetSuperSystemStaff(), nullptr);
+    auto* chord = new CScStem(bar);
+    chord->SetNoteDuration(3, 0);
+    bar->AddSubObject(chord);
+    CScNoteHead* head = AddHead(chord, 37, 64);
+    EXPECT_EQ(head->GetHeadGlyphWidth(), quarter / 2);
 }
 
 TEST_F(NoteHeadDrawingTest, HeadsAndAccidentalsScaleWithTheZoom)

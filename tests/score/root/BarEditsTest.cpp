@@ -595,6 +595,28 @@ TEST_F(BarEditsTest, DeletingAPagesWholeLastSystemMovesItsPageBreakBack)
         EXPECT_NE(Column(score.get(), i)->GetLayoutMarkKind(), 2) << i;
 }
 
+// The system that follows an emptied first system of a page stands where that one stood: its place, its x,
+// and its right edge kept.
+TEST_F(BarEditsTest, TheSystemAfterAnEmptiedFirstSystemOfAPageTakesItsPlace)
+{
+    auto score = MakeScore(1, {4, 4, 4, 4}, 2);
+    CScPage* page = score->GetPage(1);
+    CScSystem* emptied = page->GetSystemAt(0);
+    CScSystem* next = emptied->GetNextSystemInPage();
+    ASSERT_NE(next, nullptr);
+    emptied->SetPosX(emptied->GetPosX() + 200);
+    const CMPoint place(emptied->GetPosX(), emptied->GetPosY());
+    const int right = next->GetPosX() + next->GetWidth();
+    ASSERT_NE(next->GetPosY(), place.y());
+    score->DeleteBars(score->GetPartList(), 8, 4, true, false);
+    EXPECT_TRUE(emptied->IsDeleted());
+    EXPECT_EQ(page->GetSystemAt(0), next);
+    EXPECT_EQ(next->GetFirstBarNo(), 8);
+    EXPECT_EQ(next->GetPosX(), place.x());
+    EXPECT_EQ(next->GetPosY(), place.y());
+    EXPECT_EQ(next->GetPosX() + next->GetWidth(), right);
+}
+
 TEST_F(BarEditsTest, DeletingTheBarsBetweenTwoLongRestsLeavesOne)
 {
     auto score = MakeScore(1, {12}, 1);

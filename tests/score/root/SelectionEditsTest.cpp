@@ -312,6 +312,26 @@ TEST_F(SelectionEditsTest, AHighlightOverARangeOfTwoStavesGivesOneForEachStaffTo
     EXPECT_TRUE(ChildrenOf<CScHighlightMsg>(Bar(3, 1)).isEmpty());
 }
 
+// A highlight over bars ends where its last bar ends, and keeps ending there when that bar is spaced wider.
+TEST_F(SelectionEditsTest, AHighlightOverARangeEndsAtTheEndOfItsLastBarWhateverItsWidth)
+{
+    kit::AppendSystem(kit::AppendPage(&score), 8);
+    for (int t : {0, 480, 960, 1440})
+        AddChord(Bar(5), t);
+    CScGuideBar* last = Bar(5)->GetSuperGuideBar();
+    last->SetViewWidth(600);
+    score.GetSelect()->AddRangeItem(score.GetStaffAt(0), 2, 5, 1);
+    CScHighlightMsg highlight(nullptr);
+    score.CreateHighlightsOverRanges(&highlight);
+    QVector<CScHighlightMsg*> made = ChildrenOf<CScHighlightMsg>(Bar(2));
+    ASSERT_EQ(made.size(), 1);
+    const int end = Bar(5)->GetGuideBarMaxDuration();
+    ASSERT_GT(end, 0);
+    EXPECT_EQ(made[0]->GetEndX(), last->GetPosXAtTime(end, 0) - 4);
+    last->SetViewWidth(900);
+    EXPECT_EQ(made[0]->GetEndX(), last->GetPosXAtTime(end, 0) - 4);
+}
+
 // Selected notes 1, 2 and 4 of a voice: a tuplet over 1-2 and one over 4; the same command again takes
 // both off in one undo step, inside the caller's transaction, which stays open.
 TEST_F(SelectionEditsTest, TupletsCoverEachRunAndTheCommandAgainRemovesThemInOneStep)

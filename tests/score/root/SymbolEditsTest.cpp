@@ -276,6 +276,31 @@ TEST_F(SymbolEditsTest, AMovedSpannerTakesThePatternsPlaceEndAndAliasesAndLeaves
     EXPECT_EQ(CountIn<CScCrescendoMsg>(Bar(4)), 0);
 }
 
+// The end of a moved spanner is the pattern's: its time in its end bar and its offset from there, however
+// differently that bar and the bar the spanner ended in before are spaced.
+TEST_F(SymbolEditsTest, AMovedSpannerTakesThePatternsEndOffsetAsItIs)
+{
+    for (int t : {0, 480, 960, 1440}) {
+        for (int b : {5, 6})
+            AddChord(Bar(b), t);
+    }
+    score.GetPartList()->GetGuideBarAt(5)->SetViewWidth(500);
+    score.GetPartList()->GetGuideBarAt(6)->SetViewWidth(1100);
+    auto* moved = AddTo<CScCrescendoMsg>(Bar(0), 0);
+    moved->SetInterBarNum(1);
+    auto* pattern = AddTo<CScCrescendoMsg>(Bar(4, 1), 0);
+    pattern->SetInterBarNum(2);
+    pattern->SetEndTimeSlice(1920);
+    pattern->SetEndTimeSliceOffsetX(-12);
+    ASSERT_NE(score.GetPartList()->GetGuideBarAt(5)->GetPosXAtTime(1920, 0),
+              score.GetPartList()->GetGuideBarAt(6)->GetPosXAtTime(1920, 0));
+
+    score.MoveSpannerToBar(Bar(4), Bar(0), moved, pattern);
+    ASSERT_EQ(moved->GetEndBar(), Bar(6));
+    EXPECT_EQ(moved->GetEndTimeSlice(), 1920);
+    EXPECT_EQ(moved->GetEndTimeSliceOffsetX(), -12);
+}
+
 // A half-pedal line moved after its pattern takes the pattern's peak as well as its ends.
 TEST_F(SymbolEditsTest, AMovedHalfPedalLineTakesThePatternsPeak)
 {
