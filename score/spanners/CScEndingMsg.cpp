@@ -8,6 +8,7 @@
 #include "foundation/outline/CMRectsBound.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
+#include "score/core/CScObjectIDManager.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/SelectionFeedback.h"
@@ -1190,6 +1191,14 @@ void EndAtRightEdge(CScEndingMsg* ending)
     ending->SetEndTimeSliceOffsetX(static_cast<short>(remainder));
 }
 
+// A bracket that came into a bar with the id it had in another: the bar's next new object gets a later id, so
+// that no two of its objects answer to the same id.
+void CountPastKeptId(CScBar* bar, CScObject* kept)
+{
+    if (bar && kept && kept->GetObjectID() > bar->GetMaxSubObjectID())
+        bar->SetMaxSubObjectID(kept->GetObjectID());
+}
+
 // A copy of the bracket that starts in another bar over a number of bars; the bracket itself is deleted
 // (undo brings it back). The copy keeps the start piece's height.
 CScEndingMsg* MoveToStartIn(CScEndingMsg* ending, CScBar* bar, int barCount)
@@ -1204,6 +1213,7 @@ CScEndingMsg* MoveToStartIn(CScEndingMsg* ending, CScBar* bar, int barCount)
     ending->Invalidate();
     copy->CopyData(ending);
     bar->AddSubObject(copy);
+    CountPastKeptId(bar, copy);
     copy->SetTimePosition(-1);
     copy->AttachToBar(StartXIn(bar), ending->GetPosY());
     copy->SetInterBarNum(barCount);
@@ -1215,6 +1225,24 @@ CScEndingMsg* MoveToStartIn(CScEndingMsg* ending, CScBar* bar, int barCount)
     copy->Invalidate();
     return copy;
 }
+
+// While the staves are made to agree, a bracket moved to start in another bar, or split in two, is still the
+// bracket it was: its copy keeps the object id by which the book's other scores, repeating the same step on
+// their own brackets, find it. The setting comes back to what it was on every way out.
+class BracketIdsKept
+{
+public:
+    BracketIdsKept() : m_bWas(CScObjectIDManager::GetExceptObjectIDSetting())
+    {
+        CScObjectIDManager::SetExceptObjectIDSetting(false);
+    }
+    ~BracketIdsKept() { CScObjectIDManager::SetExceptObjectIDSetting(m_bWas); }
+    BracketIdsKept(const BracketIdsKept&) = delete;
+    BracketIdsKept& operator=(const BracketIdsKept&) = delete;
+
+private:
+    bool m_bWas;
+};
 
 } // namespace
 
@@ -1230,6 +1258,7 @@ CScMultiBarMsgAlias* CScEndingMsg::FindEndingAliasInBar(CScBar* bar)
 
 void CScEndingMsg::SyncStaves(int* pFirst, int* pLast)
 {
+    const BracketIdsKept idsKept;
     CScBar* own = GetStartBar();
     CScStaff* ownStaff = own ? own->GetStaff() : nullptr;
     CScScore* score = GetScore();
@@ -1286,6 +1315,7 @@ void CScEndingMsg::SyncStaves(int* pFirst, int* pLast)
                         SpannerRefreshBatch::AddMade(tail);
                         tail->CopyData(p);
                         after->AddSubObject(tail);
+                        CountPastKeptId(after, tail);
                         tail->SetTimePosition(-1);
                         tail->AttachToBar(StartXIn(after), p->GetPosY());
                         tail->SetInterBarNum(pe - last - 1);

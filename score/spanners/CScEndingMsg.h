@@ -111,8 +111,9 @@ public:
     // bracket starts in the run and one reaching in from the left with other passes ends before it (one
     // reaching past it is split around it); in every other staff one bracket covers exactly the run with
     // these passes and label, drawn with this one's line type, and brackets running past the run start after
-    // it. This bracket is left as it is. The run's first and last bar numbers come back through the pointers
-    // that are given.
+    // it. This bracket is left as it is. A bracket moved to start in another bar, or split around the run,
+    // keeps its object id (the part scores find it by that id). The run's first and last bar numbers come
+    // back through the pointers that are given.
     void SyncStaves(int* first, int* last);
     // Starts the bracket at its bar's left (after a system's opening signs) and keeps gaps to the brackets
     // beside it in the same system: a bracket starting in the next bar moves 8 right and this one's end 12
