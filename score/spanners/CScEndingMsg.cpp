@@ -1501,6 +1501,10 @@ bool CScEndingMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 
 bool CScEndingMsg::ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers)
 {
+    // The preview is drawn in the colour the score gives volta labels now, also when the score's settings
+    // changed while the tool was held.
+    if (CScScore* score = GetScore(); score && score->GetHeadFont())
+        SetColor(score->GetHeadFont()->GetColorEndingText(), true);
     if (!CScMultiBarMsg::ExtendCreationTo(bar, point, modifiers))
         return false;
     // A bracket covers whole bars: the preview ends at the right edge of the bar it reaches.
@@ -1545,9 +1549,18 @@ CScEndingMsg* CScEndingMsg::PlaceOverBars(CScStaff* staff, int from, int to)
     if (score && proposed) {
         // The dialog proposes what a bracket starting here already says, else the template's choice.
         CScEndingMsg working(proposed);
-        const CScEndingMsg* model = FirstEndingIn(proposed);
-        if (!model)
+        CScEndingMsg* model = FirstEndingIn(proposed);
+        if (model) {
+            // Placed again over a volta, the bracket keeps its look: its hooks, its label's place and its
+            // colour stay as the user left them.
+            working.m_nStaHeight = model->m_nStaHeight;
+            working.m_nEndHeight = model->m_nEndHeight;
+            working.m_nLabelX = model->m_nLabelX;
+            working.m_nLabelY = model->m_nLabelY;
+            working.SetColor(model->GetColor(), false);
+        } else {
             model = this;
+        }
         working.m_nVerses = model->m_nVerses;
         working.m_label = model->m_label;
         working.m_nLineType = model->m_nLineType;
@@ -1588,7 +1601,7 @@ CScEndingMsg* CScEndingMsg::PlaceOverBars(CScStaff* staff, int from, int to)
     return placed;
 }
 
-CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEndingMsg* chosen, int barCount)
+CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, CScEndingMsg* chosen, int barCount)
 {
     CMString name = GetKindName() + LoadTableString(4, 1);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("AdEd"), score, &name, true);
@@ -1610,10 +1623,14 @@ CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEnd
     made->m_label = chosen->m_label;
     made->m_nLineType = chosen->m_nLineType;
     made->m_nVerses = chosen->m_nVerses;
+    // The chosen hooks and label place are those of the bracket placed over again, else the ones a bracket
+    // of this staff starts with.
+    made->m_nStaHeight = chosen->m_nStaHeight;
+    made->m_nEndHeight = chosen->m_nEndHeight;
+    made->m_nLabelX = chosen->m_nLabelX;
+    made->m_nLabelY = chosen->m_nLabelY;
+    made->SetColor(chosen->GetColor(), false);
     const int space = made->GetLineSpace() > 0 ? made->GetLineSpace() : 24;
-    made->m_nStaHeight = made->m_nEndHeight = static_cast<short>(2 * space);
-    made->m_nLabelX = static_cast<short>(space / 2);
-    made->m_nLabelY = static_cast<short>(2 * space);
     bar->AddSubObject(made);
     made->SetTimePosition(-1);
     made->AttachToBar(StartXIn(bar), -7 * space);

@@ -176,7 +176,8 @@ public:
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     bool ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers) override;
     // Asks the volta dialog about a new bracket over bars from .. to of a staff (from 0), proposing the
-    // template's passes, label and line type, or those of the bracket already starting in the first bar. On OK
+    // template's passes, label and line type, or those of the bracket already starting in the first bar (whose
+    // hooks, label place and colour the new one keeps). On OK
     // one "AdEd" step places the bracket over the bars the dialog gave, makes every staff agree with it
     // (SyncStaves), stamps the columns' passes, gives it the default break and the gaps to its neighbours.
     // The template is reset either way. The placed bracket, null when nothing was placed.
@@ -231,9 +232,9 @@ private:
     // break when it changes between a line without a break and one with, and its end hook back when it
     // closes again. Nothing when it has the type already.
     void TakeLineType(unsigned char type);
-    // The "AdEd" step of PlaceOverBars: a bracket of the chosen passes, label, line type and font over a bar
-    // and the bar count after it.
-    CScEndingMsg* PlaceCopy(CScScore* score, CScBar* bar, const CScEndingMsg* chosen, int barCount);
+    // The "AdEd" step of PlaceOverBars: a bracket of the chosen passes, label, line type, font, hooks, label
+    // place and colour over a bar and the bar count after it.
+    CScEndingMsg* PlaceCopy(CScScore* score, CScBar* bar, CScEndingMsg* chosen, int barCount);
     short m_aBreak[6] = {};
     CMString m_label;
     CMString m_fontName;

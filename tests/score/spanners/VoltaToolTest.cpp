@@ -15,6 +15,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScSymbolDialogs.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/spanners/CScEndingMsg.h"
@@ -354,6 +355,13 @@ TEST_F(VoltaToolTest, PlacingAgainOverAVoltaGivesItsNewLineToTheBracketOfEverySt
             for (int s = 0; s < 2; ++s)
                 ASSERT_EQ(EndingIn(bar(s, 2))->GetLineType(), 0);
 
+            // The user gave the clicked staff's bracket its own hooks, label place and colour.
+            CScEndingMsg* looked = EndingIn(bar(clicked, 2));
+            looked->SetStaHeight(31);
+            looked->SetEndHeight(17);
+            looked->SetLabelPos(9, 40);
+            looked->SetColor(CMColorRef(0, 120, 0), false);
+
             CScActionManager* undo = own.GetActionManager();
             const int steps = undo->GetActionCount();
             // A click on the volta's first bar in one staff, the same passes kept, another line chosen.
@@ -370,6 +378,12 @@ TEST_F(VoltaToolTest, PlacingAgainOverAVoltaGivesItsNewLineToTheBracketOfEverySt
                 EXPECT_EQ(bracket->GetVerses(), 1) << "staff " << s;
                 for (int b : {3, 4})
                     EXPECT_EQ(EndingIn(bar(s, b)), nullptr) << "staff " << s << " bar " << b;
+                if (s == clicked) {
+                    EXPECT_EQ(bracket->GetStaHeight(), 31);
+                    EXPECT_EQ(bracket->GetEndHeight(), 17);
+                    EXPECT_EQ(bracket->GetLabelPos(), CMPoint(9, 40));
+                    EXPECT_EQ(bracket->GetColor(), CMColorRef(0, 120, 0));
+                }
                 if (type == 5) {
                     EXPECT_EQ(bracket->GetBrkStaTimeSlice(),
                               own.GetPartList()->GetGuideStaff()->GetGuideBarAt(2)->GetMaxVisibleBarDuration())
@@ -538,6 +552,15 @@ TEST_F(VoltaToolTest, TheToolsPressWithoutABarSaysSoAndOnABarStartsAtTheBarsStar
     EXPECT_EQ(template_->GetStartBar(), bar);
     EXPECT_EQ(template_->GetPosX(), 0);
     EXPECT_EQ(template_->GetPosY(), -7 * template_->GetLineSpace());
+    // The score's colour for volta labels changed while the tool is held: the drag's preview shows it.
+    const CMColorRef red(200, 0, 0);
+    ASSERT_NE(template_->GetColor(), red);
+    score.GetHeadFont()->SetColorEndingText(red);
+    const CMPoint later = Bar(9)->GetPositionOnPages() + CMPoint(Bar(9)->GetBarRealWidth() / 2, -40);
+    at = QPoint(later.x(), later.y());
+    EXPECT_TRUE(score.GetEdit()->MouseMove(nullptr, &at, 0));
+    EXPECT_EQ(template_->GetInterBarNum(), 1);
+    EXPECT_EQ(template_->GetColor(), red);
     score.GetEdit()->EndEdit(true);
     ScEditorHost::Reset();
 }
