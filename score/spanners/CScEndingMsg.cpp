@@ -1075,10 +1075,9 @@ void CScEndingMsg::CompleteAction(int code, void* data)
         Invalidate();
         if (!(IsBreakType(m_nLineType) && IsBreakType(source->m_nLineType)))
             SetDefaultBreak();
-        if ((m_nLineType == 1 || m_nLineType == 3) && source->m_nLineType != 1 && source->m_nLineType != 3) {
-            const int space = GetLineSpace() > 0 ? GetLineSpace() : 24;
-            SetEndHeight(static_cast<short>(2 * space));
-        }
+        // Closed again: an end hook as long as this score's start hook (hooks are each score's own).
+        if ((m_nLineType == 1 || m_nLineType == 3) && source->m_nLineType != 1 && source->m_nLineType != 3)
+            SetEndHeight(m_nStaHeight);
         SetLabel(source->m_label);
         SetLineType(source->m_nLineType);
         // The point size is this score's own: a part's staves may be smaller.
@@ -1427,10 +1426,8 @@ void CScEndingMsg::TakeLineType(unsigned char type)
     Invalidate();
     if (!(IsBreakType(oldType) && IsBreakType(type)))
         SetDefaultBreak();
-    if (IsOpenType(oldType) && !IsOpenType(type)) {
-        const int space = GetLineSpace() > 0 ? GetLineSpace() : 24;
-        SetEndHeight(static_cast<short>(2 * space));
-    }
+    if (IsOpenType(oldType) && !IsOpenType(type))
+        SetEndHeight(m_nStaHeight);
     SetLineType(type);
     Invalidate();
 }
@@ -1769,11 +1766,9 @@ void CScEndingMsg::OnAliasDoubleClick()
         bracket->Invalidate();
         if (!(IsBreakType(oldType) && IsBreakType(newType)))
             bracket->SetDefaultBreak();
-        // A bracket closed again gets back an end hook as long as a new bracket's start hook in its staff.
-        if ((oldType == 1 || oldType == 3) && newType != 1 && newType != 3) {
-            const int space = bracket->GetLineSpace() > 0 ? bracket->GetLineSpace() : 24;
-            bracket->SetEndHeight(static_cast<short>(2 * space));
-        }
+        // A bracket closed again gets back an end hook as long as its start hook.
+        if ((oldType == 1 || oldType == 3) && newType != 1 && newType != 3)
+            bracket->SetEndHeight(bracket->m_nStaHeight);
         bracket->SetLabel(working.m_label);
         bracket->SetLineType(static_cast<unsigned char>(newType));
         bracket->SetFont(working.m_fontName, working.m_nFontSize, working.m_nFontStyle);

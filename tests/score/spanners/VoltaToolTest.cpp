@@ -479,6 +479,27 @@ TEST_F(VoltaToolTest, ADoubleClickToALineTypeWithABreakGivesTheDefaultBreak)
     EXPECT_EQ(ending->GetBrkEndTimeSlice(), -1);
 }
 
+// A bracket closed again through the dialog gets an end hook as long as its own start hook, in every staff.
+TEST_F(VoltaToolTest, ABracketClosedAgainGetsAnEndHookAsLongAsItsStartHook)
+{
+    dialogs.lineType = 1;
+    CScEndingMsg* ending = Place(9, 11, 1, "1.");
+    ASSERT_NE(ending, nullptr);
+    CScEndingMsg* other = EndingIn(Bar(9, 1));
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->GetLineType(), 1);
+    ending->SetStaHeight(37);
+    other->SetStaHeight(29);
+    for (CScEndingMsg* bracket : {ending, other})
+        bracket->SetEndHeight(5);
+    dialogs.lineType = 0;
+    ending->OnAliasDoubleClick();
+    EXPECT_EQ(ending->GetLineType(), 0);
+    EXPECT_EQ(ending->GetEndHeight(), 37);
+    EXPECT_EQ(other->GetLineType(), 0);
+    EXPECT_EQ(other->GetEndHeight(), 29);
+}
+
 // A bracket read back has its hooks and its label's place again: they are laid out, not stored.
 TEST_F(VoltaToolTest, APlacedBracketReadBackKeepsItsHooksAndLabelPlace)
 {
