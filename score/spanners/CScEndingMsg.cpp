@@ -713,7 +713,14 @@ bool CScEndingMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
     const short part = GetHitPartID();
-    if (!point || !score || score->IsEditStatus() || !IsHandlePart(part))
+    if (point && score && score->IsEditStatus()) {
+        const bool moved = CScMultiBarMsg::MouseMove(dc, point, modifiers);
+        // The tool's bracket follows the pointer in the view's overlay, over the bars it would cover.
+        if (moved && IsEditStarted() && dc && dc->isActive())
+            DrawAliases(dc, score);
+        return moved;
+    }
+    if (!point || !score || !IsHandlePart(part))
         return CScMultiBarMsg::MouseMove(dc, point, modifiers);
     if (m_bDragCancelled)
         return true;

@@ -3,6 +3,7 @@
 // bracket of its bars in every staff.
 #include "foundation/strings/CMStringList.h"
 #include "kit/Bytes.h"
+#include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
@@ -579,9 +580,22 @@ TEST_F(VoltaToolTest, TheToolsPressWithoutABarSaysSoAndOnABarStartsAtTheBarsStar
     score.GetHeadFont()->SetColorEndingText(red);
     const CMPoint later = Bar(9)->GetPositionOnPages() + CMPoint(Bar(9)->GetBarRealWidth() / 2, -40);
     at = QPoint(later.x(), later.y());
-    EXPECT_TRUE(score.GetEdit()->MouseMove(nullptr, &at, 0));
+    // The view hands the move a context on its overlay, its origin where the pages start: the preview is
+    // drawn there, over bars 8 and 9 high above the staff, in that colour.
+    kit::Canvas overlay(400, 200);
+    const CMPoint corner = Bar(8)->GetPositionOnPages() + CMPoint(-40, -400);
+    overlay.DC()->SetWindowOrg(CMPoint() - corner);
+    EXPECT_TRUE(score.GetEdit()->MouseMove(overlay.DC(), &at, 0));
     EXPECT_EQ(template_->GetInterBarNum(), 1);
     EXPECT_EQ(template_->GetColor(), red);
+    const QImage drawn = overlay.Finish();
+    EXPECT_GT(kit::InkCount(drawn), 0) << kit::SaveTestImage(drawn).toStdString();
+    const QRect ink = kit::InkBounds(drawn);
+    // Four model units a pixel: the line stands seven line spaces over the staff's top line.
+    const int lineY = (-7 * template_->GetLineSpace() + 400) / 4;
+    EXPECT_LE(std::abs(ink.top() - lineY), 2) << ink.top() << " " << lineY;
+    EXPECT_GE(ink.right() * 4 - 40, Bar(9)->GetPositionOnPages().x() - Bar(8)->GetPositionOnPages().x());
+    EXPECT_GT(qRed(drawn.pixel(ink.left() + 1, ink.bottom() - 2)), 150);
     score.GetEdit()->EndEdit(true);
     ScEditorHost::Reset();
 }
