@@ -10,6 +10,7 @@
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/parts/CScPartList.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/playback/CScPlayOrder.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
@@ -499,6 +500,29 @@ TEST_F(VoltaToolTest, ABracketClosedAgainGetsAnEndHookAsLongAsItsStartHook)
     EXPECT_EQ(ending->GetEndHeight(), 37);
     EXPECT_EQ(other->GetLineType(), 0);
     EXPECT_EQ(other->GetEndHeight(), 29);
+}
+
+// While the tool's bracket is dragged over bars of a system, the voltas already there stay where they stand:
+// the bracket not placed yet is no mark the others stand level with.
+TEST_F(VoltaToolTest, TheToolsBracketLeavesTheVoltasBesideItWhereTheyStand)
+{
+    CScEndingMsg* placed = Place(9, 10, 1, "1.");
+    ASSERT_NE(placed, nullptr);
+    MarkPlacement::PlaceScore(&score);
+    const int y = placed->GetStartAlias()->GetPosY();
+    auto* template_ =
+        qobject_cast<CScEndingMsg*>(score.GetEdit()->BeginCreateObject(&CScEndingMsg::staticMetaObject));
+    ASSERT_NE(template_, nullptr);
+    const CMPoint press = Bar(6)->GetPositionOnPages() + CMPoint(Bar(6)->GetBarRealWidth() / 2, -40);
+    QPoint at(press.x(), press.y());
+    ASSERT_TRUE(score.GetEdit()->MouseDown(nullptr, &at, 0));
+    const CMPoint to = Bar(7)->GetPositionOnPages() + CMPoint(Bar(7)->GetBarRealWidth() / 2, -40);
+    at = QPoint(to.x(), to.y());
+    ASSERT_TRUE(score.GetEdit()->MouseMove(nullptr, &at, 0));
+    ASSERT_EQ(template_->GetInterBarNum(), 1);
+    MarkPlacement::PlaceScore(&score);
+    EXPECT_EQ(placed->GetStartAlias()->GetPosY(), y);
+    score.GetEdit()->EndEdit(true);
 }
 
 // A bracket read back has its hooks and its label's place again: they are laid out, not stored.
