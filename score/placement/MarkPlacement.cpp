@@ -13,6 +13,7 @@
 #include "score/notes/CScStem.h"
 #include "score/placement/StaffSkyline.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
@@ -210,6 +211,11 @@ CMRect PrintedRectOf(CScMultiBarMsgAlias* piece)
 
 void StaffPass::CollectBar(CScBar* bar)
 {
+    // A tool's line being dragged out stands in the bars with pieces of its own, but it is not placed yet:
+    // the marks beside it neither make room for it nor stand level with it.
+    auto* score = qobject_cast<CScScore*>(bar->GetScore());
+    CScEdit* edit = score && score->IsEditStatus() ? score->GetEdit() : nullptr;
+    const CScObject* held = edit ? edit->GetEditObject() : nullptr;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         // Every mark is measured at its stored place; the shifts of the last pass are forgotten first (also
         // by a mark hidden since, which is no longer placed).
@@ -252,6 +258,8 @@ void StaffPass::CollectBar(CScBar* bar)
                 AddObstacle(InStaff(alias->GetBoundRect(), alias, bar));
             }
         } else if (auto* piece = qobject_cast<CScMultiBarMsgAlias*>(sub)) {
+            if (held && piece->GetOriginalMsg() == held)
+                continue;
             if (qobject_cast<CScEndingMsg*>(piece->GetOriginalMsg()))
                 AddMark(piece, PrintedRectOf(piece), bar, Order::kVolta);
             else if (qobject_cast<CScCrescendoMsg*>(piece->GetOriginalMsg()))

@@ -8,6 +8,7 @@
 #include "foundation/outline/CMRectsBound.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
+#include "score/core/CScObjectIDManager.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/SelectionFeedback.h"
@@ -712,7 +713,14 @@ bool CScEndingMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
     const short part = GetHitPartID();
-    if (!point || !score || score->IsEditStatus() || !IsHandlePart(part))
+    if (point && score && score->IsEditStatus()) {
+        const bool moved = CScMultiBarMsg::MouseMove(dc, point, modifiers);
+        // The tool's bracket follows the pointer in the view's overlay, over the bars it would cover.
+        if (moved && IsEditStarted() && dc && dc->isActive())
+            DrawAliases(dc, score);
+        return moved;
+    }
+    if (!point || !score || !IsHandlePart(part))
         return CScMultiBarMsg::MouseMove(dc, point, modifiers);
     if (m_bDragCancelled)
         return true;
@@ -1074,10 +1082,9 @@ void CScEndingMsg::CompleteAction(int code, void* data)
         Invalidate();
         if (!(IsBreakType(m_nLineType) && IsBreakType(source->m_nLineType)))
             SetDefaultBreak();
-        if ((m_nLineType == 1 || m_nLineType == 3) && source->m_nLineType != 1 && source->m_nLineType != 3) {
-            const int space = GetLineSpace() > 0 ? GetLineSpace() : 24;
-            SetEndHeight(static_cast<short>(2 * space));
-        }
+        // Closed again: an end hook as long as this score's start hook (hooks are each score's own).
+        if ((m_nLineType == 1 || m_nLineType == 3) && source->m_nLineType != 1 && source->m_nLineType != 3)
+            SetEndHeight(m_nStaHeight);
         SetLabel(source->m_label);
         SetLineType(source->m_nLineType);
         // The point size is this score's own: a part's staves may be smaller.
@@ -1190,6 +1197,14 @@ void EndAtRightEdge(CScEndingMsg* ending)
     ending->SetEndTimeSliceOffsetX(static_cast<short>(remainder));
 }
 
+// A bracket that came into a bar with the id it had in another: the bar's next new object gets a later id, so
+// that no two of its objects answer to the same id.
+void CountPastKeptId(CScBar* bar, CScObject* kept)
+{
+    if (bar && kept && kept->GetObjectID() > bar->GetMaxSubObjectID())
+        bar->SetMaxSubObjectID(kept->GetObjectID());
+}
+
 // A copy of the bracket that starts in another bar over a number of bars; the bracket itself is deleted
 // (undo brings it back). The copy keeps the start piece's height.
 CScEndingMsg* MoveToStartIn(CScEndingMsg* ending, CScBar* bar, int barCount)
@@ -1204,6 +1219,7 @@ CScEndingMsg* MoveToStartIn(CScEndingMsg* ending, CScBar* bar, int barCount)
     ending->Invalidate();
     copy->CopyData(ending);
     bar->AddSubObject(copy);
+    CountPastKeptId(bar, copy);
     copy->SetTimePosition(-1);
     copy->AttachToBar(StartXIn(bar), ending->GetPosY());
     copy->SetInterBarNum(barCount);
@@ -1215,6 +1231,24 @@ CScEndingMsg* MoveToStartIn(CScEndingMsg* ending, CScBar* bar, int barCount)
     copy->Invalidate();
     return copy;
 }
+
+// While the staves are made to agree, a bracket moved to start in another bar, or split in two, is still the
+// bracket it was: its copy keeps the object id by which the book's other scores, repeating the same step on
+// their own brackets, find it. The setting comes back to what it was on every way out.
+class BracketIdsKept
+{
+public:
+    BracketIdsKept() : m_bWas(CScObjectIDManager::GetExceptObjectIDSetting())
+    {
+        CScObjectIDManager::SetExceptObjectIDSetting(false);
+    }
+    ~BracketIdsKept() { CScObjectIDManager::SetExceptObjectIDSetting(m_bWas); }
+    BracketIdsKept(const BracketIdsKept&) = delete;
+    BracketIdsKept& operator=(const BracketIdsKept&) = delete;
+
+private:
+    bool m_bWas;
+};
 
 } // namespace
 
@@ -1230,6 +1264,7 @@ CScMultiBarMsgAlias* CScEndingMsg::FindEndingAliasInBar(CScBar* bar)
 
 void CScEndingMsg::SyncStaves(int* pFirst, int* pLast)
 {
+    const BracketIdsKept idsKept;
     CScBar* own = GetStartBar();
     CScStaff* ownStaff = own ? own->GetStaff() : nullptr;
     CScScore* score = GetScore();
@@ -1286,6 +1321,7 @@ void CScEndingMsg::SyncStaves(int* pFirst, int* pLast)
                         SpannerRefreshBatch::AddMade(tail);
                         tail->CopyData(p);
                         after->AddSubObject(tail);
+                        CountPastKeptId(after, tail);
                         tail->SetTimePosition(-1);
                         tail->AttachToBar(StartXIn(after), p->GetPosY());
                         tail->SetInterBarNum(pe - last - 1);
@@ -1397,10 +1433,8 @@ void CScEndingMsg::TakeLineType(unsigned char type)
     Invalidate();
     if (!(IsBreakType(oldType) && IsBreakType(type)))
         SetDefaultBreak();
-    if (IsOpenType(oldType) && !IsOpenType(type)) {
-        const int space = GetLineSpace() > 0 ? GetLineSpace() : 24;
-        SetEndHeight(static_cast<short>(2 * space));
-    }
+    if (IsOpenType(oldType) && !IsOpenType(type))
+        SetEndHeight(m_nStaHeight);
     SetLineType(type);
     Invalidate();
 }
@@ -1471,6 +1505,10 @@ bool CScEndingMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 
 bool CScEndingMsg::ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers)
 {
+    // The preview is drawn in the colour the score gives volta labels now, also when the score's settings
+    // changed while the tool was held.
+    if (CScScore* score = GetScore(); score && score->GetHeadFont())
+        SetColor(score->GetHeadFont()->GetColorEndingText(), true);
     if (!CScMultiBarMsg::ExtendCreationTo(bar, point, modifiers))
         return false;
     // A bracket covers whole bars: the preview ends at the right edge of the bar it reaches.
@@ -1515,9 +1553,18 @@ CScEndingMsg* CScEndingMsg::PlaceOverBars(CScStaff* staff, int from, int to)
     if (score && proposed) {
         // The dialog proposes what a bracket starting here already says, else the template's choice.
         CScEndingMsg working(proposed);
-        const CScEndingMsg* model = FirstEndingIn(proposed);
-        if (!model)
+        CScEndingMsg* model = FirstEndingIn(proposed);
+        if (model) {
+            // Placed again over a volta, the bracket keeps its look: its hooks, its label's place and its
+            // colour stay as the user left them.
+            working.m_nStaHeight = model->m_nStaHeight;
+            working.m_nEndHeight = model->m_nEndHeight;
+            working.m_nLabelX = model->m_nLabelX;
+            working.m_nLabelY = model->m_nLabelY;
+            working.SetColor(model->GetColor(), false);
+        } else {
             model = this;
+        }
         working.m_nVerses = model->m_nVerses;
         working.m_label = model->m_label;
         working.m_nLineType = model->m_nLineType;
@@ -1558,7 +1605,7 @@ CScEndingMsg* CScEndingMsg::PlaceOverBars(CScStaff* staff, int from, int to)
     return placed;
 }
 
-CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEndingMsg* chosen, int barCount)
+CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, CScEndingMsg* chosen, int barCount)
 {
     CMString name = GetKindName() + LoadTableString(4, 1);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("AdEd"), score, &name, true);
@@ -1580,10 +1627,14 @@ CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEnd
     made->m_label = chosen->m_label;
     made->m_nLineType = chosen->m_nLineType;
     made->m_nVerses = chosen->m_nVerses;
+    // The chosen hooks and label place are those of the bracket placed over again, else the ones a bracket
+    // of this staff starts with.
+    made->m_nStaHeight = chosen->m_nStaHeight;
+    made->m_nEndHeight = chosen->m_nEndHeight;
+    made->m_nLabelX = chosen->m_nLabelX;
+    made->m_nLabelY = chosen->m_nLabelY;
+    made->SetColor(chosen->GetColor(), false);
     const int space = made->GetLineSpace() > 0 ? made->GetLineSpace() : 24;
-    made->m_nStaHeight = made->m_nEndHeight = static_cast<short>(2 * space);
-    made->m_nLabelX = static_cast<short>(space / 2);
-    made->m_nLabelY = static_cast<short>(2 * space);
     bar->AddSubObject(made);
     made->SetTimePosition(-1);
     made->AttachToBar(StartXIn(bar), -7 * space);
@@ -1722,11 +1773,9 @@ void CScEndingMsg::OnAliasDoubleClick()
         bracket->Invalidate();
         if (!(IsBreakType(oldType) && IsBreakType(newType)))
             bracket->SetDefaultBreak();
-        // A bracket closed again gets back an end hook as long as a new bracket's start hook in its staff.
-        if ((oldType == 1 || oldType == 3) && newType != 1 && newType != 3) {
-            const int space = bracket->GetLineSpace() > 0 ? bracket->GetLineSpace() : 24;
-            bracket->SetEndHeight(static_cast<short>(2 * space));
-        }
+        // A bracket closed again gets back an end hook as long as its start hook.
+        if ((oldType == 1 || oldType == 3) && newType != 1 && newType != 3)
+            bracket->SetEndHeight(bracket->m_nStaHeight);
         bracket->SetLabel(working.m_label);
         bracket->SetLineType(static_cast<unsigned char>(newType));
         bracket->SetFont(working.m_fontName, working.m_nFontSize, working.m_nFontStyle);

@@ -111,8 +111,9 @@ public:
     // bracket starts in the run and one reaching in from the left with other passes ends before it (one
     // reaching past it is split around it); in every other staff one bracket covers exactly the run with
     // these passes and label, drawn with this one's line type, and brackets running past the run start after
-    // it. This bracket is left as it is. The run's first and last bar numbers come back through the pointers
-    // that are given.
+    // it. This bracket is left as it is. A bracket moved to start in another bar, or split around the run,
+    // keeps its object id (the part scores find it by that id). The run's first and last bar numbers come
+    // back through the pointers that are given.
     void SyncStaves(int* first, int* last);
     // Starts the bracket at its bar's left (after a system's opening signs) and keeps gaps to the brackets
     // beside it in the same system: a bracket starting in the next bar moves 8 right and this one's end 12
@@ -175,7 +176,8 @@ public:
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     bool ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers) override;
     // Asks the volta dialog about a new bracket over bars from .. to of a staff (from 0), proposing the
-    // template's passes, label and line type, or those of the bracket already starting in the first bar. On OK
+    // template's passes, label and line type, or those of the bracket already starting in the first bar (whose
+    // hooks, label place and colour the new one keeps). On OK
     // one "AdEd" step places the bracket over the bars the dialog gave, makes every staff agree with it
     // (SyncStaves), stamps the columns' passes, gives it the default break and the gaps to its neighbours.
     // The template is reset either way. The placed bracket, null when nothing was placed.
@@ -230,9 +232,9 @@ private:
     // break when it changes between a line without a break and one with, and its end hook back when it
     // closes again. Nothing when it has the type already.
     void TakeLineType(unsigned char type);
-    // The "AdEd" step of PlaceOverBars: a bracket of the chosen passes, label, line type and font over a bar
-    // and the bar count after it.
-    CScEndingMsg* PlaceCopy(CScScore* score, CScBar* bar, const CScEndingMsg* chosen, int barCount);
+    // The "AdEd" step of PlaceOverBars: a bracket of the chosen passes, label, line type, font, hooks, label
+    // place and colour over a bar and the bar count after it.
+    CScEndingMsg* PlaceCopy(CScScore* score, CScBar* bar, CScEndingMsg* chosen, int barCount);
     short m_aBreak[6] = {};
     CMString m_label;
     CMString m_fontName;

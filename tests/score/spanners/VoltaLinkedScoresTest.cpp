@@ -4,6 +4,7 @@
 #include "foundation/containers/CMDWordArray.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionProcess.h"
+#include "score/core/CScObjectIDManager.h"
 #include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
 #include "score/parts/CScPartScore.h"
@@ -18,6 +19,7 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -30,15 +32,18 @@ public:
     bool EditEnding(CScEndingMsg* working, bool existing, int, int* from, int* to) override
     {
         if (!existing) {
-            *from = 1;
-            *to = 4;
-            working->SetVerses(1);
+            *from = firstBar;
+            *to = lastBar;
+            working->SetVerses(passes);
         }
         working->SetLabel(label);
         working->SetLineType(lineType);
         working->SetFont(CMString(fontName), fontSize, fontStyle);
         return true;
     }
+    int firstBar = 1;
+    int lastBar = 4;
+    int passes = 1;
     QString label = QStringLiteral("1. ");
     unsigned char lineType = 4;
     QString fontName = QStringLiteral("Verdana");
@@ -294,5 +299,62 @@ TEST_F(VoltaLinkedScoresTest, AVoltaDeletedInTheFullScoreGoesFromEveryPart)
         CScBar* bar = score->GetStaffAt(0)->GetBarAt(startIndex);
         EXPECT_NE(CScEndingMsg::FindEndingAliasInBar(bar), nullptr) << score->IsPartScore();
         EXPECT_EQ(bar->GetSuperGuideBar()->GetPlayPassMask(), 1) << score->IsPartScore();
+    }
+}
+
+// A second volta placed over bars 0-1 takes bar 1 from the first one, which then starts after it, in bar 2:
+// in every staff of every score the first one is moved, and it stays the same object: its id is kept, whatever
+// ids bar 2 gave out before, the part still finds it as its own, and bar 2 gives no later object that id.
+TEST_F(VoltaLinkedScoresTest, AVoltaMovedToStartAfterANewOneStaysTheSameBracketInEveryScore)
+{
+    const unsigned short id = m_volta->GetObjectID();
+    ASSERT_NE(In(m_flute, m_volta), nullptr);
+    m_dialogs.firstBar = 0;
+    m_dialogs.lastBar = 1;
+    m_dialogs.passes = 2;
+    m_dialogs.label = QStringLiteral("2. ");
+    CScScore* const scores[] = {m_main.get(), m_flute, m_oboe};
+    auto startingIn = [](CScScore* score, int staff, int bar) -> CScEndingMsg* {
+        for (CScObject* sub = score->GetStaffAt(staff)->GetBarAt(bar)->GetFirstSubObject(); sub;
+             sub = sub->GetNextObject()) {
+            if (auto* ending = qobject_cast<CScEndingMsg*>(sub); ending && !ending->IsDeleted())
+                return ending;
+        }
+        return nullptr;
+    };
+    // The highest id bar 2 gave out before, in every score alike: none yet, or ten beyond the bracket's.
+    for (const unsigned short given : {static_cast<unsigned short>(0), static_cast<unsigned short>(id + 10)}) {
+        SCOPED_TRACE(given);
+        for (CScScore* score : scores) {
+            for (int staff = 0; staff < score->GetStaffCount(); ++staff)
+                score->GetStaffAt(staff)->GetBarAt(2)->SetMaxSubObjectID(given);
+        }
+        ASSERT_NE(m_tool->PlaceOverBars(m_main->GetStaffAt(0), 0, 0), nullptr);
+        EXPECT_TRUE(CScObjectIDManager::GetExceptObjectIDSetting()) << "the setting is back";
+
+        CScEndingMsg* moved = startingIn(m_main.get(), 0, 2);
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(moved->GetVerses(), 1);
+        EXPECT_EQ(moved->GetInterBarNum(), 2);
+        EXPECT_EQ(moved->GetObjectID(), id);
+        CScEndingMsg* inFlute = startingIn(m_flute, 0, 2);
+        ASSERT_NE(inFlute, nullptr);
+        EXPECT_EQ(inFlute->GetObjectID(), id);
+        EXPECT_EQ(In(m_flute, moved), inFlute);
+        // The oboe's staff held its own copy of the first volta, moved the same way.
+        CScEndingMsg* oboe = startingIn(m_main.get(), 1, 2);
+        ASSERT_NE(oboe, nullptr);
+        EXPECT_NE(In(m_oboe, oboe), nullptr);
+        EXPECT_EQ(In(m_oboe, oboe), startingIn(m_oboe, 0, 2));
+        for (CScScore* score : scores) {
+            for (int staff = 0; staff < score->GetStaffCount(); ++staff)
+                EXPECT_GE(score->GetStaffAt(staff)->GetBarAt(2)->GetMaxSubObjectID(), std::max(id, given));
+        }
+
+        // One undo gives the first volta back its bars.
+        m_main->Undo();
+        EXPECT_EQ(startingIn(m_main.get(), 0, 1), m_volta);
+        EXPECT_EQ(startingIn(m_main.get(), 0, 2), nullptr);
+        EXPECT_EQ(In(m_flute, m_volta), startingIn(m_flute, 0, 1));
     }
 }

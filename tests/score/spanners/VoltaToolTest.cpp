@@ -3,18 +3,21 @@
 // bracket of its bars in every staff.
 #include "foundation/strings/CMStringList.h"
 #include "kit/Bytes.h"
+#include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/parts/CScPartList.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/playback/CScPlayOrder.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScSymbolDialogs.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/spanners/CScEndingMsg.h"
@@ -354,6 +357,13 @@ TEST_F(VoltaToolTest, PlacingAgainOverAVoltaGivesItsNewLineToTheBracketOfEverySt
             for (int s = 0; s < 2; ++s)
                 ASSERT_EQ(EndingIn(bar(s, 2))->GetLineType(), 0);
 
+            // The user gave the clicked staff's bracket its own hooks, label place and colour.
+            CScEndingMsg* looked = EndingIn(bar(clicked, 2));
+            looked->SetStaHeight(31);
+            looked->SetEndHeight(17);
+            looked->SetLabelPos(9, 40);
+            looked->SetColor(CMColorRef(0, 120, 0), false);
+
             CScActionManager* undo = own.GetActionManager();
             const int steps = undo->GetActionCount();
             // A click on the volta's first bar in one staff, the same passes kept, another line chosen.
@@ -370,6 +380,12 @@ TEST_F(VoltaToolTest, PlacingAgainOverAVoltaGivesItsNewLineToTheBracketOfEverySt
                 EXPECT_EQ(bracket->GetVerses(), 1) << "staff " << s;
                 for (int b : {3, 4})
                     EXPECT_EQ(EndingIn(bar(s, b)), nullptr) << "staff " << s << " bar " << b;
+                if (s == clicked) {
+                    EXPECT_EQ(bracket->GetStaHeight(), 31);
+                    EXPECT_EQ(bracket->GetEndHeight(), 17);
+                    EXPECT_EQ(bracket->GetLabelPos(), CMPoint(9, 40));
+                    EXPECT_EQ(bracket->GetColor(), CMColorRef(0, 120, 0));
+                }
                 if (type == 5) {
                     EXPECT_EQ(bracket->GetBrkStaTimeSlice(),
                               own.GetPartList()->GetGuideStaff()->GetGuideBarAt(2)->GetMaxVisibleBarDuration())
@@ -465,6 +481,50 @@ TEST_F(VoltaToolTest, ADoubleClickToALineTypeWithABreakGivesTheDefaultBreak)
     EXPECT_EQ(ending->GetBrkEndTimeSlice(), -1);
 }
 
+// A bracket closed again through the dialog gets an end hook as long as its own start hook, in every staff.
+TEST_F(VoltaToolTest, ABracketClosedAgainGetsAnEndHookAsLongAsItsStartHook)
+{
+    dialogs.lineType = 1;
+    CScEndingMsg* ending = Place(9, 11, 1, "1.");
+    ASSERT_NE(ending, nullptr);
+    CScEndingMsg* other = EndingIn(Bar(9, 1));
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->GetLineType(), 1);
+    ending->SetStaHeight(37);
+    other->SetStaHeight(29);
+    for (CScEndingMsg* bracket : {ending, other})
+        bracket->SetEndHeight(5);
+    dialogs.lineType = 0;
+    ending->OnAliasDoubleClick();
+    EXPECT_EQ(ending->GetLineType(), 0);
+    EXPECT_EQ(ending->GetEndHeight(), 37);
+    EXPECT_EQ(other->GetLineType(), 0);
+    EXPECT_EQ(other->GetEndHeight(), 29);
+}
+
+// While the tool's bracket is dragged over bars of a system, the voltas already there stay where they stand:
+// the bracket not placed yet is no mark the others stand level with.
+TEST_F(VoltaToolTest, TheToolsBracketLeavesTheVoltasBesideItWhereTheyStand)
+{
+    CScEndingMsg* placed = Place(9, 10, 1, "1.");
+    ASSERT_NE(placed, nullptr);
+    MarkPlacement::PlaceScore(&score);
+    const int y = placed->GetStartAlias()->GetPosY();
+    auto* template_ =
+        qobject_cast<CScEndingMsg*>(score.GetEdit()->BeginCreateObject(&CScEndingMsg::staticMetaObject));
+    ASSERT_NE(template_, nullptr);
+    const CMPoint press = Bar(6)->GetPositionOnPages() + CMPoint(Bar(6)->GetBarRealWidth() / 2, -40);
+    QPoint at(press.x(), press.y());
+    ASSERT_TRUE(score.GetEdit()->MouseDown(nullptr, &at, 0));
+    const CMPoint to = Bar(7)->GetPositionOnPages() + CMPoint(Bar(7)->GetBarRealWidth() / 2, -40);
+    at = QPoint(to.x(), to.y());
+    ASSERT_TRUE(score.GetEdit()->MouseMove(nullptr, &at, 0));
+    ASSERT_EQ(template_->GetInterBarNum(), 1);
+    MarkPlacement::PlaceScore(&score);
+    EXPECT_EQ(placed->GetStartAlias()->GetPosY(), y);
+    score.GetEdit()->EndEdit(true);
+}
+
 // A bracket read back has its hooks and its label's place again: they are laid out, not stored.
 TEST_F(VoltaToolTest, APlacedBracketReadBackKeepsItsHooksAndLabelPlace)
 {
@@ -538,6 +598,28 @@ TEST_F(VoltaToolTest, TheToolsPressWithoutABarSaysSoAndOnABarStartsAtTheBarsStar
     EXPECT_EQ(template_->GetStartBar(), bar);
     EXPECT_EQ(template_->GetPosX(), 0);
     EXPECT_EQ(template_->GetPosY(), -7 * template_->GetLineSpace());
+    // The score's colour for volta labels changed while the tool is held: the drag's preview shows it.
+    const CMColorRef red(200, 0, 0);
+    ASSERT_NE(template_->GetColor(), red);
+    score.GetHeadFont()->SetColorEndingText(red);
+    const CMPoint later = Bar(9)->GetPositionOnPages() + CMPoint(Bar(9)->GetBarRealWidth() / 2, -40);
+    at = QPoint(later.x(), later.y());
+    // The view hands the move a context on its overlay, its origin where the pages start: the preview is
+    // drawn there, over bars 8 and 9 high above the staff, in that colour.
+    kit::Canvas overlay(400, 200);
+    const CMPoint corner = Bar(8)->GetPositionOnPages() + CMPoint(-40, -400);
+    overlay.DC()->SetWindowOrg(CMPoint() - corner);
+    EXPECT_TRUE(score.GetEdit()->MouseMove(overlay.DC(), &at, 0));
+    EXPECT_EQ(template_->GetInterBarNum(), 1);
+    EXPECT_EQ(template_->GetColor(), red);
+    const QImage drawn = overlay.Finish();
+    EXPECT_GT(kit::InkCount(drawn), 0) << kit::SaveTestImage(drawn).toStdString();
+    const QRect ink = kit::InkBounds(drawn);
+    // Four model units a pixel: the line stands seven line spaces over the staff's top line.
+    const int lineY = (-7 * template_->GetLineSpace() + 400) / 4;
+    EXPECT_LE(std::abs(ink.top() - lineY), 2) << ink.top() << " " << lineY;
+    EXPECT_GE(ink.right() * 4 - 40, Bar(9)->GetPositionOnPages().x() - Bar(8)->GetPositionOnPages().x());
+    EXPECT_GT(qRed(drawn.pixel(ink.left() + 1, ink.bottom() - 2)), 150);
     score.GetEdit()->EndEdit(true);
     ScEditorHost::Reset();
 }
