@@ -2660,9 +2660,26 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
             }
         }
         size_t nextClef = 0;
+        // Where each clef change is written, in divisions; -1: where the first voice stands then.
+        std::vector<long long> clefOnsets;
+        auto moveCursor = [&](long long by) {
+            if (by < 0) {
+                measure.AddChild(kBackup)->AddChild(kDuration, QString::number(-by));
+            } else if (by > 0) {
+                MxElement* forward = measure.AddChild(kForward);
+                forward->AddChild(kDuration, QString::number(by));
+                if (staves > 1)
+                    forward->AddChild(kStaff, QString::number(s + 1));
+            }
+        };
         auto writeClefsUpTo = [&](long long place) {
-            for (; nextClef < clefs.size() && clefs[nextClef].place <= place; ++nextClef)
+            for (; nextClef < clefs.size() && clefs[nextClef].place <= place; ++nextClef) {
+                const long long onset = nextClef < clefOnsets.size() ? clefOnsets[nextClef] : -1;
+                const long long shift = onset < 0 ? 0 : onset - position;
+                moveCursor(shift);
                 measure.AddChild(std::move(clefs[nextClef].element));
+                moveCursor(-shift);
+            }
         };
         size_t nextMark = 0;
         // Marks before a place, written where the first voice of the staff stands: each at the last note that
@@ -2683,6 +2700,32 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
         // project opened again writes what it wrote before.
         const bool filledWithHiddenRests = bar->HasVoiceFilledWithHiddenRests();
         const auto barVoices = VoicesOf(bar);
+        // A reader takes a clef change by its time in the measure, for every voice of the staff: each is
+        // written at the onset of the first note of the staff, in any voice, at or after it. Before the first
+        // voice's next note it would come later than a note of another voice that it precedes, which would
+        // then be read in the clef before. In the scan layout times are places, and the first voice decides.
+        if (!printedPlaces && !clefs.empty()) {
+            std::vector<std::pair<int, long long>> onsets; // ticks, divisions
+            for (const auto& voice : barVoices) {
+                const std::vector<Timed> timed = TimeVoice(voice.second, bar, barIndex, false);
+                for (size_t i = 0; i < voice.second.size(); ++i) {
+                    if (!voice.second[i]->IsGrace())
+                        onsets.emplace_back(std::max(0, voice.second[i]->GetTimePosition()),
+                                            Divisions(timed[i].onset));
+                }
+            }
+            std::sort(onsets.begin(), onsets.end());
+            for (BarMark& clef : clefs) {
+                auto at =
+                    std::lower_bound(onsets.begin(), onsets.end(), std::make_pair(clef.place, LLONG_MIN));
+                if (at == onsets.end()) {
+                    clefOnsets.push_back(-1);
+                    continue;
+                }
+                clef.place = at->first;
+                clefOnsets.push_back(at->second);
+            }
+        }
         if (barVoices.empty() && !ShowsHeadsOfOtherStaves(bar, part, barIndex)) {
             // A staff that holds nothing in the bar rests through it: a reader that sums durations needs
             // the bar filled. The bar shows no rest, so neither does the file's, and a file read back keeps

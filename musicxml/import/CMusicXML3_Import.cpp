@@ -34,6 +34,7 @@
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/spacing/BarArrangement.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
@@ -1273,6 +1274,23 @@ int Importer::TicksAt(const PartState& state) const
     return static_cast<int>(std::clamp<long long>(ticks, 0, kMaxDurationQuarters * m_nQuarter));
 }
 
+// Arranges an imported bar as its layout does; true when an object of it got another time or offset.
+bool ArrangeImportedBar(CScBar* bar)
+{
+    QHash<CScObject*, QPair<int, int>> before;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        before.insert(sub, qMakePair(sub->GetTimePosition(), int(sub->GetTimeSliceOffsetX())));
+    ArrangeBarObjects(bar);
+    int count = 0;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject(), ++count) {
+        auto it = before.constFind(sub);
+        if (it == before.constEnd() ||
+            it.value() != qMakePair(sub->GetTimePosition(), int(sub->GetTimeSliceOffsetX())))
+            return true;
+    }
+    return count != before.size();
+}
+
 void Importer::Build()
 {
     // The parts with their staves, then the pages with one system; the bars are filled after.
@@ -1433,11 +1451,21 @@ void Importer::Build()
     }
 
     // Layout: every bar's content, then the systems over the pages once, from the first.
+    QSet<CScGuideBar*> rearranged;
     for (int s = 0; s < m_pScore->GetStaffCount(); ++s) {
         CScStaff* staff = m_pScore->GetStaffAt(s);
         for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
             CScBar* bar = staff->GetBarAt(b);
             bar->SortNotesByTime();
+            // A head takes its staff place from the clef changes left of it: each clef stands where the bar's
+            // arrangement below puts it (between its notes, or at the bar's end) before the heads are placed.
+            QVector<CScObject*> clefs;
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (sub->IsKindOf(ScKind::kClef))
+                    clefs.append(sub);
+            }
+            for (CScObject* clef : clefs)
+                PlaceBarClef(clef);
             for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                 if (auto* chord = qobject_cast<CScStem*>(sub)) {
                     for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
@@ -1459,7 +1487,19 @@ void Importer::Build()
             // The file gives pitches, not staff steps: the heads show the accidentals their pitches need
             // against the key and the notes before them, whatever layout the import runs in.
             ShowAccidentalsOfStoredKeys(bar);
+            // With the heads, accidentals and stems in place: grace notes move before their chord, clefs
+            // between their notes or to the bar's end, and colliding voices aside, as an edited bar has them.
+            if (ArrangeImportedBar(bar)) {
+                if (CScGuideBar* column = bar->GetSuperGuideBar())
+                    rearranged.insert(column);
+            }
         }
+    }
+    // The columns were spaced while their bars were filled: those whose objects the arrangement moved are
+    // spaced again, so that grace notes and shifted chords get their room. The others keep their spacing.
+    for (CScGuideBar* column : rearranged) {
+        column->SetResetSpaceState(true);
+        column->RecalcSpacing();
     }
     PlaceSyllables();
     ShowStaffNames();
@@ -2041,15 +2081,18 @@ void Importer::AddClef(PartState& state, int staffBase, int staff, int measure, 
     for (CScObject* sub = bar->GetFirstSubObject(); sub && !notesBefore; sub = sub->GetNextObject())
         notesBefore = qobject_cast<CScBaseNote*>(sub) != nullptr;
     if (time <= 0) {
-        // A clef at the start of a measure holds from that bar on; read after the measure's notes, it is drawn
-        // at the end of the bar before, as a change ahead of the bar line.
+        // A clef at the start of a measure holds from that bar on; read after the measure's notes, it is
+        // drawn at the end of the bar before, as a change ahead of the bar line. It stands at that bar's end,
+        // after every note of it: the bar's arrangement keeps a clef there flush with the bar line, and the
+        // notes before it keep the clef they were read in.
         m_staffChanges[staffBase + staff].push_back(StaffChange{measure, clef, 99});
         CScBar* previous = measure > 0 ? scoreStaff->GetBarAt(measure - 1) : nullptr;
-        if (notesBefore && previous) {
+        const int previousEnd = measure > 0 ? m_measureEnds.value(measure - 1, 0) : 0;
+        if (notesBefore && previous && previousEnd > 0) {
             auto* change = new CScClefMsg(previous);
             change->SetClefType(static_cast<unsigned char>(clef));
             change->SetClefSize(75);
-            change->SetTimePosition(-100);
+            change->SetTimePosition(previousEnd);
             previous->AddSubObject(change);
         }
         return;

@@ -445,10 +445,9 @@ void CScGuideBar::ShiftBarObjects(int dx)
     if (dx == 0)
         return;
     for (CScBar* bar : GetBarsOfColumn()) {
+        bar->ShiftNotes(dx);
         for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-            if (IsChordOrRest(sub))
-                sub->SetTimeSliceOffsetX(static_cast<short>(sub->GetTimeSliceOffsetX() + dx));
-            else
+            if (!IsChordOrRest(sub))
                 sub->SetPosX(sub->GetPosX() + dx);
         }
     }

@@ -495,6 +495,14 @@ bool CScBar::HasLyricVerse(int time)
     return found;
 }
 
+void CScBar::ShiftNotes(int dx)
+{
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (sub->IsKindOf(ScKind::kStem) || sub->IsKindOf(ScKind::kRest))
+            sub->SetTimeSliceOffsetX(static_cast<short>(sub->GetTimeSliceOffsetX() + dx));
+    }
+}
+
 void CScBar::SortNotesByTime()
 {
     QVector<CScObject*> order;

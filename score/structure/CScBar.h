@@ -280,6 +280,9 @@ public:
     bool HasLyricVerse(int time);
     // Keeps the notes in time order (stable).
     void SortNotesByTime();
+    // Moves every chord and rest of the bar right by dx through its offset from its time slice, so each keeps
+    // its time.
+    void ShiftNotes(int dx);
 
     // Bar edits of the selection (CScBar_Tuplets.cpp).
     // A tuplet by the tuplet defaults over the run from first to last (one voice of this bar, first = last

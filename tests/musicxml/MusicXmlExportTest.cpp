@@ -19,7 +19,9 @@
 #include "score/core/ObjectStream.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -539,6 +541,67 @@ TEST_F(MusicXmlExport, AClefChangeInsideABarStandsBetweenItsNotes)
     ASSERT_EQ(attributes.size(), 2u);
     EXPECT_EQ(Path(attributes[1], {MxKind::kClef, MxKind::kSign}), QStringLiteral("F"));
     EXPECT_EQ(MeasureOf(*root, 0, 1)->Find(MxKind::kClef), nullptr);
+}
+
+// A clef change before the second quarter of the lower voice, while the upper voice holds a half note: it is
+// written at that quarter's time, not before the upper voice's next note, and the file read back keeps the
+// quarters after it in the new clef.
+TEST_F(MusicXmlExport, AClefChangeStandsAtTheTimeOfTheNoteItPrecedesInAnyVoice)
+{
+    auto note = [](const char* step, int octave, int voice, int duration, const char* type) {
+        return QByteArray("<note><pitch><step>") + step + "</step><octave>" + QByteArray::number(octave) +
+               "</octave></pitch><duration>" + QByteArray::number(duration) + "</duration><voice>" +
+               QByteArray::number(voice) + "</voice><type>" + type + "</type></note>";
+    };
+    const QByteArray halves = note("C", 5, 1, 4, "half") + note("C", 5, 1, 4, "half");
+    const QByteArray quarters =
+        note("E", 4, 2, 2, "quarter") + "<attributes><clef><sign>F</sign><line>4</line></clef></attributes>" +
+        note("E", 3, 2, 2, "quarter") + note("E", 3, 2, 2, "quarter") + note("E", 3, 2, 2, "quarter");
+    auto score =
+        ImportedXml(Score(FirstMeasure("<clef><sign>G</sign><line>2</line></clef>",
+                                       halves + "<backup><duration>8</duration></backup>" + quarters)));
+    ASSERT_TRUE(score);
+    auto root = Exported(score.get());
+    // Where the measure's cursor stands at each clef, in quarters.
+    auto clefTimes = [](const MxElement& written) {
+        const MxElement* measure = MeasureOf(written, 0, 0);
+        long long divisions = 1;
+        long long cursor = 0;
+        QList<double> times;
+        for (const auto& child : measure->GetChildren()) {
+            const long long duration = child->FindInt(MxKind::kDuration, 0);
+            if (child->GetKind() == MxKind::kAttributes) {
+                divisions = std::max<long long>(1, child->FindInt(MxKind::kDivisions, divisions));
+                for (const MxElement* clef : ChildrenOf(child.get(), MxKind::kClef))
+                    times << (Path(clef, {MxKind::kSign}) == QStringLiteral("F") ? double(cursor) / divisions
+                                                                                 : -1.0);
+            } else if (child->GetKind() == MxKind::kNote && !child->GetChild(MxKind::kChord) &&
+                       !child->GetChild(MxKind::kGrace)) {
+                cursor += duration;
+            } else if (child->GetKind() == MxKind::kBackup) {
+                cursor -= duration;
+            } else if (child->GetKind() == MxKind::kForward) {
+                cursor += duration;
+            }
+        }
+        return times;
+    };
+    EXPECT_EQ(clefTimes(*root), (QList<double>{-1.0, 1.0}))
+        << "the treble clef first, the bass clef at the second beat";
+    auto again = ImportedXml(MxWriter::ToBytes(*root));
+    ASSERT_TRUE(again);
+    // The lower voice's last three quarters stand where the bass clef writes an E3, as they were read.
+    QList<int> before;
+    QList<int> after;
+    for (auto* each : {score.get(), again.get()}) {
+        QList<int>& ys = each == score.get() ? before : after;
+        for (CScObject* sub = each->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub;
+             sub = sub->GetNextObject()) {
+            if (auto* chord = qobject_cast<CScStem*>(sub))
+                ys << chord->GetTimePosition() << chord->GetNoteHead(0)->GetPosY();
+        }
+    }
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(MusicXmlExport, AClefIsWrittenAsItPlacesTheHeadsAndHiddenWhereTheStaffDrawsNone)

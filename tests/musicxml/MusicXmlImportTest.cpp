@@ -1,3 +1,4 @@
+#include "SchemaCheck.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/HeadlessHost.h"
@@ -421,6 +422,35 @@ TEST_F(MusicXmlImport, GraceNotesTakeNoTimeAndBackupsIgnoreThem)
     for (CScBaseNote* note : notes)
         graces += note->IsGrace() ? 1 : 0;
     EXPECT_EQ(graces, 1);
+}
+
+// Two grace notes before the second beat: they stand at their chord's time, the nearer one just before it and
+// the earlier one further left, clear of the beat before them, as the bar shows them once edited.
+TEST_F(MusicXmlImport, GraceNotesStandStackedBeforeTheirChord)
+{
+    const QByteArray grace = "<note><grace/><pitch><step>D</step><octave>5</octave></pitch><voice>1</voice>"
+                             "<type>eighth</type></note>";
+    const QByteArray m = Measure(Attributes() + Note("C", 5, 1, "quarter") + grace + grace +
+                                 Note("C", 5, 1, "quarter") + Note("C", 5, 2, "half"));
+    Imported result = Import(Score(PartList({"P1"}), {Part("P1", {m})}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const QList<CScBaseNote*> notes = NotesOf(BarOf(result.score.get(), 0, 0));
+    ASSERT_EQ(notes.size(), 5);
+    CScBaseNote* chord = notes[3];
+    ASSERT_TRUE(notes[1]->IsGrace() && notes[2]->IsGrace());
+    for (CScBaseNote* grace : {notes[1], notes[2]})
+        EXPECT_EQ(grace->GetTimePosition(), chord->GetTimePosition());
+    EXPECT_LT(notes[2]->GetTimeSliceOffsetX(), 0);
+    EXPECT_LT(notes[1]->GetTimeSliceOffsetX(), notes[2]->GetTimeSliceOffsetX());
+    // Each note's heads end left of the next one's.
+    auto left = [](CScBaseNote* note) {
+        return note->GetPosX() + static_cast<CScStem*>(note)->GetChordRect(true, true, true).left();
+    };
+    auto right = [](CScBaseNote* note) {
+        return note->GetPosX() + static_cast<CScStem*>(note)->GetChordRect(true, true, true).right();
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LT(right(notes[i]), left(notes[i + 1])) << i;
 }
 
 TEST_F(MusicXmlImport, TimesSetTheColumnsFromTheirMeasureOn)
@@ -882,31 +912,83 @@ TEST_F(MusicXmlImport, AMultipleRestMakesOneLongRestOfItsBars)
     }
 }
 
-TEST_F(MusicXmlImport, ClefChangesStandWhereTheyAreRead)
+// A bass clef at time 0 of measure 2 read after its notes, so drawn ahead of the bar line, and a treble clef
+// between the halves of measure 3. Each stands before the note it precedes, every note keeps the staff place
+// of the clef it was read in, and the export writes each change back before the same note, which a second
+// reading finds there.
+TEST_F(MusicXmlImport, AClefChangeStandsBeforeTheNoteItPrecedesAndIsWrittenBackThere)
 {
-    // A bass clef at time 0 of measure 2 read after its notes, and a treble clef in the middle of measure 3.
     QList<QByteArray> measures;
     measures << Measure(Attributes() + Note("C", 4, 4, "whole"));
     measures << Measure(Note("C", 3, 4, "whole") + "<backup><duration>4</duration></backup>"
                         "<attributes><clef><sign>F</sign><line>4</line></clef></attributes>");
     measures << Measure(Note("C", 3, 2, "half") + "<attributes><clef><sign>G</sign><line>2</line></clef></attributes>" +
                         Note("C", 5, 2, "half"));
-    measures << Measure(Note("C", 5, 4, "whole"));
-    Imported result = Import(Score(PartList({"P1"}), {Part("P1", measures)}));
-    ASSERT_TRUE(result.ok) << result.error.toStdString();
-    const int starts[] = {1, 2, 2, 1};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(BarOf(result.score.get(), 0, i)->GetClefType(), starts[i]) << i;
-    auto clefsIn = [&](int bar) {
-        QList<QPair<int, int>> clefs;
-        for (CScObject* sub = BarOf(result.score.get(), 0, bar)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-            if (auto* clef = qobject_cast<CScClefMsg*>(sub))
-                clefs << qMakePair(int(clef->GetClefType()), clef->GetTimePosition());
-        }
-        return clefs;
+    // Treble again: the places its C4 and C5 have there are the treble places.
+    measures << Measure(Note("C", 4, 2, "half") + Note("C", 5, 2, "half"));
+    Imported imported = Import(Score(PartList({"P1"}), {Part("P1", measures)}));
+    ASSERT_TRUE(imported.ok) << imported.error.toStdString();
+
+    auto check = [](CScScore* score) {
+        const int starts[] = {1, 2, 2, 1};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(BarOf(score, 0, i)->GetClefType(), starts[i]) << i;
+        auto changesIn = [&](int bar) {
+            QList<CScClefMsg*> clefs;
+            for (CScObject* sub = BarOf(score, 0, bar)->GetFirstSubObject(); sub;
+                 sub = sub->GetNextObject()) {
+                if (auto* clef = qobject_cast<CScClefMsg*>(sub))
+                    clefs << clef;
+            }
+            return clefs;
+        };
+        auto headY = [&](int bar, int note) {
+            return static_cast<CScStem*>(NotesOf(BarOf(score, 0, bar)).at(note))->GetNoteHead(0)->GetPosY();
+        };
+        for (int bar : {1, 3})
+            EXPECT_TRUE(changesIn(bar).isEmpty()) << bar;
+        // Ahead of the bar line: after the treble C4, which stays where the treble clef writes it.
+        const QList<CScClefMsg*> ahead = changesIn(0);
+        ASSERT_EQ(ahead.size(), 1);
+        EXPECT_EQ(ahead[0]->GetClefType(), 2);
+        CScBaseNote* first = NotesOf(BarOf(score, 0, 0)).at(0);
+        EXPECT_GT(ahead[0]->GetPosX(), first->GetPosX());
+        EXPECT_TRUE(ahead[0]->IsEndOfBarClef());
+        EXPECT_EQ(headY(0, 0), headY(3, 0)) << "the C4 before the change is written in the treble clef";
+        // Between the halves: the C3 keeps the bass place of bar 2's C3, the C5 the treble place of bar 4's.
+        const QList<CScClefMsg*> between = changesIn(2);
+        ASSERT_EQ(between.size(), 1);
+        EXPECT_EQ(between[0]->GetClefType(), 1);
+        const QList<CScBaseNote*> halves = NotesOf(BarOf(score, 0, 2));
+        ASSERT_EQ(halves.size(), 2);
+        EXPECT_LT(halves[0]->GetPosX(), between[0]->GetPosX());
+        EXPECT_LT(between[0]->GetPosX(), halves[1]->GetPosX());
+        EXPECT_EQ(headY(2, 0), headY(1, 0));
+        EXPECT_EQ(headY(2, 1), headY(3, 1));
     };
-    EXPECT_EQ(clefsIn(0), (QList<QPair<int, int>>{{2, -100}}));
-    EXPECT_EQ(clefsIn(2), (QList<QPair<int, int>>{{1, 960}}));
+    {
+        SCOPED_TRACE("read");
+        check(imported.score.get());
+    }
+    auto root = mxtest::Exported(imported.score.get());
+    ASSERT_TRUE(root);
+    const auto kindsOf = [&](int index) {
+        const MxElement* measure = root->GetChild(MxKind::kPart)->GetChildren().at(index).get();
+        QStringList kinds;
+        for (const auto& child : measure->GetChildren()) {
+            if (child->GetKind() == MxKind::kNote || child->GetKind() == MxKind::kAttributes)
+                kinds << QLatin1String(MxKind::NameOf(child->GetKind())) +
+                             (child->Find(MxKind::kClef) ? QStringLiteral("+clef") : QString());
+        }
+        return kinds.join(' ').toStdString();
+    };
+    EXPECT_EQ(kindsOf(0), "attributes+clef note attributes+clef");
+    EXPECT_EQ(kindsOf(1), "note");
+    EXPECT_EQ(kindsOf(2), "note attributes+clef note");
+    Imported again = Import(MxWriter::ToBytes(*root));
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    SCOPED_TRACE("written and read again");
+    check(again.score.get());
 }
 
 // A clef read after a measure's last note, at its end, is the clef of the next measure from its first note:

@@ -2,6 +2,7 @@
 #include "kit/HeadlessHost.h"
 
 #include "kit/Bytes.h"
+#include "score/barattributes/CScClefMsg.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScActionManager.h"
@@ -299,6 +300,36 @@ TEST_F(CScGuideBarColumnTest, SlicesFollowTheNotesAndDragsStoreOffsets)
     EXPECT_EQ(slice->GetBasePosX(), 260);
     column->StoreTimeSliceOffsets();
     EXPECT_EQ(slice->GetTimeSliceOffsetX(), 150);
+}
+
+// Shifting a column's contents: the notes of every staff keep their times and move through their offsets,
+// any other object keeps its place relative to them.
+TEST_F(CScGuideBarColumnTest, ShiftedBarObjectsStandTheDistanceFurtherRight)
+{
+    CScGuideBar* column = Column(&score, 0);
+    column->SetPosNoteStart(0);
+    column->SetWidthPreview(0);
+    column->SetViewWidth(400);
+    column->SetIdealNoteViewWidth(400);
+    for (const QPoint& timeAndX : {QPoint(0, 0), QPoint(960, 200)}) {
+        auto* slice = new CScTimeSlice(column);
+        slice->SetTimePosition(timeAndX.x());
+        slice->SetBasePosX(timeAndX.y());
+        column->AddSubObject(slice);
+    }
+    CScStem* upperNote = AddChord(Bar(0, upper), 960, 3, {37});
+    CScStem* lowerNote = AddChord(Bar(0, lower), 0, 3, {25});
+    lowerNote->SetTimeSliceOffsetX(-5);
+    auto* clef = new CScClefMsg(Bar(0, lower));
+    Bar(0, lower)->AddSubObject(clef);
+    clef->SetPosX(150);
+    ASSERT_EQ(clef->GetPosX(), 150);
+    column->ShiftBarObjects(12);
+    EXPECT_EQ(upperNote->GetTimePosition(), 960);
+    EXPECT_EQ(upperNote->GetPosX(), 212);
+    EXPECT_EQ(lowerNote->GetTimePosition(), 0);
+    EXPECT_EQ(lowerNote->GetPosX(), 7);
+    EXPECT_EQ(clef->GetPosX(), 162);
 }
 
 } // namespace
