@@ -17,6 +17,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
+#include "score/headers/CScHeaderFooter.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/parts/PartScoreBuilder.h"
@@ -24,6 +25,7 @@
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScAutoLayout.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
@@ -1218,6 +1220,42 @@ TEST_F(PartScoreBuilderTest, AColumnSymbolShowsInThePartAsInTheNearestStaffAbove
 } // namespace
 
 namespace {
+
+// The part starts on its music: a cover page the user left empty goes, the headers keep their texts and count
+// from the part's first page without title pages, and a part of one instrument names no staff.
+TEST_F(PartScoreBuilderTest, APartScoreDropsTheCoverPageAndCountsItsPagesFromOne)
+{
+    CScScore prepared;
+    prepared.GetPartList()->AddPart()->SetPartName(QStringLiteral("Flute"));
+    prepared.GetPartList()->AddPart()->SetPartName(QStringLiteral("Oboe"));
+    CScScoreHeadSize size(nullptr);
+    size.SetPaperKind(CScScoreHeadSize::kPaperKindA4);
+    size.UpdatePageSize();
+    CScScore score;
+    score.InitializeScore(prepared.GetPartList(), nullptr, &size, true, 8);
+    ASSERT_GT(score.GetPageCount(), 1);
+    ASSERT_TRUE(score.GetPage(0)->IsUserEmptyPage());
+    score.GetHeadView()->SetShowStaffName(1);
+    for (int identity = 1; identity <= 4; ++identity) {
+        CScHeaderFooter* headerFooter = score.GetHeaderFooter(identity);
+        ASSERT_NE(headerFooter, nullptr);
+        headerFooter->SetTitlePageCount(1);
+        headerFooter->SetStartPageNo(3);
+        headerFooter->SetText(CMString(QStringLiteral("Night Music %1").arg(identity)));
+    }
+
+    CScPartScore* part = score.CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    ASSERT_GT(part->GetPageCount(), 0);
+    for (int p = 0; p < part->GetPageCount(); ++p)
+        EXPECT_FALSE(part->GetPage(p)->IsUserEmptyPage()) << "page " << p;
+    for (int identity = 1; identity <= 4; ++identity) {
+        EXPECT_EQ(part->GetHeaderFooter(identity)->GetTitlePageCount(), 0) << identity;
+        EXPECT_EQ(part->GetHeaderFooter(identity)->GetStartPageNo(), 1) << identity;
+        EXPECT_EQ(QString(part->GetHeaderFooter(identity)->GetText()), QStringLiteral("Night Music %1").arg(identity));
+    }
+    EXPECT_EQ(part->GetHeadView()->GetShowStaffName(), 0);
+}
 
 TEST_F(PartScoreBuilderTest, APartScoreWithoutTitleTakesTheLargestTextOfTheCoverPage)
 {
