@@ -89,7 +89,7 @@ bool CScPartScore::ReadScoreChunk(QIODevice* device, int length, void* context)
                 if (!temporary->ReadObject(device, record.nLength, context))
                     return false;
                 if (CScHeaderFooter* headerFooter = GetHeaderFooter(temporary->GetIdentity()))
-                    headerFooter->CopyData(temporary.get());
+                    headerFooter->AssignFrom(temporary.get());
                 return true;
             }
             // A kind this reader does not take is skipped by its length.

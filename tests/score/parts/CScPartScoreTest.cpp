@@ -5,6 +5,7 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/headers/CScHeaderFooter.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -80,6 +81,9 @@ TEST_F(CScPartScoreTest, PartScoreChunkRoundTrip)
     CScPartScore* partScore = AddPartScore(main.GetUsrPartScoreList(), "Oboe", true, false);
     // Every settings object travels with the part score, its own title among them.
     partScore->GetHeadInfo()->SetTitle(CMString("Oboe part"));
+    partScore->GetHeader1()->SetText(CMString("Oboe, page #"));
+    partScore->GetHeader1()->SetStartPageNo(2);
+    partScore->GetFooter2()->SetText(CMString("Rehearsal copy"));
     CScStreamContext context;
     bool ok = false;
     const QByteArray bytes =
@@ -98,6 +102,11 @@ TEST_F(CScPartScoreTest, PartScoreChunkRoundTrip)
     EXPECT_EQ(read.GetPartList()->GetBarCount(), 3);
     EXPECT_EQ(read.GetPartList()->GetStaffAt(0)->GetBarCount(), 3);
     EXPECT_EQ(read.GetHeadInfo()->GetTitle(), CMString("Oboe part"));
+    // The headers and footers come back with their texts and page counting, each in its own place.
+    EXPECT_EQ(read.GetHeader1()->GetText(), CMString("Oboe, page #"));
+    EXPECT_EQ(read.GetHeader1()->GetStartPageNo(), 2);
+    EXPECT_EQ(read.GetFooter2()->GetText(), CMString("Rehearsal copy"));
+    EXPECT_EQ(read.GetFooter1()->GetText(), CMString());
 }
 
 TEST_F(CScPartScoreTest, UnknownObjectsInAPartScoreChunkAreSkipped)
