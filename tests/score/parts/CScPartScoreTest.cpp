@@ -11,9 +11,11 @@
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/parts/CScUsrPartScoreList.h"
+#include "score/notes/CScRest.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 
 #include <memory>
 
@@ -107,6 +109,43 @@ TEST_F(CScPartScoreTest, PartScoreChunkRoundTrip)
     EXPECT_EQ(read.GetHeader1()->GetStartPageNo(), 2);
     EXPECT_EQ(read.GetFooter2()->GetText(), CMString("Rehearsal copy"));
     EXPECT_EQ(read.GetFooter1()->GetText(), CMString());
+}
+
+// A rest shown in the other staff of a part score is shown there again when the part score is read back:
+// the staff number it is stored with waits for the staves like a main score's.
+TEST_F(CScPartScoreTest, ARestShownInAnotherStaffComesBackThere)
+{
+    CScScore main;
+    CScPartScore* partScore = AddPartScore(main.GetUsrPartScoreList(), "Piano", true, false);
+    partScore->GetPartList()->AddPart()->SetPartName(CMString("Left hand"));
+    ASSERT_EQ(partScore->GetStaffCount(), 2);
+    CScBar* upper = partScore->GetStaffAt(0)->GetBarAt(1);
+    CScBar* lower = partScore->GetStaffAt(1)->GetBarAt(1);
+    auto* rest = new CScRest(upper);
+    rest->SetNoteDuration(3, 0);
+    upper->AddSubObject(rest);
+    rest->SetViewBarInStaffStep(lower);
+    rest->AddViewBarAlias();
+
+    CScStreamContext context;
+    bool ok = false;
+    const QByteArray bytes =
+        kit::Written([&](QIODevice* device) { return partScore->WriteObject(device, &context); }, &ok);
+    ASSERT_TRUE(ok);
+    kit::ReadDevice device(bytes);
+    ASSERT_EQ(ReadObjectKind(device.get(), &context), ScKind::kPartScore);
+    qint32 length = 0;
+    ASSERT_TRUE(ScStreamReadValue<qint32>(device.get(), &length));
+    CScPartScore read;
+    ASSERT_TRUE(read.ReadObject(device.get(), length, &context));
+    ASSERT_EQ(read.GetStaffCount(), 2);
+    CScRest* back = nullptr;
+    for (CScObject* sub = read.GetStaffAt(0)->GetBarAt(1)->GetFirstSubObject(); sub && !back;
+         sub = sub->GetNextObject())
+        back = qobject_cast<CScRest*>(sub);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetViewBarInStaffStep(), read.GetStaffAt(1)->GetBarAt(1));
+    EXPECT_FALSE(back->HasPendingViewStaff());
 }
 
 TEST_F(CScPartScoreTest, UnknownObjectsInAPartScoreChunkAreSkipped)

@@ -18,6 +18,8 @@
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
 #include "score/headers/CScHeaderFooter.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/notes/CScRest.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/parts/PartScoreBuilder.h"
@@ -1255,6 +1257,40 @@ TEST_F(PartScoreBuilderTest, APartScoreDropsTheCoverPageAndCountsItsPagesFromOne
         EXPECT_EQ(QString(part->GetHeaderFooter(identity)->GetText()), QStringLiteral("Night Music %1").arg(identity));
     }
     EXPECT_EQ(part->GetHeadView()->GetShowStaffName(), 0);
+}
+
+// Note marks are placed again for the part's own staff size, a rest's as a chord's: re-applying them after
+// the build moves none of them.
+TEST_F(PartScoreBuilderTest, NoteMarksOfChordsAndRestsStandWhereThePartPlacesThem)
+{
+    auto score = MakeNewScore({"Flute", "Oboe"}, 4);
+    CScBar* bar = score->GetStaffAt(1)->GetBarAt(0);
+    CScStem* chord = AddChord(bar, 0, {6});
+    CScRest* rest = AddRest(bar, 480, 3);
+    ASSERT_NE(chord->ToggleNoteMark(CScNoteMarkMsg::kFermata, false, 0), nullptr);
+    ASSERT_NE(rest->ToggleNoteMark(CScNoteMarkMsg::kFermata, false, 0), nullptr);
+    // A whole-bar rest stands in the middle of its bar, which the part makes as wide as it needs.
+    CScRest* whole = AddRest(score->GetStaffAt(1)->GetBarAt(1), 0, 1);
+    for (int b : {2, 3})
+        AddChord(score->GetStaffAt(1)->GetBarAt(b), 0, {6});
+    ASSERT_NE(whole->ToggleNoteMark(CScNoteMarkMsg::kFermata, false, 0), nullptr);
+    CScPartScore* part = score->CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    int marks = 0;
+    for (int b = 0; b < 2; ++b) {
+        CScBar* copied = part->GetStaffAt(0)->GetBarAt(b);
+        for (CScObject* sub = copied->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* note = qobject_cast<CScBaseNote*>(sub);
+            if (!note || note->GetNoteMarks().isEmpty())
+                continue;
+            ++marks;
+            CScNoteMarkMsg* mark = note->GetNoteMarks().first();
+            const CMPoint built = mark->GetOffsetPoint();
+            note->ReinsertNoteMarks(~0ul);
+            EXPECT_EQ(mark->GetOffsetPoint(), built) << "bar " << b << (qobject_cast<CScRest*>(sub) ? " rest" : " chord");
+        }
+    }
+    EXPECT_EQ(marks, 3);
 }
 
 TEST_F(PartScoreBuilderTest, APartScoreWithoutTitleTakesTheLargestTextOfTheCoverPage)
