@@ -6,12 +6,14 @@
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/headers/CScHeaderFooter.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/parts/CScUsrPartScoreList.h"
-#include "score/notes/CScRest.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/staves/CScStaff.h"
@@ -111,9 +113,9 @@ TEST_F(CScPartScoreTest, PartScoreChunkRoundTrip)
     EXPECT_EQ(read.GetFooter1()->GetText(), CMString());
 }
 
-// A rest shown in the other staff of a part score is shown there again when the part score is read back:
-// the staff number it is stored with waits for the staves like a main score's.
-TEST_F(CScPartScoreTest, ARestShownInAnotherStaffComesBackThere)
+// A rest and a head shown in the other staff of a part score are shown there again when the part score is read back:
+// the staff number each is stored with waits for the staves like a main score's.
+TEST_F(CScPartScoreTest, ARestAndAHeadShownInAnotherStaffComeBackThere)
 {
     CScScore main;
     CScPartScore* partScore = AddPartScore(main.GetUsrPartScoreList(), "Piano", true, false);
@@ -126,6 +128,16 @@ TEST_F(CScPartScoreTest, ARestShownInAnotherStaffComesBackThere)
     upper->AddSubObject(rest);
     rest->SetViewBarInStaffStep(lower);
     rest->AddViewBarAlias();
+    auto* chord = new CScStem(upper);
+    chord->SetTimePosition(480);
+    chord->SetNoteDuration(3, 0);
+    upper->AddSubObject(chord);
+    auto* head = new CScNoteHead(chord);
+    head->SetDiat(30);
+    head->SetMIDIKey(60);
+    chord->InsertNoteHead(head);
+    head->SetViewBarInStaffStep(lower);
+    head->AddViewBarAlias();
 
     CScStreamContext context;
     bool ok = false;
@@ -140,12 +152,19 @@ TEST_F(CScPartScoreTest, ARestShownInAnotherStaffComesBackThere)
     ASSERT_TRUE(read.ReadObject(device.get(), length, &context));
     ASSERT_EQ(read.GetStaffCount(), 2);
     CScRest* back = nullptr;
-    for (CScObject* sub = read.GetStaffAt(0)->GetBarAt(1)->GetFirstSubObject(); sub && !back;
-         sub = sub->GetNextObject())
-        back = qobject_cast<CScRest*>(sub);
+    CScStem* chordBack = nullptr;
+    for (CScObject* sub = read.GetStaffAt(0)->GetBarAt(1)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!back)
+            back = qobject_cast<CScRest*>(sub);
+        if (!chordBack)
+            chordBack = qobject_cast<CScStem*>(sub);
+    }
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetViewBarInStaffStep(), read.GetStaffAt(1)->GetBarAt(1));
     EXPECT_FALSE(back->HasPendingViewStaff());
+    ASSERT_NE(chordBack, nullptr);
+    ASSERT_NE(chordBack->GetFirstNoteHead(), nullptr);
+    EXPECT_EQ(chordBack->GetFirstNoteHead()->GetViewBarInStaffStep(), read.GetStaffAt(1)->GetBarAt(1));
 }
 
 TEST_F(CScPartScoreTest, UnknownObjectsInAPartScoreChunkAreSkipped)
