@@ -23,6 +23,7 @@
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/parts/PartScoreBuilder.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
@@ -1146,6 +1147,49 @@ TEST_F(PartScoreBuilderTest, TitlesStackFromTheTopMarginAndTheMusicStartsFourSpa
     EXPECT_EQ(title->GetPosY(), titleY - music - 4 * h);
     EXPECT_EQ(subtitle->GetPosY(), subtitleY - music - 4 * h);
     EXPECT_EQ(composer->GetPosY(), composerY - music - 4 * h);
+}
+
+// A part without a heading keeps the header it takes from the full score clear of its music: the marks over
+// the first system (its tempo) stand below the header's text.
+TEST_F(PartScoreBuilderTest, TheMarksOverAPartsFirstSystemStandBelowItsHeader)
+{
+    auto score = MakeNewScore({"Violin", "Viola"}, 8);
+    CScHeaderFooter* header = score->GetHeaderFooter(CScHeaderFooter::kHeader1);
+    header->SetText(CMString("QUARTET HEADER"));
+    CScPartScore* part = score->CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    CScPage* page = part->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    CScSystem* first = page->GetSystemAt(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_GT(page->GetHeaderBottom(), page->GetTopMargin());
+    MarkPlacement::PlaceSystem(first, true);
+    ASSERT_GT(first->GetMarksReachAbove(), 0);
+    EXPECT_GE(first->GetPosY() - first->GetMarksReachAbove(), page->GetHeaderBottom());
+}
+
+// A header the part keeps from the full score stands in the top of the page: the heading starts below it.
+TEST_F(PartScoreBuilderTest, TheHeadingOfAPartStartsBelowItsHeader)
+{
+    auto score = MakeNewScore({"Flute"}, 8);
+    CScGuideBar* column = score->GetPartList()->GetGuideBarAt(0);
+    CMTE_FontInfo font;
+    CScTextMsg* title = CScTextMsg::MakeTextMsg(column, {QStringLiteral("Sonata")}, font, 3);
+    title->SetHeight(100);
+    CScHeaderFooter* header = score->GetHeaderFooter(CScHeaderFooter::kHeader1);
+    header->SetText(CMString("Flute"));
+    header->SetTitlePageCount(0);
+    CScPage* page = score->GetPage(0);
+    const int headerBottom = page->GetHeaderBottom();
+    ASSERT_GT(headerBottom, page->GetTopMargin());
+    PartScoreBuilder builder(score.get(), score.get());
+    builder.PlaceTitleTexts();
+
+    const int h = score->GetHeadSize()->GetStaffHeightPt();
+    const int titleY = headerBottom + 32;
+    const int music = titleY + 100 + 4 * h;
+    EXPECT_EQ(page->GetSystemAt(0)->GetPosY(), music);
+    EXPECT_EQ(title->GetPosY(), titleY - music - 4 * h);
 }
 
 } // namespace
