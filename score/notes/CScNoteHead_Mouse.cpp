@@ -89,7 +89,9 @@ short CScNoteHead::HitPart(CMDC* dc, QPoint* point)
     const int s = chord->GetStaffSize();
     const CMPoint p(*point);
     if (chord->IsOnNumberStaff()) {
-        if (GetBoundRect().PtInRect(p))
+        // The digit is taken where it is inked: inside its box but in the hole of a "0" or beside a "1" the
+        // press falls through to the accidental or to what lies under the digit.
+        if (GetBoundRect().PtInRect(p) && CScObject::HitPart(dc, point) != kHitNone)
             return kHitNumber;
         const int q = chord->IsGrace() ? 75 : 100;
         CMRect variety = GetVarietyRect();
@@ -104,7 +106,6 @@ short CScNoteHead::HitPart(CMDC* dc, QPoint* point)
         return kHitHead;
     if (GetVarietyRect().PtInRect(p))
         return kHitVariety;
-    Q_UNUSED(dc);
     return kHitNone;
 }
 
@@ -151,7 +152,7 @@ bool CScNoteHead::MouseDown(CMDC* dc, QPoint* point, int modifiers)
                 CScActionProcess::StartProcess(MakeActionCode("OCNH"), GetScore(), &name, true);
             DuplicateInChord();
             if (chord && chord->IsSelected() && select) {
-                select->RemoveSelectObject(chord, true);
+                select->RemoveSelectObject(chord, false);
                 select->SelectObject(this, CShortKeyPress::kAlt, false);
             }
             if (opened)
@@ -373,6 +374,21 @@ void CScNoteHead::IntersectsRect(CMRect rect)
     CScStem* chord = GetSuperStem();
     if (chord && chord->IsOnNumberStaff() && chord->GetFirstNoteHead() != this)
         return;
+    CScObject::IntersectsRect(rect);
+    if (GetTieCount() > 0) {
+        // A tie lies in the frame of the notes it joins. Its start head tests it; a tie broken over two
+        // systems is tested by both heads, since each system shows a piece of it.
+        CMRect moved = rect;
+        moved.OffsetRect(GetAbsolutePos());
+        for (int i = 0; i < GetTieCount(); ++i) {
+            CScTie* tie = GetTie(static_cast<short>(i));
+            if (!tie)
+                continue;
+            tie->SetAnchorObject(this);
+            if (tie->GetStartNoteHead() == this || tie->IsCrossSystem())
+                tie->IntersectsRect(moved);
+        }
+    }
     CScObjectList::IntersectsRect(rect);
 }
 

@@ -8,6 +8,7 @@
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/fonts/CScKayFontCode.h"
+#include "score/notes/NoteFonts.h"
 #include "score/notes/NoteGlyphBoxes.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSize.h"
@@ -432,9 +433,8 @@ CMRect CScRest::GetBoundRect()
     const int s = GetStaffSize();
     CMRect rect;
     if (IsOnNumberStaff() || GetFlag(kFlag13)) {
-        // The digit "0" of the number font: about half its size wide.
-        const int width = 4 * s / 2;
-        rect = CMRect(0, -4 * s, width, 0);
+        // The digit "0" as the number font draws it at four line spaces.
+        rect = CMRect(0, -4 * s, NumberDigitWidth(ScoreOfRest(this), 4 * s), 0);
         rect.OffsetRect(0, -GetPosY());
     } else {
         int dy = 0;

@@ -139,8 +139,8 @@ int CScRest::DrawDigits(CMDC* dc)
 {
     const int s = GetStaffSize();
     const CMPoint p(0, -GetPosY());
-    const CScScoreFontCode* table = CScKayFontCode::GetInstance();
-    const QFont font = NoteFontForDC(dc, table->GetTextFontName(), 4 * s);
+    // The face of the notes' digits, so that a rest's "0" matches them.
+    const QFont font = NoteFontForDC(dc, NumberNotationFontFamily(GetScore()), 4 * s);
     const QFont oldFont = *dc->SelectFont(&font);
     const int w = dc->GetTextWidth(CMString("0"));
     dc->TextOut(p.x(), p.y() - s / 2, CMString("0"));

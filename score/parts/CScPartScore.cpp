@@ -78,6 +78,10 @@ bool CScPartScore::ReadScoreChunk(QIODevice* device, int length, void* context)
 {
     if (!device || length < 0 || length > ScStreamBytesLeft(device))
         return false;
+    // The objects inside find the part score as their score: heads and rests shown in another staff keep
+    // their staff numbers in its lists until every staff is read (the post-load step frees them).
+    if (!GetTempRestArray())
+        CreateTempArrays();
     const CMReadResult walk = ScWalkStreamRecords(
         device, device->pos() + length, context, ScRecordEnd::kExact, [&](const ScStreamRecord& record) {
             if (CScObject* target = GetChunkObjectOfKind(record.nKind))
@@ -89,14 +93,16 @@ bool CScPartScore::ReadScoreChunk(QIODevice* device, int length, void* context)
                 if (!temporary->ReadObject(device, record.nLength, context))
                     return false;
                 if (CScHeaderFooter* headerFooter = GetHeaderFooter(temporary->GetIdentity()))
-                    headerFooter->CopyData(temporary.get());
+                    headerFooter->AssignFrom(temporary.get());
                 return true;
             }
             // A kind this reader does not take is skipped by its length.
             return ScStreamSkipTo(device, record.GetBodyEnd());
         });
-    if (!walk.IsOk())
+    if (!walk.IsOk()) {
+        DeleteTempArrays();
         return false;
+    }
     PostLoad(context);
     return true;
 }

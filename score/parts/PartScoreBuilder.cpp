@@ -192,8 +192,9 @@ void PartScoreBuilder::CopySettingsAndHeaders()
     for (int identity = 1; identity <= 4; ++identity) {
         CScHeaderFooter* to = m_pTarget->GetHeaderFooter(identity);
         CScHeaderFooter* from = m_pSource->GetHeaderFooter(identity);
+        // The header's own copy: text, font, alignment and page counting, not only the object's base fields.
         if (to && from)
-            to->CopyData(from);
+            to->AssignFrom(from);
     }
 }
 

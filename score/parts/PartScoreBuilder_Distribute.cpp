@@ -248,10 +248,12 @@ void PartScoreBuilder::PlaceTitleTexts()
         }
         return;
     }
+    // The heading starts below the header the part keeps from the full score, or at the top margin.
+    const int top = std::max(page->GetTopMargin(), page->GetHeaderBottom());
     int y = 0;
     if (title) {
-        title->SetPosY(page->GetTopMargin() + 32);
-        y = page->GetTopMargin() + 32 + ScaledTextHeight(title);
+        title->SetPosY(top + 32);
+        y = top + 32 + ScaledTextHeight(title);
     }
     if (subtitle) {
         subtitle->SetPosY(y + 24);

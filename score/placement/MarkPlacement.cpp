@@ -823,9 +823,11 @@ void MoveSystemsForMarks(CScPage* page, CScSystem* prev)
     const StackingScope scope;
     PlaceSystem(prev, true);
     int carried = 0;
+    // Below the top margin and below a header the page shows.
+    const int limit = std::max(page->GetTopMargin(), page->GetHeaderBottom());
     const int markTop = prev->GetPosY() - prev->GetMarksReachAbove();
-    if (prev->GetMarksReachAbove() > 0 && markTop < page->GetTopMargin()) {
-        carried = page->GetTopMargin() - markTop;
+    if (prev->GetMarksReachAbove() > 0 && markTop < limit) {
+        carried = limit - markTop;
         prev->SetPosY(prev->GetPosY() + carried);
     }
     for (CScSystem* system = prev->GetNextSystemInPage(); system; system = system->GetNextSystemInPage()) {

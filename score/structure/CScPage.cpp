@@ -268,9 +268,19 @@ void CScPage::ChangeBottomMargin(int margin)
 
 int CScPage::GetFirstSystemTop()
 {
+    const int headerBottom = GetHeaderBottom();
+    if (headerBottom == 0)
+        return m_nTopMargin;
+    CScScore* score = GetScore();
+    const int staffHeight = score && score->GetHeadSize() ? 4 * score->GetHeadSize()->GetStaffHeightPt() : 0;
+    return std::max(m_nTopMargin, headerBottom + staffHeight);
+}
+
+int CScPage::GetHeaderBottom()
+{
     CScScore* score = GetScore();
     if (!score)
-        return m_nTopMargin;
+        return 0;
     const int index = score->GetPageList() ? score->GetPageList()->GetSubObjectIndex(this) : -1;
     CScHeaderFooter::PageFrame frame;
     frame.nWidth = m_nWidth;
@@ -284,10 +294,7 @@ int CScPage::GetFirstSystemTop()
         if (const CScHeaderFooter* header = score->GetHeaderFooter(identity))
             headerBottom = std::max(headerBottom, header->GetBottomOnPage(index, frame));
     }
-    if (headerBottom == 0)
-        return m_nTopMargin;
-    const int staffHeight = score->GetHeadSize() ? 4 * score->GetHeadSize()->GetStaffHeightPt() : 0;
-    return std::max(m_nTopMargin, headerBottom + staffHeight);
+    return headerBottom;
 }
 
 void CScPage::PlaceSystem(CScSystem* system)
@@ -335,10 +342,12 @@ void CScPage::ArrangeSystemsVertically()
     // The first system's staves make room for their marks too; the others do while their space is measured.
     const MarkPlacement::StackingScope scope;
     MarkPlacement::PlaceSystem(prev, true);
-    // Its highest marks stay on the paper, below the top margin: the system comes down as far as they need.
+    // Its highest marks stay on the paper, below the top margin and below a header the page shows: the
+    // system comes down as far as they need.
+    const int limit = std::max(m_nTopMargin, GetHeaderBottom());
     const int markTop = prev->GetPosY() - prev->GetMarksReachAbove();
-    if (prev->GetMarksReachAbove() > 0 && markTop < m_nTopMargin)
-        prev->SetPosY(prev->GetPosY() + m_nTopMargin - markTop);
+    if (prev->GetMarksReachAbove() > 0 && markTop < limit)
+        prev->SetPosY(prev->GetPosY() + limit - markTop);
     prev->SetPlacedFirstStaffHeight(FirstStaffHeightOf(prev));
     for (CScSystem* system = prev->GetNextSystemInPage(); system; system = system->GetNextSystemInPage()) {
         system->SetPosY(prev->GetPosY() + prev->GetHeight() + system->GetStackingSpaceAfter(prev));

@@ -184,6 +184,8 @@ public:
     // Where the page's first system starts: the top margin, or, on a page that shows a header, a staff's
     // height below the header's text, so that stems and beams above the first staff clear it too.
     int GetFirstSystemTop();
+    // The bottom of the header texts shown on this page; 0 when the page shows none.
+    int GetHeaderBottom();
     // Where the first system of the page starts below its top margin: the size settings' first top gap on
     // the score's first page of music, the second on later ones (model units).
     int GetSystemTopGap();

@@ -1,4 +1,5 @@
 #include "NotesFixture.h"
+#include "../barattributes/SignatureDrawing.h"
 #include "kit/HeadlessHost.h"
 
 #include "foundation/shortkeys/CShortKeyPress.h"
@@ -14,6 +15,7 @@
 #include "score/services/ScPreferenceStates.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScTimeSlice.h"
+#include "score/staves/CScStaff.h"
 
 #include <QPoint>
 #include <QVector>
@@ -215,6 +217,47 @@ TEST_F(NoteHeadEditTest, AltClickLeavesACopyThatTakesOverTheTies)
     EXPECT_EQ(tie->GetStartNoteHead(), copy);
     EXPECT_EQ(head->GetHitPartID(), 2); // a drag that follows moves the clicked head
     EXPECT_EQ(score.GetActionManager()->GetActionCount(), actions + 1);
+}
+
+// A digit of a number staff is taken where it is inked: along the middle row of its box the press hits the
+// digit on its strokes and misses it beside and between them.
+TEST_F(NoteHeadEditTest, ANumberStaffHeadIsHitOnItsInkedDigitOnly)
+{
+    PrepareMusicDrawing();
+    upper->SetStaffType(CScStaff::kTypeNumber, false);
+    CScStem* chord = AddChord(Bar(1), 0, 3, {30});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    ASSERT_TRUE(chord->IsOnNumberStaff());
+    const CMRect box = head->GetBoundRect();
+    ASSERT_GT(box.Width(), 2);
+    const int y = (box.top() + box.bottom()) / 2;
+    int hits = 0;
+    int misses = 0;
+    for (int x = box.left(); x < box.right(); ++x) {
+        QPoint at(x, y);
+        (head->HitPart(nullptr, &at) == 5 ? hits : misses) += 1;
+    }
+    EXPECT_GT(hits, 0);
+    EXPECT_GT(misses, 0);
+    QPoint corner(box.left(), box.top());
+    EXPECT_NE(head->HitPart(nullptr, &corner), 5);
+    upper->SetStaffType(0, false);
+}
+
+// A stretched head of a chord that is not selected is dragged sideways alone: the chord stays where it is.
+TEST_F(NoteHeadEditTest, AStretchedHeadIsDraggedSidewaysWithoutItsChord)
+{
+    CScStem* chord = AddChord(Bar(1), 480, 3, {30, 34});
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    head->SetStretch(true);
+    const int chordX = chord->GetAbsolutePos().x();
+    const int headX = head->GetPosX();
+    PressAndDrag(head, 30, 0);
+    ASSERT_EQ(head->GetHitPartID(), 3);
+    Release(head);
+    EXPECT_EQ(chord->GetAbsolutePos().x(), chordX);
+    EXPECT_EQ(head->GetPosX(), headX + 30);
+    EXPECT_EQ(chord->GetNoteHead(1)->GetPosX(), 0);
 }
 
 TEST_F(NoteHeadEditTest, TheFirstMovementDecidesTheDragAxis)

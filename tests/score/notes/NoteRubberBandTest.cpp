@@ -1,9 +1,11 @@
 #include "NotesFixture.h"
 
 #include "score/barsymbols/CScMultiNodeList.h"
+#include "score/connectors/CScTie.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadVoice.h"
 
 namespace {
@@ -58,6 +60,32 @@ TEST_F(NoteRubberBandTest, TheBandReachesChildrenAndTheTupletsANoteBeginsInTheCu
     EXPECT_EQ(child->bands.size(), 1);
     EXPECT_EQ(tuplet->bands.size(), 1);
     score.GetHeadVoice()->SetCurrentVoice(0);
+}
+
+// A head joins the band's selection when its box lies inside, and hands the band on to the tie it starts, in
+// the frame of the notes the tie joins; the head a tie ends at leaves it alone.
+TEST_F(NoteRubberBandTest, AHeadTakesTheBandItselfAndHandsItToTheTieItStarts)
+{
+    CScNoteHead* from = AddChord(Bar(0), 0, 3, {30})->GetFirstNoteHead();
+    CScNoteHead* to = AddChord(Bar(0), 480, 3, {30})->GetFirstNoteHead();
+    CScMultiNodeList* list = from->GetSuperStem()->GetPart()->GetMultiNodeList();
+    auto* tie = new BandSpy<CScTie>(list);
+    list->AddSubObject(tie);
+    ASSERT_TRUE(tie->Connect(from, to, false));
+
+    CMRect band = from->GetBoundRect();
+    band.InflateRect(2, 2);
+    CMRect narrow = band;
+    narrow.DeflateRect(4, 4);
+    from->IntersectsRect(narrow);
+    EXPECT_FALSE(score.GetSelect()->IsObjectSelected(from));
+    from->IntersectsRect(band);
+    EXPECT_TRUE(score.GetSelect()->IsObjectSelected(from));
+    ASSERT_EQ(tie->bands.size(), 2);
+    EXPECT_EQ(tie->bands[1].topLeft(), band.topLeft() + from->GetAbsolutePos());
+
+    to->IntersectsRect(band);
+    EXPECT_EQ(tie->bands.size(), 2);
 }
 
 } // namespace

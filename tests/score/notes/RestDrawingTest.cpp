@@ -158,6 +158,25 @@ TEST_F(RestDrawingTest, ANumberStaffWholeRestDrawsZeroAndThreeDashes)
     }
 }
 
+// A number staff's rest is as wide as the "0" it draws: a press anywhere on the digit finds it.
+TEST_F(RestDrawingTest, ANumberStaffRestsBoxHoldsItsDigit)
+{
+    upper->SetStaffType(CScStaff::kTypeNumber, false);
+    const int s = LineSpace();
+    CScRest* rest = AddRest(Bar(2), 0, 3);
+    ASSERT_TRUE(rest->IsOnNumberStaff());
+    SignatureCanvas canvas(s);
+    canvas.DC()->SetTextColor(gColorBlack);
+    rest->DrawDigits(canvas.DC());
+    const QRect ink = kit::InkBounds(canvas.Finish());
+    ASSERT_FALSE(ink.isNull());
+    const CMRect box = rest->GetBoundRect();
+    EXPECT_LE(box.left(), ink.left() - SignatureCanvas::kOriginX);
+    EXPECT_GE(box.right(), ink.right() - SignatureCanvas::kOriginX);
+    EXPECT_LE(box.right(), ink.right() - SignatureCanvas::kOriginX + s);
+    upper->SetStaffType(0, false);
+}
+
 // A rest that comes with its dots (read, imported, recognised) and was never given a dot place draws them
 // right of its glyph, not on it.
 TEST_F(RestDrawingTest, DotsNeverPlacedStandRightOfTheGlyph)

@@ -5,6 +5,10 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/headers/CScHeaderFooter.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -13,6 +17,7 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 
 #include <memory>
 
@@ -80,6 +85,9 @@ TEST_F(CScPartScoreTest, PartScoreChunkRoundTrip)
     CScPartScore* partScore = AddPartScore(main.GetUsrPartScoreList(), "Oboe", true, false);
     // Every settings object travels with the part score, its own title among them.
     partScore->GetHeadInfo()->SetTitle(CMString("Oboe part"));
+    partScore->GetHeader1()->SetText(CMString("Oboe, page #"));
+    partScore->GetHeader1()->SetStartPageNo(2);
+    partScore->GetFooter2()->SetText(CMString("Rehearsal copy"));
     CScStreamContext context;
     bool ok = false;
     const QByteArray bytes =
@@ -98,6 +106,65 @@ TEST_F(CScPartScoreTest, PartScoreChunkRoundTrip)
     EXPECT_EQ(read.GetPartList()->GetBarCount(), 3);
     EXPECT_EQ(read.GetPartList()->GetStaffAt(0)->GetBarCount(), 3);
     EXPECT_EQ(read.GetHeadInfo()->GetTitle(), CMString("Oboe part"));
+    // The headers and footers come back with their texts and page counting, each in its own place.
+    EXPECT_EQ(read.GetHeader1()->GetText(), CMString("Oboe, page #"));
+    EXPECT_EQ(read.GetHeader1()->GetStartPageNo(), 2);
+    EXPECT_EQ(read.GetFooter2()->GetText(), CMString("Rehearsal copy"));
+    EXPECT_EQ(read.GetFooter1()->GetText(), CMString());
+}
+
+// A rest and a head shown in the other staff of a part score are shown there again when the part score is read back:
+// the staff number each is stored with waits for the staves like a main score's.
+TEST_F(CScPartScoreTest, ARestAndAHeadShownInAnotherStaffComeBackThere)
+{
+    CScScore main;
+    CScPartScore* partScore = AddPartScore(main.GetUsrPartScoreList(), "Piano", true, false);
+    partScore->GetPartList()->AddPart()->SetPartName(CMString("Left hand"));
+    ASSERT_EQ(partScore->GetStaffCount(), 2);
+    CScBar* upper = partScore->GetStaffAt(0)->GetBarAt(1);
+    CScBar* lower = partScore->GetStaffAt(1)->GetBarAt(1);
+    auto* rest = new CScRest(upper);
+    rest->SetNoteDuration(3, 0);
+    upper->AddSubObject(rest);
+    rest->SetViewBarInStaffStep(lower);
+    rest->AddViewBarAlias();
+    auto* chord = new CScStem(upper);
+    chord->SetTimePosition(480);
+    chord->SetNoteDuration(3, 0);
+    upper->AddSubObject(chord);
+    auto* head = new CScNoteHead(chord);
+    head->SetDiat(30);
+    head->SetMIDIKey(60);
+    chord->InsertNoteHead(head);
+    head->SetViewBarInStaffStep(lower);
+    head->AddViewBarAlias();
+
+    CScStreamContext context;
+    bool ok = false;
+    const QByteArray bytes =
+        kit::Written([&](QIODevice* device) { return partScore->WriteObject(device, &context); }, &ok);
+    ASSERT_TRUE(ok);
+    kit::ReadDevice device(bytes);
+    ASSERT_EQ(ReadObjectKind(device.get(), &context), ScKind::kPartScore);
+    qint32 length = 0;
+    ASSERT_TRUE(ScStreamReadValue<qint32>(device.get(), &length));
+    CScPartScore read;
+    ASSERT_TRUE(read.ReadObject(device.get(), length, &context));
+    ASSERT_EQ(read.GetStaffCount(), 2);
+    CScRest* back = nullptr;
+    CScStem* chordBack = nullptr;
+    for (CScObject* sub = read.GetStaffAt(0)->GetBarAt(1)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!back)
+            back = qobject_cast<CScRest*>(sub);
+        if (!chordBack)
+            chordBack = qobject_cast<CScStem*>(sub);
+    }
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetViewBarInStaffStep(), read.GetStaffAt(1)->GetBarAt(1));
+    EXPECT_FALSE(back->HasPendingViewStaff());
+    ASSERT_NE(chordBack, nullptr);
+    ASSERT_NE(chordBack->GetFirstNoteHead(), nullptr);
+    EXPECT_EQ(chordBack->GetFirstNoteHead()->GetViewBarInStaffStep(), read.GetStaffAt(1)->GetBarAt(1));
 }
 
 TEST_F(CScPartScoreTest, UnknownObjectsInAPartScoreChunkAreSkipped)

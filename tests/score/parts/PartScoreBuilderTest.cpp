@@ -17,13 +17,18 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
+#include "score/headers/CScHeaderFooter.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/notes/CScRest.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/parts/PartScoreBuilder.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScAutoLayout.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
@@ -1144,6 +1149,49 @@ TEST_F(PartScoreBuilderTest, TitlesStackFromTheTopMarginAndTheMusicStartsFourSpa
     EXPECT_EQ(composer->GetPosY(), composerY - music - 4 * h);
 }
 
+// A part without a heading keeps the header it takes from the full score clear of its music: the marks over
+// the first system (its tempo) stand below the header's text.
+TEST_F(PartScoreBuilderTest, TheMarksOverAPartsFirstSystemStandBelowItsHeader)
+{
+    auto score = MakeNewScore({"Violin", "Viola"}, 8);
+    CScHeaderFooter* header = score->GetHeaderFooter(CScHeaderFooter::kHeader1);
+    header->SetText(CMString("QUARTET HEADER"));
+    CScPartScore* part = score->CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    CScPage* page = part->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    CScSystem* first = page->GetSystemAt(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_GT(page->GetHeaderBottom(), page->GetTopMargin());
+    MarkPlacement::PlaceSystem(first, true);
+    ASSERT_GT(first->GetMarksReachAbove(), 0);
+    EXPECT_GE(first->GetPosY() - first->GetMarksReachAbove(), page->GetHeaderBottom());
+}
+
+// A header the part keeps from the full score stands in the top of the page: the heading starts below it.
+TEST_F(PartScoreBuilderTest, TheHeadingOfAPartStartsBelowItsHeader)
+{
+    auto score = MakeNewScore({"Flute"}, 8);
+    CScGuideBar* column = score->GetPartList()->GetGuideBarAt(0);
+    CMTE_FontInfo font;
+    CScTextMsg* title = CScTextMsg::MakeTextMsg(column, {QStringLiteral("Sonata")}, font, 3);
+    title->SetHeight(100);
+    CScHeaderFooter* header = score->GetHeaderFooter(CScHeaderFooter::kHeader1);
+    header->SetText(CMString("Flute"));
+    header->SetTitlePageCount(0);
+    CScPage* page = score->GetPage(0);
+    const int headerBottom = page->GetHeaderBottom();
+    ASSERT_GT(headerBottom, page->GetTopMargin());
+    PartScoreBuilder builder(score.get(), score.get());
+    builder.PlaceTitleTexts();
+
+    const int h = score->GetHeadSize()->GetStaffHeightPt();
+    const int titleY = headerBottom + 32;
+    const int music = titleY + 100 + 4 * h;
+    EXPECT_EQ(page->GetSystemAt(0)->GetPosY(), music);
+    EXPECT_EQ(title->GetPosY(), titleY - music - 4 * h);
+}
+
 } // namespace
 
 namespace {
@@ -1218,6 +1266,76 @@ TEST_F(PartScoreBuilderTest, AColumnSymbolShowsInThePartAsInTheNearestStaffAbove
 } // namespace
 
 namespace {
+
+// The part starts on its music: a cover page the user left empty goes, the headers keep their texts and count
+// from the part's first page without title pages, and a part of one instrument names no staff.
+TEST_F(PartScoreBuilderTest, APartScoreDropsTheCoverPageAndCountsItsPagesFromOne)
+{
+    CScScore prepared;
+    prepared.GetPartList()->AddPart()->SetPartName(QStringLiteral("Flute"));
+    prepared.GetPartList()->AddPart()->SetPartName(QStringLiteral("Oboe"));
+    CScScoreHeadSize size(nullptr);
+    size.SetPaperKind(CScScoreHeadSize::kPaperKindA4);
+    size.UpdatePageSize();
+    CScScore score;
+    score.InitializeScore(prepared.GetPartList(), nullptr, &size, true, 8);
+    ASSERT_GT(score.GetPageCount(), 1);
+    ASSERT_TRUE(score.GetPage(0)->IsUserEmptyPage());
+    score.GetHeadView()->SetShowStaffName(1);
+    for (int identity = 1; identity <= 4; ++identity) {
+        CScHeaderFooter* headerFooter = score.GetHeaderFooter(identity);
+        ASSERT_NE(headerFooter, nullptr);
+        headerFooter->SetTitlePageCount(1);
+        headerFooter->SetStartPageNo(3);
+        headerFooter->SetText(CMString(QStringLiteral("Night Music %1").arg(identity)));
+    }
+
+    CScPartScore* part = score.CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    ASSERT_GT(part->GetPageCount(), 0);
+    for (int p = 0; p < part->GetPageCount(); ++p)
+        EXPECT_FALSE(part->GetPage(p)->IsUserEmptyPage()) << "page " << p;
+    for (int identity = 1; identity <= 4; ++identity) {
+        EXPECT_EQ(part->GetHeaderFooter(identity)->GetTitlePageCount(), 0) << identity;
+        EXPECT_EQ(part->GetHeaderFooter(identity)->GetStartPageNo(), 1) << identity;
+        EXPECT_EQ(QString(part->GetHeaderFooter(identity)->GetText()), QStringLiteral("Night Music %1").arg(identity));
+    }
+    EXPECT_EQ(part->GetHeadView()->GetShowStaffName(), 0);
+}
+
+// Note marks are placed again for the part's own staff size, a rest's as a chord's: re-applying them after
+// the build moves none of them.
+TEST_F(PartScoreBuilderTest, NoteMarksOfChordsAndRestsStandWhereThePartPlacesThem)
+{
+    auto score = MakeNewScore({"Flute", "Oboe"}, 4);
+    CScBar* bar = score->GetStaffAt(1)->GetBarAt(0);
+    CScStem* chord = AddChord(bar, 0, {6});
+    CScRest* rest = AddRest(bar, 480, 3);
+    ASSERT_NE(chord->ToggleNoteMark(CScNoteMarkMsg::kFermata, false, 0), nullptr);
+    ASSERT_NE(rest->ToggleNoteMark(CScNoteMarkMsg::kFermata, false, 0), nullptr);
+    // A whole-bar rest stands in the middle of its bar, which the part makes as wide as it needs.
+    CScRest* whole = AddRest(score->GetStaffAt(1)->GetBarAt(1), 0, 1);
+    for (int b : {2, 3})
+        AddChord(score->GetStaffAt(1)->GetBarAt(b), 0, {6});
+    ASSERT_NE(whole->ToggleNoteMark(CScNoteMarkMsg::kFermata, false, 0), nullptr);
+    CScPartScore* part = score->CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    int marks = 0;
+    for (int b = 0; b < 2; ++b) {
+        CScBar* copied = part->GetStaffAt(0)->GetBarAt(b);
+        for (CScObject* sub = copied->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* note = qobject_cast<CScBaseNote*>(sub);
+            if (!note || note->GetNoteMarks().isEmpty())
+                continue;
+            ++marks;
+            CScNoteMarkMsg* mark = note->GetNoteMarks().first();
+            const CMPoint built = mark->GetOffsetPoint();
+            note->ReinsertNoteMarks(~0ul);
+            EXPECT_EQ(mark->GetOffsetPoint(), built) << "bar " << b << (qobject_cast<CScRest*>(sub) ? " rest" : " chord");
+        }
+    }
+    EXPECT_EQ(marks, 3);
+}
 
 TEST_F(PartScoreBuilderTest, APartScoreWithoutTitleTakesTheLargestTextOfTheCoverPage)
 {
