@@ -363,23 +363,25 @@ int CScLyricMsg::SetAttribute(int code, int value, void* data)
         Invalidate();
     };
     const auto number = [data] { return *static_cast<const int*>(data); };
+    // A value of -1 is a panel's "leave as it is" for the font commands.
+    const bool keep = value == -1;
     switch (code) {
     case MakeActionCode("FtNm"):
-        if (!data)
+        if (!data || keep)
             return 0;
         for (Run& run : runs)
             run.face = *static_cast<const CMString*>(data);
         storeRuns();
         return 0;
     case MakeActionCode("FtSz"):
-        if (!data || number() < 1 || number() > 0x7FFF)
+        if (!data || keep || number() < 1 || number() > 0x7FFF)
             return 0;
         for (Run& run : runs)
             run.size = static_cast<short>(number());
         storeRuns();
         return 0;
     case MakeActionCode("FtSt"):
-        if (!data)
+        if (!data || keep)
             return 0;
         for (Run& run : runs)
             run.style = *static_cast<const unsigned char*>(data);
@@ -448,6 +450,25 @@ int CScLyricMsg::SetAttribute(int code, int value, void* data)
         SetSizePercent(static_cast<short>(number()));
         Invalidate();
         return 0;
+    case MakeActionCode("OffX"): {
+        CScScore* score = GetScore();
+        if (!score)
+            return 0;
+        // A part score's syllable is sung where the main score's is: it only leans away from its time.
+        if (score->IsPartScore()) {
+            if (data) {
+                const int step = static_cast<const CScMoveRequest*>(data)->nStep;
+                Invalidate();
+                SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + step));
+                Invalidate();
+            }
+            return 0;
+        }
+        // Moved along its verse line, the syllable is made again in the bar and at the time it reaches.
+        Invalidate();
+        RelocateByStep(data, true, false);
+        return 0;
+    }
     case MakeActionCode("ChSS"): {
         if (!data || number() < 1000)
             return 0;
@@ -524,6 +545,8 @@ void CScLyricMsg::SetProperty(int id, const void* value)
         break;
     }
     CScObject::SetProperty(id, value);
+    // An undo or redo that puts the syllable elsewhere shows it, also where an editor hid it before.
+    SetUnDrawed(false);
 }
 
 bool CScLyricMsg::ReadProperty(QIODevice* device, char tag, void* context)

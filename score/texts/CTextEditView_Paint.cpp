@@ -199,7 +199,8 @@ void CTextEditView::DrawLine(CMDC* dc, int i)
             dc->DrawChar(left, y, character, false);
             dc->SetTextColor(before);
         }
-        if (character.unicode() != 0x09 || IsCollecting())
+        // A tab is given no room when drawn, and the boxes collected stand where the letters are drawn.
+        if (character.unicode() != 0x09)
             x += dc->DPtoLP(metrics.horizontalAdvance(character)) +
                  dc->DPtoLP(style.GetHSpace() * dc->GetZoom() / 100);
         ++n;

@@ -805,6 +805,46 @@ TEST(CTextEditViewPaintTest, TheCharacterBoxCollectionTakesEveryDrawnCharacterAn
     EXPECT_EQ(kit::InkCount(canvas.Finish()), 0);
 }
 
+// The boxes collected for the search shading stand where the letters are drawn: a tab, drawn without room,
+// moves neither the letters after it nor their boxes.
+TEST(CTextEditViewPaintTest, ACollectedBoxStandsWhereItsLetterIsDrawnAlsoAfterATab)
+{
+    struct Drawn
+    {
+        QRect ink;
+        CMRect lastBox;
+    };
+    const auto draw = [](const QString& text) {
+        CTextEditView view;
+        view.InitText();
+        view.SetInsertStyle(PinnedStyle(20));
+        view.InsertString(text);
+        QByteArray block;
+        view.SaveRichText(&block);
+        CMRect frame;
+        frame.SetRect(0, 0, 1199, 399);
+        Drawn drawn;
+        kit::Canvas canvas(300, 100);
+        CMTextEditor::DrawData(canvas.DC(), block, nullptr, nullptr, frame, 100, nullptr);
+        drawn.ink = kit::InkBounds(canvas.Finish());
+        CMRectArray boxes;
+        std::vector<short> lines;
+        QString characters;
+        kit::Canvas collecting(300, 100);
+        CTextEditView::InstallCharBoxCollection(&boxes, &lines, &characters);
+        CMTextEditor::DrawData(collecting.DC(), block, nullptr, nullptr, frame, 100, nullptr);
+        CTextEditView::InstallCharBoxCollection(nullptr, nullptr, nullptr);
+        if (boxes.GetSize() > 0)
+            drawn.lastBox = boxes.GetAt(boxes.GetSize() - 1);
+        return drawn;
+    };
+    const Drawn plain = draw(QStringLiteral("AW"));
+    const Drawn tabbed = draw(QStringLiteral("A\tW"));
+    ASSERT_FALSE(plain.ink.isNull());
+    EXPECT_EQ(tabbed.ink, plain.ink);
+    EXPECT_EQ(tabbed.lastBox, plain.lastBox);
+}
+
 // A collection installed on one thread (a text's letters measured by the recognition worker) leaves the
 // drawing of another thread (the window painting its texts) alone, and collects nothing of it.
 TEST(CTextEditViewPaintTest, TheCharacterBoxCollectionOfOneThreadLeavesAnothersDrawingAlone)

@@ -5,9 +5,13 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/parts/CScDefPartScoreList.h"
+#include "score/parts/CScPartScore.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/texts/CScLyricMsg.h"
 
 #include <gtest/gtest.h>
@@ -155,4 +159,99 @@ TEST_F(LyricAttributeTest, ARewriteKeepsTheOtherFieldsOfEachRun)
     int tooBig = 40000;
     Command("FtSz", &tooBig);
     EXPECT_EQ(m_lyric->GetRuns().first().size, 0x0102);
+}
+
+// The font commands leave the runs alone when a panel sends its "unchanged" value -1.
+TEST_F(LyricAttributeTest, AFontCommandWithTheValueMinusOneChangesNothing)
+{
+    int size = 20;
+    unsigned char style = 1;
+    CMString face(QStringLiteral("Liberation Serif"));
+    const struct
+    {
+        const char code[5];
+        void* data;
+    } cases[] = {{"FtSz", &size}, {"FtSt", &style}, {"FtNm", &face}};
+    const QByteArray block = m_lyric->GetTextBlock();
+    for (const auto& c : cases) {
+        EXPECT_EQ(m_lyric->SetAttribute(MakeActionCode(c.code), -1, c.data), 0) << c.code;
+        EXPECT_EQ(m_lyric->GetTextBlock(), block) << c.code;
+        m_lyric->SetAttribute(MakeActionCode(c.code), 0, c.data);
+        EXPECT_NE(m_lyric->GetTextBlock(), block) << c.code << " with another value takes effect";
+        m_lyric->SetTextRun(QStringLiteral("Liberation Sans"), 13, 2, CMColorRef(10, 20, 30),
+                            QStringLiteral("Hal"));
+    }
+}
+
+// An undo that puts a hidden syllable's base field back shows the syllable again.
+TEST_F(LyricAttributeTest, AnUndoneMoveShowsASyllableAnEditorHid)
+{
+    CMString name(QStringLiteral("Move"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgMv"), m_score.get(), &name, true));
+    m_lyric->SetStaffStepOffsetY(-40);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+    m_lyric->SetUnDrawed(true);
+    ASSERT_EQ(m_score->GetActionManager()->Undo(), CScActionManager::kDone);
+    EXPECT_EQ(m_lyric->GetStaffStepOffsetY(), 0);
+    EXPECT_FALSE(m_lyric->IsUnDrawed());
+}
+
+// The arrow keys send "OffX" to what is selected: in the full score the syllable goes along its verse line
+// into the bar it reaches, as one undo step; in a part score it only leans away from the time it shares
+// with the full score.
+TEST(LyricKeyMoveTest, AnArrowKeyMovesASyllableIntoTheBarItReachesAndAPartScoresBesideItsTime)
+{
+    std::unique_ptr<CScScore> score = kit::MakeNewScore({QStringLiteral("Voice")}, 4);
+    ASSERT_TRUE(score);
+    CScBar* first = score->GetStaffAt(0)->GetBarAt(0);
+    CScBar* second = score->GetStaffAt(0)->GetBarAt(1);
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->GetSuperSystemStaff(), second->GetSuperSystemStaff());
+    auto* lyric = new CScLyricMsg(first);
+    lyric->SetTextRun(QStringLiteral("Liberation Sans"), 13, 0, CMColorRef(0, 0, 0), QStringLiteral("Hal"));
+    lyric->SetVerse(2);
+    first->AddSubObject(lyric);
+    lyric->SetPosX(40);
+    score->GetSelect()->AddSelectObject(lyric, true);
+    const int step = CScPage::GetBarOriginOnPage(second).x() - CScPage::GetBarOriginOnPage(first).x() -
+                     lyric->GetPosX() + 60;
+    score->GetActionManager()->Reset();
+    CMString name(QStringLiteral("Key move"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("OffX"), score.get(), &name, true));
+    CMPtrArray results;
+    CScMoveRequest request{&results, step, CMPoint()};
+    EXPECT_EQ(lyric->SetAttribute(MakeActionCode("OffX"), 0, &request), 0);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+    ASSERT_EQ(results.GetSize(), 1);
+    auto* result = static_cast<CScMoveResult*>(results.GetAt(0));
+    auto* moved = qobject_cast<CScLyricMsg*>(result->pNewObject);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetSuperObject(), second);
+    EXPECT_EQ(moved->GetPosX(), 60);
+    EXPECT_EQ(moved->GetText(), QStringLiteral("Hal"));
+    EXPECT_EQ(moved->GetVerse(), 2);
+    EXPECT_TRUE(lyric->IsDeleted());
+    delete result;
+    ASSERT_EQ(score->GetActionManager()->Undo(), CScActionManager::kDone);
+    EXPECT_FALSE(lyric->IsDeleted());
+    EXPECT_EQ(lyric->GetSuperObject(), first);
+    EXPECT_EQ(lyric->GetPosX(), 40);
+    // The bar reached holds the made syllable no longer.
+    int inSecond = 0;
+    for (CScObject* sub = second->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        inSecond += sub->IsKindOf(ScKind::kLyric) && !sub->IsDeleted();
+    EXPECT_EQ(inSecond, 0);
+
+    CScScore* part = kit::AddPartScore(score->GetDefPartScoreList(), QStringLiteral("Voice"));
+    CScBar* partBar = part->GetStaffAt(0)->GetBarAt(0);
+    ASSERT_NE(partBar, nullptr);
+    auto* copy = new CScLyricMsg(partBar);
+    copy->SetTextRun(QStringLiteral("Liberation Sans"), 13, 0, CMColorRef(0, 0, 0), QStringLiteral("Hal"));
+    partBar->AddSubObject(copy);
+    copy->SetTimeSliceOffsetX(5);
+    CScMoveRequest lean{nullptr, 30, CMPoint()};
+    copy->SetAttribute(MakeActionCode("OffX"), 0, &lean);
+    EXPECT_EQ(copy->GetTimeSliceOffsetX(), 35);
+    EXPECT_EQ(copy->GetSuperObject(), partBar);
+    EXPECT_FALSE(copy->IsDeleted());
 }
