@@ -2,6 +2,7 @@
 
 #include "editor/texts/CInPlaceEditorFactory.h"
 #include "foundation/draw/CMDC.h"
+#include "foundation/strings/CMStringList.h"
 #include "foundation/ui/InteractionHelpers.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -14,7 +15,6 @@
 #include "score/structure/CScBar.h"
 #include "score/texts/CTextEditView.h"
 
-#include <QCoreApplication>
 #include <QMenu>
 
 namespace {
@@ -22,6 +22,10 @@ namespace {
 // Device pixels of the box at 100 %: room for the longest kind's letters.
 constexpr int kBoxWidth = 120;
 constexpr int kBoxHeight = 36;
+// Edit action names of the entry's two steps.
+constexpr int kActionNameTable = 4;
+constexpr int kNamePlace = 194;
+constexpr int kNameChange = 359;
 
 } // namespace
 
@@ -159,7 +163,7 @@ void CDynamicEdit::CloseEdit()
         prototype.SetOffsetPoint(at.x(), at.y());
         prototype.SetDynamicText(CMString(letters));
         prototype.PlaceInBar(bar, &at, true, GetKeyModifiers());
-        CMString name(QCoreApplication::translate("CDynamicEdit", "Create"));
+        CMString name = LoadTableString(kActionNameTable, kNamePlace);
         const int code = MakeActionCode("MgCr");
         const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
         CScContainerActionData record{bar, &prototype, 0};
@@ -169,7 +173,7 @@ void CDynamicEdit::CloseEdit()
         bar->Invalidate();
         return;
     }
-    CMString name(QCoreApplication::translate("CDynamicEdit", "Change Dynamic"));
+    CMString name = LoadTableString(kActionNameTable, kNameChange);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
     dynamic->Invalidate();
     dynamic->SetDynamicText(CMString(letters));
