@@ -13,6 +13,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/texts/CTextEditView.h"
 
 #include <QMenu>
@@ -150,19 +151,39 @@ void CDynamicEdit::CloseEdit()
         return;
     if (dynamic && letters == m_strOriginal)
         return;
-    auto* bar = qobject_cast<CScBar*>(m_pOwner.data());
-    if (!dynamic && !bar)
-        return;
     if (!dynamic) {
         // The box was opened where no mark was: the mark its letters name is made there, snapped to the chord
-        // or beat as the palette snaps one, so that one undo takes it away again.
-        CMPoint at = m_ptOnPages - bar->GetPositionOnPages();
+        // or beat as the palette snaps one, so that one undo takes it away again. Opened where no bar was
+        // given, it goes to the bar nearest to the box on its page, or, on a page that shows no bar (a blank
+        // page), where the box stood, in the page's holder of loose marks.
+        auto* bar = qobject_cast<CScBar*>(m_pOwner.data());
+        CMPoint at;
+        bool inHolder = false;
+        if (bar) {
+            at = m_ptOnPages - bar->GetPositionOnPages();
+        } else {
+            QPoint onPages(m_ptOnPages.x(), m_ptOnPages.y());
+            QPoint inPage;
+            CScPage* page = score->GetPageAtPoint(&onPages, &inPage);
+            if (!page)
+                return;
+            CMPoint pagePoint(inPage.x(), inPage.y());
+            bar = page->FindBarAtPoint(&pagePoint, &at, true, false);
+            if (!bar) {
+                bar = page->GetAuxiSystemFirstBar();
+                at = pagePoint;
+                inHolder = true;
+            }
+            if (!bar)
+                return;
+        }
         CScDynamicMsg prototype(bar);
-        if (CScGuideBar* column = bar->GetSuperGuideBar())
+        if (CScGuideBar* column = inHolder ? nullptr : bar->GetSuperGuideBar())
             prototype.SetTimePosition(std::max(0, column->FindTimeAtPosX(at.x(), 0, nullptr)));
         prototype.SetOffsetPoint(at.x(), at.y());
         prototype.SetDynamicText(CMString(letters));
-        prototype.PlaceInBar(bar, &at, true, GetKeyModifiers());
+        if (!inHolder)
+            prototype.PlaceInBar(bar, &at, true, GetKeyModifiers());
         CMString name = LoadTableString(kActionNameTable, kNamePlace);
         const int code = MakeActionCode("MgCr");
         const bool opened = CScActionProcess::StartProcess(code, score, &name, true);

@@ -185,7 +185,13 @@ void CExpressionEdit::CreateAtPoint(CScScore* score, const QString& text)
         return;
     CMPoint pagePoint(inPage.x(), inPage.y());
     CMPoint local;
-    CScBar* bar = page->FindBarAtPoint(&pagePoint, &local, false, false);
+    CScBar* bar = page->FindBarAtPoint(&pagePoint, &local, true, false);
+    if (!bar) {
+        // A page that shows no bar (a blank page) keeps the words where they were typed, in its holder of
+        // loose marks.
+        bar = page->GetAuxiSystemFirstBar();
+        local = pagePoint;
+    }
     if (!bar)
         return;
     CScExpressionMsg prototype(bar);
