@@ -174,9 +174,9 @@ TEST_F(TechniqueEntryPlacementTest, WhatIsTypedOnABlankPageStaysWhereItWasTyped)
     }
 }
 
-// An ossia's staff is a staff of the page: words typed into it belong to the ossia's bar, not to the bar of
-// the main staff nearest to them.
-TEST_F(TechniqueEntryPlacementTest, WordsTypedIntoAnOssiaStaffBelongToTheOssiasBar)
+// An ossia's staff is a staff of the page: what the typing tools type into it belongs to the ossia's bar, not
+// to the bar of the main staff nearest to it, and a click on words standing there types over them.
+TEST_F(TechniqueEntryPlacementTest, WhatIsTypedIntoAnOssiaStaffBelongsToTheOssiasBar)
 {
     score->GetSelect()->ClearSelection(false);
     score->GetSelect()->AddRangeItem(score->GetStaffAt(0), 1, 2, 1);
@@ -195,20 +195,57 @@ TEST_F(TechniqueEntryPlacementTest, WordsTypedIntoAnOssiaStaffBelongToTheOssiasB
         Bar(0, 1)->GetPositionOnPages() - CMPoint(0, 10 * ls) - ossiaBar->GetPositionOnPages();
     ossia->SetOffsetPoint(ossia->GetPosX() + shift.x(), ossia->GetPosY() + shift.y());
     score->GetActionManager()->Reset();
+    // Between the ossia staff's second and third lines, a little into its bar.
+    const CMPoint inOssia = ossiaBar->GetPositionOnPages() +
+                            CMPoint(std::min(40, std::max(1, ossiaBar->GetBarRealWidth() / 2)), -2 * ls);
+    auto madeIn = [](CScBar* bar, const QMetaObject* kind) {
+        QVector<CScObject*> found;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (sub->metaObject() == kind && !sub->IsDeleted())
+                found.append(sub);
+        }
+        return found;
+    };
 
     ASSERT_NE(score->GetEdit()->BeginCreateObject(&CScExpressionMsg::staticMetaObject), nullptr);
-    // Between the ossia staff's second and third lines, a little into its bar.
-    Click(ossiaBar->GetPositionOnPages() +
-          CMPoint(std::min(40, std::max(1, ossiaBar->GetBarRealWidth() / 2)), -2 * ls));
+    Click(inOssia);
     auto* entry = dynamic_cast<CExpressionEdit*>(score->GetEdit()->GetExpressionEdit());
     ASSERT_NE(entry, nullptr);
     entry->InsertText(QStringLiteral("solo"));
     score->GetEdit()->CloseEditWidgets();
-    const QVector<CScExpressionMsg*> made = TextsIn(ossiaBar);
-    ASSERT_EQ(made.size(), 1);
-    EXPECT_EQ(QString(made[0]->GetText()), QStringLiteral("solo"));
-    for (int b = 0; b < 4; ++b)
+    QVector<CScExpressionMsg*> words = TextsIn(ossiaBar);
+    ASSERT_EQ(words.size(), 1);
+    EXPECT_EQ(QString(words[0]->GetText()), QStringLiteral("solo"));
+    // A click on those words types over them.
+    Click(ossiaBar->GetPositionOnPages() + words[0]->GetOffsetPoint() + words[0]->GetBoundRect().center());
+    entry = dynamic_cast<CExpressionEdit*>(score->GetEdit()->GetExpressionEdit());
+    ASSERT_NE(entry, nullptr);
+    entry->ReplaceText(QStringLiteral("tutti"));
+    score->GetEdit()->CloseEditWidgets();
+    words = TextsIn(ossiaBar);
+    ASSERT_EQ(words.size(), 1);
+    EXPECT_EQ(QString(words[0]->GetText()), QStringLiteral("tutti"));
+    score->GetEdit()->EndEdit(false);
+
+    // The dynamics' typing tool, as a double click on a dynamic takes it up.
+    auto* tool =
+        qobject_cast<CScDynamicMsg*>(score->GetEdit()->BeginCreateObject(&CScDynamicMsg::staticMetaObject));
+    ASSERT_NE(tool, nullptr);
+    tool->SetDynamicKind(0);
+    tool->SetDynamicString(CMString());
+    tool->SetClosedToStem(true);
+    Click(inOssia);
+    auto* letters = dynamic_cast<CMTextEdit*>(score->GetEdit()->GetDynamicEdit());
+    ASSERT_NE(letters, nullptr);
+    letters->InsertText(QStringLiteral("mp"));
+    score->GetEdit()->CloseEditWidgets();
+    const QVector<CScObject*> marks = madeIn(ossiaBar, &CScDynamicMsg::staticMetaObject);
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(QString(qobject_cast<CScDynamicMsg*>(marks[0])->GetDynamicText()), QStringLiteral("mp"));
+    for (int b = 0; b < 4; ++b) {
         EXPECT_TRUE(TextsIn(Bar(0, b)).isEmpty()) << b;
+        EXPECT_TRUE(madeIn(Bar(0, b), &CScDynamicMsg::staticMetaObject).isEmpty()) << b;
+    }
 }
 
 // Words typed where no technique text was take the score's font and colour of technique texts.
