@@ -2,6 +2,7 @@
 
 #include "editor/texts/CInPlaceEditorFactory.h"
 #include "foundation/draw/CMDC.h"
+#include "foundation/strings/CMStringList.h"
 #include "foundation/ui/InteractionHelpers.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -12,9 +13,9 @@
 #include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/texts/CTextEditView.h"
 
-#include <QCoreApplication>
 #include <QMenu>
 
 namespace {
@@ -22,6 +23,10 @@ namespace {
 // Device pixels of the box at 100 %: room for the longest kind's letters.
 constexpr int kBoxWidth = 120;
 constexpr int kBoxHeight = 36;
+// Edit action names of the entry's two steps.
+constexpr int kActionNameTable = 4;
+constexpr int kNamePlace = 194;
+constexpr int kNameChange = 359;
 
 } // namespace
 
@@ -146,20 +151,40 @@ void CDynamicEdit::CloseEdit()
         return;
     if (dynamic && letters == m_strOriginal)
         return;
-    auto* bar = qobject_cast<CScBar*>(m_pOwner.data());
-    if (!dynamic && !bar)
-        return;
     if (!dynamic) {
         // The box was opened where no mark was: the mark its letters name is made there, snapped to the chord
-        // or beat as the palette snaps one, so that one undo takes it away again.
-        CMPoint at = m_ptOnPages - bar->GetPositionOnPages();
+        // or beat as the palette snaps one, so that one undo takes it away again. Opened where no bar was
+        // given, it goes to the bar nearest to the box on its page, or, on a page that shows no bar (a blank
+        // page), where the box stood, in the page's holder of loose marks.
+        auto* bar = qobject_cast<CScBar*>(m_pOwner.data());
+        CMPoint at;
+        bool inHolder = false;
+        if (bar) {
+            at = m_ptOnPages - bar->GetPositionOnPages();
+        } else {
+            QPoint onPages(m_ptOnPages.x(), m_ptOnPages.y());
+            QPoint inPage;
+            CScPage* page = score->GetPageAtPoint(&onPages, &inPage);
+            if (!page)
+                return;
+            CMPoint pagePoint(inPage.x(), inPage.y());
+            bar = page->FindBarAtPoint(&pagePoint, &at, true, false);
+            if (!bar) {
+                bar = page->GetAuxiSystemFirstBar();
+                at = pagePoint;
+                inHolder = true;
+            }
+            if (!bar)
+                return;
+        }
         CScDynamicMsg prototype(bar);
-        if (CScGuideBar* column = bar->GetSuperGuideBar())
+        if (CScGuideBar* column = inHolder ? nullptr : bar->GetSuperGuideBar())
             prototype.SetTimePosition(std::max(0, column->FindTimeAtPosX(at.x(), 0, nullptr)));
         prototype.SetOffsetPoint(at.x(), at.y());
         prototype.SetDynamicText(CMString(letters));
-        prototype.PlaceInBar(bar, &at, true, GetKeyModifiers());
-        CMString name(QCoreApplication::translate("CDynamicEdit", "Create"));
+        if (!inHolder)
+            prototype.PlaceInBar(bar, &at, true, GetKeyModifiers());
+        CMString name = LoadTableString(kActionNameTable, kNamePlace);
         const int code = MakeActionCode("MgCr");
         const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
         CScContainerActionData record{bar, &prototype, 0};
@@ -169,7 +194,7 @@ void CDynamicEdit::CloseEdit()
         bar->Invalidate();
         return;
     }
-    CMString name(QCoreApplication::translate("CDynamicEdit", "Change Dynamic"));
+    CMString name = LoadTableString(kActionNameTable, kNameChange);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
     dynamic->Invalidate();
     dynamic->SetDynamicText(CMString(letters));

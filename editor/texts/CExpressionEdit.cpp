@@ -25,6 +25,10 @@ namespace {
 
 constexpr int kBoxWidth = 220;
 constexpr int kBoxHeight = 36;
+// Edit action names of the entry's steps.
+constexpr int kActionNameTable = 4;
+constexpr int kNamePlace = 191;
+constexpr int kNameChange = 325;
 
 } // namespace
 
@@ -148,8 +152,8 @@ void CExpressionEdit::CloseEdit()
                              m_nChosenStyle != expression->GetFontStyle());
     if (text == m_strOriginal && !fontChosen)
         return;
-    CMString name(text.isEmpty() ? QCoreApplication::translate("CExpressionEdit", "Delete Text")
-                                 : QCoreApplication::translate("CExpressionEdit", "Change Text"));
+    CMString name = text.isEmpty() ? CMString(QCoreApplication::translate("CExpressionEdit", "Delete Text"))
+                                   : LoadTableString(kActionNameTable, kNameChange);
     // Emptied words take the symbol away: a removal step, not a change of its words.
     const bool opened =
         CScActionProcess::StartProcess(MakeActionCode(text.isEmpty() ? "MgMv" : "MOFS"), score, &name, true);
@@ -181,7 +185,13 @@ void CExpressionEdit::CreateAtPoint(CScScore* score, const QString& text)
         return;
     CMPoint pagePoint(inPage.x(), inPage.y());
     CMPoint local;
-    CScBar* bar = page->FindBarAtPoint(&pagePoint, &local, false, false);
+    CScBar* bar = page->FindBarAtPoint(&pagePoint, &local, true, false);
+    if (!bar) {
+        // A page that shows no bar (a blank page) keeps the words where they were typed, in its holder of
+        // loose marks.
+        bar = page->GetAuxiSystemFirstBar();
+        local = pagePoint;
+    }
     if (!bar)
         return;
     CScExpressionMsg prototype(bar);
@@ -197,7 +207,7 @@ void CExpressionEdit::CreateAtPoint(CScScore* score, const QString& text)
         prototype.SetFontSize(font.nSize);
     prototype.SetFontStyle(font.nStyle);
     prototype.SetColor(font.color, false);
-    CMString name(QCoreApplication::translate("CExpressionEdit", "Create"));
+    CMString name = LoadTableString(kActionNameTable, kNamePlace);
     const int code = MakeActionCode("MgCr");
     const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
     CScContainerActionData record{bar, &prototype, 0};

@@ -1,6 +1,7 @@
 #include "score/dynamics/BarMarkPlacement.h"
 
 #include "foundation/draw/CMDC.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScObject.h"
 #include "score/core/KindCode.h"
@@ -39,7 +40,45 @@ CScBar* BarAt(CScObject* pattern, QPoint* point, CMPoint* local)
     return page->FindBarAtPoint(&at, local, true, false);
 }
 
+// Edit action names: the place and move steps of each point symbol.
+constexpr int kActionNameTable = 4;
+
+struct StepNames
+{
+    int kind;
+    int create;
+    int move;
+};
+
+// A note mark's placement is named by the chord it is dropped on (its own step), not here.
+constexpr StepNames kStepNames[] = {
+    {ScKind::kGuitar, 189, 190},     {ScKind::kDynamic, 194, 195},     {ScKind::kExpression, 191, 192},
+    {ScKind::kMIDIEvent, 0, 183},    {ScKind::kMeasReprize, 187, 188}, {ScKind::kNoteMark, 0, 179},
+    {ScKind::kSingleMark, 177, 178}, {ScKind::kChordSymbol, 151, 152}, {ScKind::kRhythm, 185, 186},
+};
+
+QString StepName(const CScObject* symbol, bool create)
+{
+    for (const StepNames& names : kStepNames) {
+        if (symbol && symbol->IsKindOf(names.kind)) {
+            const int entry = create ? names.create : names.move;
+            return entry ? QString(LoadTableString(kActionNameTable, entry)) : QString();
+        }
+    }
+    return QString();
+}
+
 } // namespace
+
+QString CreateStepName(const CScObject* symbol)
+{
+    return StepName(symbol, true);
+}
+
+QString MoveStepName(const CScObject* symbol)
+{
+    return StepName(symbol, false);
+}
 
 CScBar* BarOfStaffAbove(CScBar* bar, CMPoint* local)
 {
@@ -190,7 +229,8 @@ CScObject* PlaceAtPoint(CScObject* pattern, QPoint* point, const QString& outsid
     }
     if (place)
         place(bar, &local);
-    CMString name(stepName.isEmpty() ? QCoreApplication::translate("BarMarkPlacement", "Create") : stepName);
+    QString named = stepName.isEmpty() ? CreateStepName(pattern) : stepName;
+    CMString name(named.isEmpty() ? QCoreApplication::translate("BarMarkPlacement", "Create") : named);
     const int code = MakeActionCode("MgCr");
     const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
     CScContainerActionData record{bar, pattern, 0};

@@ -54,6 +54,11 @@ CScObject* PlaceAtPoint(CScObject* pattern, QPoint* point, const QString& outsid
                         const std::function<void(CScBar*, CMPoint*)>& place = nullptr,
                         const QString& stepName = QString());
 
+// The undo names of a point symbol's placement by a click and of its move by a drag, by its class: each kind
+// of mark names its own step ("Place Dynamic", "Move Guitar Symbol"). Empty for a class without its own name.
+QString CreateStepName(const CScObject* symbol);
+QString MoveStepName(const CScObject* symbol);
+
 // Opens the in-place entry of a dynamic or a technique text over the view the score is edited in, at the
 // mark's place; false for a mark that hangs in no bar of a score.
 bool OpenEntry(CScObject* mark);

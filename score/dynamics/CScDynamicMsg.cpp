@@ -148,7 +148,7 @@ void CScDynamicMsg::OpenTypingEntry(QPoint* point, int modifiers)
     const CMPoint onPages = page->GetAbsolutePos() + CMPoint(point->x(), point->y());
     CMPoint at(*point);
     CMPoint local;
-    CScBar* bar = page->FindBarAtPoint(&at, &local, false, false);
+    CScBar* bar = page->FindBarAtPoint(&at, &local, true, false);
     if (!bar) {
         edit->OpenDynamicEdit(onPages, nullptr, nullptr, zoom);
         return;

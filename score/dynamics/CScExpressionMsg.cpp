@@ -326,7 +326,7 @@ void CScExpressionMsg::OpenTypingEntry(QPoint* point)
     const CMPoint onPages = page->GetAbsolutePos() + CMPoint(point->x(), point->y());
     CMPoint at(point->x(), point->y());
     CMPoint local;
-    if (CScBar* bar = page->FindBarAtPoint(&at, &local, false, false)) {
+    if (CScBar* bar = page->FindBarAtPoint(&at, &local, true, false)) {
         const CMPoint origin = bar->GetPositionOnPages();
         for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             auto* text = qobject_cast<CScExpressionMsg*>(sub);

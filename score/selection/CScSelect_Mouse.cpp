@@ -78,7 +78,6 @@ constexpr int kKindAltShift = 6;
 constexpr int kStaffMarginWidth = 40;
 constexpr int kEditActionNames = 4;
 constexpr int kDragActionName = 178;
-constexpr int kNameMoveRhythm = 186;
 constexpr int kNameClear = 146;
 constexpr int kNameDuplicate = 147;
 constexpr int kNameRubberBand = 148;
@@ -411,8 +410,9 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
     if (!m_bDragTransactionOpen) {
         if (mode == 1 && !copy)
             return false; // a release without a move leaves the object as it was
-        CMString name = LoadTableString(
-            kEditActionNames, object->IsKindOf(ScKind::kRhythm) ? kNameMoveRhythm : kDragActionName);
+        // Each kind of point symbol names its own move; the others keep the general one.
+        const QString own = BarMarkPlacement::MoveStepName(object);
+        CMString name = own.isEmpty() ? LoadTableString(kEditActionNames, kDragActionName) : CMString(own);
         if (CScActionManager* manager = score->GetActionManager())
             m_dragCheckpoint = manager->GetCheckpoint();
         m_bDragTransactionOpen = CScActionProcess::StartProcess(kDragActionCode, score, &name, true);

@@ -43,6 +43,8 @@ protected:
         QWidget keys;
         QTest::keyRelease(&keys, Qt::Key_Shift, Qt::NoModifier);
         ASSERT_EQ(QApplication::keyboardModifiers(), Qt::NoModifier);
+        // The steps are named from the edit action names.
+        CreateStringTableRegistry();
         score = kit::MakeNewScore({QStringLiteral("Flute")}, 4);
         bar = score->GetStaffAt(0)->GetBarAt(1);
         score->GetActionManager()->Reset();
@@ -97,6 +99,8 @@ TEST_F(MarkEntriesTest, TypedLettersGiveTheDynamicTheirKindInOneStepAndNothingEl
         EXPECT_EQ(Steps() - before, c.steps) << c.typed;
         if (c.kind == 7) {
             EXPECT_EQ(dynamic->GetVelocity(), 101);
+            EXPECT_EQ(QString(score->GetActionManager()->GetUndoName(Steps())),
+                      QString(LoadTableString(4, 359)));
         }
         if (c.kind == 0) {
             EXPECT_EQ(QString(dynamic->GetDynamicText()), QString::fromLatin1(c.typed));
@@ -284,6 +288,7 @@ TEST_F(MarkEntriesTest, AnEntryOpenedWhereNoDynamicIsMakesTheOneItsLettersName)
     // bottom line, not at the box's own height.
     EXPECT_EQ(made->GetPosY() + made->GetBoundRect().top(), bar->GetLineSpace() / 2);
     EXPECT_EQ(Steps() - before, 1);
+    EXPECT_EQ(QString(score->GetActionManager()->GetUndoName(Steps())), QString(LoadTableString(4, 194)));
     score->GetActionManager()->Undo();
     EXPECT_EQ(live(), nullptr);
 }
@@ -334,6 +339,7 @@ TEST_F(MarkEntriesTest, AChangedTechniqueTextIsOneStepAndAnEmptiedOneGoes)
         edit.CloseEdit();
         EXPECT_EQ(QString(text->GetText()), QStringLiteral("pizz."));
         EXPECT_EQ(Steps() - before, 1);
+        EXPECT_EQ(QString(score->GetActionManager()->GetUndoName(Steps())), QString(LoadTableString(4, 325)));
     }
     {
         CExpressionEdit edit(Request(ScEditorRequest::kExpression, text));

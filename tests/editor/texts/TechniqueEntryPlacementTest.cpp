@@ -3,21 +3,32 @@
 #include "editor/ViewCommandFixture.h"
 
 #include "editor/services/EditorScoreHost.h"
+#include "editor/texts/CDynamicEdit.h"
 #include "editor/texts/CExpressionEdit.h"
 #include "editor/texts/CInPlaceEditorFactory.h"
 #include "foundation/strings/CMStringList.h"
 #include "kit/HeadlessHost.h"
 #include "kit/InkCanvas.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
+#include "score/parts/CScPartList.h"
+#include "score/selection/CScSelect.h"
 #include "score/services/ScEditWidgets.h"
 #include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadFont.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScOssiaSystem.h"
+#include "score/structure/CScPage.h"
 #include "settings/strings/StringTables.h"
 
 #include <QMenu>
 #include <QPoint>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -29,6 +40,7 @@ protected:
     {
         ViewCommandTest::SetUp();
         factory.SetMaker(ScEditorRequest::kExpression, &CExpressionEdit::Make);
+        factory.SetMaker(ScEditorRequest::kDynamic, &CDynamicEdit::Make);
         ScEditWidgets::Register(&factory);
     }
     void TearDown() override
@@ -94,6 +106,146 @@ TEST_F(TechniqueEntryPlacementTest, AClickOpensTheEntryAndItsWordsMakeTheTextThe
     score->GetEdit()->CloseEditWidgets();
     EXPECT_EQ(TextsIn(bar).size(), 1);
     EXPECT_EQ(UndoSteps(), before);
+}
+
+// A blank page shows no bar: what the typing tools type there stays on the page where it was typed, held by
+// the page's holder of loose marks, instead of being lost when the entry closes.
+TEST_F(TechniqueEntryPlacementTest, WhatIsTypedOnABlankPageStaysWhereItWasTyped)
+{
+    score->InsertEmptyPages(score->GetPageCount(), 1, score->GetPage(0));
+    CScPage* blank = score->GetPage(score->GetPageCount() - 1);
+    ASSERT_NE(blank, nullptr);
+    CScBar* holder = blank->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    const CMPoint inPage(700, 1200);
+    CMPoint probe = inPage;
+    CMPoint local;
+    ASSERT_EQ(blank->FindBarAtPoint(&probe, &local, true, false), nullptr) << "the page shows no bar";
+    const struct
+    {
+        const char* name;
+        const QMetaObject* tool;
+        std::function<void(CScObject*)> prepare;
+        const char* typed;
+        std::function<ScInPlaceEditor*()> entry;
+        std::function<QString(CScObject*)> text;
+    } rows[] = {
+        {"technique text", &CScExpressionMsg::staticMetaObject, [](CScObject*) {}, "pizz.",
+         [&] { return score->GetEdit()->GetExpressionEdit(); },
+         [](CScObject* made) { return QString(qobject_cast<CScExpressionMsg*>(made)->GetText()); }},
+        {"dynamic", &CScDynamicMsg::staticMetaObject,
+         [](CScObject* tool) {
+             // The dynamics' typing tool, as a double click on a dynamic takes it up.
+             auto* dynamic = qobject_cast<CScDynamicMsg*>(tool);
+             dynamic->SetDynamicKind(0);
+             dynamic->SetDynamicString(CMString());
+             dynamic->SetClosedToStem(true);
+         },
+         "mp", [&] { return score->GetEdit()->GetDynamicEdit(); },
+         [](CScObject* made) { return QString(qobject_cast<CScDynamicMsg*>(made)->GetDynamicText()); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScObject* tool = score->GetEdit()->BeginCreateObject(row.tool);
+        ASSERT_NE(tool, nullptr);
+        row.prepare(tool);
+        const int steps = UndoSteps();
+        Click(blank->GetAbsolutePos() + inPage);
+        auto* entry = dynamic_cast<CMTextEdit*>(row.entry());
+        ASSERT_NE(entry, nullptr);
+        entry->InsertText(QString::fromLatin1(row.typed));
+        score->GetEdit()->CloseEditWidgets();
+        auto madeIn = [&]() {
+            QVector<CScObject*> found;
+            for (CScObject* sub = holder->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (sub->metaObject() == row.tool && !sub->IsDeleted())
+                    found.append(sub);
+            }
+            return found;
+        };
+        const QVector<CScObject*> made = madeIn();
+        ASSERT_EQ(made.size(), 1);
+        EXPECT_EQ(row.text(made[0]), QString::fromLatin1(row.typed));
+        EXPECT_EQ(made[0]->GetOffsetPoint(), inPage) << "where it was typed, on the page";
+        EXPECT_EQ(UndoSteps(), steps + 1);
+        score->GetEdit()->EndEdit(false);
+        score->GetActionManager()->Undo();
+        EXPECT_TRUE(madeIn().isEmpty()) << "one undo takes it away";
+    }
+}
+
+// An ossia's staff is a staff of the page: what the typing tools type into it belongs to the ossia's bar, not
+// to the bar of the main staff nearest to it, and a click on words standing there types over them.
+TEST_F(TechniqueEntryPlacementTest, WhatIsTypedIntoAnOssiaStaffBelongsToTheOssiasBar)
+{
+    score->GetSelect()->ClearSelection(false);
+    score->GetSelect()->AddRangeItem(score->GetStaffAt(0), 1, 2, 1);
+    CMString name(QStringLiteral("ossia"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("Ossi"), score.get(), &name, true));
+    score->CreateOssiaForSelection();
+    CScActionProcess::EndProcess(true, score.get(), nullptr, true);
+    score->GetSelect()->ClearSelection(false);
+    CScOssiaSystem* ossia = score->GetPage(0)->GetOssiaSystemAt(0);
+    ASSERT_NE(ossia, nullptr);
+    CScBar* ossiaBar = ossia->GetPartList()->GetStaffAt(0)->GetBarAt(0);
+    ASSERT_NE(ossiaBar, nullptr);
+    // Ten line spaces over the main staff's bar, on the paper.
+    const int ls = ossiaBar->GetLineSpace();
+    const CMPoint shift =
+        Bar(0, 1)->GetPositionOnPages() - CMPoint(0, 10 * ls) - ossiaBar->GetPositionOnPages();
+    ossia->SetOffsetPoint(ossia->GetPosX() + shift.x(), ossia->GetPosY() + shift.y());
+    score->GetActionManager()->Reset();
+    // Between the ossia staff's second and third lines, a little into its bar.
+    const CMPoint inOssia = ossiaBar->GetPositionOnPages() +
+                            CMPoint(std::min(40, std::max(1, ossiaBar->GetBarRealWidth() / 2)), -2 * ls);
+    auto madeIn = [](CScBar* bar, const QMetaObject* kind) {
+        QVector<CScObject*> found;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (sub->metaObject() == kind && !sub->IsDeleted())
+                found.append(sub);
+        }
+        return found;
+    };
+
+    ASSERT_NE(score->GetEdit()->BeginCreateObject(&CScExpressionMsg::staticMetaObject), nullptr);
+    Click(inOssia);
+    auto* entry = dynamic_cast<CExpressionEdit*>(score->GetEdit()->GetExpressionEdit());
+    ASSERT_NE(entry, nullptr);
+    entry->InsertText(QStringLiteral("solo"));
+    score->GetEdit()->CloseEditWidgets();
+    QVector<CScExpressionMsg*> words = TextsIn(ossiaBar);
+    ASSERT_EQ(words.size(), 1);
+    EXPECT_EQ(QString(words[0]->GetText()), QStringLiteral("solo"));
+    // A click on those words types over them.
+    Click(ossiaBar->GetPositionOnPages() + words[0]->GetOffsetPoint() + words[0]->GetBoundRect().center());
+    entry = dynamic_cast<CExpressionEdit*>(score->GetEdit()->GetExpressionEdit());
+    ASSERT_NE(entry, nullptr);
+    entry->ReplaceText(QStringLiteral("tutti"));
+    score->GetEdit()->CloseEditWidgets();
+    words = TextsIn(ossiaBar);
+    ASSERT_EQ(words.size(), 1);
+    EXPECT_EQ(QString(words[0]->GetText()), QStringLiteral("tutti"));
+    score->GetEdit()->EndEdit(false);
+
+    // The dynamics' typing tool, as a double click on a dynamic takes it up.
+    auto* tool =
+        qobject_cast<CScDynamicMsg*>(score->GetEdit()->BeginCreateObject(&CScDynamicMsg::staticMetaObject));
+    ASSERT_NE(tool, nullptr);
+    tool->SetDynamicKind(0);
+    tool->SetDynamicString(CMString());
+    tool->SetClosedToStem(true);
+    Click(inOssia);
+    auto* letters = dynamic_cast<CMTextEdit*>(score->GetEdit()->GetDynamicEdit());
+    ASSERT_NE(letters, nullptr);
+    letters->InsertText(QStringLiteral("mp"));
+    score->GetEdit()->CloseEditWidgets();
+    const QVector<CScObject*> marks = madeIn(ossiaBar, &CScDynamicMsg::staticMetaObject);
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(QString(qobject_cast<CScDynamicMsg*>(marks[0])->GetDynamicText()), QStringLiteral("mp"));
+    for (int b = 0; b < 4; ++b) {
+        EXPECT_TRUE(TextsIn(Bar(0, b)).isEmpty()) << b;
+        EXPECT_TRUE(madeIn(Bar(0, b), &CScDynamicMsg::staticMetaObject).isEmpty()) << b;
+    }
 }
 
 // Words typed where no technique text was take the score's font and colour of technique texts.

@@ -25,6 +25,7 @@
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
+#include "foundation/strings/CMStringList.h"
 
 #include <QPoint>
 #include <QStringList>
@@ -136,6 +137,72 @@ TEST_F(BarMarkPlacementTest, AClickWithAToolMakesOneMarkInTheBarUnderItInOneUndo
         score.GetActionManager()->Undo();
         EXPECT_TRUE(OfKind(Bar(0, 2), row.kind).isEmpty());
         score.GetEdit()->EndEdit(true);
+    }
+}
+
+// The undo list names what was done: each kind of mark names its own placement and its own move.
+TEST_F(BarMarkPlacementTest, EachKindOfMarkNamesItsOwnPlacementAndMove)
+{
+    const struct
+    {
+        const char* name;
+        const QMetaObject* tool;
+        int kind;
+        std::function<void(CScObject*)> prepare;
+        // Where the click goes, in line spaces below the bottom line: inside the staff that owns the mark.
+        int spaces;
+        int placeEntry;
+        int moveEntry;
+    } rows[] = {
+        {"dynamic", &CScDynamicMsg::staticMetaObject, ScKind::kDynamic,
+         [](CScObject* pattern) { qobject_cast<CScDynamicMsg*>(pattern)->SetDynamicKind(5); }, 2, 194, 195},
+        {"technique text", &CScExpressionMsg::staticMetaObject, ScKind::kExpression,
+         [](CScObject* pattern) { qobject_cast<CScExpressionMsg*>(pattern)->SetText(CMString("pizz.")); }, -1,
+         191, 192},
+        {"guitar symbol", &CScGuitarMsg::staticMetaObject, ScKind::kGuitar, [](CScObject*) {}, 2, 189, 190},
+        {"pedal mark", &CScSingleMarkMsg::staticMetaObject, ScKind::kSingleMark,
+         [](CScObject* pattern) {
+             qobject_cast<CScSingleMarkMsg*>(pattern)->SetKind(CScSingleMarkMsg::kPedalStart);
+         },
+         2, 177, 178},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScObject* pattern = score.GetEdit()->BeginCreateObject(row.tool);
+        ASSERT_NE(pattern, nullptr);
+        row.prepare(pattern);
+        QPoint click = BelowBar(Bar(0, 2), row.spaces);
+        score.GetEdit()->MouseDown(nullptr, &click, 0);
+        score.GetEdit()->EndEdit(true);
+        const QVector<CScObject*> made = OfKind(Bar(0, 2), row.kind);
+        ASSERT_EQ(made.size(), 1);
+        ASSERT_GT(Done(), 0);
+        EXPECT_EQ(QString(score.GetActionManager()->GetUndoName(Done())),
+                  QString(LoadTableString(4, row.placeEntry)));
+
+        // The selection's own drag, the pointer carrying the mark along its bar.
+        Select()->ClearSelection(false);
+        Select()->SelectObject(made[0], 0, true);
+        const int before = Done();
+        const CMPoint from = GetPositionOnPages(made[0]);
+        CScObject::SetCurrentEditObject(made[0]);
+        Select()->SetMouseDownPos(CMPoint(0, 0));
+        Select()->SetMouseState(2);
+        QPoint halfway(from.x() + 20, from.y());
+        QPoint end(from.x() + 40, from.y());
+        CMDC dc;
+        Select()->MouseMove(&dc, &halfway, 0);
+        Select()->MouseMove(&dc, &end, 0);
+        Select()->MouseUp(&dc, &end, 0);
+        CScObject::SetCurrentEditObject(nullptr);
+        ASSERT_EQ(Done(), before + 1);
+        EXPECT_EQ(QString(score.GetActionManager()->GetUndoName(Done())),
+                  QString(LoadTableString(4, row.moveEntry)));
+        // The move, the selection of the mark and its placement, each its own step.
+        for (int i = 0; i < 3; ++i)
+            score.GetActionManager()->Undo();
+        EXPECT_TRUE(OfKind(Bar(0, 2), row.kind).isEmpty());
+        Select()->ClearSelection(false);
     }
 }
 
