@@ -178,7 +178,7 @@ TEST_F(ChordRunsTest, TheSpannerCommandCoversTheRunAndTakesItOffAgain)
     CScStem* c = AddChord(Bar(1), 0);
     CScCrescendoMsg hairpin(nullptr);
     Select({a, b, c});
-    EXPECT_FALSE(score.ApplySpannerToSelection(0, &hairpin, false));
+    EXPECT_TRUE(score.ApplySpannerToSelection(0, &hairpin, false));
     CScCrescendoMsg* made = nullptr;
     for (CScObject* sub = Bar(0)->GetFirstSubObject(); sub && !made; sub = sub->GetNextObject())
         made = qobject_cast<CScCrescendoMsg*>(sub);
