@@ -188,7 +188,7 @@ bool VorlisWindow::ApplySpannerToSelection(CScObject* pPrototype, bool bRestsCou
     name += ActionName(kNameSelection);
     const int nBefore = CountSpannersLike(pScore, pPrototype);
     const bool bOpened = CScActionProcess::StartProcess(MakeActionCode("CrMB"), pScore, &name, true);
-    // The score's command answers only whether it took a line off; the count says whether it put one on.
+    // The score's command answers whether it put a line on or took one off; the count says whether it put one on.
     pScore->CreateMultiBarMsgForSelection(pPrototype, false);
     // The part scores repeat the insertion from the prototype when the step closes.
     if (bOpened)

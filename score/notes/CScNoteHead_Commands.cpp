@@ -214,11 +214,14 @@ int CScNoteHead::SetAttribute(int code, int voice, void* data)
         if (bar)
             bar->UpdateAccidentalVisibility();
         if (chord && chord->GetFirstNoteHead()) {
-            chord->Invalidate();
+            // The chord's stem may turn and take its beam along: the beam is refreshed where it was and where
+            // it goes.
+            CScObject* shown = chord->GetBeam() ? static_cast<CScObject*>(chord->GetBeam()) : chord;
+            shown->Invalidate();
             chord->SetStemDirection(chord->GetAutoStemType(), false);
             chord->ArrangeNoteHeads(true);
             chord->ArrangeVarieties();
-            chord->Invalidate();
+            shown->Invalidate();
         }
     } else if (code == MakeActionCode("SymZ") || code == MakeActionCode("NtHZ") ||
                code == MakeActionCode("GraZ")) {

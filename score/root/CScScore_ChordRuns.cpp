@@ -209,9 +209,8 @@ bool CScScore::ApplySpannerToSelection(int scope, CScObject* templateSpanner, bo
             if (!IsRest(next) || restsCount)
                 end = next;
         }
-        // The command answers whether it took a spanner off.
-        const bool existed = SpannerStartingAt(start->GetSuperBar(), templateSpanner, start->GetTimePosition());
-        if (CreateSpannerBetweenNotes(templateSpanner, start, end ? end : start) && existed)
+        // A run changes when its spanner is put on or taken off.
+        if (CreateSpannerBetweenNotes(templateSpanner, start, end ? end : start))
             changed = true;
     }
     return changed;

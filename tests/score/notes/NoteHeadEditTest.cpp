@@ -407,6 +407,27 @@ TEST_F(NoteHeadEditTest, CommandsOfTheHead)
     }
 }
 
+// A head taken out of a beamed chord turns the chord's stem, and the beam with it: the beam is redrawn where it
+// stood, not only the chord.
+TEST_F(NoteHeadEditTest, DeletingAHeadOfABeamedChordRefreshesItsBeam)
+{
+    QVector<CScStem*> chords;
+    for (int i = 0; i < 3; ++i)
+        chords.append(AddChord(Bar(0), 240 * i, 4, i == 1 ? QVector<int>{20, 50} : QVector<int>{20}));
+    auto* beam = qobject_cast<CScBeam*>(upper->GetPart()->CreateMultiNodeObject(ScKind::kBeam));
+    ASSERT_TRUE(beam->SetBeamNotes(chords[0], chords[2], true));
+    CMRect before = beam->GetTotalBoundRect();
+    ASSERT_FALSE(before.IsRectEmpty());
+    before.OffsetRect(GetPositionOnPages(beam));
+    score.SetRefreshRect(nullptr);
+    CScNoteHead* gone = chords[1]->GetNoteHead(0);
+    gone->SetAttribute(MakeActionCode("DelO"), 0, nullptr);
+    ASSERT_EQ(chords[1]->GetNoteHeadCount(), 1);
+    CMRect marked = score.GetRefreshRect();
+    EXPECT_TRUE(marked.PtInRect(before.TopLeft()) && marked.PtInRect(before.BottomRight()))
+        << "beam " << before.left() << "," << before.top() << " " << before.right() << "," << before.bottom();
+}
+
 // A head's size changes its chord's stem: a beamed chord keeps meeting its beam, and a grace chord that
 // begins a beam gives the beam its size.
 TEST_F(NoteHeadEditTest, AHeadsSizeKeepsItsChordOnItsBeam)

@@ -178,7 +178,7 @@ TEST_F(ChordRunsTest, TheSpannerCommandCoversTheRunAndTakesItOffAgain)
     CScStem* c = AddChord(Bar(1), 0);
     CScCrescendoMsg hairpin(nullptr);
     Select({a, b, c});
-    EXPECT_FALSE(score.ApplySpannerToSelection(0, &hairpin, false));
+    EXPECT_TRUE(score.ApplySpannerToSelection(0, &hairpin, false));
     CScCrescendoMsg* made = nullptr;
     for (CScObject* sub = Bar(0)->GetFirstSubObject(); sub && !made; sub = sub->GetNextObject())
         made = qobject_cast<CScCrescendoMsg*>(sub);
@@ -188,6 +188,28 @@ TEST_F(ChordRunsTest, TheSpannerCommandCoversTheRunAndTakesItOffAgain)
     EXPECT_TRUE(score.ApplySpannerToSelection(0, &hairpin, false));
     for (CScObject* sub = Bar(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
         EXPECT_EQ(qobject_cast<CScCrescendoMsg*>(sub), nullptr);
+}
+
+// In every voice the notes sounding with a selected one join its run: a hairpin over the first and last chord
+// of one voice passes over the other voice's chord at the first one's time and ends at the last, one line.
+TEST_F(ChordRunsTest, InEveryVoiceTheSpannerRunTakesTheNotesSoundingWithASelectedOne)
+{
+    CScStem* a = AddChord(Bar(0), 0, {4}, 1);
+    AddChord(Bar(0), 0, {0}, 2);
+    CScStem* c = AddChord(Bar(0), 480, {4}, 1);
+    score.GetHeadVoice()->SetCurrentVoice(0);
+    CScCrescendoMsg hairpin(nullptr);
+    Select({a, c});
+    EXPECT_TRUE(score.ApplySpannerToSelection(0, &hairpin, false));
+    QVector<CScCrescendoMsg*> made;
+    for (CScObject* sub = Bar(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* line = qobject_cast<CScCrescendoMsg*>(sub))
+            made.append(line);
+    }
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0]->GetTimePosition(), 0);
+    EXPECT_EQ(made[0]->GetInterBarNum(), 0);
+    EXPECT_EQ(made[0]->GetEndTimeSlice(), 960) << "to the end of the last chord";
 }
 
 } // namespace
