@@ -35,6 +35,7 @@
 
 #include <QMap>
 #include <QPair>
+#include <QPointer>
 
 namespace {
 
@@ -601,7 +602,8 @@ TEST_F(BarEditsTest, TheSystemAfterAnEmptiedFirstSystemOfAPageTakesItsPlace)
 {
     auto score = MakeScore(1, {4, 4, 4, 4}, 2);
     CScPage* page = score->GetPage(1);
-    CScSystem* emptied = page->GetSystemAt(0);
+    // Without undo the emptied system is destroyed, not only marked deleted.
+    QPointer<CScSystem> emptied = page->GetSystemAt(0);
     CScSystem* next = emptied->GetNextSystemInPage();
     ASSERT_NE(next, nullptr);
     emptied->SetPosX(emptied->GetPosX() + 200);
@@ -609,7 +611,7 @@ TEST_F(BarEditsTest, TheSystemAfterAnEmptiedFirstSystemOfAPageTakesItsPlace)
     const int right = next->GetPosX() + next->GetWidth();
     ASSERT_NE(next->GetPosY(), place.y());
     score->DeleteBars(score->GetPartList(), 8, 4, true, false);
-    EXPECT_TRUE(emptied->IsDeleted());
+    EXPECT_TRUE(!emptied || emptied->IsDeleted());
     EXPECT_EQ(page->GetSystemAt(0), next);
     EXPECT_EQ(next->GetFirstBarNo(), 8);
     EXPECT_EQ(next->GetPosX(), place.x());
