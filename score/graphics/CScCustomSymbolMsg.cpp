@@ -394,7 +394,20 @@ void CScCustomSymbolMsg::Draw(CMDC* dc, CScScore* score)
             dc->FrameRect(Scaled(GetChildrenRect(), m_nPreviewPercent));
         }
         dc->SetWindowOrg(window);
-        SetCachedRect(DragArea());
+        CMRect area = DragArea();
+        if (score && !dc->IsPrinting() && !dc->GetHitDraw()) {
+            // Where the release would hang it: the time under its new origin in the bar there. The arrow is
+            // drawn on the drawing plane and its area joins the repainted one, so that the next move wipes it.
+            const CMPoint at = GetPositionOnPages(this);
+            dc->OffsetWindowOrg(CMPoint(-at.x(), -at.y()));
+            CMRect arrow = DrawAnchorArrowAtPoint(dc, score, at + shift);
+            dc->SetWindowOrg(window);
+            if (!arrow.IsRectEmpty()) {
+                arrow.OffsetRect(shift);
+                area.UnionRect(&area, &arrow, false);
+            }
+        }
+        SetCachedRect(area);
         return;
     }
     const int margin = GetHandleMargin();

@@ -66,6 +66,11 @@ public:
     int InsertionCursor() const override { return 13; }
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    // Keeps the picture alone in a selection of several objects.
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override
+    {
+        return SelectAloneOnDoubleClick(dc, point, modifiers);
+    }
     // A resized picture keeps at least 4 units each way.
     void OnHandleDragEnd() override;
     // A "MOFS" step that ends with a picture as its data hands this one that picture's extents (the picture

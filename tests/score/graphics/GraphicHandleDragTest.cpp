@@ -386,6 +386,50 @@ TEST_F(GraphicHandleDragTest, ARotatedTextsEndsAreHandlesOnlyWhileItIsSelectedAl
     Select()->ClearSelection(false);
 }
 
+TEST_F(GraphicHandleDragTest, ADoubleClickOnAPictureOrARotatedTextAmongSeveralSelectedKeepsItAlone)
+{
+    QImage red(10, 6, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    auto* picture = new CScImageMsg(Bar(0, 1));
+    ASSERT_TRUE(picture->LoadImageBytes(png));
+    picture->SetOffsetPoint(40, 10);
+    Bar(0, 1)->AddSubObject(picture);
+    CScRotatedTextMsg* text = PlaceText(400, 0);
+    CScRotatedTextMsg* other = PlaceText(400, 0);
+    other->SetOffsetPoint(300, 400);
+    const struct
+    {
+        const char* name;
+        CScObject* symbol;
+        CMPoint inside;
+    } cases[] = {
+        {"picture", picture, CMPoint(20, 12)},
+        {"rotated text", text, CMPoint(6, 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select()->ClearSelection(false);
+        Select()->SelectObject(c.symbol, 0, false);
+        Select()->AddSelectObject(other, false);
+        ASSERT_TRUE(Select()->IsMultiSelected());
+        // Far from the symbol (its own frame) the double click leaves the selection as it is.
+        QPoint away(2000, 2000);
+        EXPECT_FALSE(c.symbol->MouseDoubleClick(nullptr, &away, 0));
+        EXPECT_TRUE(Select()->IsMultiSelected());
+        const CMPoint origin = GetPositionOnPages(c.symbol);
+        QPoint on(origin.x() + c.inside.x(), origin.y() + c.inside.y());
+        Select()->MouseDoubleClick(nullptr, &on, 0);
+        EXPECT_FALSE(Select()->IsMultiSelected());
+        EXPECT_TRUE(c.symbol->IsSelected());
+        EXPECT_FALSE(other->IsSelected());
+    }
+    Select()->ClearSelection(false);
+}
+
 TEST_F(GraphicHandleDragTest, ARotatedTextIsGrabbedInsideTheFrameOfItsLinesAndNowhereElse)
 {
     // Two lines, 160 units deep, along a level baseline and along one pointing straight down, whose lines

@@ -1269,6 +1269,36 @@ TEST_F(GraphicSymbolsTest, ACustomSymbolsCornerDragScalesBetweenOneAndFourHundre
     }
 }
 
+TEST_F(GraphicSymbolsTest, ACustomSymbolBeingScaledPointsToWhereTheReleaseWouldHangIt)
+{
+    CScBar* bar = Bar(2, 1);
+    auto* group = new CScCustomSymbolMsg(bar);
+    group->SetOffsetPoint(300, 100);
+    auto* rect = new CScRectMsg(group);
+    rect->SetWidth(50);
+    rect->SetHeight(100);
+    group->AddSubObject(rect);
+    bar->AddSubObject(group);
+    Select()->SelectObject(group, 0, true);
+    const CMPoint origin = GetPositionOnPages(group);
+    QPoint press(origin.x(), origin.y());
+    ASSERT_TRUE(Select()->MouseDown(nullptr, &press, 0));
+    QPoint to(press.x() - 5, origin.y() - 100);
+    Select()->MouseMove(nullptr, &to, 0);
+    // The grey of the line from a symbol to its time; the symbol's origin 300 pixels into the canvas.
+    const auto arrowInk = [&](CScScore* withScore) {
+        kit::Canvas canvas(600, 600);
+        canvas.DC()->SetWindowOrg(1200, 1200);
+        group->Draw(canvas.DC(), withScore);
+        return kit::ColourCount(canvas.Finish(), qRgb(100, 100, 100));
+    };
+    EXPECT_GT(arrowInk(&score), 0);
+    // No score (printing, export), no feedback.
+    EXPECT_EQ(arrowInk(nullptr), 0);
+    Select()->MouseUp(nullptr, &to, 0);
+    Select()->ClearSelection(true);
+}
+
 TEST_F(GraphicSymbolsTest, ACustomSymbolsPercentScalesItsBoxAndReachesTheStreamAndItsMembersTakeItsCommands)
 {
     CScCustomSymbolMsg group(nullptr);
