@@ -423,6 +423,19 @@ bool CScRotatedTextMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     return placed;
 }
 
+bool CScRotatedTextMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score || score->IsEditStatus() || !CScObject::MouseDown(dc, point, modifiers))
+        return false;
+    CScSelect* select = score->GetSelect();
+    if (select && select->IsMultiSelected()) {
+        select->ClearSelection(true);
+        select->SelectObject(this, modifiers, true);
+    }
+    return true;
+}
+
 bool CScRotatedTextMsg::PlaceByClick(CScScore* score, CScObject* page, CMPoint onPage)
 {
     auto* sheet = qobject_cast<CScPage*>(page);

@@ -81,6 +81,9 @@ public:
     int InsertionActionName() const override { return 157; }
     int DragActionName(bool resize) const override { return resize ? 292 : 291; }
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    // A double click on the text, outside placing: the text is what the next command is meant for, so the
+    // other selected symbols leave the selection and it stays selected alone. False beside it.
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
     // Besides the family's codes: the font commands "FtNm" (CMString), "FtSt" (one byte), "FtSz" (int32, at
     // most 90), "HSpc" (int32) and "VSpc" (int32 mode, a double value at byte 8) change every line, not while
     // the text is inside a user symbol; "SetC" colours the text and every line; "SymZ" sets the size percent.
