@@ -21,6 +21,7 @@
 #include "score/structure/TaggedValue.h"
 
 #include <QIODevice>
+#include <QtGlobal>
 #include <QPoint>
 #include <QPointer>
 
@@ -102,6 +103,10 @@ CScGuideMsgAlias* CScGuideMsg::CreateAlias(CScBar* bar, bool force)
 
 void CScGuideMsg::CreateAliases()
 {
+    // A symbol is given its aliases once, when it is placed; a second call only fills in what is missing, and
+    // the debug output says so, since a caller that meets aliases here may be placing the symbol twice.
+    if (!GetSubObjectListAlias().isEmpty())
+        qWarning("guide symbol already has aliases when its aliases are created");
     const QVector<CScBar*> bars = ColumnBars(this);
     if (IsKindOf(ScKind::kBarNumber)) {
         for (CScBar* bar : bars) {

@@ -27,6 +27,8 @@
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 #include "score/texts/CScLyricMsg.h"
 
@@ -154,8 +156,20 @@ void CScDynamicMsg::OpenTypingEntry(QPoint* point, int modifiers)
         return;
     }
     CScBar* owner = BarMarkPlacement::OwnerBar(bar, &local, BarMarkPlacement::Owner::kDynamicRule);
-    // A click on a mark types over its letters.
-    for (CScBar* candidate : {bar, owner}) {
+    // A click on a mark types over its letters, wherever on the page it is drawn: a mark kept at its note
+    // when it was dragged can stand under another staff than its own. The bars at the click come first.
+    QVector<CScBar*> candidates{bar, owner};
+    for (int s = 0; s < page->GetSystemCount(); ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        for (int i = 0; system && i < system->GetSystemStaffCount(); ++i) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(i);
+            for (int b = 0; staff && staff->IsVisible() && b < staff->GetBarCount(); ++b) {
+                if (!candidates.contains(staff->GetBarAt(b)))
+                    candidates.append(staff->GetBarAt(b));
+            }
+        }
+    }
+    for (CScBar* candidate : candidates) {
         const CMPoint origin = candidate->GetPositionOnPages();
         for (CScObject* sub = candidate->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             auto* mark = qobject_cast<CScDynamicMsg*>(sub);

@@ -135,11 +135,13 @@ void CTextEditView::InitText()
     LayoutText();
 }
 
-void CTextEditView::StartEdit()
+void CTextEditView::StartEdit(const CMRect& rect)
 {
-    InitText();
-    if (m_pHost)
+    if (m_pHost) {
+        m_pHost->ResizeWidget(rect.Width() + 10, rect.Height() + 10);
         m_pHost->TakeFocus();
+    }
+    InitText();
 }
 
 QChar CTextEditView::GetCharAt(int position) const

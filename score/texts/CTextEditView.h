@@ -85,7 +85,9 @@ public:
     // ---- document
     // The minimal document: the end marker with its node, one paragraph, one line.
     void InitText();
-    void StartEdit();
+    // The minimal document; a view shown in a widget first takes the rectangle's size (device units) with
+    // room for the caret and the frame, and the keyboard focus.
+    void StartEdit(const CMRect& rect);
     const CMString& GetText() const { return m_text; }
     int GetUnitCount() const { return static_cast<int>(m_text.size()); }
     QChar GetCharAt(int position) const;

@@ -22,6 +22,13 @@ namespace {
 
 using GuideSymbolPlacementTest = GuideSymbolsTest;
 
+int gnWarnings = 0;
+
+void CountWarnings(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    gnWarnings += type == QtWarningMsg;
+}
+
 struct AliasRow
 {
     const char* name;
@@ -45,10 +52,15 @@ TEST_F(GuideSymbolPlacementTest, EachKindGetsItsAliasesInTheStavesThatShowIt)
         auto* symbol = qobject_cast<CScGuideMsg*>(VRObjectClassTable::CreateObject(row.kind, Column(7)));
         ASSERT_NE(symbol, nullptr);
         Column(7)->AddSubObject(symbol);
+        gnWarnings = 0;
+        const QtMessageHandler previous = qInstallMessageHandler(CountWarnings);
         symbol->CreateAliases();
+        EXPECT_EQ(gnWarnings, 0);
         EXPECT_EQ(AliasStaves(symbol, 7), row.expected);
-        // A second call adds nothing.
+        // A second call adds nothing, and the debug output tells of the aliases met.
         symbol->CreateAliases();
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(gnWarnings, 1);
         EXPECT_EQ(symbol->GetAliasCount(), row.expected.size());
         symbol->Delete(false);
         EXPECT_TRUE(AliasStaves(symbol, 7).isEmpty()) << "deleting a symbol takes its aliases";

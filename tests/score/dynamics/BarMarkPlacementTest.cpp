@@ -1004,4 +1004,35 @@ TEST_F(BarMarkPlacementTest, ADoubleClickOnADynamicOpensItsEntryAtItsSizeAndTake
     ScEditWidgets::Reset();
 }
 
+// The typing tool types over a mark wherever on the page it is drawn: one kept at its note when it was dragged
+// far under the staff below still belongs to its own staff's bar, which the bars near the click do not hold.
+TEST_F(BarMarkPlacementTest, TheTypingToolOpensOnAMarkDrawnUnderAnotherStaffThanItsOwn)
+{
+    ZoomRecordingWidgets widgets;
+    ScEditWidgets::Register(&widgets);
+    CScBar* own = Bar(0, 1);
+    auto* mark = new CScDynamicMsg(own);
+    own->AddSubObject(mark);
+    mark->SetDynamicKind(5);
+    // Three line spaces under the bottom line of the staff below.
+    const int below = Bar(1, 1)->GetPositionOnPages().y() - own->GetPositionOnPages().y() + 3 * own->GetLineSpace();
+    mark->SetOffsetPoint(300, below);
+    const CMRect box = mark->GetBoundRect();
+    ASSERT_FALSE(box.IsRectEmpty());
+
+    auto* tool = qobject_cast<CScDynamicMsg*>(score.GetEdit()->BeginCreateObject(&CScDynamicMsg::staticMetaObject));
+    ASSERT_NE(tool, nullptr);
+    tool->SetDynamicKind(0);
+    tool->SetDynamicString(CMString());
+    tool->SetClosedToStem(true);
+    const CMPoint letters = own->GetPositionOnPages() + mark->GetOffsetPoint() +
+                            CMPoint((box.left() + box.right()) / 2, (box.top() + box.bottom()) / 2);
+    QPoint click(letters.x(), letters.y());
+    score.GetEdit()->MouseDown(nullptr, &click, 0);
+    EXPECT_EQ(widgets.opened, mark);
+    score.GetEdit()->CloseEditWidgets();
+    score.GetEdit()->EndEdit(true);
+    ScEditWidgets::Reset();
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QFont>
 #include <QFontMetrics>
+#include <QSize>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QtEndian>
@@ -393,6 +394,40 @@ TEST(CTextEditViewDocumentTest, TheStyleAndParagraphListsHoldAtTheirEdges)
     surplus.MatchParagraphs();
     ASSERT_EQ(surplus.GetParagCount(), 1);
     EXPECT_EQ(surplus.GetParagByIndex(0)->GetVSpace(), 3);
+}
+
+// What a view asks of the widget that shows it.
+class RecordingHost : public CTextViewHost
+{
+public:
+    void RequestRepaint() override {}
+    void ResizeWidget(int width, int height) override { size = QSize(width, height); }
+    bool HasParentWidget() const override { return false; }
+    void TakeFocus() override { ++focused; }
+    int GetHWidth() const override { return 0; }
+    QSize size;
+    int focused = 0;
+};
+
+TEST(CTextEditViewDocumentTest, StartingAnEditSizesTheWidgetToTheRectangleWithRoomAndGivesItTheFocus)
+{
+    const CMRect rect(20, 30, 219, 79);
+    CTextEditView shown;
+    RecordingHost host;
+    shown.SetHost(&host);
+    shown.StartEdit(rect);
+    EXPECT_EQ(host.size, QSize(rect.Width() + 10, rect.Height() + 10));
+    EXPECT_EQ(host.focused, 1);
+    // Shown or not, the view holds the minimal document.
+    CTextEditView hidden;
+    hidden.StartEdit(rect);
+    for (const CTextEditView* view : {&shown, &hidden}) {
+        EXPECT_EQ(view->GetText(), CMString(QString(QChar(0x1A))));
+        EXPECT_EQ(view->GetStyleCount(), 1);
+        EXPECT_EQ(view->GetParagCount(), 1);
+        EXPECT_EQ(view->GetLineCount(), 1);
+    }
+    shown.SetHost(nullptr);
 }
 
 TEST(CTextEditViewDocumentTest, TheSelectionGuardRestoresOnlyInOneStyleMode)
