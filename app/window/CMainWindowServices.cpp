@@ -258,6 +258,11 @@ void CMainWindowServices::ShowTitledWarning(const QString& title, const QString&
     QMessageBox::warning(m_pWindow, title, message);
 }
 
+void CMainWindowServices::ShowInformation(const QString& message)
+{
+    ShowInformationMessage(CMString(message));
+}
+
 int WindowEditorHost::GetState_PageViewMode() const
 {
     return CDlgPreference_General::GetState_PageViewMode();

@@ -138,6 +138,7 @@ public:
     void SetBusyCursor(int shape) override;
     void ShowWarning(const QString& message) override;
     void ShowTitledWarning(const QString& title, const QString& message) override;
+    void ShowInformation(const QString& message) override;
     void ReplaceScore(CScObject* book, CScObject* score) override;
     void UpdateFeelBox() override;
     void SetProjectChanged() override;

@@ -109,7 +109,7 @@ bool MouseDown(CScObject* marker, CMDC* dc, QPoint* point, int modifiers)
         CMPoint at = point ? CMPoint(*point) : CMPoint();
         CScBar* bar = page && point ? page->FindBarAtPoint(&at, &local, false, false) : nullptr;
         if (!bar) {
-            ScEditorHost::Get()->ShowWarning(LoadTableString(kMessageTable, kNoBarMessage));
+            ScEditorHost::Get()->ShowInformation(LoadTableString(kMessageTable, kNoBarMessage));
             return true;
         }
         marker->SetSuperObject(bar);

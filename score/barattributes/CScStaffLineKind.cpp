@@ -168,9 +168,10 @@ bool CScStaffLineKind::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         return BarMarker::MouseDown(this, dc, point, modifiers);
     // The palette's change stays with the editor for the next click; a copy of it goes into the bar at the
     // clicked x on the staff's bottom line, as one step the part scores repeat.
-    BarMarkPlacement::PlaceAtPoint(this, point, LoadTableString(kMessageTable, kNoBarMessage),
-                                   BarMarkPlacement::Owner::kBarUnderClick,
-                                   [this](CScBar*, CMPoint* local) { SetOffsetPoint(local->x(), 0); });
+    BarMarkPlacement::PlaceAtPoint(
+        this, point, LoadTableString(kMessageTable, kNoBarMessage), BarMarkPlacement::Owner::kBarUnderClick,
+        [this](CScBar*, CMPoint* local) { SetOffsetPoint(local->x(), 0); }, QString(),
+        BarMarkPlacement::Notice::kInformation);
     return true;
 }
 

@@ -206,12 +206,15 @@ int BeatGrid(int duration, int numerator)
 }
 
 CScObject* PlaceAtPoint(CScObject* pattern, QPoint* point, const QString& outsideWarning, Owner rule,
-                        const std::function<void(CScBar*, CMPoint*)>& place, const QString& stepName)
+                        const std::function<void(CScBar*, CMPoint*)>& place, const QString& stepName,
+                        Notice notice)
 {
     CMPoint local;
     CScBar* bar = OwnerBar(BarAt(pattern, point, &local), &local, rule);
     if (!bar) {
-        if (pattern && point)
+        if (pattern && point && notice == Notice::kInformation)
+            ScEditorHost::Get()->ShowInformation(outsideWarning);
+        else if (pattern && point)
             ScEditorHost::Get()->ShowWarning(outsideWarning);
         return nullptr;
     }

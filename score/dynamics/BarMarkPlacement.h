@@ -44,15 +44,23 @@ void HandDropToOwner(CScObject** found, CMPoint* local, Owner rule);
 // below 2 beats, half a beat for 2 and 3 beats (2 and 3 become 4 and 6), one beat from 4 on.
 int BeatGrid(int duration, int numerator);
 
+// How a click beside every bar is answered: most marks refuse it with a warning; a marker that only tells how
+// it is placed shows an information box.
+enum class Notice
+{
+    kWarning,
+    kInformation,
+};
+
 // Copies the template into the bar under the click at the clicked point, as one undoable "MgCr" step, and
-// answers the copy. A click that meets no bar makes nothing and shows the warning through the editor host.
+// answers the copy. A click that meets no bar makes nothing and shows the message through the editor host.
 // The owner rule may give the click to the staff above; a placement, when given, sets the template's
 // place in its bar from the point in the bar's frame before it is copied. The step is named "Create" unless
 // a kind gives its own name.
 CScObject* PlaceAtPoint(CScObject* pattern, QPoint* point, const QString& outsideWarning,
                         Owner rule = Owner::kBarUnderClick,
                         const std::function<void(CScBar*, CMPoint*)>& place = nullptr,
-                        const QString& stepName = QString());
+                        const QString& stepName = QString(), Notice notice = Notice::kWarning);
 
 // The undo names of a point symbol's placement by a click and of its move by a drag, by its class: each kind
 // of mark names its own step ("Place Dynamic", "Move Guitar Symbol"). Empty for a class without its own name.

@@ -17,6 +17,11 @@ void ScEditorHost::ShowTitledWarning(const QString&, const QString& message)
     ShowWarning(message);
 }
 
+void ScEditorHost::ShowInformation(const QString& message)
+{
+    ShowWarning(message);
+}
+
 ScEditorHost* ScEditorHost::Get()
 {
     if (gpEditorHost)

@@ -42,6 +42,9 @@ public:
     // The same with a title of its own (a refused conversion says "Error"); a host without a window shows it
     // as the plain warning.
     virtual void ShowTitledWarning(const QString& title, const QString& message);
+    // A note that tells how a tool is used rather than refusing something (a marker clicked beside every
+    // bar); a host without an information box of its own shows it as the plain warning.
+    virtual void ShowInformation(const QString& message);
     // The drawing context of the score view being worked in, whose mapping (zoom, screen resolution) turns
     // a size on the screen into model units; null without a working view, as in tests and batch work.
     virtual CMDC* GetWorkingViewMDC() const = 0;

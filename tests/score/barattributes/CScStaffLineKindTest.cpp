@@ -2,16 +2,22 @@
 
 #include "kit/Bytes.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/barattributes/CScInstrumentChangeMsg.h"
 #include "score/barattributes/CScStaffLineKind.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScEditorHost.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 
 #include <QPoint>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -175,6 +181,47 @@ TEST_F(CScStaffLineKindTest, APaletteClickPlacesAChangeInTheBarUnderItAsOneStep)
     EXPECT_EQ(ChangeCount(bar), 0);
     score.SetEditStatusObject(nullptr);
     delete palette;
+}
+
+// A marker clicked where no bar is (the view hands such a click to the palette's marker still hanging from
+// the score) only tells the user where it goes: an information box, not a warning, and nothing is placed,
+// for the staff line kind and for the instrument change that is placed as it is.
+TEST_F(CScStaffLineKindTest, AMarkerClickedBesideEveryBarShowsAnInformationAndPlacesNothing)
+{
+    class NoticeHost : public HeadlessScEditorHost
+    {
+    public:
+        void ShowWarning(const QString& message) override { warnings << message; }
+        void ShowInformation(const QString& message) override { notes << message; }
+        QStringList warnings;
+        QStringList notes;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<CScObject*(CScObject*)> make;
+    };
+    const Case cases[] = {
+        {"staff line kind", [](CScObject* holder) { return new CScStaffLineKind(holder); }},
+        {"instrument change", [](CScObject* holder) { return new CScInstrumentChangeMsg(holder); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NoticeHost host;
+        ScEditorHost::Register(&host);
+        std::unique_ptr<CScObject> palette(c.make(&score));
+        score.SetEditStatusObject(palette.get());
+        const int steps = score.GetActionManager()->GetPosition();
+        // A page answers its nearest bar for any point of it: this click meets no page.
+        QPoint beside(-20000, -20000);
+        EXPECT_TRUE(palette->MouseDown(nullptr, &beside, 0));
+        EXPECT_EQ(host.notes.size(), 1);
+        EXPECT_TRUE(host.warnings.isEmpty());
+        EXPECT_EQ(score.GetActionManager()->GetPosition(), steps);
+        EXPECT_EQ(palette->GetSuperObject(), &score) << "the palette's marker stays off every bar";
+        score.SetEditStatusObject(nullptr);
+        ScEditorHost::Reset();
+    }
 }
 
 TEST_F(CScStaffLineKindTest, ASelectedChangeIsDraggedWithinItsColumnAsOneStep)
