@@ -2,6 +2,7 @@
 
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
@@ -21,6 +22,14 @@
 #include <QPoint>
 
 #include <algorithm>
+
+namespace {
+
+// The undo menu names the placement of a sign as the command placing a sign during note input does.
+constexpr int kActionNameTable = 4;
+constexpr int kNamePlace = 187;
+
+} // namespace
 
 CScMeasReprizeMsg::CScMeasReprizeMsg(CScObject* superObject) : CScObject(superObject)
 {
@@ -260,6 +269,7 @@ bool CScMeasReprizeMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     }
     BarMarkPlacement::PlaceAtPoint(this, point, tr("A repeat sign cannot be placed outside a bar."),
                                    BarMarkPlacement::Owner::kBarUnderClick,
-                                   [this](CScBar* bar, CMPoint*) { PlaceInBar(bar); });
+                                   [this](CScBar* bar, CMPoint*) { PlaceInBar(bar); },
+                                   LoadTableString(kActionNameTable, kNamePlace));
     return true;
 }

@@ -79,6 +79,7 @@ constexpr int kStaffMarginWidth = 40;
 constexpr int kEditActionNames = 4;
 constexpr int kDragActionName = 178;
 constexpr int kNameMoveRhythm = 186;
+constexpr int kNameMoveMeasureRepeat = 188;
 constexpr int kNameClear = 146;
 constexpr int kNameDuplicate = 147;
 constexpr int kNameRubberBand = 148;
@@ -411,8 +412,10 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
     if (!m_bDragTransactionOpen) {
         if (mode == 1 && !copy)
             return false; // a release without a move leaves the object as it was
-        CMString name = LoadTableString(
-            kEditActionNames, object->IsKindOf(ScKind::kRhythm) ? kNameMoveRhythm : kDragActionName);
+        const int nameId = object->IsKindOf(ScKind::kRhythm)        ? kNameMoveRhythm
+                           : object->IsKindOf(ScKind::kMeasReprize) ? kNameMoveMeasureRepeat
+                                                                    : kDragActionName;
+        CMString name = LoadTableString(kEditActionNames, nameId);
         if (CScActionManager* manager = score->GetActionManager())
             m_dragCheckpoint = manager->GetCheckpoint();
         m_bDragTransactionOpen = CScActionProcess::StartProcess(kDragActionCode, score, &name, true);
