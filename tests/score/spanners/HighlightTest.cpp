@@ -6,6 +6,8 @@
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScEditorHost.h"
+#include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScHighlightMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/CScOtherLineMsg.h"
@@ -142,6 +144,81 @@ TEST_F(HighlightTest, TheEdgesAreTheHandlesAndTheInsideIsNotHit)
         CMPoint at = c.at;
         EXPECT_EQ(highlight->AliasHitPart(nullptr, &at, alias), -1) << c.at.x() << ' ' << c.at.y();
     }
+}
+
+class CursorHost : public HeadlessScEditorHost
+{
+public:
+    void SetBusyCursor(int shape) override { cursor = shape; }
+    int cursor = -1;
+};
+
+// The first point of a piece, searched row by row, that the line's hit test gives the part.
+bool FindPart(CScMultiBarMsg* line, CScMultiBarMsgAlias* alias, short part, QPoint* found)
+{
+    for (int y = -400; y <= 200; y += 2) {
+        for (int x = -200; x <= 800; x += 2) {
+            CMPoint at(x, y);
+            if (line->AliasHitPart(nullptr, &at, alias) == part) {
+                *found = QPoint(x, y);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The ends of a highlight and of a volta bracket move along the bars only and show so; a highlight has no
+// height of its own, so any of its pieces is pressed and shown as the whole highlight; an ordinary line's
+// ends move freely.
+TEST_F(HighlightTest, TheCursorAndThePressFollowWhatAPieceOfTheLineCanMove)
+{
+    CursorHost host;
+    ScEditorHost::Register(&host);
+    CScHighlightMsg* highlight = Highlight(2, 5, 150);
+    auto* volta = new CScEndingMsg(Bar(0));
+    Bar(0)->AddSubObject(volta);
+    volta->SetTimePosition(0);
+    volta->SetPosY(-7 * 24);
+    volta->SetInterBarNum(1);
+    volta->SetEndTimeFromX(Bar(1)->GetBarRealWidth() - 12);
+    volta->SetEndStepFromY(-7 * 24);
+    volta->CreateAliases(false);
+    volta->SetLabel(QStringLiteral("1. "));
+    auto* line = Line<CScOtherLineMsg>(6, 7, 40, 200);
+    const struct
+    {
+        const char* what;
+        CScMultiBarMsg* spanner;
+        CScMultiBarMsgAlias* alias;
+        short part;
+        int cursor;
+    } cases[] = {
+        {"highlight start", highlight, highlight->GetStartAlias(), 1, Qt::SizeHorCursor},
+        {"highlight end", highlight, highlight->GetEndAlias(), 2, Qt::SizeHorCursor},
+        {"highlight's later piece", highlight, highlight->GetEndAlias(), 0, Qt::SizeAllCursor},
+        {"volta start", volta, volta->GetStartAlias(), 1, Qt::SizeHorCursor},
+        {"line start", line, line->GetStartAlias(), 1, Qt::SizeAllCursor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.alias, nullptr);
+        QPoint at;
+        ASSERT_TRUE(FindPart(c.spanner, c.alias, c.part, &at));
+        host.cursor = -1;
+        EXPECT_TRUE(c.alias->SetMouseCursor(nullptr, &at, 0));
+        EXPECT_EQ(host.cursor, c.cursor);
+    }
+    // Pressed on its later piece, the highlight itself is taken and selected.
+    CScMultiBarMsgAlias* later = highlight->GetEndAlias();
+    ASSERT_EQ(highlight->GetSegmentKind(later), CScMultiBarMsg::SegmentLast);
+    QPoint body;
+    ASSERT_TRUE(FindPart(highlight, later, 0, &body));
+    EXPECT_TRUE(later->MouseDown(nullptr, &body, 0));
+    EXPECT_EQ(CScObject::GetCurrentEditObject(), highlight);
+    EXPECT_TRUE(highlight->IsSelected());
+    CScObject::SetCurrentEditObject(nullptr);
+    ScEditorHost::Reset();
 }
 
 TEST_F(HighlightTest, TheToolDraggedBackwardsGivesTheSameHighlightAsForwards)
