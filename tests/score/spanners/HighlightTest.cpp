@@ -2,10 +2,12 @@
 // edited, open at a system break, its edges the handles, the same whichever way the tool drags it; an other
 // line carries sticks by its kind.
 #include "EightBarLineTest.h"
+#include "kit/InkCanvas.h"
 #include "foundation/services/ApplicationMode.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScHighlightMsg.h"
@@ -219,6 +221,52 @@ TEST_F(HighlightTest, TheCursorAndThePressFollowWhatAPieceOfTheLineCanMove)
     EXPECT_TRUE(highlight->IsSelected());
     CScObject::SetCurrentEditObject(nullptr);
     ScEditorHost::Reset();
+}
+
+// While a line is dragged the score's picture leaves it out and each move draws it over the view: moved by
+// the pointer's way from the press for a body drag, where it stands for a drag of an end; the release puts it
+// back into the picture.
+TEST_F(HighlightTest, ADraggedLineIsDrawnWhereThePointerTakesIt)
+{
+    auto* line = Line<CScOtherLineMsg>(1, 1, 40, 240);
+    CScBar* bar = Bar(1);
+    const CMPoint corner = bar->GetPositionOnPages() - CMPoint(40, 240);
+    auto drawn = [&](auto draw) {
+        kit::Canvas canvas(400, 200);
+        canvas.DC()->SetWindowOrg(corner);
+        draw(canvas.DC());
+        return kit::InkBounds(canvas.Finish());
+    };
+    const QRect standing = drawn([&](CMDC* dc) { line->DrawAliases(dc, &score); });
+    ASSERT_FALSE(standing.isEmpty());
+    const CMPoint origin = bar->GetPositionOnPages() + line->GetOffsetPoint();
+    const CMPoint press = origin + CMPoint(100, 0);
+    const CMPoint shift(80, 40);
+    score.GetSelect()->SetDragStartPos(press);
+    const struct
+    {
+        short part;
+        QPoint moved; // pixels, four model units each
+    } cases[] = {{0, QPoint(shift.x() / 4, shift.y() / 4)}, {2, QPoint(0, 0)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        line->SetHitPartID(c.part);
+        const CMPoint to = press + shift - origin;
+        QPoint own(to.x(), to.y());
+        const QRect preview = drawn([&](CMDC* dc) { EXPECT_TRUE(line->MouseMove(dc, &own, 0)); });
+        EXPECT_EQ(preview, standing.translated(c.moved));
+        EXPECT_TRUE(line->IsEditStarted()) << "left out of the score's picture while dragged";
+        line->SetEditStarted(false);
+    }
+    // A stick dragged longer changes the line in place; the view shows the longer stick at each move.
+    line->SetHitPartID(CScOtherLineMsg::kHitStartStick);
+    CScMultiBarMsgAlias* first = line->GetStartAlias();
+    QPoint below(line->GetPosX(), 60 + first->GetPosY() + line->GetPosY() - line->GetOffsetPoint().y());
+    const QRect stick = drawn([&](CMDC* dc) { EXPECT_TRUE(line->MouseMove(dc, &below, 0)); });
+    EXPECT_EQ(line->GetStickHeight(), 60);
+    EXPECT_EQ(stick, drawn([&](CMDC* dc) { line->DrawAliases(dc, &score); }));
+    EXPECT_GT(stick.height(), standing.height());
+    EXPECT_TRUE(line->MouseUp(nullptr, &below, 0));
 }
 
 TEST_F(HighlightTest, TheToolDraggedBackwardsGivesTheSameHighlightAsForwards)
