@@ -408,6 +408,10 @@ CMFontProperty* CScScore::GetGlobalFontPropertiesOfTextKind(int textKind)
     case CScTextMsg::kKindBarNumber:
         kind = CScScoreHeadFont::kGlobalBarNumber;
         break;
+    case 11:
+        // The rehearsal marks' look: the text preferences set it, and converted texts of that kind take it.
+        kind = CScScoreHeadFont::kGlobalRehearsalMark;
+        break;
     default:
         break;
     }

@@ -500,6 +500,9 @@ bool CSc8VABMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
         SetLabelHeight(static_cast<short>(std::clamp(wanted, static_cast<int>(-0.8 * h), static_cast<int>(0.2 * h))));
     }
     Invalidate();
+    // Left out of the score's picture while dragged: the view shows the hook and the sign as they are now.
+    if (dc && dc->isActive())
+        DrawDragPreview(dc, score, *point);
     return true;
 }
 

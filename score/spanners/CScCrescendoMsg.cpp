@@ -565,6 +565,9 @@ bool CScCrescendoMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     BeginOwnHandleDrag(score);
     SetGapWidth(GapWidthAtPoint(CMPoint(point->x(), point->y())));
     Invalidate();
+    // Left out of the score's picture while dragged: the view shows the opening as it is now.
+    if (dc && dc->isActive())
+        DrawDragPreview(dc, score, *point);
     return true;
 }
 

@@ -1099,10 +1099,35 @@ bool CScMultiBarMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
             return false;
         return ExtendCreationTo(bar, local, modifiers);
     }
-    // A body drag of the whole spanner: the release puts a copy where the pointer is.
-    if (!IsEditStarted())
+    // A drag of the whole spanner or of one of its ends: the release puts it where the pointer is. While
+    // it is dragged the score's picture leaves it out (an edit-started spanner is not drawn), and it is drawn
+    // over the view at each move: a body drag where it would go, an end as it stands until the release.
+    if (!IsEditStarted()) {
         SetEditStarted(true);
+        Invalidate();
+    }
+    if (dc && dc->isActive())
+        DrawDragPreview(dc, score, *point);
     return true;
+}
+
+void CScMultiBarMsg::DrawDragPreview(CMDC* dc, CScScore* score, QPoint point)
+{
+    CScBar* start = GetStartBar();
+    if (!start)
+        return;
+    CMPoint shift;
+    if (GetHitPartID() == 0) {
+        // The body goes with the pointer's way from the press, as the release will take it.
+        CScSelect* select = score->GetSelect();
+        const CMPoint absolute = CMPoint(point.x(), point.y()) + start->GetPositionOnPages() + GetOffsetPoint();
+        shift = select ? absolute - select->GetDragStartPos() : CMPoint();
+    }
+    // The context's origin is where the pages' origin is drawn: moving it moves what is drawn.
+    const CMPoint base = dc->GetWindowOrg();
+    dc->SetWindowOrg(base + shift);
+    DrawAliases(dc, score);
+    dc->SetWindowOrg(base);
 }
 
 CScMultiBarMsg* CScMultiBarMsg::FinishCreation(int deviceDx, int deviceDy)
@@ -1159,6 +1184,8 @@ bool CScMultiBarMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     if (!IsEditStarted())
         return true;
     SetEditStarted(false);
+    // Back in the score's picture, wherever the release leaves it.
+    Invalidate();
     CScBar* start = GetStartBar();
     if (!start)
         return true;

@@ -227,6 +227,9 @@ public:
     // ---- drawing and hit tests
     void Draw(CMDC* dc, CScScore* score) override;
     void DrawAliases(CMDC* dc, CScScore* score);
+    // The spanner as a drag shows it over the view: its pieces moved by the pointer's way from the press for
+    // a body drag, where they stand for a drag of an end. The context's origin is that of the pages.
+    void DrawDragPreview(CMDC* dc, CScScore* score, QPoint point);
     // Draws one alias's segment with the origin at the alias; the base draws the handles and anchor links.
     virtual void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind);
     // What a piece adds to the outline of what its system staff holds, moved by origin; nothing without a

@@ -12,6 +12,7 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScHighlightMsg.h"
 #include "score/core/ObjectStream.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
@@ -325,9 +326,17 @@ bool CScMultiBarMsgAlias::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
         return false;
     if (part != 0 && part != 1 && part != 2)
         return spanner->SetHandleCursor();
+    const bool highlight = qobject_cast<CScHighlightMsg*>(spanner) != nullptr;
+    if (part == 1 || part == 2) {
+        // The ends of a volta bracket and of a highlight move along the bars only.
+        const bool alongBars = highlight || qobject_cast<CScEndingMsg*>(spanner);
+        ScEditorHost::Get()->SetBusyCursor(alongBars ? Qt::SizeHorCursor : Qt::SizeAllCursor);
+        return true;
+    }
     const int kind = spanner->GetSegmentKind(this);
+    // A highlight has no height of its own: any of its pieces moves it whole.
     const bool onlyVertical =
-        part == 0 && (kind >= CScMultiBarMsg::SegmentMiddle || MovesAlone(part, kind, modifiers));
+        !highlight && (kind >= CScMultiBarMsg::SegmentMiddle || MovesAlone(part, kind, modifiers));
     ScEditorHost::Get()->SetBusyCursor(onlyVertical ? Qt::SizeVerCursor : Qt::SizeAllCursor);
     return true;
 }
@@ -350,6 +359,9 @@ bool CScMultiBarMsgAlias::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     const int kind = spanner->GetSegmentKind(this);
     if (part == 1 || part == 2 || part == 3 || part >= 500) {
         spanner->SetClickedAlias(this);
+        SetCurrentEditObject(spanner);
+    } else if (part == 0 && qobject_cast<CScHighlightMsg*>(spanner)) {
+        // A highlight has no height of its own: a press on any of its pieces takes it whole.
         SetCurrentEditObject(spanner);
     } else if (part != 0 || kind >= CScMultiBarMsg::SegmentMiddle) {
         // The body of a continuation moves only this piece, up or down.

@@ -176,6 +176,9 @@ bool CScOtherLineMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     Invalidate();
     SetStickHeight(static_cast<short>(std::max(0, IsUp() ? -below : below)));
     Invalidate();
+    // Left out of the score's picture while dragged: the view shows the sticks as they are now.
+    if (dc && dc->isActive())
+        DrawDragPreview(dc, score, *point);
     return true;
 }
 

@@ -269,6 +269,8 @@ TEST_F(BarMarkPlacementTest, ARepriseSignGoesToTheMiddleOrTheEndOfTheBarAndOnlyO
             score.GetEdit()->MouseDown(nullptr, &at, 0);
             EXPECT_EQ(Done(), before + (click == 0 ? 1 : 0)) << "a second click in the bar takes nothing";
         }
+        // The undo menu names the step as it names the sign placed during note input.
+        EXPECT_EQ(QString(score.GetActionManager()->GetUndoName(Done())), QStringLiteral("Place Measure Repeat"));
         QVector<CScMeasReprizeMsg*> signs;
         for (CScObject* sub : OfKind(bar, ScKind::kMeasReprize)) {
             if (auto* sign = qobject_cast<CScMeasReprizeMsg*>(sub); sign && sign->GetKind() == kind)

@@ -4,6 +4,7 @@
 #include "score/barsymbols/CScLongRest.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameMsg.h"
@@ -138,6 +139,28 @@ TEST_F(ScoreLookupsTest, TheShownStaffNamePassesOverTheFirstSystemOfTheScore)
         }
     }
     EXPECT_TRUE(QString(score->GetShownStaffNameText(staffNo)).isEmpty());
+}
+
+// New and re-styled texts take the look of their kind: the headings, the lyrics, the bar numbers and the
+// rehearsal marks have their own, every other kind the common text's.
+TEST_F(ScoreLookupsTest, EachTextKindTakesTheGlobalLookOfItsKind)
+{
+    CScScore score;
+    CScScoreHeadFont* fonts = score.GetHeadFont();
+    const struct
+    {
+        int textKind;
+        CScScoreHeadFont::GlobalKind global;
+    } cases[] = {
+        {0, CScScoreHeadFont::kGlobalCommon},       {1, CScScoreHeadFont::kGlobalCommon},
+        {3, CScScoreHeadFont::kGlobalTitle},        {4, CScScoreHeadFont::kGlobalSubTitle},
+        {7, CScScoreHeadFont::kGlobalComposer},     {9, CScScoreHeadFont::kGlobalLyric},
+        {10, CScScoreHeadFont::kGlobalBarNumber},   {11, CScScoreHeadFont::kGlobalRehearsalMark},
+        {12, CScScoreHeadFont::kGlobalCommon},      {255, CScScoreHeadFont::kGlobalCommon},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(score.GetGlobalFontPropertiesOfTextKind(c.textKind), fonts->GetGlobalFontProperties(c.global))
+            << c.textKind;
 }
 
 TEST_F(ScoreLookupsTest, TheLastClickIsKeptAsGiven)

@@ -2,6 +2,7 @@
 #include "../barattributes/SignatureDrawing.h"
 
 #include "foundation/containers/CMPtrArray.h"
+#include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/outline/CMRectsBound.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
@@ -197,6 +198,29 @@ TEST_F(ObjectInteractionTest, APressSelectsTheSymbolAndADragReanchorsItInOneUndo
     EXPECT_EQ(ring->GetSuperObject(), Bar(0, 1));
     EXPECT_GE(Bar(0, 1)->GetSubObjectIndex(ring), 0);
     EXPECT_EQ(GetPositionOnPages(ring), start);
+}
+
+// A measure-repeat sign dragged into another bar is one step that the undo menu names for the sign.
+TEST_F(ObjectInteractionTest, ADraggedMeasureRepeatIsAStepNamedForTheSign)
+{
+    auto* sign = new CScMeasReprizeMsg(Bar(0, 1));
+    Bar(0, 1)->AddSubObject(sign);
+    sign->PlaceInBar(Bar(0, 1));
+    const CMRect glyph = sign->GetGlyphRect();
+    ASSERT_FALSE(glyph.IsRectEmpty());
+    const CMPoint start = GetPositionOnPages(sign);
+    kit::Canvas canvas;
+    QPoint press(start.x() + glyph.center().x(), start.y() + glyph.center().y());
+    ASSERT_TRUE(score.MouseDown(canvas.DC(), &press, 0));
+    ASSERT_EQ(CScObject::GetCurrentEditObject(), sign);
+    const int steps = Steps();
+    CScBar* target = Bar(0, 3);
+    QPoint over(target->GetPositionOnPages().x() + target->GetBarRealWidth() / 2, press.y());
+    EXPECT_TRUE(score.MouseMove(canvas.DC(), &over, 0));
+    EXPECT_TRUE(score.MouseUp(canvas.DC(), &over, 0));
+    ASSERT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(QString(score.GetActionManager()->GetUndoName(Steps())), QStringLiteral("Move Measure Repeat"));
+    EXPECT_NE(target->FindSubObject(ScKind::kMeasReprize), nullptr);
 }
 
 // Dragged over another bar and on, far below every staff of the page, and released there: the symbol stays

@@ -2,10 +2,14 @@
 // edited, open at a system break, its edges the handles, the same whichever way the tool drags it; an other
 // line carries sticks by its kind.
 #include "EightBarLineTest.h"
+#include "kit/InkCanvas.h"
 #include "foundation/services/ApplicationMode.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
+#include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScHighlightMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/CScOtherLineMsg.h"
@@ -142,6 +146,127 @@ TEST_F(HighlightTest, TheEdgesAreTheHandlesAndTheInsideIsNotHit)
         CMPoint at = c.at;
         EXPECT_EQ(highlight->AliasHitPart(nullptr, &at, alias), -1) << c.at.x() << ' ' << c.at.y();
     }
+}
+
+class CursorHost : public HeadlessScEditorHost
+{
+public:
+    void SetBusyCursor(int shape) override { cursor = shape; }
+    int cursor = -1;
+};
+
+// The first point of a piece, searched row by row, that the line's hit test gives the part.
+bool FindPart(CScMultiBarMsg* line, CScMultiBarMsgAlias* alias, short part, QPoint* found)
+{
+    for (int y = -400; y <= 200; y += 2) {
+        for (int x = -200; x <= 800; x += 2) {
+            CMPoint at(x, y);
+            if (line->AliasHitPart(nullptr, &at, alias) == part) {
+                *found = QPoint(x, y);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The ends of a highlight and of a volta bracket move along the bars only and show so; a highlight has no
+// height of its own, so any of its pieces is pressed and shown as the whole highlight; an ordinary line's
+// ends move freely.
+TEST_F(HighlightTest, TheCursorAndThePressFollowWhatAPieceOfTheLineCanMove)
+{
+    CursorHost host;
+    ScEditorHost::Register(&host);
+    CScHighlightMsg* highlight = Highlight(2, 5, 150);
+    auto* volta = new CScEndingMsg(Bar(0));
+    Bar(0)->AddSubObject(volta);
+    volta->SetTimePosition(0);
+    volta->SetPosY(-7 * 24);
+    volta->SetInterBarNum(1);
+    volta->SetEndTimeFromX(Bar(1)->GetBarRealWidth() - 12);
+    volta->SetEndStepFromY(-7 * 24);
+    volta->CreateAliases(false);
+    volta->SetLabel(QStringLiteral("1. "));
+    auto* line = Line<CScOtherLineMsg>(6, 7, 40, 200);
+    const struct
+    {
+        const char* what;
+        CScMultiBarMsg* spanner;
+        CScMultiBarMsgAlias* alias;
+        short part;
+        int cursor;
+    } cases[] = {
+        {"highlight start", highlight, highlight->GetStartAlias(), 1, Qt::SizeHorCursor},
+        {"highlight end", highlight, highlight->GetEndAlias(), 2, Qt::SizeHorCursor},
+        {"highlight's later piece", highlight, highlight->GetEndAlias(), 0, Qt::SizeAllCursor},
+        {"volta start", volta, volta->GetStartAlias(), 1, Qt::SizeHorCursor},
+        {"line start", line, line->GetStartAlias(), 1, Qt::SizeAllCursor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.alias, nullptr);
+        QPoint at;
+        ASSERT_TRUE(FindPart(c.spanner, c.alias, c.part, &at));
+        host.cursor = -1;
+        EXPECT_TRUE(c.alias->SetMouseCursor(nullptr, &at, 0));
+        EXPECT_EQ(host.cursor, c.cursor);
+    }
+    // Pressed on its later piece, the highlight itself is taken and selected.
+    CScMultiBarMsgAlias* later = highlight->GetEndAlias();
+    ASSERT_EQ(highlight->GetSegmentKind(later), CScMultiBarMsg::SegmentLast);
+    QPoint body;
+    ASSERT_TRUE(FindPart(highlight, later, 0, &body));
+    EXPECT_TRUE(later->MouseDown(nullptr, &body, 0));
+    EXPECT_EQ(CScObject::GetCurrentEditObject(), highlight);
+    EXPECT_TRUE(highlight->IsSelected());
+    CScObject::SetCurrentEditObject(nullptr);
+    ScEditorHost::Reset();
+}
+
+// While a line is dragged the score's picture leaves it out and each move draws it over the view: moved by
+// the pointer's way from the press for a body drag, where it stands for a drag of an end; the release puts it
+// back into the picture.
+TEST_F(HighlightTest, ADraggedLineIsDrawnWhereThePointerTakesIt)
+{
+    auto* line = Line<CScOtherLineMsg>(1, 1, 40, 240);
+    CScBar* bar = Bar(1);
+    const CMPoint corner = bar->GetPositionOnPages() - CMPoint(40, 240);
+    auto drawn = [&](auto draw) {
+        kit::Canvas canvas(400, 200);
+        canvas.DC()->SetWindowOrg(corner);
+        draw(canvas.DC());
+        return kit::InkBounds(canvas.Finish());
+    };
+    const QRect standing = drawn([&](CMDC* dc) { line->DrawAliases(dc, &score); });
+    ASSERT_FALSE(standing.isEmpty());
+    const CMPoint origin = bar->GetPositionOnPages() + line->GetOffsetPoint();
+    const CMPoint press = origin + CMPoint(100, 0);
+    const CMPoint shift(80, 40);
+    score.GetSelect()->SetDragStartPos(press);
+    const struct
+    {
+        short part;
+        QPoint moved; // pixels, four model units each
+    } cases[] = {{0, QPoint(shift.x() / 4, shift.y() / 4)}, {2, QPoint(0, 0)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        line->SetHitPartID(c.part);
+        const CMPoint to = press + shift - origin;
+        QPoint own(to.x(), to.y());
+        const QRect preview = drawn([&](CMDC* dc) { EXPECT_TRUE(line->MouseMove(dc, &own, 0)); });
+        EXPECT_EQ(preview, standing.translated(c.moved));
+        EXPECT_TRUE(line->IsEditStarted()) << "left out of the score's picture while dragged";
+        line->SetEditStarted(false);
+    }
+    // A stick dragged longer changes the line in place; the view shows the longer stick at each move.
+    line->SetHitPartID(CScOtherLineMsg::kHitStartStick);
+    CScMultiBarMsgAlias* first = line->GetStartAlias();
+    QPoint below(line->GetPosX(), 60 + first->GetPosY() + line->GetPosY() - line->GetOffsetPoint().y());
+    const QRect stick = drawn([&](CMDC* dc) { EXPECT_TRUE(line->MouseMove(dc, &below, 0)); });
+    EXPECT_EQ(line->GetStickHeight(), 60);
+    EXPECT_EQ(stick, drawn([&](CMDC* dc) { line->DrawAliases(dc, &score); }));
+    EXPECT_GT(stick.height(), standing.height());
+    EXPECT_TRUE(line->MouseUp(nullptr, &below, 0));
 }
 
 TEST_F(HighlightTest, TheToolDraggedBackwardsGivesTheSameHighlightAsForwards)
