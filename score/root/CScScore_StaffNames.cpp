@@ -110,8 +110,13 @@ void CScScore::UpdateStaffNameLayout()
         return;
     for (int p = 0; p < GetPageCount(); ++p) {
         CScPage* page = GetPage(p);
-        for (int i = 0; page && i < page->GetSystemCount(); ++i)
-            page->GetSystemAt(i)->FitLeftEdgeToStaffNames();
+        for (int i = 0; page && i < page->GetSystemCount(); ++i) {
+            CScSystem* system = page->GetSystemAt(i);
+            // The braces and brackets stand between the names and the staves: their room is measured before
+            // the left edge is fitted, or a system keeps the room of connections it no longer has.
+            system->SetIndent(system->MeasureConnectionIndent());
+            system->FitLeftEdgeToStaffNames();
+        }
     }
 }
 

@@ -56,13 +56,12 @@ void CPtrConvertor::RemoveAll()
 
 int CPtrConvertor::DeleteUnlinkedObjects()
 {
-    // Deleting one object may delete or change another of the map: hold them all through guarded pointers.
+    // Deleting one object may delete or change another of the map: hold them all through guarded pointers,
+    // one per pair.
     QVector<QPointer<CScObject>> created;
     created.reserve(m_pairs.size());
-    for (const auto& pair : m_pairs) {
-        if (pair.second)
-            created.append(pair.second);
-    }
+    for (const auto& pair : m_pairs)
+        created.append(pair.second);
     int deleted = 0;
     for (const QPointer<CScObject>& object : created) {
         if (!object || object->IsDeleted())
@@ -78,6 +77,24 @@ int CPtrConvertor::DeleteUnlinkedObjects()
             ++deleted;
         } else if (auto* beam = qobject_cast<CScBeam*>(object.data())) {
             beam->SplitAtBarLines();
+        }
+    }
+    // A map that goes on serving (one paste over several staves) must not hand a deleted copy to the next
+    // note that shares the original: that note would link to an object no longer in the score. Its source
+    // is forgotten, and the next note that needs it gets a copy of its own.
+    QVector<QPair<CScObject*, CScObject*>> kept;
+    kept.reserve(m_pairs.size());
+    for (int i = 0; i < m_pairs.size(); ++i) {
+        const bool gone = m_pairs.at(i).second && (!created.at(i) || created.at(i)->IsDeleted());
+        if (!gone)
+            kept.append(m_pairs.at(i));
+    }
+    if (kept.size() != m_pairs.size()) {
+        m_pairs = kept;
+        m_first.clear();
+        for (int i = 0; i < m_pairs.size(); ++i) {
+            if (!m_first.contains(m_pairs.at(i).first))
+                m_first.insert(m_pairs.at(i).first, i);
         }
     }
     return deleted;

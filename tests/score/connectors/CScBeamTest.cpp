@@ -3,6 +3,7 @@
 #include "kit/Bytes.h"
 #include "score/connectors/CScBeam.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScRest.h"
 #include "score/parts/CScPart.h"
@@ -333,6 +334,38 @@ TEST_P(CScBeamTest, APastedBeamAcrossABarLineIsCutThereAndAnUnlinkedOneIsDeleted
     manager->Undo();
     EXPECT_EQ(beam->GetLastNoteInBeam(), b.last());
     EXPECT_EQ(b.first()->GetBeam(), beam);
+}
+
+// A paste runs staff by staff through one copy map. A beam from the upper staff to the lower one is copied
+// in the first staff's pass without its other end and deleted at that pass's end; the next staff's chord
+// must not be linked to that deleted copy (it would stand in the score beamed to nothing).
+TEST_P(CScBeamTest, AStaffPassDoesNotHandTheNextStaffABeamItDeleted)
+{
+    QVector<CScBaseNote*> high = Run(Bar(0), {4}, {41});
+    QVector<CScBaseNote*> low = Run(Bar(0, lower), {4}, {20}, 240);
+    CScBeam* beam = NewBeam();
+    high.first()->SetBeam(beam);
+    low.first()->SetBeam(beam);
+    beam->SetFirstNote(high.first());
+    beam->SetLastNote(low.first());
+
+    CScScore target;
+    BuildParts(&target, {2}, 4);
+    AppendSystem(AppendPage(&target), 4);
+    QVector<CScStaff*> into = AllStaves(&target);
+    CMString name(QStringLiteral("Paste"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("Past"), &target, &name, true));
+    CPtrConvertor map;
+    // The lower staff first, as the paste walks the staves from the last.
+    into[1]->PasteNotesAt(lower, &map, 0, 0, false, false, false, nullptr, true, false);
+    into[0]->PasteNotesAt(upper, &map, 0, 0, false, false, false, nullptr, true, false);
+    CScActionProcess::EndProcess(true, &target, nullptr, true);
+    for (CScStaff* staff : into) {
+        auto* chord = qobject_cast<CScStem*>(staff->GetBarAt(0)->FindSubObject(ScKind::kStem));
+        ASSERT_NE(chord, nullptr);
+        CScBeam* pasted = chord->GetBeam();
+        EXPECT_TRUE(!pasted || !pasted->IsDeleted()) << "staff " << staff->GetStaffNo();
+    }
 }
 
 // A drag of the first stem end moves that end by the pointer's way alone. As under the view, the selection

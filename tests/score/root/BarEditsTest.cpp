@@ -1,6 +1,7 @@
 // Bar and page edits of whole scores: meter and key over ranges, the transposed view, bars in and out with
 // long rests, repeats and breaks, bar numbers, staff names, tempo ranges, breaks and pages.
 #include "ScoreWalksFixture.h"
+#include "foundation/services/ApplicationMode.h"
 #include "kit/HeadlessHost.h"
 #include "kit/score/BarEditScores.h"
 #include "kit/score/ScoreBuilder.h"
@@ -922,6 +923,41 @@ TEST_F(BarEditsTest, NamesThatNeedRoomMoveTheLeftEdgeAndKeepTheRightEdge)
     score->ResetStaffNames(true, true);
     EXPECT_GT(system->GetPosX(), score->GetPage(0)->GetLeftMargin());
     EXPECT_EQ(system->GetPosX() + system->GetWidth(), right);
+}
+
+// A brace joined after the layout: the systems make room for it before the staves, and keep their right
+// edges; the scan layout keeps the systems where the page image has them.
+TEST_F(BarEditsTest, TheNameLayoutMakesRoomForABraceJoinedSinceAndKeepsTheRightEdge)
+{
+    for (const bool scan : {false, true}) {
+        ApplicationMode::Set(scan ? ApplicationMode::kScan : ApplicationMode::kNotation);
+        auto score = MakeScore(2, {2, 2}, 2);
+        score->GetStaffAt(0)->SetStaffConnection(2, CScStaff::kConnectStart);
+        score->GetStaffAt(1)->SetStaffConnection(2, CScStaff::kConnectStop);
+        CScPage* page = score->GetPage(0);
+        QVector<int> lefts;
+        QVector<int> rights;
+        for (int i = 0; i < page->GetSystemCount(); ++i) {
+            CScSystem* system = page->GetSystemAt(i);
+            system->SetPosX(page->GetLeftMargin());
+            lefts.append(system->GetPosX());
+            rights.append(system->GetPosX() + system->GetWidth());
+        }
+        score->UpdateStaffNameLayout();
+        for (int i = 0; i < page->GetSystemCount(); ++i) {
+            CScSystem* system = page->GetSystemAt(i);
+            if (scan) {
+                EXPECT_EQ(system->GetIndent(), 0) << i;
+                EXPECT_EQ(system->GetPosX(), lefts[i]) << i;
+                continue;
+            }
+            ASSERT_GT(system->MeasureConnectionIndent(), 0);
+            EXPECT_EQ(system->GetIndent(), system->MeasureConnectionIndent()) << i;
+            EXPECT_EQ(system->GetPosX(), page->GetLeftMargin() + system->GetIndent()) << i;
+            EXPECT_EQ(system->GetPosX() + system->GetWidth(), rights[i]) << i;
+        }
+    }
+    ApplicationMode::Reset();
 }
 
 // ---- tempo
