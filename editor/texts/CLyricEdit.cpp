@@ -458,7 +458,11 @@ bool CLyricEdit::ApplyEdit()
         // A new syllable keeps the face, colour and spacing it was typed with.
         prototype.SetAttribute(MakeActionCode("FtUp"), 0, &property);
         if (CScStem* chord = ChordAtTime(bar, m_nTime)) {
-            // Centred on the chord's head, and moving with it when the bar is spaced again.
+            // Centred on the chord's head, and moving with it when the bar is spaced again. The scan layout
+            // does not space the bar: there the syllable stands where its own x puts it, under the head.
+            prototype.SetPosX(chord->GetPosX() + HalfHeadWidth(bar));
+            // An x also moves the time to the x's; the syllable belongs to the chord's time.
+            prototype.SetTimePosition(m_nTime);
             prototype.SetTimeSliceOffsetX(static_cast<short>(HalfHeadWidth(bar) + chord->GetTimeSliceOffsetX()));
             prototype.SetVoice(chord->GetVoice());
         }

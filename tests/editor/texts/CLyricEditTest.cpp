@@ -525,4 +525,18 @@ TEST_F(CLyricEditTest, WordsTypedInTheScanLayoutLeaveTheNotesWhereThePageHasThem
     for (int i = 0; i < chords.size(); ++i)
         EXPECT_EQ(chords[i]->GetPosX(), 150 + 70 * i) << "chord " << i;
     EXPECT_EQ(bar->GetPosX(), barX);
+    // Nor does the spacing place the new syllables: each stands under its chord's head by its own x.
+    int sung = 0;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+        if (!lyric || lyric->IsDeleted())
+            continue;
+        const int chord = lyric->GetTimePosition() / 480;
+        ASSERT_LT(chord, 2);
+        SCOPED_TRACE(lyric->GetText().toStdString());
+        EXPECT_GT(lyric->GetTimeSliceOffsetX(), 0) << "half a head";
+        EXPECT_EQ(lyric->GetPosX(), chords[chord]->GetPosX() + lyric->GetTimeSliceOffsetX());
+        ++sung;
+    }
+    EXPECT_EQ(sung, 2);
 }
