@@ -295,6 +295,7 @@ CMTE_Property CLyricEdit::GetDefaultLyricProperty() const
         property.SetHSpace(global->GetHSpace());
         property.SetVSpaceMode(global->GetVSpaceMode());
         property.SetVSpaceValue(global->GetVSpaceValue());
+        property.SetLineAdjust(global->GetLineAdjust());
         return property;
     }
     const CMFont* font = fonts->GetFontLyric();
@@ -305,8 +306,10 @@ CMTE_Property CLyricEdit::GetDefaultLyricProperty() const
         property.SetColor(fonts->GetColorLyric());
     }
     // A score whose lyric font is its plain font still has the spacing its font page gives lyrics.
-    if (CMFontProperty* global = fonts->GetGlobalLyricFontProperties())
+    if (CMFontProperty* global = fonts->GetGlobalLyricFontProperties()) {
         property.SetHSpace(global->GetHSpace());
+        property.SetLineAdjust(global->GetLineAdjust());
+    }
     return property;
 }
 
@@ -345,6 +348,8 @@ void CLyricEdit::LoadLyric()
     // And the lines as far apart: what the box holds is written back with its line spacing.
     SetVSpaceMode(property.GetVSpaceMode());
     SetVSpaceValue(property.GetVSpaceValue());
+    // Aligned in the box as the score's text settings align lyrics.
+    SetLineAdjust(property.GetLineAdjust());
     view->SetSingleLineMode(true);
     view->SetCaretPos(std::max(0, view->GetUnitCount() - 1));
     view->RefreshLayout();

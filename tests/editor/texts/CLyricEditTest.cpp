@@ -540,3 +540,15 @@ TEST_F(CLyricEditTest, WordsTypedInTheScanLayoutLeaveTheNotesWhereThePageHasThem
     }
     EXPECT_EQ(sung, 2);
 }
+
+// The box aligns what is typed as the score's text settings align lyrics; a syllable's own look holds no
+// alignment, so over one the words start at the left.
+TEST_F(CLyricEditTest, TheBoxAlignsTheWordsAsTheScoresLyricSettingsDo)
+{
+    CMFontProperty* lyrics = m_score->GetHeadFont()->GetGlobalLyricFontProperties();
+    ASSERT_NE(lyrics, nullptr);
+    lyrics->SetLineAdjust(1);
+    CScLyricMsg* sung = AddSyllable(480, QStringLiteral("le"));
+    EXPECT_EQ(Open(0)->GetLineAdjust(), 1);
+    EXPECT_EQ(Open(480, sung)->GetLineAdjust(), 0);
+}
