@@ -295,6 +295,7 @@ CMTE_Property CLyricEdit::GetDefaultLyricProperty() const
         property.SetHSpace(global->GetHSpace());
         property.SetVSpaceMode(global->GetVSpaceMode());
         property.SetVSpaceValue(global->GetVSpaceValue());
+        property.SetLineAdjust(global->GetLineAdjust());
         return property;
     }
     const CMFont* font = fonts->GetFontLyric();
@@ -305,8 +306,10 @@ CMTE_Property CLyricEdit::GetDefaultLyricProperty() const
         property.SetColor(fonts->GetColorLyric());
     }
     // A score whose lyric font is its plain font still has the spacing its font page gives lyrics.
-    if (CMFontProperty* global = fonts->GetGlobalLyricFontProperties())
+    if (CMFontProperty* global = fonts->GetGlobalLyricFontProperties()) {
         property.SetHSpace(global->GetHSpace());
+        property.SetLineAdjust(global->GetLineAdjust());
+    }
     return property;
 }
 
@@ -345,6 +348,8 @@ void CLyricEdit::LoadLyric()
     // And the lines as far apart: what the box holds is written back with its line spacing.
     SetVSpaceMode(property.GetVSpaceMode());
     SetVSpaceValue(property.GetVSpaceValue());
+    // Aligned in the box as the score's text settings align lyrics.
+    SetLineAdjust(property.GetLineAdjust());
     view->SetSingleLineMode(true);
     view->SetCaretPos(std::max(0, view->GetUnitCount() - 1));
     view->RefreshLayout();
@@ -458,7 +463,11 @@ bool CLyricEdit::ApplyEdit()
         // A new syllable keeps the face, colour and spacing it was typed with.
         prototype.SetAttribute(MakeActionCode("FtUp"), 0, &property);
         if (CScStem* chord = ChordAtTime(bar, m_nTime)) {
-            // Centred on the chord's head, and moving with it when the bar is spaced again.
+            // Centred on the chord's head, and moving with it when the bar is spaced again. The scan layout
+            // does not space the bar: there the syllable stands where its own x puts it, under the head.
+            prototype.SetPosX(chord->GetPosX() + HalfHeadWidth(bar));
+            // An x also moves the time to the x's; the syllable belongs to the chord's time.
+            prototype.SetTimePosition(m_nTime);
             prototype.SetTimeSliceOffsetX(static_cast<short>(HalfHeadWidth(bar) + chord->GetTimeSliceOffsetX()));
             prototype.SetVoice(chord->GetVoice());
         }

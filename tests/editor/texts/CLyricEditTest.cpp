@@ -525,4 +525,30 @@ TEST_F(CLyricEditTest, WordsTypedInTheScanLayoutLeaveTheNotesWhereThePageHasThem
     for (int i = 0; i < chords.size(); ++i)
         EXPECT_EQ(chords[i]->GetPosX(), 150 + 70 * i) << "chord " << i;
     EXPECT_EQ(bar->GetPosX(), barX);
+    // Nor does the spacing place the new syllables: each stands under its chord's head by its own x.
+    int sung = 0;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+        if (!lyric || lyric->IsDeleted())
+            continue;
+        const int chord = lyric->GetTimePosition() / 480;
+        ASSERT_LT(chord, 2);
+        SCOPED_TRACE(lyric->GetText().toStdString());
+        EXPECT_GT(lyric->GetTimeSliceOffsetX(), 0) << "half a head";
+        EXPECT_EQ(lyric->GetPosX(), chords[chord]->GetPosX() + lyric->GetTimeSliceOffsetX());
+        ++sung;
+    }
+    EXPECT_EQ(sung, 2);
+}
+
+// The box aligns what is typed as the score's text settings align lyrics; a syllable's own look holds no
+// alignment, so over one the words start at the left.
+TEST_F(CLyricEditTest, TheBoxAlignsTheWordsAsTheScoresLyricSettingsDo)
+{
+    CMFontProperty* lyrics = m_score->GetHeadFont()->GetGlobalLyricFontProperties();
+    ASSERT_NE(lyrics, nullptr);
+    lyrics->SetLineAdjust(1);
+    CScLyricMsg* sung = AddSyllable(480, QStringLiteral("le"));
+    EXPECT_EQ(Open(0)->GetLineAdjust(), 1);
+    EXPECT_EQ(Open(480, sung)->GetLineAdjust(), 0);
 }

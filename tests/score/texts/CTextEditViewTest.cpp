@@ -1276,6 +1276,36 @@ TEST(CMTextEditorTest, TheLengthLimitCutsInsertedTextSilently)
     EXPECT_EQ(editor.GetText(), CMString("abc"));
 }
 
+// Each bit of a font record's mask carries its one field into the text, and no other.
+TEST(CMTextEditorTest, AFontRecordSetsTheFieldsItsMaskNames)
+{
+    CMTE_FontInfo given;
+    given.faceName = CMString(QStringLiteral("Liberation Serif"));
+    given.nStyle = 1;
+    given.nSize = 21;
+    given.color = CMColorRef(200, 10, 30);
+    for (const int mask : {0x00, 0x01, 0x02, 0x04, 0x08, 0x0F, 0xFF}) {
+        SCOPED_TRACE(mask);
+        CMTextEditor editor;
+        editor.InitEdit();
+        editor.InsertText(QStringLiteral("la"));
+        editor.SelectAll();
+        CMTE_FontInfo before;
+        editor.GetCurFontInfo(&before);
+        ASSERT_NE(QString(before.faceName), QString(given.faceName));
+        ASSERT_NE(before.nStyle, given.nStyle);
+        ASSERT_NE(before.nSize, given.nSize);
+        ASSERT_NE(before.color, given.color);
+        editor.SetFontInfo(given, mask);
+        CMTE_FontInfo after;
+        editor.GetCurFontInfo(&after);
+        EXPECT_EQ(QString(after.faceName), QString((mask & 0x01) ? given.faceName : before.faceName));
+        EXPECT_EQ(after.nStyle, (mask & 0x02) ? given.nStyle : before.nStyle);
+        EXPECT_EQ(after.nSize, (mask & 0x04) ? given.nSize : before.nSize);
+        EXPECT_EQ(after.color, (mask & 0x08) ? given.color : before.color);
+    }
+}
+
 TEST(CMTextEditorTest, ReplaceTextKeepsTheUndoSettingAndAfterwardsUndoReachesTheOldDocument)
 {
     CMTextEditor editor;
