@@ -1,9 +1,14 @@
 #include "../notes/NotesFixture.h"
 
 #include "score/barattributes/CScBarLine.h"
+#include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScKeySignMsg.h"
+#include "score/barattributes/CScStaffLineKind.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barattributes/InsertionPlacement.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScMeasReprizeMsg.h"
+#include "score/barsymbols/CScRepeatMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -11,9 +16,14 @@
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScClefQuestion.h"
+#include "score/services/ScEditorHost.h"
+#include "score/services/ScSymbolDialogs.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
+
+#include <functional>
 
 namespace {
 
@@ -169,6 +179,94 @@ TEST_P(InsertionMouseTest, TheBarLineChangeIsReplayedInAPartScoreHoldingTheStaff
     record.staff = nullptr;
     record.thisStaffOnly = 1;
     EXPECT_EQ(PrepareBarLineKindRecord(part, &record), nullptr);
+}
+
+// Every bar symbol the palette places is a step with something to save, so Close and Quit ask about it: the
+// window's changed mark comes with the step, and the score counts as modified. Every question on the way is
+// answered yes.
+TEST_P(InsertionMouseTest, EveryBarSymbolPlacedFromThePaletteMarksTheProjectChanged)
+{
+    class Host : public HeadlessScEditorHost
+    {
+    public:
+        void SetProjectChanged() override { ++changed; }
+        bool AskOkCancel(const QString&) override { return true; }
+        int changed = 0;
+    };
+    class Clefs : public ScClefQuestion
+    {
+    public:
+        bool AskChangeClef(int preselected, int* answer) override
+        {
+            *answer = preselected;
+            return true;
+        }
+    };
+    class Dialogs : public HeadlessSymbolDialogs
+    {
+    public:
+        bool EditCodaMsg(CScCodaMsg*, int) override { return true; }
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<CScObject*()> make;
+        int bar;
+        int dx;
+    };
+    const Case cases[] = {
+        {"staff line change", [this] { return Template<CScStaffLineKind>(); }, 2, 40},
+        {"clef inside a bar",
+         [this] {
+             auto* clef = Template<CScClefMsg>();
+             clef->SetClefType(2);
+             return clef;
+         },
+         1, 80},
+        {"clef at a bar's start",
+         [this] {
+             auto* clef = Template<CScClefMsg>();
+             clef->SetClefType(2);
+             return clef;
+         },
+         2, 1},
+        {"bar line",
+         [this] {
+             auto* line = Template<CScBarLine>();
+             line->SetKind(4);
+             return line;
+         },
+         1, 10},
+        {"bar repeat sign", [this] { return Template<CScMeasReprizeMsg>(); }, 3, 20},
+        {"repeat of the bar", [this] { return Template<CScRepeatMsg>(); }, 2, 20},
+        {"jump mark", [this] { return Template<CScCodaMsg>(); }, 1, 20},
+    };
+    Host host;
+    Clefs clefs;
+    Dialogs dialogs;
+    ScEditorHost::Register(&host);
+    ScClefQuestion::Register(&clefs);
+    ScSymbolDialogs::Register(&dialogs);
+    CScActionManager* actions = score.GetActionManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score.SetModified(false);
+        host.changed = 0;
+        CScObject* symbol = c.make();
+        const int steps = actions->GetPosition();
+        QPoint point = PointIn(Bar(c.bar), c.dx);
+        EXPECT_TRUE(symbol->MouseDown(nullptr, &point, 0));
+        EXPECT_FALSE(CScActionProcess::GetActionProcessingFlag());
+        EXPECT_GT(actions->GetPosition(), steps) << "the placement is a step";
+        EXPECT_GT(host.changed, 0) << "the window marks the project changed";
+        EXPECT_TRUE(score.IsModified());
+        while (actions->GetPosition() > steps)
+            actions->Undo();
+        score.SetEditStatusObject(nullptr);
+    }
+    ScSymbolDialogs::Reset();
+    ScClefQuestion::Reset();
+    ScEditorHost::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, InsertionMouseTest,
