@@ -396,6 +396,7 @@ void CompleteDragMove(CScScore* score, int, void* data)
     bool markAtHeads = false;
     bool markFlipped = false;
     QByteArray lyricBlock;
+    int textSize = -1;
     for (CScObject* object : SelectedObjects(score)) {
         CScObject* super = object->GetSuperObject();
         oldNote = qobject_cast<CScBaseNote*>(super) ? super : nullptr;
@@ -405,6 +406,8 @@ void CompleteDragMove(CScScore* score, int, void* data)
             markFlipped = mark->GetFlag(CScNoteMarkMsg::kFlagFlipped);
             haveMark = true;
         }
+        if (auto* text = qobject_cast<CScTextMsg*>(object))
+            textSize = text->GetSizePercent();
         if (auto* lyric = qobject_cast<CScLyricMsg*>(object))
             lyricBlock = lyric->GetTextBlock();
         object->Delete(true);
@@ -437,14 +440,23 @@ void CompleteDragMove(CScScore* score, int, void* data)
         if (qobject_cast<CScBaseNote*>(container))
             container->Invalidate();
     }
-    // A text moved onto the page of a score with another print width is set smaller there, never larger.
     if (auto* text = qobject_cast<CScTextMsg*>(copy)) {
+        // A column's text that lands in a column of a score whose page prints narrower is set smaller there,
+        // never larger: it heads the page, so it has to fit across it.
         auto* source = qobject_cast<CScTextMsg*>(pattern);
-        const int to = text->GetPagePrintWidth();
-        const int from = source ? source->GetPagePrintWidth() : 1;
-        // Without a page on either side (1) there is no width to compare.
-        if (to > 1 && from > 1)
-            text->AdjustSizePercent(to, from);
+        const bool columnToColumn = source && qobject_cast<CScGuideBar*>(source->GetSuperObject()) &&
+                                    qobject_cast<CScGuideBar*>(container);
+        if (columnToColumn) {
+            const int to = text->GetPagePrintWidth();
+            const int from = source->GetPagePrintWidth();
+            // Without a page on either side (1) there is no width to compare.
+            if (to > 1 && from > 1)
+                text->AdjustSizePercent(to, from);
+        }
+        // Each score keeps the size its own copy of the text had: a size the user set in a part score
+        // outlasts a drag in the full score.
+        if (textSize != -1)
+            text->SetSizePercent(static_cast<short>(textSize));
     }
     if (auto* lyric = qobject_cast<CScLyricMsg*>(copy); lyric && !lyricBlock.isEmpty())
         lyric->SetBufferData(reinterpret_cast<const unsigned char*>(lyricBlock.constData()), lyricBlock.size());

@@ -898,38 +898,80 @@ TEST_F(PlacementReplaysTest, NullRecordsAndMissingTemplatesChangeNothing)
     EXPECT_EQ(CountInBars(m_main.get(), 1, ScKind::kText), before);
 }
 
+// A text dragged in the main score takes, in the Flute part, the size the part's own copy of it had: the user
+// may have set that size in the part, and a drag elsewhere must neither undo it nor set it anew by the pages'
+// widths. Only a column's text, which heads the page, is set smaller where the part's page prints narrower,
+// and only when the part held no copy of its own.
+struct DraggedTextSizeCase
+{
+    const char* name;
+    bool column;       // a text of a column dragged to another column, else a text of a bar to another bar
+    int partSize;      // the size of the part's own copy of the text; -1: the part holds no copy
+    bool narrowerPart; // the part's page prints half as wide as the main score's
+    int expected;      // the size of the text in the part after the drag
+};
+
+class DraggedTextSizeTest : public PlacementReplaysTest,
+                            public ::testing::WithParamInterface<DraggedTextSizeCase>
+{
+};
+
 } // namespace
 
-// A text dragged in the main score lands in a part score whose page prints narrower set smaller there, and
-// at its own size where the page is as wide.
-TEST_F(PlacementReplaysTest, ADraggedTextShrinksOnANarrowerPartPage)
+TEST_P(DraggedTextSizeTest, EachScoreKeepsTheSizeOfItsOwnCopy)
 {
-    CScBar* flutePartBar = m_flute->GetStaffAt(0)->GetBarAt(1);
-    auto* partPage = qobject_cast<CScPage*>(flutePartBar->GetSuperObjectOfKind(ScKind::kPage));
-    auto* mainPage = qobject_cast<CScPage*>(m_main->GetStaffAt(0)->GetBarAt(1)->GetSuperObjectOfKind(ScKind::kPage));
-    ASSERT_TRUE(partPage && mainPage);
-    // Half the main page's print width: 50 % would be too small to read, the text is set at 75 %.
-    partPage->SetRightMargin(partPage->GetWidth() - partPage->GetLeftMargin() - mainPage->GetPrintWidth() / 2);
-    ASSERT_EQ(partPage->GetPrintWidth(), mainPage->GetPrintWidth() / 2);
-    for (CScScore* score : {static_cast<CScScore*>(m_main.get()), static_cast<CScScore*>(m_flute)}) {
-        CScBar* bar = score->GetStaffAt(0)->GetBarAt(1);
-        auto* text = new CScTextMsg(bar);
-        text->SetText(CMString("dolce"));
-        bar->AddSubObject(text);
-        score->GetSelect()->AddSelectObject(text);
+    const DraggedTextSizeCase& c = GetParam();
+    constexpr short kMainSize = 120;
+    const auto holder = [&c](CScScore* score, int index) -> CScObjectList* {
+        if (c.column)
+            return Column(score, index);
+        return score->GetStaffAt(0)->GetBarAt(index);
+    };
+    if (c.narrowerPart) {
+        auto* partPage =
+            qobject_cast<CScPage*>(m_flute->GetStaffAt(0)->GetBarAt(1)->GetSuperObjectOfKind(ScKind::kPage));
+        auto* mainPage =
+            qobject_cast<CScPage*>(m_main->GetStaffAt(0)->GetBarAt(1)->GetSuperObjectOfKind(ScKind::kPage));
+        ASSERT_TRUE(partPage && mainPage);
+        partPage->SetRightMargin(partPage->GetWidth() - partPage->GetLeftMargin() -
+                                 mainPage->GetPrintWidth() / 2);
+        ASSERT_EQ(partPage->GetPrintWidth(), mainPage->GetPrintWidth() / 2);
     }
-    CScTextMsg pattern(m_main->GetStaffAt(0)->GetBarAt(3));
+    const auto place = [&](CScScore* score, short size) {
+        CScObjectList* list = holder(score, 1);
+        auto* text = new CScTextMsg(list);
+        text->SetText(CMString("dolce"));
+        text->SetSizePercent(size);
+        list->AddSubObject(text);
+        score->GetSelect()->AddSelectObject(text);
+    };
+    place(m_main.get(), kMainSize);
+    if (c.partSize != -1)
+        place(m_flute, static_cast<short>(c.partSize));
+    CScTextMsg pattern(holder(m_main.get(), 3));
     pattern.SetText(CMString("dolce"));
-    CScContainerActionData drag{m_main->GetStaffAt(0)->GetBarAt(3), &pattern, 0};
+    pattern.SetSizePercent(kMainSize);
+    CScContainerActionData drag{holder(m_main.get(), 3), &pattern, 0};
     Edit(m_main.get(), "MgMv", &drag);
-    const auto movedIn = [](CScScore* score) {
-        return qobject_cast<CScTextMsg*>(score->GetStaffAt(0)->GetBarAt(3)->FindSubObject(ScKind::kText));
+    const auto movedIn = [&](CScScore* score) {
+        return qobject_cast<CScTextMsg*>(holder(score, 3)->FindSubObject(ScKind::kText));
     };
     ASSERT_NE(movedIn(m_main.get()), nullptr);
     ASSERT_NE(movedIn(m_flute), nullptr);
-    EXPECT_EQ(movedIn(m_main.get())->GetSizePercent(), 100);
-    EXPECT_EQ(movedIn(m_flute)->GetSizePercent(), 75);
+    EXPECT_EQ(holder(m_flute, 1)->FindSubObject(ScKind::kText), nullptr);
+    EXPECT_EQ(movedIn(m_main.get())->GetSizePercent(), kMainSize);
+    EXPECT_EQ(movedIn(m_flute)->GetSizePercent(), c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DraggedTextSizeTest,
+    ::testing::Values(DraggedTextSizeCase{"ThePartsSizeStaysOnANarrowerPage", false, 100, true, 100},
+                      DraggedTextSizeCase{"ASizeSetInThePartOutlastsTheDrag", false, 150, false, 150},
+                      DraggedTextSizeCase{"WithoutACopyABarTextTakesTheDraggedSize", false, -1, true, 120},
+                      DraggedTextSizeCase{"WithoutACopyAColumnTextShrinksOnANarrowerPage", true, -1, true,
+                                          90},
+                      DraggedTextSizeCase{"AColumnTextKeepsThePartsOwnSize", true, 130, true, 130}),
+    [](const ::testing::TestParamInfo<DraggedTextSizeCase>& info) { return std::string(info.param.name); });
 
 namespace {
 
