@@ -1165,9 +1165,23 @@ bool CScMultiBarMsg::CancelSpannerDrag()
 {
     CScScore* score = GetScore();
     const short part = GetHitPartID();
-    if (!score || score->IsEditStatus() || !IsEditStarted() || m_bSpannerDragCancelled ||
-        (part != 0 && part != 1 && part != 2))
+    if (!score || score->IsEditStatus() || !IsEditStarted() || m_bSpannerDragCancelled)
         return false;
+    if (part != 0 && part != 1 && part != 2) {
+        // A drag of a stick, a hook, a sign or an opening changed the line in its own open step: that step is
+        // taken back as though never made.
+        CScActionManager* actions = score->GetActionManager();
+        if (!m_bOwnHandleDrag || !actions)
+            return false;
+        SetEditStarted(false);
+        Invalidate();
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        actions->RollBack(m_ownDragCheckpoint);
+        m_bOwnHandleDrag = false;
+        m_bSpannerDragCancelled = true;
+        Invalidate();
+        return true;
+    }
     // Nothing changed while the line was dragged: it goes back into the score's picture as it stands, and
     // the release puts it nowhere.
     SetEditStarted(false);
@@ -1758,7 +1772,13 @@ bool CScMultiBarMsg::BeginOwnHandleDrag(CScScore* score)
     if (IsEditStarted() || !score)
         return false;
     CMString name = GetKindName() + LoadTableString(4, 2);
-    CScActionProcess::StartProcess(MakeActionCode("ChMP"), score, &name, true);
+    // Escape takes the step back to here.
+    CScActionManager* actions = score->GetActionManager();
+    const bool outermost = actions && !CScActionProcess::GetActionProcessingFlag();
+    if (outermost)
+        m_ownDragCheckpoint = actions->GetCheckpoint();
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("ChMP"), score, &name, true);
+    m_bOwnHandleDrag = opened && outermost;
     score->SelectObject(this);
     SetEditStarted(true);
     return true;
@@ -1766,6 +1786,12 @@ bool CScMultiBarMsg::BeginOwnHandleDrag(CScScore* score)
 
 void CScMultiBarMsg::EndOwnHandleDrag(CScScore* score)
 {
+    if (m_bSpannerDragCancelled) {
+        // Taken back with Escape: the release has nothing left to close.
+        m_bSpannerDragCancelled = false;
+        return;
+    }
+    m_bOwnHandleDrag = false;
     if (!IsEditStarted())
         return;
     SetEditStarted(false);

@@ -3,6 +3,7 @@
 #include <QPair>
 #include <QVector>
 
+#include "score/core/CScActionManager.h"
 #include "score/core/CScObject.h"
 
 #include <functional>
@@ -271,9 +272,11 @@ public:
     // The release of a drag of the body (hit part 0) or an end (1, 2) at a point in the spanner's frame: the
     // spanner that stands there afterwards, null when nothing moved (no page or bar under the point).
     CScMultiBarMsg* DropAt(CScScore* score, QPoint point, int modifiers);
-    // Escape while the body or an end is dragged: the line stays as it was and the release does nothing.
-    // False when no such drag is going on.
+    // Escape while the body, an end or one of a kind's own handles (a stick, a hook, a sign, an opening) is
+    // dragged: the line stays or goes back as it was, later moves and the release do nothing. False when no
+    // such drag is going on.
     bool CancelSpannerDrag();
+    bool IsSpannerDragCancelled() const { return m_bSpannerDragCancelled; }
     // Moves the whole spanner to a point relative to a bar of any staff, in one "MvMl" step: the old
     // spanner is deleted (undo restores it with its aliases) and a copy takes its place. In a part score only
     // the offsets change. Returns the spanner that stands there afterwards.
@@ -439,6 +442,9 @@ private:
     CMPoint m_ptCreationStart;
     // A drag of the body or an end taken back with Escape, until its release; never stored or copied.
     bool m_bSpannerDragCancelled = false;
+    // An own handle's drag opened its step here, and where the history stood before it.
+    bool m_bOwnHandleDrag = false;
+    CScActionManager::Checkpoint m_ownDragCheckpoint;
     // What a meter change remembers of each own point; never stored or copied.
     struct OwnPointMemory
     {

@@ -5,6 +5,7 @@
 #include "kit/InkCanvas.h"
 #include "foundation/services/ApplicationMode.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/root/CScScore.h"
@@ -355,6 +356,27 @@ TEST_F(HighlightTest, ADraggedLineIsShownAsTheReleaseLeavesIt)
     EXPECT_EQ(actions->GetPosition(), 0);
     EXPECT_EQ(line->GetInterBarNum(), 1);
     EXPECT_FALSE(line->IsDeleted());
+    // A stick dragged longer changes the line in its own open step: Escape takes the step back, the stick
+    // has its old length, and neither later moves nor the release change it again.
+    line->SetHitPartID(CScOtherLineMsg::kHitStartStick);
+    const short stick = line->GetStickHeight();
+    QPoint below(line->GetPosX(), 60 + line->GetStartAlias()->GetPosY() + line->GetPosY() - line->GetOffsetPoint().y());
+    EXPECT_TRUE(line->MouseMove(nullptr, &below, 0));
+    ASSERT_NE(line->GetStickHeight(), stick);
+    EXPECT_TRUE(line->CancelSpannerDrag());
+    EXPECT_EQ(line->GetStickHeight(), stick);
+    EXPECT_FALSE(line->IsEditStarted());
+    EXPECT_TRUE(line->MouseMove(nullptr, &below, 0));
+    EXPECT_EQ(line->GetStickHeight(), stick);
+    EXPECT_TRUE(line->MouseUp(nullptr, &below, 0));
+    EXPECT_EQ(line->GetStickHeight(), stick);
+    EXPECT_EQ(actions->GetPosition(), 0);
+    EXPECT_FALSE(CScActionProcess::GetActionProcessingFlag()) << "no step left open";
+    // The next drag of the stick works again, as one step.
+    EXPECT_TRUE(line->MouseMove(nullptr, &below, 0));
+    EXPECT_TRUE(line->MouseUp(nullptr, &below, 0));
+    EXPECT_NE(line->GetStickHeight(), stick);
+    EXPECT_EQ(actions->GetPosition(), 1);
 }
 
 TEST_F(HighlightTest, TheToolDraggedBackwardsGivesTheSameHighlightAsForwards)
