@@ -23,6 +23,7 @@
 #include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScMultiBarMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -158,6 +159,14 @@ void CScoreView::OnCmd_ESC()
     if (auto* ending =
             IsMouseDown() ? qobject_cast<CScEndingMsg*>(CScObject::GetCurrentEditObject()) : nullptr;
         ending && ending->CancelHandleDrag()) {
+        RefreshScoreViews(true);
+        RestoreViewImage();
+        return;
+    }
+    // And the drag of a line's body or of one of its ends (a volta's handles are its own, above): the line
+    // stays where it was, the release does nothing.
+    if (auto* line = IsMouseDown() ? qobject_cast<CScMultiBarMsg*>(CScObject::GetCurrentEditObject()) : nullptr;
+        line && (!qobject_cast<CScEndingMsg*>(line) || line->GetHitPartID() == 0) && line->CancelSpannerDrag()) {
         RefreshScoreViews(true);
         RestoreViewImage();
         return;

@@ -483,6 +483,8 @@ bool CSc8VABMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     const short part = GetHitPartID();
     if (!point || !score || score->IsEditStatus() || (part != kPartLabel && part != kPartHook))
         return CScMultiBarMsg::MouseMove(dc, point, modifiers);
+    if (IsSpannerDragCancelled())
+        return true; // taken back with Escape until the release
     const CMPoint at(point->x(), point->y());
     if (BeginOwnHandleDrag(score))
         m_nLabelGrabY = PressInOwnFrame().y() - m_nLabelHeight;

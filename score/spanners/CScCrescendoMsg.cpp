@@ -562,6 +562,8 @@ bool CScCrescendoMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     CScScore* score = qobject_cast<CScScore*>(GetScore());
     if (!point || !score || score->IsEditStatus() || GetHitPartID() != 500)
         return CScMultiBarMsg::MouseMove(dc, point, modifiers);
+    if (IsSpannerDragCancelled())
+        return true; // taken back with Escape until the release
     BeginOwnHandleDrag(score);
     SetGapWidth(GapWidthAtPoint(CMPoint(point->x(), point->y())));
     Invalidate();

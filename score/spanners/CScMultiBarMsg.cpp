@@ -7,6 +7,7 @@
 #include "foundation/draw/CMFont.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
@@ -19,6 +20,7 @@
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScStem.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
@@ -1101,13 +1103,90 @@ bool CScMultiBarMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     }
     // A drag of the whole spanner or of one of its ends: the release puts it where the pointer is. While
     // it is dragged the score's picture leaves it out (an edit-started spanner is not drawn), and it is drawn
-    // over the view at each move: a body drag where it would go, an end as it stands until the release.
+    // over the view at each move as the release would leave it there.
+    if (m_bSpannerDragCancelled)
+        return true;
     if (!IsEditStarted()) {
         SetEditStarted(true);
         Invalidate();
     }
-    if (dc && dc->isActive())
-        DrawDragPreview(dc, score, *point);
+    if (dc && dc->isActive()) {
+        const short part = GetHitPartID();
+        if (part == 0 || part == 1 || part == 2)
+            DrawDropPreview(dc, score, *point, modifiers);
+        else
+            DrawDragPreview(dc, score, *point);
+    }
+    return true;
+}
+
+void CScMultiBarMsg::DrawDropPreview(CMDC* dc, CScScore* score, QPoint point, int modifiers)
+{
+    CScActionManager* actions = score->GetActionManager();
+    if (!actions || CScActionProcess::GetActionProcessingFlag()) {
+        // No step of its own to take back: the line is shown moved by the pointer's way instead.
+        DrawDragPreview(dc, score, point);
+        return;
+    }
+    // The release's own work, done and taken back at once: the view shows the line re-anchored in the bars
+    // the pointer reaches, its pieces broken over the systems as they will be, and the score stays as it was
+    // (Redo too: it is set aside while the trial runs).
+    const CScActionManager::Checkpoint checkpoint = actions->GetCheckpoint();
+    actions->SetRedoAside();
+    CMString name = GetKindName();
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("MvMl"), score, &name, false);
+    CScMultiBarMsg* standing = opened ? DropAt(score, point, modifiers) : nullptr;
+    // The systems the line then reaches, placed as the view's next drawing will place them: a hairpin's
+    // pieces clear the notes there, as they will after the release.
+    QVector<CScSystem*> systems;
+    for (int i = 0; standing && i < standing->GetAliasCount(); ++i) {
+        CScMultiBarMsgAlias* alias = standing->GetAliasAt(i);
+        CScBar* bar = alias ? alias->GetSuperBar() : nullptr;
+        auto* system = bar ? qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem)) : nullptr;
+        if (system && !systems.contains(system)) {
+            systems.append(system);
+            MarkPlacement::PlaceSystem(system);
+        }
+    }
+    // Drawn as the line the release leaves selected, with its handles.
+    if (standing)
+        standing->DrawAliases(dc, score);
+    if (opened)
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    actions->RollBack(checkpoint);
+    actions->RestoreRedoAside();
+    // The marks of those systems give back the places the trial lent them.
+    for (CScSystem* system : systems)
+        MarkPlacement::PlaceSystem(system);
+    SetEditStarted(true);
+}
+
+bool CScMultiBarMsg::CancelSpannerDrag()
+{
+    CScScore* score = GetScore();
+    const short part = GetHitPartID();
+    if (!score || score->IsEditStatus() || !IsEditStarted() || m_bSpannerDragCancelled)
+        return false;
+    if (part != 0 && part != 1 && part != 2) {
+        // A drag of a stick, a hook, a sign or an opening changed the line in its own open step: that step is
+        // taken back as though never made.
+        CScActionManager* actions = score->GetActionManager();
+        if (!m_bOwnHandleDrag || !actions)
+            return false;
+        SetEditStarted(false);
+        Invalidate();
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        actions->RollBack(m_ownDragCheckpoint);
+        m_bOwnHandleDrag = false;
+        m_bSpannerDragCancelled = true;
+        Invalidate();
+        return true;
+    }
+    // Nothing changed while the line was dragged: it goes back into the score's picture as it stands, and
+    // the release puts it nowhere.
+    SetEditStarted(false);
+    m_bSpannerDragCancelled = true;
+    Invalidate();
     return true;
 }
 
@@ -1181,16 +1260,27 @@ bool CScMultiBarMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
         FinishCreation(dx, dy);
         return true;
     }
+    if (m_bSpannerDragCancelled) {
+        // The drag was taken back with Escape: its release does nothing.
+        m_bSpannerDragCancelled = false;
+        return true;
+    }
     if (!IsEditStarted())
         return true;
     SetEditStarted(false);
     // Back in the score's picture, wherever the release leaves it.
     Invalidate();
+    DropAt(score, *point, modifiers);
+    return true;
+}
+
+CScMultiBarMsg* CScMultiBarMsg::DropAt(CScScore* score, QPoint point, int modifiers)
+{
     CScBar* start = GetStartBar();
     if (!start)
-        return true;
+        return nullptr;
     // The point is in the spanner's frame; the page frame is what pages and bars are found in.
-    const CMPoint absolute = CMPoint(point->x(), point->y()) + start->GetPositionOnPages() + GetOffsetPoint();
+    const CMPoint absolute = CMPoint(point.x(), point.y()) + start->GetPositionOnPages() + GetOffsetPoint();
     const short part = GetHitPartID();
     CMPoint target = absolute;
     if (part == 0) {
@@ -1203,30 +1293,25 @@ bool CScMultiBarMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     QPoint inPage;
     CScPage* page = score->GetPageAtPoint(&at, &inPage);
     if (!page)
-        return true;
+        return nullptr;
     CMPoint onPage(inPage.x(), inPage.y());
     CMPoint local;
     if (part == 1 || part == 2) {
-        if (CScBar* bar = FindBarAtPoint(page, &onPage, &local)) {
-            if (part == 1)
-                MoveStartTo(bar, local, modifiers);
-            else
-                MoveEndTo(bar, local, modifiers);
-        }
-        return true;
+        CScBar* bar = FindBarAtPoint(page, &onPage, &local);
+        if (!bar)
+            return nullptr;
+        return part == 1 ? MoveStartTo(bar, local, modifiers) : MoveEndTo(bar, local, modifiers);
     }
     CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
-    if (bar && part == 0)
-        MoveBodyTo(bar, local);
-    return true;
+    return bar && part == 0 ? MoveBodyTo(bar, local) : nullptr;
 }
 
-bool CScMultiBarMsg::MoveEndTo(CScBar* bar, CMPoint point, int modifiers)
+CScMultiBarMsg* CScMultiBarMsg::MoveEndTo(CScBar* bar, CMPoint point, int modifiers)
 {
     CScBar* start = GetStartBar();
     CScScore* score = qobject_cast<CScScore*>(GetScore());
     if (!bar || !start || !score)
-        return false;
+        return nullptr;
     CMString name = GetKindName() + LoadTableString(4, 2);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("MvMl"), score, &name, true);
     Invalidate();
@@ -1243,7 +1328,7 @@ bool CScMultiBarMsg::MoveEndTo(CScBar* bar, CMPoint point, int modifiers)
     if (standing)
         standing->Invalidate();
     EndHandleStep(opened, score, standing);
-    return true;
+    return standing;
 }
 
 void CScMultiBarMsg::EndHandleStep(bool opened, CScScore* score, CScMultiBarMsg* standing)
@@ -1687,7 +1772,13 @@ bool CScMultiBarMsg::BeginOwnHandleDrag(CScScore* score)
     if (IsEditStarted() || !score)
         return false;
     CMString name = GetKindName() + LoadTableString(4, 2);
-    CScActionProcess::StartProcess(MakeActionCode("ChMP"), score, &name, true);
+    // Escape takes the step back to here.
+    CScActionManager* actions = score->GetActionManager();
+    const bool outermost = actions && !CScActionProcess::GetActionProcessingFlag();
+    if (outermost)
+        m_ownDragCheckpoint = actions->GetCheckpoint();
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("ChMP"), score, &name, true);
+    m_bOwnHandleDrag = opened && outermost;
     score->SelectObject(this);
     SetEditStarted(true);
     return true;
@@ -1695,6 +1786,12 @@ bool CScMultiBarMsg::BeginOwnHandleDrag(CScScore* score)
 
 void CScMultiBarMsg::EndOwnHandleDrag(CScScore* score)
 {
+    if (m_bSpannerDragCancelled) {
+        // Taken back with Escape: the release has nothing left to close.
+        m_bSpannerDragCancelled = false;
+        return;
+    }
+    m_bOwnHandleDrag = false;
     if (!IsEditStarted())
         return;
     SetEditStarted(false);

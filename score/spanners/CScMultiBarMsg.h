@@ -3,6 +3,7 @@
 #include <QPair>
 #include <QVector>
 
+#include "score/core/CScActionManager.h"
 #include "score/core/CScObject.h"
 
 #include <functional>
@@ -230,6 +231,10 @@ public:
     // The spanner as a drag shows it over the view: its pieces moved by the pointer's way from the press for
     // a body drag, where they stand for a drag of an end. The context's origin is that of the pages.
     void DrawDragPreview(CMDC* dc, CScScore* score, QPoint point);
+    // A drag of the body or of an end as the release would leave it at the pointer (a point in the
+    // spanner's frame): the release's work is done, drawn and taken back, the score and its history as they
+    // were. Inside an open step it falls back to the moved drawing.
+    void DrawDropPreview(CMDC* dc, CScScore* score, QPoint point, int modifiers);
     // Draws one alias's segment with the origin at the alias; the base draws the handles and anchor links.
     virtual void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind);
     // What a piece adds to the outline of what its system staff holds, moved by origin; nothing without a
@@ -264,13 +269,22 @@ public:
     // The release of a creation drag: true when a spanner was made ("AdMl"), false for a click that moved
     // less than the threshold (device units dx, dy). The tool spanner is reset either way.
     CScMultiBarMsg* FinishCreation(int deviceDx, int deviceDy);
+    // The release of a drag of the body (hit part 0) or an end (1, 2) at a point in the spanner's frame: the
+    // spanner that stands there afterwards, null when nothing moved (no page or bar under the point).
+    CScMultiBarMsg* DropAt(CScScore* score, QPoint point, int modifiers);
+    // Escape while the body, an end or one of a kind's own handles (a stick, a hook, a sign, an opening) is
+    // dragged: the line stays or goes back as it was, later moves and the release do nothing. False when no
+    // such drag is going on.
+    bool CancelSpannerDrag();
+    bool IsSpannerDragCancelled() const { return m_bSpannerDragCancelled; }
     // Moves the whole spanner to a point relative to a bar of any staff, in one "MvMl" step: the old
     // spanner is deleted (undo restores it with its aliases) and a copy takes its place. In a part score only
     // the offsets change. Returns the spanner that stands there afterwards.
     CScMultiBarMsg* MoveBodyTo(CScBar* bar, CMPoint point);
     // Moves the end to a point relative to a bar of the spanner's staff, in one "MvMl" step; an end before
-    // the start stops at the start. In a part score only the end's offsets change.
-    bool MoveEndTo(CScBar* bar, CMPoint point, int modifiers);
+    // the start stops at the start. In a part score only the end's offsets change. Returns the spanner that
+    // stands there afterwards (null without a bar).
+    CScMultiBarMsg* MoveEndTo(CScBar* bar, CMPoint point, int modifiers);
     // Moves the start to a point relative to a bar of the spanner's staff, in one "MvMl" step, keeping the
     // end; a start dragged past the end takes the end along. In a part score only the start's offsets
     // change. Returns the spanner that stands there afterwards.
@@ -426,6 +440,11 @@ private:
     short m_nLegacyEndX = 0;
     QPointer<CScMultiBarMsgAlias> m_pClickedAlias;
     CMPoint m_ptCreationStart;
+    // A drag of the body or an end taken back with Escape, until its release; never stored or copied.
+    bool m_bSpannerDragCancelled = false;
+    // An own handle's drag opened its step here, and where the history stood before it.
+    bool m_bOwnHandleDrag = false;
+    CScActionManager::Checkpoint m_ownDragCheckpoint;
     // What a meter change remembers of each own point; never stored or copied.
     struct OwnPointMemory
     {

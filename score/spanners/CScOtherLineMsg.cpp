@@ -170,6 +170,8 @@ bool CScOtherLineMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     const short part = GetHitPartID();
     if (!point || !score || score->IsEditStatus() || (part != kHitStartStick && part != kHitEndStick))
         return CScMultiBarMsg::MouseMove(dc, point, modifiers);
+    if (IsSpannerDragCancelled())
+        return true; // taken back with Escape until the release
     BeginOwnHandleDrag(score);
     const CMPoint at(point->x(), point->y());
     const int below = part == kHitStartStick ? HeightBelowStart(at) : HeightBelowEnd(at);

@@ -4,6 +4,8 @@
 #include "EightBarLineTest.h"
 #include "kit/InkCanvas.h"
 #include "foundation/services/ApplicationMode.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/root/CScScore.h"
@@ -224,8 +226,8 @@ TEST_F(HighlightTest, TheCursorAndThePressFollowWhatAPieceOfTheLineCanMove)
 }
 
 // While a line is dragged the score's picture leaves it out and each move draws it over the view: moved by
-// the pointer's way from the press for a body drag, where it stands for a drag of an end; the release puts it
-// back into the picture.
+// the pointer's way from the press for a body drag, as it stands changed for a drag of its sticks; the
+// release puts it back into the picture.
 TEST_F(HighlightTest, ADraggedLineIsDrawnWhereThePointerTakesIt)
 {
     auto* line = Line<CScOtherLineMsg>(1, 1, 40, 240);
@@ -243,21 +245,17 @@ TEST_F(HighlightTest, ADraggedLineIsDrawnWhereThePointerTakesIt)
     const CMPoint press = origin + CMPoint(100, 0);
     const CMPoint shift(80, 40);
     score.GetSelect()->SetDragStartPos(press);
-    const struct
-    {
-        short part;
-        QPoint moved; // pixels, four model units each
-    } cases[] = {{0, QPoint(shift.x() / 4, shift.y() / 4)}, {2, QPoint(0, 0)}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.part);
-        line->SetHitPartID(c.part);
-        const CMPoint to = press + shift - origin;
-        QPoint own(to.x(), to.y());
-        const QRect preview = drawn([&](CMDC* dc) { EXPECT_TRUE(line->MouseMove(dc, &own, 0)); });
-        EXPECT_EQ(preview, standing.translated(c.moved));
-        EXPECT_TRUE(line->IsEditStarted()) << "left out of the score's picture while dragged";
-        line->SetEditStarted(false);
-    }
+    line->SetHitPartID(0);
+    const CMPoint to = press + shift - origin;
+    QPoint own(to.x(), to.y());
+    const QRect preview = drawn([&](CMDC* dc) { EXPECT_TRUE(line->MouseMove(dc, &own, 0)); });
+    // Where the release puts it: within a pixel of the line moved by the pointer's way (its ends snap to
+    // the times under them), four model units a pixel.
+    const QRect moved = standing.translated(shift.x() / 4, shift.y() / 4);
+    EXPECT_LE(std::abs(preview.center().x() - moved.center().x()), 2);
+    EXPECT_LE(std::abs(preview.bottom() - moved.bottom()), 2);
+    EXPECT_TRUE(line->IsEditStarted()) << "left out of the score's picture while dragged";
+    line->SetEditStarted(false);
     // A stick dragged longer changes the line in place; the view shows the longer stick at each move.
     line->SetHitPartID(CScOtherLineMsg::kHitStartStick);
     CScMultiBarMsgAlias* first = line->GetStartAlias();
@@ -267,6 +265,118 @@ TEST_F(HighlightTest, ADraggedLineIsDrawnWhereThePointerTakesIt)
     EXPECT_EQ(stick, drawn([&](CMDC* dc) { line->DrawAliases(dc, &score); }));
     EXPECT_GT(stick.height(), standing.height());
     EXPECT_TRUE(line->MouseUp(nullptr, &below, 0));
+}
+
+// A drag of the body or of an end shows the line as the release would leave it there: re-anchored in the bars
+// the pointer reaches, its pieces broken over the systems it then covers. The score and its history stay as
+// they were until the release, which leaves the line where it was shown; Escape leaves it where it stood.
+TEST_F(HighlightTest, ADraggedLineIsShownAsTheReleaseLeavesIt)
+{
+    CScActionManager* actions = score.GetActionManager();
+    ASSERT_NE(actions, nullptr);
+    // A canvas over both systems, four model units a pixel.
+    // Bars are counted from 0: the systems hold bars 0-3 and 4-7.
+    const CMPoint corner = Bar(0)->GetPositionOnPages() - CMPoint(40, 400);
+    const CMPoint far = Bar(7)->GetPositionOnPages() + CMPoint(Bar(7)->GetBarRealWidth() + 40, 400);
+    auto drawn = [&](auto draw) {
+        kit::Canvas canvas((far.x() - corner.x()) / 4, (far.y() - corner.y()) / 4);
+        canvas.DC()->SetWindowOrg(CMPoint() - corner);
+        draw(canvas.DC());
+        return canvas.Finish().copy();
+    };
+    // Ink around the staff's top line of a bar.
+    auto inkIn = [&](const QImage& image, int bar) {
+        const CMPoint at = Bar(bar)->GetPositionOnPages() - corner;
+        return kit::InkCount(image, QRect(at.x() / 4, at.y() / 4 - 20, Bar(bar)->GetBarRealWidth() / 4, 40));
+    };
+    const struct
+    {
+        const char* what;
+        short part;
+        int toBar; // where the pointer goes, at x 40 of the bar
+        int startBar, count; // the line the release leaves
+    } cases[] = {
+        {"body over the system break", 0, 3, 3, 1},
+        {"end into the next system", 2, 5, 1, 4},
+        {"start before the line", 1, 0, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        actions->Reset();
+        auto* line = Line<CScOtherLineMsg>(1, 2, 40, 240);
+        score.GetSelect()->SelectObject(line, 0, false);
+        const CMPoint origin = Bar(1)->GetPositionOnPages() + line->GetOffsetPoint();
+        // The press on the start (the body) or on the end.
+        const CMPoint press = c.part == 2 ? Bar(2)->GetPositionOnPages() + CMPoint(240, line->GetPosY()) : origin;
+        score.GetSelect()->SetDragStartPos(press);
+        line->SetHitPartID(c.part);
+        const CMPoint to = Bar(c.toBar)->GetPositionOnPages() + CMPoint(40, line->GetPosY()) - origin;
+        QPoint own(to.x(), to.y());
+        const QImage preview = drawn([&](CMDC* dc) { EXPECT_TRUE(line->MouseMove(dc, &own, 0)); });
+        for (int bar = 0; bar < 8; ++bar) {
+            const bool covered = bar >= c.startBar && bar <= c.startBar + c.count;
+            EXPECT_EQ(inkIn(preview, bar) > 0, covered) << "bar " << bar;
+        }
+        EXPECT_EQ(actions->GetPosition(), 0) << "the move leaves no step";
+        EXPECT_FALSE(line->IsDeleted());
+        EXPECT_EQ(line->GetStartBar(), Bar(1));
+        EXPECT_EQ(line->GetInterBarNum(), 1);
+        EXPECT_EQ(line->GetAliasCount(), 2);
+        EXPECT_TRUE(line->IsSelected());
+        EXPECT_TRUE(line->IsEditStarted());
+        // The release leaves what was shown, in one step.
+        EXPECT_TRUE(line->MouseUp(nullptr, &own, 0));
+        EXPECT_EQ(actions->GetPosition(), 1);
+        CScMultiBarMsg* standing = line->IsDeleted() ? nullptr : line;
+        for (CScObject* sub = Bar(c.startBar)->GetFirstSubObject(); !standing && sub; sub = sub->GetNextObject()) {
+            if (auto* other = qobject_cast<CScOtherLineMsg*>(sub); other && !other->IsDeleted())
+                standing = other;
+        }
+        ASSERT_NE(standing, nullptr);
+        EXPECT_EQ(standing->GetStartBar(), Bar(c.startBar));
+        EXPECT_EQ(standing->GetInterBarNum(), c.count);
+        EXPECT_EQ(kit::PixelsApart(preview, drawn([&](CMDC* dc) { standing->DrawAliases(dc, &score); }), 0), 0);
+        score.GetSelect()->ClearSelection(false);
+        standing->DeleteAliases();
+        standing->Delete(false);
+    }
+    // Escape while dragged: the line stands as it was, back in the picture, and the release does nothing.
+    actions->Reset();
+    auto* line = Line<CScOtherLineMsg>(1, 2, 40, 240);
+    score.GetSelect()->SelectObject(line, 0, false);
+    line->SetHitPartID(2);
+    EXPECT_FALSE(line->CancelSpannerDrag()) << "no drag yet";
+    QPoint own(Bar(5)->GetPositionOnPages().x() - Bar(1)->GetPositionOnPages().x(), 0);
+    drawn([&](CMDC* dc) { EXPECT_TRUE(line->MouseMove(dc, &own, 0)); });
+    EXPECT_TRUE(line->CancelSpannerDrag());
+    EXPECT_FALSE(line->IsEditStarted());
+    EXPECT_TRUE(line->MouseMove(nullptr, &own, 0));
+    EXPECT_FALSE(line->IsEditStarted()) << "the taken-back drag does not start again";
+    EXPECT_TRUE(line->MouseUp(nullptr, &own, 0));
+    EXPECT_EQ(actions->GetPosition(), 0);
+    EXPECT_EQ(line->GetInterBarNum(), 1);
+    EXPECT_FALSE(line->IsDeleted());
+    // A stick dragged longer changes the line in its own open step: Escape takes the step back, the stick
+    // has its old length, and neither later moves nor the release change it again.
+    line->SetHitPartID(CScOtherLineMsg::kHitStartStick);
+    const short stick = line->GetStickHeight();
+    QPoint below(line->GetPosX(), 60 + line->GetStartAlias()->GetPosY() + line->GetPosY() - line->GetOffsetPoint().y());
+    EXPECT_TRUE(line->MouseMove(nullptr, &below, 0));
+    ASSERT_NE(line->GetStickHeight(), stick);
+    EXPECT_TRUE(line->CancelSpannerDrag());
+    EXPECT_EQ(line->GetStickHeight(), stick);
+    EXPECT_FALSE(line->IsEditStarted());
+    EXPECT_TRUE(line->MouseMove(nullptr, &below, 0));
+    EXPECT_EQ(line->GetStickHeight(), stick);
+    EXPECT_TRUE(line->MouseUp(nullptr, &below, 0));
+    EXPECT_EQ(line->GetStickHeight(), stick);
+    EXPECT_EQ(actions->GetPosition(), 0);
+    EXPECT_FALSE(CScActionProcess::GetActionProcessingFlag()) << "no step left open";
+    // The next drag of the stick works again, as one step.
+    EXPECT_TRUE(line->MouseMove(nullptr, &below, 0));
+    EXPECT_TRUE(line->MouseUp(nullptr, &below, 0));
+    EXPECT_NE(line->GetStickHeight(), stick);
+    EXPECT_EQ(actions->GetPosition(), 1);
 }
 
 TEST_F(HighlightTest, TheToolDraggedBackwardsGivesTheSameHighlightAsForwards)
