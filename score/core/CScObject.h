@@ -341,6 +341,9 @@ public:
     bool IsBarBoundWhileDragged();
 
 protected:
+    // A double click on the object outside an edit: a selection of several objects gives way to this one
+    // alone, as the one the user means to work on next. False in edit status and off the object.
+    bool SelectAloneOnDoubleClick(CMDC* dc, QPoint* point, int modifiers);
 
     // Called on the owner whenever a link of one of its sub-objects (or its own first sub-object link)
     // changes, whoever changes it: an undo writing a link back, a setter called from outside the list. A list

@@ -209,6 +209,19 @@ bool CScObject::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
     return MouseDown(dc, point, modifiers);
 }
 
+bool CScObject::SelectAloneOnDoubleClick(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if ((score && score->IsEditStatus()) || !CScObject::MouseDoubleClick(dc, point, modifiers))
+        return false;
+    CScSelect* select = GetSelect();
+    if (select && select->IsMultiSelected()) {
+        select->ClearSelection(true);
+        select->SelectObject(this, modifiers, true);
+    }
+    return true;
+}
+
 bool CScObject::AddContextMenuItems(QMenu*)
 {
     return false;

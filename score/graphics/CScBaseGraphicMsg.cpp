@@ -236,19 +236,6 @@ bool CScBaseGraphicMsg::SetMouseCursor(CMDC* dc, QPoint* point, int)
 
 // ---- mouse --------------------------------------------------------------------------------------------------
 
-bool CScBaseGraphicMsg::SelectAloneOnDoubleClick(CMDC* dc, QPoint* point, int modifiers)
-{
-    CScScore* score = GetScore();
-    if ((score && score->IsEditStatus()) || !CScObject::MouseDoubleClick(dc, point, modifiers))
-        return false;
-    CScSelect* select = GetSelect();
-    if (select && select->IsMultiSelected()) {
-        select->ClearSelection(true);
-        select->SelectObject(this, modifiers, true);
-    }
-    return true;
-}
-
 bool CScBaseGraphicMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();

@@ -124,9 +124,6 @@ protected:
     bool IsProportionalDrag() const { return m_bProportionalDrag; }
     // The handles as control points (only while the preference shows them), not while the body is dragged.
     void DrawHandles(CMDC* dc, CScScore* score, const CMPoint* points, int count);
-    // A double click on the symbol outside an insertion: a selection of several objects gives way to the
-    // symbol alone, as the one the user means to work on. False in edit status and off the symbol.
-    bool SelectAloneOnDoubleClick(CMDC* dc, QPoint* point, int modifiers);
     // The thin frame round a rectangle of a symbol selected alone, while control points are shown: where
     // the corner handles of a curved outline or of a polygon's nodes lie.
     void DrawHandleFrame(CMDC* dc, CScScore* score, const CMRect& shape);

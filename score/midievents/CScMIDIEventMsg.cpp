@@ -155,16 +155,8 @@ bool CScMIDIEventMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 
 bool CScMIDIEventMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
 {
-    CScScore* score = GetScore();
-    if ((score && score->IsEditStatus()) || !CScObject::MouseDoubleClick(dc, point, modifiers))
-        return false;
     // The message the user opens is the one the next change is meant for: the others leave the selection.
-    CScSelect* select = GetSelect();
-    if (select && select->IsMultiSelected()) {
-        select->ClearSelection(true);
-        select->SelectObject(this, modifiers, true);
-    }
-    return true;
+    return SelectAloneOnDoubleClick(dc, point, modifiers);
 }
 
 short CScMIDIEventMsg::HitPart(CMDC*, QPoint* point)

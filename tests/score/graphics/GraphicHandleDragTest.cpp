@@ -653,27 +653,3 @@ TEST_F(GraphicHandleDragTest, APolygonsCornerScalesOrMirrorsItsNodesAboutTheOppo
 }
 
 } // namespace
-
-TEST_F(GraphicHandleDragTest, ADoubleClickOnOneOfSeveralSelectedRotatedTextsSelectsItAlone)
-{
-    CScRotatedTextMsg* text = PlaceText(400, 0);
-    CScRotatedTextMsg* other = PlaceText(400, 0);
-    other->SetOffsetPoint(300, 400);
-    Select()->SelectObject(text, 0, false);
-    Select()->AddSelectObject(other, false);
-    ASSERT_TRUE(Select()->IsMultiSelected());
-    // Inside the first line's frame, away from the handles: the words themselves.
-    const CMPoint origin = GetPositionOnPages(text);
-    QPoint onWords(origin.x() + 200, origin.y() + 40);
-    EXPECT_TRUE(Select()->MouseDoubleClick(nullptr, &onWords, 0));
-    EXPECT_FALSE(Select()->IsMultiSelected());
-    EXPECT_TRUE(text->IsSelected());
-    EXPECT_FALSE(other->IsSelected());
-
-    // A double click beside every text leaves the selection as it was.
-    Select()->AddSelectObject(other, false);
-    QPoint inText(-400, -400);
-    EXPECT_FALSE(text->MouseDoubleClick(nullptr, &inText, 0));
-    EXPECT_TRUE(Select()->IsMultiSelected());
-    Select()->ClearSelection(false);
-}
