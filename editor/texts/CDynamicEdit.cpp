@@ -162,18 +162,7 @@ void CDynamicEdit::CloseEdit()
         if (bar) {
             at = m_ptOnPages - bar->GetPositionOnPages();
         } else {
-            QPoint onPages(m_ptOnPages.x(), m_ptOnPages.y());
-            QPoint inPage;
-            CScPage* page = score->GetPageAtPoint(&onPages, &inPage);
-            if (!page)
-                return;
-            CMPoint pagePoint(inPage.x(), inPage.y());
-            bar = page->FindBarAtPoint(&pagePoint, &at, true, false);
-            if (!bar) {
-                bar = page->GetAuxiSystemFirstBar();
-                at = pagePoint;
-                inHolder = true;
-            }
+            bar = BarForTypedMark(score, m_ptOnPages, &at, &inHolder);
             if (!bar)
                 return;
         }

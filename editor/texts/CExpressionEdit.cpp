@@ -178,20 +178,11 @@ void CExpressionEdit::CloseEdit()
 
 void CExpressionEdit::CreateAtPoint(CScScore* score, const QString& text)
 {
-    QPoint onPages(m_ptOnPages.x(), m_ptOnPages.y());
-    QPoint inPage;
-    CScPage* page = score->GetPageAtPoint(&onPages, &inPage);
-    if (!page)
-        return;
-    CMPoint pagePoint(inPage.x(), inPage.y());
+    // A page that shows no bar (a blank page) keeps the words where they were typed, in its holder of loose
+    // marks.
     CMPoint local;
-    CScBar* bar = page->FindBarAtPoint(&pagePoint, &local, true, false);
-    if (!bar) {
-        // A page that shows no bar (a blank page) keeps the words where they were typed, in its holder of
-        // loose marks.
-        bar = page->GetAuxiSystemFirstBar();
-        local = pagePoint;
-    }
+    bool inHolder = false;
+    CScBar* bar = BarForTypedMark(score, m_ptOnPages, &local, &inHolder);
     if (!bar)
         return;
     CScExpressionMsg prototype(bar);

@@ -2,6 +2,9 @@
 
 #include "editor/texts/CTextEditWidget.h"
 #include "foundation/draw/CMDC.h"
+#include "score/root/CScScore.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -222,4 +225,20 @@ void CMTextEdit::mouseMoveEvent(QMouseEvent* event)
     m_ptDragAnchor = p;
     OnFrameMove(static_cast<qint16>(step.mx), static_cast<qint16>(step.my), m_nHitPart == kHitBody);
     OnFrameResize(static_cast<qint16>(step.sw), static_cast<qint16>(step.sh));
+}
+
+CScBar* CMTextEdit::BarForTypedMark(CScScore* score, const CMPoint& onPages, CMPoint* local, bool* inHolder)
+{
+    *inHolder = false;
+    QPoint point(onPages.x(), onPages.y());
+    QPoint inPage;
+    CScPage* page = score ? score->GetPageAtPoint(&point, &inPage) : nullptr;
+    if (!page)
+        return nullptr;
+    CMPoint pagePoint(inPage.x(), inPage.y());
+    if (CScBar* bar = page->FindBarAtPoint(&pagePoint, local, true, false))
+        return bar;
+    *local = pagePoint;
+    *inHolder = true;
+    return page->GetAuxiSystemFirstBar();
 }

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class CScBar;
+class CScScore;
 class CTextEditWidget;
 
 // The frame of every in-place rich-text editor: a widget over the score view holding the text widget, with
@@ -75,6 +77,11 @@ public:
     void Repaint() override;
 
 protected:
+    // Where a mark typed at a point of the pages goes: the bar under the point of the page there, with the
+    // point in that bar; on a page that shows no bar (a blank page) the page's holder of loose marks, with
+    // the point in the page, and inHolder set. Null off every page.
+    static CScBar* BarForTypedMark(CScScore* score, const CMPoint& onPages, CMPoint* local, bool* inHolder);
+
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

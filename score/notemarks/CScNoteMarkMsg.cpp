@@ -984,14 +984,7 @@ bool CScNoteMarkMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
     CScScore* score = GetScore();
     if (score && score->IsEditStatus())
         return true;
-    if (!CScObject::MouseDoubleClick(dc, point, modifiers))
-        return false;
-    CScSelect* select = GetSelect();
-    if (select && select->IsMultiSelected()) {
-        select->ClearSelection(true);
-        select->SelectObject(this, modifiers, true);
-    }
-    return true;
+    return SelectAloneOnDoubleClick(dc, point, modifiers);
 }
 
 short CScNoteMarkMsg::HitPart(CMDC* /*dc*/, QPoint* point)
